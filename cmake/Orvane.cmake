@@ -1,0 +1,54 @@
+# Helpers that pick sources up by folder, so adding a file needs no CMake edit.
+
+set(ORVANE_PCH ${CMAKE_SOURCE_DIR}/src/pch.h)
+
+# The target that owns the program's precompiled header; the layers reuse it.
+function(orvane_add_pch_owner)
+  add_library(orvane_pch OBJECT ${CMAKE_SOURCE_DIR}/src/empty_layer.cpp)
+  target_include_directories(orvane_pch PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(orvane_pch PUBLIC ${ARGN})
+  target_precompile_headers(orvane_pch PRIVATE ${ORVANE_PCH})
+endfunction()
+
+# orvane_add_layer(<target> DIRS <dir>... [LIBS <lib>...])
+# One static library per layer group; dirs are relative to src/.
+function(orvane_add_layer target)
+  cmake_parse_arguments(L "" "" "DIRS;LIBS" ${ARGN})
+  set(_srcs)
+  foreach(d ${L_DIRS})
+    file(GLOB_RECURSE _found CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/src/${d}/*.cpp ${CMAKE_SOURCE_DIR}/src/${d}/*.h)
+    list(APPEND _srcs ${_found})
+  endforeach()
+  if(NOT _srcs)
+    set(_srcs ${CMAKE_SOURCE_DIR}/src/empty_layer.cpp)
+  endif()
+  add_library(${target} STATIC ${_srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${L_LIBS})
+  # One precompiled header for all layers (same flags everywhere).
+  target_precompile_headers(${target} REUSE_FROM orvane_pch)
+endfunction()
+
+# orvane_add_test_area(<area> DIRS <dir>... LIBS <lib>...)
+# One test executable per area; dirs are relative to tests/.
+function(orvane_add_test_area area)
+  cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
+  set(_srcs)
+  foreach(d ${T_DIRS})
+    file(GLOB_RECURSE _found CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/tests/${d}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${d}/*.h)
+    list(APPEND _srcs ${_found})
+  endforeach()
+  if(NOT _srcs)
+    return()
+  endif()
+  set(target test_${area})
+  add_executable(${target} ${_srcs})
+  target_link_libraries(${target} PRIVATE orvane_testkit ${T_LIBS})
+  target_precompile_headers(${target} REUSE_FROM orvane_testkit)
+  # One CTest entry per area: one process runs all of its cases (a Qt start per case is slow).
+  # The build never runs a test binary, so it needs no display.
+  add_test(NAME ${area} COMMAND ${target} --gtest_color=no)
+  set_tests_properties(${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()

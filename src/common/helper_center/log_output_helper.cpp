@@ -1,0 +1,144 @@
+#include "common/helper_center/log_output_helper.h"
+
+#include "common/helper_center/windows_cfg_helper.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace {
+
+struct LogState {
+    QString logFile;
+    QStringList buffer;
+    bool writing = false;
+    QFuture<QString> pending; // the running append; its result is an error text or empty
+};
+
+LogState &state()
+{
+    static LogState s;
+    return s;
+}
+
+QString appendToFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return f.errorString();
+    if (f.write(bytes) != bytes.size())
+        return f.errorString();
+    if (!f.flush())
+        return f.errorString();
+    return QString();
+}
+
+void deferFlush()
+{
+    QTimer::singleShot(200, [] {
+        if (state().writing)
+            deferFlush(); // the write in progress takes longer than the delay
+        else
+            LogOutputHelper::_flushBuffer();
+    });
+}
+
+void onRecord(const QDateTime &time, qint64 micros, const QString &message)
+{
+    LogState &s = state();
+    s.buffer << LogOutputHelper::entryText(time, micros, message);
+    if (s.writing)
+        deferFlush();
+    else
+        LogOutputHelper::_flushBuffer();
+}
+
+} // namespace
+
+QString LogOutputHelper::getConfigPath()
+{
+    const QString path = WindowsCfgHelper::getExeDirectory() + QStringLiteral("/log.txt");
+    MineLogUtil::log(QStringLiteral("LogOutputHelper executablePath:-------- ") + path);
+    return path;
+}
+
+QString LogOutputHelper::timeText(const QDateTime &time, qint64 micros)
+{
+    QString t = time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (micros != 0)
+        t += QStringLiteral("%1").arg(micros, 3, 10, QLatin1Char('0'));
+    return t;
+}
+
+QString LogOutputHelper::entryText(const QDateTime &time, qint64 micros, const QString &message)
+{
+    return QLatin1Char('[') + timeText(time, micros) + QStringLiteral("] : ") + message + QLatin1Char('\n');
+}
+
+void LogOutputHelper::initLogOutput()
+{
+    LogState &s = state();
+    s.logFile = getConfigPath();
+    QFile f(s.logFile);
+    if (f.exists() && f.size() > kMaxLogBytes) {
+        if (f.remove()) {
+            QFile fresh(s.logFile);
+            if (fresh.open(QIODevice::WriteOnly))
+                fresh.close();
+        }
+    }
+    MineLogUtil::setRecordSink(onRecord);
+    MineLogUtil::log(QStringLiteral("LogOutputHelper message: initLogOutput"), QString(), true);
+    MineLogUtil::log(QStringLiteral("LogOutputHelper executablePath:-------- ") + s.logFile, QString(), true);
+}
+
+bool LogOutputHelper::isWriting() { return state().writing; }
+
+void LogOutputHelper::_flushBuffer()
+{
+    LogState &s = state();
+    if (s.buffer.isEmpty() || s.writing || s.logFile.isEmpty())
+        return;
+    s.writing = true;
+    const QByteArray text = s.buffer.join(QLatin1Char('\n')).toUtf8();
+    s.buffer.clear();
+    const QString path = s.logFile;
+    s.pending = QtConcurrent::run([path, text] { return appendToFile(path, text); });
+    auto *watcher = new QFutureWatcher<QString>();
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, watcher, [watcher] {
+        LogState &st = state();
+        const QString error = watcher->result();
+        st.writing = false;
+        watcher->deleteLater();
+        if (!error.isEmpty()) {
+            // The entries of this flush are lost; the error record itself is retried later.
+            st.writing = true;
+            MineLogUtil::log(QStringLiteral("Error writing to log file: ") + error, QString(), true);
+            st.writing = false;
+        }
+    });
+    watcher->setFuture(s.pending);
+}
+
+void LogOutputHelper::flushNow()
+{
+    LogState &s = state();
+    if (s.pending.isRunning())
+        s.pending.waitForFinished();
+    if (s.buffer.isEmpty() || s.logFile.isEmpty())
+        return;
+    const QByteArray text = s.buffer.join(QLatin1Char('\n')).toUtf8();
+    s.buffer.clear();
+    appendToFile(s.logFile, text);
+}
+
+void LogOutputHelper::shutdown()
+{
+    LogState &s = state();
+    if (s.pending.isRunning())
+        s.pending.waitForFinished();
+    MineLogUtil::setRecordSink({});
+    s = LogState();
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Writes the file records of MineLogUtil to "log.txt" beside the executable.
+// Appends run off the UI thread; records that arrive during a write wait 0.2 s and go out together.
+class LogOutputHelper {
+public:
+    static constexpr qint64 kMaxLogBytes = 31457280; // 30 MiB, checked once per start
+
+    static void initLogOutput();
+    static QString getConfigPath();
+    static QString entryText(const QDateTime &time, qint64 micros, const QString &message);
+    static QString timeText(const QDateTime &time, qint64 micros);
+
+    // Blocks until queued entries are on disk; for the end of the process and for tests.
+    static void flushNow();
+    static bool isWriting();
+    // Stops the output and forgets the file (tests).
+    static void shutdown();
+
+    // Starts an append of the queued entries unless one is running.
+    static void _flushBuffer();
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// Whether an in-app web view can run here, and the one alert that offers its installation.
+class WebViewRuntime {
+public:
+    // The version of the web view the program ships with, empty when there is none.
+    static QString availableVersion();
+
+    struct AlertSpec {
+        QString title;
+        QString message;
+        QString leftText;
+        QString rightText;
+        std::function<void()> onRight;
+    };
+    // The program's alert view takes this over once it exists; until then a plain message box.
+    using Presenter = std::function<void(const AlertSpec &)>;
+    static void setPresenter(Presenter presenter);
+    static void showAlert(const AlertSpec &alert);
+};

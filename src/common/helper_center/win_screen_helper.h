@@ -1,0 +1,33 @@
+#pragma once
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// The display survey at start-up and the sizes of the main and the second window.
+class WinScreenHelper {
+public:
+    struct Display {
+        QString id;
+        QString name;
+        QSize size;
+        std::optional<QPoint> visiblePosition;
+        QSize visibleSize;
+        std::optional<double> scaleFactor;
+    };
+
+    static inline Display mainScreen;
+    static inline Display secondScreen;
+    static inline QSize mainWindowSize{1366, 768};
+    static inline QSize secondWindowSize{1024, 720};
+    static inline QPoint secondWindowOffset{1366, 0};
+    static inline bool hasSecondScreen = false;
+    static inline bool isTouchScreenSupport = false;
+    static inline bool isMainWindowMaximized = false;
+
+    // Displays as the system lists them (the primary screen first).
+    static QList<Display> systemDisplays();
+    static void getAllScreenInfo(const QList<Display> &displays, bool touchScreen);
+    static void setWindowSize();
+};

@@ -1,0 +1,155 @@
+#include "common/helper_center/windows_cfg_helper.h"
+
+#include "common/config_center/app_settings.h"
+#include "common/helper_center/web_view_runtime.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+QString &exeOverride()
+{
+    static QString dir;
+    return dir;
+}
+
+QString readTrimmed(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = f.errorString();
+        return QString();
+    }
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+} // namespace
+
+void WindowsCfgHelper::setExeDirectoryOverride(const QString &dir) { exeOverride() = dir; }
+
+bool WindowsCfgHelper::isExeDirectoryError(const QString &dir) { return dir.startsWith(QLatin1String("Error:")); }
+
+QString WindowsCfgHelper::getExeDirectory()
+{
+    if (!exeOverride().isEmpty())
+        return exeOverride();
+#ifdef Q_OS_WIN
+    wchar_t buffer[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    if (n == 0)
+        return QStringLiteral("Error: Failed to get executable path (Code: %1)").arg(GetLastError());
+    return QFileInfo(QString::fromWCharArray(buffer, int(n))).absolutePath();
+#else
+    if (!QCoreApplication::instance())
+        return QStringLiteral("Error: Failed to get executable path (Code: 0)");
+    const QString dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty())
+        return QStringLiteral("Error: Failed to get executable path (Code: 2)");
+    return QDir(dir).absolutePath();
+#endif
+}
+
+QString WindowsCfgHelper::getConfigPath()
+{
+    const QString path = getExeDirectory() + QStringLiteral("/config.json");
+    MineLogUtil::log(QStringLiteral("executablePath:-------- ") + path);
+    return path;
+}
+
+Json WindowsCfgHelper::readConfig()
+{
+    const QString path = getConfigPath();
+    MineLogUtil::log(QStringLiteral("configPath:-------- ") + path);
+    if (!QFileInfo::exists(path))
+        return Json::object();
+    QString error;
+    const QString text = readTrimmed(path, &error);
+    if (!error.isEmpty()) {
+        MineLogUtil::log(QStringLiteral("Error reading config: ") + error, QString(), true);
+        return Json::object();
+    }
+    MineLogUtil::log(QStringLiteral("content:-------- ") + text + QStringLiteral("   ") + path, QString(), true);
+    if (text.isEmpty())
+        return Json::object();
+    const std::optional<Json> parsed = parseJson(text);
+    if (!parsed) {
+        MineLogUtil::log(QStringLiteral("Error reading config: FormatException: invalid JSON"), QString(), true);
+        return Json::object();
+    }
+    if (!parsed->is_object()) {
+        MineLogUtil::log(QStringLiteral("Error reading config: the configuration is not a JSON object"), QString(), true);
+        return Json::object();
+    }
+    return *parsed;
+}
+
+void WindowsCfgHelper::writeConfig(const Json &map)
+{
+    const QString path = getConfigPath();
+    const QString json = jsonText(map);
+    MineLogUtil::log(QStringLiteral("content:-+++++++ ") + json + QStringLiteral("   ") + path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(json.toUtf8()) < 0 || !f.commit())
+        MineLogUtil::log(QStringLiteral("Error writing config: ") + f.errorString(), QString(), true);
+}
+
+bool WindowsCfgHelper::initCfg(const std::function<void()> &removeAll)
+{
+    if (isExeDirectoryError(getExeDirectory())) {
+        // Without the folder there is no marker to read; never take that for a first run.
+        MineLogUtil::log(QStringLiteral("initCfg: executable folder unknown, first-run check skipped"), QString(), true);
+        return false;
+    }
+    const Json config = readConfig();
+    const auto it = config.find("notFirstRunApp");
+    const bool firstRun = it == config.end() || it->is_null() || (it->is_boolean() && !it->get<bool>());
+    if (firstRun && removeAll)
+        removeAll(); // completes before the marker is written
+    writeConfig(Json{{"notFirstRunApp", true}});
+    return firstRun;
+}
+
+QString WindowsCfgHelper::readChannel()
+{
+    const QString path = getExeDirectory() + QStringLiteral("/data/channel.txt");
+    MineLogUtil::log(QStringLiteral("configPath:-------- ") + path);
+    if (!QFileInfo::exists(path))
+        return kDefaultChannel;
+    QString error;
+    const QString text = readTrimmed(path, &error);
+    if (!error.isEmpty()) {
+        MineLogUtil::log(QStringLiteral("Error reading config: ") + error, QString(), true);
+        return kDefaultChannel;
+    }
+    MineLogUtil::log(QStringLiteral("content:-------- ") + text + QStringLiteral("   ") + path, QString(), true);
+    return text.isEmpty() ? kDefaultChannel : text;
+}
+
+void WindowsCfgHelper::gotoInstallWebview2()
+{
+    WebViewRuntime::AlertSpec alert;
+    alert.title = QStringLiteral("Saffel提醒");
+    alert.message = QStringLiteral("当前计算机系统缺少Webview2运行环境，您需要安装相关工具才能使用。\n\n安装结束后重新运行程序即可");
+    alert.leftText = QStringLiteral("取消");
+    alert.rightText = QStringLiteral("快速安装");
+    alert.onRight = [] {
+        const QString setup = getExeDirectory() + QStringLiteral("/Webview2Setup.exe");
+        const bool opened = QFileInfo::exists(setup) && QDesktopServices::openUrl(QUrl::fromLocalFile(setup));
+        if (!opened)
+            QDesktopServices::openUrl(QUrl(AppSettings::text("webview2_download_url")));
+    };
+    WebViewRuntime::showAlert(alert);
+}

@@ -1,0 +1,366 @@
+#include "common/utils/check.h"
+
+#include "common/utils/mine_log_util.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::string_view trimAscii(std::string_view s)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+int64_t clampToInt64(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<int64_t>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(d); // cuts towards zero
+}
+
+void appendDisplay(std::string &out, const Json &v)
+{
+    switch (v.type()) {
+    case Json::value_t::null: out += "null"; break;
+    case Json::value_t::string: out += v.get_ref<const std::string &>(); break;
+    case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
+    case Json::value_t::number_integer: out += std::to_string(v.get<int64_t>()); break;
+    case Json::value_t::number_unsigned: out += std::to_string(v.get<uint64_t>()); break;
+    case Json::value_t::number_float: out += Check::doubleToStdString(v.get<double>()); break;
+    case Json::value_t::array: {
+        out += '[';
+        bool first = true;
+        for (const auto &e : v) {
+            if (!first)
+                out += ", ";
+            first = false;
+            appendDisplay(out, e);
+        }
+        out += ']';
+        break;
+    }
+    case Json::value_t::object: {
+        out += '{';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!first)
+                out += ", ";
+            first = false;
+            out += it.key();
+            out += ": ";
+            appendDisplay(out, it.value());
+        }
+        out += '}';
+        break;
+    }
+    default: out += "Instance"; break;
+    }
+}
+
+const Json &emptyMap()
+{
+    static const Json m = Json::object();
+    return m;
+}
+const Json &emptyList()
+{
+    static const Json l = Json::array();
+    return l;
+}
+
+} // namespace
+
+const Json &Check::checkMapValue(const Json &value) { return value.is_object() ? value : emptyMap(); }
+
+Json &Check::checkMapValue(Json &value)
+{
+    if (value.is_object())
+        return value;
+    thread_local Json scratch;
+    scratch = Json::object();
+    return scratch;
+}
+
+const Json &Check::checkListValue(const Json &value) { return value.is_array() ? value : emptyList(); }
+
+Json &Check::checkListValue(Json &value)
+{
+    if (value.is_array())
+        return value;
+    thread_local Json scratch;
+    scratch = Json::array();
+    return scratch;
+}
+
+std::optional<int64_t> Check::parseIntText(std::string_view text)
+{
+    std::string_view s = trimAscii(text);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    if (s.empty())
+        return std::nullopt;
+    uint64_t mag = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), mag, base);
+    if (ec != std::errc() || ptr != s.data() + s.size())
+        return std::nullopt;
+    if (negative) {
+        if (mag > uint64_t(std::numeric_limits<int64_t>::max()) + 1)
+            return std::nullopt;
+        return mag == uint64_t(std::numeric_limits<int64_t>::max()) + 1 ? std::numeric_limits<int64_t>::min()
+                                                                       : -int64_t(mag);
+    }
+    if (mag > uint64_t(std::numeric_limits<int64_t>::max()))
+        return std::nullopt;
+    return int64_t(mag);
+}
+
+std::optional<double> Check::parseDoubleText(std::string_view text)
+{
+    std::string_view s = trimAscii(text);
+    bool negative = false;
+    std::string_view body = s;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    if (body == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (body == "Infinity")
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    // Only plain decimal forms: digits, one point, an exponent.
+    size_t i = 0, digits = 0;
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; ++digits; }
+    if (i < body.size() && body[i] == '.') {
+        ++i;
+        while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; ++digits; }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        ++i;
+        if (i < body.size() && (body[i] == '+' || body[i] == '-'))
+            ++i;
+        size_t expDigits = 0;
+        while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; ++expDigits; }
+        if (expDigits == 0)
+            return std::nullopt;
+    }
+    if (i != body.size())
+        return std::nullopt;
+    double out = 0;
+    std::string_view num = body;
+    if (!num.empty() && num.front() == '.') {
+        // from_chars wants a digit first.
+        std::string tmp = "0";
+        tmp.append(num);
+        auto r = std::from_chars(tmp.data(), tmp.data() + tmp.size(), out);
+        if (r.ec == std::errc::invalid_argument)
+            return std::nullopt;
+    } else {
+        auto r = std::from_chars(num.data(), num.data() + num.size(), out);
+        if (r.ec == std::errc::invalid_argument)
+            return std::nullopt;
+        if (r.ec == std::errc::result_out_of_range)
+            out = std::strtod(std::string(num).c_str(), nullptr); // gives inf or 0 as the value says
+    }
+    return negative ? -out : out;
+}
+
+std::string Check::doubleToStdString(double d)
+{
+    if (std::isnan(d))
+        return "NaN";
+    if (std::isinf(d))
+        return d > 0 ? "Infinity" : "-Infinity";
+    if (d == 0)
+        return std::signbit(d) ? "-0.0" : "0.0";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    std::string_view sci(buf, size_t(r.ptr - buf));
+    bool negative = sci.front() == '-';
+    if (negative)
+        sci.remove_prefix(1);
+    size_t ePos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, ePos))
+        if (c != '.')
+            digits += c;
+    int exp = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+    std::string out = negative ? "-" : "";
+    if (exp < -6 || exp >= 21) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += 'e';
+        out += exp < 0 ? '-' : '+';
+        out += std::to_string(std::abs(exp));
+        return out;
+    }
+    if (exp >= 0) {
+        size_t intLen = size_t(exp) + 1;
+        if (digits.size() <= intLen) {
+            out += digits;
+            out.append(intLen - digits.size(), '0');
+            out += ".0";
+        } else {
+            out.append(digits, 0, intLen);
+            out += '.';
+            out.append(digits, intLen);
+        }
+    } else {
+        out += "0.";
+        out.append(size_t(-exp - 1), '0');
+        out += digits;
+    }
+    return out;
+}
+
+QString Check::doubleToString(double value) { return QString::fromLatin1(doubleToStdString(value)); }
+
+int64_t Check::checkIntValue(const Json &value, std::optional<int64_t> def)
+{
+    int64_t result = 0;
+    switch (value.type()) {
+    case Json::value_t::number_integer: result = value.get<int64_t>(); break;
+    case Json::value_t::number_unsigned: {
+        uint64_t u = value.get<uint64_t>();
+        result = u > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max() : int64_t(u);
+        break;
+    }
+    case Json::value_t::number_float: result = clampToInt64(value.get<double>()); break;
+    case Json::value_t::string: result = parseIntText(value.get_ref<const std::string &>()).value_or(0); break;
+    default: break;
+    }
+    if (result == 0 && def)
+        return *def;
+    return result;
+}
+
+double Check::checkDoubleValue(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::number_float: return value.get<double>();
+    case Json::value_t::number_integer: return double(value.get<int64_t>());
+    case Json::value_t::number_unsigned: return double(value.get<uint64_t>());
+    case Json::value_t::string: return parseDoubleText(value.get_ref<const std::string &>()).value_or(0.0);
+    default: return 0.0;
+    }
+}
+
+QString Check::checkStringValue(const Json &value, const std::optional<QString> &def)
+{
+    QString result;
+    switch (value.type()) {
+    case Json::value_t::null: break;
+    case Json::value_t::string: result = toQString(value.get_ref<const std::string &>()); break;
+    case Json::value_t::number_integer: result = QString::number(value.get<int64_t>()); break;
+    case Json::value_t::number_unsigned: result = QString::number(value.get<uint64_t>()); break;
+    case Json::value_t::number_float: result = doubleToString(value.get<double>()); break;
+    case Json::value_t::boolean: result = value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false"); break;
+    default: {
+        std::string s;
+        appendDisplay(s, value);
+        result = toQString(s);
+        break;
+    }
+    }
+    if (result.isEmpty() && def)
+        return *def;
+    return result;
+}
+
+bool Check::checkBoolValue(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::null: return false;
+    case Json::value_t::boolean: return value.get<bool>();
+    case Json::value_t::number_integer: return value.get<int64_t>() != 0;
+    case Json::value_t::number_unsigned: return value.get<uint64_t>() != 0;
+    case Json::value_t::number_float: return value.get<double>() != 0.0;
+    case Json::value_t::string: {
+        std::string_view s = trimAscii(value.get_ref<const std::string &>());
+        if (s == "1")
+            return true;
+        if (s.size() != 4)
+            return false;
+        return (s[0] | 0x20) == 't' && (s[1] | 0x20) == 'r' && (s[2] | 0x20) == 'u' && (s[3] | 0x20) == 'e';
+    }
+    default: return true; // a list or a map
+    }
+}
+
+std::optional<bool> Check::checkStrictBoolValue(const Json &value)
+{
+    if (value.is_null())
+        return false;
+    if (value.is_boolean())
+        return value.get<bool>();
+    return std::nullopt;
+}
+
+QString Check::isClass(const Json &value, bool isLog)
+{
+    QString name;
+    switch (value.type()) {
+    case Json::value_t::null: name = QStringLiteral("Null"); break;
+    case Json::value_t::string: name = QStringLiteral("String"); break;
+    case Json::value_t::boolean: name = QStringLiteral("bool"); break;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: name = QStringLiteral("int"); break;
+    case Json::value_t::number_float: name = QStringLiteral("double"); break;
+    case Json::value_t::array: name = QStringLiteral("List<dynamic>"); break;
+    case Json::value_t::object: name = QStringLiteral("Map<String, dynamic>"); break;
+    default: name = QStringLiteral("Object"); break;
+    }
+    if (isLog)
+        MineLogUtil::log(QStringLiteral("对象的类型是：") + name);
+    return name;
+}
+
+QString Check::checkNYScanCode(const QString &text)
+{
+    if (!text.toLower().startsWith(QLatin1String("http")))
+        return text;
+    static const QRegularExpression twenty(QStringLiteral("[0-9]{20}"));
+    const QRegularExpressionMatch m = twenty.match(text);
+    MineLogUtil::log(QStringLiteral("match.group(0) ") + (m.hasMatch() ? m.captured(0) : QStringLiteral("null")));
+    if (!m.hasMatch())
+        return text;
+    return m.captured(0).left(11);
+}
+
+bool Check::isAvailablePayBarcode(const QString &text)
+{
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral("^(?:2[5-9]|30)[0-9]{14,22}$")),
+        QRegularExpression(QStringLiteral("^1[0-5][0-9]{16}$")),
+        QRegularExpression(QStringLiteral("^62[0-9]{17}$")),
+        QRegularExpression(QStringLiteral("^01[0-9]{17}$")),
+    };
+    for (const auto &p : patterns)
+        if (p.match(text).hasMatch())
+            return true;
+    return false;
+}

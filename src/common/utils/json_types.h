@@ -1,0 +1,15 @@
+#pragma once
+// The program's one JSON type: keeps key order and exact 64-bit integers.
+#include <QString>
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+inline QString toQString(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+inline std::string toStd(const QString &s) { return s.toStdString(); }
+
+// Parses JSON text without throwing; a text that does not parse gives nullopt.
+std::optional<Json> parseJson(const QByteArray &bytes);
+std::optional<Json> parseJson(const QString &text);
+// Compact JSON text; invalid UTF-8 inside a string is replaced, never thrown.
+QString jsonText(const Json &value, int indent = -1);

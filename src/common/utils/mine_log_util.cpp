@@ -1,0 +1,166 @@
+#include "common/utils/mine_log_util.h"
+
+#include "common/utils/check.h"
+
+#include <QRegularExpression>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPiece = 800;
+
+MineLogUtil::RecordSink &recordSink()
+{
+    static MineLogUtil::RecordSink sink;
+    return sink;
+}
+
+MineLogUtil::ConsoleSink &consoleSink()
+{
+    static MineLogUtil::ConsoleSink sink;
+    return sink;
+}
+
+bool &consoleFlag()
+{
+#ifdef ORVANE_CONSOLE_LOG
+    static bool on = true;
+#else
+    static bool on = !qEnvironmentVariableIsEmpty("ORVANE_CONSOLE_LOG");
+#endif
+    return on;
+}
+
+void printLine(const QString &line)
+{
+    if (auto &sink = consoleSink()) {
+        sink(line);
+        return;
+    }
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+}
+
+void emitRecord(const QString &message)
+{
+    auto &sink = recordSink();
+    if (!sink)
+        return; // before the log output subscribes, records go nowhere
+    using namespace std::chrono;
+    const auto now = system_clock::now().time_since_epoch();
+    const qint64 micros = duration_cast<microseconds>(now).count();
+    sink(QDateTime::fromMSecsSinceEpoch(micros / 1000), micros % 1000, message);
+}
+
+} // namespace
+
+QString MineLogUtil::mask(const QString &text)
+{
+    static const QString secretKeys = QStringLiteral(
+        "password|old_password|new_password|pwd|vcode|sms_code|verify_code|access_token|refresh_token|"
+        "token|voiceToken|authorize_code|auth_code|secret|app_secret|app_key");
+    static const QRegularExpression bearer(QStringLiteral("(Bearer\\s+)[^\\s\",;}]+"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression quoted(QStringLiteral("(\"(?:%1)\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(secretKeys),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plain(QStringLiteral("(\\b(?:%1)\\s*[:=]\\s*)(?!\"\\*\\*\\*\")([^,&}\\]\\s\"]+)").arg(secretKeys),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression payCode(QStringLiteral(
+        "(?<![0-9])((?:2[5-9]|30)[0-9]{14,22}|1[0-5][0-9]{16}|62[0-9]{17}|01[0-9]{17})(?![0-9])"));
+    // Fast path: most records hold none of the trigger words or long digit runs.
+    static const QRegularExpression trigger(QStringLiteral("bearer|%1|[0-9]{16}").arg(secretKeys),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!trigger.match(text).hasMatch())
+        return text;
+    QString out = text;
+    out.replace(bearer, QStringLiteral("\\1***"));
+    out.replace(quoted, QStringLiteral("\\1\"***\""));
+    out.replace(plain, QStringLiteral("\\1***"));
+    QRegularExpressionMatchIterator it = payCode.globalMatch(out);
+    QString result;
+    qsizetype last = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString code = m.captured(1);
+        result += QStringView(out).mid(last, m.capturedStart(1) - last);
+        result += code.left(2) + QStringLiteral("****") + code.right(4);
+        last = m.capturedEnd(1);
+    }
+    if (last == 0)
+        return out;
+    result += QStringView(out).mid(last);
+    return result;
+}
+
+void MineLogUtil::log(const char *message, const QString &mark, bool needOutput)
+{
+    log(QString::fromUtf8(message), mark, needOutput);
+}
+
+void MineLogUtil::log(const Json &message, const QString &mark, bool needOutput)
+{
+    log(Check::checkStringValue(message), mark, needOutput);
+}
+
+void MineLogUtil::log(const QString &message, const QString &mark, bool needOutput)
+{
+    const bool console = consoleFlag();
+    if (!needOutput && !console)
+        return;
+    const QString safe = mask(message);
+    if (needOutput)
+        emitRecord(safe);
+    if (console)
+        for (const QString &line : consoleLines(mark + QLatin1Char(' ') + safe + QLatin1Char(' ') + mark))
+            printLine(line);
+}
+
+void MineLogUtil::logToJson(const QString &title, const Json &value)
+{
+    log(title + QStringLiteral(" : ") + jsonText(value, 2));
+}
+
+QStringList MineLogUtil::segmentationPieces(const QString &text)
+{
+    QStringList pieces;
+    // The first piece holds one character more than the others.
+    pieces << text.left(kPiece + 1);
+    qsizetype pos = kPiece + 1;
+    while (true) {
+        const qsizetype remaining = text.size() - pos;
+        if (remaining < kPiece) {
+            if (remaining >= 0)
+                pieces << text.mid(pos); // empty when nothing remains
+            break;
+        }
+        pieces << text.mid(pos, kPiece);
+        pos += kPiece;
+    }
+    return pieces;
+}
+
+QStringList MineLogUtil::consoleLines(const QString &text)
+{
+    if (text.size() < kPiece)
+        return {text};
+    QStringList lines;
+    lines << QString() << QStringLiteral("============================================长打印开始============================================")
+          << QString();
+    lines << segmentationPieces(text);
+    lines << QString() << QStringLiteral("============================================长打印结束============================================")
+          << QString();
+    return lines;
+}
+
+void MineLogUtil::segmentationLog(const QString &text)
+{
+    for (const QString &piece : segmentationPieces(text))
+        printLine(piece);
+}
+
+void MineLogUtil::setRecordSink(RecordSink sink) { recordSink() = std::move(sink); }
+void MineLogUtil::setConsoleSink(ConsoleSink sink) { consoleSink() = std::move(sink); }
+void MineLogUtil::setConsoleEnabled(bool on) { consoleFlag() = on; }
+bool MineLogUtil::consoleEnabled() { return consoleFlag(); }

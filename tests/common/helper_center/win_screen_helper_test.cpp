@@ -1,0 +1,60 @@
+#include "common/helper_center/win_screen_helper.h"
+#include "common/helper_center/window_helper.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+WinScreenHelper::Display display(int w, int h, std::optional<QPoint> pos, std::optional<double> scale = {})
+{
+    WinScreenHelper::Display d;
+    d.size = QSize(w, h);
+    d.visiblePosition = pos;
+    d.scaleFactor = scale;
+    return d;
+}
+
+TEST(WinScreenHelper, MainWindowSizeRule)
+{
+    WinScreenHelper::getAllScreenInfo({display(1366, 768, QPoint(0, 0))}, false);
+    WinScreenHelper::setWindowSize();
+    EXPECT_EQ(WinScreenHelper::mainWindowSize, QSize(1366, 768));
+    EXPECT_TRUE(WinScreenHelper::isMainWindowMaximized);
+    EXPECT_FALSE(WinScreenHelper::hasSecondScreen);
+
+    WinScreenHelper::getAllScreenInfo({display(1367, 900, QPoint(0, 0))}, false);
+    WinScreenHelper::setWindowSize();
+    EXPECT_EQ(WinScreenHelper::mainWindowSize, QSize(1366, 768));
+    EXPECT_FALSE(WinScreenHelper::isMainWindowMaximized);
+
+    WinScreenHelper::getAllScreenInfo({display(1280, 800, QPoint(0, 0))}, true);
+    WinScreenHelper::setWindowSize();
+    EXPECT_EQ(WinScreenHelper::mainWindowSize, QSize(1280, 800));
+    EXPECT_TRUE(WinScreenHelper::isTouchScreenSupport);
+}
+
+TEST(WinScreenHelper, SecondDisplay)
+{
+    WinScreenHelper::getAllScreenInfo({display(1024, 768, std::nullopt, 1.5), display(1920, 1080, QPoint(0, 0), 1.0)},
+                                      false);
+    WinScreenHelper::setWindowSize();
+    EXPECT_TRUE(WinScreenHelper::hasSecondScreen);
+    EXPECT_EQ(WinScreenHelper::mainScreen.size, QSize(1920, 1080));
+    EXPECT_EQ(WinScreenHelper::secondWindowSize, QSize(1566, 1197));
+    EXPECT_EQ(WinScreenHelper::secondWindowOffset, QPoint(1912, -10));
+}
+
+TEST(WindowHelper, RestoreKeepsSmallDisplaysMaximized)
+{
+    QWidget w;
+    WindowHelper::setMainWindow(&w);
+    WinScreenHelper::isMainWindowMaximized = true;
+    WindowHelper::unmaximize();
+    EXPECT_TRUE(WindowHelper::isMaximized);
+    WinScreenHelper::isMainWindowMaximized = false;
+    WindowHelper::unmaximize();
+    EXPECT_FALSE(WindowHelper::isMaximized);
+    WindowHelper::setMainWindow(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "common/helper_center/windows_cfg_helper.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ConfigCase {
+    const char *name;
+    std::optional<QByteArray> content; // nullopt: no file
+    bool cleared;
+};
+
+TEST(WindowsCfgHelper, FirstRunCheck)
+{
+    const ConfigCase cases[] = {
+        {"missing", std::nullopt, true},
+        {"false with other keys", R"({"notFirstRunApp":false,"x":1})", true},
+        {"true", R"({"notFirstRunApp":true})", false},
+        {"text yes", R"({"notFirstRunApp":"yes"})", false},
+        {"number", R"({"notFirstRunApp":0})", false},
+        {"null", R"({"notFirstRunApp":null})", true},
+        {"array", "[]", true},
+        {"not json", "{not json", true},
+        {"blanks", "  \n\r\n ", true},
+    };
+    for (const auto &c : cases) {
+        testkit::ExeDirScope dir;
+        if (c.content)
+            dir.write(QStringLiteral("config.json"), *c.content);
+        int removed = 0;
+        const bool first = WindowsCfgHelper::initCfg([&] { ++removed; });
+        EXPECT_EQ(first, c.cleared) << c.name;
+        EXPECT_EQ(removed, c.cleared ? 1 : 0) << c.name;
+        EXPECT_EQ(dir.read(QStringLiteral("config.json")), QByteArray(R"({"notFirstRunApp":true})")) << c.name;
+    }
+}
+
+TEST(WindowsCfgHelper, UnknownFolderIsNotAFirstRun)
+{
+    WindowsCfgHelper::setExeDirectoryOverride(QStringLiteral("Error: Failed to get executable path (Code: 5)"));
+    int removed = 0;
+    EXPECT_FALSE(WindowsCfgHelper::initCfg([&] { ++removed; }));
+    EXPECT_EQ(removed, 0);
+    WindowsCfgHelper::setExeDirectoryOverride(QString());
+}
+
+TEST(WindowsCfgHelper, ReadConfigAndWriteConfig)
+{
+    testkit::ExeDirScope dir;
+    EXPECT_EQ(WindowsCfgHelper::readConfig(), Json::object());
+    WindowsCfgHelper::writeConfig(Json{{"a", 1}, {"b", "文本"}});
+    EXPECT_EQ(WindowsCfgHelper::readConfig(), (Json{{"a", 1}, {"b", "文本"}}));
+}
+
+TEST(WindowsCfgHelper, Channel)
+{
+    const struct {
+        std::optional<QByteArray> content;
+        const char *expected;
+    } cases[] = {
+        {std::nullopt, "retail.app.win.site.download"},
+        {QByteArray("  abc \n"), "abc"},
+        {QByteArray(" \n\r\n "), "retail.app.win.site.download"},
+        {QByteArray("渠道-1\n"), "渠道-1"},
+    };
+    for (const auto &c : cases) {
+        testkit::ExeDirScope dir;
+        if (c.content)
+            dir.write(QStringLiteral("data/channel.txt"), *c.content);
+        EXPECT_EQ(WindowsCfgHelper::readChannel(), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(WindowsCfgHelper, ExecutableFolder)
+{
+    const QString dir = WindowsCfgHelper::getExeDirectory();
+    EXPECT_FALSE(WindowsCfgHelper::isExeDirectoryError(dir));
+    EXPECT_TRUE(QFileInfo(dir).isDir());
+    EXPECT_EQ(WindowsCfgHelper::getConfigPath(), dir + QStringLiteral("/config.json"));
+}
+
+} // namespace

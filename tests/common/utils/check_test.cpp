@@ -1,0 +1,153 @@
+#include "common/utils/check.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+Json j(const char *text) { return Json::parse(text); }
+
+struct IntCase {
+    const char *json;
+    std::optional<int64_t> def;
+    int64_t expected;
+};
+
+TEST(CheckInt, Coerces)
+{
+    const IntCase cases[] = {IntCase{"\"12\"", {}, 12}, IntCase{"\" 12 \"", {}, 12},
+                                           IntCase{"\"0x1F\"", {}, 31}, IntCase{"\"-0x1F\"", {}, -31},
+                                           IntCase{"\"12.0\"", {}, 0}, IntCase{"\"1.5\"", {}, 0},
+                                           IntCase{"\"\"", {}, 0}, IntCase{"12.99", {}, 12},
+                                           IntCase{"-2.9", {}, -2}, IntCase{"-0.5", {}, 0},
+                                           IntCase{"true", {}, 0}, IntCase{"null", {}, 0},
+                                           IntCase{"[1]", {}, 0}, IntCase{"{\"a\":1}", {}, 0},
+                                           IntCase{"0", 1, 1}, IntCase{"\"abc\"", 5, 5},
+                                           IntCase{"7", 5, 7}, IntCase{"9007199254740993", {}, 9007199254740993LL},
+                                           IntCase{"\"9223372036854775808\"", {}, 0},
+                                           IntCase{"18446744073709551615", {}, INT64_MAX},
+                                           IntCase{"1e300", {}, INT64_MAX}};
+    for (const IntCase &c : cases)
+        EXPECT_EQ(Check::checkIntValue(j(c.json), c.def), c.expected) << c.json;
+}
+
+TEST(CheckDouble, Coerces)
+{
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\"3.5\"")), 3.5);
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\" -1.25e2 \"")), -125.0);
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\".5\"")), 0.5);
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\"abc\"")), 0.0);
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\"0x10\"")), 0.0);
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\"inf\"")), 0.0);
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("7")), 7.0);
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("false")), 0.0);
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("null")), 0.0);
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(Json()), 0.0);
+    EXPECT_TRUE(std::isnan(Check::checkDoubleValue(j("\"NaN\""))));
+    EXPECT_EQ(Check::checkDoubleValue(j("\"-Infinity\"")), -INFINITY);
+}
+
+TEST(CheckString, Coerces)
+{
+    const struct {
+        Json value;
+        std::optional<QString> def;
+        const char *expected;
+    } cases[] = {
+        {Json(5.0), {}, "5.0"},
+        {Json(5), {}, "5"},
+        {Json(0.1), {}, "0.1"},
+        {Json(-2.5), {}, "-2.5"},
+        {Json(1e-7), {}, "1e-7"},
+        {Json(0.000001), {}, "0.000001"},
+        {Json(1.5e-7), {}, "1.5e-7"},
+        {Json(1e21), {}, "1e+21"},
+        {Json(1e20), {}, "100000000000000000000.0"},
+        {Json(123456789.125), {}, "123456789.125"},
+        {Json(-0.0), {}, "-0.0"},
+        {Json(true), {}, "true"},
+        {Json(), {}, ""},
+        {Json(""), QStringLiteral("-"), "-"},
+        {Json(0), QStringLiteral("-"), "0"},
+        {j("[1, \"a\", null]"), {}, "[1, a, null]"},
+        {j("{\"a\": 1, \"b\": {\"c\": 2.0}}"), {}, "{a: 1, b: {c: 2.0}}"},
+        {Json("文本"), {}, "文本"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Check::checkStringValue(c.value, c.def), QString::fromUtf8(c.expected)) << c.value.dump();
+}
+
+TEST(CheckBool, StrictNumbersAndTexts)
+{
+    const struct {
+        const char *json;
+        bool expected;
+    } cases[] = {
+        {"null", false},    {"true", true},       {"false", false},  {"1", true},       {"0", false},
+        {"-3", true},       {"0.0", false},       {"0.5", true},     {"\"true\"", true}, {"\"TRUE\"", true},
+        {"\"1\"", true},    {"\"false\"", false}, {"\"0\"", false},  {"\"yes\"", false}, {"\"\"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Check::checkBoolValue(j(c.json)), c.expected) << c.json;
+    EXPECT_FALSE(Check::checkBoolValue(Json()));
+    EXPECT_EQ(Check::checkStrictBoolValue(j("null")), std::optional<bool>(false));
+    EXPECT_EQ(Check::checkStrictBoolValue(j("true")), std::optional<bool>(true));
+    EXPECT_EQ(Check::checkStrictBoolValue(j("1")), std::nullopt);
+}
+
+TEST(CheckMapList, FallbacksAndSharing)
+{
+    EXPECT_TRUE(Check::checkMapValue(j("[1]")).empty());
+    EXPECT_TRUE(Check::checkMapValue(j("[1]")).is_object());
+    EXPECT_TRUE(Check::checkListValue(j("{}")).is_array());
+    EXPECT_TRUE(Check::checkListValue(Json()).is_array());
+
+    Json stored = j("{\"inner\": {\"a\": 1}}");
+    Json &inner = Check::checkMapValue(stored["inner"]);
+    inner["b"] = 2;
+    EXPECT_EQ(stored["inner"]["b"], 2); // the same map, no copy
+
+    Json notMap = Json(3);
+    Check::checkMapValue(notMap)["x"] = 1; // goes to a scratch map
+    EXPECT_EQ(notMap, Json(3));
+    Json list = j("[1]");
+    Check::checkListValue(list).push_back(2);
+    EXPECT_EQ(list.size(), 2u);
+}
+
+TEST(CheckIsClass, Names)
+{
+    EXPECT_EQ(Check::isClass(Json(), false), "Null");
+    EXPECT_EQ(Check::isClass(Json(1), false), "int");
+    EXPECT_EQ(Check::isClass(Json(1.5), false), "double");
+    EXPECT_EQ(Check::isClass(Json("a"), false), "String");
+    EXPECT_EQ(Check::isClass(Json(true), false), "bool");
+}
+
+TEST(CheckScanCodes, FarmSuppliesCode)
+{
+    EXPECT_EQ(Check::checkNYScanCode(QStringLiteral("HTTPS://NY.EXAMPLE/Q?C=123456789012345678901234&x=1")),
+              QStringLiteral("12345678901"));
+    EXPECT_EQ(Check::checkNYScanCode(QStringLiteral("https://ny.example/q?c=1234567890")),
+              QStringLiteral("https://ny.example/q?c=1234567890"));
+    EXPECT_EQ(Check::checkNYScanCode(QStringLiteral("6901234567892")), QStringLiteral("6901234567892"));
+    EXPECT_EQ(Check::checkNYScanCode(QString()), QString());
+}
+
+TEST(CheckScanCodes, PayBarcodes)
+{
+    const struct {
+        const char *code;
+        bool pay;
+    } cases[] = {
+        {"134567890123456789", true},       {"2812345678901234", true},         {"6212345678901234567", true},
+        {"0112345678901234567", true},      {"301234567890123456789012", true}, {"3012345678901234567890123", false},
+        {"6901234567892", false},           {"161234567890123456", false},      {"28123456789012a4", false},
+        {"", false},                        {"251234567890123", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Check::isAvailablePayBarcode(QString::fromLatin1(c.code)), c.pay) << c.code;
+}
+
+} // namespace

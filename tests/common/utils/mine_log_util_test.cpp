@@ -1,0 +1,62 @@
+#include "common/utils/mine_log_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MineLogMask, HidesSecrets)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"Authorization: Bearer eyJhbGciOi.abc-def", "Authorization: Bearer ***"},
+        {R"({"phone":"13800000000","password":"s3cret!","vcode":"123456"})",
+         R"({"phone":"13800000000","password":"***","vcode":"***"})"},
+        {R"({"access_token": "tok-1", "uid": 7})", R"({"access_token": "***", "uid": 7})"},
+        {"{access_token: tok-2, uid: 7}", "{access_token: ***, uid: 7}"},
+        {R"({"authorize_code":"134567890123456789","amount":"1.00"})", R"({"authorize_code":"***","amount":"1.00"})"},
+        {"扫码 134567890123456789 收款", "扫码 13****6789 收款"},
+        {"barcode 6901234567892 qty 1", "barcode 6901234567892 qty 1"},
+        {"plain text", "plain text"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MineLogUtil::mask(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(MineLogConsole, LongTextsInPieces)
+{
+    auto sizes = [](const QStringList &pieces) {
+        std::vector<qsizetype> s;
+        for (const auto &p : pieces)
+            s.push_back(p.size());
+        return s;
+    };
+    EXPECT_EQ(sizes(MineLogUtil::segmentationPieces(QString(1700, 'a'))), (std::vector<qsizetype>{801, 800, 99}));
+    EXPECT_EQ(sizes(MineLogUtil::segmentationPieces(QString(1601, 'a'))), (std::vector<qsizetype>{801, 800, 0}));
+    EXPECT_EQ(sizes(MineLogUtil::segmentationPieces(QString(800, 'a'))), (std::vector<qsizetype>{800}));
+
+    EXPECT_EQ(MineLogUtil::consoleLines(QString(799, 'a')).size(), 1);
+    const QStringList lines = MineLogUtil::consoleLines(QString(800, 'a'));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("长打印开始")));
+    EXPECT_EQ(lines[3].size(), 800);
+    EXPECT_TRUE(lines[5].contains(QStringLiteral("长打印结束")));
+}
+
+TEST(MineLogConsole, MarksAndValuesAndMasking)
+{
+    QStringList printed;
+    MineLogUtil::setConsoleSink([&](const QString &line) { printed << line; });
+    const bool wasOn = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::log(QStringLiteral("msg"), QStringLiteral("##"));
+    MineLogUtil::log(42);
+    MineLogUtil::log(Json{{"a", 1}});
+    MineLogUtil::log("token=abc123");
+    MineLogUtil::setConsoleEnabled(wasOn);
+    MineLogUtil::setConsoleSink({});
+    EXPECT_EQ(printed, (QStringList{"## msg ##", " 42 ", " {a: 1} ", " token=*** "}));
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "sandbox_cloud.h"
+#include "test_support.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Answer {
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+};
+
+Answer post(QNetworkAccessManager &nam, const std::string &url, const QByteArray &body, int timeoutMs = 5000)
+{
+    QNetworkRequest req(QUrl(QString::fromStdString(url)));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    req.setRawHeader("Authorization", "Bearer test-token");
+    req.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = nam.post(req, body);
+    Answer a;
+    testkit::waitUntil([&] { return reply->isFinished(); }, timeoutMs + 2000);
+    a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    a.body = reply->readAll();
+    a.error = reply->error();
+    reply->deleteLater();
+    return a;
+}
+
+class SandboxCloudTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(cloud.start()); }
+    sandbox::SandboxCloud cloud;
+    QNetworkAccessManager nam;
+};
+
+TEST_F(SandboxCloudTest, AnswersFixtureAndRecordsRequest)
+{
+    const Answer a = post(nam, cloud.baseUrl() + "/v1/sandbox/ping", R"({"hello":"世界"})");
+    EXPECT_EQ(a.status, 200);
+    const auto env = nlohmann::ordered_json::parse(a.body.toStdString());
+    EXPECT_EQ(env["code"], "00000");
+    EXPECT_EQ(env["data"]["pong"], true);
+
+    const auto rec = cloud.lastRequest("/v1/sandbox/ping");
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->method, "POST");
+    EXPECT_EQ(rec->json()["hello"], "世界");
+    EXPECT_EQ(rec->header("authorization"), "Bearer test-token");
+}
+
+TEST_F(SandboxCloudTest, BehavioursOnDemand)
+{
+    cloud.setData("/v1/x/data", {{"n", 1}});
+    auto a = post(nam, cloud.baseUrl() + "/v1/x/data", "{}");
+    EXPECT_EQ(nlohmann::ordered_json::parse(a.body.toStdString())["data"]["n"], 1);
+
+    cloud.setHttpStatus("/v1/x/error", 500, "boom");
+    a = post(nam, cloud.baseUrl() + "/v1/x/error", "{}");
+    EXPECT_EQ(a.status, 500);
+
+    cloud.setMalformed("/v1/x/html");
+    a = post(nam, cloud.baseUrl() + "/v1/x/html", "{}");
+    EXPECT_EQ(a.body, QByteArray("<html>oops</html>"));
+
+    cloud.setHandler("/v1/x/echo", [](const sandbox::RecordedRequest &r) { return sandbox::SandboxCloud::ok(r.json()); });
+    a = post(nam, cloud.baseUrl() + "/v1/x/echo", R"({"page":2})");
+    EXPECT_EQ(nlohmann::ordered_json::parse(a.body.toStdString())["data"]["page"], 2);
+
+    a = post(nam, cloud.baseUrl() + "/v1/x/unknown", "{}");
+    EXPECT_EQ(a.status, 404);
+}
+
+TEST_F(SandboxCloudTest, LateAndSilentAnswers)
+{
+    cloud.setDelay("/v1/sandbox/ping", 300);
+    QElapsedTimer t;
+    t.start();
+    auto a = post(nam, cloud.baseUrl() + "/v1/sandbox/ping", "{}");
+    EXPECT_GE(t.elapsed(), 290);
+    EXPECT_EQ(a.status, 200);
+
+    cloud.setNoAnswer("/v1/x/silent");
+    a = post(nam, cloud.baseUrl() + "/v1/x/silent", "{}", 300);
+    EXPECT_EQ(a.error, QNetworkReply::OperationCanceledError); // the client's transfer time-out
+    EXPECT_EQ(cloud.requestCount("/v1/x/silent"), 1u);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// Helpers every test area shares.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+namespace testkit {
+
+// Runs the event loop until cond() holds or the bound passes; gives cond()'s last value.
+bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 5000);
+// Runs the event loop for ms milliseconds.
+void spin(int ms);
+
+// A private folder that stands in for the executable's folder for the life of the object.
+class ExeDirScope {
+public:
+    ExeDirScope();
+    ~ExeDirScope();
+    QString path() const { return _dir.path(); }
+    QString file(const QString &name) const { return _dir.filePath(name); }
+    void write(const QString &name, const QByteArray &content) const;
+    QByteArray read(const QString &name) const;
+
+private:
+    QTemporaryDir _dir;
+};
+
+} // namespace testkit

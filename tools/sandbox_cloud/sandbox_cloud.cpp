@@ -1,0 +1,270 @@
+#include "sandbox_cloud.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace sandbox {
+
+namespace {
+
+bool iequals(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+std::string RecordedRequest::header(const std::string &name) const
+{
+    for (const auto &[k, v] : headers)
+        if (iequals(k, name))
+            return v;
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const std::string &name) const
+{
+    return std::any_of(headers.begin(), headers.end(), [&](const auto &kv) { return iequals(kv.first, name); });
+}
+
+Json RecordedRequest::json() const
+{
+    Json j = Json::parse(body, nullptr, false);
+    return j.is_discarded() ? Json() : j;
+}
+
+SandboxCloud::SandboxCloud(std::string fixtureDir) : _fixtureDir(std::move(fixtureDir)) {}
+
+SandboxCloud::~SandboxCloud() { stop(); }
+
+std::string SandboxCloud::defaultFixtureDir()
+{
+    if (const char *env = std::getenv("SANDBOX_FIXTURES"))
+        return env;
+    return SANDBOX_FIXTURE_DIR;
+}
+
+Json SandboxCloud::ok(Json data, const std::string &msg)
+{
+    Json j;
+    j["code"] = "00000";
+    j["msg"] = msg;
+    j["data"] = std::move(data);
+    return j;
+}
+
+std::string SandboxCloud::baseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+std::optional<Json> SandboxCloud::fixtureFor(const std::string &path) const
+{
+    if (path.find("..") != std::string::npos)
+        return std::nullopt;
+    std::ifstream in(_fixtureDir + path + ".json");
+    if (!in)
+        return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json j = Json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded())
+        return std::nullopt;
+    return j;
+}
+
+bool SandboxCloud::start(int port, const std::string &host)
+{
+    stop();
+    _stopping = false;
+    _server = std::make_unique<httplib::Server>();
+    _server->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    _server->set_keep_alive_max_count(100000);
+
+    auto handle = [this](const httplib::Request &req, httplib::Response &res) {
+        RecordedRequest rec;
+        rec.method = req.method;
+        rec.path = req.path;
+        rec.body = req.body;
+        for (const auto &[k, v] : req.headers)
+            rec.headers.emplace(k, v);
+        Behaviour b;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _requests.push_back(rec);
+            auto it = _behaviours.find(req.path);
+            if (it != _behaviours.end())
+                b = it->second;
+        }
+        if (b.noAnswer) {
+            // Hold the connection until the client gives up or the server stops.
+            for (int i = 0; i < 600 && !_stopping; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            res.status = 504;
+            return;
+        }
+        for (int waited = 0; waited < b.delayMs && !_stopping; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, b.delayMs - waited)));
+        res.status = b.httpStatus;
+        if (b.rawBody) {
+            res.set_content(*b.rawBody, b.contentType.c_str());
+            return;
+        }
+        std::optional<Json> env;
+        if (b.handler)
+            env = b.handler(rec);
+        else if (b.envelope)
+            env = b.envelope;
+        else
+            env = fixtureFor(req.path);
+        if (!env) {
+            res.status = 404;
+            Json nf;
+            nf["code"] = "A0404";
+            nf["msg"] = "沙箱没有这个路径的样例: " + req.path;
+            nf["data"] = nullptr;
+            res.set_content(nf.dump(), "application/json; charset=utf-8");
+            return;
+        }
+        res.set_content(env->dump(-1, ' ', false, Json::error_handler_t::replace), b.contentType.c_str());
+    };
+    _server->Post(R"(/.*)", handle);
+    _server->Get(R"(/.*)", handle);
+    _server->Put(R"(/.*)", handle);
+
+    if (port == 0)
+        _port = _server->bind_to_any_port(host);
+    else
+        _port = _server->bind_to_port(host, port) ? port : -1;
+    if (_port <= 0) {
+        _server.reset();
+        _port = 0;
+        return false;
+    }
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    while (!_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void SandboxCloud::stop()
+{
+    _stopping = true;
+    if (_server)
+        _server->stop();
+    if (_thread.joinable())
+        _thread.join();
+    _server.reset();
+}
+
+void SandboxCloud::setBehaviour(const std::string &path, Behaviour behaviour)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _behaviours[path] = std::move(behaviour);
+}
+
+void SandboxCloud::setEnvelope(const std::string &path, Json envelope)
+{
+    Behaviour b;
+    b.envelope = std::move(envelope);
+    setBehaviour(path, std::move(b));
+}
+
+void SandboxCloud::setData(const std::string &path, Json data) { setEnvelope(path, ok(std::move(data))); }
+
+void SandboxCloud::setHandler(const std::string &path, std::function<Json(const RecordedRequest &)> handler)
+{
+    Behaviour b;
+    b.handler = std::move(handler);
+    setBehaviour(path, std::move(b));
+}
+
+void SandboxCloud::setDelay(const std::string &path, int ms)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _behaviours[path].delayMs = ms;
+}
+
+void SandboxCloud::setHttpStatus(const std::string &path, int status, std::string body)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    Behaviour &b = _behaviours[path];
+    b.httpStatus = status;
+    b.rawBody = std::move(body);
+    b.contentType = "text/plain";
+}
+
+void SandboxCloud::setMalformed(const std::string &path, std::string body)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    Behaviour &b = _behaviours[path];
+    b.rawBody = std::move(body);
+    b.contentType = "text/html";
+}
+
+void SandboxCloud::setNoAnswer(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _behaviours[path].noAnswer = true;
+}
+
+void SandboxCloud::clearBehaviours()
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _behaviours.clear();
+}
+
+std::vector<RecordedRequest> SandboxCloud::requests() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _requests;
+}
+
+std::vector<RecordedRequest> SandboxCloud::requestsTo(const std::string &path) const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::vector<RecordedRequest> out;
+    for (const auto &r : _requests)
+        if (r.path == path)
+            out.push_back(r);
+    return out;
+}
+
+std::optional<RecordedRequest> SandboxCloud::lastRequest(const std::string &path) const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (auto it = _requests.rbegin(); it != _requests.rend(); ++it)
+        if (path.empty() || it->path == path)
+            return *it;
+    return std::nullopt;
+}
+
+size_t SandboxCloud::requestCount(const std::string &path) const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (path.empty())
+        return _requests.size();
+    return size_t(std::count_if(_requests.begin(), _requests.end(), [&](const auto &r) { return r.path == path; }));
+}
+
+void SandboxCloud::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _requests.clear();
+}
+
+bool SandboxCloud::waitForRequests(const std::string &path, size_t n, std::chrono::milliseconds timeout) const
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (requestCount(path) >= n)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return requestCount(path) >= n;
+}
+
+} // namespace sandbox

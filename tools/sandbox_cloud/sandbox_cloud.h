@@ -1,0 +1,96 @@
+#pragma once
+// A real HTTP server on loopback that answers like the cloud, from fixture files.
+// POST /v1/<path> answers the envelope stored in <fixtures>/v1/<path>.json; every request is recorded.
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace sandbox {
+
+using Json = nlohmann::ordered_json;
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::multimap<std::string, std::string> headers; // names as the client sent them
+    std::string body;
+
+    std::string header(const std::string &name) const; // case-insensitive, "" when absent
+    bool hasHeader(const std::string &name) const;
+    Json json() const; // the body as JSON, null when it is not JSON
+};
+
+// How one path answers instead of its fixture.
+struct Behaviour {
+    int delayMs = 0;                 // answer late
+    int httpStatus = 200;            // answer with this status
+    std::optional<std::string> rawBody; // a body sent as it stands (a malformed one, say)
+    std::optional<Json> envelope;    // an envelope in place of the fixture
+    std::function<Json(const RecordedRequest &)> handler; // computes the envelope
+    bool noAnswer = false;           // keep the connection open and never answer
+    std::string contentType = "application/json; charset=utf-8";
+};
+
+class SandboxCloud {
+public:
+    explicit SandboxCloud(std::string fixtureDir = defaultFixtureDir());
+    ~SandboxCloud();
+    SandboxCloud(const SandboxCloud &) = delete;
+    SandboxCloud &operator=(const SandboxCloud &) = delete;
+
+    static std::string defaultFixtureDir();
+
+    // port 0 picks a free port. Gives false when the port cannot be bound.
+    bool start(int port = 0, const std::string &host = "127.0.0.1");
+    void stop();
+    int port() const { return _port; }
+    std::string baseUrl() const;
+
+    void setBehaviour(const std::string &path, Behaviour behaviour);
+    void setEnvelope(const std::string &path, Json envelope);
+    void setData(const std::string &path, Json data); // {"code":"00000","msg":"成功","data":data}
+    void setHandler(const std::string &path, std::function<Json(const RecordedRequest &)> handler);
+    void setDelay(const std::string &path, int ms);
+    void setHttpStatus(const std::string &path, int status, std::string body = "");
+    void setMalformed(const std::string &path, std::string body = "<html>oops</html>");
+    void setNoAnswer(const std::string &path);
+    void clearBehaviours();
+
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requestsTo(const std::string &path) const;
+    std::optional<RecordedRequest> lastRequest(const std::string &path = "") const;
+    size_t requestCount(const std::string &path = "") const;
+    void clearRequests();
+
+    // Waits (blocking this thread) until at least n requests reached path; false on time-out.
+    bool waitForRequests(const std::string &path, size_t n, std::chrono::milliseconds timeout) const;
+
+    static Json ok(Json data = nullptr, const std::string &msg = "成功");
+
+private:
+    std::optional<Json> fixtureFor(const std::string &path) const;
+
+    std::string _fixtureDir;
+    std::unique_ptr<httplib::Server> _server;
+    std::thread _thread;
+    int _port = 0;
+    std::atomic<bool> _stopping{false};
+    mutable std::mutex _mutex;
+    std::map<std::string, Behaviour> _behaviours;
+    std::vector<RecordedRequest> _requests;
+};
+
+} // namespace sandbox
