@@ -258,8 +258,7 @@ TEST(StorageChild, DISABLED_Writer)
         return;
     }
     int64_t n = Storage::getInt("seq").value_or(0);
-    std::fputs("writing\n", stdout);
-    std::fflush(stdout);
+    bool announced = false;
     QString bound;
     for (;;) {
         ++n;
@@ -272,8 +271,14 @@ TEST(StorageChild, DISABLED_Writer)
             Storage::remove(bound);
         bound = Storage::storeKeyBind("userPermission", true, true);
         Storage::setMap(bound, Json{{"seq", n}});
-        if (n % 3 == 0)
+        if (n % 3 == 0 || !announced)
             Storage::flush();
+        if (!announced) {
+            // The first whole state is on disk: from here on the file must never be empty.
+            std::fputs("writing\n", stdout);
+            std::fflush(stdout);
+            announced = true;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
 }
