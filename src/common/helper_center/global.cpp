@@ -3,6 +3,7 @@
 #include "common/config_center/app_settings.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/check.h"
+#include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QNetworkInformation>
@@ -89,12 +90,10 @@ Global::Global()
     reset();
 }
 
-QDateTime Global::defaultDateTime() { return QDateTime(QDate(1970, 1, 1), QTime(0, 0)); }
-
 void Global::reset()
 {
     pendingPopArguments.reset();
-    _lastTapDebounce = {defaultDateTime(), QString()};
+    _lastTapDebounce = {IDateTime::defaultDateTime(), QString()};
 }
 
 void Global::setPackageInfoReader(PackageInfoReader reader) { packageReader() = std::move(reader); }

@@ -85,9 +85,6 @@ public:
     void setNetworkProbe(std::shared_ptr<NetworkProbe> probe);  // null: the system's probe on next use
     static void setCommonTabHelperFactory(std::function<std::shared_ptr<CommonTabHelper>()> factory);
 
-    // The start of the last tap: 1970-01-01 00:00:00, local time.
-    static QDateTime defaultDateTime();
-
 private:
     friend class IDebounce;
     Global();

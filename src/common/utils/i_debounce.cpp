@@ -1,20 +1,13 @@
 #include "common/utils/i_debounce.h"
 
 #include "common/helper_center/global.h"
+#include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QPointer>
 #include <QTimer>
 
 namespace {
-
-IDebounce::Clock &tapClock()
-{
-    static IDebounce::Clock c;
-    return c;
-}
-
-QDateTime now() { return tapClock() ? tapClock()() : QDateTime::currentDateTime(); }
 
 QString timeText(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
 
@@ -26,15 +19,13 @@ QPointer<QTimer> &pendingTimer()
 
 } // namespace
 
-void IDebounce::setClock(Clock c) { tapClock() = std::move(c); }
-
 void IDebounce::debounce(const std::function<void()> &callback, const QString &mark, double seconds)
 {
     const qint64 interval = qint64(seconds * 1000);
     Global &global = Global::instance();
     const QDateTime reference = global._lastTapDebounce.second == mark ? global._lastTapDebounce.first
-                                                                        : Global::defaultDateTime();
-    const QDateTime current = now();
+                                                                        : IDateTime::defaultDateTime();
+    const QDateTime current = IDateTime::currentDateTime();
     MineLogUtil::log(QStringLiteral("enable enable enable ") + timeText(current) + QStringLiteral(", ")
                      + timeText(reference));
     const bool enable = interval == 0 || reference.msecsTo(current) > interval;
@@ -57,6 +48,7 @@ void IDebounce::debounceValueChange(std::function<void()> callback)
     }
     auto *timer = new QTimer;
     timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5% early
     pendingTimer() = timer;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, callback = std::move(callback)] {
         if (pendingTimer() == timer)

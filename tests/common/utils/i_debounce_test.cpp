@@ -1,6 +1,7 @@
 #include "common/utils/i_debounce.h"
 
 #include "common/helper_center/global.h"
+#include "common/utils/i_date_time.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -32,7 +33,7 @@ TEST(IDebounce, TapsOnAFakeClock)
     };
     const QDateTime base(QDate(2026, 3, 1), QTime(9, 0));
     qint64 clockMs = 0;
-    IDebounce::setClock([&] { return base.addMSecs(clockMs); });
+    IDateTime::setClockForTest([&] { return base.addMSecs(clockMs); });
     for (const auto &c : cases) {
         Global::instance().reset();
         for (size_t i = 0; i < c.taps.size(); ++i) {
@@ -43,7 +44,7 @@ TEST(IDebounce, TapsOnAFakeClock)
             EXPECT_EQ(ran, t.runs) << c.name << ", tap " << i;
         }
     }
-    IDebounce::setClock({});
+    IDateTime::setClockForTest({});
     Global::instance().reset();
 }
 
