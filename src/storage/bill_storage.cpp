@@ -1,0 +1,80 @@
+#include "storage/bill_storage.h"
+
+#include "common/helper_center/global.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/storage.h"
+#include "storage/user_storage.h"
+
+namespace {
+QString textOf(const StoreKey &key) { return Storage::getString(key.bound()).value_or(QString()); }
+const QString kPermission = QStringLiteral("userPermission");
+} // namespace
+
+Json BillStorage::getWaitFinishSale() { return Storage::getMap(storeKey(BillCfgKey::waitFinishSale).bound()); }
+void BillStorage::saveWaitFinishSale(const Json &map) { Storage::setMap(storeKey(BillCfgKey::waitFinishSale).bound(), map); }
+void BillStorage::clearWaitFinishSale() { Storage::remove(storeKey(BillCfgKey::waitFinishSale).bound()); }
+QString BillStorage::getCashierChooseProductWay() { return textOf(storeKey(BillCfgKey::cashierChooseProductWay)); }
+void BillStorage::saveCashierChooseProductWay(const QString &way)
+{
+    Storage::setString(storeKey(BillCfgKey::cashierChooseProductWay).bound(), way);
+}
+QString BillStorage::getCashierAIBalanceTip() { return textOf(storeKey(BillCfgKey::cashierAIBalanceTip)); }
+void BillStorage::saveCashierAIBalanceTip(const QString &tip)
+{
+    Storage::setString(storeKey(BillCfgKey::cashierAIBalanceTip).bound(), tip);
+}
+QString BillStorage::getElectronicBalancePort() { return textOf(storeKey(BillCfgKey::eBalancePort)); }
+void BillStorage::saveElectronicBalancePort(const QString &port)
+{
+    Storage::setString(storeKey(BillCfgKey::eBalancePort).bound(), port);
+}
+
+bool GuideStorage::isAutoOpenHomeGuideView()
+{
+    return Storage::getBool(storeKey(GuideCfgKey::autoOpenHomeGuideView).bound()).value_or(false);
+}
+void GuideStorage::saveIsAutoOpenHomeGuideView() { Storage::setBool(storeKey(GuideCfgKey::autoOpenHomeGuideView).bound(), true); }
+bool GuideStorage::isFinishAllBeginnerTask()
+{
+    return Storage::getBool(storeKey(GuideCfgKey::finishAllBeginnerTask).bound()).value_or(false);
+}
+void GuideStorage::saveFinishAllBeginnerTask() { Storage::setBool(storeKey(GuideCfgKey::finishAllBeginnerTask).bound(), true); }
+
+Json AIStorage::getAISettingInfo() { return Storage::getMap(storeKey(AICfgKey::infoSetting).bound()); }
+QString AIStorage::getVoiceToken() { return textOf(storeKey(AICfgKey::voiceToken)); }
+void AIStorage::saveVoiceToken(const QString &token) { Storage::setString(storeKey(AICfgKey::voiceToken).bound(), token); }
+void AIStorage::saveAIDisablePackOrigin(const QString &channels)
+{
+    Storage::setString(storeKey(AICfgKey::aiDisablePackOrigin).bound(), channels);
+}
+
+bool AIStorage::aiUsable()
+{
+    const QString channels = textOf(storeKey(AICfgKey::aiDisablePackOrigin));
+    MineLogUtil::log(QStringLiteral("getAIDisablePackOrigin: ") + channels);
+    if (channels.contains(QLatin1String("ACCPET_ALL")))
+        return true;
+    if (channels.contains(QLatin1String("BLOCK_ALL")))
+        return false;
+    // An empty piece names no channel, even while the program's own channel is still unknown.
+    const QString own = Global::instance().packageChannel;
+    return own.isEmpty() || !channels.split(QLatin1Char(',')).contains(own);
+}
+
+Json AuthStorage::getPermissionInfo() { return Storage::getMap(Storage::storeKeyBind(kPermission, true, true)); }
+void AuthStorage::savePermissionInfo(const Json &map) { Storage::setMap(Storage::storeKeyBind(kPermission, true, true), map); }
+
+bool AuthStorage::common(int64_t permissionId)
+{
+    if (permissionId == 0)
+        return true;
+    const Json corp = UserStorage::getBaseCorpInfo();
+    if (corp.is_object() && corp.contains("is_owner") && Check::checkIntValue(corp["is_owner"]) == 1)
+        return true;
+    const Json permissions = getPermissionInfo();
+    const std::string id = std::to_string(permissionId);
+    if (!permissions.is_object() || !permissions.contains(id))
+        return false;
+    return Check::checkIntValue(permissions[id]) == permissionId;
+}
