@@ -1,7 +1,8 @@
 // Time of the program's own HTTP client per small request to the sandbox cloud on loopback:
 // scripts/bench http_bench. Each benchmark runs 1,000 sequential requests. The raw benchmark does
 // the same round trip with a bare keep-alive client, so its time stands for the server and the
-// loopback; the client's own share is the difference ("client_own_us" on the Http line).
+// loopback; the client's own share is the difference ("client_own_us" on the Http line). The bare
+// QNetworkAccessManager line shows how much of that share the transport itself takes.
 #include "api_center/net/http.h"
 #include "common/utils/mine_log_util.h"
 #include "sandbox_cloud.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -51,6 +53,28 @@ void BM_RawLoopbackRoundTrip(benchmark::State &state)
     state.counters["per_request_us"] = g_rawMicros;
 }
 
+// The same request through a bare QNetworkAccessManager: the floor the transport sets.
+void BM_BareQnamRoundTrip(benchmark::State &state)
+{
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest req(QUrl(QString::fromStdString(g_cloud->baseUrl()) + "/v1/baseinfo/product/query/list"));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const QByteArray body = QByteArray::fromStdString(kBody.dump());
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        QNetworkReply *reply = nam.post(req, body);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        benchmark::DoNotOptimize(reply->readAll());
+        delete reply;
+    }
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["per_request_us"] = us / double(state.iterations());
+}
+
 void BM_HttpRequest(benchmark::State &state)
 {
     const QString url = QString::fromStdString(g_cloud->baseUrl()) + "/v1/baseinfo/product/query/list";
@@ -80,6 +104,7 @@ void BM_HttpRequest(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_RawLoopbackRoundTrip)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareQnamRoundTrip)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HttpRequest)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
