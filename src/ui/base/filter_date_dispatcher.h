@@ -1,0 +1,30 @@
+#pragma once
+// The ready-made periods (today, yesterday, this month, last month, the default custom range) and
+// their display texts. Every call reads the current date afresh.
+#include "ui/base/time_item.h"
+
+#include <QDate>
+#include <functional>
+
+class FilterDateDispatcher {
+public:
+    TimeItem installTodayItem() const;
+    TimeItem installYesterdayItem() const;
+    TimeItem installThisMonthItem() const;
+    TimeItem installLastMonthItem() const;
+    TimeItem installCustomBeforeAfterTimeItem() const;
+    TimeItem installCustomBillTimeItem() const;
+    TimeItem installCustomItem(const QString &begin, const QString &end) const;
+    TimeItem reloadTimeItem(const TimeItem &item) const;
+    QList<TimeItem> fetchFixedTimeItems(bool withLastMonth = false) const;
+    static QString fetchTitleName(TimeSubType subType);
+    bool isTodyItem(const TimeItem &item) const;
+    static QString formatShowDateTime(const TimeItem &item);
+    static QStringList formatShowDateTimeMay2Lines(const TimeItem &item);
+
+    static QString dayText(const QDate &date); // "yyyyMMdd"
+
+    // The clock every preset reads; tests set a fixed date (empty restores the local clock).
+    static void setClock(std::function<QDate()> clock);
+    static QDate today();
+};

@@ -1,0 +1,44 @@
+#include "ui/base/framework_hooks.h"
+
+FrameworkHooks &FrameworkHooks::instance()
+{
+    static FrameworkHooks hooks;
+    return hooks;
+}
+
+void FrameworkHooks::callHideKeyboard()
+{
+    if (instance().hideKeyboard)
+        instance().hideKeyboard();
+}
+
+void FrameworkHooks::callDismissLoading()
+{
+    if (instance().dismissLoading)
+        instance().dismissLoading();
+}
+
+void FrameworkHooks::callShowLoading()
+{
+    if (instance().showLoading)
+        instance().showLoading();
+}
+
+void FrameworkHooks::callShowToast(const QString &message)
+{
+    if (instance().showToast)
+        instance().showToast(message);
+}
+
+void FrameworkHooks::callCheckNetwork(std::function<void(bool)> done)
+{
+    if (instance().checkNetwork)
+        instance().checkNetwork(std::move(done));
+    else
+        done(true); // no probe installed: the network counts as available, as before the first probe
+}
+
+bool FrameworkHooks::callIsLogin()
+{
+    return instance().isLogin ? instance().isLogin() : false;
+}
