@@ -1,5 +1,7 @@
 #include "ui/base/framework_hooks.h"
 
+#include "common/utils/i_keyboard.h"
+
 FrameworkHooks &FrameworkHooks::instance()
 {
     static FrameworkHooks hooks;
@@ -10,6 +12,8 @@ void FrameworkHooks::callHideKeyboard()
 {
     if (instance().hideKeyboard)
         instance().hideKeyboard();
+    else
+        IKeyboard::hide();
 }
 
 void FrameworkHooks::callDismissLoading()

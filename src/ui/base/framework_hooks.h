@@ -6,7 +6,7 @@
 #include <functional>
 
 struct FrameworkHooks {
-    // Starts hiding the touch keyboard; never waits.
+    // Starts hiding the touch keyboard; never waits. Unset: IKeyboard::hide.
     std::function<void()> hideKeyboard;
     std::function<void()> dismissLoading;
     std::function<void()> showLoading;

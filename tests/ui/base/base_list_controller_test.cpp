@@ -2,6 +2,7 @@
 
 #include "sandbox_cloud.h"
 #include "test_support.h"
+#include "common/utils/i_date_time.h"
 #include "ui/base/base_helper.h"
 #include "ui/base/di.h"
 #include "ui/base/time_interval_cfg.h"
@@ -247,6 +248,25 @@ TEST_F(ListBaseTest, DetailSelectionAndOffsetRestore)
     ASSERT_TRUE(testkit::waitUntil([&] { return bills.fullScrollController.offset() == 400.0; }));
 }
 
+struct MonthFilter : IListFilter {
+    TimeItem selectedTimeItem() const override { return FilterDateDispatcher().installLastMonthItem(); }
+};
+
+TEST_F(ListBaseTest, RequestDatesFromThePeriod)
+{
+    const QDateTime t(QDate(2024, 3, 1), QTime(9, 0));
+    IDateTime::setClockForTest([t] { return t; });
+    GoodsListLogic list(url());
+    EXPECT_EQ(list.getStartDate(), QStringLiteral("2024-03-01")); // a list starts at today
+    EXPECT_EQ(list.getEndDate(), QStringLiteral("2024-03-01"));
+    BillListLogic bills(url());
+    MonthFilter filter;
+    bills.filterLogic = &filter;
+    EXPECT_EQ(bills.getStartDate(), QStringLiteral("2024-02-01"));
+    EXPECT_EQ(bills.getEndDate(), QStringLiteral("2024-02-29"));
+    IDateTime::setClockForTest({});
+}
+
 TEST_F(ListBaseTest, JumpToLastGoesToTheVeryEnd)
 {
     ScrollController s;
@@ -259,7 +279,7 @@ TEST_F(ListBaseTest, JumpToLastGoesToTheVeryEnd)
     testkit::spin(5);
     EXPECT_EQ(s.offset(), 303);
     EXPECT_EQ(sortTypeNameText(SortTypeName::reportProductProfitAmt), QStringLiteral("毛利"));
-    EXPECT_EQ(TimeIntervalCfg::operatorInfo().toJson().dump(),
+    EXPECT_EQ(TimeIntervalCfgs::operatorInfo().toJson().dump(),
               R"({"where":"operatorInfo","limit":6,"differ":"TimeDiffer.minute","isBindUid":true,"isBindCid":true})");
 }
 

@@ -1,5 +1,7 @@
 #include "ui/base/filter_date_dispatcher.h"
 
+#include "common/utils/i_date_time.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,10 +10,10 @@ class FilterDateTest : public ::testing::Test {
 protected:
     void at(int y, int m, int d)
     {
-        const QDate day(y, m, d);
-        FilterDateDispatcher::setClock([day] { return day; });
+        const QDateTime t(QDate(y, m, d), QTime(23, 59, 30));
+        IDateTime::setClockForTest([t] { return t; });
     }
-    void TearDown() override { FilterDateDispatcher::setClock({}); }
+    void TearDown() override { IDateTime::setClockForTest({}); }
     FilterDateDispatcher fdd;
 };
 
