@@ -7,7 +7,11 @@
 #include "ui/base/di.h"
 #include "ui/base/time_interval_cfg.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QTest>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <gtest/gtest.h>
@@ -246,6 +250,53 @@ TEST_F(ListBaseTest, DetailSelectionAndOffsetRestore)
     bills.closeDetail();
     EXPECT_TRUE(bills.isFullList());
     ASSERT_TRUE(testkit::waitUntil([&] { return bills.fullScrollController.offset() == 400.0; }));
+}
+
+// The example page: rows from the controller, a load-more button and a footer that shows the end.
+class GoodsListPage : public QWidget {
+public:
+    explicit GoodsListPage(GoodsListLogic *logic) : _logic(logic)
+    {
+        auto *lay = new QVBoxLayout(this);
+        lay->addWidget(list = new QListWidget(this));
+        lay->addWidget(more = new QPushButton(QStringLiteral("加载更多"), this));
+        lay->addWidget(footer = new QLabel(this));
+        connect(more, &QPushButton::clicked, this, [this] { _logic->loadMore(); });
+        connect(&_logic->items, &RxBase::changed, this, [this] { showRows(); });
+        // The footer follows the refresh controller, as the pull-to-refresh view does.
+        auto *rc = static_cast<RefreshController *>(_logic->refreshController.get());
+        connect(rc, &RefreshController::stateChanged, this, [this] { showFooter(); });
+        _logic->onRefresh(true);
+    }
+    void showRows()
+    {
+        list->clear();
+        for (const Row &r : _logic->items())
+            list->addItem(r.name);
+    }
+    void showFooter() { footer->setText(_logic->refreshController->isNoMoreData() ? QStringLiteral("没有更多了") : QString()); }
+    QListWidget *list;
+    QPushButton *more;
+    QLabel *footer;
+
+private:
+    GoodsListLogic *_logic;
+};
+
+TEST_F(ListBaseTest, ExamplePageLoadsPagesByClick)
+{
+    GoodsListLogic logic(url());
+    GoodsListPage page(&logic);
+    page.show();
+    EXPECT_TRUE(loading);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page.list->count() == 20; }));
+    EXPECT_FALSE(loading);
+    QTest::mouseClick(page.more, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page.list->count() == 25; }));
+    EXPECT_EQ(page.footer->text(), QString());
+    QTest::mouseClick(page.more, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page.footer->text().isEmpty(); }));
+    EXPECT_EQ(page.list->item(24)->text(), QStringLiteral("item25"));
 }
 
 struct MonthFilter : IListFilter {
