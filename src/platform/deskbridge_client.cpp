@@ -33,8 +33,7 @@ void Deskbridge::getInputMode(Done done)
         if (!done)
             return;
         if (r.ok() && !r.value.toInteger()) {
-            done(MethodResult::failure(
-                {ChannelError::Kind::format, QString(), QStringLiteral("getInputMode answered without a mode"), {}}));
+            done(MethodResult::failure(ChannelError::badAnswer(QStringLiteral("getInputMode answered without a mode"))));
             return;
         }
         done(r);

@@ -9,6 +9,9 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #include <dpapi.h>
+#ifdef _MSC_VER
+#pragma comment(lib, "crypt32")
+#endif
 #else
 #include <fcntl.h>
 #include <openssl/evp.h>

@@ -237,6 +237,19 @@ TEST_F(StorageTest, UnreadableFileIsKeptAsideNotOverwritten)
     EXPECT_EQ(Storage::getString("a"), QString("new"));
 }
 
+TEST_F(StorageTest, FailedWriteIsReportedAndTheValueStaysReadable)
+{
+    // A folder that cannot exist: its parent is a plain file.
+    writeAll(_dir.filePath("plain"), "x");
+    Storage::setFolderForTest(_dir.filePath("plain/store"));
+    Storage::init();
+    const StoreWrite w = Storage::setString("a", "kept");
+    ASSERT_TRUE(testkit::waitUntil([&] { return w.isDone(); }));
+    EXPECT_FALSE(w.persisted());
+    EXPECT_EQ(Storage::getString("a"), QString("kept"));
+    EXPECT_FALSE(Storage::removeAll().persisted());
+}
+
 // ---- the store seen from another process: normal exit and kill in the middle of writes ----
 
 const char *const kChildDir = "ORVANE_STORE_CHILD_DIR";

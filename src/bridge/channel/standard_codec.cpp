@@ -78,6 +78,8 @@ QString ChannelError::toString() const
         return QStringLiteral("MissingPluginException(%1)").arg(message);
     case Kind::format:
         return QStringLiteral("FormatException(%1)").arg(message);
+    case Kind::badAnswer:
+        return QStringLiteral("TypeError(%1)").arg(message);
     case Kind::platform:
         break;
     }

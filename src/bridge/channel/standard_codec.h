@@ -6,15 +6,16 @@
 #include <optional>
 
 // What went wrong with a channel call: the native side's own error, no native side at all,
-// or bytes that are not a valid message.
+// bytes that are not a valid message, or a valid answer of the wrong kind for the caller.
 struct ChannelError {
-    enum class Kind { platform, missingImplementation, format };
+    enum class Kind { platform, missingImplementation, format, badAnswer };
     Kind kind = Kind::platform;
     QString code;
     QString message;
     EncodableValue details;
 
     static ChannelError format(const QString &message) { return {Kind::format, QString(), message, {}}; }
+    static ChannelError badAnswer(const QString &message) { return {Kind::badAnswer, QString(), message, {}}; }
     QString toString() const;
 };
 
