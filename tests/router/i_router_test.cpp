@@ -147,7 +147,7 @@ TEST_F(IRouterTest, PendingResultWinsUntilTheNextOperation)
     pushAndRecord("/test_a", &a);
     pushAndRecord("/test_b", &b);
     IRouter::popUntil(PopArguments::make(std::make_shared<NotePayload>("until"), "until", "", "/test_b"));
-    ASSERT_TRUE(IRouter::pendingPopArguments().has_value());
+    ASSERT_NE(IRouter::pendingPopArguments(), nullptr);
     // A second result arrives (here a direct pop with another value) before any IRouter operation.
     main->pop(std::any(PopArguments::make(IParams::empty(), "other")));
     settle();
@@ -158,7 +158,7 @@ TEST_F(IRouterTest, PendingResultWinsUntilTheNextOperation)
     // The next operation empties it.
     IRouter::pop(PopArguments::make(IParams::empty(), "mine"));
     settle();
-    EXPECT_FALSE(IRouter::pendingPopArguments().has_value());
+    EXPECT_EQ(Global::instance().pendingPopArguments, nullptr);
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].remark, QStringLiteral("mine"));
 }

@@ -1,5 +1,6 @@
 #include "ui/base/framework_hooks.h"
 
+#include "common/helper_center/global.h"
 #include "common/utils/i_keyboard.h"
 
 FrameworkHooks &FrameworkHooks::instance()
@@ -36,10 +37,15 @@ void FrameworkHooks::callShowToast(const QString &message)
 
 void FrameworkHooks::callCheckNetwork(std::function<void(bool)> done)
 {
-    if (instance().checkNetwork)
+    if (instance().checkNetwork) {
         instance().checkNetwork(std::move(done));
-    else
-        done(true); // no probe installed: the network counts as available, as before the first probe
+        return;
+    }
+    Global::instance().checkNetwork([done = std::move(done)](std::optional<ConnectivityResult> kind) {
+        // A failed probe leaves the last known state, which is what the list goes by.
+        const ConnectivityResult state = kind ? *kind : Global::instance().connectivityResult;
+        done(state != ConnectivityResult::none);
+    });
 }
 
 bool FrameworkHooks::callIsLogin()

@@ -12,6 +12,7 @@ struct FrameworkHooks {
     std::function<void()> showLoading;
     std::function<void(const QString &message)> showToast;
     // Reports whether the network is available (false = connectivity none), on the UI thread.
+    // Unset: Global::checkNetwork.
     std::function<void(std::function<void(bool available)>)> checkNetwork;
     std::function<bool()> isLogin;
 

@@ -2,6 +2,7 @@
 
 #include "sandbox_cloud.h"
 #include "test_support.h"
+#include "common/helper_center/global.h"
 #include "common/utils/i_date_time.h"
 #include "ui/base/base_helper.h"
 #include "ui/base/di.h"
@@ -88,7 +89,9 @@ protected:
         ASSERT_TRUE(cloud.start());
         serve(25);
         auto &h = FrameworkHooks::instance();
-        h.checkNetwork = [this](std::function<void(bool)> done) { done(online); };
+        // The real road: Global's probe, answered by a fake probe.
+        probe = std::make_shared<FakeProbe>();
+        Global::instance().setNetworkProbe(probe);
         h.showLoading = [this] { loading = true; ++loadingShown; };
         h.dismissLoading = [this] { loading = false; };
         h.showToast = [this](const QString &m) { toasts << m; };
@@ -96,6 +99,8 @@ protected:
     void TearDown() override
     {
         FrameworkHooks::instance() = FrameworkHooks();
+        Global::instance().setNetworkProbe(nullptr);
+        Global::instance().connectivityResult = ConnectivityResult::mobile;
         DI::reset();
         testkit::spin(1);
         // Controllers (and their network connections) go before the cloud stops.
@@ -117,8 +122,12 @@ protected:
     auto *refresh(GoodsListLogic &l) { return static_cast<RefreshController *>(l.refreshController.get()); }
     size_t requests() const { return cloud.requestCount("/v1/test/goods/list"); }
 
+    struct FakeProbe : NetworkProbe {
+        std::optional<QList<ConnectivityResult>> kinds = QList<ConnectivityResult>{ConnectivityResult::wifi};
+        void checkConnectivity(const Answer &answer) override { answer(kinds, kinds ? QString() : QStringLiteral("probe down")); }
+    };
+    std::shared_ptr<FakeProbe> probe;
     sandbox::SandboxCloud cloud;
-    bool online = true;
     bool loading = false;
     int loadingShown = 0;
     QStringList toasts;
@@ -161,7 +170,7 @@ TEST_F(ListBaseTest, TotalZeroAndNoNetwork)
     EXPECT_TRUE(refresh(list)->isNoMoreData());
 
     serve(25);
-    online = false;
+    probe->kinds = QList<ConnectivityResult>{ConnectivityResult::wifi, ConnectivityResult::none}; // the last kind counts
     const size_t before = requests();
     list.onRefresh(true);
     testkit::spin(50);
@@ -169,6 +178,13 @@ TEST_F(ListBaseTest, TotalZeroAndNoNetwork)
     EXPECT_EQ(loadingShown, 0);    // and no overlay
     EXPECT_EQ(refresh(list)->refreshCompletedCount(), 2);
     EXPECT_TRUE(list.items().isEmpty());
+
+    // A failing probe leaves the last known state (none): still no request.
+    probe->kinds.reset();
+    list.onRefresh();
+    testkit::spin(50);
+    EXPECT_EQ(requests(), before);
+    EXPECT_EQ(Global::instance().connectivityResult, ConnectivityResult::none);
 }
 
 TEST_F(ListBaseTest, FailureKeepsItemsAndPage)
