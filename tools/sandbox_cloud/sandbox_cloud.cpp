@@ -83,6 +83,7 @@ bool SandboxCloud::start(int port, const std::string &host)
     _server = std::make_unique<httplib::Server>();
     _server->new_task_queue = [] { return new httplib::ThreadPool(16); };
     _server->set_keep_alive_max_count(100000);
+    _server->set_tcp_nodelay(true); // else small answers wait for delayed acknowledgements
 
     auto handle = [this](const httplib::Request &req, httplib::Response &res) {
         RecordedRequest rec;
@@ -91,6 +92,8 @@ bool SandboxCloud::start(int port, const std::string &host)
         rec.body = req.body;
         for (const auto &[k, v] : req.headers)
             rec.headers.emplace(k, v);
+        for (const auto &[k, f] : req.files)
+            rec.parts.push_back(FormPart{f.name, f.filename, f.content_type, f.content});
         Behaviour b;
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -109,6 +112,19 @@ bool SandboxCloud::start(int port, const std::string &host)
         for (int waited = 0; waited < b.delayMs && !_stopping; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, b.delayMs - waited)));
         res.status = b.httpStatus;
+        if (b.rawBody && b.chunked) {
+            auto bytes = std::make_shared<std::string>(*b.rawBody);
+            res.set_chunked_content_provider(b.contentType, [bytes](size_t offset, httplib::DataSink &sink) {
+                if (offset < bytes->size()) {
+                    const size_t n = std::min<size_t>(16 * 1024, bytes->size() - offset);
+                    sink.write(bytes->data() + offset, n);
+                } else {
+                    sink.done();
+                }
+                return true;
+            });
+            return;
+        }
         if (b.rawBody) {
             res.set_content(*b.rawBody, b.contentType.c_str());
             return;
@@ -209,6 +225,15 @@ void SandboxCloud::setNoAnswer(const std::string &path)
 {
     std::lock_guard<std::mutex> lock(_mutex);
     _behaviours[path].noAnswer = true;
+}
+
+void SandboxCloud::setFile(const std::string &path, std::string bytes, bool chunked)
+{
+    Behaviour b;
+    b.rawBody = std::move(bytes);
+    b.chunked = chunked;
+    b.contentType = "application/octet-stream";
+    setBehaviour(path, std::move(b));
 }
 
 void SandboxCloud::clearBehaviours()

@@ -22,7 +22,15 @@ namespace sandbox {
 
 using Json = nlohmann::ordered_json;
 
+struct FormPart {
+    std::string name;
+    std::string filename;
+    std::string contentType;
+    std::string content;
+};
+
 struct RecordedRequest {
+    std::vector<FormPart> parts; // of a multipart form, in the order received
     std::string method;
     std::string path;
     std::multimap<std::string, std::string> headers; // names as the client sent them
@@ -42,6 +50,7 @@ struct Behaviour {
     std::function<Json(const RecordedRequest &)> handler; // computes the envelope
     bool noAnswer = false;           // keep the connection open and never answer
     std::string contentType = "application/json; charset=utf-8";
+    bool chunked = false;            // send rawBody without a length (chunked transfer)
 };
 
 class SandboxCloud {
@@ -67,6 +76,8 @@ public:
     void setHttpStatus(const std::string &path, int status, std::string body = "");
     void setMalformed(const std::string &path, std::string body = "<html>oops</html>");
     void setNoAnswer(const std::string &path);
+    // Serves a file body (GET downloads); chunked: without a content length.
+    void setFile(const std::string &path, std::string bytes, bool chunked = false);
     void clearBehaviours();
 
     std::vector<RecordedRequest> requests() const;

@@ -1,0 +1,129 @@
+#include "api_center/net/api_request_interceptor.h"
+
+#include "api_center/net/http_configure.h"
+#include "api_center/net/http_context.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QHostAddress>
+#include <QUrl>
+
+namespace {
+
+Json headersJson(const HeaderList &headers)
+{
+    Json j = Json::object();
+    for (const auto &[k, v] : headers)
+        j[k.toStdString()] = v.toStdString();
+    return j;
+}
+
+} // namespace
+
+bool ApiRequestInterceptor::_isCloudUrl(const QString &url)
+{
+    const HttpContext &c = HttpContext::current();
+    for (const QString &base : c.logServiceBases())
+        if (!base.isEmpty() && url.startsWith(base))
+            return false;
+    const QUrl u(url);
+    if (!u.isValid())
+        return false;
+    const QString host = u.host().toLower();
+    if (host.isEmpty())
+        return false;
+    const QString scheme = u.scheme().toLower();
+    const bool schemeOk = scheme == QLatin1String("https")
+                          || (scheme == QLatin1String("http") && QHostAddress(host).isLoopback());
+    if (!schemeOk)
+        return false;
+    for (const QString &h : c.cloudHosts())
+        if (host == h.toLower())
+            return true;
+    for (const QString &d : c.cloudDomains()) {
+        const QString domain = d.toLower();
+        if (!domain.isEmpty() && (host == domain || host.endsWith(QLatin1Char('.') + domain)))
+            return true;
+    }
+    return false;
+}
+
+HeaderList ApiRequestInterceptor::_installHeaders(WhatToken token) const
+{
+    const HttpContext &c = HttpContext::current();
+    HeaderList h;
+    if (token == WhatToken::crop || token == WhatToken::user) {
+        const QString t = token == WhatToken::crop ? c.merchantToken() : c.userToken();
+        if (t.isEmpty())
+            return {};
+        h.append(qMakePair(QByteArray("Authorization"), "Bearer " + t.toUtf8()));
+    }
+    h.append(qMakePair(QByteArray("User-Agent"), c.userAgent().toUtf8()));
+    if (c.isInternational())
+        h.append(qMakePair(QByteArray("Accept-Language"), c.languageCode().replace(QLatin1Char('_'), QLatin1Char('-')).toUtf8()));
+    if (c.isKeFuLogin())
+        h.append(qMakePair(QByteArray("X-KF-Environment"), QByteArray("1")));
+    if (!_configure.canMultiDeviceLogin())
+        h.append(qMakePair(QByteArray("X-Device-Code"), "tablet:" + c.deviceCode().toUtf8()));
+    return h;
+}
+
+bool ApiRequestInterceptor::onRequest(InterceptedRequest &request) const
+{
+    if (!_isCloudUrl(request.url))
+        return true; // foreign hosts (signed storage addresses, say) get nothing of ours
+    const bool dump = MineLogUtil::consoleEnabled();
+    if (dump)
+        MineLogUtil::log(QStringLiteral(" options options 0 ") + QString::fromUtf8(request.contentType));
+    const WhatToken token = _configure.whatToken(request.url);
+    if (dump)
+        MineLogUtil::log(QStringLiteral("WhatToken WhatToken WhatToken: ") + enumText(token) + QStringLiteral(", ")
+                         + request.url);
+    HeaderList headers = _installHeaders(token);
+    if (headers.isEmpty()) {
+        if (dump)
+            MineLogUtil::log(QStringLiteral("headers headers headers: {}, ") + request.url);
+        return false;
+    }
+    if (dump && _configure.canMultiDeviceLogin())
+        MineLogUtil::log(QStringLiteral("headers: ") + jsonText(headersJson(headers)));
+    request.headers = std::move(headers);
+    if (dump)
+        MineLogUtil::log(QStringLiteral(" options options 1 ") + QString::fromUtf8(request.contentType));
+    return true;
+}
+
+void ApiRequestInterceptor::onResponse(const InterceptedRequest &request, int status, const QString &statusText,
+                                       const HeaderList &responseHeaders, const QByteArray &body) const
+{
+    if (!MineLogUtil::consoleEnabled())
+        return; // the dump is console-only: skip building it
+    MineLogUtil::log(QStringLiteral("\n\n\n"));
+    MineLogUtil::log(QStringLiteral("============================================ 响应前数据开始 ============================================"));
+    MineLogUtil::log(QStringLiteral("path: ") + request.url);
+    MineLogUtil::log(QStringLiteral("statusCode = ") + QString::number(status));
+    MineLogUtil::log(QStringLiteral("statusMessage = ") + statusText);
+    HeaderList sent = request.headers;
+    if (!request.contentType.isEmpty())
+        sent.append(qMakePair(QByteArray("Content-Type"), request.contentType));
+    MineLogUtil::logToJson(QStringLiteral("请求头"), headersJson(sent));
+    MineLogUtil::logToJson(QStringLiteral("请求参数"), request.body);
+    std::optional<Json> data = parseJson(body);
+    MineLogUtil::logToJson(QStringLiteral("响应数据"), data ? *data : Json(body.left(4096).toStdString()));
+    MineLogUtil::log(QStringLiteral("响应头: ") + jsonText(headersJson(responseHeaders)));
+    MineLogUtil::log(QStringLiteral("============================================ 响应前数据结束 ============================================"));
+    MineLogUtil::log(QStringLiteral("\n\n"));
+}
+
+void ApiRequestInterceptor::onError(const QString &kind, const QString &message, const QByteArray *responseText) const
+{
+    if (!MineLogUtil::consoleEnabled())
+        return;
+    MineLogUtil::log(QStringLiteral("\n\n\n"));
+    MineLogUtil::log(QStringLiteral("============================================ 错误前响应开始 ============================================"));
+    MineLogUtil::log(QStringLiteral("type: ") + kind);
+    MineLogUtil::log(QStringLiteral("message: ") + message);
+    MineLogUtil::log(QStringLiteral("异常信息: ")
+                     + (responseText ? QString::fromUtf8(responseText->left(4096)) : QStringLiteral("null")));
+    MineLogUtil::log(QStringLiteral("============================================ 错误前响应结束 ============================================"));
+    MineLogUtil::log(QStringLiteral("\n\n"));
+}

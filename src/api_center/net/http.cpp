@@ -1,0 +1,679 @@
+#include "api_center/net/http.h"
+
+#include "api_center/net/api_request_interceptor.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <stdexcept>
+
+namespace {
+
+const QString kOffline = QStringLiteral("网络不稳定，请检查您的网络");
+const QString kTimeout = QStringLiteral("请求超时");
+const QString kUnavailable = QStringLiteral("服务不可用，请稍后再试");
+
+bool console() { return MineLogUtil::consoleEnabled(); }
+
+QString errorKind(QNetworkReply::NetworkError e)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(e));
+}
+
+void logElapsed(const QString &prefix, const QString &url, qint64 ms)
+{
+    MineLogUtil::log(prefix + QStringLiteral("接口(") + url + QStringLiteral(")网络请求耗时：(") + QString::number(ms)
+                     + QStringLiteral(" 毫秒)"));
+    MineLogUtil::log(QStringLiteral("\n\n"));
+}
+
+// Runs a caller's callback; whatever it throws stays here and is logged, never retried.
+void deliver(const ResponseCallback &callback, const ResponseData &data, const QString &url)
+{
+    if (!callback)
+        return;
+    try {
+        callback(data);
+    } catch (const std::exception &e) {
+        MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")回调出错：") + QString::fromUtf8(e.what()),
+                         QString(), true);
+    } catch (...) {
+        MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")回调出错"), QString(), true);
+    }
+}
+
+HttpReply syntheticReply(int status, const QString &text, const QString &url)
+{
+    HttpReply r;
+    r.status = status;
+    r.statusText = text;
+    r.url = url;
+    return r;
+}
+
+HeaderList responseHeaders(QNetworkReply *reply)
+{
+    HeaderList h;
+    for (const auto &pair : reply->rawHeaderPairs())
+        h.append(pair);
+    return h;
+}
+
+enum class CallKind { request, download, uploadForm, uploadPut };
+
+} // namespace
+
+struct Http::Core {
+    HttpConfigure configure;
+    HttpClientOptions options;
+    QNetworkAccessManager *nam = nullptr;
+    std::unique_ptr<ApiRequestInterceptor> interceptor;
+};
+
+// One request under way. It answers exactly once (or never, when cancelled) and then deletes itself.
+class HttpCall : public QObject {
+public:
+    HttpCall(CallKind kind, QString url, ResponseCallback callback, const ApiRequestInterceptor &interceptor)
+        : kind(kind), url(std::move(url)), callback(std::move(callback)), interceptor(interceptor)
+    {
+        elapsed.start();
+    }
+
+    CallKind kind;
+    QString url;
+    ResponseCallback callback;
+    ProgressCallback progress;
+    const ApiRequestInterceptor &interceptor;
+    InterceptedRequest intercepted;
+    QPointer<QNetworkReply> reply;
+    QTimer *overall = nullptr;
+    QElapsedTimer elapsed;
+    bool done = false;
+    bool cancelled = false;
+    // download state
+    std::unique_ptr<QSaveFile> file;
+    QString savePath;
+    bool lengthKnown = true;
+    bool complete = false;
+
+    void finishWith(const ResponseData &data)
+    {
+        if (done)
+            return;
+        done = true;
+        stop();
+        deliver(callback, data, url);
+        deleteLater();
+    }
+
+    void finishSilently()
+    {
+        if (done)
+            return;
+        done = true;
+        stop();
+        deleteLater();
+    }
+
+    void failWithRequestError(const QString &detail)
+    {
+        MineLogUtil::log(kUnavailable + QStringLiteral("\n(") + detail + QStringLiteral(")"));
+        finishWith(Http::_handleResponseData(syntheticReply(409, QString(), url)));
+    }
+
+    void cancel()
+    {
+        if (done)
+            return;
+        cancelled = true;
+        MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")请求已取消"));
+        if (reply)
+            reply->abort();
+        finishSilently();
+    }
+
+    void onTimeout()
+    {
+        if (done)
+            return;
+        // Abort so that nothing the server sends later can act after the time-out was reported.
+        if (reply) {
+            reply->disconnect(this);
+            reply->abort();
+        }
+        logElapsed(QString(), url, elapsed.elapsed());
+        finishWith(Http::_handleResponseData(syntheticReply(408, kTimeout, url)));
+    }
+
+    void onFinished()
+    {
+        if (done || !reply)
+            return;
+        if (cancelled) {
+            finishSilently();
+            return;
+        }
+        const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+        const QString statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        const QByteArray body = kind == CallKind::download ? QByteArray() : reply->readAll();
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+            const QString kind = reply->error() == QNetworkReply::OperationCanceledError
+                                     ? QStringLiteral("receiveTimeout")
+                                     : errorKind(reply->error());
+            interceptor.onError(kind, reply->errorString(), body.isEmpty() ? nullptr : &body);
+            if (file)
+                file->cancelWriting();
+            failWithRequestError(kind + QLatin1Char(',') + (statusAttr.isValid() ? QString::number(status) : QString())
+                                 + QLatin1Char(',') + url);
+            return;
+        }
+        interceptor.onResponse(intercepted, status, statusText, responseHeaders(reply), body);
+        HttpReply r;
+        r.status = status;
+        r.statusText = statusText;
+        r.body = body;
+        r.url = url;
+        switch (kind) {
+        case CallKind::request:
+        case CallKind::uploadForm:
+            logElapsed(QString(), url, elapsed.elapsed());
+            finishWith(Http::_handleResponseData(r));
+            return;
+        case CallKind::uploadPut:
+            logElapsed(QString(), url, elapsed.elapsed());
+            if (status == 200) {
+                Json result = Json::object();
+                result["value"] = toStd(url.section(QLatin1Char('?'), 0, 0));
+                finishWith(ResponseData(BackCode::success, QStringLiteral("完成"), result));
+            } else {
+                finishWith(Http::_handleResponseData(r));
+            }
+            return;
+        case CallKind::download:
+            finishDownload(r);
+            return;
+        }
+    }
+
+    void onDownloadProgress(qint64 received, qint64 total)
+    {
+        if (done)
+            return;
+        if (total < 0) {
+            lengthKnown = false;
+            return;
+        }
+        complete = received >= total;
+        if (total > 0)
+            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(double(received) / double(total) * 100.0)
+                             + QStringLiteral("%"));
+        if (progress)
+            progress(received, total);
+    }
+
+    void writeAvailable()
+    {
+        if (done || !reply || !file)
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (!chunk.isEmpty() && file->write(chunk) != chunk.size()) {
+            reply->disconnect(this);
+            reply->abort();
+            file->cancelWriting();
+            failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
+        }
+    }
+
+    void finishDownload(HttpReply r)
+    {
+        writeAvailable();
+        if (done)
+            return;
+        MineLogUtil::log(QStringLiteral("下载完成222：") + (complete ? QStringLiteral("true") : QStringLiteral("false")));
+        logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
+        // A download that ended without a transport error is whole, with or without a length.
+        if (r.status != 200) {
+            file->cancelWriting();
+            finishWith(Http::_handleResponseData(r));
+            return;
+        }
+        if (!file->commit()) {
+            failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
+            return;
+        }
+        r.isDownloadStream = true;
+        if (r.statusText.isEmpty())
+            r.statusText = QStringLiteral("完成");
+        finishWith(Http::_handleResponseData(r));
+    }
+
+    void stop()
+    {
+        if (overall)
+            overall->stop();
+    }
+};
+
+void CancelToken::cancel()
+{
+    _cancelled = true;
+    const auto calls = _calls;
+    _calls.clear();
+    for (const QPointer<QObject> &p : calls)
+        if (auto *call = static_cast<HttpCall *>(p.data()))
+            call->cancel();
+}
+
+Http::Core &Http::_internal()
+{
+    static Core *core = [] {
+        Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+        auto *c = new Core; // lives as long as the program
+        c->configure.reloadTokenUrlsWhenNeed();
+        c->nam = new QNetworkAccessManager;
+        c->nam->setAutoDeleteReplies(false);
+        // The debug proxy is decided once, at start. Certificates are checked as on direct connections:
+        // sslErrors is never ignored.
+        if (const std::optional<QNetworkProxy> proxy = _proxyFor(HttpContext::current().proxySetting())) {
+            MineLogUtil::log(QStringLiteral("启用了代理模式"));
+            MineLogUtil::log(QStringLiteral("setProxyIpPort setProxyIpPort proxyValue: PROXY ") + proxy->hostName()
+                             + QLatin1Char(':') + QString::number(proxy->port()));
+            c->nam->setProxy(*proxy);
+        } else {
+            MineLogUtil::log(QStringLiteral("不启用代理模式"));
+            c->nam->setProxy(QNetworkProxy::NoProxy);
+        }
+        c->interceptor = std::make_unique<ApiRequestInterceptor>(c->configure);
+        return c;
+    }();
+    return *core;
+}
+
+Http::Http() : _core(_internal()) {}
+
+HttpConfigure &Http::httpConfigure() { return _core.configure; }
+HttpClientOptions &Http::baseOptions() { return _core.options; }
+QNetworkAccessManager *Http::manager() { return _core.nam; }
+
+std::optional<QNetworkProxy> Http::_proxyFor(const HttpProxySetting &s)
+{
+    if (s.open == 0 || s.ip.trimmed().isEmpty() || s.port.trimmed().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const uint port = s.port.trimmed().toUInt(&ok);
+    if (!ok || port == 0 || port > 65535)
+        return std::nullopt;
+    return QNetworkProxy(QNetworkProxy::HttpProxy, s.ip.trimmed(), quint16(port));
+}
+
+int Http::_receiveTimeoutInSeconds(std::optional<int> optionsReceiveTimeoutMs)
+{
+    if (optionsReceiveTimeoutMs && *optionsReceiveTimeoutMs / 1000 > 0)
+        return *optionsReceiveTimeoutMs / 1000;
+    const int base = Http().baseOptions().receiveTimeoutMs / 1000;
+    return base > 0 ? base : 60;
+}
+
+namespace {
+
+// Offline: nothing is sent; the answer still comes from the event loop like any other.
+bool answerOfflineIfNeeded(const QString &url, const ResponseCallback &callback)
+{
+    if (HttpContext::current().isNetworkAvailable())
+        return false;
+    const ResponseData data = Http::_handleResponseData(syntheticReply(409, kOffline, url));
+    QTimer::singleShot(0, QCoreApplication::instance(), [callback, data, url] { deliver(callback, data, url); });
+    return true;
+}
+
+} // namespace
+
+// Common road of every call: interceptor, sending, time-out, cancellation, answer.
+static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClientOptions &options,
+                      const std::function<QNetworkReply *(QNetworkRequest &)> &send, int overallMs,
+                      const CancelTokenPtr &cancelToken, int transferMs)
+{
+    if (cancelToken) {
+        if (cancelToken->isCancelled()) {
+            call->cancel();
+            return;
+        }
+        cancelToken->_attach(call);
+    }
+    if (!call->interceptor.onRequest(call->intercepted)) {
+        call->interceptor.onError(QStringLiteral("requestError"), QStringLiteral("headers are empty"), nullptr);
+        QTimer::singleShot(0, call, [call] {
+            call->failWithRequestError(QStringLiteral("requestError,,") + call->url);
+        });
+        return;
+    }
+    QNetworkRequest req{QUrl(call->url)};
+    for (const auto &[k, v] : call->intercepted.headers)
+        req.setRawHeader(k, v);
+    if (!call->intercepted.contentType.isEmpty())
+        req.setRawHeader("Content-Type", call->intercepted.contentType);
+    req.setTransferTimeout(transferMs > 0 ? transferMs : std::max(options.connectTimeoutMs, options.receiveTimeoutMs));
+    QNetworkReply *reply = send(req);
+    Q_UNUSED(nam);
+    call->reply = reply;
+    reply->setParent(call);
+    QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
+    if (overallMs > 0) {
+        call->overall = new QTimer(call);
+        call->overall->setSingleShot(true);
+        call->overall->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
+        QObject::connect(call->overall, &QTimer::timeout, call, [call] { call->onTimeout(); });
+        call->overall->start(overallMs);
+    }
+}
+
+void Http::request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
+{
+    if (answerOfflineIfNeeded(url, callback))
+        return;
+    auto *call = new HttpCall(CallKind::request, url, std::move(callback), *_core.interceptor);
+    call->intercepted.url = url;
+    call->intercepted.method = "POST";
+    call->intercepted.contentType = "application/json";
+    call->intercepted.body = options.data.is_null() ? Json::object() : std::move(options.data);
+    const QByteArray body = QByteArray::fromStdString(call->intercepted.body.dump(-1, ' ', false, Json::error_handler_t::replace));
+    QNetworkAccessManager *nam = _core.nam;
+    const int overallMs = _receiveTimeoutInSeconds() * 1000;
+    // The client's own receive time-out stays behind the overall one, so a silent server ends as "请求超时".
+    startCall(call, nam, _core.options, [nam, body](QNetworkRequest &req) { return nam->post(req, body); }, overallMs,
+              options.cancelToken, overallMs + 5000);
+}
+
+void Http::download(const QString &url, const QString &savePath, ResponseCallback callback,
+                    ProgressCallback progressCallback)
+{
+    auto *call = new HttpCall(CallKind::download, url, std::move(callback), *_core.interceptor);
+    call->progress = std::move(progressCallback);
+    call->intercepted.url = url;
+    call->intercepted.method = "GET";
+    call->savePath = savePath;
+    QDir().mkpath(QFileInfo(savePath).absolutePath());
+    call->file = std::make_unique<QSaveFile>(savePath);
+    if (!call->file->open(QIODevice::WriteOnly)) {
+        const QString err = call->file->errorString();
+        QTimer::singleShot(0, call, [call, err] {
+            call->failWithRequestError(QStringLiteral("写文件失败 ") + err + QLatin1Char(',') + call->url);
+        });
+        return;
+    }
+    QNetworkAccessManager *nam = _core.nam;
+    startCall(call, nam, _core.options,
+              [nam, call](QNetworkRequest &req) {
+                  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+                  QNetworkReply *r = nam->get(req);
+                  QObject::connect(r, &QNetworkReply::readyRead, call, [call] { call->writeAvailable(); });
+                  QObject::connect(r, &QNetworkReply::downloadProgress, call,
+                                   [call](qint64 a, qint64 b) { call->onDownloadProgress(a, b); });
+                  return r;
+              },
+              0, nullptr, _core.options.receiveTimeoutMs);
+}
+
+void Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
+{
+    if (answerOfflineIfNeeded(url, callback))
+        return;
+    auto *call = new HttpCall(CallKind::uploadForm, url, std::move(callback), *_core.interceptor);
+    call->progress = std::move(options.progressCallback);
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType, call);
+    Json described = Json::array();
+    for (const QString &path : files) {
+        auto *f = new QFile(path, multi);
+        if (!f->open(QIODevice::ReadOnly)) {
+            const QString err = f->errorString();
+            QTimer::singleShot(0, call, [call, err, path] {
+                call->failWithRequestError(QStringLiteral("读文件失败 ") + path + QLatin1Char(' ') + err
+                                           + QLatin1Char(',') + call->url);
+            });
+            return;
+        }
+        const QString name = path.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
+        const QString ext = name.contains(QLatin1Char('.')) ? name.section(QLatin1Char('.'), -1) : name;
+        const QString media = _getMediaType(QLatin1Char('.') + ext.toLower()).value_or(QStringLiteral("application/octet-stream"));
+        QString quoted = name;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("%22")).replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QString());
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition",
+                          "form-data; name=\"" + options.field.toUtf8() + "\"; filename=\"" + quoted.toUtf8() + "\"");
+        part.setRawHeader("Content-Type", media.toUtf8());
+        part.setBodyDevice(f);
+        multi->append(part);
+        described.push_back(Json{{"file", toStd(name)}, {"contentType", toStd(media)}});
+    }
+    for (const auto &[k, v] : options.otherFields) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + k.toUtf8() + "\"");
+        part.setBody(v.toUtf8());
+        multi->append(part);
+        described.push_back(Json{{toStd(k), toStd(v)}});
+    }
+    call->intercepted.url = url;
+    call->intercepted.method = "POST";
+    call->intercepted.contentType = "multipart/form-data; boundary=" + multi->boundary();
+    call->intercepted.body = described;
+    QNetworkAccessManager *nam = _core.nam;
+    const int ms = _core.options.uploadTimeoutMs;
+    startCall(call, nam, _core.options,
+              [nam, multi, call](QNetworkRequest &req) {
+                  QNetworkReply *r = nam->post(req, multi);
+                  QObject::connect(r, &QNetworkReply::uploadProgress, call, [call](qint64 a, qint64 b) {
+                      if (!call->done && call->progress && b > 0)
+                          call->progress(a, b);
+                  });
+                  return r;
+              },
+              ms, nullptr, ms + 5000);
+}
+
+void Http::uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
+                           ProgressCallback progressCallback)
+{
+    if (answerOfflineIfNeeded(url, callback))
+        return;
+    auto *call = new HttpCall(CallKind::uploadPut, url, std::move(callback), *_core.interceptor);
+    call->progress = std::move(progressCallback);
+    auto *f = new QFile(file, call);
+    if (!f->open(QIODevice::ReadOnly)) {
+        const QString err = f->errorString();
+        QTimer::singleShot(0, call, [call, err, file] {
+            call->failWithRequestError(QStringLiteral("读文件失败 ") + file + QLatin1Char(' ') + err + QLatin1Char(',')
+                                       + call->url);
+        });
+        return;
+    }
+    call->intercepted.url = url;
+    call->intercepted.method = "PUT";
+    call->intercepted.contentType = "application/octet-stream";
+    call->intercepted.headers = {{"Content-Length", QByteArray::number(f->size())}};
+    call->intercepted.body = Json{{"file", toStd(file)}};
+    QNetworkAccessManager *nam = _core.nam;
+    const int overallMs = _receiveTimeoutInSeconds() * 1000;
+    startCall(call, nam, _core.options,
+              [nam, f, call](QNetworkRequest &req) {
+                  QNetworkReply *r = nam->put(req, f);
+                  QObject::connect(r, &QNetworkReply::uploadProgress, call, [call](qint64 a, qint64 b) {
+                      if (!call->done && call->progress && b > 0)
+                          call->progress(a, b);
+                  });
+                  return r;
+              },
+              overallMs, nullptr, overallMs + 5000);
+}
+
+bool Http::isComplianceError(BackCode code)
+{
+    switch (code) {
+    case BackCode::a5600:
+    case BackCode::a5601:
+    case BackCode::a5602:
+    case BackCode::a5605:
+    case BackCode::a5702:
+    case BackCode::a5804:
+    case BackCode::a5805:
+    case BackCode::a5806:
+    case BackCode::a9000:
+    case BackCode::a9001: return true;
+    default: return false;
+    }
+}
+
+BackCode Http::_needApartSpecialErrorResponseCode(const QString &codeText) { return back_code::fromServerCode(codeText); }
+
+QString Http::_needSpecialDealErrorMessage(BackCode code, const QString &msg)
+{
+    const HttpContext &c = HttpContext::current();
+    ILoginReminder *reminder = c.loginReminder ? c.loginReminder() : nullptr;
+    switch (code) {
+    case BackCode::a0220:
+    case BackCode::a0230: {
+        const QString text = msg.isEmpty() ? QStringLiteral("账号信息已过期，请重新登录") : msg;
+        if (reminder)
+            reminder->logoutReminder(text);
+        return c.isLogin() ? QString() : text;
+    }
+    case BackCode::a02301:
+        if (reminder)
+            reminder->remoteLoginReminder();
+        return QString();
+    case BackCode::t60111:
+    case BackCode::t60112:
+        if (reminder)
+            reminder->businessServiceReminder(code == BackCode::t60112, msg);
+        return QString();
+    default: return msg;
+    }
+}
+
+Json Http::_decodeResponse(const HttpReply &reply)
+{
+    if (reply.body.trimmed().isEmpty())
+        return Json::object();
+    Json j = Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size());
+    if (!j.is_object())
+        throw std::runtime_error(std::string("JSON value is not an object but ") + j.type_name());
+    return j;
+}
+
+ResponseData Http::_handleResponseData(const HttpReply &reply)
+{
+    if (reply.status != 200) {
+        const BackCode code = _needApartSpecialErrorResponseCode(QString::number(reply.status));
+        const QString msg = _needSpecialDealErrorMessage(code, reply.statusText);
+        return ResponseData(code, msg, Json::object(), isComplianceError(code));
+    }
+    if (console())
+        MineLogUtil::log(QStringLiteral("当前返回的数据decode前: ") + QString::fromUtf8(reply.body));
+    try {
+        if (reply.isDownloadStream)
+            return ResponseData(BackCode::success, reply.statusText);
+        const Json map = _decodeResponse(reply);
+        if (console())
+            MineLogUtil::log(QStringLiteral("当前返回的数据decode后: ") + jsonText(map));
+        const auto field = [&map](const char *key) {
+            auto it = map.find(key);
+            return it == map.end() ? Json() : *it;
+        };
+        const QString codeText = Check::checkStringValue(field("code"));
+        const QString msg = Check::checkStringValue(field("msg"));
+        const QString releasePrefix = HttpContext::current().releaseFilesPrefix();
+        if (!releasePrefix.isEmpty() && reply.url.startsWith(releasePrefix))
+            return ResponseData(BackCode::success, msg, map);
+        if (codeText != QLatin1String("00000") && codeText != QLatin1String("200")) {
+            const BackCode code = _needApartSpecialErrorResponseCode(codeText);
+            MineLogUtil::log(QStringLiteral("最终返回的数据(失败)endJson 11: {}"));
+            const QString text = _needSpecialDealErrorMessage(code, msg);
+            return ResponseData(code, text, Json::object(), isComplianceError(code));
+        }
+        const Json data = field("data");
+        Json result = Json::object();
+        QString kind;
+        switch (data.type()) {
+        case Json::value_t::null: kind = QStringLiteral("Map"); break;
+        case Json::value_t::string: kind = QStringLiteral("String"); result["value"] = data; break;
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            kind = QStringLiteral("int");
+            result["value"] = data.is_number_unsigned() ? data : Json(Check::checkIntValue(data));
+            break;
+        case Json::value_t::number_float: kind = QStringLiteral("double"); result["value"] = Check::checkDoubleValue(data); break;
+        case Json::value_t::boolean: kind = QStringLiteral("bool"); result["value"] = data; break;
+        case Json::value_t::array: kind = QStringLiteral("List"); result["list"] = Check::checkListValue(data); break;
+        case Json::value_t::object: kind = QStringLiteral("Map"); result = Check::checkMapValue(data); break;
+        default: kind = QStringLiteral("Map"); break;
+        }
+        if (console()) {
+            MineLogUtil::log(QStringLiteral("当前返回解析出来的数据类型为: ") + kind);
+            MineLogUtil::log(QStringLiteral("最终返回的数据(成功)endJson: ") + jsonText(result));
+        }
+        return ResponseData(BackCode::success, msg, std::move(result));
+    } catch (const std::exception &e) {
+        return ResponseData(BackCode::fail, QStringLiteral("数据解析错误 ") + QString::fromUtf8(e.what()));
+    }
+}
+
+std::optional<QString> Http::_getMediaType(const QString &dotExtension)
+{
+    static const QList<QPair<QStringList, QString>> table = {
+        {{".jpg", ".jpeg", ".jpe"}, "image/jpeg"},
+        {{".png"}, "image/png"},
+        {{".bmp"}, "image/bmp"},
+        {{".gif"}, "image/gif"},
+        {{".json"}, "application/json"},
+        {{".svg", ".svgz"}, "image/svg+xml"},
+        {{".mp3"}, "audio/mpeg"},
+        {{".mp4"}, "video/mp4"},
+        {{".mov"}, "video/mov"},
+        {{".htm", ".html"}, "text/html"},
+        {{".css"}, "text/css"},
+        {{".csv"}, "text/csv"},
+        {{".txt", ".text", ".conf", ".def", ".log", ".in"}, "text/plain"},
+        {{".docx"}, "text/docx"},
+        {{".xlsx"}, "text/xlsx"},
+        {{".pptx"}, "text/pptx"},
+        {{".pages"}, "text/pages"},
+        {{".numbers"}, "text/numbers"},
+        {{".key"}, "text/key"},
+        {{".rtf"}, "text/rtf"},
+        {{".xmind"}, "text/xmind"},
+    };
+    for (const auto &[exts, type] : table)
+        if (exts.contains(dotExtension))
+            return type;
+    return std::nullopt;
+}
+
+QString Http::safeFilePath(const QString &folder, const QString &externalName)
+{
+    // Keep only the last path piece, whatever the separator, and drop what names a folder.
+    QString name = externalName.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
+    QString cleaned;
+    for (const QChar ch : name) {
+        if (ch.unicode() < 0x20 || QStringLiteral(":*?\"<>|").contains(ch))
+            continue;
+        cleaned += ch;
+    }
+    cleaned = cleaned.trimmed();
+    while (cleaned.endsWith(QLatin1Char('.')))
+        cleaned.chop(1);
+    if (cleaned.isEmpty() || cleaned == QLatin1String("."))
+        return QString();
+    return QDir(folder).filePath(cleaned);
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include "api_center/net/back_code.h"
+#include "api_center/net/http_configure.h"
+#include "api_center/net/http_context.h"
+#include "api_center/net/response_data.h"
+#include "common/utils/json_types.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkProxy>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// Cancels the requests it was handed. A cancelled request completes without calling back.
+class CancelToken {
+public:
+    void cancel();
+    bool isCancelled() const { return _cancelled; }
+
+    // Internal: the client hands each call it starts to its token.
+    void _attach(QObject *call) { _calls.append(QPointer<QObject>(call)); }
+
+private:
+    bool _cancelled = false;
+    QList<QPointer<QObject>> _calls;
+};
+using CancelTokenPtr = std::shared_ptr<CancelToken>;
+
+using ResponseCallback = std::function<void(const ResponseData &)>;
+using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
+
+struct HttpRequestOptions {
+    CancelTokenPtr cancelToken = nullptr;
+    Json data = Json::object();
+};
+
+struct UploadFileOptions {
+    QString field = QStringLiteral("file");
+    QList<QPair<QString, QString>> otherFields = {};
+    ProgressCallback progressCallback = nullptr;
+};
+
+// Base options of the client. Tests shorten the time-outs.
+struct HttpClientOptions {
+    int connectTimeoutMs = 30000;
+    int sendTimeoutMs = 30000;
+    int receiveTimeoutMs = 30000;
+    int uploadTimeoutMs = 60000; // send and receive of a form upload
+};
+
+// A reply as the envelope reader sees it.
+struct HttpReply {
+    int status = 0;
+    QString statusText;
+    QByteArray body;
+    bool isDownloadStream = false;
+    QString url;
+};
+
+// Handle to the one HTTP client of the program (created on first use, on the UI thread):
+// Http().request(url, callback, {.data = body}).
+class Http {
+public:
+    Http();
+
+    // JSON POST. The callback runs once, on the UI thread, unless the request is cancelled.
+    void request(const QString &url, ResponseCallback callback, HttpRequestOptions options = {});
+    // Stores the file at url under savePath (written only when complete).
+    void download(const QString &url, const QString &savePath, ResponseCallback callback,
+                  ProgressCallback progressCallback = {});
+    void uploadFile(const QString &url, const QStringList &files, ResponseCallback callback,
+                    UploadFileOptions options = {});
+    // PUT of a file's bytes to a signed storage address.
+    void uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
+                         ProgressCallback progressCallback = {});
+
+    HttpConfigure &httpConfigure();
+    HttpClientOptions &baseOptions();
+    QNetworkAccessManager *manager();
+
+    static bool isComplianceError(BackCode code);
+    static std::optional<QString> _getMediaType(const QString &dotExtension);
+    // A name from outside (a web page, the cloud) reduced to a plain file name inside folder;
+    // empty when nothing usable is left.
+    static QString safeFilePath(const QString &folder, const QString &externalName);
+
+    static ResponseData _handleResponseData(const HttpReply &reply);
+    static Json _decodeResponse(const HttpReply &reply); // throws on a body that is not a JSON object
+    static BackCode _needApartSpecialErrorResponseCode(const QString &codeText);
+    static QString _needSpecialDealErrorMessage(BackCode code, const QString &msg);
+    static int _receiveTimeoutInSeconds(std::optional<int> optionsReceiveTimeoutMs = std::nullopt);
+    static std::optional<QNetworkProxy> _proxyFor(const HttpProxySetting &setting);
+
+private:
+    struct Core;
+    static Core &_internal();
+    Core &_core;
+};

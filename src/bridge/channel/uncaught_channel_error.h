@@ -1,0 +1,14 @@
+#pragma once
+#include "bridge/channel/standard_codec.h"
+
+#include <QString>
+#include <functional>
+
+// Channel failures that no caller handles (a failed call nobody waits on, a broken event) end
+// here. It logs them; start-up may route them to the program's guarded error handler.
+class UncaughtChannelError {
+public:
+    using Handler = std::function<void(const QString &context, const ChannelError &error)>;
+    static void report(const QString &context, const ChannelError &error);
+    static void setHandler(Handler handler); // empty restores logging
+};

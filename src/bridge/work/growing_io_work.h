@@ -1,0 +1,4 @@
+#pragma once
+
+// No operations on this platform.
+class GrowingIoWork {};

@@ -1,0 +1,119 @@
+#include "common/helper_center/helper.h"
+
+#include "common/helper_center/window_helper.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QDesktopServices>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+Helper::BeforeExit &beforeExit()
+{
+    static Helper::BeforeExit hook;
+    return hook;
+}
+
+} // namespace
+
+void Helper::delayed(std::function<void()> callback, double seconds)
+{
+    const qint64 ms = std::max<qint64>(qint64(seconds * 1000), 0);
+    QTimer::singleShot(std::chrono::milliseconds(ms), [callback = std::move(callback)] {
+        if (callback)
+            callback();
+    });
+}
+
+bool Helper::launchUrlCommon(const QString &link, QString *error)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (link.trimmed().isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("不是有效的链接");
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    static const QStringList allowed = {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("tel"),
+                                        QStringLiteral("mailto")};
+    // Links come from pages and the cloud: only web, phone and mail links reach the system.
+    if (!allowed.contains(scheme)) {
+        MineLogUtil::log(QStringLiteral("拒绝打开此类链接：") + scheme, QString(), true);
+        return false;
+    }
+    const bool opened = QDesktopServices::openUrl(url);
+    if (!opened && scheme == QLatin1String("tel") && error)
+        *error = QStringLiteral("无法打开链接");
+    return opened;
+}
+
+void Helper::setBeforeExit(BeforeExit hook) { beforeExit() = std::move(hook); }
+
+void Helper::manualExit(const std::function<void(bool)> &done)
+{
+    auto closeWindow = [done] {
+        WindowHelper::close();
+        if (done)
+            done(true);
+    };
+    if (beforeExit())
+        beforeExit()(closeWindow);
+    else
+        closeWindow();
+}
+
+QString Helper::showStars(int len) { return QString(std::clamp(len, 0, 10), QLatin1Char('*')); }
+
+QString Helper::joinFromList(const Json &list)
+{
+    QStringList parts;
+    for (const Json &item : Check::checkListValue(list)) {
+        const QString text = Check::checkStringValue(item).trimmed();
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+QString Helper::showContentWithStars(const QString &text)
+{
+    const qsizetype len = text.size();
+    if (len == 0)
+        return QString();
+    if (text.contains(QLatin1Char('*')))
+        return text;
+    const QString four = QStringLiteral("****");
+    if (text.contains(QLatin1Char('@')) && !text.startsWith(QLatin1Char('@')) && !text.endsWith(QLatin1Char('@'))) {
+        const QString name = text.section(QLatin1Char('@'), 0, 0);
+        const QString domain = text.section(QLatin1Char('@'), -1);
+        const qsizetype keep = name.size() >= 10 ? 6 : name.size() >= 6 ? 4 : 1;
+        return name.left(keep) + four + QLatin1Char('@') + domain;
+    }
+    if (len >= 16)
+        return text.left(6) + QString(8, QLatin1Char('*')) + text.right(4);
+    if (len >= 8)
+        return text.left(3) + four + text.right(4);
+    if (len >= 4)
+        return text.left(1) + four + text.right(2);
+    return text.left(1) + four + text.right(1);
+}
+
+QString Helper::uuid() { return QUuid::createUuid().toString(QUuid::Id128); }
+
+int Helper::randomNumber()
+{
+    const int n = int(QRandomGenerator::system()->bounded(100000));
+    MineLogUtil::log(QStringLiteral("随机数result: ") + QString::number(n));
+    return n;
+}
+
+QString Helper::randomNumberToString()
+{
+    const int n = randomNumber();
+    MineLogUtil::log(QStringLiteral("随机数result: ") + QString::number(n));
+    return QString::number(n);
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include "common/utils/json_types.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Small shared helpers: delays, links, masks, lists, ids and the program's own exit.
+class Helper {
+public:
+    // Runs the callback once after the delay, on the UI thread.
+    static void delayed(std::function<void()> callback, double seconds);
+    // Opens an https, http, tel or mailto link with the system; other links are refused.
+    // Gives whether the system opened it. error, when given, says why a link could not be tried.
+    static bool launchUrlCommon(const QString &link, QString *error = nullptr);
+    // The items of a that b lacks, then those of b that a lacks; each at most once.
+    template <typename T>
+    static QList<T> findDifferSets(const QList<T> &a, const QList<T> &b)
+    {
+        QList<T> out;
+        auto collect = [&out](const QList<T> &from, const QList<T> &other) {
+            for (const T &item : from)
+                if (!other.contains(item) && !out.contains(item))
+                    out.append(item);
+        };
+        collect(a, b);
+        collect(b, a);
+        return out;
+    }
+    // Closes what must be closed first (the scale's port, through the hook), then the main window;
+    // done receives true once the program has started to close.
+    static void manualExit(const std::function<void(bool)> &done = {});
+    using BeforeExit = std::function<void(std::function<void()> finished)>;
+    static void setBeforeExit(BeforeExit hook);
+
+    static QString showStars(int len = 4);
+    // Each item as text, trimmed; empty ones skipped; joined with ",".
+    static QString joinFromList(const Json &list);
+    // Phone numbers, account numbers and e-mail addresses with stars in their middle.
+    static QString showContentWithStars(const QString &text);
+    // 32 lower-case hexadecimal digits of a random version-4 UUID.
+    static QString uuid();
+    static int randomNumber();
+    static QString randomNumberToString();
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDateTime>
+#include <functional>
+#include <optional>
+
+// Keeps the Windows touch keyboard and the input method in order through the desktop plug-in.
+// Every operation answers asynchronously; `done` runs when it has finished. A failed plug-in call
+// ends the operation there (nothing changes) and goes to UncaughtChannelError.
+class IKeyboard {
+public:
+    using Done = std::function<void()>;
+
+    // Input modes as the plug-in reports them.
+    static constexpr int modeEnglish = 0;
+    static constexpr int modeChinese = 1;
+    static constexpr int modeFullWidth = 2;
+
+    static void hide();
+    static void hideWindowsKeyboard(Done done = {});
+    static void becomeEnglishInputMode(Done done = {});
+    static void saveLastInputMode(Done done = {});
+    static void restoreInputMode(Done done = {});
+    static void restoreLastKeyboard(Done done = {});
+    static void restoreKeyboard(Done done = {});
+    static void forceHideKeyboard(Done done = {});
+
+    static QString inputModeName(int mode);
+
+    // When the plug-in was last told to hide the touch keyboard; set at its first use.
+    static inline std::optional<QDateTime> lastHideTime;
+    static inline int lastInputMode = modeEnglish;
+    // The clock of the hide rate limit (tests move it).
+    static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};

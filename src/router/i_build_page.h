@@ -1,0 +1,67 @@
+#pragma once
+// The route factory of every navigator: route key + SendArguments -> page route.
+// Keys are looked up in the full-page table, then in the table of views shown inside nested
+// navigators. A key maps to a plain page showing its key until the code that owns the page
+// registers its maker.
+#include "common/utils/json_types.h"
+#include "router/navigator.h"
+#include "router/router_arguments.h"
+
+#include <QLabel>
+#include <functional>
+#include <optional>
+
+using PageMaker = std::function<QWidget *(const SendArguments &arguments)>;
+using PageBinding = std::function<void()>;
+
+struct PageEntry {
+    QString name;
+    Route::Builder page;
+    PageBinding binding;
+    RouteSlide transition = RouteSlide::fromRight;
+    SendArguments arguments;
+    Json toJson() const;
+};
+
+struct PageBindings {
+    Route::Builder page;
+    PageBinding binding; // empty: none
+};
+
+// The page a key shows until its real page is registered.
+class RoutePlaceholderPage : public QWidget {
+    Q_OBJECT
+public:
+    RoutePlaceholderPage(const QString &routerKey, const QString &pageName, QWidget *parent = nullptr);
+    QString routerKey() const { return _key; }
+    QString pageName() const { return _page; }
+    QString shownText() const;
+
+private:
+    QString _key;
+    QString _page;
+    QLabel *_label;
+};
+
+class IBuildPage {
+public:
+    static constexpr int kTransitionMs = 200;
+
+    static Route *getOnGenerateRoute(const RouteSettings &settings, QString *error);
+    static std::optional<PageEntry> _routeGetPage(const RouteSettings &settings, QString *error);
+    static RouteSlide _transition(ITransition transition);
+    static std::optional<PageBindings> createFullPageBindings(const SendArguments &arguments, bool needBindings = false,
+                                                              QString *error = nullptr);
+    static std::optional<Route::Builder> _createNestSplitPage(const SendArguments &arguments, QString *error);
+
+    // The keys of both tables in table order, and the page class each key shows.
+    static QStringList fullPageKeys();
+    static QStringList nestViewKeys();
+    static QString pageNameOf(const QString &key);
+    // Keys whose route registers its controller through a binding.
+    static QStringList bindingKeys();
+
+    // Replaces the placeholder of a key; false when the key is in neither table.
+    static bool registerPage(const QString &key, PageMaker maker);
+    static bool registerBinding(const QString &key, PageBinding binding);
+};

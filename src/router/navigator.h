@@ -1,0 +1,150 @@
+#pragma once
+// A navigator: a stack of routes shown inside one widget. Page routes fill the navigator; dialog and
+// bottom-sheet routes are overlays over the page below them. Results reach the pusher through the
+// route's completion callback when the route leaves the stack (popped, replaced or removed).
+#include <QPointer>
+#include <QWidget>
+#include <any>
+#include <functional>
+#include <vector>
+
+class Navigator;
+class NavigatorKey;
+
+enum class RouteKind { page, dialog, bottomSheet };
+enum class RouteSlide { fromRight, fromBottom, none };
+
+struct RouteSettings {
+    QString name;     // "" with hasName false: an unnamed route (dialogs, sheets)
+    bool hasName = false;
+    std::any arguments; // empty: the route was pushed without arguments
+    static RouteSettings named(QString name, std::any arguments = {})
+    {
+        return RouteSettings{std::move(name), true, std::move(arguments)};
+    }
+};
+
+class Route : public QObject {
+    Q_OBJECT
+public:
+    using Completion = std::function<void(const std::any &result)>;
+    using Builder = std::function<QWidget *()>;
+
+    Route(RouteKind kind, RouteSettings settings, Builder builder);
+    ~Route() override;
+
+    quint64 id() const { return _id; }
+    RouteKind kind() const { return _kind; }
+    const RouteSettings &settings() const { return _settings; }
+    QString name() const { return _settings.name; }
+    bool hasName() const { return _settings.hasName; }
+    bool isDialogOrSheet() const { return _kind != RouteKind::page; }
+    // "PageRoute(/name)" or "DialogRoute(null)": the text form in route logs.
+    QString text() const;
+
+    // Registers controllers before the page is built (runs inside the route's container scope).
+    std::function<void()> binding;
+    RouteSlide slide = RouteSlide::fromRight;
+    int transitionMs = 200;
+    bool fullscreenDialog = false;
+    bool barrierDismissible = true;
+
+    QWidget *widget() const { return _widget; }
+    Navigator *navigator() const { return _navigator; }
+    bool isFirst() const;
+    bool isCurrent() const;
+
+    // Local history: a pop removes the newest entry (calling its onRemove) instead of the route.
+    void addLocalHistoryEntry(std::function<void()> onRemove);
+    int localHistoryCount() const { return int(_localHistory.size()); }
+    bool willHandlePopInternally() const { return !_localHistory.empty(); }
+
+    // The route whose widget holds w (nullptr when none).
+    static Route *of(const QWidget *w);
+
+private:
+    friend class Navigator;
+    quint64 _id;
+    RouteKind _kind;
+    RouteSettings _settings;
+    Builder _builder;
+    QPointer<QWidget> _widget;
+    Navigator *_navigator = nullptr;
+    Completion _completion;
+    bool _completed = false;
+    std::vector<std::function<void()>> _localHistory;
+};
+
+// Told about route changes of one navigator.
+class NavigatorObserver {
+public:
+    virtual ~NavigatorObserver() = default;
+    virtual void didPush(Route *route, Route *previousRoute) { Q_UNUSED(route) Q_UNUSED(previousRoute) }
+    virtual void didPop(Route *route, Route *previousRoute) { Q_UNUSED(route) Q_UNUSED(previousRoute) }
+    virtual void didReplace(Route *newRoute, Route *oldRoute) { Q_UNUSED(newRoute) Q_UNUSED(oldRoute) }
+    virtual void didRemove(Route *route, Route *previousRoute) { Q_UNUSED(route) Q_UNUSED(previousRoute) }
+    virtual void didStartUserGesture(Route *route, Route *previousRoute) { Q_UNUSED(route) Q_UNUSED(previousRoute) }
+    virtual void didStopUserGesture() {}
+};
+
+class Navigator : public QWidget {
+    Q_OBJECT
+public:
+    // Makes the route for a name; on failure gives nullptr and the reason in *error.
+    using RouteFactory = std::function<Route *(const RouteSettings &settings, QString *error)>;
+
+    Navigator(NavigatorKey *key, RouteFactory factory, QWidget *parent = nullptr);
+    ~Navigator() override;
+
+    // Pushes the initial route without arguments. Gives false (and the error) when it cannot be built.
+    bool start(const QString &initialRoute, QString *error = nullptr);
+
+    void addObserver(NavigatorObserver *observer);
+    void removeObserver(NavigatorObserver *observer);
+
+    // Every operation first builds what it pushes; when that fails nothing on the stack changes.
+    bool pushNamed(const QString &name, std::any arguments, Route::Completion onComplete, QString *error = nullptr);
+    void push(Route *route, Route::Completion onComplete);
+    bool canPop() const;
+    bool pop(const std::any &result = {});
+    // Pops from the top until predicate accepts a route; never pops the first route.
+    void popUntil(const std::function<bool(Route *)> &predicate);
+    // Pushes, then removes every route below the new one that predicate does not accept.
+    bool pushNamedAndRemoveUntil(const QString &name, std::any arguments, const std::function<bool(Route *)> &predicate,
+                                 Route::Completion onComplete, QString *error = nullptr);
+    bool pushReplacementNamed(const QString &name, std::any arguments, Route::Completion onComplete,
+                              const std::any &result = {}, QString *error = nullptr);
+    bool popAndPushNamed(const QString &name, std::any arguments, Route::Completion onComplete,
+                         const std::any &result = {}, QString *error = nullptr);
+
+    // Overlay routes; content is owned by the route from now on.
+    Route *showDialog(QWidget *content, Route::Completion onComplete, bool barrierDismissible = true);
+    Route *showBottomSheet(QWidget *content, Route::Completion onComplete, bool barrierDismissible = true);
+
+    // Pops the top route as the system back gesture or Esc does: without a value.
+    bool maybePop();
+
+    const std::vector<Route *> &routes() const { return _routes; }
+    Route *topRoute() const { return _routes.empty() ? nullptr : _routes.back(); }
+    int depth() const { return int(_routes.size()); }
+    QStringList routeNames() const;
+    NavigatorKey *key() const { return _key; }
+
+signals:
+    void stackChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Route *build(const QString &name, std::any arguments, QString *error);
+    void install(Route *route, Route::Completion onComplete, bool animate);
+    void finish(Route *route, const std::any &result);
+    void layoutRoute(Route *route);
+    void updateVisibility();
+
+    NavigatorKey *_key;
+    RouteFactory _factory;
+    std::vector<Route *> _routes;
+    std::vector<NavigatorObserver *> _observers;
+};

@@ -1,0 +1,375 @@
+#include "storage/storage.h"
+
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/store_protect.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <map>
+
+void StoreWrite::then(std::function<void(bool)> cb) const
+{
+    if (!_state || !cb)
+        return;
+    if (_state->done)
+        cb(_state->ok);
+    else
+        _state->waiting.push_back(std::move(cb));
+}
+
+void StoreWrite::finish(bool ok) const
+{
+    _state->done = true;
+    _state->ok = ok;
+    auto waiting = std::move(_state->waiting);
+    for (auto &cb : waiting)
+        cb(ok);
+}
+
+struct StoreWriteAccess {
+    static StoreWrite make() { return StoreWrite(std::make_shared<StoreWrite::State>()); }
+    static void finish(const StoreWrite &w, bool ok) { w.finish(ok); }
+};
+
+namespace {
+
+constexpr int kFormat = 1;
+const char *const kFileName = "store.json";
+const char *const kKeyFileName = "store.key";
+const char *const kSealed = "sealed";
+
+struct Sealed {
+    std::string plain; // the JSON text the sealed form was made from
+    std::string sealed;
+};
+
+struct State {
+    bool ready = false;
+    QString folderOverride;
+    QString folder; // resolved at init: the data folder's name needs the application object
+    std::map<std::string, Json> values;
+    std::map<std::string, Sealed> sealedCache;
+    std::unique_ptr<StoreProtect> protect;
+    bool dirty = false;
+    bool flushScheduled = false;
+    bool exitHooked = false;
+    std::vector<StoreWrite> pending;
+
+    // The last chance for a completed write when the program ends without a Qt event loop.
+    ~State() { flushAtExit(); }
+    void flushAtExit();
+};
+
+State &st()
+{
+    static State s;
+    return s;
+}
+
+QByteArray label(const std::string &key) { return QByteArray::fromStdString(key); }
+
+// The file form of one value: protected keys are sealed, the rest as they are.
+std::optional<Json> fileValue(State &s, const std::string &key, const Json &value)
+{
+    if (!Storage::isProtectedKey(toQString(key)))
+        return value;
+    const std::string plain = value.dump();
+    auto it = s.sealedCache.find(key);
+    if (it != s.sealedCache.end() && it->second.plain == plain)
+        return Json{{kSealed, it->second.sealed}};
+    std::optional<QByteArray> sealed = s.protect->protect(QByteArray::fromStdString(plain), label(key));
+    if (!sealed)
+        return std::nullopt;
+    Sealed entry{plain, sealed->toBase64().toStdString()};
+    s.sealedCache[key] = entry;
+    return Json{{kSealed, entry.sealed}};
+}
+
+// Reads one value of the file back; nullopt drops it.
+std::optional<Json> memoryValue(State &s, const std::string &key, const Json &stored, bool &legacyPlain)
+{
+    const bool isSealed = stored.is_object() && stored.contains(kSealed) && stored[kSealed].is_string();
+    if (!isSealed) {
+        if (stored.is_object() || stored.is_array() || stored.is_null())
+            return std::nullopt; // never written by this store
+        if (Storage::isProtectedKey(toQString(key)))
+            legacyPlain = true;
+        return stored;
+    }
+    const std::string b64 = stored[kSealed].get<std::string>();
+    std::optional<QByteArray> plain = s.protect->unprotect(QByteArray::fromBase64(QByteArray::fromStdString(b64)), label(key));
+    if (!plain) {
+        MineLogUtil::log(QStringLiteral("Storage: protected value of ") + toQString(key) + QStringLiteral(" cannot be opened, dropped"), QString(), true);
+        return std::nullopt;
+    }
+    std::optional<Json> value = parseJson(*plain);
+    if (!value || value->is_object() || value->is_array() || value->is_null())
+        return std::nullopt;
+    s.sealedCache[key] = Sealed{value->dump(), b64};
+    return value;
+}
+
+bool writeFile(State &s)
+{
+    Json values = Json::object();
+    bool complete = true;
+    for (const auto &[key, value] : s.values) {
+        std::optional<Json> v = fileValue(s, key, value);
+        if (!v) {
+            // Never write a token in clear: leave it out of the file and report the write failed.
+            MineLogUtil::log(QStringLiteral("Storage: cannot protect ") + toQString(key) + QStringLiteral(", not written"), QString(), true);
+            complete = false;
+            continue;
+        }
+        values[key] = std::move(*v);
+    }
+    const Json file{{"format", kFormat}, {"values", std::move(values)}};
+    QDir().mkpath(Storage::folder());
+    QSaveFile f(Storage::filePath());
+    if (!f.open(QIODevice::WriteOnly)) {
+        MineLogUtil::log(QStringLiteral("Storage: cannot open ") + Storage::filePath() + QStringLiteral(": ") + f.errorString(), QString(), true);
+        return false;
+    }
+    const std::string text = file.dump(-1, ' ', false, Json::error_handler_t::replace);
+    f.write(text.data(), qint64(text.size()));
+    if (!f.commit()) {
+        MineLogUtil::log(QStringLiteral("Storage: cannot write ") + Storage::filePath() + QStringLiteral(": ") + f.errorString(), QString(), true);
+        return false;
+    }
+    return complete;
+}
+
+bool flushNow(State &s)
+{
+    s.flushScheduled = false;
+    if (!s.ready || !s.dirty)
+        return true;
+    s.dirty = false;
+    const bool ok = writeFile(s);
+    if (!ok)
+        s.dirty = true; // the next write tries again with everything in memory
+    auto pending = std::move(s.pending);
+    s.pending.clear();
+    for (const StoreWrite &w : pending)
+        StoreWriteAccess::finish(w, ok);
+    return ok;
+}
+
+void State::flushAtExit()
+{
+    if (ready && dirty)
+        flushNow(*this);
+}
+
+void scheduleFlush(State &s)
+{
+    s.dirty = true;
+    if (s.flushScheduled)
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        flushNow(s);
+        return;
+    }
+    s.flushScheduled = true;
+    QTimer::singleShot(Storage::kFlushDelayMs, app, [] { flushNow(st()); });
+}
+
+StoreWrite record(State &s)
+{
+    StoreWrite w = StoreWriteAccess::make();
+    s.pending.push_back(w);
+    scheduleFlush(s);
+    return w;
+}
+
+StoreWrite put(const QString &key, Json value)
+{
+    State &s = st();
+    if (!s.ready)
+        return StoreWrite();
+    s.values[key.toStdString()] = std::move(value);
+    return record(s);
+}
+
+const Json *find(const QString &key)
+{
+    State &s = st();
+    if (!s.ready)
+        return nullptr;
+    auto it = s.values.find(key.toStdString());
+    return it == s.values.end() ? nullptr : &it->second;
+}
+
+void load(State &s)
+{
+    s.values.clear();
+    s.sealedCache.clear();
+    s.protect = std::make_unique<StoreProtect>(Storage::folder() + QLatin1Char('/') + QLatin1String(kKeyFileName));
+    QFile f(Storage::filePath());
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        MineLogUtil::log(QStringLiteral("Storage: cannot read ") + Storage::filePath(), QString(), true);
+        return;
+    }
+    std::optional<Json> file = parseJson(f.readAll());
+    f.close();
+    if (!file || !file->is_object() || !(*file)["values"].is_object()) {
+        // Keep the unreadable file aside rather than overwrite it on the next write.
+        const QString aside = Storage::filePath() + QStringLiteral(".broken");
+        QFile::remove(aside);
+        QFile::rename(Storage::filePath(), aside);
+        MineLogUtil::log(QStringLiteral("Storage: store file unreadable, kept as ") + aside, QString(), true);
+        return;
+    }
+    bool legacyPlain = false;
+    for (const auto &[key, stored] : (*file)["values"].items()) {
+        if (std::optional<Json> v = memoryValue(s, key, stored, legacyPlain))
+            s.values[key] = std::move(*v);
+    }
+    if (legacyPlain) {
+        MineLogUtil::log(QStringLiteral("Storage: plain token values found, written back protected"), QString(), true);
+        s.dirty = true;
+    }
+}
+
+} // namespace
+
+void Storage::init()
+{
+    State &s = st();
+    if (s.ready)
+        return;
+    s.folder = folder();
+    load(s);
+    s.ready = true;
+    if (QCoreApplication *app = QCoreApplication::instance(); app && !s.exitHooked) {
+        s.exitHooked = true;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { flushNow(st()); });
+        qAddPostRoutine([] { flushNow(st()); });
+    }
+    if (s.dirty)
+        scheduleFlush(s);
+}
+
+bool Storage::isReady() { return st().ready; }
+
+std::optional<QString> Storage::getString(const QString &key)
+{
+    const Json *v = find(key);
+    if (!v || !v->is_string())
+        return std::nullopt;
+    return toQString(v->get_ref<const std::string &>());
+}
+
+StoreWrite Storage::setString(const QString &key, const QString &value) { return put(key, Json(value.toStdString())); }
+
+std::optional<int64_t> Storage::getInt(const QString &key)
+{
+    const Json *v = find(key);
+    if (!v || !v->is_number_integer())
+        return std::nullopt;
+    return v->get<int64_t>();
+}
+
+StoreWrite Storage::setInt(const QString &key, int64_t value) { return put(key, Json(value)); }
+
+std::optional<bool> Storage::getBool(const QString &key)
+{
+    const Json *v = find(key);
+    if (!v || !v->is_boolean())
+        return std::nullopt;
+    return v->get<bool>();
+}
+
+StoreWrite Storage::setBool(const QString &key, bool value) { return put(key, Json(value)); }
+
+Json Storage::getMap(const QString &key)
+{
+    const QString text = getString(key).value_or(QString());
+    if (text.isEmpty())
+        return Json::object();
+    std::optional<Json> map = parseJson(text);
+    if (!map || !map->is_object()) {
+        // Only setMap writes these keys; a foreign value must not bring the caller down.
+        MineLogUtil::log(QStringLiteral("Storage: value of ") + key + QStringLiteral(" is not a JSON map, read as empty"), QString(), true);
+        return Json::object();
+    }
+    return *map;
+}
+
+StoreWrite Storage::setMap(const QString &key, const Json &map) { return setString(key, jsonText(map)); }
+
+StoreWrite Storage::remove(const QString &key)
+{
+    State &s = st();
+    if (!s.ready)
+        return StoreWrite();
+    s.values.erase(key.toStdString());
+    s.sealedCache.erase(key.toStdString());
+    return record(s);
+}
+
+StoreWrite Storage::removeAll()
+{
+    State &s = st();
+    if (!s.ready)
+        return StoreWrite();
+    s.values.clear();
+    s.sealedCache.clear();
+    StoreWrite w = record(s);
+    flushNow(s);
+    return w;
+}
+
+QString Storage::storeKeyBind(const QString &key, bool cid, bool uid)
+{
+    // Read at every call, so a change of login or merchant shows at once.
+    const auto merchant = [] { return QString::number(Check::checkIntValue(getMap(QStringLiteral("baseCorpInfo"))["corp_id"])); };
+    const auto user = [] { return QString::number(Check::checkIntValue(getMap(QStringLiteral("user"))["uid"])); };
+    if (cid && uid)
+        return merchant() + QLatin1Char('.') + user() + QLatin1Char('.') + key;
+    if (cid)
+        return merchant() + QLatin1Char('.') + key;
+    if (uid)
+        return user() + QLatin1Char('.') + key;
+    return key;
+}
+
+bool Storage::isProtectedKey(const QString &key)
+{
+    return key == QLatin1String("user") || key == QLatin1String("baseCorpInfo") || key == QLatin1String("voiceToken");
+}
+
+bool Storage::flush() { return flushNow(st()); }
+
+QString Storage::folder()
+{
+    const State &s = st();
+    if (s.ready)
+        return s.folder;
+    if (!s.folderOverride.isEmpty())
+        return s.folderOverride;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString Storage::filePath() { return folder() + QLatin1Char('/') + QLatin1String(kFileName); }
+
+void Storage::setFolderForTest(const QString &dir) { st().folderOverride = dir; }
+
+void Storage::resetForTest()
+{
+    State &s = st();
+    flushNow(s);
+    s.ready = false;
+    s.dirty = false;
+    s.values.clear();
+    s.sealedCache.clear();
+    s.pending.clear();
+}

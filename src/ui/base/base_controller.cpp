@@ -1,0 +1,55 @@
+#include "ui/base/base_controller.h"
+
+#include "common/utils/mine_log_util.h"
+
+#include <QGuiApplication>
+
+BaseController::BaseController(QObject *parent) : QObject(parent) {}
+
+BaseController::~BaseController() = default;
+
+void BaseController::onInit()
+{
+    if (_initialised)
+        return;
+    _initialised = true;
+    MineLogUtil::log(QStringLiteral("=========生命周期：super.onInit super.onInit"));
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        _appState = connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            switch (state) {
+            case Qt::ApplicationSuspended: onPaused(); break;
+            case Qt::ApplicationHidden: onHidden(); break;
+            case Qt::ApplicationInactive: onInactive(); break;
+            case Qt::ApplicationActive: onResumed(); break;
+            }
+        });
+    }
+    MineLogUtil::log(QStringLiteral("=========生命周期：initConstant initConstant"));
+    initConstant();
+}
+
+void BaseController::onReady()
+{
+    if (_closed)
+        return;
+    MineLogUtil::log(QStringLiteral("=========生命周期：super.onReady super.onReady"));
+    MineLogUtil::log(QStringLiteral("=========生命周期：viewWillAppear viewWillAppear"));
+    viewWillAppear();
+}
+
+void BaseController::onClose()
+{
+    if (_closed)
+        return;
+    _closed = true;
+    MineLogUtil::log(QStringLiteral("=========生命周期：super.onClose super.onClose"));
+    disconnect(_appState);
+    MineLogUtil::log(QStringLiteral("=========生命周期：viewWillDisappear viewWillDisappear"));
+    viewWillDisappear();
+}
+
+void BaseController::onDetached() { MineLogUtil::log(QStringLiteral("=========A11111")); }
+void BaseController::onInactive() { MineLogUtil::log(QStringLiteral("=========A22222")); }
+void BaseController::onPaused() { MineLogUtil::log(QStringLiteral("=========A33333")); }
+void BaseController::onResumed() { MineLogUtil::log(QStringLiteral("=========A44444")); }
+void BaseController::onHidden() { MineLogUtil::log(QStringLiteral("=========A55555")); }

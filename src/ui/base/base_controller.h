@@ -1,0 +1,45 @@
+#pragma once
+// Base of every page controller. The container drives the lifecycle: initialise (initConstant),
+// ready one event-loop turn later (viewWillAppear) and close (viewWillDisappear). viewDidAppear
+// is called by whoever shows the page again (the tab frame).
+#include <QMetaObject>
+#include <QObject>
+
+class BaseController : public QObject {
+    Q_OBJECT
+public:
+    explicit BaseController(QObject *parent = nullptr);
+    ~BaseController() override;
+
+    bool isWillResetAndRefresh = false;
+    bool isNeedRefresh = false;
+
+    virtual void initConstant() {}
+    virtual void viewWillAppear() {}
+    virtual void viewDidAppear() {}
+    virtual void viewWillDisappear() {}
+
+    // Application lifecycle; each only logs.
+    virtual void onDetached();
+    virtual void onInactive();
+    virtual void onPaused();
+    virtual void onResumed();
+    virtual void onHidden();
+
+    // Container events (DI calls these; controllers override the four operations above).
+    void onInit();
+    void onReady();
+    void onClose();
+
+    bool isInitialised() const { return _initialised; }
+    bool isClosed() const { return _closed; }
+
+signals:
+    // Asks the page to rebuild what it shows from this controller.
+    void rebuild();
+
+private:
+    QMetaObject::Connection _appState;
+    bool _initialised = false;
+    bool _closed = false;
+};

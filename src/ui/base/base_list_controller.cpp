@@ -1,0 +1,24 @@
+#include "ui/base/base_list_controller.h"
+
+#include "common/utils/i_date_time.h"
+
+namespace listbase {
+
+QString requestDate(const QString &day)
+{
+    return IDateTime::commonFormatDateTime(day);
+}
+
+QString controllerText(const QObject *controller)
+{
+    return QString::fromLatin1(controller->metaObject()->className()) + QStringLiteral("(0x") +
+           QString::number(quintptr(controller), 16) + QLatin1Char(')');
+}
+
+void logResetFlag(const QObject *controller, const char *step, bool flag)
+{
+    MineLogUtil::log(QStringLiteral("isWilResetAndRefresh ") + controllerText(controller) + QString::fromLatin1(step) +
+                     (flag ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+} // namespace listbase

@@ -1,0 +1,168 @@
+#include "ui/base/di.h"
+
+#include "ui/base/base_controller.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    DI::Factory factory;
+    QPointer<QObject> instance;
+    bool permanent = false;
+    quint64 route = 0; // 0: not owned by a route
+    quint64 order = 0;
+};
+
+std::map<QString, Entry> &entries()
+{
+    static std::map<QString, Entry> map;
+    return map;
+}
+
+std::vector<quint64> &scopes()
+{
+    static std::vector<quint64> stack;
+    return stack;
+}
+
+quint64 currentRoute() { return scopes().empty() ? 0 : scopes().back(); }
+
+quint64 nextOrder()
+{
+    static quint64 n = 0;
+    return ++n;
+}
+
+void initialise(QObject *instance)
+{
+    if (auto *c = qobject_cast<BaseController *>(instance)) {
+        c->onInit();
+        // The ready event comes one event-loop turn later, when the page is on screen.
+        QTimer::singleShot(0, c, [c] { c->onReady(); });
+    }
+}
+
+void dispose(QObject *instance)
+{
+    if (!instance)
+        return;
+    if (auto *c = qobject_cast<BaseController *>(instance))
+        c->onClose();
+    // Later, not now: the controller may be the caller of the navigation that removed it.
+    instance->deleteLater();
+}
+
+} // namespace
+
+QObject *DI::_put(const QString &key, QObject *instance, bool permanent)
+{
+    auto &map = entries();
+    auto it = map.find(key);
+    if (it != map.end() && it->second.instance) {
+        if (instance != it->second.instance)
+            delete instance;
+        return it->second.instance;
+    }
+    Entry e;
+    e.instance = instance;
+    e.permanent = permanent;
+    e.route = currentRoute();
+    e.order = nextOrder();
+    map[key] = e;
+    initialise(instance);
+    return instance;
+}
+
+void DI::_lazyPut(const QString &key, Factory factory, bool permanent)
+{
+    auto &map = entries();
+    if (map.count(key))
+        return;
+    Entry e;
+    e.factory = std::move(factory);
+    e.permanent = permanent;
+    e.route = currentRoute();
+    e.order = nextOrder();
+    map[key] = std::move(e);
+}
+
+QObject *DI::_find(const QString &key, bool create)
+{
+    auto &map = entries();
+    auto it = map.find(key);
+    if (it == map.end())
+        return nullptr;
+    if (it->second.instance)
+        return it->second.instance;
+    if (!create || !it->second.factory)
+        return nullptr;
+    QObject *made = it->second.factory();
+    it->second.instance = made;
+    initialise(made);
+    return made;
+}
+
+bool DI::_isRegistered(const QString &key)
+{
+    auto &map = entries();
+    auto it = map.find(key);
+    return it != map.end() && (it->second.instance || it->second.factory);
+}
+
+bool DI::_remove(const QString &key, bool force)
+{
+    auto &map = entries();
+    auto it = map.find(key);
+    if (it == map.end() || (it->second.permanent && !force))
+        return false;
+    QPointer<QObject> instance = it->second.instance;
+    map.erase(it);
+    dispose(instance);
+    return true;
+}
+
+void DI::removeRoute(quint64 routeId)
+{
+    if (routeId == 0)
+        return;
+    auto &map = entries();
+    std::vector<std::pair<quint64, QPointer<QObject>>> gone;
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.route == routeId && !it->second.permanent) {
+            gone.emplace_back(it->second.order, it->second.instance);
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Newest first, the reverse of creation.
+    std::sort(gone.begin(), gone.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (auto &g : gone)
+        dispose(g.second);
+}
+
+int DI::routeEntryCount(quint64 routeId)
+{
+    int n = 0;
+    for (const auto &[k, e] : entries())
+        if (e.route == routeId)
+            ++n;
+    return n;
+}
+
+int DI::count() { return int(entries().size()); }
+
+void DI::reset()
+{
+    auto all = std::move(entries());
+    entries().clear();
+    for (auto &[k, e] : all)
+        dispose(e.instance);
+}
+
+DI::RouteScope::RouteScope(quint64 routeId) { scopes().push_back(routeId); }
+DI::RouteScope::~RouteScope() { scopes().pop_back(); }

@@ -1,0 +1,154 @@
+#include "api_center/net/api_request_interceptor.h"
+#include "net_fixture.h"
+
+#include <QNetworkAccessManager>
+
+using namespace nettest;
+
+class Interceptor : public NetFixture {};
+
+TEST_F(Interceptor, TokenClassByPath)
+{
+    struct Row {
+        QString url;
+        std::string authorization;
+    };
+    const std::vector<Row> rows = {
+        {base + "/v1/user/auth/login", ""},
+        {base + "/v1/corporation/industry/list", ""},
+        {base + "/v1/corporation/list", "Bearer " + kUserToken.toStdString()},
+        {base + "/v1/user/info/get", "Bearer " + kUserToken.toStdString()},
+        {base + "/v1/bill/sale/create", "Bearer " + kMerchantToken.toStdString()},
+        // A query string keeps a URL out of every list.
+        {base + "/v1/user/auth/login?x=1", "Bearer " + kMerchantToken.toStdString()},
+        {base + "/v1/info/recognition/by/pic?pictype=1", "Bearer " + kMerchantToken.toStdString()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.url.toStdString());
+        cloud.clearRequests();
+        const auto got = post(row.url);
+        ASSERT_EQ(got.size(), 1u);
+        const auto req = cloud.lastRequest();
+        ASSERT_TRUE(req);
+        EXPECT_EQ(req->header("Authorization"), row.authorization);
+        EXPECT_EQ(req->hasHeader("Authorization"), !row.authorization.empty());
+        EXPECT_EQ(req->header("User-Agent"), "TestAgent/1.0 Product/retail Device/tablet");
+        EXPECT_EQ(req->header("X-Device-Code"), "tablet:0f9e8d7c6b5a49382716a5b4c3d2e1f0");
+        EXPECT_FALSE(req->hasHeader("X-KF-Environment"));
+        EXPECT_TRUE(req->header("Content-Type").starts_with("application/json"));
+    }
+}
+
+TEST_F(Interceptor, CustomerServiceAndInternationalHeaders)
+{
+    kefu = true;
+    international = true;
+    post(base + "/v1/bill/sale/create");
+    auto req = cloud.lastRequest();
+    ASSERT_TRUE(req);
+    EXPECT_EQ(req->header("X-KF-Environment"), "1");
+    EXPECT_FALSE(req->hasHeader("X-Device-Code"));
+    EXPECT_EQ(req->header("Accept-Language"), "en-US");
+
+    kefu = false;
+    international = false;
+    HttpContext::current().multiDeviceLoginSwitch = [] { return true; };
+    post(base + "/v1/bill/sale/create");
+    req = cloud.lastRequest();
+    ASSERT_TRUE(req);
+    EXPECT_FALSE(req->hasHeader("X-KF-Environment"));
+    EXPECT_FALSE(req->hasHeader("X-Device-Code"));
+    // The transport adds its own Accept-Language; ours (the app language) is not sent.
+    EXPECT_NE(req->header("Accept-Language"), "zh-CN");
+}
+
+TEST_F(Interceptor, ForeignHostsAreLeftAlone)
+{
+    // Same server, but "localhost" is not a cloud host.
+    const QString foreign = QStringLiteral("http://localhost:%1/v1/bill/sale/create").arg(cloud.port());
+    const auto got = post(foreign);
+    ASSERT_EQ(got.size(), 1u);
+    const auto req = cloud.lastRequest();
+    ASSERT_TRUE(req);
+    EXPECT_FALSE(req->hasHeader("Authorization"));
+    EXPECT_FALSE(req->hasHeader("X-Device-Code"));
+    EXPECT_NE(req->header("User-Agent"), "TestAgent/1.0 Product/retail Device/tablet");
+}
+
+TEST_F(Interceptor, CloudHostRule)
+{
+    const std::vector<std::pair<QString, bool>> rows = {
+        {"https://retail.velmoraai.com/v1/a", true},
+        {"https://velmoraai.com/v1/a", true},
+        {"https://RETAIL.VelmoraAI.com/v1/a", true},
+        {"http://retail.velmoraai.com/v1/a", false},       // plain http to the internet
+        {"https://evilvelmoraai.com/v1/a", false},         // look-alike
+        {"https://velmoraai.com.evil.net/v1/a", false},    // cloud domain inside another host
+        {"https://evil.net/?u=retail.velmoraai.com", false},
+        {"https://service.velmoraai.com/log/log/orvane/batchinsert", false}, // usage-log service
+        {"http://127.0.0.1:9/v1/a", true},                  // loopback sandbox
+        {"http://localhost:9/v1/a", false},
+        {"not a url", false},
+    };
+    for (const auto &[url, cloudUrl] : rows)
+        EXPECT_EQ(ApiRequestInterceptor::_isCloudUrl(url), cloudUrl) << url.toStdString();
+}
+
+TEST_F(Interceptor, MissingTokenFailsAtOnceWithoutSending)
+{
+    merchantToken.clear();
+    auto got = post(base + "/v1/bill/sale/create");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(got[0].msg, "");
+    userToken.clear();
+    got = post(base + "/v1/corporation/list");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    // A no-token path still goes out.
+    got = post(base + "/v1/user/auth/login");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::success);
+    EXPECT_EQ(cloud.requestCount(), 1u);
+}
+
+TEST_F(Interceptor, ListsFollowAnEnvironmentSwitch)
+{
+    sandbox::SandboxCloud other;
+    ASSERT_TRUE(other.start());
+    const QString oldHost = base;
+    const QString newHost = QString::fromStdString(other.baseUrl());
+    HttpConfigure &cfg = Http().httpConfigure();
+    EXPECT_EQ(cfg.noNeedCropTokenUrls.size(), 28);
+    EXPECT_EQ(cfg.noNeedTokenUrls.first(), oldHost + "/v1/user/kefu/login/vcode");
+
+    domain = newHost;
+    // Until the lists are rebuilt they still name the old host.
+    EXPECT_EQ(cfg.whatToken(newHost + "/v1/user/auth/login"), WhatToken::crop);
+    cfg.reloadTokenUrlsWhenNeed();
+    EXPECT_EQ(cfg.whatToken(newHost + "/v1/corporation/list"), WhatToken::user);
+    EXPECT_EQ(cfg.whatToken(newHost + "/v1/user/auth/login"), WhatToken::none);
+    EXPECT_EQ(cfg.whatToken(oldHost + "/v1/corporation/list"), WhatToken::crop);
+    EXPECT_EQ(cfg.whatToken(oldHost + "/v1/user/auth/login"), WhatToken::crop);
+    EXPECT_EQ(cfg.noNeedCropTokenUrls.size(), 28);
+    EXPECT_EQ(cfg.onlyNeedUserTokenUrls.last(), newHost + "/v1/user/info/update");
+
+    const auto got = post(newHost + "/v1/corporation/list");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].result["list"].size(), 2u);
+    const auto req = other.lastRequest("/v1/corporation/list");
+    ASSERT_TRUE(req);
+    EXPECT_EQ(req->header("Authorization"), "Bearer " + kUserToken.toStdString());
+    domain = oldHost;
+    cfg.reloadTokenUrlsWhenNeed();
+    Http().manager()->clearConnectionCache();
+}
+
+TEST(InterceptorSettings, ShippedCloudHostsAndLogService)
+{
+    HttpContext::restoreDefaults();
+    EXPECT_TRUE(ApiRequestInterceptor::_isCloudUrl("https://retail.velmoraai.com/v1/bill/sale/create"));
+    EXPECT_TRUE(ApiRequestInterceptor::_isCloudUrl("https://m.velmoraai.cn/v1/bill/sale/create"));
+    EXPECT_FALSE(ApiRequestInterceptor::_isCloudUrl("https://service.velmoraai.com/log/log/orvane/batchinsert"));
+    EXPECT_FALSE(ApiRequestInterceptor::_isCloudUrl("https://release.velmoraai-oss.com/retail/electron/latest.yml"));
+}

@@ -1,0 +1,230 @@
+#include "api_center/net/http.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "net_fixture.h"
+
+#include <QElapsedTimer>
+
+using namespace nettest;
+
+namespace {
+
+struct EnvelopeRow {
+    const char *name;
+    std::function<void(sandbox::SandboxCloud &, const std::string &)> serve;
+    BackCode code;
+    QString msg; // a message that must be the start of the answer's message
+    Json result;
+    bool exactMsg = true;
+};
+
+} // namespace
+
+class HttpEnvelope : public NetFixture {};
+
+TEST_F(HttpEnvelope, RepliesBecomeResponseData)
+{
+    const Json empty = Json::object();
+    const std::vector<EnvelopeRow> rows = {
+        {"null data", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"00000","msg":"成功","data":null})")); },
+         BackCode::success, "成功", empty},
+        {"number code 200, int", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":200,"data":5})")); },
+         BackCode::success, "", Json::parse(R"({"value":5})")},
+        {"list", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"00000","data":[1,2]})")); },
+         BackCode::success, "", Json::parse(R"({"list":[1,2]})")},
+        {"text", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"00000","data":"abc"})")); },
+         BackCode::success, "", Json::parse(R"({"value":"abc"})")},
+        {"bool", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"00000","data":true})")); },
+         BackCode::success, "", Json::parse(R"({"value":true})")},
+        {"real", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"00000","data":2.5})")); },
+         BackCode::success, "", Json::parse(R"({"value":2.5})")},
+        {"map", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"00000","msg":"ok","data":{"id":7}})")); },
+         BackCode::success, "ok", Json::parse(R"({"id":7})")},
+        {"known code", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"A0307","msg":"没有商品","data":{"x":1}})")); },
+         BackCode::a0307, "没有商品", empty},
+        {"lower-case code", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"a0307","msg":"m"})")); },
+         BackCode::fail, "m", empty},
+        {"unknown code", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"B9999","msg":"未知错误"})")); },
+         BackCode::fail, "未知错误", empty},
+        {"code with a blank", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"00000 ","msg":"x"})")); },
+         BackCode::fail, "x", empty},
+        {"html body", [](auto &c, auto &p) { c.setMalformed(p, "<html><body>gateway</body></html>"); },
+         BackCode::fail, "数据解析错误 ", empty, false},
+        {"array body", [](auto &c, auto &p) {
+             sandbox::Behaviour b;
+             b.rawBody = "[1,2,3]";
+             c.setBehaviour(p, b);
+         },
+         BackCode::fail, "数据解析错误 ", empty, false},
+        {"empty body", [](auto &c, auto &p) {
+             sandbox::Behaviour b;
+             b.rawBody = "";
+             c.setBehaviour(p, b);
+         },
+         BackCode::fail, "", empty},
+        {"status 500", [](auto &c, auto &p) { c.setHttpStatus(p, 500, R"({"code":"00000"})"); }, BackCode::fail, "", empty},
+        {"status 404", [](auto &c, auto &p) { c.setHttpStatus(p, 404); }, BackCode::fail, "", empty},
+        {"status 201", [](auto &c, auto &p) { c.setHttpStatus(p, 201, R"({"code":"00000"})"); },
+         BackCode::fail, "Created", empty},
+        {"compliance", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"A5602","msg":"内容不合规"})")); },
+         BackCode::a5602, "内容不合规", empty},
+    };
+    int i = 0;
+    for (const EnvelopeRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = "/v1/test/envelope/" + std::to_string(i++);
+        row.serve(cloud, path);
+        const auto got = post(base + QString::fromStdString(path));
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(enumName(got[0].code), enumName(row.code));
+        if (row.exactMsg)
+            EXPECT_EQ(got[0].msg, row.msg);
+        else
+            EXPECT_TRUE(got[0].msg.startsWith(row.msg) && got[0].msg.size() > row.msg.size()) << got[0].msg.toStdString();
+        EXPECT_EQ(got[0].result, row.result);
+        EXPECT_EQ(got[0].isComplianceError, Http::isComplianceError(row.code));
+    }
+}
+
+TEST_F(HttpEnvelope, PostsTheBodyAsJsonFromAFixture)
+{
+    const auto got = post(base + "/v1/user/auth/login", Json{{"phone", "13800000000"}});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::success);
+    EXPECT_EQ(Check::checkIntValue(got[0].result["uid"]), 10001);
+    const auto req = cloud.lastRequest("/v1/user/auth/login");
+    ASSERT_TRUE(req);
+    EXPECT_EQ(req->method, "POST");
+    EXPECT_EQ(req->json(), Json({{"phone", "13800000000"}}));
+    EXPECT_TRUE(req->header("Content-Type").starts_with("application/json"));
+}
+
+TEST_F(HttpEnvelope, ReleaseFilesAnswerWholeMapWhateverTheCode)
+{
+    HttpContext::current().releaseFilesPrefix = [this] { return base + "/retail/electron/"; };
+    cloud.setEnvelope("/retail/electron/latest", Json::parse(R"({"version":"2.0.1","msg":"新版本"})"));
+    const auto got = post(base + "/retail/electron/latest");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::success);
+    EXPECT_EQ(got[0].msg, "新版本");
+    EXPECT_EQ(got[0].result["version"], "2.0.1");
+}
+
+TEST(HttpCodes, ServerCodeTableIsExact)
+{
+    EXPECT_EQ(Http::_needApartSpecialErrorResponseCode("408"), BackCode::timeout);
+    EXPECT_EQ(Http::_needApartSpecialErrorResponseCode("A02301"), BackCode::a02301);
+    EXPECT_EQ(Http::_needApartSpecialErrorResponseCode("A0230"), BackCode::a0230);
+    EXPECT_EQ(Http::_needApartSpecialErrorResponseCode("60112"), BackCode::t60112);
+    EXPECT_EQ(Http::_needApartSpecialErrorResponseCode("00024"), BackCode::t00024);
+    EXPECT_EQ(Http::_needApartSpecialErrorResponseCode("00000"), BackCode::fail); // success is decided before
+    EXPECT_EQ(Http::_needApartSpecialErrorResponseCode(""), BackCode::fail);
+    int compliance = 0;
+    for (size_t i = 0; i < enumCount<BackCode>(); ++i)
+        compliance += Http::isComplianceError(static_cast<BackCode>(i)) ? 1 : 0;
+    EXPECT_EQ(compliance, 10);
+    EXPECT_TRUE(Http::isComplianceError(BackCode::a9001));
+    EXPECT_FALSE(Http::isComplianceError(BackCode::fail));
+    EXPECT_FALSE(Http::isComplianceError(BackCode::t00024));
+}
+
+class HttpRoad : public NetFixture {};
+
+TEST_F(HttpRoad, OfflineSendsNothing)
+{
+    online = false;
+    const auto got = post(base + "/v1/user/auth/login");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(got[0].msg, "网络不稳定，请检查您的网络");
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(), 0u);
+}
+
+TEST_F(HttpRoad, LateAnswerAfterTimeOutIsIgnored)
+{
+    Http().baseOptions().receiveTimeoutMs = 1000;
+    auto hits = std::make_shared<std::atomic<int>>(0);
+    cloud.setHandler("/v1/test/slow", [hits](const sandbox::RecordedRequest &) {
+        ++*hits;
+        return sandbox::SandboxCloud::ok(Json{{"late", true}});
+    });
+    cloud.setDelay("/v1/test/slow", 2500);
+    auto got = std::make_shared<std::vector<ResponseData>>();
+    QElapsedTimer t;
+    t.start();
+    qint64 at = 0;
+    Http().request(base + "/v1/test/slow", [got, &t, &at](const ResponseData &r) {
+        got->push_back(r);
+        at = t.elapsed();
+    });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got->empty(); }, 5000));
+    testkit::spin(2000); // past the server's late answer
+    EXPECT_EQ(hits->load(), 1); // the server did answer, late
+    ASSERT_EQ(got->size(), 1u);
+    EXPECT_EQ((*got)[0].code, BackCode::timeout);
+    EXPECT_EQ((*got)[0].msg, "请求超时");
+    EXPECT_GE(at, 950);
+    EXPECT_LT(at, 2400); // before the server answers
+}
+
+TEST_F(HttpRoad, CancelledRequestNeverCallsBack)
+{
+    cloud.setDelay("/v1/user/auth/login", 400);
+    int calls = 0;
+    auto token = std::make_shared<CancelToken>();
+    Http().request(base + "/v1/user/auth/login", [&](const ResponseData &) { ++calls; }, {.cancelToken = token});
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/user/auth/login") == 1; }));
+    token->cancel();
+    // A token already cancelled stops the next request before it leaves.
+    Http().request(base + "/v1/corporation/list", [&](const ResponseData &) { ++calls; }, {.cancelToken = token});
+    testkit::spin(800);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/list"), 0u);
+}
+
+TEST_F(HttpRoad, ThrowingCallbackIsCalledOnceAndLogged)
+{
+    auto calls = std::make_shared<int>(0);
+    Http().request(base + "/v1/user/auth/login", [calls](const ResponseData &) {
+        ++*calls;
+        throw std::runtime_error("page went away");
+    });
+    testkit::waitUntil([&] { return *calls > 0; });
+    testkit::spin(200);
+    EXPECT_EQ(*calls, 1);
+    EXPECT_TRUE(capturedLogs().join('\n').contains("page went away"));
+}
+
+TEST_F(HttpRoad, RefusedConnectionGivesEmptyFail)
+{
+    cloud.stop();
+    const auto got = post(base + "/v1/user/auth/login");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(got[0].msg, "");
+}
+
+TEST_F(HttpRoad, ParallelRequestsEachAnswerOnce)
+{
+    cloud.setDelay("/v1/corporation/list", 200);
+    std::vector<int> calls(8, 0);
+    for (int i = 0; i < 8; ++i)
+        Http().request(base + (i % 2 ? "/v1/corporation/list" : "/v1/user/auth/login"),
+                       [&calls, i](const ResponseData &r) { calls[i] += r.code == BackCode::success ? 1 : 100; });
+    testkit::waitUntil([&] { return std::all_of(calls.begin(), calls.end(), [](int c) { return c > 0; }); });
+    testkit::spin(100);
+    EXPECT_EQ(calls, std::vector<int>(8, 1));
+}
+
+TEST(HttpProxy, UsedOnlyWhenSwitchedOnWithAddressAndPort)
+{
+    EXPECT_FALSE(Http::_proxyFor({0, "10.0.0.2", "8888"}));
+    EXPECT_FALSE(Http::_proxyFor({1, "", "8888"}));
+    EXPECT_FALSE(Http::_proxyFor({1, "10.0.0.2", ""}));
+    const auto p = Http::_proxyFor({1, "10.0.0.2", "8888"});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->type(), QNetworkProxy::HttpProxy);
+    EXPECT_EQ(p->hostName(), "10.0.0.2");
+    EXPECT_EQ(p->port(), 8888);
+}

@@ -1,0 +1,210 @@
+#include "net_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace nettest;
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 31 + 7) & 0xff);
+    return b;
+}
+
+} // namespace
+
+class Transfer : public NetFixture {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(Transfer, FormUploadWithProgress)
+{
+    const QByteArray bytes = pattern(300 * 1024);
+    const QString path = writeFile(dir, "SCAN.JPG", bytes);
+    std::vector<std::pair<qint64, qint64>> progress;
+    std::vector<ResponseData> got;
+    Http().uploadFile(base + "/v1/user/info/avatar/update", {path}, [&](const ResponseData &r) { got.push_back(r); },
+                      {.field = "avatar", .otherFields = {{"kind", "1"}}, .progressCallback = [&](qint64 a, qint64 b) {
+                           progress.emplace_back(a, b);
+                       }});
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0].code, BackCode::success);
+    EXPECT_EQ(got[0].result["value"], "https://retail.velmoraai.com/avatar/10001.png");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().first, progress.back().second);
+    EXPECT_GT(progress.back().second, bytes.size());
+    const auto req = cloud.lastRequest("/v1/user/info/avatar/update");
+    ASSERT_TRUE(req);
+    EXPECT_TRUE(req->header("Content-Type").starts_with("multipart/form-data; boundary="));
+    EXPECT_EQ(req->header("Authorization"), "Bearer " + kMerchantToken.toStdString());
+    ASSERT_EQ(req->parts.size(), 2u);
+    const auto &file = req->parts[0];
+    EXPECT_EQ(file.name, "avatar");
+    EXPECT_EQ(file.filename, "SCAN.JPG");
+    EXPECT_EQ(file.contentType, "image/jpeg");
+    EXPECT_TRUE(file.content == bytes.toStdString());
+    EXPECT_EQ(req->parts[1].name, "kind");
+    EXPECT_EQ(req->parts[1].content, "1");
+}
+
+TEST_F(Transfer, FormUploadOfflineAndMissingFile)
+{
+    std::vector<ResponseData> got;
+    Http().uploadFile(base + "/v1/user/info/avatar/update", {dir.filePath("absent.png")},
+                      [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() == 1; }));
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(got[0].msg, "");
+    online = false;
+    Http().uploadFile(base + "/v1/user/info/avatar/update", {writeFile(dir, "a.png", "x")},
+                      [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got[1].msg, "网络不稳定，请检查您的网络");
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(), 0u);
+}
+
+TEST(MediaType, ByLowerCasedExtension)
+{
+    EXPECT_EQ(Http::_getMediaType(".jpg"), "image/jpeg");
+    EXPECT_EQ(Http::_getMediaType(".jpe"), "image/jpeg");
+    EXPECT_EQ(Http::_getMediaType(".xlsx"), "text/xlsx");
+    EXPECT_EQ(Http::_getMediaType(".svgz"), "image/svg+xml");
+    EXPECT_EQ(Http::_getMediaType(".in"), "text/plain");
+    EXPECT_EQ(Http::_getMediaType(".JPG"), std::nullopt); // callers lower-case first
+    EXPECT_EQ(Http::_getMediaType(".pdf"), std::nullopt);
+}
+
+TEST_F(Transfer, FormPartTypes)
+{
+    const QStringList files = {writeFile(dir, "members.xlsx", "sheet"), writeFile(dir, "README", "plain")};
+    std::vector<ResponseData> got;
+    cloud.setData("/v1/baseinfo/import/member/create", Json{{"task", 1}});
+    Http().uploadFile(base + "/v1/baseinfo/import/member/create", files, [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    const auto req = cloud.lastRequest();
+    ASSERT_TRUE(req);
+    ASSERT_EQ(req->parts.size(), 2u);
+    EXPECT_EQ(req->parts[0].name, "file");
+    EXPECT_EQ(req->parts[0].filename, "members.xlsx");
+    EXPECT_EQ(req->parts[0].contentType, "text/xlsx");
+    EXPECT_EQ(req->parts[0].content, "sheet");
+    EXPECT_EQ(req->parts[1].filename, "README");
+    EXPECT_EQ(req->parts[1].contentType, "application/octet-stream");
+}
+
+TEST_F(Transfer, SignedPut)
+{
+    const QByteArray bytes = pattern(200 * 1024);
+    const QString path = writeFile(dir, "goods.png", bytes);
+    cloud.setEnvelope("/oss/goods.png", Json::object());
+    sandbox::Behaviour empty200;
+    empty200.rawBody = "";
+    cloud.setBehaviour("/oss/goods.png", empty200);
+    cloud.setHttpStatus("/oss/denied.png", 403, "<Error>SignatureDoesNotMatch</Error>");
+    cloud.setHttpStatus("/oss/created.png", 201, "");
+    // Signed storage addresses are not cloud hosts.
+    const QString oss = QStringLiteral("http://localhost:%1").arg(cloud.port());
+    struct Row {
+        QString url;
+        BackCode code;
+        QString msg;
+        Json result;
+    };
+    const std::vector<Row> rows = {
+        {oss + "/oss/goods.png?Expires=1&Signature=abc", BackCode::success, "完成",
+         Json{{"value", toStd(oss + "/oss/goods.png")}}},
+        {oss + "/oss/denied.png?Signature=abc", BackCode::fail, "", Json::object()},
+        {oss + "/oss/created.png", BackCode::fail, "Created", Json::object()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.url.toStdString());
+        std::vector<ResponseData> got;
+        std::vector<std::pair<qint64, qint64>> progress;
+        Http().uploadDirection(row.url, path, [&](const ResponseData &r) { got.push_back(r); },
+                               [&](qint64 a, qint64 b) { progress.emplace_back(a, b); });
+        ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+        testkit::spin(20);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].code, row.code);
+        EXPECT_EQ(got[0].msg, row.msg);
+        EXPECT_EQ(got[0].result, row.result);
+        const auto req = cloud.lastRequest();
+        ASSERT_TRUE(req);
+        EXPECT_EQ(req->method, "PUT");
+        EXPECT_EQ(req->body.size(), size_t(bytes.size()));
+        EXPECT_EQ(req->header("Content-Type"), "application/octet-stream");
+        EXPECT_EQ(req->header("Content-Length"), std::to_string(bytes.size()));
+        EXPECT_FALSE(req->hasHeader("Authorization"));
+        EXPECT_FALSE(req->hasHeader("X-Device-Code"));
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
+    }
+}
+
+TEST_F(Transfer, DownloadWithAndWithoutLength)
+{
+    const QByteArray bytes = pattern(256 * 1024);
+    cloud.setFile("/files/sized.bin", bytes.toStdString(), false);
+    cloud.setFile("/files/chunked.bin", bytes.toStdString(), true);
+    for (const char *name : {"sized.bin", "chunked.bin"}) {
+        SCOPED_TRACE(name);
+        const QString target = dir.filePath(QStringLiteral("out/") + name);
+        std::vector<ResponseData> got;
+        std::vector<std::pair<qint64, qint64>> progress;
+        Http().download(base + "/files/" + name, target, [&](const ResponseData &r) { got.push_back(r); },
+                        [&](qint64 a, qint64 b) { progress.emplace_back(a, b); });
+        ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+        EXPECT_EQ(got[0].code, BackCode::success);
+        EXPECT_FALSE(got[0].msg.isEmpty());
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+        // Callers learn of the end from the last progress report.
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
+    }
+}
+
+TEST_F(Transfer, FailedDownloadWritesNothing)
+{
+    cloud.setHttpStatus("/files/missing.bin", 404, "nope");
+    const QString target = dir.filePath("missing.bin");
+    std::vector<ResponseData> got;
+    Http().download(base + "/files/missing.bin", target, [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(got[0].msg, "");
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(SafeFilePath, OutsideNamesStayInTheFolder)
+{
+    const QString folder = QStringLiteral("/tmp/dl");
+    const std::vector<std::pair<QString, QString>> rows = {
+        {"report.xlsx", "/tmp/dl/report.xlsx"},
+        {"../../etc/passwd", "/tmp/dl/passwd"},
+        {"..\\..\\Windows\\system.ini", "/tmp/dl/system.ini"},
+        {"/abs/path/商品.png", "/tmp/dl/商品.png"},
+        {"a:b*c?.txt", "/tmp/dl/abc.txt"},
+        {"..", ""},
+        {"dir/", ""},
+        {"", ""},
+    };
+    for (const auto &[in, out] : rows)
+        EXPECT_EQ(Http::safeFilePath(folder, in), out) << in.toStdString();
+}

@@ -1,0 +1,66 @@
+// Every log line of this test program, console and file, is searched for the secrets the tests send.
+#include "common/utils/mine_log_util.h"
+#include "net_fixture.h"
+
+#include <QMutex>
+
+using namespace nettest;
+
+namespace {
+
+bool secretsSent = false;
+
+class LogCapture : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        _console = MineLogUtil::consoleEnabled();
+        MineLogUtil::setConsoleEnabled(true); // the debugging dumps must run too
+        MineLogUtil::setConsoleSink([](const QString &line) { capturedLogs() << line; });
+        MineLogUtil::setRecordSink([](const QDateTime &, qint64, const QString &m) { capturedLogs() << m; });
+    }
+
+    void TearDown() override
+    {
+        MineLogUtil::setConsoleSink({});
+        MineLogUtil::setRecordSink({});
+        MineLogUtil::setConsoleEnabled(_console);
+        const QString all = capturedLogs().join(QLatin1Char('\n'));
+        // The capture saw the traffic of the suite (bodies and header dumps went through the log).
+        if (secretsSent && (!all.contains(QStringLiteral("网络请求耗时")) || !all.contains(QStringLiteral("Bearer ***"))))
+            ADD_FAILURE() << "the log capture saw no requests";
+        for (const QString &secret : {kMerchantToken, kUserToken, kPassword, kSmsCode, kPayCode})
+            if (all.contains(secret))
+                ADD_FAILURE() << "a secret reached the log: " << secret.toStdString();
+    }
+
+private:
+    bool _console = false;
+};
+
+[[maybe_unused]] ::testing::Environment *const kCapture = ::testing::AddGlobalTestEnvironment(new LogCapture);
+
+} // namespace
+
+class LogSecrets : public NetFixture {};
+
+// Sends the secrets in bodies and headers, so the closing search above has something to find.
+TEST_F(LogSecrets, SecretsInBodiesAndHeadersAreMasked)
+{
+    cloud.setHandler("/v1/user/auth/login", [](const sandbox::RecordedRequest &r) {
+        return sandbox::SandboxCloud::ok(Json{{"echo", r.json()}, {"access_token", kUserToken.toStdString()}});
+    });
+    secretsSent = true;
+    const Json body = {{"phone", "13800000000"},
+                       {"password", kPassword.toStdString()},
+                       {"vcode", kSmsCode.toStdString()},
+                       {"auth_code", kPayCode.toStdString()}};
+    auto got = post(base + "/v1/user/auth/login", body);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].result["echo"]["password"], kPassword.toStdString()); // the server did get it
+    got = post(base + "/v1/bill/sale/create", Json{{"pay_code", kPayCode.toStdString()}});
+    ASSERT_EQ(got.size(), 1u);
+    const auto req = cloud.lastRequest("/v1/bill/sale/create");
+    ASSERT_TRUE(req);
+    EXPECT_EQ(req->header("Authorization"), "Bearer " + kMerchantToken.toStdString());
+}

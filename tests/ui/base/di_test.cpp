@@ -1,0 +1,195 @@
+#include "ui/base/di.h"
+
+#include "common/utils/mine_log_util.h"
+#include "test_support.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/base_helper.h"
+#include "ui/base/base_page.h"
+#include "ui/base/rx.h"
+#include "ui/base/size_adapt.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void flush()
+{
+    testkit::spin(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class CounterLogic : public BaseController {
+    Q_OBJECT
+public:
+    Rx<int> count{0};
+    QStringList *events = nullptr;
+    void initConstant() override { note("initConstant"); }
+    void viewWillAppear() override { note("viewWillAppear"); }
+    void viewDidAppear() override { note("viewDidAppear"); }
+    void viewWillDisappear() override { note("viewWillDisappear"); }
+    void increment() { count = count() + 1; }
+
+private:
+    void note(const char *e)
+    {
+        if (events)
+            *events << QString::fromLatin1(e);
+    }
+};
+
+class OtherLogic : public BaseController {
+    Q_OBJECT
+};
+
+// The example page: shows the controller's count and increments it.
+class CounterPage : public BaseStateless<CounterLogic> {
+public:
+    explicit CounterPage(QString tag = QString()) : BaseStateless<CounterLogic>(std::move(tag))
+    {
+        auto *lay = new QVBoxLayout(this);
+        label = new QLabel(this);
+        button = new QPushButton(QStringLiteral("+1"), this);
+        lay->addWidget(label);
+        lay->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this] { controller()->increment(); });
+        connect(&controller()->count, &RxBase::changed, this, [this] { show(); });
+        show();
+    }
+    void show() { label->setText(QString::number(controller()->count())); }
+    QLabel *label;
+    QPushButton *button;
+};
+
+class DITest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DI::reset();
+        MineLogUtil::setConsoleEnabled(true);
+        MineLogUtil::setConsoleSink([this](const QString &l) { logs << l.trimmed(); });
+    }
+    void TearDown() override
+    {
+        DI::reset();
+        testkit::spin(1);
+        MineLogUtil::setConsoleSink({});
+        MineLogUtil::setConsoleEnabled(false);
+    }
+    QStringList logs;
+};
+
+TEST_F(DITest, LazyControllerLifecycleInOrder)
+{
+    QStringList events;
+    QPointer<CounterLogic> made;
+    DI::lazyPut<CounterLogic>([&] {
+        auto *c = new CounterLogic;
+        c->events = &events;
+        made = c;
+        return c;
+    });
+    EXPECT_TRUE(DI::isRegistered<CounterLogic>());
+    EXPECT_TRUE(made.isNull()); // made at its first lookup
+    CounterLogic *c = DI::find<CounterLogic>();
+    ASSERT_EQ(c, made.data());
+    EXPECT_EQ(DI::find<CounterLogic>(), c);
+    EXPECT_EQ(events, QStringList({"initConstant"}));
+    testkit::spin(1); // ready comes one event-loop turn later
+    EXPECT_EQ(events, QStringList({"initConstant", "viewWillAppear"}));
+    c->viewDidAppear();
+    EXPECT_TRUE(DI::remove<CounterLogic>());
+    EXPECT_EQ(events, QStringList({"initConstant", "viewWillAppear", "viewDidAppear", "viewWillDisappear"}));
+    flush();
+    EXPECT_TRUE(made.isNull());
+    const QStringList expected = {
+        "=========生命周期：super.onInit super.onInit",   "=========生命周期：initConstant initConstant",
+        "=========生命周期：super.onReady super.onReady", "=========生命周期：viewWillAppear viewWillAppear",
+        "=========生命周期：super.onClose super.onClose", "=========生命周期：viewWillDisappear viewWillDisappear"};
+    QStringList lifecycle;
+    for (const QString &l : logs)
+        if (l.startsWith(QStringLiteral("=========生命周期")))
+            lifecycle << l;
+    EXPECT_EQ(lifecycle, expected);
+}
+
+TEST_F(DITest, TagsTypesAndRouteOwnership)
+{
+    auto *a = DI::put<CounterLogic>(QStringLiteral("a"));
+    EXPECT_NE(a, DI::put<CounterLogic>(QStringLiteral("b")));
+    EXPECT_EQ(a, DI::put<CounterLogic>(QStringLiteral("a"))); // a second put keeps the first
+    EXPECT_FALSE(DI::isRegistered<CounterLogic>());
+    EXPECT_FALSE(DI::isRegistered<OtherLogic>(QStringLiteral("a")));
+    EXPECT_EQ(DI::find<OtherLogic>(), nullptr);
+
+    QPointer<CounterLogic> routeOwned, permanent;
+    {
+        DI::RouteScope scope(77);
+        routeOwned = DI::put<CounterLogic>(QStringLiteral("route"));
+        permanent = DI::put<CounterLogic>(QStringLiteral("keep"), true);
+        DI::lazyPut<OtherLogic>(); // never looked up, still the route's
+    }
+    EXPECT_EQ(DI::routeEntryCount(77), 3);
+    DI::removeRoute(77);
+    flush();
+    EXPECT_TRUE(routeOwned.isNull());
+    EXPECT_FALSE(DI::isRegistered<OtherLogic>());
+    EXPECT_FALSE(permanent.isNull());
+    EXPECT_FALSE(DI::remove<CounterLogic>(QStringLiteral("keep")));
+    EXPECT_TRUE(DI::remove<CounterLogic>(QStringLiteral("keep"), true));
+    EXPECT_TRUE(DI::isRegistered<CounterLogic>(QStringLiteral("a")));
+}
+
+TEST_F(DITest, NeedRefreshMark)
+{
+    BaseHelper::setNeedRefreshMark<CounterLogic>(QStringLiteral("tab"));
+    EXPECT_TRUE(logs.contains(QStringLiteral("CounterLogic 还没注册")));
+    EXPECT_FALSE(DI::isRegistered<CounterLogic>(QStringLiteral("tab")));
+
+    auto *c = DI::put<CounterLogic>(QStringLiteral("tab"));
+    BaseHelper::setNeedRefreshMark<CounterLogic>(QStringLiteral("tab"));
+    EXPECT_TRUE(c->isNeedRefresh);
+    EXPECT_TRUE(logs.contains(QStringLiteral("CounterLogic 已经注册，标记需要刷新")));
+    BaseHelper::setNeedRefreshMark<CounterLogic>(); // another tag: not the same controller
+    EXPECT_TRUE(logs.contains(QStringLiteral("CounterLogic 还没注册")));
+}
+
+TEST_F(DITest, RxPageFollowsItsController)
+{
+    DI::put<CounterLogic>(QStringLiteral("p"));
+    CounterPage page(QStringLiteral("p"));
+    page.show();
+    QSignalSpy spy(&DI::find<CounterLogic>(QStringLiteral("p"))->count, &RxBase::changed);
+    QTest::mouseClick(page.button, Qt::LeftButton);
+    QTest::mouseClick(page.button, Qt::LeftButton);
+    EXPECT_EQ(page.label->text(), QStringLiteral("2"));
+    EXPECT_EQ(spy.count(), 2);
+    DI::find<CounterLogic>(QStringLiteral("p"))->count = 2; // same value: no change signal
+    EXPECT_EQ(spy.count(), 2);
+    DI::find<CounterLogic>(QStringLiteral("p"))->count.refresh();
+    EXPECT_EQ(spy.count(), 3);
+    EXPECT_EQ(SizeAdapt::iw(12), 12.0);
+    EXPECT_EQ(SizeAdapt::ir(3), 3.0);
+}
+
+class LatePage : public BaseStateful {
+public:
+    int shown = 0;
+};
+
+TEST_F(DITest, SetStateAfterDisposeIsDropped)
+{
+    LatePage page;
+    page.setState([&] { page.shown = 1; });
+    EXPECT_EQ(page.shown, 1);
+    page.dispose();
+    page.setState([&] { page.shown = 2; }); // a late network reply
+    EXPECT_EQ(page.shown, 1);
+}
+
+} // namespace
+
+#include "di_test.moc"
