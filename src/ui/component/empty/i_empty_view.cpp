@@ -4,6 +4,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ IEmptyView::IEmptyView(const IEmptyViewArgs &args, QWidget *parent) : QWidget(pa
         box->addWidget(_picture, 0, Qt::AlignHCenter);
         box->addSpacing(int(args.gap));
     }
-    _text = new ICommonText(TextSet::normalSecondary(args.text.value_or(QStringLiteral("暂无数据"))),
+    _text = new ICommonText(TextSet::normalSecondary(args.text ? *args.text : iTr(QStringLiteral("暂无数据"))),
                             {.textAlign = Qt::AlignHCenter}, this);
     box->addWidget(_text, 0, Qt::AlignHCenter);
     if (args.child)
@@ -45,10 +46,10 @@ IBadNetworkView::IBadNetworkView(const IBadNetworkViewArgs &args, QWidget *paren
                                  {.iconSize = QSizeF(160, 120), .project2ndFolder = IProject2ndFolder::none}, this),
                    0, Qt::AlignHCenter);
     box->addSpacing(12);
-    box->addWidget(new ICommonText(TextSet::medium(QStringLiteral("网络异常"), {.fontSize = IFontSize::s20}),
+    box->addWidget(new ICommonText(TextSet::medium(iTr(QStringLiteral("网络异常")), {.fontSize = IFontSize::s20}),
                                    {.textAlign = Qt::AlignHCenter}, this),
                    0, Qt::AlignHCenter);
-    box->addWidget(new ICommonText(TextSet::normalSecondary(QStringLiteral("请检查网络连接后重试")),
+    box->addWidget(new ICommonText(TextSet::normalSecondary(iTr(QStringLiteral("请检查网络连接后重试"))),
                                    {.textAlign = Qt::AlignHCenter}, this),
                    0, Qt::AlignHCenter);
     if (args.onRetry) {
@@ -56,7 +57,7 @@ IBadNetworkView::IBadNetworkView(const IBadNetworkViewArgs &args, QWidget *paren
         TextStyleSet label;
         label.fontSize = IFontSize::main;
         label.color = IColors::c_text_black(Opa::p80);
-        _retry = new ICustomButton({.text = QStringLiteral("重试"),
+        _retry = new ICustomButton({.text = iTr(QStringLiteral("重试")),
                                     .textStyleSet = label,
                                     .backgroundColors = {Qt::transparent},
                                     .borderColor = IColors::c_black(Opa::p20),

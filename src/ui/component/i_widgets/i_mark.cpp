@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/text/i_common_text.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainter>
 #include <cmath>
@@ -42,7 +43,7 @@ IMark::IMark(const IMarkArgs &args, QWidget *parent) : QWidget(parent), _args(ar
         break;
     }
     }
-    _text = args.text.value_or(fixed);
+    _text = args.text.value_or(fixed.isEmpty() ? fixed : iTr(fixed));
 
     TextSet run;
     if (args.markStyle == MarkStyle::custom) {

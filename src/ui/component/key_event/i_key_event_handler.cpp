@@ -1,6 +1,8 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 
 #include "common/utils/check.h"
+#include "common/utils/i_keyboard.h"
+#include "router/navigator.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QApplication>
@@ -33,7 +35,6 @@ struct State {
     std::optional<qint64> lastKeyTime;
     std::optional<qint64> lastExecutionTime;
     QString lastCode;
-    HotkeyMapper mapper;
     std::function<qint64()> clock;
 };
 
@@ -46,13 +47,6 @@ State &st()
 qint64 nowMs() { return st().clock ? st().clock() : QDateTime::currentMSecsSinceEpoch(); }
 
 QString typeName(KeyEventHandlerType t) { return enumName(t); }
-
-bool isMainEnter(const QKeyEvent &e)
-{
-    return e.key() == Qt::Key_Return && !(e.modifiers() & Qt::KeypadModifier);
-}
-
-bool isTab(const QKeyEvent &e) { return e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab; }
 
 // Sees key presses once, at their first receiver (the focused widget, a grabber, or the window
 // itself when nothing has the focus), not again as they propagate to the parents.
@@ -99,24 +93,6 @@ void rehook()
 
 bool hooked = false;
 } // namespace
-
-HotkeyValue IKeyEventHandlerBinding::defaultHotkeyOf(const QKeyEvent &e)
-{
-    const int k = e.key();
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F8)
-        return k;
-    if (isMainEnter(e))
-        return Qt::Key_Return;
-    if (k == Qt::Key_Escape || k == Qt::Key_Left || k == Qt::Key_Right)
-        return k;
-    if (isTab(e))
-        return Qt::Key_Tab;
-    if ((k == Qt::Key_B || k == Qt::Key_Q || k == Qt::Key_Y) && (e.modifiers() & Qt::ControlModifier))
-        return int(Qt::CTRL) | k;
-    return kNoHotkey;
-}
-
-void IKeyEventHandlerBinding::setHotkeyMapper(HotkeyMapper mapper) { st().mapper = std::move(mapper); }
 
 void IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType type, bool hasFocus)
 {
@@ -166,13 +142,13 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
     const qint64 now = nowMs();
     const qint64 interval = s.lastKeyTime ? now - *s.lastKeyTime : 0;
     s.lastKeyTime = now;
-    const HotkeyValue hotkey = s.mapper ? s.mapper(event) : defaultHotkeyOf(event);
-    const bool enter = isMainEnter(event);
+    const Hotkey hotkey = IHotkey::findHotkey(event);
+    const bool enter = hotkey == Hotkey::enter; // the main Enter, not the keypad's
     MineLogUtil::log(QStringLiteral("handleKeyEvent interval: ") + QString::number(interval) +
-                     QStringLiteral(", hotkey: ") + QString::number(hotkey) + QStringLiteral(", type: ") +
+                     QStringLiteral(", hotkey: ") + enumName(hotkey) + QStringLiteral(", type: ") +
                      typeName(s.type));
 
-    if (s.buffer.size() < 3 && !(s.focus && enter) && (interval > 300 || interval == 0 || isTab(event)))
+    if (s.buffer.size() < 3 && !(s.focus && enter) && (interval > 300 || interval == 0 || hotkey == Hotkey::tab))
         callHotkeyFunction(hotkey);
 
     QString character = event.text();
@@ -227,7 +203,7 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
     return false;
 }
 
-void IKeyEventHandlerBinding::callHotkeyFunction(HotkeyValue hotkey)
+void IKeyEventHandlerBinding::callHotkeyFunction(Hotkey hotkey)
 {
     auto it = st().hotkey.find(st().type);
     if (it == st().hotkey.end() || !it->second.callable())
@@ -329,7 +305,12 @@ IKeyEventHandler::~IKeyEventHandler()
 
 void IKeyEventHandler::setListener()
 {
-    const bool isCurrent = g_routeIsCurrent ? g_routeIsCurrent(this) : isVisible();
+    bool isCurrent = false;
+    if (g_routeIsCurrent) {
+        isCurrent = g_routeIsCurrent(this);
+    } else if (const Route *route = Route::of(this)) {
+        isCurrent = route->isCurrent();
+    }
     const QString mark = g_mainTabMark ? g_mainTabMark() : QStringLiteral("none");
     const KeyEventHandlerType type = _args.handlerType;
     if (const auto menu = menuOf(type)) {
@@ -358,11 +339,10 @@ void IKeyEventHandler::showEvent(QShowEvent *e)
 void IKeyEventHandler::mousePressEvent(QMouseEvent *e)
 {
     QWidget::mousePressEvent(e);
-    if (g_keyboardHide) {
+    if (g_keyboardHide)
         g_keyboardHide();
-    } else if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f)) {
-        f->clearFocus();
-    }
+    else
+        IKeyboard::hide();
     setListener();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/enum/enum_names.h"
+#include "common/utils/i_hotkey.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,13 +25,8 @@ struct EnumNames<KeyEventHandlerType> {
          "mobileProductList", "chooseProductView", "memberPreStore", "memberPreStoreScan", "login", "register"});
 };
 
-// A hotkey as the mapper gives it. The default mapper answers Qt key codes (F1..F8, Return,
-// Escape, Left, Right, Tab; Qt::CTRL | B/Q/Y for the Control chords) and kNoHotkey for other keys.
-using HotkeyValue = int;
-constexpr HotkeyValue kNoHotkey = 0;
 using ScanCodeCallBack = std::function<void(const QString &code)>;
-using HotkeyCallBack = std::function<void(HotkeyValue hotkey)>;
-using HotkeyMapper = std::function<HotkeyValue(const QKeyEvent &event)>;
+using HotkeyCallBack = std::function<void(Hotkey hotkey)>; // Hotkey::none for ordinary keys
 
 // The process-wide key dispatcher: sees every key-down before the focused control, turns fast
 // runs of keys ended by Enter (a keyboard-wedge scanner) into one scan code for the current scope
@@ -43,15 +39,12 @@ public:
                            ScanCodeCallBack scanCodeCallBack = {}, QObject *context = nullptr);
     static void removeHandler();
     static bool handleKeyEvent(const QKeyEvent &event);
-    static void callHotkeyFunction(HotkeyValue hotkey);
+    static void callHotkeyFunction(Hotkey hotkey);
     static void callScanCodeFunction(const QString &code);
 
     static KeyEventHandlerType currentType();
     static bool isHooked();
     static bool hasFocus();
-
-    static void setHotkeyMapper(HotkeyMapper mapper); // empty restores the default
-    static HotkeyValue defaultHotkeyOf(const QKeyEvent &event);
 
     static void setClockForTest(std::function<qint64()> clock); // ms; empty restores the wall clock
     static void resetForTest();
@@ -76,8 +69,9 @@ public:
     void setListener();
     bool innerHasFocus() const { return _innerFocus; }
 
-    // Hooks the framework fills: whether the scope's page is the front route (default: shown),
-    // the mark of the main tab's selected menu (default "none"), and hiding the keyboard.
+    // Hooks: whether the scope's page is the front route (default: its route is the current one,
+    // false outside any route), the mark of the main tab's selected menu (the tab frame sets it;
+    // default "none"), and hiding the keyboard (default IKeyboard::hide).
     static void setRouteIsCurrentHook(std::function<bool(const QWidget *scope)> hook);
     static void setMainTabMarkHook(std::function<QString()> hook);
     static void setKeyboardHideHook(std::function<void()> hook);

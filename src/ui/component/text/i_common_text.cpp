@@ -28,13 +28,49 @@ TextBlock::TextBlock(QList<TextSpan> spans, const TextStyle &strut, Qt::Alignmen
         _starts.append(int(_text.size()));
         QString t = s.text;
         t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout::FormatRange r;
-        r.start = int(_text.size());
-        r.length = int(t.size());
-        r.format = formatOf(s.style);
-        _formats.append(r);
         _text += t;
     }
+    _simple = _spans.size() == 1 && !_text.contains(QChar::LineSeparator);
+}
+
+void TextBlock::ensureFormats() const
+{
+    if (!_formats.isEmpty() || _spans.isEmpty())
+        return;
+    for (int i = 0; i < _spans.size(); ++i) {
+        QTextLayout::FormatRange r;
+        r.start = _starts[i];
+        r.length = int(_text.size()) - _starts[i];
+        if (i + 1 < _spans.size())
+            r.length = _starts[i + 1] - _starts[i];
+        r.format = formatOf(_spans[i].style);
+        _formats.append(r);
+    }
+}
+
+double TextBlock::simpleAdvance() const
+{
+    if (_advance < 0)
+        _advance = QFontMetricsF(_spans.first().style.font()).horizontalAdvance(_text);
+    return _advance;
+}
+
+bool TextBlock::fitsOneLine(double width) const
+{
+    if (!_simple)
+        return false;
+    if (_maxLines && *_maxLines == 1)
+        return true;
+    return width <= 0 || simpleAdvance() <= width + 0.01;
+}
+
+double TextBlock::simpleX(const QRectF &rect, double textWidth) const
+{
+    if (_align & Qt::AlignHCenter)
+        return rect.left() + (rect.width() - textWidth) / 2.0;
+    if (_align & Qt::AlignRight)
+        return rect.right() - textWidth;
+    return rect.left();
 }
 
 const TextBlock::Laid &TextBlock::laidOut(double width) const
@@ -48,6 +84,7 @@ const TextBlock::Laid &TextBlock::laidOut(double width) const
     opt.setWrapMode(oneLine || width <= 0 ? QTextOption::NoWrap : QTextOption::WordWrap);
     opt.setAlignment(_align);
     _laid.layout->setTextOption(opt);
+    ensureFormats();
     _laid.layout->setFormats(_formats);
     _laid.layout->beginLayout();
     int n = 0;
@@ -78,6 +115,11 @@ QSizeF TextBlock::naturalSize() const
 {
     if (_natural)
         return *_natural;
+    if (_simple) {
+        _natural = QSizeF(std::ceil(simpleAdvance()), std::ceil(_lineHeight));
+        return *_natural;
+    }
+    ensureFormats();
     QTextLayout l(_text, _font);
     QTextOption opt;
     opt.setWrapMode(QTextOption::NoWrap);
@@ -100,6 +142,8 @@ QSizeF TextBlock::naturalSize() const
 
 double TextBlock::heightForWidth(double width) const
 {
+    if (fitsOneLine(width))
+        return std::ceil(_lineHeight);
     return std::ceil(std::max(1, laidOut(width).lines) * _lineHeight);
 }
 
@@ -114,6 +158,27 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, bool verticalCenter) cons
 {
     if (_text.isEmpty())
         return;
+    if (fitsOneLine(rect.width())) {
+        const TextStyle &st = _spans.first().style;
+        const QFont f = st.font();
+        const QFontMetricsF fm(f);
+        QString text = _text;
+        double w = simpleAdvance();
+        if (w > rect.width() + 0.01 && _overflow == TextOverflow::ellipsis) {
+            text = fm.elidedText(_text, Qt::ElideRight, rect.width());
+            w = fm.horizontalAdvance(text);
+        }
+        const double top = topOf(rect, verticalCenter, 1);
+        const double baseline = top + (_lineHeight - (fm.ascent() + fm.descent())) / 2.0 + fm.ascent();
+        p.save();
+        if (_overflow != TextOverflow::visible && w > rect.width() + 0.01)
+            p.setClipRect(rect);
+        p.setFont(f);
+        p.setPen(st.color);
+        p.drawText(QPointF(simpleX(rect, w), baseline), text);
+        p.restore();
+        return;
+    }
     const Laid &l = laidOut(rect.width());
     const double top = topOf(rect, verticalCenter, l.lines);
     p.save();
@@ -154,6 +219,12 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, bool verticalCenter) cons
 
 int TextBlock::spanAt(const QPointF &pos, const QRectF &rect, bool verticalCenter) const
 {
+    if (fitsOneLine(rect.width())) {
+        const double top = topOf(rect, verticalCenter, 1);
+        const double w = std::min(simpleAdvance(), rect.width());
+        const double x0 = simpleX(rect, w);
+        return (pos.y() >= top && pos.y() < top + _lineHeight && pos.x() >= x0 && pos.x() <= x0 + w) ? 0 : -1;
+    }
     const Laid &l = laidOut(rect.width());
     const double top = topOf(rect, verticalCenter, l.lines);
     const int lineNo = int(std::floor((pos.y() - top) / _lineHeight));

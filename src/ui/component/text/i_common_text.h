@@ -44,12 +44,19 @@ private:
     };
     const Laid &laidOut(double width) const;
     double topOf(const QRectF &rect, bool verticalCenter, int lines) const;
+    // One style on one line that fits (or may not wrap): drawn without a text layout.
+    bool fitsOneLine(double width) const;
+    void ensureFormats() const;
+    double simpleAdvance() const;
+    double simpleX(const QRectF &rect, double textWidth) const;
 
     QList<TextSpan> _spans;
     QString _text;
     QList<int> _starts;
     QFont _font;
-    QList<QTextLayout::FormatRange> _formats;
+    mutable QList<QTextLayout::FormatRange> _formats; // built on first use of the text layout
+    bool _simple = false;
+    mutable double _advance = -1;
     double _lineHeight = 0;
     Qt::Alignment _align = Qt::AlignLeft;
     TextOverflow _overflow = TextOverflow::clip;

@@ -53,8 +53,9 @@ QFont TextStyle::font() const
     // Fonts are built for every run of every text; a small cache keeps that cheap.
     static QHash<QString, QFont> cache;
     const int px = qMax(1, int(std::lround(fontSize)));
-    const QString key = fontFamily + QLatin1Char('|') + QString::number(px) + QLatin1Char('|') +
-                        QString::number(fontWeight) + QLatin1Char('|') + QString::number(int(decoration));
+    // family, then size, weight and decoration packed into private-use characters
+    QString key = fontFamily;
+    key.append(QChar(char16_t(0xE000 + px))).append(QChar(char16_t(0xE000 + fontWeight))).append(QChar(char16_t(0xE000 + int(decoration))));
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;

@@ -1,6 +1,6 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/i_widgets/component_debounce.h"
+#include "common/utils/i_date_time.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -76,20 +76,20 @@ class DebouncedTaps : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ComponentDebounce::resetForTest();
-        ComponentDebounce::setClockForTest([this] { return now; });
+        IDateTime::setClockForTest([this] { return QDateTime::fromMSecsSinceEpoch(now); });
     }
-    void TearDown() override { ComponentDebounce::setClockForTest({}); }
+    void TearDown() override { IDateTime::setClockForTest({}); }
     void tapAt(ICustomButton &b, qint64 at)
     {
         now = at;
         QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));
     }
-    qint64 now = 1'000'000;
+    qint64 now = QDateTime::currentMSecsSinceEpoch() + 86'400'000; // after any real tap
 };
 
 TEST_F(DebouncedTaps, SameKeyWithinASecondRunsOnce)
 {
+    const qint64 base = now + 10'000;
     int a = 0, b = 0, own = 0, off = 0;
     ICustomButton first({.text = "确定", .width = 100, .onTap = [&] { ++a; }});
     ICustomButton second({.text = "确定", .width = 100, .onTap = [&] { ++b; }});
@@ -98,17 +98,17 @@ TEST_F(DebouncedTaps, SameKeyWithinASecondRunsOnce)
     for (auto *w : {&first, &second, &marked, &disabled})
         w->resize(100, 48);
 
-    tapAt(first, 1'000'000);
-    tapAt(first, 1'000'500); // refused, renews the time
-    tapAt(first, 1'001'300); // 0.8 s after the refused one: refused too
+    tapAt(first, base + 0);
+    tapAt(first, base + 500); // refused, renews the time
+    tapAt(first, base + 1300); // 0.8 s after the refused one: refused too
     EXPECT_EQ(a, 1);
-    tapAt(first, 1'002'400); // 1.1 s after the last
+    tapAt(first, base + 2400); // 1.1 s after the last
     EXPECT_EQ(a, 2);
-    tapAt(second, 1'002'600); // same label, shares the key
+    tapAt(second, base + 2600); // same label, shares the key
     EXPECT_EQ(b, 0);
-    tapAt(marked, 1'002'700);
+    tapAt(marked, base + 2700);
     EXPECT_EQ(own, 1);
-    tapAt(disabled, 1'010'000);
+    tapAt(disabled, base + 10000);
     EXPECT_EQ(off, 0);
 }
 

@@ -25,7 +25,7 @@ struct Page {
         box->addWidget(button);
         scope = new IKeyEventHandler(content, {.handlerType = type,
                                                .scanCodeCallBack = [this](const QString &c) { codes << c; },
-                                               .hotkeyCallBack = [this](HotkeyValue h) { hotkeys << h; }},
+                                               .hotkeyCallBack = [this](Hotkey h) { hotkeys << h; }},
                                      &window);
         auto *outer = new QVBoxLayout(&window);
         outer->addWidget(scope);
@@ -40,7 +40,7 @@ struct Page {
     QLineEdit *field;
     QPushButton *button;
     QStringList codes;
-    QList<HotkeyValue> hotkeys;
+    QList<Hotkey> hotkeys;
 };
 
 class ScanGun : public ::testing::Test {
@@ -49,11 +49,14 @@ protected:
     {
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest([this] { return now; });
+        // These pages are in no route: a shown page stands for the front route.
+        IKeyEventHandler::setRouteIsCurrentHook([](const QWidget *scope) { return scope->isVisible(); });
     }
     void TearDown() override
     {
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest({});
+        IKeyEventHandler::setRouteIsCurrentHook({});
     }
     void key(QWindow *w, Qt::Key k, int afterMs, Qt::KeyboardModifiers mods = {})
     {
@@ -87,7 +90,7 @@ TEST_F(ScanGun, FastKeysEndedByEnterBecomeOneCode)
     scan(page.window.windowHandle(), "6901234567892");
     EXPECT_EQ(page.codes, QStringList{"6901234567892"});
     // Only the first key after the pause reached the hotkey callback, as no hotkey.
-    EXPECT_EQ(page.hotkeys, QList<HotkeyValue>{kNoHotkey});
+    EXPECT_EQ(page.hotkeys, QList<Hotkey>{Hotkey::none});
 }
 
 TEST_F(ScanGun, SlowTypingInAFocusedFieldStaysTyping)
@@ -100,7 +103,7 @@ TEST_F(ScanGun, SlowTypingInAFocusedFieldStaysTyping)
     type(page.window.windowHandle(), "12345", {200});
     EXPECT_TRUE(page.codes.isEmpty());
     EXPECT_EQ(page.field->text(), "12345");
-    EXPECT_FALSE(page.hotkeys.contains(Qt::Key_Return)); // Enter is the field's here
+    EXPECT_FALSE(page.hotkeys.contains(Hotkey::enter)); // Enter is the field's here
     // Fast keys in the focused field are not buffered either.
     page.field->clear();
     scan(page.window.windowHandle(), "6901234567892");
@@ -117,7 +120,7 @@ TEST_F(ScanGun, HandTypingIsNoScanAndEnterIsAHotkey)
     EXPECT_TRUE(page.codes.isEmpty());
     key(page.window.windowHandle(), Qt::Key_Return, 400);
     EXPECT_TRUE(page.codes.isEmpty());
-    EXPECT_EQ(page.hotkeys.last(), Qt::Key_Return);
+    EXPECT_EQ(page.hotkeys.last(), Hotkey::enter);
 }
 
 TEST_F(ScanGun, RepeatWithinTheWindowIsDroppedOtherCodesDelivered)
@@ -179,14 +182,14 @@ TEST_F(ScanGun, FunctionKeysReachTheCurrentPageOnly)
     Page second(KeyEventHandlerType::chooseMember);
     ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::chooseMember);
     key(second.window.windowHandle(), Qt::Key_F2, 1000);
-    EXPECT_EQ(second.hotkeys, QList<HotkeyValue>{Qt::Key_F2});
+    EXPECT_EQ(second.hotkeys, QList<Hotkey>{Hotkey::f2});
     EXPECT_TRUE(first->hotkeys.isEmpty());
 
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
     key(second.window.windowHandle(), Qt::Key_B, 1000, Qt::ControlModifier);
     key(second.window.windowHandle(), Qt::Key_A, 1000);
     // The Control key's own press comes first and is no hotkey.
-    EXPECT_EQ(first->hotkeys, (QList<HotkeyValue>{kNoHotkey, int(Qt::CTRL) | Qt::Key_B, kNoHotkey}));
+    EXPECT_EQ(first->hotkeys, (QList<Hotkey>{Hotkey::none, Hotkey::ctrlB, Hotkey::none}));
     EXPECT_EQ(second.hotkeys.size(), 1);
 
     // A destroyed page is never called, even when its type is made current again.
@@ -197,12 +200,9 @@ TEST_F(ScanGun, FunctionKeysReachTheCurrentPageOnly)
     key(second.window.windowHandle(), Qt::Key_F3, 1000);
     EXPECT_EQ(second.hotkeys.size(), 1);
 
-    // A mapper from the hotkey module replaces the Qt codes.
-    IKeyEventHandlerBinding::setHotkeyMapper([](const QKeyEvent &e) { return e.key() == Qt::Key_F5 ? 5 : 99; });
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::chooseMember);
     key(second.window.windowHandle(), Qt::Key_F5, 1000, Qt::ShiftModifier);
-    EXPECT_EQ(second.hotkeys.last(), 5);
-    IKeyEventHandlerBinding::setHotkeyMapper({});
+    EXPECT_EQ(second.hotkeys.last(), Hotkey::f5);
 }
 
 TEST_F(ScanGun, NoKeyIsExaminedWithoutACurrentScope)
@@ -224,9 +224,9 @@ TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
     auto *b = new QPushButton("b", content);
     box->addWidget(a);
     box->addWidget(b);
-    QList<HotkeyValue> hotkeys;
+    QList<Hotkey> hotkeys;
     auto *scope = new IKeyEventHandler(content, {.handlerType = KeyEventHandlerType::cashierCollectMoney,
-                                                 .hotkeyCallBack = [&](HotkeyValue h) { hotkeys << h; },
+                                                 .hotkeyCallBack = [&](Hotkey h) { hotkeys << h; },
                                                  .isDisableFocusKeys = true},
                                        &window);
     (new QVBoxLayout(&window))->addWidget(scope);
@@ -236,7 +236,7 @@ TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
     testkit::spin(80);
     key(window.windowHandle(), Qt::Key_Tab, 1000);
     key(window.windowHandle(), Qt::Key_Right, 1000);
-    EXPECT_EQ(hotkeys, (QList<HotkeyValue>{Qt::Key_Tab, Qt::Key_Right}));
+    EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::tab, Hotkey::arrowRight}));
     EXPECT_TRUE(a->hasFocus());
 }
 

@@ -1,3 +1,4 @@
+#include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/custom_loader.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -102,6 +103,16 @@ TEST_F(Overlay, ShowBeforeTheOverlayExistsIsShownWhenItBuilds)
     root.reset(static_cast<LoadingOverlayBuilder *>(LoadingManager::builder(new QWidget)));
     ASSERT_NE(LoadingManager::currentWidget(), nullptr);
     EXPECT_EQ(LoadingManager::currentWidget()->boxSet().text, "稍后显示");
+}
+
+TEST_F(Overlay, TheRouterDismissesTheBoxBeforeItOpensAPage)
+{
+    IToast::showLoading();
+    ASSERT_TRUE(LoadingManager::currentBox());
+    FrameworkHooks::callDismissLoading(); // what the router runs before it opens a page
+    EXPECT_FALSE(LoadingManager::currentBox());
+    EXPECT_EQ(LoadingManager::currentWidget(), nullptr);
+    EXPECT_FALSE(LoadingManager::isTimerActive());
 }
 
 TEST_F(Overlay, ProgressLoadingAnimatesAndReportsTheEnd)

@@ -1,6 +1,8 @@
 #include "ui/component/toast/loading/loading_manager.h"
 
 #include "common/utils/mine_log_util.h"
+#include "ui/base/framework_hooks.h"
+#include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/custom_loader.h"
 
 #include <QCoreApplication>
@@ -106,6 +108,11 @@ LoadingOverlayBuilder::LoadingOverlayBuilder(QWidget *child, QWidget *parent) : 
 {
     if (_child)
         _child->setParent(this);
+    // The router dismisses the box before it opens a page; the list bases show and dismiss it.
+    FrameworkHooks &hooks = FrameworkHooks::instance();
+    hooks.dismissLoading = [] { LoadingManager::dismiss(); };
+    hooks.showLoading = [] { IToast::showLoading(); };
+    hooks.showToast = [](const QString &message) { IToast::showToast(message); };
     LoadingManager::instance()->setOverlayEntry(this);
 }
 
