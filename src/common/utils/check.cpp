@@ -93,6 +93,10 @@ Json &Check::checkMapValue(Json &value)
     return scratch;
 }
 
+Json Check::checkMapValue(Json &&value) { return value.is_object() ? std::move(value) : Json::object(); }
+
+Json Check::checkListValue(Json &&value) { return value.is_array() ? std::move(value) : Json::array(); }
+
 const Json &Check::checkListValue(const Json &value) { return value.is_array() ? value : emptyList(); }
 
 Json &Check::checkListValue(Json &value)

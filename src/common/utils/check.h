@@ -12,8 +12,11 @@ public:
     // writes into the fallback go to a scratch value that nobody reads.
     static const Json &checkMapValue(const Json &value);
     static Json &checkMapValue(Json &value);
+    // A temporary is taken over by value, so the result never refers to a value already gone.
+    static Json checkMapValue(Json &&value);
     static const Json &checkListValue(const Json &value);
     static Json &checkListValue(Json &value);
+    static Json checkListValue(Json &&value);
 
     static int64_t checkIntValue(const Json &value, std::optional<int64_t> def = std::nullopt);
     static double checkDoubleValue(const Json &value);
