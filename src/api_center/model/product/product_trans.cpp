@@ -43,8 +43,8 @@ const RecordFields<SpecUnitSkuItem> &skuFields()
     return f;
 }
 
-// A row's keys up to wd_sale_status; the activity (only when present) and then the tail follow.
-const RecordFields<ProductTransItem> &itemHeadFields()
+// The activity is read here but written by hand: a row without one has no key.
+const RecordFields<ProductTransItem> &itemFields()
 {
     using P = ProductTransItem;
     static const RecordFields<P> f{
@@ -96,14 +96,6 @@ const RecordFields<ProductTransItem> &itemHeadFields()
         {"plu_code", &P::plu_code},
         {"wd_sale_status", &P::wd_sale_status},
         {"activity", &P::activity, Written::never},
-    };
-    return f;
-}
-
-const RecordFields<ProductTransItem> &itemTailFields()
-{
-    using P = ProductTransItem;
-    static const RecordFields<P> f{
         {"unit_list", &P::unit_list},
         {"printNum", &P::printNum},
         {"spec_list", &P::spec_list},
@@ -161,20 +153,21 @@ Json ProductTransRequest::toJson() const
     return out;
 }
 
-ProductTransItem ProductTransItem::fromJson(const Json &map)
-{
-    ProductTransItem r{};
-    itemHeadFields().readInto(r, map);
-    itemTailFields().readInto(r, map);
-    return r;
-}
+ProductTransItem ProductTransItem::fromJson(const Json &map) { return itemFields().read(map); }
 
 Json ProductTransItem::toJson(WhatJson what) const
 {
-    Json out = itemHeadFields().write(*this, what);
-    if (activity)
-        out["activity"] = activity->toJson();
-    return itemTailFields().write(*this, what, std::move(out));
+    Json out = itemFields().write(*this, what);
+    if (!activity)
+        return out;
+    // Its place is right after wd_sale_status.
+    Json placed = Json::object();
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        record_detail::appendKey(placed, it.key(), std::move(it.value()));
+        if (it.key() == "wd_sale_status")
+            record_detail::appendKey(placed, "activity", activity->toJson());
+    }
+    return placed;
 }
 
 ProductTrans ProductTrans::fromJson(const Json &map) { return pageFields().read(map); }
