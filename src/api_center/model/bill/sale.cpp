@@ -1,6 +1,6 @@
 #include "api_center/model/bill/sale.h"
 
-#include "api_center/model/record_number.h"
+#include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "api_center/model/product/unit.h"
 
-#include "api_center/model/record_number.h"
+#include "common/utils/i_number.h"
 
 namespace {
 
