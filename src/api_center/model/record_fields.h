@@ -102,10 +102,18 @@ struct IsOptional<std::optional<T>> : std::true_type {
 }
 
 // Appends without the linear key search of ordered_json's operator[]; the key must be new.
+// Reserve the object first (reserveKeys): its entries have a const key, so a growing object
+// copies every value it holds, nested lists and all, instead of moving them.
 inline void appendKey(Json &object, const std::string &key, Json value)
 {
     auto &entries = static_cast<std::vector<std::pair<const std::string, Json>> &>(object.get_ref<Json::object_t &>());
     entries.emplace_back(key, std::move(value));
+}
+
+inline void reserveKeys(Json &object, size_t extra)
+{
+    auto &entries = static_cast<std::vector<std::pair<const std::string, Json>> &>(object.get_ref<Json::object_t &>());
+    entries.reserve(entries.size() + extra);
 }
 
 template <JsonRecord T>
@@ -210,6 +218,7 @@ struct FieldCodec<QList<T>> {
     static Json write(const QList<T> &l, WhatJson what)
     {
         Json out = Json::array();
+        out.get_ref<Json::array_t &>().reserve(size_t(l.size()));
         for (const T &r : l)
             out.push_back(record_detail::writeRecord(r, what));
         return out;
@@ -321,6 +330,7 @@ public:
     // The rows the shape writes, in table order, appended to `into` (a new object by default).
     Json write(const R &r, WhatJson what = WhatJson::none, Json into = Json::object()) const
     {
+        record_detail::reserveKeys(into, _rows.size() + 4); // + a few keys the record may add itself
         for (const Field<R> &row : _rows) {
             if (row.written == Written::never || (row.written == Written::local && what == WhatJson::request))
                 continue;

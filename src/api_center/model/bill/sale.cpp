@@ -166,6 +166,8 @@ Sale Sale::fromJson(const Json &map, WhatJson whatJson)
 Json Sale::toJson(WhatJson what) const
 {
     Json out = Json::object();
+    // Reserved first: growing the object would copy the whole line list each time.
+    record_detail::reserveKeys(out, 6);
     out["base"] = base.toJson(what);
     out["items"] = FieldCodec<QList<SaleItem>>::write(items, what);
     out["pay_records"] = FieldCodec<QList<PayRecord>>::write(pay_records, what);

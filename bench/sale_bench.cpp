@@ -1,0 +1,56 @@
+// Reading and writing (request shape) a sale of 1,000 lines.
+#include "api_center/model/bill/sale.h"
+#include "common/utils/mine_log_util.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+Json saleOf(int lines)
+{
+    Sale s;
+    s.base.id = 1;
+    s.base.code = QStringLiteral("XS20261215001");
+    s.base.total_amt = 1234.56;
+    for (int i = 0; i < lines; ++i) {
+        SaleItem item{.id = i, .product_id = 1000 + i, .product_name = QStringLiteral("商品%1").arg(i),
+                      .product_sku_id = 5000 + i, .unit_name = QStringLiteral("个"), .oprc = 12.5, .prc = 11.25,
+                      .qty = 1.0 + i % 7, .amt = 11.25 * (1 + i % 7), .bar_code = QStringLiteral("690123456%1").arg(i)};
+        item.units = {Unit{.id = 1, .name = QStringLiteral("个")},
+                      Unit{.id = 2, .name = QStringLiteral("箱"), .ratio_forward = 12, .unit_index = 1}};
+        item.prcs = {PrcItem{.custom_prc1 = 12.5, .custom_prc2 = 11.0, .product_sku_id = 5000 + i}};
+        s.items.append(item);
+    }
+    return s.toJson();
+}
+
+void BM_SaleFromJson(benchmark::State &state)
+{
+    MineLogUtil::setConsoleEnabled(false);
+    const Json json = saleOf(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Sale::fromJson(json));
+}
+BENCHMARK(BM_SaleFromJson)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_SaleToJsonRequest(benchmark::State &state)
+{
+    MineLogUtil::setConsoleEnabled(false);
+    const Sale sale = Sale::fromJson(saleOf(int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sale.toJson(WhatJson::request));
+}
+BENCHMARK(BM_SaleToJsonRequest)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_SaleToJsonLocal(benchmark::State &state)
+{
+    MineLogUtil::setConsoleEnabled(false);
+    const Sale sale = Sale::fromJson(saleOf(int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sale.toJson());
+}
+BENCHMARK(BM_SaleToJsonLocal)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
