@@ -3,6 +3,7 @@
 #include "common/config_center/app_settings.h"
 #include "common/config_center/i_environment.h"
 #include "common/helper_center/global.h"
+#include "common/style/i_set.h"
 #include "common/utils/check.h"
 #include "common/utils/i_device.h"
 
@@ -38,7 +39,7 @@ HttpContext defaults()
     c.isLogin = [] { return false; };
     c.multiDeviceLoginSwitch = [] { return false; };
     c.isInternational = [] { return false; };
-    c.languageCode = [] { return QStringLiteral("zh_CN"); };
+    c.languageCode = [] { return ISet::languageCode(); };
     c.userAgent = [] {
         return QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) Origin/ QTXOrvane/" ORVANE_VERSION
                               " BuildNumber/ Product/retail Device/tablet");
