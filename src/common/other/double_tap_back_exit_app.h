@@ -13,8 +13,6 @@ public:
     QWidget *child() const { return _child.data(); }
     // A back request reached the wrapper; gives whether a pop happened (never).
     bool onBackRequest();
-
-protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
