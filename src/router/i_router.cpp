@@ -1,5 +1,6 @@
 #include "router/i_router.h"
 
+#include "common/helper_center/global.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "router/navigator.h"
@@ -32,16 +33,12 @@ bool fail(const IRouter::ErrorCallback &onError, const QString &error)
 
 } // namespace
 
-std::optional<PopArguments> &IRouter::pendingPopArguments()
-{
-    static std::optional<PopArguments> pending;
-    return pending;
-}
+const PopArguments *IRouter::pendingPopArguments() { return Global::instance().pendingPopArguments.get(); }
 
 void IRouter::beforeNavigation(bool dismissLoading)
 {
     FrameworkHooks::callHideKeyboard();
-    pendingPopArguments().reset();
+    Global::instance().pendingPopArguments.reset();
     if (dismissLoading)
         FrameworkHooks::callDismissLoading();
 }
@@ -94,7 +91,7 @@ bool IRouter::popUntil(const PopArguments &arguments, NestNavID id, ErrorCallbac
     if (!nav)
         return fail(onError, error);
     beforeNavigation(false);
-    pendingPopArguments() = _installPopArguments(std::any(arguments));
+    Global::instance().pendingPopArguments = std::make_shared<PopArguments>(_installPopArguments(std::any(arguments)));
     const QString key = arguments.removeToRouterKey;
     nav->popUntil([key](Route *route) { return _popUntilAccepts(route, key); });
     return true;
@@ -158,8 +155,8 @@ bool IRouter::popAndPushNamed(const SendArguments &arguments, PopCallback done, 
 
 PopArguments IRouter::_installPopArguments(const std::any &raw)
 {
-    if (pendingPopArguments()) {
-        const PopArguments pending = *pendingPopArguments();
+    if (const PopArguments *held = pendingPopArguments()) {
+        const PopArguments pending = *held;
         _logPopArguments(std::any(pending), ArgsLoc::recPop, 4);
         return pending;
     }

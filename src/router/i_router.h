@@ -31,8 +31,8 @@ public:
     // The navigator with id, or nullptr (with the reason) when it was never created or is gone.
     static Navigator *navigatorOf(NestNavID id, QString *error = nullptr);
 
-    // The result popUntil hands to the routes it removes; emptied by every operation.
-    static std::optional<PopArguments> &pendingPopArguments();
+    // The result popUntil hands to the routes it removes (held by Global); emptied by every operation.
+    static const PopArguments *pendingPopArguments();
 
     // Normalises the raw value a route completed with.
     static PopArguments _installPopArguments(const std::any &raw);

@@ -168,7 +168,9 @@ public:
     {
         DI::put<StepLogic>(args.routerKey)->key = args.routerKey;
         auto *lay = new QVBoxLayout(this);
-        lay->addWidget(navigationBar({.titleText = args.routerKey}));
+        NavigationBarOptions bar;
+        bar.titleText = args.routerKey;
+        lay->addWidget(navigationBar(bar));
         auto *done = new QPushButton(QStringLiteral("完成"), this);
         done->setObjectName(QStringLiteral("done"));
         lay->addWidget(done);

@@ -2,7 +2,9 @@
 
 #include "router_fixture.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -145,7 +147,7 @@ TEST_F(IRouterTest, PendingResultWinsUntilTheNextOperation)
     pushAndRecord("/test_a", &a);
     pushAndRecord("/test_b", &b);
     IRouter::popUntil(PopArguments::make(std::make_shared<NotePayload>("until"), "until", "", "/test_b"));
-    ASSERT_TRUE(IRouter::pendingPopArguments().has_value());
+    ASSERT_NE(IRouter::pendingPopArguments(), nullptr);
     // A second result arrives (here a direct pop with another value) before any IRouter operation.
     main->pop(std::any(PopArguments::make(IParams::empty(), "other")));
     settle();
@@ -156,7 +158,7 @@ TEST_F(IRouterTest, PendingResultWinsUntilTheNextOperation)
     // The next operation empties it.
     IRouter::pop(PopArguments::make(IParams::empty(), "mine"));
     settle();
-    EXPECT_FALSE(IRouter::pendingPopArguments().has_value());
+    EXPECT_EQ(Global::instance().pendingPopArguments, nullptr);
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].remark, QStringLiteral("mine"));
 }
@@ -248,6 +250,42 @@ TEST_F(IRouterTest, FailuresChangeNothing)
     EXPECT_EQ(argError, QStringLiteral("路由参数类型错误, 请检查"));
     EXPECT_TRUE(logged(QStringLiteral("对象的类型是：int")));
     EXPECT_EQ(main->depth(), 2);
+}
+
+TEST_F(IRouterTest, DialogClosesOnBarrierTapAndThroughPop)
+{
+    int closed = 0;
+    bool hadValue = true;
+    auto *content = new QLabel(QStringLiteral("确认"));
+    content->setFixedSize(200, 100);
+    Route *dialog = main->showDialog(content, [&](const std::any &v) { ++closed; hadValue = v.has_value(); });
+    QTest::mouseClick(content, Qt::LeftButton); // a tap on the content keeps it
+    EXPECT_EQ(main->topRoute(), dialog);
+    QTest::mouseClick(dialog->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(main->depth(), 1);
+    settle();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(hadValue);
+
+    main->showBottomSheet(new QLabel(QStringLiteral("sheet")), {}, false);
+    QTest::mouseClick(main->topRoute()->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(main->depth(), 2); // not dismissible by the barrier
+    IRouter::pop();
+    EXPECT_EQ(main->depth(), 1);
+}
+
+TEST_F(IRouterTest, PageFindsItsRouteArguments)
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/test_f"), ITransition::present, FromWhere::none, QStringLiteral("r"),
+                                          QStringLiteral("t"), std::make_shared<NotePayload>("n")));
+    Route *route = Route::of(main->topRoute()->widget());
+    ASSERT_NE(route, nullptr);
+    const auto *args = std::any_cast<SendArguments>(&route->settings().arguments);
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->tag, QStringLiteral("t"));
+    ASSERT_NE(args->paramsAs<NotePayload>(), nullptr);
+    EXPECT_EQ(args->paramsAs<NotePayload>()->note, QStringLiteral("n"));
+    EXPECT_TRUE(logged(QStringLiteral("对象的类型是：NotePayload")));
 }
 
 TEST_F(IRouterTest, NestedNavigatorKeysAreMadeOncePerNumber)

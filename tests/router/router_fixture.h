@@ -1,5 +1,6 @@
 #pragma once
 // A window with the main navigator on the real route table, log capture and fake keyboard/overlay.
+#include "common/helper_center/global.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
@@ -42,7 +43,7 @@ protected:
         FrameworkHooks::instance() = FrameworkHooks();
         MineLogUtil::setConsoleSink({});
         MineLogUtil::setConsoleEnabled(false);
-        IRouter::pendingPopArguments().reset();
+        Global::instance().pendingPopArguments.reset();
     }
 
     bool logged(const QString &text) const

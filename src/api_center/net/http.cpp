@@ -329,14 +329,18 @@ int Http::_receiveTimeoutInSeconds(std::optional<int> optionsReceiveTimeoutMs)
 
 namespace {
 
-// Offline: nothing is sent; the answer still comes from the event loop like any other.
-bool answerOfflineIfNeeded(const QString &url, const ResponseCallback &callback)
+// Asks the probe; offline, nothing is sent and the callback gets the offline failure.
+void whenOnline(const QString &url, const ResponseCallback &callback, std::function<void()> send)
 {
-    if (HttpContext::current().isNetworkAvailable())
-        return false;
-    const ResponseData data = Http::_handleResponseData(syntheticReply(409, kOffline, url));
-    QTimer::singleShot(0, QCoreApplication::instance(), [callback, data, url] { deliver(callback, data, url); });
-    return true;
+    const HttpContext &c = HttpContext::current();
+    c.checkNetwork([url, callback, send = std::move(send)](bool available) {
+        if (available) {
+            send();
+            return;
+        }
+        const ResponseData data = Http::_handleResponseData(syntheticReply(409, kOffline, url));
+        QTimer::singleShot(0, QCoreApplication::instance(), [callback, data, url] { deliver(callback, data, url); });
+    });
 }
 
 } // namespace
@@ -374,6 +378,7 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
     if (overallMs > 0) {
         call->overall = new QTimer(call);
         call->overall->setSingleShot(true);
+        call->overall->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
         QObject::connect(call->overall, &QTimer::timeout, call, [call] { call->onTimeout(); });
         call->overall->start(overallMs);
     }
@@ -381,8 +386,11 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
 
 void Http::request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
 {
-    if (answerOfflineIfNeeded(url, callback))
-        return;
+    whenOnline(url, callback, [url, callback, options]() mutable { Http()._request(url, std::move(callback), std::move(options)); });
+}
+
+void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
+{
     auto *call = new HttpCall(CallKind::request, url, std::move(callback), *_core.interceptor);
     call->intercepted.url = url;
     call->intercepted.method = "POST";
@@ -428,8 +436,13 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
 
 void Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
 {
-    if (answerOfflineIfNeeded(url, callback))
-        return;
+    whenOnline(url, callback, [url, files, callback, options]() mutable {
+        Http()._uploadFile(url, files, std::move(callback), std::move(options));
+    });
+}
+
+void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
+{
     auto *call = new HttpCall(CallKind::uploadForm, url, std::move(callback), *_core.interceptor);
     call->progress = std::move(options.progressCallback);
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType, call);
@@ -485,8 +498,14 @@ void Http::uploadFile(const QString &url, const QStringList &files, ResponseCall
 void Http::uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
                            ProgressCallback progressCallback)
 {
-    if (answerOfflineIfNeeded(url, callback))
-        return;
+    whenOnline(url, callback, [url, file, callback, progressCallback]() mutable {
+        Http()._uploadDirection(url, file, std::move(callback), std::move(progressCallback));
+    });
+}
+
+void Http::_uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
+                            ProgressCallback progressCallback)
+{
     auto *call = new HttpCall(CallKind::uploadPut, url, std::move(callback), *_core.interceptor);
     call->progress = std::move(progressCallback);
     auto *f = new QFile(file, call);

@@ -100,6 +100,11 @@ public:
     static std::optional<QNetworkProxy> _proxyFor(const HttpProxySetting &setting);
 
 private:
+    void _request(const QString &url, ResponseCallback callback, HttpRequestOptions options);
+    void _uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options);
+    void _uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
+                          ProgressCallback progressCallback);
+
     struct Core;
     static Core &_internal();
     Core &_core;

@@ -1,17 +1,20 @@
 #include "api_center/net/http_context.h"
 
 #include "common/config_center/app_settings.h"
+#include "common/config_center/i_environment.h"
+#include "common/helper_center/global.h"
 #include "common/utils/check.h"
+#include "common/utils/i_device.h"
 
 #include <QUrl>
-#include <QUuid>
 
 namespace {
 
 QStringList settingList(const char *key)
 {
     QStringList out;
-    for (const Json &v : Check::checkListValue(AppSettings::value(key)))
+    const Json value = AppSettings::value(key); // kept: checkListValue hands back a reference into it
+    for (const Json &v : Check::checkListValue(value))
         if (const QString s = Check::checkStringValue(v); !s.isEmpty())
             out << s;
     return out;
@@ -20,13 +23,19 @@ QStringList settingList(const char *key)
 HttpContext defaults()
 {
     HttpContext c;
-    // Stand-ins until the program state, stores and environment table plug in here.
-    c.isNetworkAvailable = [] { return true; };
-    c.domain = [] { return AppSettings::text("retail_base_url"); };
+    c.checkNetwork = [](std::function<void(bool)> done) {
+        Global::instance().checkNetwork([done](std::optional<ConnectivityResult> kind) {
+            // A probe that cannot tell leaves the last known state.
+            done(kind.value_or(Global::instance().connectivityResult) != ConnectivityResult::none);
+        });
+    };
+    c.domain = [] { return IEnvironment::domain(); };
+    c.isKeFuLogin = [] { return IEnvironment::isKeFuLogin(); };
+    c.deviceCode = [] { return IDevice::getDeviceCode(); };
+    // Stand-ins until the area stores and the user agent plug in here.
     c.merchantToken = [] { return QString(); };
     c.userToken = [] { return QString(); };
     c.isLogin = [] { return false; };
-    c.isKeFuLogin = [] { return false; };
     c.multiDeviceLoginSwitch = [] { return false; };
     c.isInternational = [] { return false; };
     c.languageCode = [] { return QStringLiteral("zh_CN"); };
@@ -34,18 +43,31 @@ HttpContext defaults()
         return QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) Origin/ QTXOrvane/" ORVANE_VERSION
                               " BuildNumber/ Product/retail Device/tablet");
     };
-    c.deviceCode = [] {
-        static const QString code = QUuid::createUuid().toString(QUuid::Id128);
-        return code;
-    };
     c.proxySetting = [] { return HttpProxySetting{}; };
     c.loginReminder = [] { return static_cast<ILoginReminder *>(nullptr); };
     c.cloudDomains = [] { return settingList("cloud_domain_suffixes"); };
+    // Every host of the environment table is the cloud's own, except the usage-log service.
     c.cloudHosts = [] {
-        const QString host = QUrl(AppSettings::text("dev_retail_base_url")).host();
-        return host.isEmpty() ? QStringList() : QStringList{host};
+        QStringList hosts;
+        for (size_t e = 0; e < enumCount<EnvType>(); ++e)
+            for (size_t k = 0; k < enumCount<DomainCfgKey>(); ++k) {
+                if (static_cast<DomainCfgKey>(k) == DomainCfgKey::service)
+                    continue;
+                const QString host = QUrl(IEnvironment::domain(static_cast<DomainCfgKey>(k), static_cast<EnvType>(e))).host();
+                if (!host.isEmpty() && !hosts.contains(host))
+                    hosts << host;
+            }
+        return hosts;
     };
-    c.logServiceBases = [] { return settingList("log_service_base_urls"); };
+    c.logServiceBases = [] {
+        QStringList bases = settingList("log_service_base_urls");
+        for (size_t e = 0; e < enumCount<EnvType>(); ++e) {
+            const QString base = IEnvironment::domain(DomainCfgKey::service, static_cast<EnvType>(e));
+            if (!base.isEmpty() && !bases.contains(base))
+                bases << base;
+        }
+        return bases;
+    };
     c.releaseFilesPrefix = [] { return AppSettings::text("release_files_prefix"); };
     return c;
 }

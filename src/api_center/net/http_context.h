@@ -23,7 +23,8 @@ public:
 };
 
 struct HttpContext {
-    std::function<bool()> isNetworkAvailable; // false only when the probe saw no network at all
+    // Answers false only when the probe saw no network at all.
+    std::function<void(std::function<void(bool available)>)> checkNetwork;
     std::function<QString()> domain;          // retail base address of the current environment
     std::function<QString()> merchantToken;
     std::function<QString()> userToken;

@@ -1,13 +1,12 @@
 #include "ui/base/base_list_controller.h"
 
-#include <QDate>
+#include "common/utils/i_date_time.h"
 
 namespace listbase {
 
 QString requestDate(const QString &day)
 {
-    const QDate d = QDate::fromString(day, QStringLiteral("yyyyMMdd"));
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : day;
+    return IDateTime::commonFormatDateTime(day);
 }
 
 QString controllerText(const QObject *controller)

@@ -26,7 +26,7 @@ public:
 };
 
 namespace listbase {
-// "yyyyMMdd" -> "yyyy-MM-dd"; other texts pass unchanged.
+// A "yyyyMMdd" day as the request date "yyyy-MM-dd".
 QString requestDate(const QString &day);
 QString controllerText(const QObject *controller);
 void logResetFlag(const QObject *controller, const char *step, bool flag);

@@ -1,14 +1,9 @@
 #include "ui/base/filter_date_dispatcher.h"
 
+#include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 
 namespace {
-
-std::function<QDate()> &dateClock()
-{
-    static std::function<QDate()> c;
-    return c;
-}
 
 TimeItem make(const QString &begin, const QString &end, TimeSubType sub)
 {
@@ -37,9 +32,7 @@ QString dotted(const QString &day, bool withDay = true)
 
 } // namespace
 
-void FilterDateDispatcher::setClock(std::function<QDate()> c) { dateClock() = std::move(c); }
-
-QDate FilterDateDispatcher::today() { return dateClock() ? dateClock()() : QDate::currentDate(); }
+QDate FilterDateDispatcher::today() { return IDateTime::currentDateTime().date(); }
 
 QString FilterDateDispatcher::dayText(const QDate &date) { return date.toString(QStringLiteral("yyyyMMdd")); }
 

@@ -4,7 +4,6 @@
 #include "ui/base/time_item.h"
 
 #include <QDate>
-#include <functional>
 
 class FilterDateDispatcher {
 public:
@@ -24,7 +23,6 @@ public:
 
     static QString dayText(const QDate &date); // "yyyyMMdd"
 
-    // The clock every preset reads; tests set a fixed date (empty restores the local clock).
-    static void setClock(std::function<QDate()> clock);
+    // The local date of the program's clock (IDateTime, which tests can set).
     static QDate today();
 };

@@ -1,5 +1,8 @@
 #include "ui/base/framework_hooks.h"
 
+#include "common/helper_center/global.h"
+#include "common/utils/i_keyboard.h"
+
 FrameworkHooks &FrameworkHooks::instance()
 {
     static FrameworkHooks hooks;
@@ -10,6 +13,8 @@ void FrameworkHooks::callHideKeyboard()
 {
     if (instance().hideKeyboard)
         instance().hideKeyboard();
+    else
+        IKeyboard::hide();
 }
 
 void FrameworkHooks::callDismissLoading()
@@ -32,10 +37,15 @@ void FrameworkHooks::callShowToast(const QString &message)
 
 void FrameworkHooks::callCheckNetwork(std::function<void(bool)> done)
 {
-    if (instance().checkNetwork)
+    if (instance().checkNetwork) {
         instance().checkNetwork(std::move(done));
-    else
-        done(true); // no probe installed: the network counts as available, as before the first probe
+        return;
+    }
+    Global::instance().checkNetwork([done = std::move(done)](std::optional<ConnectivityResult> kind) {
+        // A failed probe leaves the last known state, which is what the list goes by.
+        const ConnectivityResult state = kind ? *kind : Global::instance().connectivityResult;
+        done(state != ConnectivityResult::none);
+    });
 }
 
 bool FrameworkHooks::callIsLogin()

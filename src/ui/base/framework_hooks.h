@@ -6,12 +6,13 @@
 #include <functional>
 
 struct FrameworkHooks {
-    // Starts hiding the touch keyboard; never waits.
+    // Starts hiding the touch keyboard; never waits. Unset: IKeyboard::hide.
     std::function<void()> hideKeyboard;
     std::function<void()> dismissLoading;
     std::function<void()> showLoading;
     std::function<void(const QString &message)> showToast;
     // Reports whether the network is available (false = connectivity none), on the UI thread.
+    // Unset: Global::checkNetwork.
     std::function<void(std::function<void(bool available)>)> checkNetwork;
     std::function<bool()> isLogin;
 

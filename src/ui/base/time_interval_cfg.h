@@ -1,24 +1,26 @@
 #pragma once
-// Throttle setting of a load that must not run too often.
-#include "common/enum/shared_enums.h"
-#include "common/utils/json_types.h"
+// The throttled loads of the program and their limits (minutes).
+#include "common/utils/i_date_time.h"
 
-#include <QString>
+class TimeIntervalCfgs {
+public:
+    static TimeIntervalCfg operatorInfo() { return make("operatorInfo", 6); }
+    static TimeIntervalCfg operators() { return make("operators", 5); }
+    static TimeIntervalCfg fullCorpInfo() { return make("fullCorpInfo", 12); }
+    static TimeIntervalCfg setting() { return make("setting", 3); }
+    static TimeIntervalCfg userAuth() { return make("userAuth", 4); }
+    static TimeIntervalCfg aiPackInfo() { return make("aiPackInfo", 15); }
+    static TimeIntervalCfg upgradeInfo() { return make("upgradeInfo", 10); }
 
-struct TimeIntervalCfg {
-    QString where;
-    int limit = 0;
-    TimeDiffer differ = TimeDiffer::minute;
-    bool isBindUid = true;
-    bool isBindCid = true;
-
-    Json toJson() const;
-
-    static TimeIntervalCfg operatorInfo() { return {QStringLiteral("operatorInfo"), 6}; }
-    static TimeIntervalCfg operators() { return {QStringLiteral("operators"), 5}; }
-    static TimeIntervalCfg fullCorpInfo() { return {QStringLiteral("fullCorpInfo"), 12}; }
-    static TimeIntervalCfg setting() { return {QStringLiteral("setting"), 3}; }
-    static TimeIntervalCfg userAuth() { return {QStringLiteral("userAuth"), 4}; }
-    static TimeIntervalCfg aiPackInfo() { return {QStringLiteral("aiPackInfo"), 15}; }
-    static TimeIntervalCfg upgradeInfo() { return {QStringLiteral("upgradeInfo"), 10}; }
+private:
+    static TimeIntervalCfg make(const char *where, int limit)
+    {
+        TimeIntervalCfg cfg;
+        cfg.where = QString::fromLatin1(where);
+        cfg.limit = limit;
+        cfg.differ = TimeDiffer::minute;
+        cfg.isBindUid = true;
+        cfg.isBindCid = true;
+        return cfg;
+    }
 };

@@ -1,4 +1,5 @@
 #include "api_center/net/api_request_interceptor.h"
+#include "common/config_center/i_environment.h"
 #include "net_fixture.h"
 
 #include <QNetworkAccessManager>
@@ -142,4 +143,18 @@ TEST_F(Interceptor, ListsFollowAnEnvironmentSwitch)
     domain = oldHost;
     cfg.reloadTokenUrlsWhenNeed();
     Http().manager()->clearConnectionCache();
+}
+
+TEST(InterceptorSettings, ShippedCloudHostsAndLogService)
+{
+    HttpContext::restoreDefaults();
+    // Every host of the environment table, the customer-service ones included.
+    for (size_t e = 0; e < enumCount<EnvType>(); ++e) {
+        const auto env = static_cast<EnvType>(e);
+        EXPECT_TRUE(ApiRequestInterceptor::_isCloudUrl(IEnvironment::domain(DomainCfgKey::retail, env) + "/v1/bill/sale/create"))
+            << enumName(env).toStdString();
+        EXPECT_FALSE(ApiRequestInterceptor::_isCloudUrl(IEnvironment::domain(DomainCfgKey::service, env) + "/log/log/orvane/batchinsert"))
+            << enumName(env).toStdString();
+    }
+    EXPECT_FALSE(ApiRequestInterceptor::_isCloudUrl(HttpContext::current().releaseFilesPrefix() + "latest.yml"));
 }

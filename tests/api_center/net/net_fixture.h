@@ -1,6 +1,7 @@
 #pragma once
 // A sandbox cloud on loopback and the net layer's sources pointed at it.
 #include "api_center/net/http.h"
+#include "common/helper_center/global.h"
 
 #include <QNetworkAccessManager>
 #include "sandbox_cloud.h"
@@ -51,6 +52,19 @@ private:
     }
 };
 
+// Connectivity as the test sets it, through the program's own probe road.
+class SwitchProbe : public NetworkProbe {
+public:
+    explicit SwitchProbe(const bool &online) : _online(online) {}
+    void checkConnectivity(const Answer &answer) override
+    {
+        answer(QList<ConnectivityResult>{_online ? ConnectivityResult::ethernet : ConnectivityResult::none}, QString());
+    }
+
+private:
+    const bool &_online;
+};
+
 class NetFixture : public ::testing::Test {
 protected:
     sandbox::SandboxCloud cloud;
@@ -70,7 +84,7 @@ protected:
         base = QString::fromStdString(cloud.baseUrl());
         domain = base;
         HttpContext &c = HttpContext::current();
-        c.isNetworkAvailable = [this] { return online; };
+        Global::instance().setNetworkProbe(std::make_shared<SwitchProbe>(online));
         c.domain = [this] { return domain; };
         c.merchantToken = [this] { return merchantToken; };
         c.userToken = [this] { return userToken; };
@@ -94,6 +108,8 @@ protected:
         testkit::spin(20); // let aborted replies wind down before the server goes
         Http().manager()->clearConnectionCache(); // else the server waits out the keep-alive
         HttpContext::restoreDefaults();
+        Global::instance().setNetworkProbe(nullptr);
+        Global::instance().connectivityResult = ConnectivityResult::mobile;
         Http().baseOptions() = HttpClientOptions{};
         cloud.stop();
     }

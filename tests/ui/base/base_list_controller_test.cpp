@@ -2,11 +2,17 @@
 
 #include "sandbox_cloud.h"
 #include "test_support.h"
+#include "common/helper_center/global.h"
+#include "common/utils/i_date_time.h"
 #include "ui/base/base_helper.h"
 #include "ui/base/di.h"
 #include "ui/base/time_interval_cfg.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QTest>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <gtest/gtest.h>
@@ -83,7 +89,9 @@ protected:
         ASSERT_TRUE(cloud.start());
         serve(25);
         auto &h = FrameworkHooks::instance();
-        h.checkNetwork = [this](std::function<void(bool)> done) { done(online); };
+        // The real road: Global's probe, answered by a fake probe.
+        probe = std::make_shared<FakeProbe>();
+        Global::instance().setNetworkProbe(probe);
         h.showLoading = [this] { loading = true; ++loadingShown; };
         h.dismissLoading = [this] { loading = false; };
         h.showToast = [this](const QString &m) { toasts << m; };
@@ -91,6 +99,8 @@ protected:
     void TearDown() override
     {
         FrameworkHooks::instance() = FrameworkHooks();
+        Global::instance().setNetworkProbe(nullptr);
+        Global::instance().connectivityResult = ConnectivityResult::mobile;
         DI::reset();
         testkit::spin(1);
         // Controllers (and their network connections) go before the cloud stops.
@@ -112,8 +122,12 @@ protected:
     auto *refresh(GoodsListLogic &l) { return static_cast<RefreshController *>(l.refreshController.get()); }
     size_t requests() const { return cloud.requestCount("/v1/test/goods/list"); }
 
+    struct FakeProbe : NetworkProbe {
+        std::optional<QList<ConnectivityResult>> kinds = QList<ConnectivityResult>{ConnectivityResult::wifi};
+        void checkConnectivity(const Answer &answer) override { answer(kinds, kinds ? QString() : QStringLiteral("probe down")); }
+    };
+    std::shared_ptr<FakeProbe> probe;
     sandbox::SandboxCloud cloud;
-    bool online = true;
     bool loading = false;
     int loadingShown = 0;
     QStringList toasts;
@@ -156,7 +170,7 @@ TEST_F(ListBaseTest, TotalZeroAndNoNetwork)
     EXPECT_TRUE(refresh(list)->isNoMoreData());
 
     serve(25);
-    online = false;
+    probe->kinds = QList<ConnectivityResult>{ConnectivityResult::wifi, ConnectivityResult::none}; // the last kind counts
     const size_t before = requests();
     list.onRefresh(true);
     testkit::spin(50);
@@ -164,6 +178,13 @@ TEST_F(ListBaseTest, TotalZeroAndNoNetwork)
     EXPECT_EQ(loadingShown, 0);    // and no overlay
     EXPECT_EQ(refresh(list)->refreshCompletedCount(), 2);
     EXPECT_TRUE(list.items().isEmpty());
+
+    // A failing probe leaves the last known state (none): still no request.
+    probe->kinds.reset();
+    list.onRefresh();
+    testkit::spin(50);
+    EXPECT_EQ(requests(), before);
+    EXPECT_EQ(Global::instance().connectivityResult, ConnectivityResult::none);
 }
 
 TEST_F(ListBaseTest, FailureKeepsItemsAndPage)
@@ -247,6 +268,72 @@ TEST_F(ListBaseTest, DetailSelectionAndOffsetRestore)
     ASSERT_TRUE(testkit::waitUntil([&] { return bills.fullScrollController.offset() == 400.0; }));
 }
 
+// The example page: rows from the controller, a load-more button and a footer that shows the end.
+class GoodsListPage : public QWidget {
+public:
+    explicit GoodsListPage(GoodsListLogic *logic) : _logic(logic)
+    {
+        auto *lay = new QVBoxLayout(this);
+        lay->addWidget(list = new QListWidget(this));
+        lay->addWidget(more = new QPushButton(QStringLiteral("加载更多"), this));
+        lay->addWidget(footer = new QLabel(this));
+        connect(more, &QPushButton::clicked, this, [this] { _logic->loadMore(); });
+        connect(&_logic->items, &RxBase::changed, this, [this] { showRows(); });
+        // The footer follows the refresh controller, as the pull-to-refresh view does.
+        auto *rc = static_cast<RefreshController *>(_logic->refreshController.get());
+        connect(rc, &RefreshController::stateChanged, this, [this] { showFooter(); });
+        _logic->onRefresh(true);
+    }
+    void showRows()
+    {
+        list->clear();
+        for (const Row &r : _logic->items())
+            list->addItem(r.name);
+    }
+    void showFooter() { footer->setText(_logic->refreshController->isNoMoreData() ? QStringLiteral("没有更多了") : QString()); }
+    QListWidget *list;
+    QPushButton *more;
+    QLabel *footer;
+
+private:
+    GoodsListLogic *_logic;
+};
+
+TEST_F(ListBaseTest, ExamplePageLoadsPagesByClick)
+{
+    GoodsListLogic logic(url());
+    GoodsListPage page(&logic);
+    page.show();
+    EXPECT_TRUE(loading);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page.list->count() == 20; }));
+    EXPECT_FALSE(loading);
+    QTest::mouseClick(page.more, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page.list->count() == 25; }));
+    EXPECT_EQ(page.footer->text(), QString());
+    QTest::mouseClick(page.more, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page.footer->text().isEmpty(); }));
+    EXPECT_EQ(page.list->item(24)->text(), QStringLiteral("item25"));
+}
+
+struct MonthFilter : IListFilter {
+    TimeItem selectedTimeItem() const override { return FilterDateDispatcher().installLastMonthItem(); }
+};
+
+TEST_F(ListBaseTest, RequestDatesFromThePeriod)
+{
+    const QDateTime t(QDate(2024, 3, 1), QTime(9, 0));
+    IDateTime::setClockForTest([t] { return t; });
+    GoodsListLogic list(url());
+    EXPECT_EQ(list.getStartDate(), QStringLiteral("2024-03-01")); // a list starts at today
+    EXPECT_EQ(list.getEndDate(), QStringLiteral("2024-03-01"));
+    BillListLogic bills(url());
+    MonthFilter filter;
+    bills.filterLogic = &filter;
+    EXPECT_EQ(bills.getStartDate(), QStringLiteral("2024-02-01"));
+    EXPECT_EQ(bills.getEndDate(), QStringLiteral("2024-02-29"));
+    IDateTime::setClockForTest({});
+}
+
 TEST_F(ListBaseTest, JumpToLastGoesToTheVeryEnd)
 {
     ScrollController s;
@@ -259,7 +346,7 @@ TEST_F(ListBaseTest, JumpToLastGoesToTheVeryEnd)
     testkit::spin(5);
     EXPECT_EQ(s.offset(), 303);
     EXPECT_EQ(sortTypeNameText(SortTypeName::reportProductProfitAmt), QStringLiteral("毛利"));
-    EXPECT_EQ(TimeIntervalCfg::operatorInfo().toJson().dump(),
+    EXPECT_EQ(TimeIntervalCfgs::operatorInfo().toJson().dump(),
               R"({"where":"operatorInfo","limit":6,"differ":"TimeDiffer.minute","isBindUid":true,"isBindCid":true})");
 }
 

@@ -1,5 +1,11 @@
 #include "ui/base/filter_date_dispatcher.h"
 
+#include "common/utils/i_date_time.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,10 +14,10 @@ class FilterDateTest : public ::testing::Test {
 protected:
     void at(int y, int m, int d)
     {
-        const QDate day(y, m, d);
-        FilterDateDispatcher::setClock([day] { return day; });
+        const QDateTime t(QDate(y, m, d), QTime(23, 59, 30));
+        IDateTime::setClockForTest([t] { return t; });
     }
-    void TearDown() override { FilterDateDispatcher::setClock({}); }
+    void TearDown() override { IDateTime::setClockForTest({}); }
     FilterDateDispatcher fdd;
 };
 
@@ -89,6 +95,46 @@ TEST_F(FilterDateTest, ItemsTitlesAndTexts)
     EXPECT_EQ(four[2].timeSubType, TimeSubType::lastMonth);
     EXPECT_EQ(FilterDateDispatcher::fetchTitleName(TimeSubType::nextYear), QStringLiteral("明年"));
     EXPECT_EQ(FilterDateDispatcher::fetchTitleName(TimeSubType::lastYear), QStringLiteral("上年"));
+}
+
+// The example date bar: one button per fixed preset, the chosen period's text beside them.
+class DateBar : public QWidget {
+public:
+    DateBar()
+    {
+        auto *lay = new QHBoxLayout(this);
+        for (const TimeItem &item : FilterDateDispatcher().fetchFixedTimeItems(true)) {
+            auto *b = new QPushButton(item.remark, this);
+            buttons << b;
+            lay->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, item] { choose(item); });
+        }
+        lay->addWidget(shown = new QLabel(this));
+        choose(FilterDateDispatcher().installTodayItem());
+    }
+    void choose(const TimeItem &item)
+    {
+        current = item;
+        shown->setText(FilterDateDispatcher::formatShowDateTime(item));
+    }
+    TimeItem current;
+    QList<QPushButton *> buttons;
+    QLabel *shown;
+};
+
+TEST_F(FilterDateTest, ExampleDateBar)
+{
+    at(2024, 1, 1);
+    DateBar bar;
+    bar.show();
+    QStringList titles;
+    for (auto *b : bar.buttons)
+        titles << b->text();
+    EXPECT_EQ(titles, QStringList({"今日", "昨日", "上月", "本月"}));
+    EXPECT_EQ(bar.shown->text(), QStringLiteral("今日 2024.01.01"));
+    QTest::mouseClick(bar.buttons[2], Qt::LeftButton);
+    EXPECT_EQ(bar.shown->text(), QStringLiteral("上月 2023.12"));
+    EXPECT_EQ(bar.current.end, QStringLiteral("20231231"));
 }
 
 TEST_F(FilterDateTest, TimeItemCopyForm)
