@@ -21,6 +21,8 @@
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
@@ -112,14 +114,14 @@ void installProgramSources()
     FrameworkHooks &hooks = FrameworkHooks::instance();
     hooks.hideKeyboard = [] { IKeyboard::hide(); };
     hooks.isLogin = [] { return isLoginStored(); };
+    hooks.dismissLoading = [] { LoadingManager::dismiss(); };
+    hooks.showLoading = [] { IToast::showLoading(); };
+    hooks.showToast = [](const QString &message) { IToast::showToast(message); };
 
     HttpContext &http = HttpContext::current();
-    http.domain = [] { return IEnvironment::domain(); };
     http.isLogin = [] { return isLoginStored(); };
     http.userToken = [] { return storedToken("user"); };
     http.merchantToken = [] { return storedToken("baseCorpInfo"); };
-    http.isKeFuLogin = [] { return IEnvironment::isKeFuLogin(); };
-    http.deviceCode = [] { return IDevice::getDeviceCode(); };
     http.multiDeviceLoginSwitch = [] { return CustomConfigLogic::multiDeviceLogin(); };
     http.proxySetting = [] {
         const CustomConfigProxy p = CustomConfigProxy::stored();
@@ -176,7 +178,7 @@ void MyApp::build()
     lay->setContentsMargins(0, 0, 0, 0);
     _navigator = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, this);
     _navigator->addObserver(&routerObserver());
-    lay->addWidget(_navigator);
+    lay->addWidget(LoadingManager::builder(_navigator));
     QString error;
     if (!_navigator->start(QStringLiteral("/"), &error))
         MineLogUtil::log(QStringLiteral("root route: ") + error, QString(), true);
