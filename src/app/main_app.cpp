@@ -1,70 +1,288 @@
 #include "app/main_app.h"
 
+#include "api_center/net/http_context.h"
+#include "common/config_center/i_environment.h"
+#include "common/helper_center/global.h"
 #include "common/helper_center/log_output_helper.h"
+#include "common/helper_center/saffel_initial.h"
 #include "common/helper_center/win_screen_helper.h"
 #include "common/helper_center/window_helper.h"
 #include "common/helper_center/windows_cfg_helper.h"
+#include "common/other/catch_exception_handler.h"
+#include "common/utils/check.h"
+#include "common/utils/i_device.h"
+#include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
+#include "platform/deskbridge_client.h"
+#include "router/i_build_page.h"
+#include "router/i_router_observer.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
+#include "storage/storage.h"
+#include "ui/base/di.h"
+#include "ui/base/framework_hooks.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/other/custom_config/custom_config_logic.h"
+#include "ui/pages/other/custom_config/custom_config_page.h"
+#include "ui/pages/other/splash/splash_page.h"
+#include "ui/pages/other/system_init/system_init_page.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QWidget>
+#include <cstdio>
 
 namespace {
 
-QWidget *buildRootWindow()
+const QString kSecondScreenArg = QStringLiteral("multi_window");
+
+// TODO(stores): UserStorage once the area stores are on main.
+Json storedMap(const char *key) { return Storage::getMap(QString::fromLatin1(key)); }
+
+QString storedToken(const char *key)
 {
-    auto *window = new QWidget();
-    window->setObjectName(QStringLiteral("orvaneRootWindow"));
-    window->setWindowTitle(QStringLiteral("VelmoraAI零售"));
-    window->setWindowFlag(Qt::FramelessWindowHint, true);
-    window->setStyleSheet(QStringLiteral("#orvaneRootWindow { background: #FFFFFF; }"));
-    auto *layout = new QVBoxLayout(window);
-    auto *title = new QLabel(QStringLiteral("VelmoraAI零售"), window);
-    title->setObjectName(QStringLiteral("firstPageTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont f = title->font();
-    f.setPixelSize(40);
-    title->setFont(f);
-    layout->addWidget(title);
-    return window;
+    const Json &map = Check::checkMapValue(storedMap(key));
+    const auto it = map.find("access_token");
+    return it == map.end() ? QString() : Check::checkStringValue(*it);
+}
+
+// Benchmarks and scripts: with ORVANE_EXIT_AFTER_FIRST_FRAME set the program prints the time
+// of the first painted frame of its first route and ends.
+class FirstFrameProbe : public QObject {
+public:
+    FirstFrameProbe(QWidget *page, QObject *parent) : QObject(parent), _page(page) { page->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == _page && event->type() == QEvent::Paint && !_done) {
+            _done = true;
+            std::printf("first frame %s\n", qPrintable(_page->objectName()));
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> _page;
+    bool _done = false;
+};
+
+// The second screen's road; the window (when mounted) is returned.
+QWidget *runSecondScreen(const QStringList &args)
+{
+    Global::instance().setWinPackageChannel();
+    MineLogUtil::log(QStringLiteral("副屏功能----- ") + args.join(QLatin1Char(',')));
+    const StartArguments start = StartArguments::parse(args);
+    if (!start.mountsSecondScreen)
+        return nullptr;
+    auto *page = new SecondScreenPage(start.data);
+    page->resize(WinScreenHelper::mainWindowSize);
+    page->show();
+    catchExceptionHandler();
+    return page;
 }
 
 } // namespace
 
+StartArguments StartArguments::parse(const QStringList &args)
+{
+    StartArguments s;
+    s.isSecondScreen = !args.isEmpty() && args.first() == kSecondScreenArg;
+    if (!s.isSecondScreen || args.size() <= 2)
+        return s;
+    s.mountsSecondScreen = true;
+    s.windowId = int(Check::checkIntValue(Json(args.at(1).toStdString())));
+    const Json parsed = Json::parse(args.at(2).toStdString(), nullptr, false);
+    s.data = Check::checkMapValue(parsed);
+    return s;
+}
+
+bool isLoginStored()
+{
+    return !Check::checkMapValue(storedMap("user")).empty() && !Check::checkMapValue(storedMap("baseCorpInfo")).empty();
+}
+
+void installProgramSources()
+{
+    FrameworkHooks &hooks = FrameworkHooks::instance();
+    hooks.hideKeyboard = [] { IKeyboard::hide(); };
+    hooks.isLogin = [] { return isLoginStored(); };
+    hooks.dismissLoading = [] { LoadingManager::dismiss(); };
+    hooks.showLoading = [] { IToast::showLoading(); };
+    hooks.showToast = [](const QString &message) { IToast::showToast(message); };
+
+    HttpContext &http = HttpContext::current();
+    http.isLogin = [] { return isLoginStored(); };
+    http.userToken = [] { return storedToken("user"); };
+    http.merchantToken = [] { return storedToken("baseCorpInfo"); };
+    http.multiDeviceLoginSwitch = [] { return CustomConfigLogic::multiDeviceLogin(); };
+    http.proxySetting = [] {
+        const CustomConfigProxy p = CustomConfigProxy::stored();
+        return HttpProxySetting{p.open, p.ip, p.port};
+    };
+}
+
+void registerStartupPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/"), [](const SendArguments &) { return new SystemInitPage(); });
+    IBuildPage::registerPage(QStringLiteral("/splash"), [](const SendArguments &) { return new SplashPage(); });
+    IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &arguments) {
+        DI::put<CustomConfigLogic>();
+        return new CustomConfigPage(arguments);
+    });
+}
+
+SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(parent), _data(data)
+{
+    setObjectName(QStringLiteral("SecondScreenPage"));
+    setWindowTitle(QStringLiteral("VelmoraAI零售"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("SecondScreenPage { background: white; }"));
+}
+
+void GlobalBinding::dependencies()
+{
+    MineLogUtil::log("GlobalBinding GlobalBinding");
+    DI::put<GlobalController>(QString(), true);
+}
+
+MyApp::MyApp(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MyApp"));
+    setWindowTitle(QStringLiteral("VelmoraAI零售"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("MyApp { background: white; }"));
+}
+
+QString MyApp::_firstRouterName()
+{
+    const QString route = isLoginStored() ? QStringLiteral("/common_tab") : QStringLiteral("/login_register");
+    MineLogUtil::log(QStringLiteral("firstRouterName firstRouterName: ") + route);
+    return route;
+}
+
+void MyApp::build()
+{
+    if (_navigator)
+        return;
+    MineLogUtil::log("tablet tablet tablet: true");
+    GlobalBinding::dependencies();
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    _navigator = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, this);
+    _navigator->addObserver(&routerObserver());
+    lay->addWidget(LoadingManager::builder(_navigator));
+    QString error;
+    if (!_navigator->start(QStringLiteral("/"), &error))
+        MineLogUtil::log(QStringLiteral("root route: ") + error, QString(), true);
+    const QString first = _firstRouterName();
+    if (!_navigator->pushNamed(first, {}, {}, &error))
+        MineLogUtil::log(QStringLiteral("first route: ") + error, QString(), true);
+    if (qEnvironmentVariableIsSet("ORVANE_EXIT_AFTER_FIRST_FRAME"))
+        if (Route *top = _navigator->topRoute(); top && top->widget())
+            new FirstFrameProbe(top->widget(), this);
+}
+
+void MyApp::mousePressEvent(QMouseEvent *event)
+{
+    // Presses reach the root only when no control took them.
+    MineLogUtil::log("全局处理键盘收起");
+    IKeyboard::hide();
+    event->accept();
+}
+
+void _setWindowsSizeAndStyle(QWidget *window, const std::function<void()> &shown)
+{
+    const QSize size = WinScreenHelper::mainWindowSize;
+    window->setWindowFlag(Qt::FramelessWindowHint, true);
+    if (window->isFullScreen() || window->isMaximized() || window->isMinimized())
+        window->showNormal();
+    window->resize(size);
+    QRect screen;
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        screen = s->availableGeometry();
+    if (screen.isValid()) {
+        QRect frame(QPoint(0, 0), size);
+        frame.moveCenter(screen.center());
+        window->move(frame.topLeft());
+    }
+    window->setMinimumSize(size);
+    QPointer<QWidget> w(window);
+    QTimer::singleShot(0, window, [w, shown] {
+        if (!w)
+            return;
+        if (WinScreenHelper::isMainWindowMaximized)
+            WindowHelper::maximize();
+        w->show();
+        w->raise();
+        w->activateWindow();
+        if (shown)
+            shown();
+    });
+}
+
+void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &done)
+{
+    Q_UNUSED(args)
+    Global::instance().setWinPackageChannel([done] {
+        Deskbridge::isTouchScreenSupported([done](bool touchScreen) {
+            WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), touchScreen);
+            WinScreenHelper::setWindowSize();
+            Deskbridge::isTouchScreenSupported([done](bool supported) {
+                Global::instance().isTouchScreen = supported;
+                WindowsCfgHelper::initCfg([] { Storage::removeAll(); });
+                // The demo and scripts choose the environment by name (e.g. "dev" for the sandbox).
+                const QString envName = qEnvironmentVariable("ORVANE_ENV").trimmed();
+                if (const auto env = enumFromName<EnvType>(envName))
+                    IEnvironment::setCurrentEnvironment(*env);
+                auto *app = new MyApp();
+                WindowHelper::setMainWindow(app);
+                _setWindowsSizeAndStyle(app);
+                IKeyboard::saveLastInputMode();
+                IKeyboard::hideWindowsKeyboard();
+                IKeyboard::forceHideKeyboard();
+                app->build();
+                catchExceptionHandler();
+                IDevice::setSystemUIOverlayStyle();
+                if (done)
+                    done(app);
+            });
+        });
+    });
+}
+
 int orvaneMain(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
 
-    LogOutputHelper::initLogOutput();
-    const QString channel = WindowsCfgHelper::readChannel();
-    MineLogUtil::log(QStringLiteral("channel: ") + channel);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    Global::instance().isTouchScreen = true;
+    Global::instance().isSecondScreen = StartArguments::parse(args).isSecondScreen;
 
-    WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), false);
-    WinScreenHelper::setWindowSize();
-    WindowsCfgHelper::initCfg({});
-
-    QWidget *window = buildRootWindow();
-    WindowHelper::setMainWindow(window);
-    window->resize(WinScreenHelper::mainWindowSize);
-    window->setMinimumSize(WinScreenHelper::mainWindowSize);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
+    std::unique_ptr<QWidget> window;
+    if (Global::instance().isSecondScreen) {
+        window.reset(runSecondScreen(args));
+    } else {
+        installProgramSources();
+        registerStartupPages();
+        SaffelInitial::init(false, [args, &window] {
+            _runWindows(args, [&window](MyApp *root) { window.reset(root); });
+        });
     }
-    if (WinScreenHelper::isMainWindowMaximized)
-        WindowHelper::maximize();
-    window->show();
-    window->raise();
-    window->activateWindow();
 
     const int code = app.exec();
+    window.reset();
+    DI::reset();
+    Storage::flush();
     LogOutputHelper::flushNow();
-    delete window;
     return code;
 }

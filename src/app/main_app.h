@@ -1,5 +1,75 @@
 #pragma once
+// The entry of both windows: the start-up road, the window options and the root view.
+#include "common/utils/json_types.h"
+#include "ui/base/base_controller.h"
+
 #include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class Navigator;
 
 // The entry of both windows; gives the process's exit code.
 int orvaneMain(int argc, char **argv);
+
+// What the arguments ask for. The second screen is asked for only by "multi_window" as the
+// first argument; it mounts its page only with a window id and a JSON text after it.
+struct StartArguments {
+    bool isSecondScreen = false;
+    bool mountsSecondScreen = false;
+    int windowId = 0;
+    Json data = Json::object();
+    static StartArguments parse(const QStringList &args);
+};
+
+// The root view of the main window: the main navigator, with the white page "/" beneath the
+// first route. A press that no control takes hides the keyboard.
+class MyApp : public QWidget {
+    Q_OBJECT
+public:
+    explicit MyApp(QWidget *parent = nullptr);
+    // Builds the navigator and opens the first route (once).
+    void build();
+    Navigator *navigator() const { return _navigator; }
+    static QString _firstRouterName();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    Navigator *_navigator = nullptr;
+};
+
+class GlobalController : public BaseController {
+    Q_OBJECT
+};
+
+class GlobalBinding {
+public:
+    static void dependencies();
+};
+
+// The customer-facing window's page until the second screen is built: an empty surface.
+class SecondScreenPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SecondScreenPage(const Json &data, QWidget *parent = nullptr);
+    const Json &data() const { return _data; }
+
+private:
+    Json _data;
+};
+
+// Window options: size, centred on the main display, minimum size, no title bar. The window is
+// maximised (when the display is 1366 wide or less), shown and focused one event-loop turn later.
+void _setWindowsSizeAndStyle(QWidget *window, const std::function<void()> &shown = {});
+
+// The main window's road after the early initialisation; done receives the root view.
+void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &done = {});
+
+// Real pages of the start-up routes and the hidden environment page, into the route table.
+void registerStartupPages();
+// The program's own sources of the framework hooks and the HTTP client's context.
+void installProgramSources();
+// Whether both a user and a merchant are signed in.
+bool isLoginStored();

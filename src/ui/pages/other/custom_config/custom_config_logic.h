@@ -1,0 +1,72 @@
+#pragma once
+#include "common/config_center/i_environment.h"
+#include "common/utils/json_types.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/rx.h"
+
+#include <QList>
+#include <functional>
+
+// The stored debug proxy {open, ip, port}.
+// TODO(stores): replace with the area stores' ProxyIP / OtherStorage once they are on main.
+struct CustomConfigProxy {
+    int open = 0;
+    QString ip;
+    QString port;
+    static CustomConfigProxy fromJson(const Json &map);
+    Json toJson() const;
+    static CustomConfigProxy stored();
+    static void store(const CustomConfigProxy &proxy);
+};
+
+// The hidden environment page's controller: the chosen environment and proxy are held here until
+// save(); the switches are stored as soon as they change.
+class CustomConfigLogic : public BaseController {
+    Q_OBJECT
+public:
+    static constexpr double kReloadDelaySeconds = 0.2;
+
+    CustomConfigLogic();
+
+    QList<EnvSet> environments;
+    Rx<EnvType> curEnvType;
+    CustomConfigProxy proxy;
+
+    void updateCurEnvType(EnvType env);
+    void setProxyOpen(bool on);
+    void setProxyIp(const QString &text);
+    void setProxyPort(const QString &text);
+
+    static bool multiDeviceLogin();
+    static bool webDebugLog();
+    static bool screenData();
+    void setMultiDeviceLogin(bool on);
+    void setWebDebugLog(bool on);
+    void setScreenData(bool on);
+
+    // Stores the environment and the proxy; 0.2 s later rebuilds the token URL lists and closes
+    // the page. closed runs after the page is closed.
+    void save(const std::function<void()> &closed = {});
+};
+
+// The way into the hidden page from the sign-in page: from the tenth tap on, each tap asks for
+// the access code (a setting, "custom_config_access_code").
+class CustomConfigGate {
+public:
+    static constexpr int kTapsBeforePrompt = 9;
+
+    // One tap on the top area; gives whether the code prompt opens.
+    bool toChangeEnvironment();
+    // The code entered in the prompt; true (counter back to 0) when it opens the page. A wrong code
+    // says nothing about why and leaves the prompt open.
+    bool verify(const QString &code);
+    void cancel() { _taps = 0; }
+    // The hidden page has closed.
+    void pageClosed() { _taps = 0; }
+    int taps() const { return _taps; }
+
+    static QString accessCode();
+
+private:
+    int _taps = 0;
+};

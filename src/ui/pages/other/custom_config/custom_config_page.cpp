@@ -1,0 +1,264 @@
+#include "ui/pages/other/custom_config/custom_config_page.h"
+
+#include "common/utils/i_app_info.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kMain = "#1C7DF6";
+const char *const kReadOnly = "#999999";
+
+// A row that reports a click anywhere on it.
+class TapRow : public QFrame {
+public:
+    std::function<void()> onTap;
+    using QFrame::QFrame;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap)
+            onTap();
+    }
+};
+
+QFrame *card(QWidget *parent)
+{
+    auto *c = new QFrame(parent);
+    c->setObjectName(QStringLiteral("card"));
+    c->setStyleSheet(QStringLiteral("#card { background: white; border-radius: 8px; }"));
+    auto *lay = new QVBoxLayout(c);
+    lay->setContentsMargins(16, 4, 16, 4);
+    lay->setSpacing(0);
+    return c;
+}
+
+QFrame *line(QWidget *parent)
+{
+    auto *l = new QFrame(parent);
+    l->setFixedHeight(1);
+    l->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    return l;
+}
+
+QWidget *labelled(const QString &label, QWidget *field, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setMinimumHeight(48);
+    auto *lay = new QHBoxLayout(row);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(new QLabel(label, row));
+    lay->addStretch();
+    field->setParent(row);
+    lay->addWidget(field);
+    return row;
+}
+
+// A switch that logs and stores through onChange.
+QCheckBox *switchBox(const QString &objectName, bool on, std::function<void(bool)> onChange, QWidget *parent)
+{
+    auto *box = new QCheckBox(parent);
+    box->setObjectName(objectName);
+    box->setChecked(on);
+    QObject::connect(box, &QCheckBox::toggled, box, [onChange](bool v) { onChange(v); });
+    return box;
+}
+
+} // namespace
+
+CustomConfigPage::CustomConfigPage(const SendArguments &arguments, QWidget *parent)
+    : BaseStateless<CustomConfigLogic>(QString(), parent), _arguments(arguments)
+{
+    setObjectName(QStringLiteral("CustomConfigPage"));
+    MineLogUtil::log("buildBody buildBody buildBody");
+    MineLogUtil::log(QStringLiteral("args args args custom: ") + QString::fromStdString(arguments.toJson().dump()));
+
+    auto *save = new QPushButton(QStringLiteral("保存"));
+    save->setObjectName(QStringLiteral("save"));
+    save->setFlat(true);
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (CustomConfigLogic *logic = controller())
+            logic->save();
+    });
+    NavigationBarOptions bar;
+    bar.titleText = QStringLiteral("切换环境/设置ProxyIP");
+    bar.tails = {save};
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(navigationBar(bar));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("customConfigList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] { IKeyboard::hide(); });
+    auto *body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("customConfigBody"));
+    body->setStyleSheet(QStringLiteral("#customConfigBody { background: #F5F6FA; }"));
+    auto *lay = new QVBoxLayout(body);
+    lay->setContentsMargins(16, 16, 16, 16);
+    lay->setSpacing(0);
+    lay->addWidget(section(QStringLiteral("选择环境（未生效时，需杀死进程重启App）"), environmentCard()));
+    lay->addWidget(section(QStringLiteral("Proxy IP（未生效时，需杀死进程重启App）"), proxyCard()));
+    lay->addWidget(section(QStringLiteral("其他设置"), otherSettingsCard()));
+    lay->addWidget(section(QStringLiteral("其他信息"), infoCard()));
+    lay->addStretch();
+    scroll->setWidget(body);
+    root->addWidget(scroll, 1);
+
+    if (CustomConfigLogic *logic = controller())
+        connect(&logic->curEnvType, &RxBase::changed, this, [this] { refreshEnvironmentRows(); });
+    refreshEnvironmentRows();
+}
+
+QWidget *CustomConfigPage::section(const QString &title, QWidget *content)
+{
+    auto *box = new QWidget(this);
+    auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 30);
+    lay->setSpacing(8);
+    auto *t = new QLabel(title, box);
+    QFont f = t->font();
+    f.setPixelSize(16);
+    f.setWeight(QFont::Medium);
+    t->setFont(f);
+    lay->addWidget(t);
+    content->setParent(box);
+    lay->addWidget(content);
+    return box;
+}
+
+QWidget *CustomConfigPage::environmentCard()
+{
+    QFrame *c = card(this);
+    CustomConfigLogic *logic = controller();
+    const QList<EnvSet> envs = logic ? logic->environments : QList<EnvSet>();
+    for (int i = 0; i < envs.size(); ++i) {
+        const EnvSet &env = envs[i];
+        auto *row = new TapRow(c);
+        row->setObjectName(QStringLiteral("env_") + enumName(env.envType));
+        row->setMinimumHeight(48);
+        auto *rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        auto *text = new QLabel(env.envZhName + QStringLiteral(": ") + env.url, row);
+        auto *mark = new QLabel(QStringLiteral("✓"), row);
+        mark->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kMain)));
+        rl->addWidget(text, 1);
+        rl->addWidget(mark);
+        const EnvType type = env.envType;
+        row->onTap = [this, type] {
+            if (CustomConfigLogic *l = controller())
+                l->updateCurEnvType(type);
+        };
+        _envRows.append({type, text, mark});
+        c->layout()->addWidget(row);
+        if (i + 1 < envs.size())
+            c->layout()->addWidget(line(c));
+    }
+    return c;
+}
+
+void CustomConfigPage::refreshEnvironmentRows()
+{
+    CustomConfigLogic *logic = controller();
+    for (const EnvRow &row : _envRows) {
+        const bool chosen = logic && logic->curEnvType.value() == row.env;
+        row.text->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(chosen ? kMain : kReadOnly)));
+        row.mark->setVisible(chosen);
+    }
+}
+
+QWidget *CustomConfigPage::proxyCard()
+{
+    QFrame *c = card(this);
+    CustomConfigLogic *logic = controller();
+    const CustomConfigProxy proxy = logic ? logic->proxy : CustomConfigProxy();
+
+    auto *open = switchBox(QStringLiteral("proxyOpen"), proxy.open == 1, [this](bool on) {
+        if (CustomConfigLogic *l = controller())
+            l->setProxyOpen(on);
+    }, c);
+    c->layout()->addWidget(labelled(QStringLiteral("开启代理"), open, c));
+    c->layout()->addWidget(line(c));
+
+    auto *ip = new QLineEdit(proxy.ip, c);
+    ip->setObjectName(QStringLiteral("proxyIp"));
+    ip->setPlaceholderText(QStringLiteral("请设置代理IP"));
+    ip->setMaxLength(50);
+    ip->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9. ]*")), ip));
+    auto setIp = [this](const QString &t) {
+        if (CustomConfigLogic *l = controller())
+            l->setProxyIp(t);
+    };
+    connect(ip, &QLineEdit::textChanged, this, setIp);
+    connect(ip, &QLineEdit::returnPressed, this, [ip, setIp] { setIp(ip->text()); });
+    c->layout()->addWidget(labelled(QStringLiteral("代理IP"), ip, c));
+    c->layout()->addWidget(line(c));
+
+    auto *port = new QLineEdit(proxy.port, c);
+    port->setObjectName(QStringLiteral("proxyPort"));
+    port->setPlaceholderText(QStringLiteral("请设置端口"));
+    port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), port));
+    auto setPort = [this](const QString &t) {
+        if (CustomConfigLogic *l = controller())
+            l->setProxyPort(t);
+    };
+    connect(port, &QLineEdit::textChanged, this, setPort);
+    connect(port, &QLineEdit::returnPressed, this, [port, setPort] { setPort(port->text()); });
+    c->layout()->addWidget(labelled(QStringLiteral("端口"), port, c));
+    return c;
+}
+
+QWidget *CustomConfigPage::otherSettingsCard()
+{
+    QFrame *c = card(this);
+    auto add = [this, c](const QString &label, const QString &name, bool on, void (CustomConfigLogic::*set)(bool), bool last) {
+        auto *box = switchBox(name, on, [this, set](bool v) {
+            if (CustomConfigLogic *l = controller())
+                (l->*set)(v);
+        }, c);
+        c->layout()->addWidget(labelled(label, box, c));
+        if (!last)
+            c->layout()->addWidget(line(c));
+    };
+    add(QStringLiteral("开启多设备登录帐号"), QStringLiteral("multiDeviceLogin"), CustomConfigLogic::multiDeviceLogin(),
+        &CustomConfigLogic::setMultiDeviceLogin, false);
+    add(QStringLiteral("开启web调试日志"), QStringLiteral("webDebugLog"), CustomConfigLogic::webDebugLog(),
+        &CustomConfigLogic::setWebDebugLog, false);
+    add(QStringLiteral("开启查看屏幕数据信息"), QStringLiteral("screenData"), CustomConfigLogic::screenData(),
+        &CustomConfigLogic::setScreenData, true);
+    return c;
+}
+
+QWidget *CustomConfigPage::infoCard()
+{
+    QFrame *c = card(this);
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("应用ID/包名"), IAppInfo::packageName()},
+        {QStringLiteral("版本号"), IAppInfo::version()},
+        {QStringLiteral("构建版本"), IAppInfo::buildNumber()},
+        {QStringLiteral("渠道信息"), IAppInfo::packageChannel()},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *value = new QLabel(rows[i].second, c);
+        value->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kReadOnly)));
+        c->layout()->addWidget(labelled(rows[i].first, value, c));
+        if (i + 1 < rows.size())
+            c->layout()->addWidget(line(c));
+    }
+    return c;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "router/router_arguments.h"
+#include "ui/base/base_page.h"
+#include "ui/pages/other/custom_config/custom_config_logic.h"
+
+#include <QList>
+
+class QLabel;
+class QVBoxLayout;
+
+// The hidden environment page: environment list, debug proxy, diagnostic switches, package identity.
+class CustomConfigPage : public BaseStateless<CustomConfigLogic> {
+    Q_OBJECT
+public:
+    explicit CustomConfigPage(const SendArguments &arguments = SendArguments(), QWidget *parent = nullptr);
+
+private:
+    QWidget *section(const QString &title, QWidget *card);
+    QWidget *environmentCard();
+    QWidget *proxyCard();
+    QWidget *otherSettingsCard();
+    QWidget *infoCard();
+    void refreshEnvironmentRows();
+
+    SendArguments _arguments;
+    struct EnvRow {
+        EnvType env;
+        QLabel *text;
+        QLabel *mark;
+    };
+    QList<EnvRow> _envRows;
+};

@@ -1,0 +1,198 @@
+#include "app/main_app.h"
+
+#include "common/helper_center/win_screen_helper.h"
+#include "common/helper_center/window_helper.h"
+#include "common/helper_center/windows_cfg_helper.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "router/navigator.h"
+#include "storage/storage.h"
+#include "test_support.h"
+#include "ui/base/di.h"
+#include "ui/pages/other/system_init/system_init_page.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StartArguments, Roads)
+{
+    struct Row {
+        QStringList args;
+        bool secondScreen;
+        bool mounts;
+        int windowId;
+        Json data;
+    };
+    const std::vector<Row> rows = {
+        {{"multi_window", "3", "{}"}, true, true, 3, Json::object()},
+        {{"multi_window", "2", R"({"cart":[1]})"}, true, true, 2, Json{{"cart", {1}}}},
+        {{"multi_window", "x", "not json"}, true, true, 0, Json::object()},
+        {{"multi_window", "4", "[1,2]"}, true, true, 4, Json::object()},
+        {{"multi_window"}, true, false, 0, Json::object()},
+        {{"multi_window", "3"}, true, false, 0, Json::object()},
+        {{"x", "multi_window"}, false, false, 0, Json::object()},
+        {{}, false, false, 0, Json::object()},
+    };
+    for (const Row &r : rows) {
+        const StartArguments s = StartArguments::parse(r.args);
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        EXPECT_EQ(s.isSecondScreen, r.secondScreen);
+        EXPECT_EQ(s.mountsSecondScreen, r.mounts);
+        EXPECT_EQ(s.windowId, r.windowId);
+        EXPECT_EQ(s.data, r.data);
+    }
+}
+
+TEST(WindowOptions, DisplayWidths)
+{
+    struct Row {
+        int width;
+        bool maximised;
+        QSize size;
+    };
+    const std::vector<Row> rows = {
+        {1366, true, QSize(1366, 768)},
+        {1367, false, QSize(1366, 768)},
+        {1920, false, QSize(1366, 768)},
+        {1280, true, QSize(1280, 768)},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.width);
+        WinScreenHelper::Display d;
+        d.size = QSize(r.width, 768);
+        d.visiblePosition = QPoint(0, 0);
+        WinScreenHelper::getAllScreenInfo({d}, false);
+        WinScreenHelper::setWindowSize();
+        EXPECT_EQ(WinScreenHelper::isMainWindowMaximized, r.maximised);
+        EXPECT_EQ(WinScreenHelper::mainWindowSize, r.size);
+
+        QWidget window;
+        WindowHelper::setMainWindow(&window);
+        WindowHelper::isMaximized = false;
+        bool shown = false;
+        _setWindowsSizeAndStyle(&window, [&] { shown = true; });
+        // Sized and configured before it is shown, shown one loop turn later.
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.minimumSize(), r.size);
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+        ASSERT_TRUE(testkit::waitUntil([&] { return shown; }));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(WindowHelper::isMaximized, r.maximised);
+        if (!r.maximised) {
+            EXPECT_EQ(window.size(), r.size);
+            window.resize(1000, 600); // never below the minimum
+            EXPECT_EQ(window.size(), r.size);
+        }
+        WindowHelper::setMainWindow(nullptr);
+    }
+    WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), false);
+    WinScreenHelper::setWindowSize();
+}
+
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_dir.isValid());
+        Storage::resetForTest();
+        Storage::setFolderForTest(_dir.path());
+        Storage::init();
+        WindowsCfgHelper::setExeDirectoryOverride(_exe.path());
+        registerStartupPages();
+    }
+    void TearDown() override
+    {
+        DI::reset();
+        WindowsCfgHelper::setExeDirectoryOverride(QString());
+        Storage::resetForTest();
+        Storage::setFolderForTest(QString());
+    }
+    void signIn(bool user, bool merchant)
+    {
+        if (user)
+            Storage::setMap(QStringLiteral("user"), Json{{"uid", "u1"}, {"access_token", "t-user"}});
+        if (merchant)
+            Storage::setMap(QStringLiteral("baseCorpInfo"), Json{{"corp_id", "c1"}, {"access_token", "t-corp"}});
+    }
+    QTemporaryDir _dir;
+    testkit::ExeDirScope _exe;
+};
+
+TEST_F(StoreFixture, FirstRoute)
+{
+    struct Row {
+        bool user, merchant, firstRun;
+        QString route;
+    };
+    const std::vector<Row> rows = {
+        {true, true, false, "/common_tab"},
+        {true, false, false, "/login_register"},
+        {false, true, false, "/login_register"},
+        {false, false, false, "/login_register"},
+        {true, true, true, "/login_register"}, // a first run clears the stored login
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.route.toStdString() + (r.firstRun ? " first run" : ""));
+        Storage::removeAll();
+        signIn(r.user, r.merchant);
+        if (r.firstRun)
+            QFile::remove(_exe.file("config.json"));
+        else
+            _exe.write("config.json", R"({"notFirstRunApp": true})");
+        EXPECT_EQ(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }), r.firstRun);
+        EXPECT_EQ(MyApp::_firstRouterName(), r.route);
+    }
+}
+
+TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
+{
+    for (const bool loggedIn : {false, true}) {
+        Storage::removeAll();
+        signIn(loggedIn, loggedIn);
+        MyApp app;
+        app.resize(1366, 768);
+        app.build();
+        ASSERT_NE(app.navigator(), nullptr);
+        const QString first = loggedIn ? QStringLiteral("/common_tab") : QStringLiteral("/login_register");
+        EXPECT_EQ(app.navigator()->routeNames(), QStringList({"/", first}));
+        EXPECT_NE(qobject_cast<SystemInitPage *>(app.navigator()->routes().front()->widget()), nullptr);
+        auto *top = qobject_cast<RoutePlaceholderPage *>(app.navigator()->topRoute()->widget());
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->shownText(), first);
+        EXPECT_NE(DI::find<GlobalController>(), nullptr);
+        DI::reset();
+    }
+}
+
+TEST_F(StoreFixture, TapOnEmptyAreaHidesTheKeyboardTapOnControlDoesNot)
+{
+    MyApp app;
+    app.resize(1366, 768);
+    app.build();
+    Route *top = app.navigator()->topRoute();
+    auto *button = new QPushButton(QStringLiteral("b"), top->widget());
+    button->setGeometry(10, 10, 80, 30);
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+
+    QStringList lines;
+    const bool was = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&](const QString &l) { lines << l; });
+    auto hides = [&] { return lines.filter(QStringLiteral("全局处理键盘收起")).size(); };
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(hides(), 0);
+    QTest::mouseClick(top->widget(), Qt::LeftButton, {}, QPoint(600, 500));
+    EXPECT_EQ(hides(), 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("IKeyboard ------ hide")).size() >= 1);
+
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(was);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "common/other/catch_exception_handler.h"
+#include "common/other/double_tap_back_exit_app.h"
+#include "common/utils/mine_log_util.h"
+#include "test_support.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// Captures console log lines for the life of the object.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        _was = MineLogUtil::consoleEnabled();
+        MineLogUtil::setConsoleEnabled(true);
+        MineLogUtil::setConsoleSink([this](const QString &line) { lines << line; });
+    }
+    ~LogCapture()
+    {
+        MineLogUtil::setConsoleSink({});
+        MineLogUtil::setConsoleEnabled(_was);
+    }
+    bool contains(const QString &text) const
+    {
+        for (const QString &l : lines)
+            if (l.contains(text))
+                return true;
+        return false;
+    }
+    QStringList lines;
+
+private:
+    bool _was = false;
+};
+
+// A click as the window delivers it: press and release through the application's dispatch.
+void click(QWidget *w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    guardedNotify(w, &press);
+    guardedNotify(w, &release);
+}
+
+TEST(CatchExceptionHandler, ButtonHandlerThatThrowsIsLoggedAndThePageStaysUsable)
+{
+    catchExceptionHandler();
+    ASSERT_TRUE(isExceptionHandlerInstalled());
+    QWidget page;
+    auto *failing = new QPushButton(QStringLiteral("fail"), &page);
+    auto *other = new QPushButton(QStringLiteral("ok"), &page);
+    failing->setGeometry(0, 0, 100, 40);
+    other->setGeometry(0, 50, 100, 40);
+    int failingClicks = 0, otherClicks = 0;
+    QObject::connect(failing, &QPushButton::clicked, [&] {
+        ++failingClicks;
+        throw std::runtime_error("handler broke");
+    });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
+    page.show();
+
+    LogCapture log;
+    click(failing);
+    EXPECT_EQ(failingClicks, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("error error error error error error error error")));
+    EXPECT_TRUE(log.contains(QStringLiteral("handler broke")));
+
+    // The button is not left pressed and both buttons still work.
+    EXPECT_FALSE(failing->isDown());
+    click(failing);
+    click(other);
+    EXPECT_EQ(failingClicks, 2);
+    EXPECT_EQ(otherClicks, 1);
+}
+
+TEST(CatchExceptionHandler, StackTraceIsBounded)
+{
+    const QStringList stack = currentStackTrace(3);
+    EXPECT_LE(stack.size(), 3);
+    EXPECT_FALSE(stack.isEmpty());
+}
+
+TEST(DoubleTapBackExitApp, BackRequestsAreRefusedOtherKeysPass)
+{
+    QWidget window;
+    auto *child = new QPushButton(QStringLiteral("child"));
+    auto *guard = new DoubleTapBackExitApp(child, &window);
+    guard->resize(200, 100);
+    window.show();
+    ASSERT_EQ(guard->child(), child);
+
+    LogCapture log;
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+    back.setAccepted(false);
+    EXPECT_TRUE(guard->eventFilter(child, &back));
+    EXPECT_TRUE(log.contains(QStringLiteral("DoubleTapBackExitApp didPop didPop: false")));
+
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_FALSE(guard->eventFilter(child, &letter));
+    QMouseEvent backButton(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::BackButton, Qt::BackButton,
+                           Qt::NoModifier);
+    EXPECT_TRUE(guard->eventFilter(child, &backButton));
+
+    guard->hide();
+    EXPECT_FALSE(guard->eventFilter(child, &back));
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "ui/pages/other/custom_config/custom_config_page.h"
+
+#include "api_center/net/http.h"
+#include "api_center/net/http_context.h"
+#include "common/config_center/app_settings.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
+#include "storage/storage.h"
+#include "test_support.h"
+#include "ui/base/di.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CustomConfigPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_dir.isValid());
+        Storage::resetForTest();
+        Storage::setFolderForTest(_dir.path());
+        Storage::init();
+        HttpContext::current().domain = [] { return IEnvironment::domain(); };
+        IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &a) {
+            DI::put<CustomConfigLogic>();
+            return new CustomConfigPage(a);
+        });
+        _nav = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute);
+        _nav->resize(1366, 768);
+        ASSERT_TRUE(_nav->start(QStringLiteral("/")));
+        _nav->show();
+    }
+    void TearDown() override
+    {
+        delete _nav;
+        DI::reset();
+        HttpContext::restoreDefaults();
+        Storage::resetForTest();
+        Storage::setFolderForTest(QString());
+    }
+
+    CustomConfigPage *open()
+    {
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/custom_config"), ITransition::present), NestNavID::appMain,
+                                [this](const PopArguments &r) { _result = r; });
+        testkit::spin(10);
+        return qobject_cast<CustomConfigPage *>(_nav->topRoute()->widget());
+    }
+    template <typename W>
+    W *child(QWidget *page, const char *name)
+    {
+        return page->findChild<W *>(QString::fromLatin1(name));
+    }
+    void tap(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    QTemporaryDir _dir;
+    Navigator *_nav = nullptr;
+    std::optional<PopArguments> _result;
+};
+
+TEST_F(CustomConfigPageTest, OpensWithNothingStored)
+{
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    CustomConfigLogic *logic = DI::find<CustomConfigLogic>();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(logic->environments.size(), 6);
+    EXPECT_EQ(logic->curEnvType.value(), EnvType::distribution);
+    EXPECT_FALSE(child<QCheckBox>(page, "proxyOpen")->isChecked());
+    EXPECT_TRUE(child<QLineEdit>(page, "proxyIp")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(page, "proxyPort")->text().isEmpty());
+}
+
+TEST_F(CustomConfigPageTest, LeavingWithoutSaveKeepsTheStoredEnvironment)
+{
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    tap(child<QWidget>(page, "env_mock"));
+    EXPECT_EQ(DI::find<CustomConfigLogic>()->curEnvType.value(), EnvType::mock);
+    QTest::keyClicks(child<QLineEdit>(page, "proxyIp"), QStringLiteral("10.0.0.1"));
+    IRouter::pop();
+    testkit::spin(10);
+    EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::distribution);
+    EXPECT_EQ(CustomConfigProxy::stored().ip, QString());
+    EXPECT_FALSE(DI::isRegistered<CustomConfigLogic>()); // gone with its route
+}
+
+TEST_F(CustomConfigPageTest, SaveStoresEnvironmentAndProxyRebuildsTokenUrlsThenCloses)
+{
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    tap(child<QWidget>(page, "env_mock"));
+    child<QCheckBox>(page, "proxyOpen")->click();
+    EXPECT_EQ(CustomConfigProxy::stored().open, 1); // the switch is stored at once
+    QTest::keyClicks(child<QLineEdit>(page, "proxyIp"), QStringLiteral(" 192.168.1.5 "));
+    EXPECT_EQ(child<QLineEdit>(page, "proxyIp")->text(), QStringLiteral(" 192.168.1.5 "));
+    EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.ip, QStringLiteral("192.168.1.5"));
+    QTest::keyClicks(child<QLineEdit>(page, "proxyPort"), QStringLiteral("8888"));
+    QTest::keyClicks(child<QLineEdit>(page, "proxyPort"), QStringLiteral("a.")); // refused: whole numbers only
+    child<QCheckBox>(page, "screenData")->click();
+    EXPECT_TRUE(CustomConfigLogic::screenData());
+
+    HttpConfigure &urls = Http().httpConfigure();
+    urls.reloadTokenUrlsWhenNeed();
+    const QString before = urls.noNeedTokenUrls.value(0);
+    child<QPushButton>(page, "save")->click();
+
+    EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::mock);
+    // Not yet: the lists are rebuilt and the page closes 0.2 s later.
+    EXPECT_EQ(_nav->depth(), 2);
+    EXPECT_EQ(urls.noNeedTokenUrls.value(0), before);
+    ASSERT_TRUE(testkit::waitUntil([&] { return _nav->depth() == 1; }, 2000));
+    const CustomConfigProxy stored = CustomConfigProxy::stored();
+    EXPECT_EQ(stored.open, 1);
+    EXPECT_EQ(stored.ip, QStringLiteral("192.168.1.5"));
+    EXPECT_EQ(stored.port, QStringLiteral("8888"));
+    ASSERT_TRUE(_result.has_value());
+    EXPECT_TRUE(_result->isEmpty);
+    ASSERT_FALSE(urls.noNeedTokenUrls.isEmpty());
+    EXPECT_TRUE(urls.noNeedTokenUrls.value(0).startsWith(IEnvironment::domain(DomainCfgKey::retail, EnvType::mock)));
+    EXPECT_NE(urls.noNeedTokenUrls.value(0), before);
+}
+
+TEST_F(CustomConfigPageTest, ProxyOnWithEmptyAddressIsStoredAsIs)
+{
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    child<QCheckBox>(page, "proxyOpen")->click();
+    child<QPushButton>(page, "save")->click();
+    ASSERT_TRUE(testkit::waitUntil([&] { return _nav->depth() == 1; }, 2000));
+    const CustomConfigProxy stored = CustomConfigProxy::stored();
+    EXPECT_EQ(stored.open, 1);
+    EXPECT_EQ(stored.ip, QString());
+    EXPECT_FALSE(Http::_proxyFor(HttpProxySetting{stored.open, stored.ip, stored.port}).has_value());
+}
+
+TEST(CustomConfigGate, TenthTapAsksForTheCodeFromTheSettings)
+{
+    AppSettings::overrideForTest(std::nullopt);
+    EXPECT_EQ(CustomConfigGate::accessCode(), QStringLiteral("birch&730518"));
+
+    CustomConfigGate gate;
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_FALSE(gate.toChangeEnvironment()) << i;
+    EXPECT_TRUE(gate.toChangeEnvironment());
+    EXPECT_TRUE(gate.toChangeEnvironment()); // every later tap asks again
+
+    EXPECT_FALSE(gate.verify(QStringLiteral("birch&730519")));
+    EXPECT_FALSE(gate.verify(QString()));
+    EXPECT_EQ(gate.taps(), 11); // a wrong code keeps the prompt
+    EXPECT_TRUE(gate.verify(QStringLiteral("birch&730518")));
+    EXPECT_EQ(gate.taps(), 0);
+
+    for (int i = 0; i < 10; ++i)
+        gate.toChangeEnvironment();
+    gate.cancel();
+    EXPECT_FALSE(gate.toChangeEnvironment());
+
+    Json changed = AppSettings::all();
+    changed["custom_config_access_code"] = "other";
+    AppSettings::overrideForTest(changed);
+    EXPECT_FALSE(gate.verify(QStringLiteral("birch&730518")));
+    EXPECT_TRUE(gate.verify(QStringLiteral("other")));
+    changed.erase("custom_config_access_code");
+    AppSettings::overrideForTest(changed);
+    EXPECT_FALSE(gate.verify(QString())); // no code set: nothing opens the page
+    AppSettings::overrideForTest(std::nullopt);
+}
+
+} // namespace
