@@ -83,6 +83,7 @@ bool SandboxCloud::start(int port, const std::string &host)
     _server = std::make_unique<httplib::Server>();
     _server->new_task_queue = [] { return new httplib::ThreadPool(16); };
     _server->set_keep_alive_max_count(100000);
+    _server->set_tcp_nodelay(true); // else small answers wait for delayed acknowledgements
 
     auto handle = [this](const httplib::Request &req, httplib::Response &res) {
         RecordedRequest rec;

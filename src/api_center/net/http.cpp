@@ -374,6 +374,7 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
     if (overallMs > 0) {
         call->overall = new QTimer(call);
         call->overall->setSingleShot(true);
+        call->overall->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
         QObject::connect(call->overall, &QTimer::timeout, call, [call] { call->onTimeout(); });
         call->overall->start(overallMs);
     }

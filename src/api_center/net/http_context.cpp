@@ -11,7 +11,8 @@ namespace {
 QStringList settingList(const char *key)
 {
     QStringList out;
-    for (const Json &v : Check::checkListValue(AppSettings::value(key)))
+    const Json value = AppSettings::value(key); // kept: checkListValue hands back a reference into it
+    for (const Json &v : Check::checkListValue(value))
         if (const QString s = Check::checkStringValue(v); !s.isEmpty())
             out << s;
     return out;

@@ -1,18 +1,18 @@
 #include "common/utils/i_keyboard.h"
 
 #include "bridge/channel/uncaught_channel_error.h"
+#include "common/helper_center/helper.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/deskbridge_client.h"
 
 #include <QApplication>
 #include <QInputMethod>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 // Delay of the forced hide, after which a touch keyboard that a focus change brought up is gone.
-constexpr int forceHideDelayMs = 600;
+constexpr double forceHideDelaySecs = 0.6;
 // Hides closer together than this (in whole seconds, exclusive) are not sent again.
 constexpr qint64 hideIntervalSecs = 2;
 
@@ -130,7 +130,6 @@ void IKeyboard::restoreKeyboard(Done done)
 void IKeyboard::forceHideKeyboard(Done done)
 {
     MineLogUtil::log("forceHideKeyboard  ");
-    QTimer::singleShot(forceHideDelayMs, qApp, [done = std::move(done)]() {
-        Deskbridge::hideKeyboard(thenDone("forceHideKeyboard", done));
-    });
+    Helper::delayed([done = std::move(done)]() { Deskbridge::hideKeyboard(thenDone("forceHideKeyboard", done)); },
+                    forceHideDelaySecs);
 }

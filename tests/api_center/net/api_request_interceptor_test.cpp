@@ -143,3 +143,12 @@ TEST_F(Interceptor, ListsFollowAnEnvironmentSwitch)
     cfg.reloadTokenUrlsWhenNeed();
     Http().manager()->clearConnectionCache();
 }
+
+TEST(InterceptorSettings, ShippedCloudHostsAndLogService)
+{
+    HttpContext::restoreDefaults();
+    EXPECT_TRUE(ApiRequestInterceptor::_isCloudUrl("https://retail.velmoraai.com/v1/bill/sale/create"));
+    EXPECT_TRUE(ApiRequestInterceptor::_isCloudUrl("https://m.velmoraai.cn/v1/bill/sale/create"));
+    EXPECT_FALSE(ApiRequestInterceptor::_isCloudUrl("https://service.velmoraai.com/log/log/orvane/batchinsert"));
+    EXPECT_FALSE(ApiRequestInterceptor::_isCloudUrl("https://release.velmoraai-oss.com/retail/electron/latest.yml"));
+}

@@ -101,6 +101,20 @@ TEST(StandardMessageCodec, BadMessagesAreErrors)
     }
 }
 
+TEST(StandardMessageCodec, EveryTruncationOfAMessageIsAnError)
+{
+    const EncodableValue rich = EncodableMap{
+        {"text", "收银台"},
+        {int32_t(7), EncodableList{1.5, int64_t(1) << 40, std::vector<int32_t>{1, 2}, std::vector<double>{0.25}}},
+        {"bytes", std::vector<uint8_t>(300, 9)},
+        {"more", EncodableMap{{true, std::vector<int64_t>{-1}}, {EncodableValue(), std::vector<float>{2.0f}}}},
+    };
+    const QByteArray whole = StandardMessageCodec::encode(rich);
+    ASSERT_TRUE(StandardMessageCodec::decode(whole).has_value());
+    for (qsizetype n = 0; n < whole.size(); ++n)
+        EXPECT_FALSE(StandardMessageCodec::decode(whole.left(n)).has_value()) << n;
+}
+
 TEST(StandardMethodCodec, CallsAndEnvelopes)
 {
     const QByteArray call = hex("07 01 6d 06 00000000 000000000000f03f");

@@ -1,0 +1,100 @@
+#include "api_center/api/file_api.h"
+
+#include "api_center/net/http_context.h"
+#include "common/utils/check.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+// File name of a path or address: cut at the first "?", then the part after the last "/".
+QString fileName(const QString &path, bool isSuffix = true)
+{
+    QString name = path.contains(QLatin1Char('?')) ? path.section(QLatin1Char('?'), 0, 0) : path;
+    name = name.section(QLatin1Char('/'), -1);
+    if (!isSuffix && name.contains(QLatin1Char('.')))
+        name = name.left(name.lastIndexOf(QLatin1Char('.')));
+    return name;
+}
+
+QString suffixOf(const QString &path)
+{
+    const QString name = fileName(path);
+    return name.contains(QLatin1Char('.')) ? name.section(QLatin1Char('.'), -1) : name;
+}
+
+} // namespace
+
+int FileApi::photoType(WherePhoto where) { return wherePhotoType(where); }
+
+int FileApi::getFileType(const QString &suffix)
+{
+    const QString s = suffix.toLower();
+    if (s == QLatin1String("xlsx") || s == QLatin1String("xls"))
+        return 1;
+    if (s == QLatin1String("pdf"))
+        return 2;
+    if (s == QLatin1String("docx") || s == QLatin1String("doc"))
+        return 3;
+    return 0; // pictures and anything else
+}
+
+Json FileApi::_signedUpUrlBody(const QString &path, int type)
+{
+    const QString suffix = suffixOf(path);
+    const int fileType = getFileType(suffix);
+    Json body = Json::object();
+    body["type"] = type;
+    body["file_type"] = fileType;
+    body["suffix"] = toStd(suffix);
+    if (fileType == 0) {
+        body["file_key"] = nullptr; // the cloud names pictures itself
+    } else {
+        const QByteArray md5 = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5).toHex();
+        body["file_key"] = toStd(fileName(path, false) + QStringLiteral("_hash_") + QString::fromLatin1(md5));
+    }
+    return body;
+}
+
+void FileApi::_getSignedUpUrl(ErrorCallBack errorCallBack, const QString &path, SuccessCallBack successCallBack, int type)
+{
+    if (path.isEmpty()) {
+        if (errorCallBack)
+            errorCallBack(BackCode::fail, QStringLiteral("文件路径为空"));
+        return;
+    }
+    Http().request(
+        HttpContext::current().domain() + QStringLiteral("/v1/object/get/signedupurl"),
+        [errorCallBack, successCallBack](const ResponseData &r) {
+            if (r.code == BackCode::success) {
+                if (successCallBack)
+                    successCallBack(r.code, r.msg, r.result);
+            } else if (errorCallBack) {
+                errorCallBack(r.code, r.msg);
+            }
+        },
+        {.data = _signedUpUrlBody(path, type)});
+}
+
+void FileApi::uploadPicture(const QString &file, WherePhoto where, ErrorCallBack errorCallBack,
+                            ProgressCallback progressCallback, SuccessCallBack successCallBack)
+{
+    _getSignedUpUrl(
+        errorCallBack, file,
+        [file, errorCallBack, progressCallback, successCallBack](BackCode, const QString &, const Json &result) {
+            auto it = result.find("signed_up_url");
+            const QString signedUrl = it == result.end() ? QString() : Check::checkStringValue(*it);
+            Http().uploadDirection(
+                signedUrl, file,
+                [errorCallBack, successCallBack](const ResponseData &r) {
+                    if (r.code == BackCode::success) {
+                        if (successCallBack)
+                            successCallBack(r.code, r.msg, r.result);
+                    } else if (errorCallBack) {
+                        errorCallBack(r.code, r.msg);
+                    }
+                },
+                progressCallback);
+        },
+        photoType(where));
+}

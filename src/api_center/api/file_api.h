@@ -1,0 +1,25 @@
+#pragma once
+#include "api_center/net/http.h"
+#include "common/enum/shared_enums.h"
+
+#include <QString>
+#include <functional>
+
+// Signed uploads: ask the cloud for a signed address, then PUT the file's bytes to it.
+class FileApi {
+public:
+    using ErrorCallBack = std::function<void(BackCode code, const QString &msg)>;
+    using SuccessCallBack = std::function<void(BackCode code, const QString &msg, const Json &result)>;
+
+    static int photoType(WherePhoto where);
+    static int getFileType(const QString &suffix);
+
+    // Every callback is optional; the success result holds "value", the stored object's address.
+    static void uploadPicture(const QString &file, WherePhoto where, ErrorCallBack errorCallBack = nullptr,
+                              ProgressCallback progressCallback = nullptr, SuccessCallBack successCallBack = nullptr);
+    static void _getSignedUpUrl(ErrorCallBack errorCallBack, const QString &path, SuccessCallBack successCallBack,
+                                int type);
+
+    // The request body of a signed address for a local path.
+    static Json _signedUpUrlBody(const QString &path, int type);
+};

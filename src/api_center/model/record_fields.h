@@ -1,0 +1,378 @@
+#pragma once
+// RecordFields: the one table that reads and writes a record's JSON.
+//
+// Most records are a row of public fields named like their JSON keys, read through `Check`
+// and written back as held. Instead of writing every key twice (once in fromJson, once in
+// toJson), a record lists its keys once, in the order toJson writes them:
+//
+//     // shop.h                                     // shop.cpp
+//     struct Shop {                                 const RecordFields<Shop> &shopFields()
+//         QString city;                             {
+//         int64_t type = 0;                             static const RecordFields<Shop> f{
+//         bool isSelect = false;                            {"city", &Shop::city},
+//         static Shop fromJson(const Json &map);            {"type", &Shop::type},
+//         Json toJson(WhatJson what = WhatJson::none) const;  {"isSelect", &Shop::isSelect},
+//     };                                                };
+//                                                       return f;
+//                                                   }
+//     Shop Shop::fromJson(const Json &map) { return shopFields().read(map); }
+//     Json Shop::toJson(WhatJson what) const { return shopFields().write(*this, what); }
+//
+// Reading never applies the constructor defaults to a row: every row is read from its key,
+// and a missing key is read as null, so it gives 0, 0.0, "" or false exactly as `Check` does. A record that needs a default after reading (a product
+// type of 0 becoming 1, say) fixes that in its own fromJson after `read`.
+//
+// The member's C++ type picks the coercion (see FieldCodec below):
+//   QString          Check::checkStringValue          written as a text
+//   int64_t          Check::checkIntValue             written as an integer
+//   double           Check::checkDoubleValue          written as a real (1.0, never 1)
+//   bool             Check::checkBoolValue (loose)    written as a boolean
+//   std::optional<T> null or missing: read as T (so a read record always holds a value);
+//                    written as null when unset. Use Read::nullable to keep "none" instead.
+//   QList<int64_t>   Check::checkListValue, each element with checkIntValue
+//   QList<Json>      Check::checkListValue, elements kept as they come
+//   a record         (has fromJson/toJson) Check::checkMapValue, then R::fromJson
+//   QList<record>    Check::checkListValue; each element MUST be a JSON object, anything
+//                    else throws RecordReadError and stops the whole read
+//   std::optional<record>  null or missing gives none; else checkMapValue + fromJson
+//
+// Row options:
+//   {"key", &R::m, Written::local}   not written in the request shape (WhatJson::request)
+//   {"key", &R::m, Written::never}   read only
+//   {"key", &R::m, Read::strict}     bool: null/missing false, a boolean itself, else error;
+//                                    optional<double>: null/missing none, a JSON real, else error
+//   {"key", &R::m, Read::nullable}   optional<T>: null/missing stays none, else read as T
+//   custom<R>("key", reader, writer) any other rule, written inline in the table
+//
+// Keys not in the table are ignored. Write order is table order, so the table IS the key order
+// of toJson; a record whose shapes differ in order writes its extra keys by hand after write().
+// Rows are appended without a key search (tables never repeat a key), which keeps writing a
+// 66-key sale line linear; reading walks the object once and finds each row by a hash.
+#include "common/enum/shared_enums.h"
+#include "common/utils/check.h"
+#include "common/utils/json_types.h"
+
+#include <QList>
+#include <QString>
+#include <concepts>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+// A value a record cannot take (a list element that is not an object, a strict flag that is not
+// a boolean): the whole read stops. Code that reads JSON from outside uses readRecord() below.
+class RecordReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Written { always, local, never };
+enum class Read { loose, strict, nullable };
+
+// A record type: static R fromJson(const Json &) and Json toJson() (a WhatJson is optional).
+template <typename T>
+concept JsonRecord = requires(const Json &j, const T &t) {
+    { T::fromJson(j) } -> std::same_as<T>;
+    { t.toJson() } -> std::convertible_to<Json>;
+};
+
+namespace record_detail {
+
+template <typename T>
+struct IsQList : std::false_type {};
+template <typename T>
+struct IsQList<QList<T>> : std::true_type {
+    using Element = T;
+};
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using Value = T;
+};
+
+[[noreturn]] inline void typeError(const std::string &key, const char *what)
+{
+    throw RecordReadError("type error at \"" + key + "\": " + what);
+}
+
+// Appends without the linear key search of ordered_json's operator[]; the key must be new.
+inline void appendKey(Json &object, const std::string &key, Json value)
+{
+    auto &entries = static_cast<std::vector<std::pair<const std::string, Json>> &>(object.get_ref<Json::object_t &>());
+    entries.emplace_back(key, std::move(value));
+}
+
+template <JsonRecord T>
+T readObject(const Json &value, const std::string &key)
+{
+    if (!value.is_object())
+        typeError(key, "list element is not a JSON object");
+    return T::fromJson(value);
+}
+
+template <typename T>
+Json writeRecord(const T &r, WhatJson what)
+{
+    if constexpr (requires { r.toJson(what); })
+        return r.toJson(what);
+    else
+        return r.toJson();
+}
+
+} // namespace record_detail
+
+// How one C++ type is read (from a value that may be null) and written.
+template <typename T>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<QString> {
+    static QString read(const Json &v, Read, const std::string &) { return Check::checkStringValue(v); }
+    static Json write(const QString &s, WhatJson) { return s.toStdString(); }
+};
+template <>
+struct FieldCodec<int64_t> {
+    static int64_t read(const Json &v, Read, const std::string &) { return Check::checkIntValue(v); }
+    static Json write(int64_t n, WhatJson) { return n; }
+};
+template <>
+struct FieldCodec<double> {
+    static double read(const Json &v, Read, const std::string &) { return Check::checkDoubleValue(v); }
+    static Json write(double d, WhatJson) { return d; }
+};
+template <>
+struct FieldCodec<bool> {
+    static bool read(const Json &v, Read mode, const std::string &key)
+    {
+        if (mode != Read::strict)
+            return Check::checkBoolValue(v);
+        const std::optional<bool> b = Check::checkStrictBoolValue(v);
+        if (!b)
+            record_detail::typeError(key, "not a boolean");
+        return *b;
+    }
+    static Json write(bool b, WhatJson) { return b; }
+};
+template <>
+struct FieldCodec<QList<Json>> {
+    static QList<Json> read(const Json &v, Read, const std::string &)
+    {
+        const Json &list = Check::checkListValue(v);
+        return QList<Json>(list.begin(), list.end());
+    }
+    static Json write(const QList<Json> &l, WhatJson)
+    {
+        Json out = Json::array();
+        for (const Json &e : l)
+            out.push_back(e);
+        return out;
+    }
+};
+template <>
+struct FieldCodec<QList<int64_t>> {
+    static QList<int64_t> read(const Json &v, Read, const std::string &)
+    {
+        QList<int64_t> out;
+        for (const Json &e : Check::checkListValue(v))
+            out.append(Check::checkIntValue(e));
+        return out;
+    }
+    static Json write(const QList<int64_t> &l, WhatJson)
+    {
+        Json out = Json::array();
+        for (int64_t n : l)
+            out.push_back(n);
+        return out;
+    }
+};
+template <JsonRecord T>
+struct FieldCodec<T> {
+    static T read(const Json &v, Read, const std::string &) { return T::fromJson(Check::checkMapValue(v)); }
+    static Json write(const T &r, WhatJson what) { return record_detail::writeRecord(r, what); }
+};
+template <JsonRecord T>
+struct FieldCodec<QList<T>> {
+    static QList<T> read(const Json &v, Read, const std::string &key)
+    {
+        QList<T> out;
+        const Json &list = Check::checkListValue(v);
+        out.reserve(qsizetype(list.size()));
+        for (const Json &e : list)
+            out.append(record_detail::readObject<T>(e, key));
+        return out;
+    }
+    static Json write(const QList<T> &l, WhatJson what)
+    {
+        Json out = Json::array();
+        for (const T &r : l)
+            out.push_back(record_detail::writeRecord(r, what));
+        return out;
+    }
+};
+template <typename T>
+struct FieldCodec<std::optional<T>> {
+    static std::optional<T> read(const Json &v, Read mode, const std::string &key)
+    {
+        if constexpr (JsonRecord<T>) {
+            if (v.is_null())
+                return std::nullopt;
+            return T::fromJson(Check::checkMapValue(v));
+        } else {
+            if constexpr (std::is_same_v<T, double>) {
+                if (mode == Read::strict) {
+                    // A real number or nothing; even an integral JSON number does not pass.
+                    if (v.is_null())
+                        return std::nullopt;
+                    if (!v.is_number_float())
+                        record_detail::typeError(key, "not a real number");
+                    return v.get<double>();
+                }
+            }
+            if (mode == Read::nullable && v.is_null())
+                return std::nullopt;
+            return FieldCodec<T>::read(v, Read::loose, key);
+        }
+    }
+    static Json write(const std::optional<T> &o, WhatJson what)
+    {
+        return o ? FieldCodec<T>::write(*o, what) : Json();
+    }
+};
+
+// One row of a record's table: a key and how to read and write it.
+template <typename R>
+struct Field {
+    using Reader = std::function<void(R &, const Json &)>;
+    using Writer = std::function<Json(const R &, WhatJson)>;
+
+    std::string key;
+    Reader read;
+    Writer write;
+    Written written = Written::always;
+
+    template <typename T, typename C>
+        requires std::derived_from<R, C>
+    Field(const char *k, T C::*member, Written w = Written::always, Read mode = Read::loose)
+        : key(k), written(w)
+    {
+        read = [member, mode, k = key](R &r, const Json &v) { r.*member = FieldCodec<T>::read(v, mode, k); };
+        write = [member](const R &r, WhatJson what) { return FieldCodec<T>::write(r.*member, what); };
+    }
+    template <typename T, typename C>
+        requires std::derived_from<R, C>
+    Field(const char *k, T C::*member, Read mode) : Field(k, member, Written::always, mode)
+    {
+    }
+    Field(const char *k, Reader reader, Writer writer, Written w = Written::always)
+        : key(k), read(std::move(reader)), write(std::move(writer)), written(w)
+    {
+    }
+};
+
+// A row with its own reading and writing rule (kept beside the others, in key order).
+template <typename R>
+Field<R> custom(const char *key, typename Field<R>::Reader reader, typename Field<R>::Writer writer,
+                Written written = Written::always)
+{
+    return Field<R>(key, std::move(reader), std::move(writer), written);
+}
+
+template <typename R>
+class RecordFields {
+public:
+    RecordFields(std::initializer_list<Field<R>> rows) : _rows(rows)
+    {
+        for (size_t i = 0; i < _rows.size(); ++i)
+            _index.emplace(_rows[i].key, i);
+    }
+
+    // Every row from its key; a missing key (or a map that is not an object) reads as null.
+    R read(const Json &map) const
+    {
+        R r{};
+        readInto(r, map);
+        return r;
+    }
+
+    void readInto(R &r, const Json &map) const
+    {
+        std::vector<char> seen(_rows.size(), 0);
+        if (map.is_object()) {
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                const auto found = _index.find(it.key());
+                if (found == _index.end())
+                    continue;
+                seen[found->second] = 1;
+                _rows[found->second].read(r, it.value());
+            }
+        }
+        static const Json null;
+        for (size_t i = 0; i < _rows.size(); ++i)
+            if (!seen[i])
+                _rows[i].read(r, null);
+    }
+
+    // The rows the shape writes, in table order, appended to `into` (a new object by default).
+    Json write(const R &r, WhatJson what = WhatJson::none, Json into = Json::object()) const
+    {
+        for (const Field<R> &row : _rows) {
+            if (row.written == Written::never || (row.written == Written::local && what == WhatJson::request))
+                continue;
+            record_detail::appendKey(into, row.key, row.write(r, what));
+        }
+        return into;
+    }
+
+private:
+    std::vector<Field<R>> _rows;
+    std::unordered_map<std::string, size_t> _index;
+};
+
+// Reads a record from JSON that came from outside: a value the record cannot take gives nothing
+// (and the reason in `error`) instead of the RecordReadError fromJson throws.
+template <JsonRecord R>
+std::optional<R> readRecord(const Json &map, QString *error = nullptr) noexcept
+{
+    try {
+        return R::fromJson(map);
+    } catch (const RecordReadError &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+    }
+    return std::nullopt;
+}
+
+// The value under `key`, or null when the map is not an object or lacks the key (no copy).
+inline const Json &valueAt(const Json &map, const char *key)
+{
+    static const Json null;
+    if (!map.is_object())
+        return null;
+    const auto it = map.find(key);
+    return it == map.end() ? null : *it;
+}
+
+// Removes every entry whose value is null (the records that write "null means left out").
+inline void removeNullEntries(Json &object)
+{
+    if (!object.is_object())
+        return;
+    auto &entries = static_cast<std::vector<std::pair<const std::string, Json>> &>(object.get_ref<Json::object_t &>());
+    std::vector<std::pair<const std::string, Json>> kept;
+    kept.reserve(entries.size());
+    for (auto &e : entries)
+        if (!e.second.is_null())
+            kept.emplace_back(e.first, std::move(e.second));
+    entries.clear();
+    for (auto &e : kept)
+        entries.emplace_back(e.first, std::move(e.second));
+}

@@ -1,0 +1,433 @@
+#include "ui/component/file_image/i_image.h"
+
+#include "common/config_center/app_settings.h"
+#include "common/utils/check.h"
+
+#include <QCache>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace {
+// Loads web pictures once per address; every control waiting for an address gets the bytes.
+class NetworkImages : public QObject {
+public:
+    static NetworkImages &instance()
+    {
+        static NetworkImages *n = new NetworkImages;
+        return *n;
+    }
+
+    void setFolder(const QString &folder)
+    {
+        auto *cache = new QNetworkDiskCache(&_nam);
+        cache->setCacheDirectory(folder);
+        cache->setMaximumCacheSize(200ll * 1024 * 1024);
+        _nam.setCache(cache);
+        _memory.clear();
+    }
+
+    void request(const QString &url, IImageView *view)
+    {
+        if (const QByteArray *b = _memory.object(url)) {
+            view->_networkArrived(*b);
+            return;
+        }
+        auto &waiting = _waiting[url];
+        waiting.append(QPointer<IImageView>(view));
+        if (waiting.size() > 1)
+            return;
+        QNetworkRequest req{QUrl(url)};
+        req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply *reply = _nam.get(req);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+            reply->deleteLater();
+            const bool ok = reply->error() == QNetworkReply::NoError;
+            const QByteArray body = ok ? reply->readAll() : QByteArray();
+            if (ok && !body.isEmpty())
+                _memory.insert(url, new QByteArray(body), int(std::max<qsizetype>(1, body.size() / 1024)));
+            const auto views = _waiting.take(url);
+            for (const QPointer<IImageView> &v : views) {
+                if (!v)
+                    continue;
+                if (ok && !body.isEmpty())
+                    v->_networkArrived(body);
+                else
+                    v->_networkFailed();
+            }
+        });
+    }
+
+private:
+    NetworkImages() : QObject(QCoreApplication::instance())
+    {
+        setFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
+        _memory.setMaxCost(32 * 1024); // in KiB
+    }
+    QNetworkAccessManager _nam;
+    QCache<QString, QByteArray> _memory;
+    QHash<QString, QList<QPointer<IImageView>>> _waiting;
+};
+
+QSizeF fitted(BoxFit fit, const QSizeF &src, const QSizeF &box)
+{
+    if (src.isEmpty() || box.isEmpty())
+        return box;
+    switch (fit) {
+    case BoxFit::fill: return box;
+    case BoxFit::contain: return src.scaled(box, Qt::KeepAspectRatio);
+    case BoxFit::cover: return src.scaled(box, Qt::KeepAspectRatioByExpanding);
+    case BoxFit::fitWidth: return QSizeF(box.width(), src.height() * box.width() / src.width());
+    case BoxFit::fitHeight: return QSizeF(src.width() * box.height() / src.height(), box.height());
+    case BoxFit::none: return src;
+    case BoxFit::scaleDown:
+        return (src.width() <= box.width() && src.height() <= box.height()) ? src
+                                                                             : src.scaled(box, Qt::KeepAspectRatio);
+    }
+    return box;
+}
+
+QImage tinted(QImage img, const std::optional<QColor> &tint)
+{
+    if (!tint || img.isNull())
+        return img;
+    QPainter p(&img);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(img.rect(), *tint);
+    return img;
+}
+
+bool isHttp(const QString &s) { return s.startsWith(QLatin1String("http")); }
+
+QStringList hostFragments(const char *key, const QStringList &fallback)
+{
+    const Json v = AppSettings::value(key);
+    if (!v.is_array())
+        return fallback;
+    QStringList out;
+    for (const Json &item : v)
+        out.append(Check::checkStringValue(item));
+    return out;
+}
+
+bool onHost(const QString &url, const QStringList &fragments)
+{
+    for (const QString &f : fragments)
+        if (!f.isEmpty() && url.contains(f))
+            return true;
+    return false;
+}
+} // namespace
+
+IImageView::IImageView(ImageSource source, const IImageArgs &args, std::optional<ImageSource> placeholder,
+                       QWidget *parent)
+    : QWidget(parent), _source(std::move(source)), _placeholder(std::move(placeholder)), _tint(args.color),
+      _fit(args.fit), _iconSize(args.iconSize), _boxSize(args.size), _isSetAlignment(args.isSetAlignment)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (_placeholder && _placeholder->kind == ImageSource::Kind::svg && args.placeholder &&
+        args.placeholder->format == IFileFormat::svg)
+        _placeholderTint = QColor(Qt::white);
+    const QSize hint = sizeHint();
+    if (!hint.isEmpty())
+        setFixedSize(hint);
+    if (_source.kind == ImageSource::Kind::network || _source.kind == ImageSource::Kind::networkSvg)
+        NetworkImages::instance().request(_source.path, this);
+}
+
+bool IImageView::isShowingPlaceholder() const
+{
+    switch (_source.kind) {
+    case ImageSource::Kind::empty: return true;
+    case ImageSource::Kind::network:
+    case ImageSource::Kind::networkSvg: return !_networkLoaded;
+    default: return false;
+    }
+}
+
+void IImageView::_networkArrived(const QByteArray &bytes)
+{
+    _networkBytes = bytes;
+    _networkLoaded = true;
+    // A body that does not decode is a failure: the placeholder stays.
+    if (imageFor(_source, _tint, QSize(8, 8)).isNull()) {
+        _networkLoaded = false;
+        _networkBytes.clear();
+    }
+    update();
+}
+
+void IImageView::_networkFailed() { update(); }
+
+QSizeF IImageView::naturalSize(const ImageSource &src) const
+{
+    if (src.kind == ImageSource::Kind::raster || src.kind == ImageSource::Kind::svg) {
+        static QHash<QString, QSizeF> sizes;
+        auto it = sizes.constFind(src.path);
+        if (it != sizes.constEnd())
+            return *it;
+        QSizeF s;
+        if (src.kind == ImageSource::Kind::raster)
+            s = QSizeF(QImage(src.path).size());
+        else
+            s = QSizeF(QSvgRenderer(src.path).defaultSize());
+        sizes.insert(src.path, s);
+        return s;
+    }
+    switch (src.kind) {
+    case ImageSource::Kind::raster: {
+        QImage img(src.path);
+        return QSizeF(img.size());
+    }
+    case ImageSource::Kind::svg: {
+        QSvgRenderer r(src.path);
+        return QSizeF(r.defaultSize());
+    }
+    default: return QSizeF();
+    }
+}
+
+QSize IImageView::sizeHint() const
+{
+    QSizeF s;
+    if (_boxSize)
+        s = *_boxSize;
+    else if (_iconSize)
+        s = *_iconSize;
+    else
+        s = naturalSize(_source);
+    return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+}
+
+QImage IImageView::imageFor(const ImageSource &src, const std::optional<QColor> &tint, const QSize &px) const
+{
+    if (px.isEmpty())
+        return QImage();
+    const bool network = src.kind == ImageSource::Kind::network || src.kind == ImageSource::Kind::networkSvg;
+    const QString key = (network ? QString::number(qHash(_networkBytes)) : src.path) + QLatin1Char('|') +
+                        QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height()) +
+                        QLatin1Char('|') + (tint ? QString::number(tint->rgba(), 16) : QString());
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached.toImage();
+    QImage img;
+    const bool svg = src.kind == ImageSource::Kind::svg || src.kind == ImageSource::Kind::networkSvg;
+    if (svg) {
+        QSvgRenderer r;
+        if (network)
+            r.load(_networkBytes);
+        else
+            r.load(src.path);
+        if (!r.isValid())
+            return QImage();
+        img = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        r.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
+    } else {
+        QImage raw;
+        if (network)
+            raw.loadFromData(_networkBytes);
+        else
+            raw.load(src.path);
+        if (raw.isNull())
+            return QImage();
+        img = raw.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                  .scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    img = tinted(img, tint);
+    QPixmapCache::insert(key, QPixmap::fromImage(img));
+    return img;
+}
+
+void IImageView::paintEvent(QPaintEvent *)
+{
+    const bool ph = isShowingPlaceholder();
+    const ImageSource *src = ph ? (_placeholder ? &*_placeholder : nullptr) : &_source;
+    if (!src || src->kind == ImageSource::Kind::empty)
+        return;
+    const QSizeF box = QSizeF(size());
+    QSizeF natural = naturalSize(*src);
+    if (natural.isEmpty())
+        natural = box;
+    QSizeF target;
+    if (_isSetAlignment)
+        target = fitted(_fit, natural, _iconSize ? *_iconSize : (_boxSize ? box : natural));
+    else
+        target = fitted(_fit, natural, box);
+    const qreal dpr = devicePixelRatioF();
+    const QImage img = imageFor(*src, ph ? _placeholderTint : _tint,
+                                QSize(int(std::ceil(target.width() * dpr)), int(std::ceil(target.height() * dpr))));
+    if (img.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setClipRect(rect());
+    const QRectF at(QPointF((box.width() - target.width()) / 2, (box.height() - target.height()) / 2), target);
+    p.drawImage(at, img);
+}
+
+IImageView *IImage::asset(const QString &name, const IImageArgs &args, QWidget *parent)
+{
+    const QString path =
+        IFile::resourcePath(IFile::getProjectFilePath(name, IProject1stFolder::image, args.fileFormat,
+                                                      args.project2ndFolder));
+    return new IImageView(ImageSource{ImageSource::Kind::raster, path}, args, std::nullopt, parent);
+}
+
+std::optional<ImageSource> IImage::_pngOrSvgPlaceholder(const std::optional<ImagePlaceholder> &placeholder)
+{
+    if (!placeholder || placeholder->name.isEmpty())
+        return ImageSource{};
+    if (placeholder->format == IFileFormat::svg)
+        return ImageSource{ImageSource::Kind::svg,
+                           IFile::resourcePath(IFile::getProjectFilePath(placeholder->name, IProject1stFolder::svg,
+                                                                         IFileFormat::svg, IProject2ndFolder::other))};
+    return ImageSource{ImageSource::Kind::raster,
+                       IFile::resourcePath(IFile::getProjectFilePath(placeholder->name, IProject1stFolder::image,
+                                                                     placeholder->format, IProject2ndFolder::other))};
+}
+
+IImageView *IImage::assetSvg(const QString &name, const IImageArgs &args, QWidget *parent)
+{
+    auto ph = _pngOrSvgPlaceholder(args.placeholder);
+    if (name.isEmpty())
+        return new IImageView(ImageSource{}, args, ph, parent);
+    const QString path = IFile::resourcePath(
+        IFile::getProjectFilePath(name, IProject1stFolder::svg, IFileFormat::svg, args.project2ndFolder));
+    return new IImageView(ImageSource{ImageSource::Kind::svg, path}, args, ph, parent);
+}
+
+IImageView *IImage::loadSvg(const QString &name, const IImageArgs &args, QWidget *parent)
+{
+    const QString n = name.trimmed();
+    return isHttp(n) ? networkSvg(n, args, parent) : assetSvg(n, args, parent);
+}
+
+IImageView *IImage::networkSvg(const QString &url, const IImageArgs &args, QWidget *parent)
+{
+    auto ph = _pngOrSvgPlaceholder(args.placeholder);
+    if (url.isEmpty())
+        return new IImageView(ImageSource{}, args, ph, parent);
+    return new IImageView(ImageSource{ImageSource::Kind::networkSvg, url}, args, ph, parent);
+}
+
+IImageView *IImage::network(const QString &url, const IImageArgs &args, QWidget *parent)
+{
+    const ImagePlaceholder ph = args.placeholder.value_or(ImagePlaceholder{QStringLiteral("icon_place_holder")});
+    ImagePlaceholder raster = ph;
+    if (raster.format == IFileFormat::svg)
+        raster.format = IFileFormat::png;
+    const auto placeholder = _pngOrSvgPlaceholder(raster);
+    const QString u = url.trimmed();
+    if (!isHttp(u))
+        return new IImageView(ImageSource{}, args, placeholder, parent);
+    const QString address = (args.isSmall && args.iconSize) ? _thumbnail(*args.iconSize, u) : u;
+    return new IImageView(ImageSource{ImageSource::Kind::network, address}, args, placeholder, parent);
+}
+
+IImageView *IImage::load(const QString &name, const IImageArgs &args, QWidget *parent)
+{
+    const QString n = name.trimmed();
+    if (!n.isEmpty() && !isHttp(n)) {
+        IImageArgs a = args;
+        a.project2ndFolder = IProject2ndFolder::other;
+        return asset(n, a, parent);
+    }
+    return network(n, args, parent);
+}
+
+QImage IImage::loadImageProvider(const QString &name)
+{
+    const QString n = name.trimmed();
+    const QString file = n.isEmpty() ? QStringLiteral("icon_place_holder") : n;
+    if (isHttp(n))
+        return QImage(); // web pictures come through IImage::network
+    return QImage(IFile::resourcePath(
+        IFile::getProjectFilePath(file, IProject1stFolder::image, IFileFormat::png, IProject2ndFolder::other)));
+}
+
+ImageSource IImage::loadSvgProvider(const QString &name)
+{
+    if (isHttp(name.trimmed()))
+        return ImageSource{ImageSource::Kind::networkSvg, name.trimmed()};
+    return ImageSource{ImageSource::Kind::svg,
+                       IFile::resourcePath(IFile::getProjectFilePath(name, IProject1stFolder::svg, IFileFormat::svg,
+                                                                     IProject2ndFolder::other))};
+}
+
+IImageView *IImage::mineBack(std::optional<QColor> color, QSizeF iconSize, QWidget *parent)
+{
+    return assetSvg(QStringLiteral("icon_back"), {.color = color, .iconSize = iconSize}, parent);
+}
+
+IImageView *IImage::mineClose(std::optional<QColor> color, QSizeF iconSize, BoxFit fit, QWidget *parent)
+{
+    return assetSvg(QStringLiteral("icon_close"), {.color = color, .fit = fit, .iconSize = iconSize}, parent);
+}
+
+IImageView *IImage::mine3PointHorizontal(QWidget *parent)
+{
+    return assetSvg(QStringLiteral("icon_3point_horizontal"), {.iconSize = QSizeF(24, 24)}, parent);
+}
+
+QString IImage::_thumbnail(const QSizeF &iconSize, const QString &url)
+{
+    const QString w = QString::number(qlonglong(iconSize.width()));
+    const QString h = QString::number(qlonglong(iconSize.height()));
+    static const QStringList ks3Default{QStringLiteral("ks3-cn-"), QStringLiteral("ksyuncs.com")};
+    static const QStringList cosDefault{QStringLiteral("myqcloud.com")};
+    const QStringList ks3 = hostFragments("image_host_ks3", ks3Default);
+    const QStringList cos = hostFragments("image_host_cos", cosDefault);
+    const QStringList own = hostFragments("image_host_own", {});
+    if (onHost(url, ks3)) {
+        if (!url.contains(QLatin1String("@base@tag=imgScale")))
+            return url + QStringLiteral("@base@tag=imgScale&m=1&q=99&w=") + w + QStringLiteral("&h=") + h;
+        return url;
+    }
+    const QString view = QStringLiteral("?imageView2/2/w/") + w + QStringLiteral("/h/") + h + QStringLiteral("/q/99");
+    if (onHost(url, cos) || onHost(url, own)) {
+        if (!url.contains(QLatin1String("imageView2")))
+            return url + view;
+        return url;
+    }
+    return url;
+}
+
+QPixmap IImage::renderedSvg(const QString &name, const QSize &px, const std::optional<QColor> &tint)
+{
+    if (px.isEmpty())
+        return QPixmap();
+    const QString path = IFile::resourcePath(
+        IFile::getProjectFilePath(name, IProject1stFolder::svg, IFileFormat::svg, IProject2ndFolder::other));
+    const QString key = path + QLatin1Char('|') + QString::number(px.width()) + QLatin1Char('x') +
+                        QString::number(px.height()) + QLatin1Char('|') +
+                        (tint ? QString::number(tint->rgba(), 16) : QString());
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    QSvgRenderer r(path);
+    if (!r.isValid())
+        return QPixmap();
+    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        r.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
+    }
+    const QPixmap pm = QPixmap::fromImage(tinted(img, tint));
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+void IImage::setNetworkCacheFolder(const QString &folder) { NetworkImages::instance().setFolder(folder); }

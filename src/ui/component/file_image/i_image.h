@@ -1,0 +1,100 @@
+#pragma once
+#include "ui/component/file_image/i_file.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+#include <optional>
+
+enum class BoxFit { fill, contain, cover, fitWidth, fitHeight, none, scaleDown };
+
+// Where a picture comes from.
+struct ImageSource {
+    enum class Kind { empty, raster, svg, network, networkSvg } kind = Kind::empty;
+    QString path; // resource path or web address
+};
+
+struct ImagePlaceholder {
+    QString name;                          // empty: an empty box
+    IFileFormat format = IFileFormat::png; // png/jpg: a shipped raster picture; svg: a white-tinted SVG
+};
+
+struct IImageArgs {
+    std::optional<QColor> color;
+    IFileFormat fileFormat = IFileFormat::png;
+    BoxFit fit = BoxFit::contain;
+    std::optional<QSizeF> iconSize;
+    bool isSetAlignment = true;
+    std::optional<IProject2ndFolder> project2ndFolder = IProject2ndFolder::other;
+    std::optional<QSizeF> size;
+    std::optional<ImagePlaceholder> placeholder;
+    bool isSmall = false;
+};
+
+// A picture control: draws its source (or its placeholder while loading and on failure) with
+// a fit and an optional tint. Rendered pictures are cached, so a thousand icons cost one render.
+class IImageView : public QWidget {
+    Q_OBJECT
+public:
+    IImageView(ImageSource source, const IImageArgs &args, std::optional<ImageSource> placeholder,
+               QWidget *parent = nullptr);
+
+    const ImageSource &source() const { return _source; }
+    const std::optional<ImageSource> &placeholder() const { return _placeholder; }
+    // What is drawn now: the source when it is loaded, else the placeholder.
+    bool isShowingPlaceholder() const;
+    std::optional<QColor> tint() const { return _tint; }
+    QSize sizeHint() const override;
+
+    void _networkArrived(const QByteArray &bytes);
+    void _networkFailed();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QImage imageFor(const ImageSource &src, const std::optional<QColor> &tint, const QSize &px) const;
+    QSizeF naturalSize(const ImageSource &src) const;
+
+    ImageSource _source;
+    std::optional<ImageSource> _placeholder;
+    std::optional<QColor> _tint;
+    std::optional<QColor> _placeholderTint;
+    BoxFit _fit;
+    std::optional<QSizeF> _iconSize;
+    std::optional<QSizeF> _boxSize;
+    bool _isSetAlignment;
+    QByteArray _networkBytes;
+    bool _networkLoaded = false;
+};
+
+class IImage {
+public:
+    static IImageView *asset(const QString &name, const IImageArgs &args = {}, QWidget *parent = nullptr);
+    static IImageView *assetSvg(const QString &name, const IImageArgs &args = {}, QWidget *parent = nullptr);
+    static IImageView *loadSvg(const QString &name, const IImageArgs &args = {}, QWidget *parent = nullptr);
+    static IImageView *networkSvg(const QString &url, const IImageArgs &args = {}, QWidget *parent = nullptr);
+    static IImageView *network(const QString &url, const IImageArgs &args = {}, QWidget *parent = nullptr);
+    static IImageView *load(const QString &name, const IImageArgs &args = {}, QWidget *parent = nullptr);
+
+    static QImage loadImageProvider(const QString &name);
+    static ImageSource loadSvgProvider(const QString &name);
+
+    static IImageView *mineBack(std::optional<QColor> color = std::nullopt, QSizeF iconSize = QSizeF(24, 24),
+                                QWidget *parent = nullptr);
+    static IImageView *mineClose(std::optional<QColor> color = std::nullopt, QSizeF iconSize = QSizeF(24, 24),
+                                 BoxFit fit = BoxFit::contain, QWidget *parent = nullptr);
+    static IImageView *mine3PointHorizontal(QWidget *parent = nullptr);
+
+    // A shipped SVG of svg/other rendered at px (cached), for controls that paint icons themselves.
+    static QPixmap renderedSvg(const QString &name, const QSize &px, const std::optional<QColor> &tint = std::nullopt);
+
+    static QString _thumbnail(const QSizeF &iconSize, const QString &url);
+    static std::optional<ImageSource> _pngOrSvgPlaceholder(const std::optional<ImagePlaceholder> &placeholder);
+
+    // The web picture cache (memory and disk); tests point it at a private folder.
+    static void setNetworkCacheFolder(const QString &folder);
+};

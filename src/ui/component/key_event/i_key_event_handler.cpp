@@ -1,0 +1,396 @@
+#include "ui/component/key_event/i_key_event_handler.h"
+
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QAbstractSpinBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+
+namespace {
+template <typename F>
+struct Guarded {
+    F callback;
+    QPointer<QObject> context;
+    bool hasContext = false;
+    bool callable() const { return callback && (!hasContext || context); }
+};
+
+struct State {
+    KeyEventHandlerType type = KeyEventHandlerType::none;
+    std::map<KeyEventHandlerType, Guarded<ScanCodeCallBack>> scan;
+    std::map<KeyEventHandlerType, Guarded<HotkeyCallBack>> hotkey;
+    bool focus = false;
+    QString buffer;
+    QString asciiBuffer;
+    std::optional<qint64> lastKeyTime;
+    std::optional<qint64> lastExecutionTime;
+    QString lastCode;
+    HotkeyMapper mapper;
+    std::function<qint64()> clock;
+};
+
+State &st()
+{
+    static State s;
+    return s;
+}
+
+qint64 nowMs() { return st().clock ? st().clock() : QDateTime::currentMSecsSinceEpoch(); }
+
+QString typeName(KeyEventHandlerType t) { return enumName(t); }
+
+bool isMainEnter(const QKeyEvent &e)
+{
+    return e.key() == Qt::Key_Return && !(e.modifiers() & Qt::KeypadModifier);
+}
+
+bool isTab(const QKeyEvent &e) { return e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab; }
+
+// Sees key presses once, at their first receiver (the focused widget, a grabber, or the window
+// itself when nothing has the focus), not again as they propagate to the parents.
+class KeyHook : public QObject {
+public:
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !obj->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(obj);
+        QWidget *target = QWidget::keyboardGrabber();
+        if (!target) {
+            QWidget *win = w->window();
+            target = win->focusWidget() ? win->focusWidget() : win;
+        }
+        if (target != w)
+            return false;
+        IKeyEventHandlerBinding::handleKeyEvent(*static_cast<QKeyEvent *>(event));
+        return false;
+    }
+};
+
+KeyHook *&hook()
+{
+    static KeyHook *h = nullptr;
+    return h;
+}
+
+void unhook()
+{
+    if (hook() && qApp)
+        qApp->removeEventFilter(hook());
+}
+
+void rehook()
+{
+    if (!qApp)
+        return;
+    if (!hook())
+        hook() = new KeyHook;
+    qApp->removeEventFilter(hook());
+    qApp->installEventFilter(hook());
+}
+
+bool hooked = false;
+} // namespace
+
+HotkeyValue IKeyEventHandlerBinding::defaultHotkeyOf(const QKeyEvent &e)
+{
+    const int k = e.key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F8)
+        return k;
+    if (isMainEnter(e))
+        return Qt::Key_Return;
+    if (k == Qt::Key_Escape || k == Qt::Key_Left || k == Qt::Key_Right)
+        return k;
+    if (isTab(e))
+        return Qt::Key_Tab;
+    if ((k == Qt::Key_B || k == Qt::Key_Q || k == Qt::Key_Y) && (e.modifiers() & Qt::ControlModifier))
+        return int(Qt::CTRL) | k;
+    return kNoHotkey;
+}
+
+void IKeyEventHandlerBinding::setHotkeyMapper(HotkeyMapper mapper) { st().mapper = std::move(mapper); }
+
+void IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType type, bool hasFocus)
+{
+    if (type == KeyEventHandlerType::none) {
+        st().type = KeyEventHandlerType::none;
+        removeHandler();
+        return;
+    }
+    st().type = type;
+    addHandler(type);
+    st().focus = hasFocus;
+}
+
+void IKeyEventHandlerBinding::addHandler(KeyEventHandlerType type, HotkeyCallBack hotkeyCallBack,
+                                         ScanCodeCallBack scanCodeCallBack, QObject *context)
+{
+    State &s = st();
+    if (!hotkeyCallBack && !scanCodeCallBack) {
+        MineLogUtil::log("addHandler: callBack is null");
+        MineLogUtil::log(QStringLiteral("addHandler: 不会创建新的监听，而是恢复上一次的监听，handleType is ") +
+                         typeName(s.type));
+    } else {
+        s.type = type;
+        s.hotkey[type] = Guarded<HotkeyCallBack>{std::move(hotkeyCallBack), context, context != nullptr};
+        s.scan[type] = Guarded<ScanCodeCallBack>{std::move(scanCodeCallBack), context, context != nullptr};
+        MineLogUtil::log(QStringLiteral("addHandler: 创建新的监听，handleType is ") + typeName(type));
+    }
+    rehook();
+    hooked = true;
+}
+
+void IKeyEventHandlerBinding::removeHandler()
+{
+    unhook();
+    hooked = false;
+}
+
+KeyEventHandlerType IKeyEventHandlerBinding::currentType() { return st().type; }
+bool IKeyEventHandlerBinding::isHooked() { return hooked; }
+bool IKeyEventHandlerBinding::hasFocus() { return st().focus; }
+
+bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
+{
+    State &s = st();
+    if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
+        return false;
+    const qint64 now = nowMs();
+    const qint64 interval = s.lastKeyTime ? now - *s.lastKeyTime : 0;
+    s.lastKeyTime = now;
+    const HotkeyValue hotkey = s.mapper ? s.mapper(event) : defaultHotkeyOf(event);
+    const bool enter = isMainEnter(event);
+    MineLogUtil::log(QStringLiteral("handleKeyEvent interval: ") + QString::number(interval) +
+                     QStringLiteral(", hotkey: ") + QString::number(hotkey) + QStringLiteral(", type: ") +
+                     typeName(s.type));
+
+    if (s.buffer.size() < 3 && !(s.focus && enter) && (interval > 300 || interval == 0 || isTab(event)))
+        callHotkeyFunction(hotkey);
+
+    QString character = event.text();
+    const bool alt = event.modifiers() & Qt::AltModifier;
+    const bool noCharacter = character.isEmpty() || alt || character.at(0).unicode() < 0x20 ||
+                             character.at(0).unicode() == 0x7F;
+    if (noCharacter || !s.asciiBuffer.isEmpty()) {
+        const bool keypad = event.modifiers() & Qt::KeypadModifier;
+        if (keypad && !enter) {
+            // Alt + numpad digits: a character code typed digit by digit.
+            if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9)
+                s.asciiBuffer += QChar(u'0' + (event.key() - Qt::Key_0));
+        } else if (enter) {
+            QString digits;
+            for (QChar c : s.asciiBuffer)
+                if (c.isDigit())
+                    digits += c;
+            for (qsizetype i = 0; i + 3 <= digits.size(); i += 3) {
+                const int code = digits.mid(i, 3).toInt();
+                if (code >= 48 && code <= 57)
+                    s.buffer += QChar(code);
+            }
+            s.asciiBuffer.clear();
+        }
+        if (event.key() == Qt::Key_Space)
+            character = QStringLiteral(" ");
+        else if (enter)
+            character = QStringLiteral("\n");
+        else
+            character.clear();
+    }
+
+    if (interval >= 131) {
+        s.buffer.clear();
+    } else {
+        if (s.focus)
+            return false;
+        if (enter) {
+            auto it = s.scan.find(s.type);
+            if (it != s.scan.end() && it->second.callable()) {
+                QString code;
+                for (QChar c : Check::checkNYScanCode(s.buffer))
+                    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                        code += c;
+                if (code.size() > 4)
+                    callScanCodeFunction(code);
+            }
+            s.buffer.clear();
+        }
+    }
+    s.buffer += character;
+    return false;
+}
+
+void IKeyEventHandlerBinding::callHotkeyFunction(HotkeyValue hotkey)
+{
+    auto it = st().hotkey.find(st().type);
+    if (it == st().hotkey.end() || !it->second.callable())
+        return;
+    const HotkeyCallBack cb = it->second.callback; // the callback may replace the entry
+    cb(hotkey);
+}
+
+void IKeyEventHandlerBinding::callScanCodeFunction(const QString &code)
+{
+    State &s = st();
+    if (code.isEmpty())
+        return;
+    const qint64 now = nowMs();
+    // One scan that a scanner reports twice in a row is dropped; another code is a new scan.
+    if (s.lastExecutionTime && code == s.lastCode) {
+        const qint64 elapsed = now - *s.lastExecutionTime;
+        if (elapsed >= 0 && elapsed <= 999) {
+            MineLogUtil::log(QStringLiteral("callScanCodeFunction: repeat dropped, elapsed ") +
+                             QString::number(elapsed));
+            return;
+        }
+    }
+    s.lastExecutionTime = now;
+    s.lastCode = code;
+    auto it = s.scan.find(s.type);
+    if (it == s.scan.end() || !it->second.callable())
+        return;
+    const ScanCodeCallBack cb = it->second.callback;
+    cb(code);
+}
+
+void IKeyEventHandlerBinding::setClockForTest(std::function<qint64()> clock) { st().clock = std::move(clock); }
+
+void IKeyEventHandlerBinding::resetForTest()
+{
+    removeHandler();
+    auto clock = std::move(st().clock);
+    st() = State{};
+    st().clock = std::move(clock);
+}
+
+// ---- IKeyEventHandler
+
+namespace {
+std::function<bool(const QWidget *)> g_routeIsCurrent;
+std::function<QString()> g_mainTabMark;
+std::function<void()> g_keyboardHide;
+
+std::optional<QString> menuOf(KeyEventHandlerType t)
+{
+    switch (t) {
+    case KeyEventHandlerType::cashierHome: return QStringLiteral("cashier");
+    case KeyEventHandlerType::saleList: return QStringLiteral("sale");
+    case KeyEventHandlerType::productList:
+    case KeyEventHandlerType::purList:
+    case KeyEventHandlerType::pddList: return QStringLiteral("product");
+    default: return std::nullopt;
+    }
+}
+
+bool isTextInput(QObject *o)
+{
+    return qobject_cast<QLineEdit *>(o) || qobject_cast<QTextEdit *>(o) || qobject_cast<QPlainTextEdit *>(o) ||
+           qobject_cast<QAbstractSpinBox *>(o);
+}
+} // namespace
+
+void IKeyEventHandler::setRouteIsCurrentHook(std::function<bool(const QWidget *)> hook)
+{
+    g_routeIsCurrent = std::move(hook);
+}
+void IKeyEventHandler::setMainTabMarkHook(std::function<QString()> hook) { g_mainTabMark = std::move(hook); }
+void IKeyEventHandler::setKeyboardHideHook(std::function<void()> hook) { g_keyboardHide = std::move(hook); }
+
+IKeyEventHandler::IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QWidget *parent)
+    : QWidget(parent), _args(std::move(args))
+{
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    if (child)
+        box->addWidget(child);
+    setFocusPolicy(Qt::ClickFocus);
+
+    if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
+        MineLogUtil::log("这时候关闭页面，释放监听，可能存在连续页面使用相同的type，会有问题，记得检查");
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { _handleFocusChange(now); });
+    if (_args.isDisableFocusKeys)
+        qApp->installEventFilter(this);
+    IKeyEventHandlerBinding::addHandler(_args.handlerType, _args.hotkeyCallBack, _args.scanCodeCallBack, this);
+}
+
+IKeyEventHandler::~IKeyEventHandler()
+{
+    if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
+        IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
+}
+
+void IKeyEventHandler::setListener()
+{
+    const bool isCurrent = g_routeIsCurrent ? g_routeIsCurrent(this) : isVisible();
+    const QString mark = g_mainTabMark ? g_mainTabMark() : QStringLiteral("none");
+    const KeyEventHandlerType type = _args.handlerType;
+    if (const auto menu = menuOf(type)) {
+        if (*menu != mark)
+            return;
+        if (isCurrent)
+            IKeyEventHandlerBinding::setCurrentHandlerType(type, _innerFocus);
+        else
+            IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
+        return;
+    }
+    if (isCurrent) {
+        const bool focus = _innerFocus;
+        QTimer::singleShot(50, this, [type, focus] { IKeyEventHandlerBinding::setCurrentHandlerType(type, focus); });
+    } else {
+        IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
+    }
+}
+
+void IKeyEventHandler::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    setListener();
+}
+
+void IKeyEventHandler::mousePressEvent(QMouseEvent *e)
+{
+    QWidget::mousePressEvent(e);
+    if (g_keyboardHide) {
+        g_keyboardHide();
+    } else if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f)) {
+        f->clearFocus();
+    }
+    setListener();
+}
+
+bool IKeyEventHandler::focusNextPrevChild(bool next)
+{
+    if (_args.isDisableFocusKeys)
+        return true; // Tab and Shift+Tab do nothing here; the dispatcher has already seen them
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool IKeyEventHandler::eventFilter(QObject *watched, QEvent *event)
+{
+    // Left and right move the focus between buttons; inside this scope they do nothing
+    // (text fields keep them for their cursor).
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        auto *w = static_cast<QWidget *>(watched);
+        if ((k == Qt::Key_Left || k == Qt::Key_Right) && (w == this || isAncestorOf(w)) && !isTextInput(w))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void IKeyEventHandler::_handleFocusChange(QWidget *now)
+{
+    // Only a text control counts: buttons also take the focus when clicked, and a clicked button
+    // must not turn the scanner off.
+    _innerFocus = now && now != this && isAncestorOf(now) &&
+                  (isTextInput(now) || now->testAttribute(Qt::WA_InputMethodEnabled));
+    setListener();
+}

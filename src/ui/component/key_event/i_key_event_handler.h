@@ -1,0 +1,96 @@
+#pragma once
+#include "common/enum/enum_names.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QKeyEvent;
+
+enum class KeyEventHandlerType {
+    none, common, cashierHome, mobileCashierHome, mobileCashierSure, cashierCollectMoney, chooseMember, discView,
+    billAmtInput, remarkInput, waitSale, billEditProduct, purEdit, pddEdit, purList, mobilePurList, saleList, pddList,
+    mobilePddList, productEdit, productList, mobileProductList, chooseProductView, memberPreStore,
+    memberPreStoreScan, login, register_
+};
+template <>
+struct EnumNames<KeyEventHandlerType> {
+    static constexpr std::string_view type = "KeyEventHandlerType";
+    static constexpr auto names = std::to_array<std::string_view>(
+        {"none", "common", "cashierHome", "mobileCashierHome", "mobileCashierSure", "cashierCollectMoney",
+         "chooseMember", "discView", "billAmtInput", "remarkInput", "waitSale", "billEditProduct", "purEdit",
+         "pddEdit", "purList", "mobilePurList", "saleList", "pddList", "mobilePddList", "productEdit", "productList",
+         "mobileProductList", "chooseProductView", "memberPreStore", "memberPreStoreScan", "login", "register"});
+};
+
+// A hotkey as the mapper gives it. The default mapper answers Qt key codes (F1..F8, Return,
+// Escape, Left, Right, Tab; Qt::CTRL | B/Q/Y for the Control chords) and kNoHotkey for other keys.
+using HotkeyValue = int;
+constexpr HotkeyValue kNoHotkey = 0;
+using ScanCodeCallBack = std::function<void(const QString &code)>;
+using HotkeyCallBack = std::function<void(HotkeyValue hotkey)>;
+using HotkeyMapper = std::function<HotkeyValue(const QKeyEvent &event)>;
+
+// The process-wide key dispatcher: sees every key-down before the focused control, turns fast
+// runs of keys ended by Enter (a keyboard-wedge scanner) into one scan code for the current scope
+// and function keys into hotkeys. It never consumes an event.
+class IKeyEventHandlerBinding {
+public:
+    static void setCurrentHandlerType(KeyEventHandlerType type, bool hasFocus = false);
+    // context: the page the callbacks reach; once it is destroyed they are never called.
+    static void addHandler(KeyEventHandlerType type, HotkeyCallBack hotkeyCallBack = {},
+                           ScanCodeCallBack scanCodeCallBack = {}, QObject *context = nullptr);
+    static void removeHandler();
+    static bool handleKeyEvent(const QKeyEvent &event);
+    static void callHotkeyFunction(HotkeyValue hotkey);
+    static void callScanCodeFunction(const QString &code);
+
+    static KeyEventHandlerType currentType();
+    static bool isHooked();
+    static bool hasFocus();
+
+    static void setHotkeyMapper(HotkeyMapper mapper); // empty restores the default
+    static HotkeyValue defaultHotkeyOf(const QKeyEvent &event);
+
+    static void setClockForTest(std::function<qint64()> clock); // ms; empty restores the wall clock
+    static void resetForTest();
+};
+
+struct IKeyEventHandlerArgs {
+    KeyEventHandlerType handlerType = KeyEventHandlerType::none;
+    ScanCodeCallBack scanCodeCallBack;
+    HotkeyCallBack hotkeyCallBack;
+    bool isDisableFocusKeys = false;
+};
+
+// A page puts this around its content: registers the page's callbacks under its type and makes
+// that type current while the page is in front.
+class IKeyEventHandler : public QWidget {
+    Q_OBJECT
+public:
+    explicit IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QWidget *parent = nullptr);
+    ~IKeyEventHandler() override;
+
+    // Runs the activation rules again (what a rebuild of the page does).
+    void setListener();
+    bool innerHasFocus() const { return _innerFocus; }
+
+    // Hooks the framework fills: whether the scope's page is the front route (default: shown),
+    // the mark of the main tab's selected menu (default "none"), and hiding the keyboard.
+    static void setRouteIsCurrentHook(std::function<bool(const QWidget *scope)> hook);
+    static void setMainTabMarkHook(std::function<QString()> hook);
+    static void setKeyboardHideHook(std::function<void()> hook);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _handleFocusChange(QWidget *now);
+
+    IKeyEventHandlerArgs _args;
+    bool _innerFocus = false;
+};

@@ -1,0 +1,241 @@
+#include "ui/component/text/i_common_text.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLine>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+QTextCharFormat formatOf(const TextStyle &st)
+{
+    QTextCharFormat f;
+    f.setFont(st.font());
+    f.setForeground(st.color);
+    if (st.decorationColor && st.decoration != TextDecoration::none)
+        f.setUnderlineColor(*st.decorationColor);
+    return f;
+}
+} // namespace
+
+TextBlock::TextBlock(QList<TextSpan> spans, const TextStyle &strut, Qt::Alignment align, TextOverflow overflow,
+                     std::optional<int> maxLines)
+    : _spans(std::move(spans)), _align(align), _overflow(overflow), _maxLines(maxLines)
+{
+    _font = strut.font();
+    _lineHeight = strut.lineHeight();
+    for (const TextSpan &s : _spans) {
+        _starts.append(int(_text.size()));
+        QString t = s.text;
+        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout::FormatRange r;
+        r.start = int(_text.size());
+        r.length = int(t.size());
+        r.format = formatOf(s.style);
+        _formats.append(r);
+        _text += t;
+    }
+}
+
+const TextBlock::Laid &TextBlock::laidOut(double width) const
+{
+    if (_laid.layout && std::abs(_laid.width - width) < 0.5)
+        return _laid;
+    _laid.width = width;
+    _laid.layout = std::make_unique<QTextLayout>(_text, _font);
+    QTextOption opt;
+    const bool oneLine = _maxLines && *_maxLines == 1;
+    opt.setWrapMode(oneLine || width <= 0 ? QTextOption::NoWrap : QTextOption::WordWrap);
+    opt.setAlignment(_align);
+    _laid.layout->setTextOption(opt);
+    _laid.layout->setFormats(_formats);
+    _laid.layout->beginLayout();
+    int n = 0;
+    _laid.truncated = false;
+    for (QTextLine line = _laid.layout->createLine(); line.isValid(); line = _laid.layout->createLine()) {
+        if (_maxLines && n >= *_maxLines) {
+            _laid.truncated = true;
+            line.setNumColumns(0);
+            break;
+        }
+        if (width > 0 && !oneLine)
+            line.setLineWidth(width);
+        else
+            line.setNumColumns(int(_text.size()));
+        // The strut: every line is one line height high, its glyphs centred in it.
+        const double glyphs = line.ascent() + line.descent();
+        line.setPosition(QPointF(0, n * _lineHeight + (_lineHeight - glyphs) / 2.0));
+        if (width > 0 && line.naturalTextWidth() > width + 0.5)
+            _laid.truncated = true;
+        ++n;
+    }
+    _laid.layout->endLayout();
+    _laid.lines = n;
+    return _laid;
+}
+
+QSizeF TextBlock::naturalSize() const
+{
+    if (_natural)
+        return *_natural;
+    QTextLayout l(_text, _font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::NoWrap);
+    l.setTextOption(opt);
+    l.setFormats(_formats);
+    l.beginLayout();
+    double w = 0;
+    int n = 0;
+    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
+        if (_maxLines && n >= *_maxLines)
+            break;
+        line.setLineWidth(1e6);
+        w = std::max(w, line.naturalTextWidth());
+        ++n;
+    }
+    l.endLayout();
+    _natural = QSizeF(std::ceil(w), std::ceil(std::max(1, n) * _lineHeight));
+    return *_natural;
+}
+
+double TextBlock::heightForWidth(double width) const
+{
+    return std::ceil(std::max(1, laidOut(width).lines) * _lineHeight);
+}
+
+double TextBlock::topOf(const QRectF &rect, bool verticalCenter, int lines) const
+{
+    if (!verticalCenter)
+        return rect.top();
+    return rect.top() + (rect.height() - lines * _lineHeight) / 2.0;
+}
+
+void TextBlock::paint(QPainter &p, const QRectF &rect, bool verticalCenter) const
+{
+    if (_text.isEmpty())
+        return;
+    const Laid &l = laidOut(rect.width());
+    const double top = topOf(rect, verticalCenter, l.lines);
+    p.save();
+    if (_overflow != TextOverflow::visible)
+        p.setClipRect(rect);
+    const bool ellipsis = l.truncated && _overflow == TextOverflow::ellipsis && l.lines > 0;
+    const int full = ellipsis ? l.lines - 1 : l.lines;
+    for (int i = 0; i < full; ++i) {
+        QTextLine line = l.layout->lineAt(i);
+        line.draw(&p, QPointF(rect.left(), top));
+    }
+    if (ellipsis) {
+        QTextLine line = l.layout->lineAt(l.lines - 1);
+        const QFontMetricsF fm(_font);
+        const QString dots = QStringLiteral("…");
+        const double dotsW = fm.horizontalAdvance(dots);
+        const double room = std::max(0.0, rect.width() - dotsW);
+        // The last line is cut where the dots begin; the dots take the colour of the text there.
+        const int cut = line.xToCursor(room, QTextLine::CursorOnCharacter);
+        const double cutX = line.cursorToX(cut);
+        p.save();
+        p.setClipRect(QRectF(rect.left(), rect.top(), cutX, rect.height()), Qt::IntersectClip);
+        line.draw(&p, QPointF(rect.left(), top));
+        p.restore();
+        QColor c = _spans.isEmpty() ? QColor(Qt::black) : _spans.last().style.color;
+        for (int s = int(_starts.size()) - 1; s >= 0; --s)
+            if (_starts[s] <= cut) {
+                c = _spans[s].style.color;
+                break;
+            }
+        p.setPen(c);
+        p.setFont(_font);
+        const double baseline = top + line.y() + line.ascent();
+        p.drawText(QPointF(rect.left() + cutX, baseline), dots);
+    }
+    p.restore();
+}
+
+int TextBlock::spanAt(const QPointF &pos, const QRectF &rect, bool verticalCenter) const
+{
+    const Laid &l = laidOut(rect.width());
+    const double top = topOf(rect, verticalCenter, l.lines);
+    const int lineNo = int(std::floor((pos.y() - top) / _lineHeight));
+    if (lineNo < 0 || lineNo >= l.lines)
+        return -1;
+    QTextLine line = l.layout->lineAt(lineNo);
+    const double x = pos.x() - rect.left();
+    if (x < line.x() || x > line.x() + line.naturalTextWidth())
+        return -1;
+    const int cursor = line.xToCursor(x, QTextLine::CursorOnCharacter);
+    for (int s = int(_starts.size()) - 1; s >= 0; --s)
+        if (_starts[s] <= cursor && !_spans[s].text.isEmpty())
+            return s;
+    return -1;
+}
+
+ICommonText::ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &args, QWidget *parent)
+    : QWidget(parent)
+{
+    // Runs are required; an empty list draws nothing rather than failing.
+    const TextSet first = textSets.isEmpty() ? TextSet::normal() : textSets.first();
+    QList<TextSpan> spans;
+    if (args.whatText == WhatText::normal) {
+        spans.append(TextSpan{first.text, TextSet::toTextStyleFromTextSet(first), false, std::nullopt});
+    } else {
+        const OnlyRichSet &rich = args.onlyRichSet;
+        spans += rich.leadingSpans;
+        if (!rich.highLights.isEmpty()) {
+            QList<HighLightSet> sorted = rich.highLights;
+            std::stable_sort(sorted.begin(), sorted.end(), [](const HighLightSet &a, const HighLightSet &b) {
+                return a.text.size() > b.text.size();
+            });
+            spans += ITextSpan::highLightSpans(sorted, rich.textOnTap, first);
+        } else if (!textSets.isEmpty()) {
+            spans += ITextSpan::normalSpans(textSets, rich.textOnTap);
+        }
+        spans += rich.trailingSpans;
+        _onTap = rich.textOnTap;
+        setCursor(Qt::PointingHandCursor);
+    }
+    _block = TextBlock(std::move(spans), TextSet::toStrutStyleFromTextSet(first), args.textAlign, args.overflow,
+                       args.maxLines);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    sp.setHeightForWidth(!(args.maxLines && *args.maxLines == 1));
+    setSizePolicy(sp);
+}
+
+QSize ICommonText::sizeHint() const { return _block.naturalSize().toSize(); }
+
+QSize ICommonText::minimumSizeHint() const { return QSize(0, int(std::ceil(_block.lineHeight()))); }
+
+bool ICommonText::hasHeightForWidth() const { return sizePolicy().hasHeightForWidth(); }
+
+int ICommonText::heightForWidth(int w) const { return int(_block.heightForWidth(w)); }
+
+void ICommonText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    _block.paint(p, QRectF(rect()), true);
+}
+
+void ICommonText::mousePressEvent(QMouseEvent *e)
+{
+    _pressedSpan = _onTap ? _block.spanAt(e->position(), QRectF(rect()), true) : -1;
+    if (_pressedSpan < 0)
+        QWidget::mousePressEvent(e);
+}
+
+void ICommonText::mouseReleaseEvent(QMouseEvent *e)
+{
+    const int pressed = _pressedSpan;
+    _pressedSpan = -1;
+    if (pressed < 0 || !_onTap) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    if (_block.spanAt(e->position(), QRectF(rect()), true) != pressed)
+        return;
+    const TextSpan &span = _block.spans()[pressed];
+    if (span.tapRun) {
+        const TextOnTap onTap = _onTap; // the callback may delete this control
+        onTap(*span.tapRun);
+    }
+}

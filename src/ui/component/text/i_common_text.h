@@ -1,0 +1,87 @@
+#pragma once
+#include "ui/component/text/text_set.h"
+
+#include <QTextLayout>
+#include <QWidget>
+#include <memory>
+
+enum class TextOverflow { clip, ellipsis, fade, visible };
+
+struct ICommonTextArgs {
+    WhatText whatText = WhatText::normal;
+    Qt::Alignment textAlign = Qt::AlignLeft;
+    TextOverflow overflow = TextOverflow::clip;
+    std::optional<int> maxLines;
+    TextBreakStyle textBreakStyle = TextBreakStyle::word;
+    OnlyRichSet onlyRichSet;
+};
+
+// Laid-out text of spans with a fixed line height (the strut of the first run).
+// Shared by the text control and by controls that draw their label themselves.
+class TextBlock {
+public:
+    TextBlock() = default;
+    TextBlock(QList<TextSpan> spans, const TextStyle &strut, Qt::Alignment align, TextOverflow overflow,
+              std::optional<int> maxLines);
+
+    QSizeF naturalSize() const;          // one line per paragraph, unlimited width
+    double heightForWidth(double width) const;
+    // Draws into rect; the block is vertically centred when the rect is higher than the text.
+    void paint(QPainter &p, const QRectF &rect, bool verticalCenter = false) const;
+    // Index of the span under a point of a rect the block was painted in, or -1.
+    int spanAt(const QPointF &pos, const QRectF &rect, bool verticalCenter = false) const;
+
+    const QList<TextSpan> &spans() const { return _spans; }
+    QString plainText() const { return _text; }
+    double lineHeight() const { return _lineHeight; }
+
+private:
+    struct Laid {
+        double width = -1;
+        std::unique_ptr<QTextLayout> layout;
+        int lines = 0;
+        bool truncated = false;
+    };
+    const Laid &laidOut(double width) const;
+    double topOf(const QRectF &rect, bool verticalCenter, int lines) const;
+
+    QList<TextSpan> _spans;
+    QString _text;
+    QList<int> _starts;
+    QFont _font;
+    QList<QTextLayout::FormatRange> _formats;
+    double _lineHeight = 0;
+    Qt::Alignment _align = Qt::AlignLeft;
+    TextOverflow _overflow = TextOverflow::clip;
+    std::optional<int> _maxLines;
+    mutable Laid _laid;
+    mutable std::optional<QSizeF> _natural;
+};
+
+// The one text control: a plain one-style text, or a rich text of tappable spans.
+class ICommonText : public QWidget {
+    Q_OBJECT
+public:
+    explicit ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &args = {}, QWidget *parent = nullptr);
+    explicit ICommonText(const TextSet &textSet, const ICommonTextArgs &args = {}, QWidget *parent = nullptr)
+        : ICommonText(QList<TextSet>{textSet}, args, parent) {}
+
+    // The spans drawn, in order (for a plain text: the first run alone).
+    const QList<TextSpan> &spans() const { return _block.spans(); }
+    QString plainText() const { return _block.plainText(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int w) const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    TextBlock _block;
+    TextOnTap _onTap;
+    int _pressedSpan = -1;
+};

@@ -1,0 +1,110 @@
+#include "api_center/api/file_api.h"
+#include "../net/net_fixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace nettest;
+
+TEST(FileApiBody, KeyOnlyForDocuments)
+{
+    Json b = FileApi::_signedUpUrlBody("/data/pics/goods.JPG", 20);
+    EXPECT_EQ(b.dump(), R"({"type":20,"file_type":0,"suffix":"JPG","file_key":null})");
+    b = FileApi::_signedUpUrlBody("/data/docs/合同.pdf", 1);
+    EXPECT_EQ(b["file_type"], 2);
+    EXPECT_EQ(b["suffix"], "pdf");
+    const QString key = QString::fromStdString(b["file_key"].get<std::string>());
+    EXPECT_TRUE(QRegularExpression("^合同_hash_[0-9a-f]{32}$").match(key).hasMatch()) << key.toStdString();
+    EXPECT_EQ(FileApi::getFileType("XLS"), 1);
+    EXPECT_EQ(FileApi::getFileType("doc"), 3);
+    EXPECT_EQ(FileApi::getFileType("webp"), 0);
+    EXPECT_EQ(FileApi::photoType(WherePhoto::AI), 53);
+}
+
+class FileApiUpload : public NetFixture {
+protected:
+    QTemporaryDir dir;
+    QString picture;
+    QString oss;
+
+    void SetUp() override
+    {
+        NetFixture::SetUp();
+        picture = dir.filePath("goods.png");
+        QFile f(picture);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(64 * 1024, 'p'));
+        f.close();
+        oss = QStringLiteral("http://localhost:%1").arg(cloud.port());
+    }
+
+    struct Outcome {
+        std::vector<std::pair<BackCode, QString>> errors;
+        std::vector<Json> successes;
+        qint64 lastSent = 0;
+        bool done() const { return !errors.empty() || !successes.empty(); }
+    };
+
+    Outcome upload(const QString &file)
+    {
+        auto o = std::make_shared<Outcome>();
+        FileApi::uploadPicture(
+            file, WherePhoto::product, [o](BackCode c, const QString &m) { o->errors.emplace_back(c, m); },
+            [o](qint64 a, qint64) { o->lastSent = a; },
+            [o](BackCode, const QString &, const Json &r) { o->successes.push_back(r); });
+        testkit::waitUntil([o] { return o->done(); });
+        testkit::spin(20);
+        return *o;
+    }
+};
+
+TEST_F(FileApiUpload, SignedAddressThenPut)
+{
+    cloud.setData("/v1/object/get/signedupurl", Json{{"signed_up_url", toStd(oss + "/oss/p/goods.png?Signature=s1")}});
+    sandbox::Behaviour ok;
+    ok.rawBody = "";
+    cloud.setBehaviour("/oss/p/goods.png", ok);
+    const Outcome o = upload(picture);
+    ASSERT_EQ(o.successes.size(), 1u);
+    EXPECT_TRUE(o.errors.empty());
+    EXPECT_EQ(o.successes[0], Json({{"value", toStd(oss + "/oss/p/goods.png")}}));
+    EXPECT_EQ(o.lastSent, 64 * 1024);
+    const auto ask = cloud.lastRequest("/v1/object/get/signedupurl");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->json()["type"], 20);
+    EXPECT_EQ(ask->header("Authorization"), "Bearer " + kMerchantToken.toStdString());
+    const auto put = cloud.lastRequest("/oss/p/goods.png");
+    ASSERT_TRUE(put);
+    EXPECT_FALSE(put->hasHeader("Authorization"));
+}
+
+TEST_F(FileApiUpload, FailuresReachTheErrorCallback)
+{
+    // The storage refuses the PUT.
+    cloud.setData("/v1/object/get/signedupurl", Json{{"signed_up_url", toStd(oss + "/oss/p/denied.png?Signature=bad")}});
+    cloud.setHttpStatus("/oss/p/denied.png", 403, "<Error>AccessDenied</Error>");
+    Outcome o = upload(picture);
+    ASSERT_EQ(o.errors.size(), 1u);
+    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QString()));
+    EXPECT_TRUE(o.successes.empty());
+
+    // The cloud gives no address: the PUT goes nowhere and fails.
+    cloud.setData("/v1/object/get/signedupurl", Json::object());
+    o = upload(picture);
+    ASSERT_EQ(o.errors.size(), 1u);
+    EXPECT_EQ(o.errors[0].first, BackCode::fail);
+
+    // The cloud refuses the signed address.
+    cloud.setEnvelope("/v1/object/get/signedupurl", Json{{"code", "A5600"}, {"msg", "图片不合规"}});
+    o = upload(picture);
+    ASSERT_EQ(o.errors.size(), 1u);
+    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::a5600, QStringLiteral("图片不合规")));
+
+    // No path: nothing is asked.
+    cloud.clearRequests();
+    o = upload(QString());
+    ASSERT_EQ(o.errors.size(), 1u);
+    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("文件路径为空")));
+    EXPECT_EQ(cloud.requestCount(), 0u);
+}

@@ -1,0 +1,115 @@
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/component_debounce.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QRgb rgba(const QColor &c) { return c.rgba(); }
+
+struct ButtonLookCase {
+    const char *name;
+    ICustomButtonArgs args;
+    QList<QRgb> fill;
+    QRgb border;
+    QRgb label;
+};
+
+TEST(ICustomButton, FillBorderAndLabelColours)
+{
+    const QRgb main = 0xFF31BFCF, main70 = 0xB331BFCF;
+    TextStyleSet sizeOnly;
+    sizeOnly.fontSize = IFontSize::s20;
+    const ButtonLookCase cases[] = {
+        {"default", {.text = "确定"}, {main, main70}, 0x00000000, 0xFFFFFFFF},
+        {"white", {.text = "取消", .backgroundColors = {Qt::white}}, {0xFFFFFFFF, 0xFFFFFFFF}, main, main},
+        {"white grey border", {.text = "取消", .backgroundColors = {Qt::white}, .borderColor = QColor(0xB0B0B0)},
+         {0xFFFFFFFF, 0xFFFFFFFF}, 0xFFB0B0B0, 0xCC000000},
+        {"disabled main", {.text = "确定", .enable = false}, {0x6631BFCF, 0x6631BFCF}, 0x00000000, 0xFFFFFFFF},
+        {"disabled outlined", {.text = "取消", .backgroundColors = {Qt::white}, .enable = false},
+         {0x66FFFFFF, 0x66FFFFFF}, main, 0x6631BFCF},
+        {"style set", {.text = "x", .textStyleSet = sizeOnly}, {main, main70}, 0x00000000, 0xFF000000},
+        {"three colours", {.text = "x", .backgroundColors = {Qt::red, Qt::green, Qt::blue}},
+         {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, 0x00000000, main},
+        {"grey fill grey border", {.text = "x", .backgroundColors = {Qt::gray}, .borderColor = QColor(Qt::gray)},
+         {0xFFA0A0A4, 0xFFA0A0A4}, 0xFFA0A0A4, 0xCC000000},
+    };
+    for (const auto &c : cases) {
+        ICustomButton b(c.args);
+        QList<QRgb> fill;
+        for (const QColor &col : b.fillColors())
+            fill << rgba(col);
+        EXPECT_EQ(fill, c.fill) << c.name;
+        EXPECT_EQ(b.resolvedBorderColor().alpha() == 0 ? 0u : rgba(b.resolvedBorderColor()), c.border) << c.name;
+        EXPECT_EQ(rgba(*b.label().color), c.label) << c.name;
+    }
+    ICustomButton four({.backgroundColors = {Qt::red, Qt::green, Qt::blue, Qt::black}});
+    EXPECT_NEAR(four.fillStops()[1], 0.333, 0.01);
+    ICustomButton plain({.text = "确定"});
+    EXPECT_EQ(plain.label().fontSize, IFontSize::button);
+    EXPECT_EQ(plain.label().fontWeight, WhatFontWeight::medium);
+}
+
+TEST(ICustomButton, Sizes)
+{
+    ICustomButton standard({.text = "确定"});
+    EXPECT_EQ(standard.minimumHeight(), 48);
+    EXPECT_EQ(standard.maximumHeight(), 48);
+    ICustomButton column({.text = "扫码", .icon = IImage::mineClose(), .iconPosition = IconPosition::top});
+    EXPECT_EQ(column.minimumHeight(), 48);
+    EXPECT_EQ(column.maximumHeight(), 80);
+    ICustomButton fixed({.text = "确定", .width = 120, .height = 40, .margin = QMargins(4, 4, 4, 4)});
+    EXPECT_EQ(fixed.sizeHint(), QSize(128, 48));
+    // An icon without text: the icon alone, centred.
+    ICustomButton iconOnly({.icon = IImage::mineClose(), .width = 100});
+    iconOnly.resize(100, 48);
+    iconOnly.show();
+    const QWidget *icon = iconOnly.findChild<IImageView *>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->geometry().center().x(), 49);
+    EXPECT_EQ(iconOnly.debounceKey(), QString::number(quintptr(icon)));
+}
+
+class DebouncedTaps : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ComponentDebounce::resetForTest();
+        ComponentDebounce::setClockForTest([this] { return now; });
+    }
+    void TearDown() override { ComponentDebounce::setClockForTest({}); }
+    void tapAt(ICustomButton &b, qint64 at)
+    {
+        now = at;
+        QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));
+    }
+    qint64 now = 1'000'000;
+};
+
+TEST_F(DebouncedTaps, SameKeyWithinASecondRunsOnce)
+{
+    int a = 0, b = 0, own = 0, off = 0;
+    ICustomButton first({.text = "确定", .width = 100, .onTap = [&] { ++a; }});
+    ICustomButton second({.text = "确定", .width = 100, .onTap = [&] { ++b; }});
+    ICustomButton marked({.text = "确定", .width = 100, .debounceMark = "mine", .onTap = [&] { ++own; }});
+    ICustomButton disabled({.text = "关", .width = 100, .enable = false, .onTap = [&] { ++off; }});
+    for (auto *w : {&first, &second, &marked, &disabled})
+        w->resize(100, 48);
+
+    tapAt(first, 1'000'000);
+    tapAt(first, 1'000'500); // refused, renews the time
+    tapAt(first, 1'001'300); // 0.8 s after the refused one: refused too
+    EXPECT_EQ(a, 1);
+    tapAt(first, 1'002'400); // 1.1 s after the last
+    EXPECT_EQ(a, 2);
+    tapAt(second, 1'002'600); // same label, shares the key
+    EXPECT_EQ(b, 0);
+    tapAt(marked, 1'002'700);
+    EXPECT_EQ(own, 1);
+    tapAt(disabled, 1'010'000);
+    EXPECT_EQ(off, 0);
+}
+
+} // namespace

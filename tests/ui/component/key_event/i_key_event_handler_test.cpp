@@ -1,0 +1,260 @@
+#include "ui/component/key_event/i_key_event_handler.h"
+
+#include "test_support.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page with a key scope around a text field and a button, in its own window.
+struct Page {
+    explicit Page(KeyEventHandlerType type)
+    {
+        auto *content = new QWidget;
+        auto *box = new QVBoxLayout(content);
+        field = new QLineEdit(content);
+        button = new QPushButton("x", content);
+        box->addWidget(field);
+        box->addWidget(button);
+        scope = new IKeyEventHandler(content, {.handlerType = type,
+                                               .scanCodeCallBack = [this](const QString &c) { codes << c; },
+                                               .hotkeyCallBack = [this](HotkeyValue h) { hotkeys << h; }},
+                                     &window);
+        auto *outer = new QVBoxLayout(&window);
+        outer->addWidget(scope);
+        window.resize(400, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        button->setFocus();
+        testkit::spin(80); // the scope becomes current 50 ms after it is shown
+    }
+    QWidget window;
+    IKeyEventHandler *scope;
+    QLineEdit *field;
+    QPushButton *button;
+    QStringList codes;
+    QList<HotkeyValue> hotkeys;
+};
+
+class ScanGun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IKeyEventHandlerBinding::resetForTest();
+        IKeyEventHandlerBinding::setClockForTest([this] { return now; });
+    }
+    void TearDown() override
+    {
+        IKeyEventHandlerBinding::resetForTest();
+        IKeyEventHandlerBinding::setClockForTest({});
+    }
+    void key(QWindow *w, Qt::Key k, int afterMs, Qt::KeyboardModifiers mods = {})
+    {
+        now += afterMs;
+        QTest::keyClick(w, k, mods);
+    }
+    // Types text, each key gaps[i % n] ms after the previous one, then Enter.
+    void type(QWindow *w, const QString &text, std::initializer_list<int> gaps, bool enter = true)
+    {
+        const std::vector<int> g(gaps);
+        int i = 0;
+        for (QChar c : text) {
+            now += g[i++ % g.size()];
+            QTest::keyClick(w, c.toLatin1());
+        }
+        if (enter)
+            key(w, Qt::Key_Return, g[i % g.size()]);
+    }
+    void scan(QWindow *w, const QString &code, int pauseMs = 2000)
+    {
+        now += pauseMs; // a pause before the scan
+        type(w, code, {5, 60, 20, 33, 12});
+    }
+    qint64 now = 1'000'000;
+};
+
+TEST_F(ScanGun, FastKeysEndedByEnterBecomeOneCode)
+{
+    Page page(KeyEventHandlerType::discView);
+    ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+    scan(page.window.windowHandle(), "6901234567892");
+    EXPECT_EQ(page.codes, QStringList{"6901234567892"});
+    // Only the first key after the pause reached the hotkey callback, as no hotkey.
+    EXPECT_EQ(page.hotkeys, QList<HotkeyValue>{kNoHotkey});
+}
+
+TEST_F(ScanGun, SlowTypingInAFocusedFieldStaysTyping)
+{
+    Page page(KeyEventHandlerType::remarkInput);
+    page.field->setFocus();
+    testkit::spin(80);
+    ASSERT_TRUE(IKeyEventHandlerBinding::hasFocus());
+    now += 2000;
+    type(page.window.windowHandle(), "12345", {200});
+    EXPECT_TRUE(page.codes.isEmpty());
+    EXPECT_EQ(page.field->text(), "12345");
+    EXPECT_FALSE(page.hotkeys.contains(Qt::Key_Return)); // Enter is the field's here
+    // Fast keys in the focused field are not buffered either.
+    page.field->clear();
+    scan(page.window.windowHandle(), "6901234567892");
+    EXPECT_TRUE(page.codes.isEmpty());
+    EXPECT_EQ(page.field->text(), "6901234567892");
+}
+
+TEST_F(ScanGun, HandTypingIsNoScanAndEnterIsAHotkey)
+{
+    Page page(KeyEventHandlerType::waitSale);
+    now += 2000;
+    type(page.window.windowHandle(), "69012345", {150}, false);
+    key(page.window.windowHandle(), Qt::Key_Return, 150);
+    EXPECT_TRUE(page.codes.isEmpty());
+    key(page.window.windowHandle(), Qt::Key_Return, 400);
+    EXPECT_TRUE(page.codes.isEmpty());
+    EXPECT_EQ(page.hotkeys.last(), Qt::Key_Return);
+}
+
+TEST_F(ScanGun, RepeatWithinTheWindowIsDroppedOtherCodesDelivered)
+{
+    Page page(KeyEventHandlerType::purEdit);
+    QWindow *w = page.window.windowHandle();
+    // A 13-digit scan takes about 0.35 s; with a pause of 0.2 s the next Enter comes ~0.55 s later.
+    scan(w, "6901234567892");
+    scan(w, "6901234567892", 200);
+    EXPECT_EQ(page.codes.size(), 1);
+    scan(w, "4006381333931", 200); // a different code within the window
+    ASSERT_EQ(page.codes.size(), 2);
+    EXPECT_EQ(page.codes[1], "4006381333931");
+    scan(w, "4006381333931", 200); // a repeat: dropped
+    EXPECT_EQ(page.codes.size(), 2);
+    scan(w, "4006381333931", 900); // ~1.25 s after the delivered one
+    EXPECT_EQ(page.codes.size(), 3);
+}
+
+TEST_F(ScanGun, CodesAreCleanedAndShortOnesDropped)
+{
+    Page page(KeyEventHandlerType::productEdit);
+    QWindow *w = page.window.windowHandle();
+    scan(w, "AB1234");
+    EXPECT_TRUE(page.codes.isEmpty());
+    scan(w, "ABC12345");
+    EXPECT_EQ(page.codes, QStringList{"12345"});
+}
+
+TEST_F(ScanGun, AltNumpadCharacterCodes)
+{
+    Page page(KeyEventHandlerType::saleList);
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::saleList);
+    auto sendDigits = [&](const QString &digits) {
+        for (QChar c : digits) {
+            now += 10;
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - u'0'), Qt::AltModifier | Qt::KeypadModifier);
+            IKeyEventHandlerBinding::handleKeyEvent(e);
+        }
+    };
+    auto enter = [&] {
+        now += 10;
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        IKeyEventHandlerBinding::handleKeyEvent(e);
+    };
+    now += 2000;
+    sendDigits("054057050056053");
+    enter();
+    EXPECT_EQ(page.codes, QStringList{"69285"});
+    now += 2000;
+    sendDigits("054065057050");
+    enter(); // 065 is a letter: three digits only, nothing delivered
+    EXPECT_EQ(page.codes.size(), 1);
+}
+
+TEST_F(ScanGun, FunctionKeysReachTheCurrentPageOnly)
+{
+    auto first = std::make_unique<Page>(KeyEventHandlerType::discView);
+    Page second(KeyEventHandlerType::chooseMember);
+    ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::chooseMember);
+    key(second.window.windowHandle(), Qt::Key_F2, 1000);
+    EXPECT_EQ(second.hotkeys, QList<HotkeyValue>{Qt::Key_F2});
+    EXPECT_TRUE(first->hotkeys.isEmpty());
+
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
+    key(second.window.windowHandle(), Qt::Key_B, 1000, Qt::ControlModifier);
+    key(second.window.windowHandle(), Qt::Key_A, 1000);
+    // The Control key's own press comes first and is no hotkey.
+    EXPECT_EQ(first->hotkeys, (QList<HotkeyValue>{kNoHotkey, int(Qt::CTRL) | Qt::Key_B, kNoHotkey}));
+    EXPECT_EQ(second.hotkeys.size(), 1);
+
+    // A destroyed page is never called, even when its type is made current again.
+    first.reset();
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
+    EXPECT_FALSE(IKeyEventHandlerBinding::isHooked());
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
+    key(second.window.windowHandle(), Qt::Key_F3, 1000);
+    EXPECT_EQ(second.hotkeys.size(), 1);
+
+    // A mapper from the hotkey module replaces the Qt codes.
+    IKeyEventHandlerBinding::setHotkeyMapper([](const QKeyEvent &e) { return e.key() == Qt::Key_F5 ? 5 : 99; });
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::chooseMember);
+    key(second.window.windowHandle(), Qt::Key_F5, 1000, Qt::ShiftModifier);
+    EXPECT_EQ(second.hotkeys.last(), 5);
+    IKeyEventHandlerBinding::setHotkeyMapper({});
+}
+
+TEST_F(ScanGun, NoKeyIsExaminedWithoutACurrentScope)
+{
+    Page page(KeyEventHandlerType::login);
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
+    scan(page.window.windowHandle(), "6901234567892");
+    key(page.window.windowHandle(), Qt::Key_F1, 1000);
+    EXPECT_TRUE(page.codes.isEmpty());
+    EXPECT_TRUE(page.hotkeys.isEmpty());
+}
+
+TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
+{
+    QWidget window;
+    auto *content = new QWidget;
+    auto *box = new QVBoxLayout(content);
+    auto *a = new QPushButton("a", content);
+    auto *b = new QPushButton("b", content);
+    box->addWidget(a);
+    box->addWidget(b);
+    QList<HotkeyValue> hotkeys;
+    auto *scope = new IKeyEventHandler(content, {.handlerType = KeyEventHandlerType::cashierCollectMoney,
+                                                 .hotkeyCallBack = [&](HotkeyValue h) { hotkeys << h; },
+                                                 .isDisableFocusKeys = true},
+                                       &window);
+    (new QVBoxLayout(&window))->addWidget(scope);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    a->setFocus();
+    testkit::spin(80);
+    key(window.windowHandle(), Qt::Key_Tab, 1000);
+    key(window.windowHandle(), Qt::Key_Right, 1000);
+    EXPECT_EQ(hotkeys, (QList<HotkeyValue>{Qt::Key_Tab, Qt::Key_Right}));
+    EXPECT_TRUE(a->hasFocus());
+}
+
+TEST_F(ScanGun, MainTabTypesFollowTheirMenu)
+{
+    QString mark = QStringLiteral("sale");
+    IKeyEventHandler::setMainTabMarkHook([&] { return mark; });
+    Page page(KeyEventHandlerType::cashierHome); // made current by its registration
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
+    page.scope->setListener(); // wrong menu: nothing happens
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+    mark = QStringLiteral("cashier");
+    page.scope->setListener();
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::cashierHome);
+    page.window.hide();
+    page.scope->setListener();
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
+    IKeyEventHandler::setMainTabMarkHook({});
+}
+
+} // namespace

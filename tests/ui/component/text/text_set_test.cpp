@@ -1,0 +1,204 @@
+#include "ui/component/text/i_common_text.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RowHeightCase {
+    const char *text;
+    IFontSize size;
+    double expected;
+};
+
+TEST(TextSet, RowHeight)
+{
+    const RowHeightCase cases[] = {{"Apple", IFontSize::s30, 1.2},  {"123", IFontSize::s30, 1.4},
+                                   {"￥12", IFontSize::s20, 1.3},   {"苹果", IFontSize::s28, 1.3},
+                                   {"苹果", IFontSize::s19, 1.2},   {"a1", IFontSize::s40, 1.2},
+                                   {"", IFontSize::numberKeyboardBig, 1.4}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(TextSet::rowHeight(QString::fromUtf8(c.text), c.size), c.expected) << c.text;
+}
+
+TEST(TextSet, FontSizeSnapping)
+{
+    const std::pair<std::optional<double>, std::optional<IFontSize>> cases[] = {
+        {17.6, IFontSize::title}, {16.4, IFontSize::main},     {100, IFontSize::main},
+        {14, IFontSize::mainSub}, {15, IFontSize::subtitle},    {20, IFontSize::numberKeyboardTextSmall},
+        {28, IFontSize::numberKeyboardSmall}, {36, IFontSize::numberKeyboardBig}, {41, IFontSize::main},
+        {5.5, IFontSize::s06},    {std::nullopt, std::nullopt}};
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(TextSet::_toIFontSize(in), out) << in.value_or(-1);
+}
+
+TEST(TextSet, WeightMapping)
+{
+    EXPECT_EQ(TextSet::_toCustomWeightFromSystemWeight(500), WhatFontWeight::medium);
+    EXPECT_EQ(TextSet::_toCustomWeightFromSystemWeight(400), WhatFontWeight::normal);
+    EXPECT_EQ(TextSet::_toCustomWeightFromSystemWeight(std::nullopt), WhatFontWeight::normal);
+    for (WhatSet w : {WhatSet::enable, WhatSet::navigationTitle, WhatSet::stop, WhatSet::highLight})
+        EXPECT_EQ(TextSet::_toSystemWeightFromCustomWeight(std::nullopt, w), 600);
+    EXPECT_EQ(TextSet::_toSystemWeightFromCustomWeight(std::nullopt, WhatSet::hint), 400);
+    EXPECT_EQ(TextSet::_toSystemWeightFromCustomWeight(WhatFontWeight::normal, WhatSet::stop), 400);
+}
+
+struct PresetCase {
+    const char *name;
+    TextSet set;
+    IFontSize size;
+    WhatFontWeight weight;
+    QRgb color;
+};
+
+TEST(TextSet, PresetsFontsSizesAndColours)
+{
+    const PresetCase cases[] = {
+        {"normal", TextSet::normal("a"), IFontSize::main, WhatFontWeight::normal, 0xFF000000},
+        {"normalSecondary", TextSet::normalSecondary("a"), IFontSize::mainSub, WhatFontWeight::normal, 0x99000000},
+        {"medium", TextSet::medium("a"), IFontSize::main, WhatFontWeight::medium, 0xFF000000},
+        {"navigationTitle", TextSet::navigationTitle("a"), IFontSize::title, WhatFontWeight::medium, 0xFF000000},
+        {"hint", TextSet::hint("a"), IFontSize::main, WhatFontWeight::normal, 0x66000000},
+        {"disable", TextSet::disable("a"), IFontSize::main, WhatFontWeight::normal, 0xFF969696},
+        {"enable", TextSet::enable("a"), IFontSize::main, WhatFontWeight::normal, 0xFF000000},
+        {"readOnly", TextSet::readOnly("a"), IFontSize::main, WhatFontWeight::normal, 0xCC000000},
+        {"stop", TextSet::stop("a"), IFontSize::main, WhatFontWeight::normal, 0x99000000},
+        {"set highLight", TextSet::set("a", {.whatSet = WhatSet::highLight}), IFontSize::main,
+         WhatFontWeight::normal, 0xFF31BFCF},
+        {"set navigationTitle", TextSet::set("a", {.whatSet = WhatSet::navigationTitle}), IFontSize::title,
+         WhatFontWeight::medium, 0xFF000000},
+        {"normal given", TextSet::normal("a", {.color = Qt::red, .fontSize = IFontSize::s24,
+                                               .fontWeight = WhatFontWeight::medium}),
+         IFontSize::s24, WhatFontWeight::medium, 0xFFFF0000},
+        {"normalSecondary sized", TextSet::normalSecondary("a", {.fontSize = IFontSize::s12}), IFontSize::s12,
+         WhatFontWeight::normal, 0x99000000},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.set.fontSize, c.size) << c.name;
+        EXPECT_EQ(c.set.fontWeight, c.weight) << c.name;
+        EXPECT_EQ(c.set.color->rgba(), c.color) << c.name;
+        EXPECT_EQ(c.set.fontFamily, QStringLiteral("NotoSansSC")) << c.name;
+        EXPECT_DOUBLE_EQ(*c.set.height, 1.2) << c.name; // Latin text
+    }
+    // The line height follows the run's own text and size unless given.
+    EXPECT_DOUBLE_EQ(*TextSet::normal("123", {.fontSize = IFontSize::s30}).height, 1.4);
+    EXPECT_DOUBLE_EQ(*TextSet::medium("123", {.fontSize = IFontSize::s30, .height = 2.0}).height, 2.0);
+    EXPECT_DOUBLE_EQ(*TextSet::readOnly("123", {.fontSize = IFontSize::s30, .height = 2.0}).height, 1.4);
+}
+
+TEST(TextSet, StyleConversions)
+{
+    TextStyleSet noColour;
+    EXPECT_EQ(TextSet::toTextStyleFromTextSet(noColour, WhatSet::hint).color.rgba(), 0x66000000u);
+    EXPECT_EQ(TextSet::toTextStyleFromTextSet(noColour, WhatSet::stop).fontWeight, 600);
+    EXPECT_EQ(TextSet::toTextStyleFromTextSet(noColour, WhatSet::normalSecondary).fontSize, 14);
+    EXPECT_EQ(TextSet::toTextStyleFromTextSet(noColour, WhatSet::navigationTitle).fontSize, 18);
+    EXPECT_DOUBLE_EQ(TextSet::toTextStyleFromTextSet(noColour).height, 1.2);
+
+    TextStyle st;
+    st.fontSize = 17.6;
+    st.fontWeight = 500;
+    st.color = Qt::blue;
+    const TextSet back = TextSet::toTextSetFromTextStyle("x", st);
+    EXPECT_EQ(back.fontSize, IFontSize::title);
+    EXPECT_EQ(back.fontWeight, WhatFontWeight::medium);
+    EXPECT_EQ(back.color, QColor(Qt::blue));
+
+    TextStyleSet sizeOnly;
+    sizeOnly.fontSize = IFontSize::s20;
+    const TextSet fromSet = TextSet::toTextSetFromStyleSet("中", sizeOnly);
+    EXPECT_EQ(fromSet.color->rgba(), 0xFF000000u);
+    EXPECT_DOUBLE_EQ(*fromSet.height, 1.3);
+    EXPECT_EQ(fromSet.copy(IFontSize::s10).fontSize, IFontSize::s10);
+
+    const Json j = TextSet::normal("t", {.tag = "g"}).toJson();
+    EXPECT_EQ(j["text"], "t");
+    EXPECT_EQ(j["tag"], "g");
+    EXPECT_EQ(j["fontSize"], "main");
+    EXPECT_TRUE(j["decoration"].is_null());
+    EXPECT_EQ(j.size(), 9u);
+}
+
+QStringList texts(const QList<TextSpan> &spans)
+{
+    QStringList out;
+    for (const auto &s : spans)
+        out << s.text;
+    return out;
+}
+
+TEST(ICommonText, PlainShowsTheFirstRunOnly)
+{
+    OnlyRichSet rich;
+    rich.highLights = {HighLightSet::highLight("b")};
+    ICommonText t({TextSet::normal("a b"), TextSet::normal("c"), TextSet::normal("d")}, {.onlyRichSet = rich});
+    EXPECT_EQ(texts(t.spans()), QStringList{"a b"});
+}
+
+struct HighlightCase {
+    const char *name;
+    QString base;
+    QStringList highlights;
+    QStringList expected;
+    QList<bool> isHighlight;
+};
+
+TEST(ICommonText, Highlighting)
+{
+    const HighlightCase cases[] = {
+        {"longest first", "苹果汁 苹果", {"苹果", "苹果汁"}, {"苹果汁", " ", "苹果"}, {true, false, true}},
+        {"no occurrence", "香蕉", {"苹果"}, {"香蕉"}, {false}},
+        {"empty highlight ignored", "香蕉", {""}, {"香蕉"}, {false}},
+        {"trimmed base", "  苹果 ", {"苹果"}, {"苹果"}, {true}},
+        {"same text twice", "aXa", {"a", "a"}, {"a", "X", "a"}, {true, false, true}},
+        {"six: five longest", "abcdefg", {"a", "b", "c", "d", "e", "fg"}, {"a", "b", "c", "d", "e", "fg"},
+         {true, true, true, true, false, true}},
+    };
+    for (const auto &c : cases) {
+        OnlyRichSet rich;
+        for (const QString &h : c.highlights)
+            rich.highLights << HighLightSet::highLight(h);
+        ICommonText t(TextSet::normal(c.base), {.whatText = WhatText::rich, .onlyRichSet = rich});
+        EXPECT_EQ(texts(t.spans()), c.expected) << c.name;
+        for (int i = 0; i < std::min(t.spans().size(), c.isHighlight.size()); ++i)
+            EXPECT_EQ(t.spans()[i].style.color.rgba() == IColors::c_main_default().rgba(), c.isHighlight[i])
+                << c.name << " span " << i;
+    }
+}
+
+TEST(ICommonText, RichRunsAndTaps)
+{
+    ICommonText both({TextSet::normal("甲"), TextSet::hint("乙")}, {.whatText = WhatText::rich});
+    EXPECT_EQ(texts(both.spans()), (QStringList{"甲", "乙"}));
+    EXPECT_EQ(both.spans()[1].style.color.rgba(), 0x66000000u);
+
+    QList<TextSet> tapped;
+    OnlyRichSet rich;
+    rich.highLights = {HighLightSet::highLight("苹果")};
+    rich.textOnTap = [&](const TextSet &s) { tapped << s; };
+    rich.leadingSpans = {TextSpan{"[", TextSet::toTextStyleFromTextSet(TextSet::normal()), false, std::nullopt}};
+    ICommonText t({TextSet::normal("买苹果"), TextSet::normal("不画")}, {.whatText = WhatText::rich, .onlyRichSet = rich});
+    EXPECT_EQ(texts(t.spans()), (QStringList{"[", "买", "苹果"}));
+    t.resize(t.sizeHint() + QSize(20, 0));
+    // Tap the end of the text (the highlight), then the start of the base run.
+    const int y = t.height() / 2;
+    QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(t.sizeHint().width() - 4, y));
+    QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(t.sizeHint().width() / 2 - 6, y));
+    ASSERT_EQ(tapped.size(), 2);
+    EXPECT_EQ(tapped[0].text, "苹果");
+    EXPECT_EQ(tapped[1].text, "买苹果");
+}
+
+TEST(ICommonText, SizesFollowTheStrut)
+{
+    ICommonText one(TextSet::normal("中文"));
+    EXPECT_EQ(one.sizeHint().height(), int(std::ceil(16 * 1.2)));
+    EXPECT_NEAR(one.sizeHint().width(), 32, 2);
+    ICommonText two(TextSet::normal("一\n二", {.fontSize = IFontSize::s30}));
+    EXPECT_EQ(two.sizeHint().height(), int(std::ceil(2 * 30 * 1.4)));
+    ICommonText clipped(TextSet::normal(QString(40, QChar(u'字'))), {.overflow = TextOverflow::ellipsis, .maxLines = 1});
+    EXPECT_EQ(clipped.heightForWidth(100), int(std::ceil(16 * 1.2)));
+}
+
+} // namespace
