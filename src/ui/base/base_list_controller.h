@@ -2,6 +2,7 @@
 // Controller bases of paged lists. A subclass asks the server for one page (loadData /
 // loadDataListApi / loadDetailApi) and reports through loadSuc or loadFail; paging, the
 // no-more-data rule, the network check and the loading overlay are handled here.
+#include "api_center/net/http.h"
 #include "common/enum/enum_names.h"
 #include "common/enum/shared_enums.h"
 #include "common/utils/mine_log_util.h"
@@ -163,6 +164,8 @@ public:
         : BaseController(parent), isDetailMode(isDetailMode), id(id)
     {
     }
+    // A reply that arrives after the controller is gone must not call into it.
+    ~BaseListDetailController() override { cancelToken->cancel(); }
 
     // One frame; goToDetail waits frames for the narrow list's layout, at most kLayoutRetries of them.
     static constexpr int kFrameMs = 16;
@@ -187,6 +190,8 @@ public:
     std::shared_ptr<IRefreshController> splitRefreshController = RefreshController::make();
     ScrollController fullScrollController;
     ScrollController splitScrollController;
+    // Lets a subclass cancel its pending request (a newer one supersedes it).
+    CancelTokenPtr cancelToken = std::make_shared<CancelToken>();
     bool isPhone = false;
 
     IRefreshController *refreshController() const

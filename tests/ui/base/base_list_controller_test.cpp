@@ -1,5 +1,8 @@
 #include "ui/base/base_list_controller.h"
 
+#include "api_center/net/http.h"
+#include "api_center/net/http_context.h"
+#include "common/utils/check.h"
 #include "sandbox_cloud.h"
 #include "test_support.h"
 #include "common/helper_center/global.h"
@@ -13,8 +16,6 @@
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTest>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,33 +26,39 @@ struct Row {
     bool operator==(const Row &) const = default;
 };
 
-// The page fetch of the example list: one POST per page to the sandbox cloud, over real HTTP.
+// The page fetch of the example list: one request per page through the program's HTTP client.
 class PageFetch {
 public:
     explicit PageFetch(QString url) : _url(std::move(url)) {}
+    // A reply after the list is gone must not reach it.
+    ~PageFetch()
+    {
+        if (cancelOnDestroy)
+            token->cancel();
+    }
+    bool cancelOnDestroy = true;
     void fetch(int pageNum, std::function<void(QList<Row>, int total)> ok, std::function<void(QString)> fail)
     {
-        QNetworkRequest req{QUrl(_url)};
-        req.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        const Json body{{"page_num", pageNum}, {"page_size", 20}};
-        QNetworkReply *reply = _nam.post(req, QByteArray::fromStdString(body.dump()));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, ok, fail] {
-            reply->deleteLater();
-            const Json env = Json::parse(reply->readAll().toStdString(), nullptr, false);
-            if (reply->error() != QNetworkReply::NoError || env.is_discarded() || env.value("code", "") != "00000") {
-                fail(env.is_object() ? QString::fromStdString(env.value("msg", "失败")) : QStringLiteral("失败"));
-                return;
-            }
-            QList<Row> rows;
-            for (const Json &r : env["data"]["list"])
-                rows.push_back({r.value("id", 0), QString::fromStdString(r.value("name", ""))});
-            ok(rows, env["data"].value("total", 0));
-        });
+        Http().request(
+            _url,
+            [ok, fail](const ResponseData &r) {
+                if (r.code != BackCode::success) {
+                    fail(r.msg);
+                    return;
+                }
+                QList<Row> rows;
+                const Json list = r.result.value("list", Json());
+                for (const Json &row : Check::checkListValue(list))
+                    rows.push_back({int(Check::checkIntValue(row.value("id", Json()))),
+                                    Check::checkStringValue(row.value("name", Json()))});
+                ok(rows, int(Check::checkIntValue(r.result.value("total", Json()))));
+            },
+            {.cancelToken = token, .data = Json{{"page_num", pageNum}, {"page_size", 20}}});
     }
+    CancelTokenPtr token = std::make_shared<CancelToken>();
 
 private:
     QString _url;
-    QNetworkAccessManager _nam;
 };
 
 class GoodsListLogic : public BaseListController<Row> {
@@ -67,7 +74,10 @@ public:
 
 class BillListLogic : public BaseListDetailController<Row> {
 public:
-    explicit BillListLogic(QString url) : fetcher(std::move(url)) {}
+    explicit BillListLogic(QString url) : fetcher(std::move(url)) {
+        fetcher.token = cancelToken; // the base cancels it when the controller goes
+        fetcher.cancelOnDestroy = false;
+    }
     void loadDataListApi(std::optional<int>, bool isRefresh) override
     {
         fetcher.fetch(pageNum, [this, isRefresh](QList<Row> rows, int total) { loadSuc(isRefresh, rows, total); },
@@ -87,6 +97,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cloud.start());
+        const QString base = QString::fromStdString(cloud.baseUrl());
+        HttpContext &c = HttpContext::current();
+        c.isNetworkAvailable = [] { return true; };
+        c.domain = [base] { return base; };
+        c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+        c.cloudDomains = [] { return QStringList{QStringLiteral("velmoraai.com")}; };
+        c.logServiceBases = [] { return QStringList{}; };
+        c.merchantToken = [] { return QStringLiteral("mtok-list-test"); };
+        c.userToken = [] { return QStringLiteral("utok-list-test"); };
+        c.isLogin = [] { return true; };
         serve(25);
         auto &h = FrameworkHooks::instance();
         // The real road: Global's probe, answered by a fake probe.
@@ -99,6 +119,9 @@ protected:
     void TearDown() override
     {
         FrameworkHooks::instance() = FrameworkHooks();
+        testkit::spin(20);
+        Http().manager()->clearConnectionCache(); // else the server waits out the keep-alive
+        HttpContext::restoreDefaults();
         Global::instance().setNetworkProbe(nullptr);
         Global::instance().connectivityResult = ConnectivityResult::mobile;
         DI::reset();
@@ -232,6 +255,18 @@ TEST_F(ListBaseTest, ResetAndRefreshHoldsOffTheAppearRefresh)
     bills.viewWillAppear();
     ASSERT_TRUE(testkit::waitUntil([&] { return requests() == 2u; }));
     EXPECT_EQ(bills.getStartDate(), QString()); // no filter set
+}
+
+TEST_F(ListBaseTest, ReplyAfterCloseIsDropped)
+{
+    cloud.setDelay("/v1/test/goods/list", 100);
+    auto *bills = DI::put<BillListLogic>(new BillListLogic(url()));
+    bills->onRefresh();
+    ASSERT_TRUE(testkit::waitUntil([&] { return requests() == 1u; }));
+    DI::remove<BillListLogic>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testkit::spin(300); // the late reply lands on nothing
+    EXPECT_FALSE(DI::isRegistered<BillListLogic>());
 }
 
 TEST_F(ListBaseTest, DetailSelectionAndOffsetRestore)
