@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(cloud.start());
         const QString base = QString::fromStdString(cloud.baseUrl());
         HttpContext &c = HttpContext::current();
-        c.isNetworkAvailable = [] { return true; };
+        c.checkNetwork = [](std::function<void(bool)> done) { done(true); };
         c.domain = [base] { return base; };
         c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
         c.cloudDomains = [] { return QStringList{QStringLiteral("velmoraai.com")}; };
