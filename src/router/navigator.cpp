@@ -322,30 +322,24 @@ bool Navigator::popAndPushNamed(const QString &name, std::any arguments, Route::
 
 Route *Navigator::showDialog(QWidget *content, Route::Completion onComplete, bool barrierDismissible)
 {
-    auto *route = new Route(RouteKind::dialog, RouteSettings{}, nullptr);
-    route->barrierDismissible = barrierDismissible;
-    route->slide = RouteSlide::none;
-    QPointer<Route> guard(route);
-    route->_builder = [this, content, guard]() -> QWidget * {
-        auto *barrier = new Barrier(content, RouteKind::dialog);
-        barrier->onBarrierTap = [this, guard] {
-            if (guard && guard->barrierDismissible && topRoute() == guard)
-                pop();
-        };
-        return barrier;
-    };
-    install(route, std::move(onComplete), false);
-    return route;
+    return showOverRoute(RouteKind::dialog, RouteSlide::none, content, std::move(onComplete), barrierDismissible);
 }
 
 Route *Navigator::showBottomSheet(QWidget *content, Route::Completion onComplete, bool barrierDismissible)
 {
-    auto *route = new Route(RouteKind::bottomSheet, RouteSettings{}, nullptr);
+    return showOverRoute(RouteKind::bottomSheet, RouteSlide::fromBottom, content, std::move(onComplete),
+                         barrierDismissible);
+}
+
+Route *Navigator::showOverRoute(RouteKind kind, RouteSlide slide, QWidget *content, Route::Completion onComplete,
+                                bool barrierDismissible)
+{
+    auto *route = new Route(kind, RouteSettings{}, nullptr);
     route->barrierDismissible = barrierDismissible;
-    route->slide = RouteSlide::fromBottom;
+    route->slide = slide;
     QPointer<Route> guard(route);
-    route->_builder = [this, content, guard]() -> QWidget * {
-        auto *barrier = new Barrier(content, RouteKind::bottomSheet);
+    route->_builder = [this, content, guard, kind]() -> QWidget * {
+        auto *barrier = new Barrier(content, kind);
         barrier->onBarrierTap = [this, guard] {
             if (guard && guard->barrierDismissible && topRoute() == guard)
                 pop();

@@ -137,6 +137,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A dialog or bottom sheet: the content over a barrier that a tap can dismiss.
+    Route *showOverRoute(RouteKind kind, RouteSlide slide, QWidget *content, Route::Completion onComplete,
+                         bool barrierDismissible);
     Route *build(const QString &name, std::any arguments, QString *error);
     void install(Route *route, Route::Completion onComplete, bool animate);
     void finish(Route *route, const std::any &result);
