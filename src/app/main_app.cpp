@@ -1,5 +1,7 @@
 #include "app/main_app.h"
 
+#include "app/api_sources.h"
+
 #include "api_center/net/http_context.h"
 #include "common/config_center/i_environment.h"
 #include "common/helper_center/global.h"
@@ -111,6 +113,7 @@ bool isLoginStored()
 
 void installProgramSources()
 {
+    installApiSources();
     FrameworkHooks &hooks = FrameworkHooks::instance();
     hooks.hideKeyboard = [] { IKeyboard::hide(); };
     hooks.isLogin = [] { return isLoginStored(); };

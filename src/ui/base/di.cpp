@@ -166,3 +166,13 @@ void DI::reset()
 
 DI::RouteScope::RouteScope(quint64 routeId) { scopes().push_back(routeId); }
 DI::RouteScope::~RouteScope() { scopes().pop_back(); }
+
+QList<QObject *> DI::instancesOfClass(const QString &className)
+{
+    QList<QObject *> found;
+    const QByteArray name = className.toLatin1();
+    for (const auto &[key, entry] : entries())
+        if (entry.instance && name == entry.instance->metaObject()->className())
+            found.append(entry.instance.data());
+    return found;
+}

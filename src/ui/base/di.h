@@ -2,6 +2,7 @@
 // The dependency container of controllers, by type and an optional tag.
 // Entries registered while a route is being built (inside a RouteScope) belong to that route and
 // are removed with it; permanent entries survive every route removal.
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -57,6 +58,10 @@ public:
     {
         return _remove(key<T>(tag), force);
     }
+
+    // Every made instance whose class (its meta-object's class name) is the one named; lazy
+    // entries not made yet are not counted.
+    static QList<QObject *> instancesOfClass(const QString &className);
 
     // Removes every non-permanent entry that the route registered.
     static void removeRoute(quint64 routeId);

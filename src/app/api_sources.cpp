@@ -1,0 +1,19 @@
+#include "app/api_sources.h"
+
+#include "api_center/api/api_hooks.h"
+#include "ui/base/base_helper.h"
+#include "ui/component/file_image/i_file.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+void installApiSources()
+{
+    ApiHooks &h = ApiHooks::instance();
+    h.translate = [](const QString &text) { return iTr(text); };
+    h.showToast = [](const QString &message) { IToast::showToast(message); };
+    h.markRefresh = [](const QString &controllerClass) { BaseHelper::setNeedRefreshMarkOf(controllerClass); };
+    h.readSandboxFile = [](const QString &name) { return IFile::readSandboxFileBase(name); };
+    h.writeSandboxFile = [](const QString &text, const QString &name) {
+        return IFile::writeSandboxFileBaseAsString(text, name);
+    };
+}

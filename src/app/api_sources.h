@@ -1,0 +1,3 @@
+#pragma once
+// Points the endpoint classes' hooks at the program's own services.
+void installApiSources();
