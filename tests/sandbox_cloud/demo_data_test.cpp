@@ -155,6 +155,11 @@ TEST_F(DemoDataTest, LookUpByBarcodeAndById)
     ASSERT_EQ(water.list.size(), 1);
     const ProductTransItem &row = water.list[0];
 
+    // Searching by a whole barcode finds the one goods item that carries it.
+    const ProductTrans byCode = goodsPage({{"strcmp", row.bar_code1.toStdString()}});
+    ASSERT_EQ(byCode.total, 1);
+    EXPECT_EQ(byCode.list[0].id, row.id);
+
     // The bottle's code, the case's code and the article number all find the same goods.
     for (const QString &code : {row.bar_code, row.bar_code1, row.sku_number}) {
         const ProductDetail d = read<ProductDetail>(data("/v1/baseinfo/product/query/by/code",

@@ -147,7 +147,7 @@ DemoData::DemoData()
         {"/v1/user/auth/login", &DemoData::userLogin},
         {"/v1/user/auth/login/vcode", &DemoData::userLogin},
         {"/v1/corporation/retail/demo", &DemoData::userLogin},
-        {"/v1/user/info/get", &DemoData::userLogin},
+        {"/v1/user/sms/vcode/send", &DemoData::accepted},
         {"/v1/corporation/list", &DemoData::corporationList},
         {"/v1/corporation/login", &DemoData::corporationLogin},
         {"/v1/corporation/get", &DemoData::corporationGet},
@@ -1451,6 +1451,9 @@ Json DemoData::saleInvalid(const Json &body)
 Json DemoData::shiftOpen(const Json &) { return okEnvelope(_openShift); }
 
 Json DemoData::shiftStart(const Json &) { return okEnvelope(nullptr); }
+
+// Any code the demo user types signs in, so sending one only has to succeed.
+Json DemoData::accepted(const Json &) { return okEnvelope(nullptr); }
 
 Json DemoData::shiftFinish(const Json &)
 {

@@ -144,6 +144,7 @@ private:
     Json shiftStart(const Json &body);
     Json shiftFinish(const Json &body);
     Json shiftRecords(const Json &body);
+    Json accepted(const Json &body);
 
     std::map<std::string, Handler> _handlers;
     std::mutex _mutex;
