@@ -3,6 +3,7 @@
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/bill/sale_trans.h"
 #include "api_center/model/company/company.h"
+#include "api_center/model/company/prepaid_bonus.h"
 #include "api_center/model/corporation/corporation.h"
 #include "api_center/model/other/task_records.h"
 #include "api_center/model/product/product_detail.h"
@@ -334,6 +335,48 @@ TEST_F(DemoDataTest, CreatedSaleAppearsInTheSaleList)
     EXPECT_EQ(data("/v1/bill/sale/query/list", listQuery)["total"], before.total);
     EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock);
     EXPECT_NE(post("/v1/bill/sale/create", {{"base", Json::object()}, {"items", Json::array()}})["code"], "00000");
+}
+
+TEST_F(DemoDataTest, StoredValueAndPointsRecords)
+{
+    const Json rows = data("/v1/baseinfo/customer/query/list", {{"keyword", "李娜"}, {"hide_sys", 1}})["list"];
+    ASSERT_EQ(rows.size(), 1u);
+    const Company li = read<Company>(rows[0]);
+    const Json range = {{"company_id", li.id}, {"page_num", 1}, {"page_size", 10}, {"start_time", ""}, {"end_time", ""}};
+
+    // Her opening balance and points are on record.
+    Json first = data("/v1/bill/prepaid/record", range);
+    ASSERT_EQ(first["total"], 1);
+    EXPECT_EQ(read<PrepaidRecord>(first["list"][0]).type, 8);
+    const BonusRecord opening = read<BonusRecord>(data("/v1/bill/bonus/record/query", range)["list"][0]);
+    EXPECT_EQ(opening.origin, 1);
+    EXPECT_EQ(opening.bonus, int64_t(li.cur_bonus));
+
+    const Json recharge = data("/v1/bill/prepaid/recharge", {{"company_id", li.id}, {"acct_id", 501}, {"online_pay", 0},
+                                                             {"recharge_amt", 100.0}, {"remark", ""}, {"shop_id", 1},
+                                                             {"gift_amt", 10.0}});
+    EXPECT_GT(recharge.value("id", int64_t(0)), 0);
+    EXPECT_FALSE(recharge.value("pay_code", "").empty());
+    const Company after = read<Company>(data("/v1/baseinfo/customer/query/list", {{"keyword", "李娜"}})["list"][0]);
+    EXPECT_DOUBLE_EQ(after.prepaid_amt, li.prepaid_amt + 110);
+    EXPECT_DOUBLE_EQ(after.prepaid_gift_amt, li.prepaid_gift_amt + 10);
+
+    Json withType = range;
+    withType["type"] = 1;
+    const Json recharges = data("/v1/bill/prepaid/record", withType);
+    ASSERT_EQ(recharges["total"], 1);
+    const PrepaidRecord r = read<PrepaidRecord>(recharges["list"][0]);
+    EXPECT_DOUBLE_EQ(r.recharge_amt, 100.0);
+    EXPECT_DOUBLE_EQ(r.gift_amt, 10.0);
+    EXPECT_EQ(r.acct_name, QStringLiteral("现金"));
+    EXPECT_EQ(data("/v1/bill/prepaid/stored/record", {{"company_strcmp", "李娜"}, {"page_num", 1}})["total"], 2);
+    EXPECT_DOUBLE_EQ(read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")).recharge_amt, 100.0);
+
+    // More back than she holds is refused and changes nothing.
+    EXPECT_NE(post("/v1/bill/prepaid/refund", {{"company_id", li.id}, {"acct_id", 501}, {"remark", ""},
+                                               {"refund_amt", after.prepaid_amt + 1}, {"shop_id", 1}})["code"],
+              "00000");
+    EXPECT_EQ(data("/v1/bill/prepaid/record", range)["total"], 2);
 }
 
 TEST_F(DemoDataTest, OtherPathsKeepTheirFixtures)

@@ -148,6 +148,11 @@ DemoData::DemoData()
         {"/v1/user/auth/login/vcode", &DemoData::userLogin},
         {"/v1/corporation/retail/demo", &DemoData::userLogin},
         {"/v1/user/sms/vcode/send", &DemoData::accepted},
+        {"/v1/bill/bonus/record/query", &DemoData::bonusRecords},
+        {"/v1/bill/prepaid/record", &DemoData::prepaidRecords},
+        {"/v1/bill/prepaid/stored/record", &DemoData::prepaidStoredRecords},
+        {"/v1/bill/prepaid/recharge", &DemoData::prepaidRecharge},
+        {"/v1/bill/prepaid/refund", &DemoData::prepaidRefund},
         {"/v1/corporation/list", &DemoData::corporationList},
         {"/v1/corporation/login", &DemoData::corporationLogin},
         {"/v1/corporation/get", &DemoData::corporationGet},
@@ -313,8 +318,17 @@ bool DemoData::loadMembers(const Json &j)
     _suppliers = at(j, "suppliers");
     if (!_memberTypes.is_array() || !_members.is_array() || !_supplierTypes.is_array() || !_suppliers.is_array())
         return fail("members.json needs \"member_types\", \"members\", \"supplier_types\" and \"suppliers\"");
-    for (const auto &m : _members)
+    _bonusRecords = Json::array();
+    _prepaidRecords = Json::array();
+    for (const auto &m : _members) {
         _nextMemberId = std::max(_nextMemberId, inum(at(m, "id")) + 1);
+        const std::string since = text(at(m, "create_at"));
+        if (num(at(m, "cur_bonus")) > 0)
+            addBonusRecord(m, 1, num(at(m, "cur_bonus")), "", since);
+        if (num(at(m, "prepaid_amt")) > 0)
+            addPrepaidRecord(m, 8, num(at(m, "prepaid_amt")) - num(at(m, "prepaid_gift_amt")),
+                             num(at(m, "prepaid_gift_amt")), 0, 0, "", since);
+    }
     return true;
 }
 
@@ -1203,9 +1217,7 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
     char code[40];
     std::snprintf(code, sizeof code, "%s%s%04lld", type == "RETURN" ? "XT" : "XS",
                   (date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2)).c_str(), static_cast<long long>(id % 10000));
-    char payCode[40];
-    std::snprintf(payCode, sizeof payCode, "%s%06lld", timeText(std::time(nullptr), "%Y%m%d%H%M%S").c_str(),
-                  static_cast<long long>(_payCodeSeq++));
+    const std::string payCode = nextPayCode();
 
     base["id"] = id;
     base["code"] = code;
@@ -1281,8 +1293,15 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
     // Members earn a point per yuan and pay from their stored value.
     if (moveStock && inum(at(*member, "is_sys")) != 1) {
         const double total = num(base["total_amt"]);
-        (*member)["cur_bonus"] = std::max(0.0, num(at(*member, "cur_bonus")) - sign * std::floor(total));
-        (*member)["prepaid_amt"] = round2(num(at(*member, "prepaid_amt")) + sign * num(base["prepaid_amt"]));
+        const double before = num(at(*member, "cur_bonus"));
+        (*member)["cur_bonus"] = std::max(0.0, before - sign * std::floor(total));
+        if (num((*member)["cur_bonus"]) != before)
+            addBonusRecord(*member, type == "RETURN" ? 4 : 3, num((*member)["cur_bonus"]) - before, code, now);
+        const double prepaid = num(base["prepaid_amt"]);
+        if (prepaid > 1e-7) {
+            (*member)["prepaid_amt"] = round2(num(at(*member, "prepaid_amt")) + sign * prepaid);
+            addPrepaidRecord(*member, type == "RETURN" ? 9 : 3, sign * prepaid, 0, 0, id, code, now);
+        }
     }
     const double paid = moveStock ? num(base["pay_amt"]) : 0.0;
     _openShift["sale_amt"] = round2(num(at(_openShift, "sale_amt")) + (type == "RETURN" ? 0 : paid));
@@ -1451,6 +1470,134 @@ Json DemoData::saleInvalid(const Json &body)
 Json DemoData::shiftOpen(const Json &) { return okEnvelope(_openShift); }
 
 Json DemoData::shiftStart(const Json &) { return okEnvelope(nullptr); }
+
+// ---- points and stored value ----------------------------------------------------------------
+
+std::string DemoData::nextPayCode()
+{
+    char payCode[40];
+    std::snprintf(payCode, sizeof payCode, "%s%06lld", timeText(std::time(nullptr), "%Y%m%d%H%M%S").c_str(),
+                  static_cast<long long>(_payCodeSeq++));
+    return payCode;
+}
+
+void DemoData::addBonusRecord(const Json &member, int64_t origin, double bonus, const std::string &billCode,
+                              const std::string &when)
+{
+    Json r;
+    r["id"] = _nextRecordId++;
+    r["origin"] = origin;
+    r["bill_code"] = billCode;
+    r["bonus"] = int64_t(std::llround(bonus));
+    r["create_at"] = when;
+    r["revise_at"] = when;
+    r["company_id"] = inum(at(member, "id"));
+    _bonusRecords.push_back(r);
+}
+
+void DemoData::addPrepaidRecord(const Json &member, int64_t type, double amt, double gift, int64_t acctId,
+                                int64_t billId, const std::string &billCode, const std::string &when)
+{
+    Json r;
+    r["id"] = _nextRecordId++;
+    r["type"] = type;
+    r["acct_id"] = acctId;
+    r["acct_name"] = acctId ? accountName(acctId) : "";
+    r["bill_id"] = billId;
+    r["bill_code"] = billCode;
+    r["company_id"] = inum(at(member, "id"));
+    r["create_at"] = when;
+    r["operator_id"] = inum(at(_merchant["user"], "uid"));
+    r["pay_code"] = 0;
+    r["pay_status"] = 0;
+    r["recharge_amt"] = round2(amt);
+    r["remark"] = "";
+    r["shop_id"] = 1;
+    r["shop_name"] = text(at(_merchant["shops"][0], "name"));
+    r["gift_amt"] = round2(gift);
+    r["company_name"] = text(at(member, "name"));
+    r["operator_name"] = text(at(_merchant["corporation_login"], "operator_name"));
+    r["phone"] = text(at(member, "phone"));
+    r["revise_at"] = when;
+    _prepaidRecords.push_back(r);
+}
+
+namespace {
+
+// Ledger lines of one page, newest first, within the body's "start_time" .. "end_time" (dates or times).
+Json ledgerPage(const Json &records, const Json &body, const std::function<bool(const Json &)> &keep)
+{
+    const std::string start = text(at(body, "start_time")), end = text(at(body, "end_time"));
+    Json rows = Json::array();
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const std::string when = text(at(*it, "create_at"));
+        if (!start.empty() && when.substr(0, start.size()) < start)
+            continue;
+        if (!end.empty() && when.substr(0, end.size()) > end)
+            continue;
+        if (keep(*it))
+            rows.push_back(*it);
+    }
+    return page(rows, body);
+}
+
+} // namespace
+
+Json DemoData::bonusRecords(const Json &body)
+{
+    const int64_t company = inum(at(body, "company_id"));
+    return okEnvelope(ledgerPage(_bonusRecords, body, [&](const Json &r) { return inum(r["company_id"]) == company; }));
+}
+
+Json DemoData::prepaidRecords(const Json &body)
+{
+    const int64_t company = inum(at(body, "company_id"));
+    const int64_t type = inum(at(body, "type"));
+    return okEnvelope(ledgerPage(_prepaidRecords, body, [&](const Json &r) {
+        return inum(r["company_id"]) == company && (type <= 0 || inum(r["type"]) == type);
+    }));
+}
+
+Json DemoData::prepaidStoredRecords(const Json &body)
+{
+    const std::string needle = lower(text(at(body, "company_strcmp")));
+    const int64_t type = inum(at(body, "type"));
+    return okEnvelope(ledgerPage(_prepaidRecords, body, [&](const Json &r) {
+        return (type <= 0 || inum(r["type"]) == type) &&
+               (matches(text(r["company_name"]), needle) || matches(text(r["phone"]), needle));
+    }));
+}
+
+Json DemoData::prepaidRecharge(const Json &body)
+{
+    Json *m = memberById(inum(at(body, "company_id")));
+    if (!m || inum(at(*m, "is_sys")) == 1)
+        return failEnvelope("A0404", "会员不存在");
+    const double amt = num(at(body, "recharge_amt")), gift = std::max(0.0, num(at(body, "gift_amt")));
+    if (amt <= 0)
+        return failEnvelope("A0400", "充值金额必须大于0");
+    (*m)["prepaid_amt"] = round2(num(at(*m, "prepaid_amt")) + amt + gift);
+    (*m)["prepaid_gift_amt"] = round2(num(at(*m, "prepaid_gift_amt")) + gift);
+    const int64_t billId = _nextBillId++;
+    const std::string code = "CZ" + timeText(std::time(nullptr), "%Y%m%d") + std::to_string(billId % 10000);
+    addPrepaidRecord(*m, 1, amt, gift, inum(at(body, "acct_id")), billId, code, nowText());
+    _openShift["recharge_amt"] = round2(num(at(_openShift, "recharge_amt")) + amt);
+    return okEnvelope({{"id", billId}, {"code", code}, {"pay_code", nextPayCode()}});
+}
+
+Json DemoData::prepaidRefund(const Json &body)
+{
+    Json *m = memberById(inum(at(body, "company_id")));
+    if (!m || inum(at(*m, "is_sys")) == 1)
+        return failEnvelope("A0404", "会员不存在");
+    const double amt = num(at(body, "refund_amt"));
+    if (amt <= 0 || amt > num(at(*m, "prepaid_amt")) + 1e-7)
+        return failEnvelope("A0400", "退款金额超出储值余额");
+    (*m)["prepaid_amt"] = round2(num(at(*m, "prepaid_amt")) - amt);
+    (*m)["prepaid_gift_amt"] = std::min(num((*m)["prepaid_gift_amt"]), num((*m)["prepaid_amt"]));
+    addPrepaidRecord(*m, 7, -amt, 0, inum(at(body, "acct_id")), 0, "", nowText());
+    return okEnvelope(nullptr);
+}
 
 // Any code the demo user types signs in, so sending one only has to succeed.
 Json DemoData::accepted(const Json &) { return okEnvelope(nullptr); }

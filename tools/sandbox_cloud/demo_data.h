@@ -145,6 +145,18 @@ private:
     Json shiftFinish(const Json &body);
     Json shiftRecords(const Json &body);
     Json accepted(const Json &body);
+    Json bonusRecords(const Json &body);
+    Json prepaidRecords(const Json &body);
+    Json prepaidStoredRecords(const Json &body);
+    Json prepaidRecharge(const Json &body);
+    Json prepaidRefund(const Json &body);
+
+    // Ledger lines of a member's points and stored value, newest last.
+    void addBonusRecord(const Json &member, int64_t origin, double bonus, const std::string &billCode,
+                        const std::string &at);
+    void addPrepaidRecord(const Json &member, int64_t type, double amt, double gift, int64_t acctId,
+                          int64_t billId, const std::string &billCode, const std::string &at);
+    std::string nextPayCode();
 
     std::map<std::string, Handler> _handlers;
     std::mutex _mutex;
@@ -160,12 +172,15 @@ private:
     Json _supplierTypes = Json::array();
     Json _suppliers = Json::array();
     std::vector<Json> _bills; // whole sale bills, oldest first
+    Json _bonusRecords = Json::array();
+    Json _prepaidRecords = Json::array();
     Json _openShift = Json::object();
     Json _finishedShifts = Json::array();
     int64_t _nextBillId = 9001;
     int64_t _nextMemberId = 1001;
     int64_t _nextUnitId = 101;
     int64_t _payCodeSeq = 1;
+    int64_t _nextRecordId = 1;
 };
 
 } // namespace sandbox
