@@ -5,6 +5,7 @@
 #include "api_center/model/company/company.h"
 #include "api_center/model/company/prepaid_bonus.h"
 #include "api_center/model/corporation/corporation.h"
+#include "api_center/model/marketing/marketing_list.h"
 #include "api_center/model/other/task_records.h"
 #include "api_center/model/product/product_detail.h"
 #include "api_center/model/product/skus.h"
@@ -377,6 +378,39 @@ TEST_F(DemoDataTest, StoredValueAndPointsRecords)
                                                {"refund_amt", after.prepaid_amt + 1}, {"shop_id", 1}})["code"],
               "00000");
     EXPECT_EQ(data("/v1/bill/prepaid/record", range)["total"], 2);
+}
+
+TEST_F(DemoDataTest, PromotionsListAndGoodsMembership)
+{
+    const Json query = {{"fuzzy_name", ""}, {"page_num", 1}, {"page_size", 10}, {"status", 0}, {"type", nullptr}};
+    const MarketingList all = read<MarketingList>(data("/v1/baseinfo/activity/query/list", query));
+    EXPECT_EQ(all.total, 4);
+    EXPECT_EQ(all.on_going_num, 2);
+    EXPECT_EQ(all.not_started_num, 1);
+    EXPECT_EQ(all.ended_num, 1);
+    Json running = query;
+    running["status"] = 2;
+    EXPECT_EQ(data("/v1/baseinfo/activity/query/list", running)["total"], 2);
+
+    // Goods of a running activity carry it; goods of an ended one do not.
+    const ProductTransItem chips = goodsPage({{"strcmp", "薯片 原味"}}).list.value(0);
+    ASSERT_TRUE(chips.activity.has_value());
+    EXPECT_TRUE(chips.activity->in_activity);
+    ASSERT_TRUE(chips.activity->activity_info.has_value());
+    const ActivityBase &base = chips.activity->activity_info->activity_base;
+    EXPECT_EQ(base.type, 1);
+    EXPECT_EQ(base.status, 2);
+    EXPECT_DOUBLE_EQ(base.disc.value_or(0), 88.0);
+    EXPECT_FALSE(goodsPage({{"strcmp", "矿泉水"}}).list.value(0).activity.has_value());
+    const ProductDetail tissue = read<ProductDetail>(
+        data("/v1/baseinfo/product/query/by/code", {{"code", goodsPage({{"strcmp", "抽纸"}}).list.value(0).bar_code.toStdString()}}));
+    ASSERT_TRUE(tissue.activity.has_value() && tissue.activity->activity_info.has_value());
+    EXPECT_EQ(tissue.activity->activity_info->activity_full_disc_rules.size(), 2);
+
+    // Finished, the activity leaves its goods.
+    data("/v1/baseinfo/activity/finish", {{"id", base.id}});
+    EXPECT_FALSE(goodsPage({{"strcmp", "薯片 原味"}}).list.value(0).activity.has_value());
+    EXPECT_EQ(read<MarketingList>(data("/v1/baseinfo/activity/query/list", query)).ended_num, 2);
 }
 
 TEST_F(DemoDataTest, OtherPathsKeepTheirFixtures)

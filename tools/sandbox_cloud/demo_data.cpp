@@ -148,6 +148,11 @@ DemoData::DemoData()
         {"/v1/user/auth/login/vcode", &DemoData::userLogin},
         {"/v1/corporation/retail/demo", &DemoData::userLogin},
         {"/v1/user/sms/vcode/send", &DemoData::accepted},
+        {"/v1/baseinfo/activity/query/list", &DemoData::activityList},
+        {"/v1/baseinfo/activity/query/detail", &DemoData::activityDetail},
+        {"/v1/baseinfo/activity/create", &DemoData::activityCreate},
+        {"/v1/baseinfo/activity/update", &DemoData::activityUpdate},
+        {"/v1/baseinfo/activity/finish", &DemoData::activityFinish},
         {"/v1/bill/bonus/record/query", &DemoData::bonusRecords},
         {"/v1/bill/prepaid/record", &DemoData::prepaidRecords},
         {"/v1/bill/prepaid/stored/record", &DemoData::prepaidStoredRecords},
@@ -233,10 +238,10 @@ bool DemoData::load(const std::string &dir)
 {
     std::lock_guard<std::mutex> lock(_mutex);
     _error.clear();
-    Json goods, members, sales;
+    Json goods, members, sales, activities;
     if (!readJsonFile(dir + "/merchant.json", _merchant, _error) || !readJsonFile(dir + "/settings.json", _settings, _error) ||
         !readJsonFile(dir + "/goods.json", goods, _error) || !readJsonFile(dir + "/members.json", members, _error) ||
-        !readJsonFile(dir + "/sales.json", sales, _error))
+        !readJsonFile(dir + "/sales.json", sales, _error) || !readJsonFile(dir + "/activities.json", activities, _error))
         return false;
     for (const char *key : {"user", "corporation", "corporation_login", "open_shift"})
         if (!at(_merchant, key).is_object())
@@ -244,7 +249,7 @@ bool DemoData::load(const std::string &dir)
     for (const char *key : {"shops", "houses", "accounts", "operators", "roles", "price_levels"})
         if (!at(_merchant, key).is_array() || _merchant[key].empty())
             return fail(std::string("merchant.json needs a non-empty \"") + key + "\" list");
-    if (!loadGoods(goods) || !loadMembers(members))
+    if (!loadGoods(goods) || !loadMembers(members) || !loadActivities(activities))
         return false;
     _openShift = _merchant["open_shift"];
     if (text(at(_openShift, "start_time")).empty())
@@ -424,6 +429,48 @@ bool DemoData::loadSales(const Json &j)
         bill["refund_records"] = Json::array();
         bill["sum_qty"] = sumQty;
         storeSale(bill, "SALE", false);
+    }
+    return true;
+}
+
+bool DemoData::loadActivities(const Json &j)
+{
+    if (!at(j, "activities").is_array())
+        return fail("activities.json needs an \"activities\" list");
+    _activities = Json::array();
+    const std::time_t now = std::time(nullptr);
+    const std::string today = timeText(now, "%Y-%m-%d");
+    for (const auto &a : j["activities"]) {
+        Json base;
+        base["customer_scope_type"] = inum(at(a, "customer_scope_type"));
+        base["disc"] = num(at(a, "disc"));
+        const std::string start = timeText(now + std::time_t(inum(at(a, "start_days"))) * 86400, "%Y-%m-%d");
+        const std::string end = timeText(now + std::time_t(inum(at(a, "end_days"))) * 86400, "%Y-%m-%d");
+        base["end_date"] = end;
+        base["end_time"] = "23:59:59";
+        base["id"] = inum(at(a, "id"));
+        base["name"] = text(at(a, "name"));
+        base["product_scope_type"] = 2;
+        base["repeat_type"] = inum(at(a, "repeat_type"));
+        base["repeat_week_days"] = text(at(a, "repeat_week_days"));
+        base["start_date"] = start;
+        base["start_time"] = "00:00:00";
+        base["status"] = today < start ? 1 : today > end ? 3 : 2;
+        base["type"] = inum(at(a, "type"));
+        Json rules = Json::array();
+        int64_t seq = 0;
+        for (const auto &r : at(a, "rules"))
+            rules.push_back({{"full_amt", num(at(r, "full_amt"))}, {"reduce_amt", num(at(r, "reduce_amt"))}, {"seq", ++seq}});
+        Json products = Json::array();
+        for (const auto &id : at(a, "products")) {
+            const Goods *g = goodsById(inum(id));
+            if (!g)
+                return fail("activity " + text(at(a, "name")) + " names unknown goods " + text(id));
+            products.push_back({{"product_id", g->id}, {"product_sku_id", g->skuId()}, {"product_name", g->name},
+                                {"unit_index", 0}, {"unit_name", g->units[0].name}, {"prc", g->units[0].retail}});
+        }
+        _activities.push_back({{"activity_base", base}, {"activity_full_disc_rules", rules}, {"activity_products", products}});
+        _nextActivityId = std::max(_nextActivityId, inum(at(a, "id")) + 1);
     }
     return true;
 }
@@ -628,6 +675,8 @@ Json DemoData::goodsRow(const Goods &g) const
     r["spec_list"] = Json::array();
     r["spec_unit_sku_list"] = skuRows(g);
     r["prc_list"] = prcRows(g);
+    if (Json activity = activityOf(g.id); !activity.is_null())
+        r["activity"] = activity;
     return r;
 }
 
@@ -699,7 +748,7 @@ Json DemoData::goodsDetail(const Goods &g) const
     d["unit_list"] = units;
     d["product_type"] = {{"id", g.typeId}, {"name", g.typeName}, {"parent1st_id", 0}, {"parent2nd_id", 0},
                          {"parent3rd_id", 0}, {"parent4th_id", 0}};
-    d["activity"] = nullptr;
+    d["activity"] = activityOf(g.id);
     return d;
 }
 
@@ -765,6 +814,8 @@ Json DemoData::skuBundle(const Goods &g) const
     s["prc_list"] = prcs;
     s["custom_attribute_list"] = Json::array();
     s["product_bundle_stock_detail_list"] = Json::array();
+    if (Json activity = activityOf(g.id); !activity.is_null())
+        s["activity"] = activity;
     return s;
 }
 
@@ -1596,6 +1647,106 @@ Json DemoData::prepaidRefund(const Json &body)
     (*m)["prepaid_amt"] = round2(num(at(*m, "prepaid_amt")) - amt);
     (*m)["prepaid_gift_amt"] = std::min(num((*m)["prepaid_gift_amt"]), num((*m)["prepaid_amt"]));
     addPrepaidRecord(*m, 7, -amt, 0, inum(at(body, "acct_id")), 0, "", nowText());
+    return okEnvelope(nullptr);
+}
+
+// ---- promotion activities -------------------------------------------------------------------
+
+Json DemoData::activityOf(int64_t goodsId) const
+{
+    for (const auto &a : _activities) {
+        if (inum(at(a["activity_base"], "status")) != 2)
+            continue;
+        for (const auto &p : a["activity_products"])
+            if (inum(at(p, "product_id")) == goodsId)
+                return {{"product_id", goodsId}, {"in_activity", true}, {"activity_id", a["activity_base"]["id"]},
+                        {"activity_name", a["activity_base"]["name"]}, {"activity_info", a}};
+    }
+    return nullptr;
+}
+
+Json *DemoData::activityById(int64_t id)
+{
+    for (auto &a : _activities)
+        if (inum(at(a["activity_base"], "id")) == id)
+            return &a;
+    return nullptr;
+}
+
+Json DemoData::activityList(const Json &body)
+{
+    const std::string needle = lower(text(at(body, "fuzzy_name")));
+    const int64_t status = inum(at(body, "status"));
+    const int64_t type = inum(at(body, "type"));
+    Json rows = Json::array();
+    int64_t counts[4] = {0, 0, 0, 0};
+    for (auto it = _activities.rbegin(); it != _activities.rend(); ++it) { // newest first
+        const Json &b = (*it)["activity_base"];
+        if (!matches(text(at(b, "name")), needle) || (type > 0 && inum(at(b, "type")) != type))
+            continue;
+        const int64_t st = inum(at(b, "status"));
+        if (st >= 1 && st <= 3)
+            ++counts[st];
+        if (status <= 0 || st == status)
+            rows.push_back(*it);
+    }
+    Json out = page(rows, body);
+    out["not_started_num"] = counts[1];
+    out["on_going_num"] = counts[2];
+    out["ended_num"] = counts[3];
+    return okEnvelope(out);
+}
+
+Json DemoData::activityDetail(const Json &body)
+{
+    const Json *a = activityById(inum(at(body, "id")));
+    return a ? okEnvelope(*a) : failEnvelope("A0404", "活动不存在");
+}
+
+Json DemoData::activityCreate(const Json &body)
+{
+    Json a = {{"activity_base", at(body, "activity_base")},
+              {"activity_full_disc_rules", at(body, "activity_full_disc_rules")},
+              {"activity_products", at(body, "activity_products")}};
+    if (!a["activity_base"].is_object() || text(at(a["activity_base"], "name")).empty())
+        return failEnvelope("A0400", "活动名称不能为空");
+    for (const char *k : {"activity_full_disc_rules", "activity_products"})
+        if (!a[k].is_array())
+            a[k] = Json::array();
+    Json &b = a["activity_base"];
+    const int64_t id = _nextActivityId++;
+    b["id"] = id;
+    const std::string today = timeText(std::time(nullptr), "%Y-%m-%d");
+    const std::string start = text(at(b, "start_date")).substr(0, 10), end = text(at(b, "end_date")).substr(0, 10);
+    b["status"] = !start.empty() && today < start ? 1 : !end.empty() && today > end ? 3 : 2;
+    _activities.push_back(a);
+    return okEnvelope({{"id", id}});
+}
+
+Json DemoData::activityUpdate(const Json &body)
+{
+    Json *a = activityById(inum(at(body, "id")));
+    if (!a)
+        return failEnvelope("A0404", "活动不存在");
+    for (const char *k : {"activity_full_disc_rules", "activity_products"})
+        if (at(body, k).is_array())
+            (*a)[k] = body[k];
+    if (at(body, "activity_base").is_object()) {
+        const Json keep = (*a)["activity_base"];
+        (*a)["activity_base"] = body["activity_base"];
+        (*a)["activity_base"]["id"] = keep["id"];
+        (*a)["activity_base"]["status"] = keep["status"];
+    }
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::activityFinish(const Json &body)
+{
+    Json *a = activityById(inum(at(body, "id")));
+    if (!a)
+        return failEnvelope("A0404", "活动不存在");
+    (*a)["activity_base"]["status"] = 3;
+    (*a)["activity_base"]["end_date"] = timeText(std::time(nullptr), "%Y-%m-%d");
     return okEnvelope(nullptr);
 }
 

@@ -70,6 +70,7 @@ private:
     bool loadGoods(const Json &j);
     bool loadMembers(const Json &j);
     bool loadSales(const Json &j);
+    bool loadActivities(const Json &j);
     bool fail(const std::string &why);
 
     // Records in the shapes the client reads.
@@ -145,6 +146,14 @@ private:
     Json shiftFinish(const Json &body);
     Json shiftRecords(const Json &body);
     Json accepted(const Json &body);
+    Json activityList(const Json &body);
+    Json activityDetail(const Json &body);
+    Json activityCreate(const Json &body);
+    Json activityUpdate(const Json &body);
+    Json activityFinish(const Json &body);
+    // The running activity a goods item takes part in, as goods records carry it (null: none).
+    Json activityOf(int64_t goodsId) const;
+    Json *activityById(int64_t id);
     Json bonusRecords(const Json &body);
     Json prepaidRecords(const Json &body);
     Json prepaidStoredRecords(const Json &body);
@@ -172,6 +181,8 @@ private:
     Json _supplierTypes = Json::array();
     Json _suppliers = Json::array();
     std::vector<Json> _bills; // whole sale bills, oldest first
+    Json _activities = Json::array(); // whole activities (activity_base, rules, products)
+    int64_t _nextActivityId = 901;
     Json _bonusRecords = Json::array();
     Json _prepaidRecords = Json::array();
     Json _openShift = Json::object();
