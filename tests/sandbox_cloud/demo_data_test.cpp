@@ -277,6 +277,19 @@ TEST_F(DemoDataTest, CreatedSaleAppearsInTheSaleList)
     const SaleTrans before = read<SaleTrans>(data("/v1/bill/sale/query/list", listQuery));
     EXPECT_GE(before.total, 2);
 
+    // A seeded bill reads back whole: its lines add up to its total and carry their units.
+    ASSERT_FALSE(before.list.isEmpty());
+    const Sale seeded = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", before.list[0].id}}), WhatJson::response);
+    ASSERT_FALSE(seeded.items.isEmpty());
+    double lines = 0;
+    for (const auto &it : seeded.items) {
+        lines += it.amt;
+        EXPECT_FALSE(it.units.isEmpty()) << it.product_name.toStdString();
+        EXPECT_GT(it.qty, 0.0);
+    }
+    EXPECT_NEAR(lines, seeded.base.total_amt, 0.005);
+    EXPECT_EQ(seeded.base.code, before.list[0].code);
+
     const ProductTransItem cola = goodsPage({{"strcmp", "可乐"}}).list.value(0);
     ASSERT_GT(cola.id, 0);
     Json memberRows = data("/v1/baseinfo/customer/query/list", {{"keyword", "王丽"}, {"hide_sys", 1}})["list"];

@@ -394,6 +394,12 @@ bool DemoData::loadSales(const Json &j)
             it["custom_prc2"] = u.member;
             it["trust_column"] = "PRC";
             it["remark"] = "";
+            it["spec_list"] = Json::array();
+            Json units = Json::array();
+            for (size_t i = 0; i < g->units.size(); ++i)
+                units.push_back(unitJson(g->units[i], i));
+            it["units"] = units;
+            it["prcs"] = prcRows(*g);
             items.push_back(it);
             sum += round2(prc * qty);
             sumQty += qty;
