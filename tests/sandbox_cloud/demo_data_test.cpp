@@ -349,6 +349,12 @@ TEST_F(DemoDataTest, CreatedSaleAppearsInTheSaleList)
     EXPECT_EQ(data("/v1/bill/sale/query/list", listQuery)["total"], before.total);
     EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock);
     EXPECT_NE(post("/v1/bill/sale/create", {{"base", Json::object()}, {"items", Json::array()}})["code"], "00000");
+    // A bill date the cloud cannot read is booked today.
+    Json odd = sale.toJson(WhatJson::request);
+    odd["base"]["bill_date"] = "15.12";
+    const Json oddSaved = data("/v1/bill/sale/create", odd);
+    const Sale oddBill = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", oddSaved["id"]}}), WhatJson::response);
+    EXPECT_EQ(oddBill.base.bill_date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 TEST_F(DemoDataTest, StoredValueAndPointsRecords)

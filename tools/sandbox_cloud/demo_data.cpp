@@ -1267,9 +1267,9 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
     Json &base = bill["base"];
     if (!base.is_object())
         base = Json::object();
-    std::string date = text(at(base, "bill_date"));
-    if (date.empty())
-        date = now.substr(0, 10);
+    std::string date = text(at(base, "bill_date")).substr(0, 10);
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
+        date = now.substr(0, 10); // the code below is built from yyyy-MM-dd
     const std::string createAt = text(at(base, "create_at")).empty() ? now : text(at(base, "create_at"));
     char code[40];
     std::snprintf(code, sizeof code, "%s%s%04lld", type == "RETURN" ? "XT" : "XS",
