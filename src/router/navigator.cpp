@@ -237,7 +237,13 @@ bool Navigator::pop(const std::any &result)
     return true;
 }
 
-bool Navigator::maybePop() { return pop(std::any()); }
+bool Navigator::maybePop()
+{
+    Route *top = topRoute();
+    if (top && top->onPopRequest && !top->onPopRequest())
+        return false;
+    return pop(std::any());
+}
 
 void Navigator::popUntil(const std::function<bool(Route *)> &predicate)
 {

@@ -48,6 +48,8 @@ public:
     int transitionMs = 200;
     bool fullscreenDialog = false;
     bool barrierDismissible = true;
+    // Asked by maybePop (a back request, a dismissal key); false keeps the route. Explicit pops never ask.
+    std::function<bool()> onPopRequest;
 
     QWidget *widget() const { return _widget; }
     Navigator *navigator() const { return _navigator; }
@@ -121,7 +123,8 @@ public:
     Route *showDialog(QWidget *content, Route::Completion onComplete, bool barrierDismissible = true);
     Route *showBottomSheet(QWidget *content, Route::Completion onComplete, bool barrierDismissible = true);
 
-    // Pops the top route as the system back gesture or Esc does: without a value.
+    // Pops the top route as the system back gesture or Esc does: without a value, and only when
+    // the route's onPopRequest (if any) agrees.
     bool maybePop();
 
     const std::vector<Route *> &routes() const { return _routes; }

@@ -1,0 +1,51 @@
+// Renders an alert and a sheet over a page at the design size, for a person to look at:
+// <build>/pictures/alerts_sample.png
+#include "common/style/i_colors.h"
+#include "dialog_fixture.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_sheet_chooser.h"
+#include "ui/component/text/i_common_text.h"
+
+#include <QDir>
+#include <QVBoxLayout>
+
+namespace {
+
+class AlertsPicture : public DialogFixture {};
+
+TEST_F(AlertsPicture, AlertAndSheetOverAPage)
+{
+    // The page below: a few rows on the page background.
+    QWidget *page = main->topRoute()->widget();
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, IColors::c_background());
+    page->setPalette(pal);
+    for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        w->hide();
+    auto *rows = new QWidget(page);
+    rows->setGeometry(16, 16, 1366 - 32, 400);
+    auto *v = new QVBoxLayout(rows);
+    for (const char *t : {"小票打印", "纸张宽度", "打印份数", "自动打印"})
+        v->addWidget(new ICommonText(TextSet::normal(QString::fromUtf8(t))));
+    rows->show();
+
+    QList<Chooser> papers = {{QStringLiteral("58"), QStringLiteral("58mm")},
+                             {QStringLiteral("80"), QStringLiteral("80mm")},
+                             {QStringLiteral("110"), QStringLiteral("110mm")}};
+    ICommonSheetChooser::show(papers[1], papers, {}, QStringLiteral("选择纸张宽度"));
+    ICommonAlertView::show({.title = QStringLiteral("提示"),
+                            .messageSets = {TextSet::normal(QStringLiteral("切换为 ")),
+                                            TextSet::medium(QStringLiteral("58mm"), {.color = IColors::c_main_default()}),
+                                            TextSet::normal(QStringLiteral(" 后，已保存的小票模板将按新宽度重新排版，确定切换吗？"))},
+                            .rightButtonText = QStringLiteral("确定切换")});
+    layout();
+    testkit::spin(50);
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(1366, 768) * window->devicePixelRatio());
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/alerts_sample.png"));
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "ui/component/dialog/i_show_alert_sheet.h"
+
+#include "common/utils/i_debounce.h"
+#include "dialog_fixture.h"
+#include "ui/component/dialog/hd_nest_home_view.h"
+#include "ui/component/text/i_common_text.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A full-window content with a 300x200 card in the middle holding passive text and a button.
+struct Content {
+    QWidget *page = new QWidget;
+    QWidget *card = new QWidget;
+    ICommonText *text = nullptr;
+    QPushButton *button = nullptr;
+    Content()
+    {
+        card->setFixedSize(300, 200);
+        auto *cv = new QVBoxLayout(card);
+        text = new ICommonText(TextSet::normal(QStringLiteral("说明文字")));
+        button = new QPushButton(QStringLiteral("按钮"));
+        cv->addWidget(text);
+        cv->addWidget(button);
+        auto *v = new QVBoxLayout(page);
+        v->addWidget(card, 0, Qt::AlignCenter);
+    }
+};
+
+struct Record {
+    QList<QPair<bool, bool>> invoked; // (didPop, result had a value)
+    int closed = 0;
+    int depthWhenClosed = -1;
+};
+
+class AlertSheet : public DialogFixture {
+protected:
+    Route *open(Content &c, CommonAlertArgs args, Record &rec)
+    {
+        args.onPopInvokedResult = [&rec](bool didPop, const std::any &r) { rec.invoked.append({didPop, r.has_value()}); };
+        args.onClosed = [this, &rec] {
+            ++rec.closed;
+            rec.depthWhenClosed = main->depth();
+        };
+        Route *r = iShowCommonAlert(c.page, args);
+        layout();
+        return r;
+    }
+};
+
+TEST_F(AlertSheet, OutsideTapOfFullWindowAlertFollowsBarrierRule)
+{
+    struct Row {
+        bool dismissible;
+        const char *where; // "outside" or "text" or "button"
+        bool closes;
+    };
+    const Row rows[] = {
+        {true, "outside", true}, {true, "text", true}, {true, "button", false},
+        {false, "outside", false}, {false, "text", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.where) + (row.dismissible ? " dismissible" : " fixed"));
+        Content c;
+        Record rec;
+        Route *route = open(c, {.barrierDismissible = row.dismissible}, rec);
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->widget()->geometry(), main->rect()); // the content's page fills the window
+        advance(10);
+        const int hidesBefore = keyboardHides;
+        const QString where = QString::fromLatin1(row.where);
+        if (where == "outside")
+            tapWindowAt(QPoint(5, 5));
+        else if (where == "text")
+            QTest::mouseClick(c.text, Qt::LeftButton);
+        else
+            QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(main->depth(), row.closes ? 1 : 2);
+        if (where != "button")
+            EXPECT_GT(keyboardHides, hidesBefore); // every outside tap hides the keyboard
+        if (!row.closes)
+            IRouter::pop();
+        settle();
+        EXPECT_EQ(rec.closed, 1);
+        EXPECT_EQ(rec.depthWhenClosed, 1);
+        EXPECT_EQ(rec.invoked, (QList<QPair<bool, bool>>{{true, false}}));
+    }
+}
+
+TEST_F(AlertSheet, GoldenPanelAndThreeSecondOutsideTapDebounce)
+{
+    Content c;
+    c.page->setFixedHeight(300);
+    Record rec;
+    Route *route = open(c, {.barrierDismissible = true, .isGoldenScreen = true}, rec);
+    auto *layer = qobject_cast<ICommonAlertLayer *>(route->widget());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->panel()->width(), qRound(1366 * 0.618));
+    EXPECT_EQ(layer->panel()->geometry().right(), 1365);
+    EXPECT_EQ(c.page->geometry().center().y(), 768 / 2 - 1 + (768 % 2)); // centred in the full height
+    // A tap on the panel's blank part is not an outside tap.
+    QTest::mouseClick(layer->panel(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(main->depth(), 2);
+
+    // An earlier debounced tap with mark "" 2 s ago: the first outside tap is ignored, and a second
+    // one 2 s later still is (the ignored tap renewed the time); 3.5 s after that it closes.
+    IDebounce::debounce({}, QString(), 0);
+    advance(2);
+    QTest::mouseClick(layer->tapArea(), Qt::LeftButton);
+    EXPECT_EQ(main->depth(), 2);
+    advance(2);
+    QTest::mouseClick(layer->tapArea(), Qt::LeftButton);
+    EXPECT_EQ(main->depth(), 2);
+    advance(3.5);
+    QTest::mouseClick(layer->tapArea(), Qt::LeftButton);
+    EXPECT_EQ(main->depth(), 1);
+    settle();
+    EXPECT_EQ(rec.closed, 1);
+}
+
+TEST_F(AlertSheet, BackRequestsAndEscAreRefusedAndReported)
+{
+    for (bool dismissible : {true, false}) {
+        SCOPED_TRACE(dismissible);
+        Content c;
+        Record rec;
+        Route *route = open(c, {.barrierDismissible = dismissible}, rec);
+        EXPECT_FALSE(main->maybePop());
+        QTest::keyClick(route->widget(), Qt::Key_Escape);
+        QTest::keyClick(c.button, Qt::Key_Escape); // from a control inside too
+        EXPECT_EQ(main->depth(), 2);
+        // maybePop always asks; Esc asks only where a barrier tap could dismiss.
+        const int refused = dismissible ? 3 : 1;
+        EXPECT_EQ(rec.invoked.size(), refused);
+        for (const auto &i : rec.invoked)
+            EXPECT_FALSE(i.first);
+        IRouter::popRaw(std::any(QStringLiteral("value")));
+        EXPECT_EQ(rec.closed, 0); // the future completes on a later turn
+        settle();
+        EXPECT_EQ(rec.closed, 1);
+        ASSERT_EQ(rec.invoked.size(), refused + 1);
+        EXPECT_EQ(rec.invoked.last(), qMakePair(true, true));
+    }
+}
+
+TEST_F(AlertSheet, AlertOpensOnMainNavigatorWithItsArguments)
+{
+    Content c;
+    Record rec;
+    SendArguments args(QStringLiteral("/x"), ITransition::present);
+    args.tag = QStringLiteral("t1");
+    Route *route = open(c, {.arguments = args}, rec);
+    EXPECT_EQ(route->navigator(), main);
+    EXPECT_EQ(route->kind(), RouteKind::dialog);
+    EXPECT_FALSE(route->hasName());
+    const auto *sent = std::any_cast<SendArguments>(&route->settings().arguments);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->tag, QStringLiteral("t1"));
+    EXPECT_EQ(keyboardHides, 1);
+    IRouter::pop();
+
+    // Without arguments: an empty record.
+    Content c2;
+    route = open(c2, {}, rec);
+    sent = std::any_cast<SendArguments>(&route->settings().arguments);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_TRUE(sent->routerKey.isEmpty());
+    EXPECT_EQ(sent->transition, ITransition::push);
+}
+
+TEST_F(AlertSheet, SheetClosesOnDimmedAreaAndEscOnlyWhenDismissible)
+{
+    for (bool dismissible : {true, false}) {
+        SCOPED_TRACE(dismissible);
+        auto *content = new QLabel(QStringLiteral("sheet"));
+        content->setFixedHeight(200);
+        int closed = 0;
+        Route *route = iShowCommonSheet(content, {.isDismissible = dismissible, .onClosed = [&] { ++closed; }});
+        layout();
+        EXPECT_EQ(route->kind(), RouteKind::bottomSheet);
+        EXPECT_EQ(content->geometry(), QRect(0, 768 - 200, 1366, 200));
+        QTest::mouseClick(content, Qt::LeftButton);
+        EXPECT_EQ(main->depth(), 2);
+        QTest::keyClick(route->widget(), Qt::Key_Escape);
+        EXPECT_EQ(main->depth(), dismissible ? 1 : 2);
+        if (!dismissible) {
+            tapWindowAt(QPoint(5, 5));
+            EXPECT_EQ(main->depth(), 2);
+            IRouter::pop();
+        } else {
+            iShowCommonSheet(new QLabel(QStringLiteral("again")), {.onClosed = [&] { ++closed; }});
+            layout();
+            tapWindowAt(QPoint(5, 5));
+            EXPECT_EQ(main->depth(), 1);
+        }
+        settle();
+        EXPECT_EQ(closed, dismissible ? 2 : 1);
+    }
+}
+
+class HalfScreen : public DialogFixture {};
+
+TEST_F(HalfScreen, HostsThePageInItsNestedNavigatorAndFollowsItsFlag)
+{
+    for (bool dismissible : {false, true}) {
+        SCOPED_TRACE(dismissible);
+        QList<bool> invoked;
+        int closed = 0;
+        Route *route = iShowHalfScreenCommonAlert(
+            SendArguments(QStringLiteral("/test_nest1_v")),
+            {.barrierDismissible = dismissible,
+             .onPopInvokedResult = [&](bool didPop, const std::any &) { invoked << didPop; },
+             .onClosed = [&] { ++closed; }});
+        ASSERT_NE(route, nullptr);
+        layout();
+        EXPECT_EQ(Global::instance().barrierDismissible, dismissible);
+        Navigator *nested = IRouter::navigatorOf(NestNavID::goldenDivide);
+        ASSERT_NE(nested, nullptr);
+        auto *layer = qobject_cast<ICommonAlertLayer *>(route->widget());
+        EXPECT_EQ(layer->tapArea()->width(), qRound(1366 * 0.382));
+        EXPECT_EQ(nested->routeNames(), QStringList({"/hd_nest_home"}));
+        ASSERT_NE(qobject_cast<HDNestHomeView *>(nested->topRoute()->widget()), nullptr);
+        ASSERT_TRUE(testkit::waitUntil([&] { return nested->depth() == 2; }, 2000));
+        EXPECT_EQ(nested->routeNames(), QStringList({"/hd_nest_home", "/test_nest1_v"}));
+
+        // Popping the hosted page leaves the empty panel open.
+        IRouter::pop(std::nullopt, NestNavID::goldenDivide);
+        EXPECT_EQ(nested->depth(), 1);
+        EXPECT_EQ(main->depth(), 2);
+
+        // The left area closes at once when the flag allows it: no debounce.
+        IDebounce::debounce({}, QString(), 0);
+        QTest::mouseClick(layer->tapArea(), Qt::LeftButton);
+        EXPECT_EQ(main->depth(), dismissible ? 1 : 2);
+        if (!dismissible) {
+            EXPECT_FALSE(main->maybePop());
+            EXPECT_TRUE(Global::instance().barrierDismissible); // a refused pop resets the flag
+            IRouter::pop();
+        }
+        settle();
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(invoked, (dismissible ? QList<bool>{true} : QList<bool>{false, true}));
+        EXPECT_TRUE(Global::instance().barrierDismissible);
+    }
+}
+
+TEST_F(HalfScreen, PageChangesFlagWhileShown)
+{
+    Route *route = iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/test_nest2_v")));
+    layout();
+    auto *layer = qobject_cast<ICommonAlertLayer *>(route->widget());
+    Global::instance().barrierDismissible = false; // what a hosted editor does
+    QTest::mouseClick(layer->tapArea(), Qt::LeftButton);
+    EXPECT_EQ(main->depth(), 2);
+    Global::instance().barrierDismissible = true;
+    QTest::mouseClick(layer->tapArea(), Qt::LeftButton);
+    EXPECT_EQ(main->depth(), 1);
+}
+
+} // namespace
