@@ -22,8 +22,8 @@ TEST_F(UserApiTest, PathsAndBodies)
          "/v1/user/account/password/retrieve",
          R"({"ccode":"852","phone":"13812345678","password":"$PW","vcode":"802614"})", Token::none},
         {"modifyUserPassword",
-         [](Outcome &o) { UserApi::modifyUserPassword(o.onError(), "old-pw", "new-pw", o.onSuccess()); },
-         "/v1/user/account/password/change", R"({"old_password":"old-pw","password":"new-pw"})"},
+         [](Outcome &o) { UserApi::modifyUserPassword(o.onError(), kPassword, "new-pw", o.onSuccess()); },
+         "/v1/user/account/password/change", R"({"old_password":")" + kPassword.toStdString() + R"(","password":"new-pw"})"},
         {"cancelUserAccount", [](Outcome &o) { UserApi::cancelUserAccount(o.onError(), o.onSuccess(), kSmsCode); },
          "/v1/user/account/deactivation", R"({"account_type":"phone","vcode":"802614"})"},
     });
