@@ -1,5 +1,4 @@
 #include "api_center/api/ai_bill_api.h"
-#include "api_center/api/ai_other_api.h"
 #include "endpoint_table.h"
 
 #include "api_center/model/ai/ai_recognition.h"
@@ -51,10 +50,6 @@ TEST_F(AIBillApiTest, PathsAndBodies)
          "/v1/baseinfo/recognition/record/query", R"({"task_id":880021})"},
         {"getAiSpeechTransToken", [](Outcome &o) { AIBillApi::getAiSpeechTransToken(o.onError(), o.onSuccess()); },
          "/v1/dify/voice/analysis/query/token", "{}"},
-        {"AIOtherApi::queryPosterImageType", [](Outcome &o) { AIOtherApi::queryPosterImageType(o.onError(), o.onSuccess()); },
-         "/v1/chuangkit/aidesign/query/poster/type", "{}"},
-        {"AIOtherApi::checkActivityData", [](Outcome &o) { AIOtherApi::checkActivityData(o.onError(), o.onSuccess()); },
-         "/v1/report/ai_analysis/product/data/check", R"({"check_bill_count":true,"check_product_count":true})"},
     });
 }
 
