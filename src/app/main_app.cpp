@@ -1,6 +1,7 @@
 #include "app/main_app.h"
 
 #include "app/api_sources.h"
+#include "app/root_settings.h"
 
 #include "api_center/net/http_context.h"
 #include "common/config_center/i_environment.h"
@@ -164,6 +165,14 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("MyApp { background: white; }"));
 }
 
+Route *MyApp::_onGenerateRoute(const RouteSettings &settings, QString *error)
+{
+    // The one route the root builds itself; every other comes from the route table.
+    if (settings.name == QStringLiteral("/second_screen"))
+        return new Route(RouteKind::page, settings, [] { return new SecondScreenPage(Json::object()); });
+    return IBuildPage::getOnGenerateRoute(settings, error);
+}
+
 QString MyApp::_firstRouterName()
 {
     const QString route = isLoginStored() ? QStringLiteral("/common_tab") : QStringLiteral("/login_register");
@@ -176,10 +185,14 @@ void MyApp::build()
     if (_navigator)
         return;
     MineLogUtil::log("tablet tablet tablet: true");
+    // Orientations: a desktop window is always landscape; nothing to restrict here.
+    applyRootTheme();
+    applyRootLocale();
+    MyScrollBehavior::install();
     GlobalBinding::dependencies();
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    _navigator = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, this);
+    _navigator = new Navigator(NestNavigator::getNestNavigator(), &MyApp::_onGenerateRoute, this);
     _navigator->addObserver(&routerObserver());
     lay->addWidget(LoadingManager::builder(_navigator));
     QString error;
@@ -263,6 +276,7 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
 
 int orvaneMain(int argc, char **argv)
 {
+    registerPlatformFacilities();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
