@@ -21,6 +21,7 @@
 #include "router/i_router_observer.h"
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
+#include "storage/other_storage.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -127,6 +128,7 @@ void installProgramSources()
     http.userToken = [] { return storedToken("user"); };
     http.merchantToken = [] { return storedToken("baseCorpInfo"); };
     http.multiDeviceLoginSwitch = [] { return CustomConfigLogic::multiDeviceLogin(); };
+    http.isInternational = [] { return OtherStorage::getIsInternational(); };
     http.proxySetting = [] {
         const CustomConfigProxy p = CustomConfigProxy::stored();
         return HttpProxySetting{p.open, p.ip, p.port};
