@@ -10,6 +10,7 @@
 #include "api_center/model/product/unit.h"
 
 #include <QList>
+#include <concepts>
 
 class ProductApi {
 public:
