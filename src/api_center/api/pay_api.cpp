@@ -1,5 +1,6 @@
 #include "api_center/api/pay_api.h"
 
+#include "common/utils/decimal.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 
@@ -15,12 +16,24 @@ void PayApi::queryMerchantUrl(ApiErrorCallBack errorCallBack, ApiSuccessCallBack
                   std::move(successCallBack));
 }
 
+namespace {
+
+// Two decimals, as the payment side expects. A text that is no number goes out as it came, so
+// the cloud refuses it instead of being asked to collect 0.00.
+QString amountText(const QString &amount)
+{
+    const std::optional<Decimal> d = Decimal::parse(INumber::removeSpecialCharacter(amount));
+    return d ? INumber::formatDecimalNumber(*d, 2) : amount;
+}
+
+} // namespace
+
 void PayApi::requestBarcodePay(const QString &amount, const QString &authorizeCode, const QString &billCode,
                                const QString &businessType, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
     const Json body = {
-        {"amount", toStd(INumber::formatStringNumber(amount, 2))},
+        {"amount", toStd(amountText(amount))},
         {"authorize_code", toStd(authorizeCode)},
         {"bill_code", toStd(billCode)},
         {"business_type", toStd(businessType)},

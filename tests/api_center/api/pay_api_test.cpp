@@ -36,6 +36,20 @@ TEST_F(PayApiTest, PathsAndBodies)
          },
          "/v1/pay/barcodepay",
          R"({"amount":"12.50","authorize_code":")" + code + R"(","bill_code":"P1","business_type":""})"},
+        {"a large amount has no thousands separator",
+         [](Outcome &o) {
+             PayApi::requestBarcodePay(QStringLiteral("1234.5"), kPayCode, QStringLiteral("P1"), QString(), o.onError(),
+                                       o.onSuccess());
+         },
+         "/v1/pay/barcodepay",
+         R"({"amount":"1234.50","authorize_code":")" + code + R"(","bill_code":"P1","business_type":""})"},
+        {"an amount that is no number is not turned into 0.00",
+         [](Outcome &o) {
+             PayApi::requestBarcodePay(QStringLiteral("abc"), kPayCode, QStringLiteral("P1"), QString(), o.onError(),
+                                       o.onSuccess());
+         },
+         "/v1/pay/barcodepay",
+         R"({"amount":"abc","authorize_code":")" + code + R"(","bill_code":"P1","business_type":""})"},
         {"result of a sale",
          [](Outcome &o) {
              PayApi::queryPayResult(QStringLiteral("P202612151021360001"), PayApi::kSaleBusiness, o.onError(),
