@@ -142,7 +142,6 @@ IBottomButtonBar::IBottomButtonBar(QList<ButtonSet> buttons, std::function<void(
                                         .borderColor = b.borderColor,
                                         .radius = 6,
                                         .height = kButtonHeight,
-                                        .debounceMark = b.tag.isEmpty() ? QString() : QStringLiteral("bottom_") + b.tag,
                                         .onTap = [cb, b] {
                                             if (cb)
                                                 cb(b);

@@ -3,6 +3,7 @@
 // optional tail. Reports every change at once (pages debounce behind onChanged), turns scanned web
 // links into their codes, selects all on focus, and can show a fixed label chip instead of the field.
 #include "common/enum/enum_names.h"
+#include "common/enum/shared_enums.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -46,6 +47,7 @@ struct ISearchBarArgs {
     std::optional<QColor> borderColor;     // absent: the sub-background
     std::optional<QColor> fillColor;       // absent: the background
     SuffixStyle suffixStyle = SuffixStyle::none;
+    FocusResponderOfText focusResponder = FocusResponderOfText::selection; // accepted; always selects all
     TailStyle tailStyle = TailStyle::none;
     std::function<void()> onTail;
 };

@@ -8,6 +8,7 @@
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "test_support.h"
+#include "ui/base/base_page.h"
 #include "ui/component/button/i_custom_button.h"
 
 #include <QEnterEvent>
@@ -256,6 +257,30 @@ TEST_F(AppBarFixture, ExitAlertCancelKeepsRunningConfirmExits)
     tap(nav->topRoute()->widget()->findChild<ICustomButton *>("exitConfirm"));
     ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == 1; }, 2000));
     EXPECT_EQ(exits, 1);
+}
+
+TEST_F(AppBarFixture, PageBasesBuildThisBarOnceInstalled)
+{
+    IAppBar::installPageBarBuilder();
+    BaseStateful page;
+    int tailTaps = 0;
+    auto *tail = new QLabel("保存");
+    tail->setObjectName("save");
+    std::unique_ptr<QWidget> b(page.navigationBar({.appBarStyle = "onlyNavBar",
+                                                   .leadCallback = [this](const QString &t) { leads << t; },
+                                                   .tailCallback = [&tailTaps] { ++tailTaps; },
+                                                   .tails = {tail},
+                                                   .titleText = "设置",
+                                                   .transition = ITransition::present}));
+    BasePageBar::setBuilder({});
+    b->resize(800, b->height());
+    b->show();
+    EXPECT_EQ(b->height(), 50);
+    EXPECT_EQ(b->findChild<WindowsControlButtons *>(), nullptr);
+    tap(b->findChild<QWidget *>("navLead"));
+    EXPECT_EQ(leads, QStringList{"close"});
+    tap(b->findChild<QWidget *>("navTail_save"));
+    EXPECT_EQ(tailTaps, 1);
 }
 
 } // namespace
