@@ -261,7 +261,10 @@ void IVerticalTabBarView::tapped(int index)
 {
     if (index == _selected || index < 0 || index >= _titles.size())
         return;
+    QPointer<IVerticalTabBarView> guard(this);
     select(index);
+    if (!guard) // the page's callback may have closed the page
+        return;
     _column->update();
     if (index < _pages->count())
         _pages->setCurrentIndex(index);
