@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/base/base_page.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/component/dialog/stand_in_filter_model.h"
+#include "ui/component/bar/model/filter_model.h"
 
 #include <QColor>
 #include <functional>

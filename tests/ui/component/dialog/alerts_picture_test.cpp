@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "dialog_fixture.h"
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
 #include "ui/component/text/i_common_text.h"
 
@@ -15,6 +16,7 @@ class AlertsPicture : public DialogFixture {};
 
 TEST_F(AlertsPicture, AlertAndSheetOverAPage)
 {
+    IAppBar::installPageBarBuilder();
     // The page below: a few rows on the page background.
     QWidget *page = main->topRoute()->widget();
     page->setAutoFillBackground(true);
@@ -46,6 +48,7 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
     EXPECT_TRUE(shot.save(dir + "/alerts_sample.png"));
+    BasePageBar::setBuilder({});
 }
 
 } // namespace
