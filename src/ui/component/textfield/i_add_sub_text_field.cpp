@@ -1,6 +1,7 @@
 #include "ui/component/textfield/i_add_sub_text_field.h"
 
 #include "common/helper_center/global.h"
+#include "common/helper_center/helper.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
@@ -221,7 +222,10 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
             _applyFontRule(text);
         fieldCall(_args.textDidChange, text);
     });
-    connect(textController, &QLineEdit::returnPressed, this, [this] { focusNode->unfocus(); });
+    connect(textController, &QLineEdit::returnPressed, this, [this] {
+        focusNode->unfocus();
+        Helper::delayed([] { IKeyboard::hide(); }, 0.1);
+    });
 
     _body = new QWidget;
     _row = new QHBoxLayout(_body);
@@ -245,7 +249,12 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
     _layoutBody();
 }
 
-IAddSubTextField::~IAddSubTextField() { disposeNumberKeyboard(); }
+IAddSubTextField::~IAddSubTextField()
+{
+    // A focus change while the widget tree is taken down must not reach this half-gone field.
+    QObject::disconnect(focusNode, nullptr, this, nullptr);
+    disposeNumberKeyboard();
+}
 
 void IAddSubTextField::rebuild(IAddSubTextFieldArgs args)
 {

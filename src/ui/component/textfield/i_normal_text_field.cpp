@@ -72,6 +72,8 @@ INormalTextField::INormalTextField(INormalTextFieldArgs args, QWidget *parent)
     fieldCall(_args.didCreateController, editor());
 }
 
+INormalTextField::~INormalTextField() { QObject::disconnect(_focusNode, nullptr, this, nullptr); }
+
 QWidget *INormalTextField::editor() const { return _line ? static_cast<QWidget *>(_line) : _multi; }
 
 QString INormalTextField::text() const { return _line ? _line->text() : _multi->text(); }

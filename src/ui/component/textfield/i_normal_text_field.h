@@ -70,6 +70,7 @@ public:
     static inline const QString productCodeTag = QStringLiteral("productCode");
 
     explicit INormalTextField(INormalTextFieldArgs args, QWidget *parent = nullptr);
+    ~INormalTextField() override;
 
     void rebuild(INormalTextFieldArgs args);
     void setText(const QString &text);

@@ -97,7 +97,12 @@ INumberTextField::INumberTextField(INumberTextFieldArgs args, QWidget *parent)
     fieldCall(_args.didCreateController, textController);
 }
 
-INumberTextField::~INumberTextField() { disposeNumberKeyboard(); }
+INumberTextField::~INumberTextField()
+{
+    // A focus change while the widget tree is taken down must not reach this half-gone field.
+    QObject::disconnect(focusNode, nullptr, this, nullptr);
+    disposeNumberKeyboard();
+}
 
 void INumberTextField::rebuild(INumberTextFieldArgs args)
 {

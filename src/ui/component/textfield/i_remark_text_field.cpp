@@ -78,6 +78,8 @@ IRemarkTextField::IRemarkTextField(IRemarkTextFieldArgs args, QWidget *parent)
     _layoutWordsCounter();
 }
 
+IRemarkTextField::~IRemarkTextField() { QObject::disconnect(_focusNode, nullptr, this, nullptr); }
+
 void IRemarkTextField::rebuild(IRemarkTextFieldArgs args)
 {
     _args = std::move(args);

@@ -47,6 +47,7 @@ class IRemarkTextField : public QWidget {
     Q_OBJECT
 public:
     explicit IRemarkTextField(IRemarkTextFieldArgs args, QWidget *parent = nullptr);
+    ~IRemarkTextField() override;
 
     void rebuild(IRemarkTextFieldArgs args);
     void setText(const QString &text);

@@ -279,4 +279,19 @@ TEST_F(NumberFieldTest, DisabledTakesNoInputAndClearButtonFollowsTheText)
     EXPECT_FALSE(field->controller()->isShowClear());
 }
 
+TEST_F(NumberFieldTest, FieldTakenDownWithItsPanelOpen)
+{
+    make({.text = "8"});
+    focusIn();
+    tapKeys("4");
+    ASSERT_NE(panel(), nullptr);
+    const int before = changes.size();
+    delete field; // a list row scrolled away while typing
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
+    EXPECT_TRUE(window->findChildren<NumberKeyboardOverlay *>().isEmpty());
+    EXPECT_EQ(changes.size(), before); // nothing reported from a field that is gone
+    EXPECT_EQ(keyboardHides, 0);
+}
+
 } // namespace
