@@ -279,6 +279,20 @@ TEST_F(NumberFieldTest, DisabledTakesNoInputAndClearButtonFollowsTheText)
     EXPECT_FALSE(field->controller()->isShowClear());
 }
 
+TEST_F(NumberFieldTest, SelectionRuleSelectsOnlyWithoutACaret)
+{
+    make({.text = "12", .focusResponderOfText = FocusResponderOfText::selection, .isShowCustomNumberKeyboard = false});
+    focusIn();
+    EXPECT_EQ(edit()->selectedText(), "12");
+    EXPECT_EQ(focus, QStringList{"1:12"});
+    focusOut();
+    focus.clear();
+    edit()->setValue(TextEditingValue::collapsed(QStringLiteral("12"), 1)); // a caret the user left
+    focusIn();
+    EXPECT_FALSE(edit()->hasSelectedText());
+    EXPECT_TRUE(focus.isEmpty());
+}
+
 TEST_F(NumberFieldTest, FieldTakenDownWithItsPanelOpen)
 {
     make({.text = "8"});
