@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         DI::reset();
+        Global::instance().reset(); // the last debounced tap of earlier tests must not count
         now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
         IDateTime::setClockForTest([this] { return now; });
         auto &hooks = FrameworkHooks::instance();

@@ -1,0 +1,223 @@
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/cell/i_input_cells.h"
+
+#include "ui/base/framework_hooks.h"
+#include "ui/component/line/i_line_solid.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/textfield/i_field_box.h"
+#include "ui/component/textfield/i_text_controller.h"
+
+#include "test_support.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+template <typename W>
+std::unique_ptr<W> shown(W *w, int width = 600)
+{
+    w->resize(width, std::max(60, w->sizeHint().height()));
+    w->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return std::unique_ptr<W>(w);
+}
+
+int leftOf(QWidget *w, QWidget *in) { return w->mapTo(in, QPoint(0, 0)).x(); }
+
+bool editable(QWidget *editor)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        return line->isEnabled() && !line->isReadOnly();
+    if (auto *multi = qobject_cast<QPlainTextEdit *>(editor))
+        return multi->isEnabled() && !multi->isReadOnly();
+    return false;
+}
+
+TEST(INormalInputCell, StarSideAndPadding)
+{
+    struct Row {
+        bool star;
+        RedStarPosition pos;
+        QMargins padding;
+        int effectiveLeft;
+        bool starBeforeTitle;
+    };
+    const Row rows[] = {
+        {false, RedStarPosition::left, QMargins(16, 0, 16, 0), 16, false},
+        {true, RedStarPosition::left, QMargins(16, 0, 16, 0), 8, true},
+        {true, RedStarPosition::right, QMargins(16, 0, 16, 0), 8, false},
+        {true, RedStarPosition::left, QMargins(6, 0, 16, 0), 6, true},
+    };
+    for (const Row &row : rows) {
+        auto cell = shown(new INormalInputCell({.title = QStringLiteral("手机号"), .showRedStar = row.star,
+                                                .redStarPosition = row.pos, .padding = row.padding,
+                                                .showSeparator = true, .hintText = QStringLiteral("请输入手机号")}));
+        EXPECT_EQ(cell->effectivePadding().left(), row.effectiveLeft);
+        EXPECT_EQ(cell->star() != nullptr, row.star);
+        if (row.star)
+            EXPECT_EQ(leftOf(cell->star(), cell.get()) < leftOf(cell->titleView(), cell.get()), row.starBeforeTitle);
+        ASSERT_NE(cell->separator(), nullptr);
+        EXPECT_EQ(cell->separator()->lineRect().left(), row.effectiveLeft);
+        EXPECT_GE(cell->height(), 56);
+    }
+}
+
+TEST(InputCells, EditabilityByStatus)
+{
+    // A plain row edits only when enable; a number row also when normal.
+    struct Row {
+        CellStatus status;
+        bool plainEditable, numberEditable;
+    };
+    for (const Row &row : {Row{CellStatus::enable, true, true}, Row{CellStatus::normal, false, true},
+                           Row{CellStatus::disable, false, false}}) {
+        auto plain = shown(new INormalInputCell({.title = QStringLiteral("名称"), .cellStatus = row.status}));
+        auto number = shown(new INumberInputCell({.title = QStringLiteral("价格"), .field = {.cellStatus = row.status}}));
+        EXPECT_EQ(editable(plain->field()->editor()), row.plainEditable) << enumName(row.status).toStdString();
+        EXPECT_EQ(editable(number->field()->findChild<QLineEdit *>()), row.numberEditable)
+            << enumName(row.status).toStdString();
+    }
+}
+
+TEST(INormalInputCell, EditsReachTheOwnerAndLongTitleIsCut)
+{
+    QStringList edits;
+    auto cell = shown(new INormalInputCell({.title = QStringLiteral("很长的标题").repeated(60),
+                                            .textDidChange = [&](const QString &t) { edits << t; }}));
+    EXPECT_LE(cell->titleView()->maximumWidth(), (1366 - 32) / 2);
+    QWidget *e = cell->field()->editor();
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("ab"));
+    EXPECT_EQ(edits, QStringList({"a", "ab"}));
+}
+
+TEST(INumberInputCell, NoTitleNoGapAndTail)
+{
+    auto bare = shown(new INumberInputCell({.padding = QMargins(16, 0, 16, 0)}));
+    EXPECT_EQ(bare->titleView(), nullptr);
+    EXPECT_EQ(leftOf(bare->field(), bare.get()), 16);
+    auto *tail = new QWidget;
+    tail->setFixedSize(30, 20);
+    auto titled = shown(new INumberInputCell({.title = QStringLiteral("进货价"), .showRedStar = true, .showSeparator = true,
+                                              .tail = tail}));
+    EXPECT_EQ(titled->effectivePadding().left(), 8);
+    EXPECT_LT(leftOf(titled->star(), titled.get()), leftOf(titled->titleView(), titled.get()));
+    EXPECT_GT(leftOf(tail, titled.get()), leftOf(titled->field(), titled.get()));
+    EXPECT_NE(titled->separator(), nullptr);
+}
+
+TEST(IAddSubInputCell, HiddenTitleAndTitleBox)
+{
+    auto hidden = shown(new IAddSubInputCell({.hideTitle = true, .field = {.text = QStringLiteral("1")}}));
+    EXPECT_EQ(hidden->titleBox(), nullptr);
+    EXPECT_EQ(leftOf(hidden->field(), hidden.get()), 0);
+    auto titled = shown(new IAddSubInputCell({.title = QStringLiteral("默认打印份数"), .leadWidth = 160, .radius = 0,
+                                              .showSeparator = true, .field = {.text = QStringLiteral("1")}}));
+    ASSERT_NE(titled->titleBox(), nullptr);
+    EXPECT_EQ(titled->titleBox()->width(), 160 - 12 + 2);
+    EXPECT_EQ(leftOf(titled->titleBox(), titled.get()), 16);
+    ASSERT_NE(titled->separator(), nullptr);
+    EXPECT_EQ(titled->separator()->y() - (titled->box()->geometry().bottom() + 1), 8);
+}
+
+TEST(HDNormalInputCell, TitleLineAboveOrBelowAndMark)
+{
+    auto none = shown(new HDNormalInputCell({}));
+    EXPECT_EQ(none->titleLine(), nullptr);
+    EXPECT_EQ(none->field()->y(), 0);
+
+    auto top = shown(new HDNormalInputCell({.title = QStringLiteral("会员名称"), .showRedStar = true}));
+    ASSERT_NE(top->titleLine(), nullptr);
+    QWidget *star = top->titleLine()->findChild<QWidget *>(QStringLiteral("redStar"));
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->width(), 10);
+    auto *title = top->titleLine()->findChild<ICommonText *>(QStringLiteral("cellTitle"));
+    EXPECT_EQ(star->x(), title->geometry().right() + 1);
+    EXPECT_EQ(top->field()->y(), top->titleLine()->geometry().bottom() + 1 + 6);
+
+    auto bottom = shown(new HDNormalInputCell({.title = QStringLiteral("备注"), .titlePosition = MarkPosition::bottom}));
+    EXPECT_EQ(bottom->field()->y(), 0);
+    EXPECT_EQ(bottom->titleLine()->y(), bottom->field()->geometry().bottom() + 1 + 6);
+    EXPECT_EQ(bottom->titleLine()->findChild<QWidget *>(QStringLiteral("redStar")), nullptr);
+}
+
+TEST(HDNumberInputCell, ForwardsChangesAndHasNoClear)
+{
+    QStringList edits;
+    auto cell = shown(new HDNumberInputCell(QMargins(), QMargins(), [&](const QString &t) { edits << t; },
+                                            {.title = QStringLiteral("零售价")}));
+    EXPECT_NE(cell->titleLine(), nullptr);
+    EXPECT_EQ(cell->field()->findChild<IClearButton *>(), nullptr);
+}
+
+class DropdownCell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FrameworkHooks::instance().hideKeyboard = [] {};
+        window = std::make_unique<QWidget>();
+        window->resize(800, 600);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        FrameworkHooks::instance() = FrameworkHooks();
+    }
+    HDInputDropdownCell *make(bool show, const QString &text)
+    {
+        auto *cell = new HDInputDropdownCell(QMargins(), 300, 400, show, text,
+                                             [this](const QString &t) { changes << t; }, {}, window.get());
+        cell->move(10, 10);
+        cell->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return cell;
+    }
+    void focus(HDInputDropdownCell *c)
+    {
+        c->editor()->setFocus();
+        testkit::spin(5);
+    }
+    std::unique_ptr<QWidget> window;
+    QStringList changes;
+};
+
+TEST_F(DropdownCell, OpensOnlyWithFlagTextAndFocus)
+{
+    HDInputDropdownCell *off = make(false, QString());
+    focus(off);
+    QTest::keyClicks(off->editor(), QStringLiteral("p"));
+    EXPECT_FALSE(off->isDropdownOpen());
+
+    HDInputDropdownCell *on = make(true, QString());
+    focus(on);
+    EXPECT_FALSE(on->isDropdownOpen());
+    QTest::keyClicks(on->editor(), QStringLiteral("a"));
+    EXPECT_TRUE(on->isDropdownOpen());
+    EXPECT_EQ(on->dropdownCard()->width(), 400);
+    EXPECT_EQ(changes.last(), QStringLiteral("a"));
+    EXPECT_EQ(on->editor()->maxLength(), 200);
+}
+
+TEST_F(DropdownCell, ClearButtonAndOwnerRebuild)
+{
+    HDInputDropdownCell *cell = make(true, QStringLiteral("苹果"));
+    EXPECT_FALSE(cell->clearButton()->isVisible()); // no focus
+    cell->rebuild(true, QStringLiteral("香蕉"));
+    EXPECT_EQ(cell->editor()->text(), QStringLiteral("香蕉"));
+    focus(cell);
+    EXPECT_TRUE(cell->clearButton()->isVisible());
+    cell->rebuild(true, QStringLiteral("橘子"));
+    EXPECT_EQ(cell->editor()->text(), QStringLiteral("香蕉")); // typed text stays while focused
+    QTest::mouseClick(cell->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(cell->editor()->text(), QString());
+    EXPECT_EQ(changes.last(), QString());
+    EXPECT_FALSE(cell->clearButton()->isVisible());
+}
+
+} // namespace
