@@ -5,6 +5,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/text/i_common_text.h"
 
 #include <QDir>
@@ -36,6 +37,10 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
                              {QStringLiteral("80"), QStringLiteral("80mm")},
                              {QStringLiteral("110"), QStringLiteral("110mm")}};
     ICommonSheetChooser::show(papers[1], papers, {}, QStringLiteral("选择纸张宽度"));
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+
+    // The common alert over the sheet.
     ICommonAlertView::show({.title = QStringLiteral("提示"),
                             .messageSets = {TextSet::normal(QStringLiteral("切换为 ")),
                                             TextSet::medium(QStringLiteral("58mm"), {.color = IColors::c_main_default()}),
@@ -43,11 +48,21 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
                             .rightButtonText = QStringLiteral("确定切换")});
     layout();
     testkit::spin(50);
-    const QImage shot = window->grab().toImage();
+    QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.size(), QSize(1366, 768) * window->devicePixelRatio());
-    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
-    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/alerts_common.png"));
+    IRouter::pop();
+
+    // A number entry with the on-screen keypad beside its field.
+    Global::instance().isTouchScreen = true;
+    ITextFieldAlertView::show(QStringLiteral("请输入打印份数"), {}, QStringLiteral("打印份数"),
+                              {.text = QStringLiteral("2"), .textFieldType = QStringLiteral("numberTextField"),
+                               .autofocus = true, .rightText = QStringLiteral("份")});
+    layout();
+    testkit::spin(300);
+    shot = window->grab().toImage();
     EXPECT_TRUE(shot.save(dir + "/alerts_sample.png"));
+    EXPECT_FALSE(Global::instance().overlayEntries.isEmpty()); // the keypad is up
     BasePageBar::setBuilder({});
 }
 
