@@ -2,6 +2,7 @@
 // <build>/pictures/alerts_sample.png
 #include "common/style/i_colors.h"
 #include "dialog_fixture.h"
+#include "ui/component/dialog/ai_common_alert_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
@@ -51,6 +52,14 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
     QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.size(), QSize(1366, 768) * window->devicePixelRatio());
     EXPECT_TRUE(shot.save(dir + "/alerts_common.png"));
+    IRouter::pop();
+
+    // The AI prompt with its figure over the card's corner.
+    AICommonAlertView::show(QStringLiteral("AI识别采购单将消耗1次识别额度，识别结果请核对后再保存。"), QStringLiteral("立即识别"), {},
+                            QStringLiteral("1次识别额度"));
+    layout();
+    testkit::spin(50);
+    EXPECT_TRUE(window->grab().toImage().save(dir + "/alerts_ai.png"));
     IRouter::pop();
 
     // A number entry with the on-screen keypad beside its field.
