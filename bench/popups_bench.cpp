@@ -12,9 +12,48 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
+
+// CPU time of this thread: what a frame costs without the waits of a loaded machine.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Wall and CPU times of the frames, reported as worst, 99th percentile and mean.
+struct FrameStats {
+    std::vector<double> wall, cpu;
+    void add(double w, double c)
+    {
+        wall.push_back(w);
+        cpu.push_back(c);
+    }
+    static double pct(std::vector<double> v, double q)
+    {
+        if (v.empty())
+            return 0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["frames"] = double(wall.size());
+        state.counters["worst_frame_ms"] = pct(wall, 1.0);
+        state.counters["p99_frame_ms"] = pct(wall, 0.99);
+        state.counters["worst_cpu_ms"] = pct(cpu, 1.0);
+        state.counters["p99_cpu_ms"] = pct(cpu, 0.99);
+        double sum = 0;
+        for (double c : cpu)
+            sum += c;
+        state.counters["mean_cpu_ms"] = cpu.empty() ? 0 : sum / double(cpu.size());
+    }
+};
 
 struct GoodsRow {
     QString name;
@@ -97,25 +136,20 @@ void BM_Scroll10000Rows(benchmark::State &state)
 {
     ListWindow w(10000);
     const int step = int(state.range(0));
-    double worst = 0, total = 0;
-    long frames = 0;
+    FrameStats stats;
     for (auto _ : state) {
         for (int y = 0; y <= w.bar()->maximum(); y += step) {
             QElapsedTimer t;
             t.start();
+            const double c0 = threadCpuMs();
             w.bar()->setValue(y);
             w.frame();
-            const double ms = t.nsecsElapsed() / 1e6;
-            worst = std::max(worst, ms);
-            total += ms;
-            ++frames;
+            stats.add(t.nsecsElapsed() / 1e6, threadCpuMs() - c0);
         }
         w.bar()->setValue(0);
         w.frame();
     }
-    state.counters["frames"] = double(frames);
-    state.counters["worst_frame_ms"] = worst;
-    state.counters["mean_frame_ms"] = frames ? total / frames : 0;
+    stats.report(state);
 }
 BENCHMARK(BM_Scroll10000Rows)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -123,16 +157,17 @@ BENCHMARK(BM_Scroll10000Rows)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark:
 void BM_JumpFrames10000Rows(benchmark::State &state)
 {
     ListWindow w(10000);
-    double worst = 0;
+    FrameStats stats;
     int i = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const double c0 = threadCpuMs();
         w.bar()->setValue(int((i++ * 7919L) % std::max(1, w.bar()->maximum())));
         w.frame();
-        worst = std::max(worst, t.nsecsElapsed() / 1e6);
+        stats.add(t.nsecsElapsed() / 1e6, threadCpuMs() - c0);
     }
-    state.counters["worst_frame_ms"] = worst;
+    stats.report(state);
 }
 BENCHMARK(BM_JumpFrames10000Rows)->Iterations(500)->Unit(benchmark::kMillisecond);
 
