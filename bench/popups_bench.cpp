@@ -52,6 +52,11 @@ struct FrameStats {
         for (double c : cpu)
             sum += c;
         state.counters["mean_cpu_ms"] = cpu.empty() ? 0 : sum / double(cpu.size());
+        // Which frame was the costliest (the first frames fill the glyph caches).
+        state.counters["worst_cpu_frame_no"] =
+            cpu.empty() ? 0 : double(std::max_element(cpu.begin(), cpu.end()) - cpu.begin());
+        state.counters["worst_cpu_ms_after_10"] =
+            cpu.size() > 10 ? *std::max_element(cpu.begin() + 10, cpu.end()) : 0;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/component/popup/orvane_popup.h"
 #include "ui/component/popup/popup_custom_view.h"
+#include "ui/component/popup_menu/i_popup_menu.h"
 
 #include "router/i_router.h"
 #include "router/nest_navigator.h"
@@ -202,6 +203,29 @@ TEST_F(OrvanePopupTest, CustomPanelUnderThePointAndTapAnywhere)
     EXPECT_EQ(left->box()->mapTo(&window, QPoint(0, 0)), QPoint(40, 300));
     tapAt(QPoint(10, 10));
     EXPECT_EQ(nav->depth(), 1);
+}
+
+TEST_F(OrvanePopupTest, AnchoredMenuGoesWithThePoppedRoute)
+{
+    ASSERT_TRUE(nav->pushNamed(QStringLiteral("/list"), {}, {}));
+    IPopupMenuController controller;
+    auto *menu = new IPopupMenu({.child = new QLabel(QStringLiteral("更多")),
+                                 .menuBuilder = [] { return new QLabel(QStringLiteral("删除")); },
+                                 .controller = &controller},
+                                page);
+    menu->setGeometry(1200, 20, 100, 40);
+    menu->show();
+    controller.showMenu();
+    ASSERT_TRUE(controller.isShowing());
+    // The menu lies in the navigator's overlay, over the page.
+    EXPECT_EQ(menu->overlay(), nav);
+    QPointer<QWidget> entry = menu->menuWidget();
+    ASSERT_EQ(entry->parentWidget(), nav);
+
+    nav->pop();
+    EXPECT_FALSE(controller.isShowing()); // hidden at once, before the page goes
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(entry.isNull());
 }
 
 } // namespace
