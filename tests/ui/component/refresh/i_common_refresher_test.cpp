@@ -444,6 +444,33 @@ TEST(RefresherStates, ContentSwitchesAndDisabledEnds)
     EXPECT_EQ(loads, 1);
 }
 
+TEST(RefresherStates, GridCellsAndTaps)
+{
+    Global::instance().connectivityResult = ConnectivityResult::wifi;
+    std::vector<int> tapped;
+    QList<int> paintedItems;
+    ICommonRefresherArgs args;
+    args.gridDelegate = GridDelegate{.crossAxisCount = 2, .mainAxisExtent = 100, .crossAxisSpacing = 20};
+    args.itemBuilder = [&](QPainter &, const QRect &, int i, const QStyleOptionViewItem &) { paintedItems << i; };
+    args.onItemTap = [&](int i) { tapped.push_back(i); };
+    args.enablePullUp = true;
+    ICommonRefresher w(std::make_shared<RefreshController>(), true, 5, std::move(args));
+    w.resize(420, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.model()->rowCount(), 4); // 3 lines of 2 and the footer slot
+    w.listView()->viewport()->repaint();
+    std::sort(paintedItems.begin(), paintedItems.end());
+    paintedItems.erase(std::unique(paintedItems.begin(), paintedItems.end()), paintedItems.end());
+    EXPECT_EQ(paintedItems, (QList<int>{0, 1, 2, 3, 4}));
+    QWidget *vp = w.listView()->viewport();
+    // Cells are 200 wide with a gap of 20: the right cell of the second line is item 3; the gap and
+    // the empty cell of the last line are nobody's.
+    for (QPoint p : {QPoint(300, 150), QPoint(50, 250), QPoint(210, 50), QPoint(300, 250)})
+        QTest::mouseClick(vp, Qt::LeftButton, {}, p);
+    EXPECT_EQ(tapped, (std::vector<int>{3, 4}));
+}
+
 TEST(RefresherStates, FooterTexts)
 {
     struct Row {
