@@ -1,6 +1,7 @@
 #include "app/main_app.h"
 
 #include "app/api_sources.h"
+#include "app/root_settings.h"
 
 #include "api_center/net/http_context.h"
 #include "common/config_center/i_environment.h"
@@ -20,6 +21,7 @@
 #include "router/i_router_observer.h"
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
+#include "storage/other_storage.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -126,6 +128,7 @@ void installProgramSources()
     http.userToken = [] { return storedToken("user"); };
     http.merchantToken = [] { return storedToken("baseCorpInfo"); };
     http.multiDeviceLoginSwitch = [] { return CustomConfigLogic::multiDeviceLogin(); };
+    http.isInternational = [] { return OtherStorage::getIsInternational(); };
     http.proxySetting = [] {
         const CustomConfigProxy p = CustomConfigProxy::stored();
         return HttpProxySetting{p.open, p.ip, p.port};
@@ -164,6 +167,14 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("MyApp { background: white; }"));
 }
 
+Route *MyApp::_onGenerateRoute(const RouteSettings &settings, QString *error)
+{
+    // The one route the root builds itself; every other comes from the route table.
+    if (settings.name == QStringLiteral("/second_screen"))
+        return new Route(RouteKind::page, settings, [] { return new SecondScreenPage(Json::object()); });
+    return IBuildPage::getOnGenerateRoute(settings, error);
+}
+
 QString MyApp::_firstRouterName()
 {
     const QString route = isLoginStored() ? QStringLiteral("/common_tab") : QStringLiteral("/login_register");
@@ -176,10 +187,14 @@ void MyApp::build()
     if (_navigator)
         return;
     MineLogUtil::log("tablet tablet tablet: true");
+    // Orientations: a desktop window is always landscape; nothing to restrict here.
+    applyRootTheme();
+    applyRootLocale();
+    MyScrollBehavior::install();
     GlobalBinding::dependencies();
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    _navigator = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, this);
+    _navigator = new Navigator(NestNavigator::getNestNavigator(), &MyApp::_onGenerateRoute, this);
     _navigator->addObserver(&routerObserver());
     lay->addWidget(LoadingManager::builder(_navigator));
     QString error;
@@ -263,6 +278,7 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
 
 int orvaneMain(int argc, char **argv)
 {
+    registerPlatformFacilities();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));

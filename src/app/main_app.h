@@ -8,6 +8,8 @@
 #include <functional>
 
 class Navigator;
+class Route;
+struct RouteSettings;
 
 // The entry of both windows; gives the process's exit code.
 int orvaneMain(int argc, char **argv);
@@ -32,6 +34,8 @@ public:
     void build();
     Navigator *navigator() const { return _navigator; }
     static QString _firstRouterName();
+    // The main navigator's route factory: "/second_screen" directly, the rest from the table.
+    static Route *_onGenerateRoute(const RouteSettings &settings, QString *error);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -89,6 +89,7 @@ bool SandboxCloud::start(int port, const std::string &host)
         RecordedRequest rec;
         rec.method = req.method;
         rec.path = req.path;
+        rec.target = req.target;
         rec.body = req.body;
         for (const auto &[k, v] : req.headers)
             rec.headers.emplace(k, v);

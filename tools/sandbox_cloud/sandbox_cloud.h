@@ -33,6 +33,7 @@ struct RecordedRequest {
     std::vector<FormPart> parts; // of a multipart form, in the order received
     std::string method;
     std::string path;
+    std::string target; // the path with its query string, as sent
     std::multimap<std::string, std::string> headers; // names as the client sent them
     std::string body;
 

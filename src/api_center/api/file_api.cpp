@@ -4,6 +4,7 @@
 #include "common/utils/check.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 
 namespace {
 
@@ -97,4 +98,38 @@ void FileApi::uploadPicture(const QString &file, WherePhoto where, ErrorCallBack
                 progressCallback);
         },
         photoType(where));
+}
+
+void FileApi::downloadFile(const QString &url, const QString &localPath, ProgressCallback progressCallback,
+                           ErrorCallBack errorCallBack)
+{
+    // The client writes the file under its name only when the download has ended, after its last
+    // progress report; the completing report is held back until then, so that a caller acting on
+    // it finds the whole file.
+    auto held = std::make_shared<std::optional<std::pair<qint64, qint64>>>();
+    Http().download(
+        url, localPath,
+        [localPath, progressCallback, errorCallBack, held](const ResponseData &r) {
+            if (r.code != BackCode::success) {
+                if (errorCallBack)
+                    errorCallBack(r.code, r.msg);
+                return;
+            }
+            if (!progressCallback)
+                return;
+            if (*held) {
+                progressCallback((*held)->first, (*held)->second);
+            } else {
+                const qint64 size = QFileInfo(localPath).size();
+                progressCallback(size, size);
+            }
+        },
+        [progressCallback, held](qint64 received, qint64 total) {
+            if (received >= total) {
+                *held = std::make_pair(received, total);
+                return;
+            }
+            if (progressCallback)
+                progressCallback(received, total);
+        });
 }

@@ -5,7 +5,8 @@
 #include <QString>
 #include <functional>
 
-// Signed uploads: ask the cloud for a signed address, then PUT the file's bytes to it.
+// Signed uploads (ask the cloud for a signed address, then PUT the file's bytes to it) and file
+// downloads.
 class FileApi {
 public:
     using ErrorCallBack = std::function<void(BackCode code, const QString &msg)>;
@@ -19,6 +20,11 @@ public:
                               ProgressCallback progressCallback = nullptr, SuccessCallBack successCallBack = nullptr);
     static void _getSignedUpUrl(ErrorCallBack errorCallBack, const QString &path, SuccessCallBack successCallBack,
                                 int type);
+
+    // Downloads url to localPath. Failures go to errorCallBack; success calls nothing: the report
+    // with received equal to total is the completion, and it comes only once the file is in place.
+    static void downloadFile(const QString &url, const QString &localPath, ProgressCallback progressCallback,
+                             ErrorCallBack errorCallBack);
 
     // The request body of a signed address for a local path.
     static Json _signedUpUrlBody(const QString &path, int type);

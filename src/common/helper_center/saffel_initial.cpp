@@ -6,6 +6,8 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/storage.h"
 
+#include <QCoreApplication>
+
 void SaffelInitial::init(bool needAgreePrivacyPolicyAfter, const std::function<void()> &done)
 {
     if (needAgreePrivacyPolicyAfter) {
@@ -16,6 +18,9 @@ void SaffelInitial::init(bool needAgreePrivacyPolicyAfter, const std::function<v
         return;
     }
     LogOutputHelper::initLogOutput();
+    // Touch and tablet input reach the widgets at most once per frame.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, true);
+    QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, true);
     Storage::init();
     Global::instance().initOther([done] { IOtherWork().storeCurrentDeviceInfo(done); });
 }

@@ -108,3 +108,64 @@ TEST_F(FileApiUpload, FailuresReachTheErrorCallback)
     EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("文件路径为空")));
     EXPECT_EQ(cloud.requestCount(), 0u);
 }
+
+class FileApiDownload : public NetFixture {
+protected:
+    QTemporaryDir dir;
+
+    struct Got {
+        std::vector<std::pair<BackCode, QString>> errors;
+        std::vector<std::pair<qint64, qint64>> progress;
+        bool fileWholeAtCompletion = false;
+        bool done() const { return !errors.empty() || (!progress.empty() && progress.back().first == progress.back().second); }
+    };
+
+    Got download(const std::string &path, const QString &target, const QByteArray &expected = {})
+    {
+        auto g = std::make_shared<Got>();
+        FileApi::downloadFile(
+            base + QString::fromStdString(path), target,
+            [g, target, expected](qint64 received, qint64 total) {
+                g->progress.emplace_back(received, total);
+                if (received == total) {
+                    QFile f(target);
+                    g->fileWholeAtCompletion = f.open(QIODevice::ReadOnly) && f.readAll() == expected;
+                }
+            },
+            [g](BackCode c, const QString &m) { g->errors.emplace_back(c, m); });
+        testkit::waitUntil([g] { return g->done(); });
+        testkit::spin(30);
+        return *g;
+    }
+};
+
+TEST_F(FileApiDownload, CompletionReportedOnceTheFileIsInPlace)
+{
+    QByteArray bytes(300 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 13);
+    cloud.setFile("/files/setup.exe", bytes.toStdString(), false);
+    cloud.setFile("/files/chunked.xlsx", bytes.toStdString(), true);
+    for (const char *name : {"setup.exe", "chunked.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString target = dir.filePath(QStringLiteral("upgrade/") + name);
+        const Got g = download(std::string("/files/") + name, target, bytes);
+        EXPECT_TRUE(g.errors.empty());
+        ASSERT_FALSE(g.progress.empty());
+        EXPECT_EQ(g.progress.back(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
+        // Exactly one completion, and the whole file is there when it comes.
+        EXPECT_EQ(std::count_if(g.progress.begin(), g.progress.end(), [](auto p) { return p.first == p.second; }), 1);
+        EXPECT_TRUE(g.fileWholeAtCompletion);
+    }
+}
+
+TEST_F(FileApiDownload, FailuresReachOnlyTheErrorCallback)
+{
+    cloud.setHttpStatus("/files/gone.xlsx", 404, "not here");
+    const QString target = dir.filePath("gone.xlsx");
+    const Got g = download("/files/gone.xlsx", target);
+    ASSERT_EQ(g.errors.size(), 1u);
+    EXPECT_EQ(g.errors[0].first, BackCode::fail);
+    EXPECT_TRUE(std::none_of(g.progress.begin(), g.progress.end(), [](auto p) { return p.first == p.second; }));
+    EXPECT_FALSE(QFile::exists(target));
+}

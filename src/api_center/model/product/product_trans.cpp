@@ -1,6 +1,9 @@
 #include "api_center/model/product/product_trans.h"
 
 #include "api_center/model/record_text_list.h"
+#include "common/utils/i_number.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -172,3 +175,13 @@ Json ProductTransItem::toJson(WhatJson what) const
 
 ProductTrans ProductTrans::fromJson(const Json &map) { return pageFields().read(map); }
 Json ProductTrans::toJson(WhatJson what) const { return pageFields().write(*this, what); }
+
+std::pair<QString, QString> ProductTransItem::getRetailAndVipPrice(int priceDigits) const
+{
+    const auto pick = [priceDigits](double minPrc, double maxPrc) {
+        const double prc = INumber::compare(minPrc, 0.0) == Compare::AEqualB ? maxPrc : minPrc;
+        // The shortest text that reads back as the same double, then rounded as an exact decimal.
+        return INumber::formatStringNumber(QString::number(prc, 'f', QLocale::FloatingPointShortest), priceDigits);
+    };
+    return {pick(min_custom_prc1, max_custom_prc1), pick(min_custom_prc2, max_custom_prc2)};
+}

@@ -6,6 +6,7 @@
 #include "api_center/model/record_fields.h"
 
 #include <optional>
+#include <utility>
 
 // One SKU: a combination of up to five specification values and one unit. A value id of 0
 // means the SKU has no value for that specification.
@@ -126,6 +127,11 @@ struct ProductTransItem {
     // that is not an object, or a list element of the wrong kind, stops the read.
     static ProductTransItem fromJson(const Json &map);
     Json toJson(WhatJson what = WhatJson::none) const; // activity only when there is one
+
+    // The label prices (retail, VIP): each the row's minimum price unless that is zero, then its
+    // maximum, written with priceDigits decimals. Records cannot read the settings, so the
+    // caller passes the price decimals (ApiHooks::prices()).
+    std::pair<QString, QString> getRetailAndVipPrice(int priceDigits) const;
 };
 
 // One page of the goods list.

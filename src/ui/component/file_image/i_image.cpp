@@ -2,10 +2,15 @@
 
 #include "common/config_center/app_settings.h"
 #include "common/utils/check.h"
+#include "common/helper_center/window_helper.h"
+#include "ui/component/file_image/image_cropper.h"
 
 #include <QCache>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QFile>
 #include <QHash>
 #include <QNetworkAccessManager>
@@ -395,7 +400,9 @@ QString IImage::_thumbnail(const QSizeF &iconSize, const QString &url)
             return url + QStringLiteral("@base@tag=imgScale&m=1&q=99&w=") + w + QStringLiteral("&h=") + h;
         return url;
     }
-    const QString view = QStringLiteral("?imageView2/2/w/") + w + QStringLiteral("/h/") + h + QStringLiteral("/q/99");
+    // An address that already carries a query gets the size as one more parameter.
+    const QString view = (url.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) +
+                         QStringLiteral("imageView2/2/w/") + w + QStringLiteral("/h/") + h + QStringLiteral("/q/99");
     if (onHost(url, cos) || onHost(url, own)) {
         if (!url.contains(QLatin1String("imageView2")))
             return url + view;
@@ -431,3 +438,50 @@ QPixmap IImage::renderedSvg(const QString &name, const QSize &px, const std::opt
 }
 
 void IImage::setNetworkCacheFolder(const QString &folder) { NetworkImages::instance().setFolder(folder); }
+
+void IImage::compressAndGetFile(const QString &file, const PickedFileCallBack &done)
+{
+    if (done)
+        done(file);
+}
+
+void IImage::compressWithList(const QByteArray &bytes, const std::function<void(QByteArray)> &done)
+{
+    if (done)
+        done(bytes);
+}
+
+void IImage::croppedCompressImageForFile(const QString &path, bool isSquare, const PickedFileCallBack &done)
+{
+    auto answer = [done](std::optional<QString> file) {
+        if (done)
+            done(std::move(file));
+    };
+    if (path.isEmpty())
+        return answer(std::nullopt);
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return answer(std::nullopt);
+    auto *cropper = new ImageCropper(image, isSquare, WindowHelper::mainWindow());
+    cropper->setAttribute(Qt::WA_DeleteOnClose);
+    const QString suffix = QFileInfo(path).suffix().toLower() == QLatin1String("png") ? QStringLiteral("png")
+                                                                                     : QStringLiteral("jpg");
+    const QString base = QFileInfo(path).completeBaseName();
+    QObject::connect(cropper, &QDialog::finished, cropper, [cropper, answer, suffix, base](int result) {
+        if (result != QDialog::Accepted)
+            return answer(std::nullopt);
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (folder.isEmpty())
+            folder = QDir::tempPath();
+        folder += QStringLiteral("/cropped");
+        QDir().mkpath(folder);
+        const QString out = folder + QLatin1Char('/') + base + QLatin1Char('_') +
+                            QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('.') + suffix;
+        if (!cropper->cropped().save(out, nullptr, 95))
+            return answer(std::nullopt);
+        compressAndGetFile(out, answer);
+    });
+    cropper->open();
+}

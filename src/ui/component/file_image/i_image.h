@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 enum class BoxFit { fill, contain, cover, fitWidth, fitHeight, none, scaleDown };
@@ -71,8 +72,18 @@ private:
     bool _networkLoaded = false;
 };
 
+using PickedFileCallBack = std::function<void(std::optional<QString> file)>;
+
 class IImage {
 public:
+    // A picked file for the same path; the picture is not re-encoded.
+    static void compressAndGetFile(const QString &file, const PickedFileCallBack &done);
+    // The bytes unchanged.
+    static void compressWithList(const QByteArray &bytes, const std::function<void(QByteArray)> &done);
+    // Opens the cropper on the picture ("编辑"; square-locked or free). Cancelling, an empty path
+    // or a picture that does not open answer nullopt; else the cropped picture's file.
+    static void croppedCompressImageForFile(const QString &path, bool isSquare, const PickedFileCallBack &done);
+
     static IImageView *asset(const QString &name, const IImageArgs &args = {}, QWidget *parent = nullptr);
     static IImageView *assetSvg(const QString &name, const IImageArgs &args = {}, QWidget *parent = nullptr);
     static IImageView *loadSvg(const QString &name, const IImageArgs &args = {}, QWidget *parent = nullptr);

@@ -47,10 +47,9 @@ bool IWindowListener::eventFilter(QObject *watched, QEvent *event)
         case QEvent::WindowActivate: MineLogUtil::log("窗口获得焦点"); break;
         case QEvent::WindowDeactivate: MineLogUtil::log("窗口失去焦点"); break;
         case QEvent::WindowStateChange: {
+            // Restore is coming back from the task bar; leaving maximised is not one.
             const auto old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
-            const auto now = _window->windowState();
-            if ((old & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
-                !(now & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            if ((old & Qt::WindowMinimized) && !(_window->windowState() & Qt::WindowMinimized))
                 MineLogUtil::log("窗口恢复");
             break;
         }

@@ -1,6 +1,7 @@
 #include "ui/component/text/i_common_text.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QTextLine>
 #include <algorithm>
@@ -26,11 +27,17 @@ TextBlock::TextBlock(QList<TextSpan> spans, const TextStyle &strut, Qt::Alignmen
     _lineHeight = strut.lineHeight();
     for (const TextSpan &s : _spans) {
         _starts.append(int(_text.size()));
+        if (s.embed) {
+            // One no-break space stretched to the box's width holds the control's place.
+            _text += QChar(QChar::Nbsp);
+            _hasEmbeds = true;
+            continue;
+        }
         QString t = s.text;
         t.replace(QLatin1Char('\n'), QChar::LineSeparator);
         _text += t;
     }
-    _simple = _spans.size() == 1 && !_text.contains(QChar::LineSeparator);
+    _simple = _spans.size() == 1 && !_hasEmbeds && !_text.contains(QChar::LineSeparator);
 }
 
 void TextBlock::ensureFormats() const
@@ -44,6 +51,11 @@ void TextBlock::ensureFormats() const
         if (i + 1 < _spans.size())
             r.length = _starts[i + 1] - _starts[i];
         r.format = formatOf(_spans[i].style);
+        if (_spans[i].embed) {
+            const double space = QFontMetricsF(_spans[i].style.font()).horizontalAdvance(QChar(QChar::Nbsp));
+            r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            r.format.setFontLetterSpacing(_spans[i].embedSize.width() - space);
+        }
         _formats.append(r);
     }
 }
@@ -241,6 +253,32 @@ int TextBlock::spanAt(const QPointF &pos, const QRectF &rect, bool verticalCente
     return -1;
 }
 
+QList<QPair<int, QRectF>> TextBlock::embedRects(const QRectF &rect, bool verticalCenter) const
+{
+    QList<QPair<int, QRectF>> out;
+    if (!_hasEmbeds)
+        return out;
+    const Laid &l = laidOut(rect.width());
+    const double top = topOf(rect, verticalCenter, l.lines);
+    for (int i = 0; i < _spans.size(); ++i) {
+        if (!_spans[i].embed)
+            continue;
+        const int pos = _starts[i];
+        for (int n = 0; n < l.lines; ++n) {
+            QTextLine line = l.layout->lineAt(n);
+            if (pos < line.textStart() || pos >= line.textStart() + line.textLength())
+                continue;
+            const QSizeF size = _spans[i].embedSize;
+            const double x = rect.left() + line.cursorToX(pos);
+            if (_overflow != TextOverflow::visible && x + size.width() > rect.right() + 0.5)
+                break; // cut off with the rest of the line
+            out.append({i, QRectF(QPointF(x, top + n * _lineHeight + (_lineHeight - size.height()) / 2.0), size)});
+            break;
+        }
+    }
+    return out;
+}
+
 ICommonText::ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &args, QWidget *parent)
     : QWidget(parent)
 {
@@ -268,6 +306,19 @@ ICommonText::ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &
     _block = TextBlock(std::move(spans), TextSet::toStrutStyleFromTextSet(first), args.textAlign, args.overflow,
                        args.maxLines);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (_block.hasEmbeds()) {
+        const QList<TextSpan> &all = _block.spans();
+        for (int i = 0; i < all.size(); ++i) {
+            if (!all[i].embed)
+                continue;
+            if (QWidget *w = all[i].embed(this)) {
+                w->setParent(this);
+                w->hide();
+                _embedded.append(w);
+                _embeddedSpan.append(i);
+            }
+        }
+    }
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(!(args.maxLines && *args.maxLines == 1));
     setSizePolicy(sp);
@@ -285,6 +336,29 @@ void ICommonText::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     _block.paint(p, QRectF(rect()), true);
+}
+
+void ICommonText::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    placeEmbedded();
+}
+
+void ICommonText::placeEmbedded()
+{
+    if (_embedded.isEmpty())
+        return;
+    const QList<QPair<int, QRectF>> rects = _block.embedRects(QRectF(rect()), true);
+    for (int k = 0; k < _embedded.size(); ++k) {
+        QWidget *w = _embedded[k];
+        const auto it = std::find_if(rects.begin(), rects.end(), [&](const auto &r) { return r.first == _embeddedSpan[k]; });
+        if (it == rects.end()) {
+            w->hide();
+            continue;
+        }
+        w->setGeometry(it->second.toAlignedRect());
+        w->show();
+    }
 }
 
 void ICommonText::mousePressEvent(QMouseEvent *e)

@@ -30,6 +30,9 @@ public:
     void paint(QPainter &p, const QRectF &rect, bool verticalCenter = false) const;
     // Index of the span under a point of a rect the block was painted in, or -1.
     int spanAt(const QPointF &pos, const QRectF &rect, bool verticalCenter = false) const;
+    // Where each embedded span sits (by span index); spans on lines cut off are left out.
+    QList<QPair<int, QRectF>> embedRects(const QRectF &rect, bool verticalCenter = false) const;
+    bool hasEmbeds() const { return _hasEmbeds; }
 
     const QList<TextSpan> &spans() const { return _spans; }
     QString plainText() const { return _text; }
@@ -56,6 +59,7 @@ private:
     QFont _font;
     mutable QList<QTextLayout::FormatRange> _formats; // built on first use of the text layout
     bool _simple = false;
+    bool _hasEmbeds = false;
     mutable double _advance = -1;
     double _lineHeight = 0;
     Qt::Alignment _align = Qt::AlignLeft;
@@ -82,13 +86,21 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int w) const override;
 
+    // The embedded controls, in span order.
+    const QList<QWidget *> &embeddedControls() const { return _embedded; }
+
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    void placeEmbedded();
+
     TextBlock _block;
+    QList<QWidget *> _embedded;
+    QList<int> _embeddedSpan;
     TextOnTap _onTap;
     int _pressedSpan = -1;
 };

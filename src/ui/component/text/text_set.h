@@ -1,4 +1,5 @@
 #pragma once
+#include <QSizeF>
 #include "common/enum/enum_names.h"
 #include "common/style/i_colors.h"
 #include "common/style/i_font_size.h"
@@ -115,6 +116,18 @@ struct TextSpan {
     TextStyle style;
     bool clickPointer = false;
     std::optional<TextSet> tapRun; // the run handed to the tap callback
+    // An embedded control (an icon, a mark) that flows with the text in a box of embedSize;
+    // the span's text is not drawn.
+    std::function<QWidget *(QWidget *parent)> embed = nullptr;
+    QSizeF embedSize = {};
+
+    static TextSpan embedded(QSizeF size, std::function<QWidget *(QWidget *parent)> make)
+    {
+        TextSpan s;
+        s.embed = std::move(make);
+        s.embedSize = size;
+        return s;
+    }
 };
 
 using TextOnTap = std::function<void(const TextSet &)>;

@@ -91,3 +91,61 @@ TEST(IImage, WebPicturesLoadThroughTheCacheAndFallBackToThePlaceholder)
 }
 
 } // namespace
+
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/file_image/image_cropper.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(IImageCrop, SquareCropWritesTheCutPictureCancelAnswersNothing)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("goods.png");
+    QImage img(200, 100, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    img.save(picture);
+
+    struct Row {
+        bool square;
+        bool accept;
+        QRect moveTo;          // empty: keep the starting frame
+        QRect expectedFrame;
+        std::optional<QSize> expectedSize;
+    };
+    const std::vector<Row> rows = {
+        {true, true, {}, QRect(50, 0, 100, 100), QSize(100, 100)},
+        {true, true, QRect(150, 20, 90, 60), QRect(140, 20, 60, 60), QSize(60, 60)}, // kept square and inside
+        {false, true, {}, QRect(0, 0, 200, 100), QSize(200, 100)},
+        {false, false, {}, QRect(0, 0, 200, 100), std::nullopt},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.square << r.accept);
+        std::optional<std::optional<QString>> got;
+        IImage::croppedCompressImageForFile(picture, r.square, [&](std::optional<QString> f) { got = f; });
+        ImageCropper *c = ImageCropper::current();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->windowTitle(), QStringLiteral("编辑"));
+        if (!r.moveTo.isEmpty())
+            c->setCropRect(r.moveTo);
+        EXPECT_EQ(c->cropRect(), r.expectedFrame);
+        c->findChild<QPushButton *>(r.accept ? "cropDone" : "cropCancel")->click();
+        testkit::waitUntil([&] { return got.has_value(); });
+        ASSERT_TRUE(got.has_value());
+        if (!r.expectedSize) {
+            EXPECT_FALSE(got->has_value());
+            continue;
+        }
+        ASSERT_TRUE(got->has_value());
+        EXPECT_EQ(QImage(**got).size(), *r.expectedSize);
+    }
+
+    std::optional<std::optional<QString>> none;
+    IImage::croppedCompressImageForFile(QString(), true, [&](std::optional<QString> f) { none = f; });
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(none->has_value());
+}
+
+} // namespace

@@ -150,6 +150,9 @@ TEST(IImage, Thumbnails)
     EXPECT_EQ(IImage::_thumbnail(QSizeF(60.7, 40), "https://b.ks3-cn-beijing.ksyuncs.com/p.png"),
               "https://b.ks3-cn-beijing.ksyuncs.com/p.png@base@tag=imgScale&m=1&q=99&w=60&h=40");
     EXPECT_EQ(IImage::_thumbnail(QSizeF(60, 60), "https://example.com/p.png"), "https://example.com/p.png");
+    // A signed address keeps its query and gets the size as one more parameter.
+    EXPECT_EQ(IImage::_thumbnail(QSizeF(80, 60), "https://a.cos.ap.myqcloud.com/p.png?sign=ab%3D"),
+              "https://a.cos.ap.myqcloud.com/p.png?sign=ab%3D&imageView2/2/w/80/h/60/q/99");
 }
 
 } // namespace

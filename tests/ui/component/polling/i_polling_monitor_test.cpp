@@ -92,3 +92,44 @@ TEST(ILoadChangeNotifier, NotifiesOnceAllAreBack)
 }
 
 } // namespace
+
+#include "common/utils/mine_log_util.h"
+#include "ui/component/polling/i_window_listener.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+TEST(IWindowListener, LogsCloseFocusBlurAndRestoreOnly)
+{
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&](const QString &l) { logs << l.trimmed(); });
+    QWidget window;
+    auto *content = new QLabel(QStringLiteral("内容"));
+    auto *listener = new IWindowListener(content, &window);
+    window.show();
+    EXPECT_EQ(content->parentWidget(), listener);
+    logs.clear();
+
+    QEvent activate(QEvent::WindowActivate);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QWindowStateChangeEvent fromMinimised(Qt::WindowMinimized);
+    QWindowStateChangeEvent fromMaximised(Qt::WindowMaximized);
+    QEvent move(QEvent::Move);
+    QCloseEvent close;
+    for (QEvent *e : std::initializer_list<QEvent *>{&activate, &deactivate, &fromMinimised, &fromMaximised, &move, &close})
+        QCoreApplication::sendEvent(&window, e);
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(false);
+    QStringList seen;
+    for (const QString &l : logs)
+        for (const char *w : {"窗口获得焦点", "窗口失去焦点", "窗口恢复", "窗口关闭"})
+            if (l.contains(QString::fromUtf8(w)))
+                seen << QString::fromUtf8(w);
+    EXPECT_EQ(seen, (QStringList{"窗口获得焦点", "窗口失去焦点", "窗口恢复", "窗口关闭"}));
+}
+
+} // namespace

@@ -201,4 +201,38 @@ TEST(ICommonText, SizesFollowTheStrut)
     EXPECT_EQ(clipped.heightForWidth(100), int(std::ceil(16 * 1.2)));
 }
 
+TEST(ICommonText, EmbeddedControlsFlowWithTheText)
+{
+    auto icon = [](QWidget *parent) {
+        auto *w = new QWidget(parent);
+        w->setObjectName("icon");
+        return w;
+    };
+    OnlyRichSet rich;
+    rich.leadingSpans = {TextSpan::embedded(QSizeF(20, 12), icon)};
+    rich.trailingSpans = {TextSpan::embedded(QSizeF(30, 12), icon)};
+    ICommonText t({TextSet::normal("会员价")}, {.whatText = WhatText::rich, .onlyRichSet = rich});
+    ASSERT_EQ(t.embeddedControls().size(), 2);
+    ICommonText plain({TextSet::normal("会员价")}, {.whatText = WhatText::rich});
+    // The boxes widen the text by exactly their widths.
+    EXPECT_NEAR(t.sizeHint().width(), plain.sizeHint().width() + 50, 1.5);
+    t.resize(t.sizeHint());
+    t.show();
+    QWidget *lead = t.embeddedControls()[0];
+    QWidget *trail = t.embeddedControls()[1];
+    EXPECT_TRUE(lead->isVisible());
+    EXPECT_EQ(lead->geometry().left(), 0);
+    EXPECT_EQ(lead->size(), QSize(20, 12));
+    EXPECT_NEAR(lead->geometry().center().y(), t.height() / 2.0, 1.0);
+    EXPECT_NEAR(trail->geometry().left(), 20 + plain.sizeHint().width(), 1.5);
+    EXPECT_TRUE(trail->isVisible());
+
+    // One line too narrow for the trailing box: it goes with the cut-off text.
+    ICommonText cut({TextSet::normal("会员价")}, {.whatText = WhatText::rich, .maxLines = 1, .onlyRichSet = rich});
+    cut.resize(20 + plain.sizeHint().width() + 10, cut.sizeHint().height());
+    cut.show();
+    EXPECT_TRUE(cut.embeddedControls()[0]->isVisible());
+    EXPECT_FALSE(cut.embeddedControls()[1]->isVisible());
+}
+
 } // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// Settlement accounts, online payment accounts and the application for online payment.
+#include "api_center/api/api_call.h"
+
+class AcctApi {
+public:
+    // Shop id 0 asks for the accounts of every shop.
+    static void queryPayeeAccts(int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void queryOnlineAccts(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    // The result's "mer_entry_url" is the application page.
+    static void queryApplyPayMerchantUrl(ApiSuccessCallBack successCallBack, ApiErrorCallBack errorCallBack = nullptr);
+    // An id of 0 is refused without asking: a toast and the error callback with the same text.
+    static void queryOnlineAcctDetailInfo(ApiErrorCallBack errorCallBack, int64_t id, ApiSuccessCallBack successCallBack);
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The region tables of the address picker, asked of the cloud at most once a day each; the day's
+// copy is kept in the sandbox files "area" and "overseasArea".
+#include "api_center/api/api_call.h"
+
+class AreaApi {
+public:
+    // The overseas table first, then the domestic one, whose answer goes to the callback.
+    static void getWorldAreaInfo(ApiSuccessCallBack successCallBack);
+    // Always answers success (the picker works without the overseas table); the table it got,
+    // or an empty map.
+    static void fetchOverseasAreaInfo(ApiSuccessCallBack callback);
+    // The domestic table. A failed download answers with its failure code and an empty map.
+    static void fetchAreaInfo(ApiSuccessCallBack callback);
+
+    // Installs the overseas table in the address picker (the picker sets it); unset: nothing.
+    static std::function<void(const Json &table)> initOverseasArea;
+
+    static const QString areaFile;         // "area"
+    static const QString overseasAreaFile; // "overseasArea"
+};

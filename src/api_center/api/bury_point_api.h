@@ -1,0 +1,18 @@
+#pragma once
+// Usage events to the cloud's usage-log service, which is not the retail host: the requests carry
+// no token and none of the common headers (the interceptor leaves that host alone).
+#include "api_center/api/api_call.h"
+#include "api_center/model/other/bury_point.h"
+
+#include <QList>
+
+class BuryPointApi {
+public:
+    // Under a customer-service login nothing is sent: errorCallBack(fail, "当前是客服登录，不收集埋点").
+    static void sendBuryPoint(ApiErrorCallBack errorCallBack, const QList<BuryPoint> &points,
+                              ApiSuccessCallBack successCallBack);
+
+    // The base address of the usage-log service; unset: the current environment's service domain.
+    static std::function<QString()> serviceDomain;
+    static QString url();
+};

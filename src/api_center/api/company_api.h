@@ -1,0 +1,30 @@
+#pragma once
+// Members and suppliers: one model, the CompanyType picking the path (never a body field).
+#include "api_center/api/api_call.h"
+#include "api_center/model/company/company.h"
+#include "common/enum/shared_enums.h"
+
+#include <QList>
+
+class CompanyApi {
+public:
+    // Suppliers have no price level: their query never carries "price_level_id".
+    static void getCompanyList(CompanyType kind, const CompanyListRequest &request, ApiSuccessCallBack successCallBack,
+                               ApiErrorCallBack errorCallBack = nullptr);
+    static void getCompanyTypeList(CompanyType kind, ApiSuccessCallBack successCallBack,
+                                   ApiErrorCallBack errorCallBack = nullptr);
+    static void getPriceLevelList(ApiSuccessCallBack successCallBack);
+    // Members only, whatever kind the caller holds.
+    static void getCompanyDetail(int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+                                 CancelTokenPtr cancelToken = nullptr);
+    // The request goes without its null entries; success reports "addMemberSuccess" for either
+    // kind before the success callback.
+    static void addCompany(CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
+                           ApiSuccessCallBack successCallBack);
+    static void updateCompany(CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
+                              ApiSuccessCallBack successCallBack);
+    static void deleteCompany(int64_t id, CompanyType kind, ApiErrorCallBack errorCallBack,
+                              ApiSuccessCallBack successCallBack);
+    static void disableCompany(const QList<int64_t> &ids, int64_t status, ApiErrorCallBack errorCallBack,
+                               ApiSuccessCallBack successCallBack);
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The server's setting groups and their local copies in the setting store.
+#include "api_center/api/api_call.h"
+
+class FuncSettingApi {
+public:
+    // Stores the five groups of the answer, then calls successCallBack; a failure stores nothing.
+    static void queryAllSettings(ApiErrorCallBack errorCallBack = nullptr, ApiSuccessCallBack successCallBack = nullptr);
+
+    // Each posts the whole stored group with the key set to the value and stores the group as
+    // sent once the cloud took it; a failure leaves the stored group as it was.
+    static void modifyProductSettings(ApiErrorCallBack errorCallBack, const QString &key,
+                                      ApiSuccessCallBack successCallBack, int64_t value);
+    static void modifyBillSettings(ApiErrorCallBack errorCallBack, const QString &key,
+                                   ApiSuccessCallBack successCallBack, int64_t value);
+    static void modifyCommonSettings(ApiErrorCallBack errorCallBack, const QString &key,
+                                     ApiSuccessCallBack successCallBack, int64_t value);
+
+    // The two preset lists; on success they replace the same two entries of the stored bill group.
+    static void modifyPreferentialSettings(const Json &discountValues, const Json &preferentialValues,
+                                           ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+};

@@ -1,0 +1,46 @@
+#include "api_center/api/import_api.h"
+
+QString importTypeText(ImportType type)
+{
+    switch (type) {
+    case ImportType::member: return QStringLiteral("member");
+    case ImportType::product: return QStringLiteral("product");
+    case ImportType::none: break;
+    }
+    return QString();
+}
+
+void ImportApi::fetchImportRecords(ImportType type, ApiErrorCallBack errorCallBack, int64_t pageNum,
+                                   ApiSuccessCallBack successCallBack)
+{
+    Json body = Json::object();
+    body["type"] = toStd(importTypeText(type));
+    body["page_num"] = pageNum;
+    body["page_size"] = 30;
+    ApiCall::post(QStringLiteral("/v1/baseinfo/import/query"), std::move(body), std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void ImportApi::fetchImportTemplate(ImportType type, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/import/template"), Json{{"type", toStd(importTypeText(type))}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void ImportApi::importData(ImportType type, const QStringList &files, ApiErrorCallBack errorCallBack,
+                           ApiSuccessCallBack successCallBack)
+{
+    QString path;
+    if (type == ImportType::member)
+        path = QStringLiteral("/v1/baseinfo/import/member/create");
+    else if (type == ImportType::product)
+        path = QStringLiteral("/v1/baseinfo/import/product/create");
+    if (path.isEmpty()) {
+        if (errorCallBack)
+            errorCallBack(BackCode::fail, QString());
+        return;
+    }
+    Http().uploadFile(ApiCall::url(path), files, [errorCallBack, successCallBack](const ResponseData &r) {
+        ApiCall::route(r, errorCallBack, successCallBack);
+    });
+}

@@ -1,0 +1,175 @@
+#include "api_center/api/login_api.h"
+
+#include "api_center/api/api_hooks.h"
+#include "common/utils/check.h"
+#include "common/utils/i_encrypt.h"
+#include "storage/user_storage.h"
+
+using namespace accountapi;
+
+namespace {
+
+Json lastLogin(UserEnterWay way, const QString &acct)
+{
+    return Json{{"way", toStd(enumName(way))}, {"acct", toStd(acct)}};
+}
+
+} // namespace
+
+void LoginApi::vCodeLogin(const UserAcct &acct, const QString &vcode, ApiErrorCallBack errorCallBack,
+                          ApiSuccessCallBack successCallBack)
+{
+    const QString path = isKeFuLogin() ? QStringLiteral("/v1/user/kefu/login/vcode")
+                                       : QStringLiteral("/v1/user/auth/login/vcode");
+    Json body = {
+        {"vcode", toStd(vcode)},
+        {"pack_origin", packOrigin()},
+        {"origin", kOrigin},
+        {"device_code", toStd(deviceCode())},
+        {"service_type", kServiceType},
+        {"ccode", toStd(acct.ccode)},
+        {"phone", toStd(acct.phone)},
+    };
+    ApiCall::post(path, std::move(body), [acct, errorCallBack, successCallBack](const ResponseData &r) {
+        if (r.code != BackCode::success) {
+            if (errorCallBack)
+                errorCallBack(r.code, r.msg);
+            return;
+        }
+        ApiHooks::userLoginMark();
+        UserStorage::saveUserInfo(r.result);
+        ApiHooks::userLoggedIn();
+        UserStorage::saveCurUserEnterWay(UserEnterWay::loginRegisterOfPhoneVCode);
+        UserStorage::saveLastLoginInfo(lastLogin(UserEnterWay::loginRegisterOfPhoneVCode, acct.phone));
+        if (successCallBack)
+            successCallBack(r.code, r.msg, r.result);
+    });
+}
+
+namespace {
+
+// WeChat login and registration share their effects.
+ResponseCallback weiXinLoggedIn(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    return [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+        if (r.code != BackCode::success) {
+            if (errorCallBack)
+                errorCallBack(r.code, r.msg);
+            return;
+        }
+        ApiHooks::userLoginMark();
+        UserStorage::saveUserInfo(r.result);
+        UserStorage::saveCurUserEnterWay(UserEnterWay::loginWechat);
+        ApiHooks::userLoggedIn();
+        if (successCallBack)
+            successCallBack(r.code, r.msg, r.result);
+    };
+}
+
+} // namespace
+
+void LoginApi::weiXinLogin(const QString &email, const QString &key, const QString &phone, const QString &unionId,
+                           ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    Json body = {
+        {"pack_origin", packOrigin()},
+        {"device_code", toStd(deviceCode())},
+        {"service_type", kServiceType},
+        {"origin", kOrigin},
+        {"union_id", toStd(unionId)},
+        {"phone", toStd(phone)},
+        {"email", toStd(email)},
+        {"key", toStd(key)},
+    };
+    ApiCall::post(QStringLiteral("/v1/user/auth/weixin/login"), std::move(body),
+                  weiXinLoggedIn(std::move(errorCallBack), std::move(successCallBack)));
+}
+
+void LoginApi::weiXinRegister(const QString &key, const QString &phone, const QString &unionId,
+                              ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    Json body = {
+        {"pack_origin", packOrigin()},
+        {"device_code", toStd(deviceCode())},
+        {"service_type", kServiceType},
+        {"origin", kOrigin},
+        {"union_id", toStd(unionId)},
+        {"phone", toStd(phone)},
+        {"key", toStd(key)},
+    };
+    ApiCall::post(QStringLiteral("/v1/user/account/weixin/register"), std::move(body),
+                  weiXinLoggedIn(std::move(errorCallBack), std::move(successCallBack)));
+}
+
+void LoginApi::apiLoginOut()
+{
+    if (isKeFuLogin())
+        return;
+    ApiCall::post(QStringLiteral("/v1/user/auth/loginOut"), Json::object(), [](const ResponseData &r) {
+        if (r.code == BackCode::success)
+            ApiHooks::userLoggedIn();
+    });
+}
+
+void LoginApi::fetchAuthCode(ApiErrorCallBack errorCallBack, ApiTextCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/user/auth/auth_code/get"), Json::object(),
+                  [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                      if (r.code != BackCode::success) {
+                          if (errorCallBack)
+                              errorCallBack(r.code, r.msg);
+                          return;
+                      }
+                      const auto it = r.result.find("auth_code");
+                      if (successCallBack)
+                          successCallBack(r.code, r.msg, it == r.result.end() ? QString() : Check::checkStringValue(*it));
+                  });
+}
+
+void LoginApi::usernamePasswordLogin(ApiErrorCallBack errorCallBack, NCLogin &nc, ApiSuccessCallBack successCallBack,
+                                     const UserAcct &acct)
+{
+    const QString path = isKeFuLogin() ? QStringLiteral("/v1/user/kefu/login") : QStringLiteral("/v1/user/auth/login");
+    // The form's calling code, the one the phone number was typed with.
+    Json body = {
+        {"pack_origin", packOrigin()},
+        {"origin", kOrigin},
+        {"device_code", toStd(deviceCode())},
+        {"service_type", kServiceType},
+        {"ccode", toStd(acct.ccode)},
+        {"phone", toStd(acct.phone)},
+        {"password", toStd(IEncrypt::encryptAesEncode(acct.password, acct.phone))},
+    };
+    addCaptcha(body, nc, acct);
+    ApiCall::post(path, std::move(body), [phone = acct.phone, errorCallBack, successCallBack](const ResponseData &r) {
+        if (r.code != BackCode::success) {
+            if (errorCallBack)
+                errorCallBack(r.code, r.msg);
+            return;
+        }
+        ApiHooks::userLoginMark();
+        UserStorage::saveUserInfo(r.result);
+        ApiHooks::userLoggedIn();
+        UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfPhonePassword);
+        UserStorage::saveLastLoginInfo(lastLogin(UserEnterWay::loginOfPhonePassword, phone));
+        if (successCallBack)
+            successCallBack(r.code, r.msg, r.result);
+    });
+}
+
+void LoginApi::demoLogin(ApiErrorCallBack errorCallBack, const QString &industry, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/corporation/retail/demo"), Json{{"industry", toStd(industry)}},
+                  [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                      if (r.code != BackCode::success) {
+                          if (errorCallBack)
+                              errorCallBack(r.code, r.msg);
+                          return;
+                      }
+                      ApiHooks::userLoginMark();
+                      UserStorage::saveUserInfo(r.result);
+                      UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfDemo);
+                      if (successCallBack)
+                          successCallBack(r.code, r.msg, r.result);
+                  });
+}

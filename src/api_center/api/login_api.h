@@ -1,0 +1,22 @@
+#pragma once
+// Sign-in by SMS code, password, WeChat and the demo merchant; logout; the one-time code of the
+// cloud's web pages. A successful login stores the user before the caller hears of it.
+#include "api_center/api/account_support.h"
+
+class LoginApi {
+public:
+    static void vCodeLogin(const UserAcct &acct, const QString &vcode, ApiErrorCallBack errorCallBack,
+                           ApiSuccessCallBack successCallBack);
+    static void weiXinLogin(const QString &email, const QString &key, const QString &phone, const QString &unionId,
+                            ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void weiXinRegister(const QString &key, const QString &phone, const QString &unionId,
+                               ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    // Nothing is reported; a customer-service login has no session of its own to end.
+    static void apiLoginOut();
+    // The success callback gets the code's text.
+    static void fetchAuthCode(ApiErrorCallBack errorCallBack, ApiTextCallBack successCallBack);
+    // A captcha pass with an id gets its bind key set from the account.
+    static void usernamePasswordLogin(ApiErrorCallBack errorCallBack, NCLogin &nc, ApiSuccessCallBack successCallBack,
+                                      const UserAcct &acct);
+    static void demoLogin(ApiErrorCallBack errorCallBack, const QString &industry, ApiSuccessCallBack successCallBack);
+};

@@ -1,0 +1,111 @@
+#include "api_center/api/m_permission_api.h"
+
+#include "api_center/api/api_hooks.h"
+#include "api_center/model/corporation/corporation.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/bill_storage.h"
+#include "storage/user_storage.h"
+
+using namespace accountapi;
+
+namespace {
+
+bool refusedRole(int64_t roleId, const ApiErrorCallBack &errorCallBack)
+{
+    if (roleId > 0)
+        return false;
+    refuse(errorCallBack, QStringLiteral("角色ID不能为0"));
+    return true;
+}
+
+} // namespace
+
+void MPermissionApi::queryRoles(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, int64_t page_num,
+                                int64_t page_size)
+{
+    ApiCall::post(QStringLiteral("/v1/corporation/role/query"), Json{{"page_num", page_num}, {"page_size", page_size}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+Json MPermissionApi::permissionMap(const Json &list)
+{
+    Json map = Json::object();
+    for (const Json &entry : Check::checkListValue(list)) {
+        const Json &item = Check::checkMapValue(entry);
+        const auto it = item.find("permission_id");
+        const int64_t id = it == item.end() ? 0 : Check::checkIntValue(*it);
+        map[std::to_string(id)] = id;
+    }
+    return map;
+}
+
+void MPermissionApi::queryOneUserPermission(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    if (UserStorage::getBaseCorp().is_owner == 1) {
+        MineLogUtil::log(QStringLiteral("管理员没有权限这个说法"));
+        refuse(errorCallBack, QStringLiteral("管理员没有权限这个说法"), false);
+        return;
+    }
+    const int64_t uid = storedUid();
+    if (uid == 0) {
+        refuse(errorCallBack, ApiHooks::tr(QStringLiteral("用户id不能为0")));
+        return;
+    }
+    ApiCall::post(QStringLiteral("/v1/corporation/role/permission/get"), Json{{"operator_id", uid}},
+                  [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                      if (r.code != BackCode::success) {
+                          if (errorCallBack)
+                              errorCallBack(r.code, r.msg);
+                          return;
+                      }
+                      const auto it = r.result.find("list");
+                      AuthStorage::savePermissionInfo(permissionMap(it == r.result.end() ? Json() : *it));
+                      if (successCallBack)
+                          successCallBack(r.code, r.msg, r.result);
+                  });
+}
+
+void MPermissionApi::queryRoleSettingPermission(int64_t roleId, ApiErrorCallBack errorCallBack,
+                                                ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/corporation/role/permission/setting/get"), Json{{"role_id", roleId}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void MPermissionApi::insertRole(const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/corporation/role/insert"),
+                  Json{{"name", toStd(role.name)}, {"remark", toStd(role.remark)}}, std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void MPermissionApi::updateRole(const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    if (refusedRole(role.id, errorCallBack))
+        return;
+    ApiCall::post(QStringLiteral("/v1/corporation/role/update"),
+                  Json{{"name", toStd(role.name)}, {"remark", toStd(role.remark)}, {"id", role.id}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void MPermissionApi::setRoleSettingPermission(const QList<int64_t> &permissionIds, int64_t roleId,
+                                              ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    if (refusedRole(roleId, errorCallBack))
+        return;
+    Json ids = Json::array();
+    for (const int64_t id : permissionIds)
+        ids.push_back(id);
+    ApiCall::post(QStringLiteral("/v1/corporation/role/permission/set"),
+                  Json{{"role_id", roleId}, {"permission_ids", std::move(ids)}}, std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void MPermissionApi::deleteRole(ApiErrorCallBack errorCallBack, const Role &role, ApiSuccessCallBack successCallBack)
+{
+    if (refusedRole(role.id, errorCallBack))
+        return;
+    ApiCall::post(QStringLiteral("/v1/corporation/role/delete"), Json{{"id", role.id}}, std::move(errorCallBack),
+                  std::move(successCallBack));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Stocktake bills: create, show, list and void.
+#include "api_center/api/api_call.h"
+#include "api_center/model/bill/bill_list_request.h"
+#include "api_center/model/bill/pdd.h"
+
+class PddApi {
+public:
+    // The quantities are cut to the merchant's quantity decimals and the header totals remade
+    // before the bill goes out. The result holds the new bill's "id".
+    static void createPddBill(const Pdd &pdd, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void invalidPddBill(int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void queryPddList(const PddTransRequest &request, ApiErrorCallBack errorCallBack,
+                             ApiSuccessCallBack successCallBack);
+    static void queryPddDetail(CancelTokenPtr cancelToken, int64_t billId, ApiErrorCallBack errorCallBack,
+                               ApiSuccessCallBack successCallBack);
+
+    // A stocktake changed: the stock report reloads when shown again.
+    static void pddChangeUpdateOther();
+};

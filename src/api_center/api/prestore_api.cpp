@@ -1,0 +1,68 @@
+#include "api_center/api/prestore_api.h"
+
+#include "api_center/api/api_hooks.h"
+
+void PrestoreApi::getBonusRecord(int64_t companyId, int64_t pageNum, const QString &startTime, const QString &endTime,
+                                 ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/bill/bonus/record/query"),
+                  Json{{"company_id", companyId},
+                       {"page_num", pageNum},
+                       {"page_size", 10},
+                       {"start_time", toStd(startTime)},
+                       {"end_time", toStd(endTime)}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void PrestoreApi::getPrestoreRecord(int64_t companyId, int64_t pageNum, const QString &startTime,
+                                    const QString &endTime, int64_t type, ApiErrorCallBack errorCallBack,
+                                    ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/bill/prepaid/record"),
+                  Json{{"company_id", companyId},
+                       {"page_num", pageNum},
+                       {"page_size", 10},
+                       {"start_time", toStd(startTime)},
+                       {"end_time", toStd(endTime)},
+                       {"type", type}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void PrestoreApi::getPrestoreStoredRecord(const QString &companyStrcmp, int64_t pageNum, const QString &startTime,
+                                          const QString &endTime, int64_t type, ApiErrorCallBack errorCallBack,
+                                          ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/bill/prepaid/stored/record"),
+                  Json{{"company_strcmp", toStd(companyStrcmp)},
+                       {"page_num", pageNum},
+                       {"page_size", 10},
+                       {"start_time", toStd(startTime)},
+                       {"end_time", toStd(endTime)},
+                       {"type", type}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void PrestoreApi::addPreStore(ApiErrorCallBack errorCallBack, const PrestoreRechargeRequest &request,
+                              ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/bill/prepaid/recharge"), request.toJson(),
+                  [errorCallBack = std::move(errorCallBack),
+                   successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                      if (r.code != BackCode::success) {
+                          ApiCall::route(r, errorCallBack, successCallBack);
+                          return;
+                      }
+                      ApiHooks::buryPoint(QStringLiteral("memberTopUp"));
+                      ApiCall::route(r, errorCallBack, successCallBack);
+                      ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic"));
+                      ApiHooks::mark(QStringLiteral("StoreRecordLogic"));
+                      ApiHooks::mark(QStringLiteral("MemberHomeLogic"));
+                  });
+}
+
+void PrestoreApi::prepaidRefund(ApiErrorCallBack errorCallBack, const PrestoreRefundRequest &request,
+                                ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/bill/prepaid/refund"), request.toJson(), std::move(errorCallBack),
+                  std::move(successCallBack), nullptr, [] { ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic")); });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Points and stored value of members: the records (pages of 10), recharge and refund.
+#include "api_center/api/api_call.h"
+#include "api_center/model/company/prestore_request.h"
+
+class PrestoreApi {
+public:
+    static void getBonusRecord(int64_t companyId, int64_t pageNum, const QString &startTime, const QString &endTime,
+                               ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void getPrestoreRecord(int64_t companyId, int64_t pageNum, const QString &startTime, const QString &endTime,
+                                  int64_t type, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    // The records of every member, filtered by a member search text.
+    static void getPrestoreStoredRecord(const QString &companyStrcmp, int64_t pageNum, const QString &startTime,
+                                        const QString &endTime, int64_t type, ApiErrorCallBack errorCallBack,
+                                        ApiSuccessCallBack successCallBack);
+    // Success: the "memberTopUp" event, the success callback, then the fund-flow report, the
+    // stored-value records and the member list are marked for refresh.
+    static void addPreStore(ApiErrorCallBack errorCallBack, const PrestoreRechargeRequest &request,
+                            ApiSuccessCallBack successCallBack);
+    static void prepaidRefund(ApiErrorCallBack errorCallBack, const PrestoreRefundRequest &request,
+                              ApiSuccessCallBack successCallBack);
+};

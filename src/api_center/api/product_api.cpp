@@ -1,0 +1,205 @@
+#include "api_center/api/product_api.h"
+
+#include "api_center/api/api_hooks.h"
+#include "api_center/api/json_ids.h"
+#include "api_center/model/corporation/corporation.h"
+#include "api_center/model/user/user.h"
+#include "storage/user_storage.h"
+
+void ProductApi::productChangeUpdateOther()
+{
+    ApiHooks::mark(QStringLiteral("StockAnalysisLogic"));
+    ApiHooks::mark(QStringLiteral("SaleListDetailLogic"));
+}
+
+void ProductApi::queryProductList(const ProductTransRequest &request, ApiErrorCallBack errorCallBack,
+                                  ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/list"), request.toJson(), std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void ProductApi::queryUnitList(const UnitRequest &request, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/unit/query/list"), request.toJson(), nullptr,
+                  std::move(successCallBack));
+}
+
+void ProductApi::createUnit(const QString &name, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/unit/create"), Json{{"id", 0}, {"name", toStd(name)}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void ProductApi::querySpecList(const SpecRequest &request, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/spec/query/list"), request.toJson(), nullptr,
+                  std::move(successCallBack));
+}
+
+void ProductApi::querySkuList(const ProductSkuRequest &request, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/skulist"), request.toJson(), nullptr,
+                  std::move(successCallBack));
+}
+
+void ProductApi::batchSetProductBatchCodeByIds(const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
+                                               ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/gencode/by/id"),
+                  Json{{"id_list", jsonIds(ids)}, {"need_gen_sku_code", true}}, std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void ProductApi::queryProductDetailRaw(int64_t id, ApiSuccessCallBack successCallBack, ApiErrorCallBack errorCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/detail/raw"), Json{{"id", id}}, std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void ProductApi::queryProductDetail(int64_t companyId, bool needProductBundle, bool needStockPrc, int64_t id,
+                                    ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/detail"),
+                  Json{{"company_id", companyId},
+                       {"need_product_bundle", needProductBundle},
+                       {"need_stock_prc", needStockPrc},
+                       {"id", id},
+                       {"need_activity", true}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void ProductApi::queryProductByCode(const QString &code, ApiErrorCallBack errorCallBack,
+                                    ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/by/code"),
+                  Json{{"code", toStd(code)}, {"need_activity", true}}, std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void ProductApi::queryProductFromCloud(const QString &barcode, ApiSuccessCallBack successCallBack,
+                                       ApiErrorCallBack errorCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/goods/query"), Json{{"barcode", toStd(barcode)}}, std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void ProductApi::createProduct(const ProductDetail &detail, ApiErrorCallBack errorCallBack,
+                               ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/create"), detail.toJson(WhatJson::request),
+                  std::move(errorCallBack), std::move(successCallBack), nullptr, [] {
+                      ApiHooks::buryPoint(QStringLiteral("addItemSuccess"));
+                      ApiHooks::mark(QStringLiteral("StockAnalysisLogic"));
+                  });
+}
+
+void ProductApi::updateProduct(const ProductDetail &detail, ApiErrorCallBack errorCallBack,
+                               ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/update"), detail.toJson(WhatJson::request),
+                  std::move(errorCallBack), std::move(successCallBack), nullptr, productChangeUpdateOther);
+}
+
+void ProductApi::deleteProduct(const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
+                               ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/delete"), Json{{"id_list", jsonIds(ids)}},
+                  std::move(errorCallBack), std::move(successCallBack), nullptr, productChangeUpdateOther);
+}
+
+void ProductApi::createStockAdjust(AdjustStock adjust, ApiErrorCallBack errorCallBack,
+                                   ApiSuccessCallBack successCallBack)
+{
+    adjust.base.operator_id = UserStorage::getUser<BaseUser>().uid;
+    ApiCall::post(QStringLiteral("/v1/bill/stock/adjust/create"), adjust.toJson(), std::move(errorCallBack),
+                  std::move(successCallBack), nullptr, productChangeUpdateOther);
+}
+
+void ProductApi::stopProductBatchByCondition(const ProductTransRequest &filter, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/stop/by/condition"), filter.toJson(), nullptr,
+                  std::move(successCallBack), nullptr, productChangeUpdateOther);
+}
+
+void ProductApi::stopProductBatchById(const QList<int64_t> &ids, ApiSuccessCallBack successCallBack,
+                                      ApiErrorCallBack errorCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/stop/by/id"), Json{{"id_list", jsonIds(ids)}},
+                  std::move(errorCallBack), std::move(successCallBack), nullptr, productChangeUpdateOther);
+}
+
+void ProductApi::recoverProductBatchByCondition(const ProductTransRequest &filter, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/recover/by/condition"), filter.toJson(), nullptr,
+                  std::move(successCallBack), nullptr, productChangeUpdateOther);
+}
+
+void ProductApi::recoverProductBatchByIds(const QList<int64_t> &ids, ApiSuccessCallBack successCallBack,
+                                          ApiErrorCallBack errorCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/recover/by/id"), Json{{"id_list", jsonIds(ids)}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void ProductApi::createSpecDetail(const AddSpecRequest &request, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/spec/detail/create"), request.toJson(), nullptr,
+                  std::move(successCallBack), nullptr, productChangeUpdateOther);
+}
+
+void ProductApi::updateProductPlu(int64_t productId, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/plu/upsert"), Json{{"plu_code", ""}, {"product_id", productId}},
+                  nullptr, std::move(successCallBack));
+}
+
+void ProductApi::deleteUnit(int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/unit/delete"), Json{{"id", id}}, std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void ProductApi::updateUnit(int64_t id, const QString &name, ApiErrorCallBack errorCallBack,
+                            ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/unit/update"), Json{{"id", id}, {"name", toStd(name)}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void ProductApi::createProductCode(ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/gencode/get"), Json::object(), nullptr,
+                  std::move(successCallBack));
+}
+
+void ProductApi::createProductCodeBatch(int64_t count, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/gencode/batch/get"), Json{{"gen_num", count}}, nullptr,
+                  std::move(successCallBack));
+}
+
+void ProductApi::checkProductCode(const QString &code, ApiErrorCallBack errorCallBack,
+                                  ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/baseinfo/product/check/code"), Json{{"code", toStd(code)}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void ProductApi::intelligentSearchProduct(const QString &strcmp, ApiErrorCallBack errorCallBack,
+                                          ApiSuccessCallBack successCallBack)
+{
+    const QString industry = UserStorage::getBaseCorp<BaseCorporation>().industry;
+    ApiCall::post(QStringLiteral("/v1/intelligent/product/search"),
+                  Json{{"strcmp", toStd(strcmp)}, {"limit_num", 5}, {"industry", toStd(industry)}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void ProductApi::batchSetProductBatchCodeBySkuId(const QList<Json> &items, ApiSuccessCallBack successCallBack)
+{
+    Json list = Json::array();
+    for (const Json &item : items)
+        list.push_back(item);
+    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/gencode/by/skuid"), Json{{"list", list}}, nullptr,
+                  std::move(successCallBack));
+}

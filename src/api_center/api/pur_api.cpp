@@ -1,0 +1,55 @@
+#include "api_center/api/pur_api.h"
+
+#include "api_center/api/api_hooks.h"
+
+void PurApi::createPurBill(BillType billType, ApiErrorCallBack errorCallBack, const Pur &pur,
+                           ApiSuccessCallBack successCallBack)
+{
+    const QString path = billType == BillType::purReturn ? QStringLiteral("/v1/bill/pur/return")
+                                                         : QStringLiteral("/v1/bill/pur/create");
+    Json body = ApiCall::withoutNulls(pur.toJson(WhatJson::request));
+    if (billType == BillType::pur)
+        body["need_pur_prc_change_info"] = true;
+    ApiCall::post(path, std::move(body), std::move(errorCallBack), std::move(successCallBack), nullptr,
+                  &PurApi::purChangeUpdateOther);
+}
+
+void PurApi::invalidPurBill(int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    const Json body = {{"id", billId}, {"operate", 2}};
+    ApiCall::post(QStringLiteral("/v1/bill/pur/invalid"), body, std::move(errorCallBack), std::move(successCallBack),
+                  nullptr, &PurApi::purChangeUpdateOther);
+}
+
+void PurApi::queryPurList(const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
+                          ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/bill/pur/query/list"), request.toJson(), std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void PurApi::queryPurDetail(CancelTokenPtr cancelToken, int64_t billId, ApiErrorCallBack errorCallBack,
+                            ApiSuccessCallBack successCallBack)
+{
+    // No bill to ask for: the caller still hears back, without a text to show.
+    if (billId == 0) {
+        if (errorCallBack)
+            errorCallBack(BackCode::fail, QString());
+        return;
+    }
+    const Json body = {{"id", billId}, {"need_all_attachment", 1}};
+    ApiCall::post(QStringLiteral("/v1/bill/pur/query/detail"), body, std::move(errorCallBack),
+                  std::move(successCallBack), std::move(cancelToken));
+}
+
+void PurApi::updatePurBill(const Pur &pur, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/bill/pur/update"), ApiCall::withoutNulls(pur.toJson(WhatJson::request)),
+                  std::move(errorCallBack), std::move(successCallBack), nullptr, &PurApi::purChangeUpdateOther);
+}
+
+void PurApi::purChangeUpdateOther()
+{
+    ApiHooks::mark(QStringLiteral("StockAnalysisLogic"));
+    ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic"));
+}

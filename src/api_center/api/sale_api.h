@@ -1,0 +1,21 @@
+#pragma once
+// Sale and sale-return bills: create, show, list, settle and void.
+#include "api_center/api/api_call.h"
+#include "api_center/model/bill/bill_list_request.h"
+#include "api_center/model/bill/sale.h"
+
+class SaleApi {
+public:
+    // The result holds "id" (the saved bill) and "pay_code" (what scan payment refers to).
+    static void createSaleBill(ApiErrorCallBack errorCallBack, const Sale &sale, ApiSuccessCallBack successCallBack,
+                               BillType billType = BillType::sale);
+    static void fetchSaleDetail(int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+                                CancelTokenPtr cancelToken = nullptr);
+    static void updateSaleSettle(const Sale &sale, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void querySaleList(const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
+                              ApiSuccessCallBack successCallBack);
+    static void saleInvalid(int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+
+    // A sale changed: the reports and the member pages reload when shown again.
+    static void saleChangeUpdateOther();
+};

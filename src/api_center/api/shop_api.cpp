@@ -1,0 +1,58 @@
+#include "api_center/api/shop_api.h"
+
+#include "api_center/api/api_hooks.h"
+#include "common/helper_center/global.h"
+#include "common/utils/check.h"
+
+using namespace accountapi;
+
+namespace {
+
+Json listOf(const Json &result)
+{
+    const auto it = result.find("list");
+    return it == result.end() ? Json::array() : Json(Check::checkListValue(*it));
+}
+
+// Caches the answer's list under kind, then calls back.
+ResponseCallback cachingList(WhatJson kind, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    return [kind, errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+        if (r.code != BackCode::success) {
+            if (errorCallBack)
+                errorCallBack(r.code, r.msg);
+            return;
+        }
+        Global::instance().cacheBasicJson(kind, listOf(r.result)); // an empty list is not cached
+        if (successCallBack)
+            successCallBack(r.code, r.msg, r.result);
+    };
+}
+
+} // namespace
+
+void ShopApi::fetchShopList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, bool reload)
+{
+    if (!reload) {
+        const Json cached = Global::instance().getBasicJson(WhatJson::shop);
+        if (!cached.empty()) {
+            if (successCallBack)
+                successCallBack(BackCode::success, ApiHooks::tr(QStringLiteral("成功")), Json{{"list", cached}});
+            return;
+        }
+    }
+    ApiCall::post(QStringLiteral("/v1/corporation/shop/list"), Json{{"page_num", 1}, {"page_size", 100}},
+                  cachingList(WhatJson::shop, std::move(errorCallBack), std::move(successCallBack)));
+}
+
+void ShopApi::fetchBillShopList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    const int64_t uid = storedUid();
+    if (uid == 0) {
+        refuse(errorCallBack, QStringLiteral("营业员不能为空"), false);
+        return;
+    }
+    ApiCall::post(QStringLiteral("/v1/corporation/shop/list/bill"),
+                  Json{{"page_num", 1}, {"page_size", 100}, {"operator_id", uid}},
+                  cachingList(WhatJson::makeBillShopHouse, std::move(errorCallBack), std::move(successCallBack)));
+}

@@ -1,0 +1,150 @@
+#include "api_center/api/user_corp_api.h"
+
+#include "api_center/api/api_hooks.h"
+#include "api_center/model/corporation/corporation.h"
+#include "api_center/net/http.h"
+#include "common/utils/check.h"
+#include "storage/other_storage.h"
+#include "storage/user_storage.h"
+
+using namespace accountapi;
+
+namespace {
+
+// The merchant's industry as an answer gives it; an answer without one leaves the stored one.
+void copyIndustry(const Json &result)
+{
+    if (const auto it = result.find("industry"); it != result.end())
+        updateStoredBaseCorp("industry", toStd(Check::checkStringValue(*it)));
+}
+
+} // namespace
+
+void UserCorpApi::fetchCorporationList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/corporation/list"), Json{{"service_type", kServiceType}, {"type", 2}},
+                  std::move(errorCallBack), std::move(successCallBack));
+}
+
+void UserCorpApi::fetchKeFuCorporationList(const UserAcct &acct, ApiErrorCallBack errorCallBack,
+                                           ApiSuccessCallBack successCallBack)
+{
+    Json body = {
+        {"shop_status", 1},
+        {"service_type", kServiceType},
+        {"type", 2},
+        {"ccode", toStd(acct.ccode)},
+        {"phone", toStd(acct.phone)},
+    };
+    ApiCall::post(QStringLiteral("/v1/user/kefu/corporation/list"), std::move(body), std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void UserCorpApi::getIndustryList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/corporation/industry/list"), Json::object(), std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void UserCorpApi::createCorporation(const Corporation &corporation, ApiErrorCallBack errorCallBack,
+                                    ApiSuccessCallBack successCallBack)
+{
+    Json body = corporation.toJson();
+    body["need_set_area"] = !OtherStorage::getIsInternational();
+    ApiCall::post(QStringLiteral("/v1/corporation/create"), std::move(body), std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void UserCorpApi::loginCorporation(int64_t corpId, int64_t uid, ApiErrorCallBack errorCallBack,
+                                   ApiSuccessCallBack successCallBack)
+{
+    if (corpId == 0) {
+        refuse(errorCallBack, ApiHooks::tr(QStringLiteral("商户id不能为0")));
+        return;
+    }
+    const bool kefu = isKeFuLogin();
+    Json body = {{"device_code", toStd(deviceCode())}, {"id", corpId}, {"service_type", kServiceType}};
+    if (kefu)
+        body["uid"] = uid;
+    const QString path = kefu ? QStringLiteral("/v1/user/kefu/corporation/login") : QStringLiteral("/v1/corporation/login");
+    ApiCall::post(path, std::move(body), [corpId, errorCallBack, successCallBack](const ResponseData &r) {
+        if (r.code != BackCode::success) {
+            if (errorCallBack)
+                errorCallBack(r.code, r.msg);
+            return;
+        }
+        Json result = r.result;
+        result["corp_id"] = corpId; // the merchant asked for, whatever the answer says
+        UserStorage::saveBaseCorpInfo(result);
+        ApiHooks::corpLoginMark();
+        if (successCallBack)
+            successCallBack(r.code, r.msg, result);
+    });
+}
+
+void UserCorpApi::verifyLoginStatus(int64_t corpId, bool kickOut, ApiErrorCallBack errorCallBack,
+                                    ApiSuccessCallBack successCallBack)
+{
+    if (Http().httpConfigure().canMultiDeviceLogin()) {
+        if (successCallBack)
+            successCallBack(BackCode::success, QStringLiteral("加载成功"), Json{{"has_login_account", false}});
+        return;
+    }
+    ApiCall::post(QStringLiteral("/v1/user/auth/verify/login/status"),
+                  Json{{"corp_id", corpId}, {"need_set_kick_out", kickOut}}, std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
+void UserCorpApi::fetchCorporationFullInfo(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    Json body = {{"corp_id", storedCorpId()}, {"device_code", toStd(deviceCode())}};
+    ApiCall::post(QStringLiteral("/v1/corporation/get"), std::move(body),
+                  [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                      if (r.code != BackCode::success) {
+                          if (errorCallBack)
+                              errorCallBack(r.code, r.msg);
+                          return;
+                      }
+                      copyIndustry(r.result);
+                      UserStorage::saveFullCorpInfo(r.result);
+                      if (successCallBack)
+                          successCallBack(r.code, r.msg, r.result);
+                  });
+}
+
+void UserCorpApi::refreshCorporationLoginInfo(ApiSuccessCallBack successCallBack)
+{
+    Json body = {{"device_code", toStd(deviceCode())}, {"service_type", kServiceType}};
+    ApiCall::post(QStringLiteral("/v1/corporation/login/refresh"), std::move(body),
+                  [successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                      if (r.code != BackCode::success)
+                          return;
+                      const auto value = [&r](const char *key) {
+                          const auto it = r.result.find(key);
+                          return it == r.result.end() ? Json() : *it;
+                      };
+                      const QString token = Check::checkStringValue(value("access_token"));
+                      updateStoredUser("need_bind_phone", Check::checkIntValue(value("need_bind_phone")));
+                      if (token.isEmpty())
+                          return;
+                      updateStoredBaseCorp("access_token", toStd(token));
+                      if (successCallBack)
+                          successCallBack(r.code, r.msg, r.result);
+                  });
+}
+
+void UserCorpApi::updateCorporationInfo(const Corporation &corporation, ApiErrorCallBack errorCallBack,
+                                        ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(QStringLiteral("/v1/corporation/update"), corporation.toJson(),
+                  [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                      if (r.code != BackCode::success) {
+                          if (errorCallBack)
+                              errorCallBack(r.code, r.msg);
+                          return;
+                      }
+                      copyIndustry(r.result);
+                      if (successCallBack)
+                          successCallBack(r.code, r.msg, r.result);
+                  });
+}

@@ -1,0 +1,151 @@
+#include "api_center/api/area_api.h"
+#include "endpoint_table.h"
+
+#include "common/utils/i_date_time.h"
+#include "storage/other_storage.h"
+
+using namespace apitest;
+
+namespace {
+
+const std::string kPath = "/v1/system/area/query/area";
+const Json kChina = {{"86", {{"110000", "北京市"}}}, {"110000", {{"110100", "北京市"}}}};
+const Json kOverseas = {{"0", {{"840", "美国"}, {"392", "日本"}}}};
+
+bool isOverseas(const sandbox::RecordedRequest &r) { return r.json() == Json{{"type", "2"}}; }
+
+} // namespace
+
+class AreaApiTest : public EndpointFixture {
+protected:
+    QDateTime now = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
+    std::vector<Json> installed;
+    struct Answer {
+        BackCode code;
+        QString msg;
+        Json table;
+    };
+    std::vector<Answer> answers;
+
+    void SetUp() override
+    {
+        EndpointFixture::SetUp();
+        IDateTime::setClockForTest([this] { return now; });
+        AreaApi::initOverseasArea = [this](const Json &t) { installed.push_back(t); };
+        // One path, two tables: the body tells them apart.
+        cloud.setHandler(kPath, [](const sandbox::RecordedRequest &r) {
+            return sandbox::SandboxCloud::ok(isOverseas(r) ? kOverseas : kChina);
+        });
+    }
+    void TearDown() override
+    {
+        AreaApi::initOverseasArea = nullptr;
+        IDateTime::setClockForTest(nullptr);
+        EndpointFixture::TearDown();
+    }
+
+    // One getWorldAreaInfo; false when it never answered.
+    bool world()
+    {
+        const size_t before = answers.size();
+        AreaApi::getWorldAreaInfo([this](BackCode c, const QString &m, const Json &t) { answers.push_back({c, m, t}); });
+        const bool answered = testkit::waitUntil([&] { return answers.size() > before; }, 3000);
+        testkit::spin(20);
+        return answered;
+    }
+};
+
+TEST_F(AreaApiTest, PathsAndBodies)
+{
+    runTable({
+        {"overseas", [](Outcome &o) { AreaApi::fetchOverseasAreaInfo(o.onSuccess()); }, kPath, R"({"type":"2"})"},
+        {"domestic", [](Outcome &o) { AreaApi::fetchAreaInfo(o.onSuccess()); }, kPath, "{}"},
+    });
+}
+
+TEST_F(AreaApiTest, DownloadedOncePerDay)
+{
+    ASSERT_TRUE(world());
+    const auto sent = cloud.requestsTo(kPath);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(isOverseas(sent[0])); // overseas first, then domestic
+    EXPECT_EQ(sent[1].json(), Json::object());
+    EXPECT_EQ(answers[0].code, BackCode::success);
+    EXPECT_EQ(answers[0].table, kChina);
+    EXPECT_EQ(installed, std::vector<Json>{kOverseas});
+    EXPECT_EQ(parseJson(sandboxFiles.value("area")), kChina);
+    EXPECT_EQ(parseJson(sandboxFiles.value("overseasArea")), kOverseas);
+    EXPECT_EQ(OtherStorage::getAreaApiDate(), "2026-12-15");
+    EXPECT_EQ(OtherStorage::getOverseasAreaApiDate(), "2026-12-15");
+
+    // Later the same day: both tables from their files, nothing sent.
+    now = now.addSecs(8 * 3600);
+    ASSERT_TRUE(world());
+    EXPECT_EQ(cloud.requestsTo(kPath).size(), 2u);
+    EXPECT_EQ(answers[1].code, BackCode::success);
+    EXPECT_EQ(answers[1].table, kChina);
+    EXPECT_EQ(installed.size(), 2u);
+    EXPECT_EQ(installed[1], kOverseas);
+
+    // The next day asks again.
+    now = now.addDays(1);
+    ASSERT_TRUE(world());
+    EXPECT_EQ(cloud.requestsTo(kPath).size(), 4u);
+    EXPECT_EQ(OtherStorage::getAreaApiDate(), "2026-12-16");
+}
+
+TEST_F(AreaApiTest, FailedDomesticDownloadAnswersItsFailureAndAsksAgain)
+{
+    cloud.setHandler(kPath, [](const sandbox::RecordedRequest &r) {
+        return isOverseas(r) ? sandbox::SandboxCloud::ok(kOverseas)
+                             : Json{{"code", "A0500"}, {"msg", "服务繁忙"}, {"data", nullptr}};
+    });
+    ASSERT_TRUE(world()) << "a failed domestic table must still end in the callback";
+    EXPECT_EQ(answers[0].code, BackCode::fail);
+    EXPECT_EQ(answers[0].msg, QStringLiteral("服务繁忙"));
+    EXPECT_EQ(answers[0].table, Json::object());
+    EXPECT_FALSE(sandboxFiles.contains("area"));
+    EXPECT_EQ(OtherStorage::getAreaApiDate(), "");
+    EXPECT_EQ(OtherStorage::getOverseasAreaApiDate(), "2026-12-15"); // the overseas table of the day stays
+
+    cloud.setHandler(kPath, [](const sandbox::RecordedRequest &r) {
+        return sandbox::SandboxCloud::ok(isOverseas(r) ? kOverseas : kChina);
+    });
+    ASSERT_TRUE(world());
+    const auto sent = cloud.requestsTo(kPath);
+    ASSERT_EQ(sent.size(), 3u); // only the domestic table again
+    EXPECT_EQ(sent[2].json(), Json::object());
+    EXPECT_EQ(answers[1].code, BackCode::success);
+    EXPECT_EQ(answers[1].table, kChina);
+}
+
+TEST_F(AreaApiTest, FailedOverseasDownloadStillGoesOnToTheDomesticTable)
+{
+    cloud.setHandler(kPath, [](const sandbox::RecordedRequest &r) {
+        return isOverseas(r) ? Json{{"code", "A0500"}, {"msg", "服务繁忙"}, {"data", nullptr}}
+                             : sandbox::SandboxCloud::ok(kChina);
+    });
+    Outcome overseas;
+    AreaApi::fetchOverseasAreaInfo(overseas.onSuccess());
+    wait(overseas);
+    // The picker works without the overseas table: success with an empty map, nothing kept.
+    ASSERT_EQ(overseas.successes.size(), 1u);
+    EXPECT_EQ(overseas.successes[0], Json::object());
+    EXPECT_TRUE(installed.empty());
+    EXPECT_EQ(OtherStorage::getOverseasAreaApiDate(), "");
+
+    ASSERT_TRUE(world());
+    EXPECT_EQ(answers[0].table, kChina);
+    EXPECT_EQ(cloud.requestsTo(kPath).size(), 3u);
+}
+
+TEST_F(AreaApiTest, DayNotKeptWhenTheFileCannotBeWritten)
+{
+    ApiHooks::instance().writeSandboxFile = [](const QString &, const QString &) { return false; };
+    ASSERT_TRUE(world());
+    EXPECT_EQ(answers[0].table, kChina); // this answer is still good
+    EXPECT_EQ(OtherStorage::getAreaApiDate(), "");
+    EXPECT_EQ(OtherStorage::getOverseasAreaApiDate(), "");
+    ASSERT_TRUE(world());
+    EXPECT_EQ(cloud.requestsTo(kPath).size(), 4u);
+}

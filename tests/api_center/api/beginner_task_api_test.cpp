@@ -1,0 +1,40 @@
+#include "api_center/api/beginner_task_api.h"
+#include "endpoint_table.h"
+
+#include "api_center/model/other/task_records.h"
+
+using namespace apitest;
+
+class BeginnerTaskApiTest : public EndpointFixture {};
+
+TEST_F(BeginnerTaskApiTest, PathsAndBodies)
+{
+    runTable({
+        {"queryBeginnerAllTask",
+         [](Outcome &o) { BeginnerTaskApi::queryBeginnerAllTask(o.onError(), o.onSuccess()); },
+         "/v1/beginnertask/query/quick/start", R"({"platform":"3"})"},
+        {"finishBeginnerTask",
+         [](Outcome &o) { BeginnerTaskApi::finishBeginnerTask(o.onError(), o.onSuccess(), {1002, 1003}); },
+         "/v1/beginnertask/finish/task", R"({"platform":"3","types":[1002,1003]})"},
+    });
+    // The plain answer reads as the guide's tasks.
+    Outcome o;
+    BeginnerTaskApi::queryBeginnerAllTask(o.onError(), o.onSuccess());
+    wait(o);
+    ASSERT_EQ(o.successes.size(), 1u);
+    const Json list = o.successes[0]["quick_start_list"];
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(BeginnerTask::fromJson(list[1]).type, 1002);
+    EXPECT_TRUE(BeginnerTask::fromJson(list[1]).finish_status);
+}
+
+TEST_F(BeginnerTaskApiTest, EmptyListIsRefusedThroughTheErrorCallback)
+{
+    Outcome o;
+    BeginnerTaskApi::finishBeginnerTask(o.onError(), o.onSuccess(), {});
+    ASSERT_EQ(o.errors.size(), 1u); // at once, without a request
+    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("types 不能为空")));
+    EXPECT_TRUE(o.successes.empty());
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(), 0u);
+}

@@ -1,0 +1,103 @@
+#include "api_center/api/bury_point_api.h"
+#include "endpoint_table.h"
+
+#include "common/helper_center/global.h"
+#include "common/utils/i_app_info.h"
+#include "common/utils/i_device.h"
+#include "storage/user_storage.h"
+
+using namespace apitest;
+using nettest::kMerchantToken;
+
+namespace {
+const std::string kPath = "/log/log/orvane/batchinsert";
+}
+
+class BuryPointApiTest : public EndpointFixture {
+protected:
+    void SetUp() override
+    {
+        EndpointFixture::SetUp();
+        // The usage-log service on the sandbox: 127.0.0.1 is also a cloud host of the fixture, so
+        // only the service rule keeps the token and the common headers away from it.
+        BuryPointApi::serviceDomain = [this] { return base; };
+        HttpContext::current().logServiceBases = [this] { return QStringList{base}; };
+    }
+    void TearDown() override
+    {
+        BuryPointApi::serviceDomain = nullptr;
+        Global::instance().windowsDeviceInfo.reset();
+        EndpointFixture::TearDown();
+    }
+};
+
+TEST_F(BuryPointApiTest, ArrayOfEventsWithoutTokenOrCommonHeaders)
+{
+    UserStorage::saveUserInfo(Json{{"qm_uid", 77001}, {"uid", 10001}});
+    Global::instance().windowsDeviceInfo = WindowsDeviceInfo{QString(), 10, 0, 22631};
+    international = true; // a cloud request would carry Accept-Language now
+    Outcome o;
+    BuryPointApi::sendBuryPoint(o.onError(),
+                                {BuryPoint{"Retail_item_view", std::nullopt},
+                                 BuryPoint{"Retail_AI_poster_click", Json{{"industry", "便利店"}}}},
+                                o.onSuccess());
+    wait(o);
+    ASSERT_EQ(o.successes.size(), 1u);
+    const auto req = cloud.lastRequest(kPath);
+    ASSERT_TRUE(req);
+    const std::string tail = R"(","deviceId":")" + IDevice::getDeviceCode().toStdString() + R"(","softVersion":")"
+                             + IAppInfo::version().toStdString() + R"(","channel":")"
+                             + IAppInfo::packOrigin().toStdString() + R"(",)";
+    EXPECT_EQ(req->body, R"([{"qmUid":77001,"productId":32,"funcNumber":"Retail_item_view","originId":1,)"
+                         R"("osVersion":"Windows 10.0)" + tail + R"("ext":null},)"
+                         R"({"qmUid":77001,"productId":32,"funcNumber":"Retail_AI_poster_click","originId":1,)"
+                         R"("osVersion":"Windows 10.0)" + tail + R"("ext":{"industry":"便利店"}}])");
+    EXPECT_FALSE(req->hasHeader("Authorization"));
+    EXPECT_FALSE(req->hasHeader("X-Device-Code"));
+    EXPECT_NE(req->header("Accept-Language"), "en-US"); // the client's own default may be there
+    EXPECT_NE(req->header("User-Agent"), "TestAgent/1.0 Product/retail Device/tablet");
+    EXPECT_TRUE(req->header("Content-Type").starts_with("application/json"));
+
+    // Without the service rule the same request would carry them: the rule is what kept them off.
+    HttpContext::current().logServiceBases = [] { return QStringList(); };
+    Outcome control;
+    BuryPointApi::sendBuryPoint(control.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, control.onSuccess());
+    wait(control);
+    const auto withRule = cloud.lastRequest(kPath);
+    ASSERT_TRUE(withRule);
+    EXPECT_EQ(withRule->header("Authorization"), "Bearer " + kMerchantToken.toStdString());
+    EXPECT_EQ(withRule->header("Accept-Language"), "en-US");
+}
+
+TEST_F(BuryPointApiTest, EventRecordWithoutUserOrDeviceInformation)
+{
+    const Json j = BuryPoint{"Retail_member_view", std::nullopt}.toJson();
+    EXPECT_EQ(j["qmUid"], 0);
+    EXPECT_EQ(j["osVersion"], " ");
+    EXPECT_TRUE(j["ext"].is_null());
+    Global::instance().windowsDeviceInfo = WindowsDeviceInfo{QStringLiteral("Windows 11 Pro"), 10, 0, 22631};
+    const BuryPoint point{"Retail_member_view", std::nullopt};
+    EXPECT_EQ(point.toJson()["osVersion"], "Windows 11 Pro 10.0");
+}
+
+TEST_F(BuryPointApiTest, NothingSentUnderCustomerServiceLogin)
+{
+    kefu = true;
+    Outcome o;
+    BuryPointApi::sendBuryPoint(o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
+    ASSERT_EQ(o.errors.size(), 1u);
+    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("当前是客服登录，不收集埋点")));
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(), 0u);
+}
+
+TEST_F(BuryPointApiTest, ServiceFailureReachesTheErrorCallback)
+{
+    cloud.setHttpStatus(kPath, 502, "bad gateway");
+    Outcome o;
+    BuryPointApi::sendBuryPoint(o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
+    wait(o);
+    ASSERT_EQ(o.errors.size(), 1u);
+    EXPECT_EQ(o.errors[0].first, BackCode::fail);
+    EXPECT_TRUE(o.successes.empty());
+}

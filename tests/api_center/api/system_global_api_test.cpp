@@ -1,0 +1,89 @@
+#include "api_center/api/help_api.h"
+#include "api_center/api/system_global_api.h"
+#include "api_center/api/upgrade_api.h"
+#include "endpoint_table.h"
+
+#include "common/utils/i_app_info.h"
+#include "storage/storage.h"
+#include "storage/store_keys.h"
+
+using namespace apitest;
+
+namespace {
+
+const std::string kByKey = "/v1/system/config/global/query/bykey";
+
+std::optional<QString> storedPackOrigin() { return Storage::getString(storeKey(AICfgKey::aiDisablePackOrigin).bound()); }
+
+} // namespace
+
+class SystemGlobalApiTest : public EndpointFixture {};
+
+TEST_F(SystemGlobalApiTest, PathsAndBodies)
+{
+    const std::vector<std::pair<SysGlobalCropCfgKey, std::string>> keys = {
+        {SysGlobalCropCfgKey::memberRechargeGift, "member_recharge_gift"},
+        {SysGlobalCropCfgKey::bonus, "bonus"},
+        {SysGlobalCropCfgKey::appHelpCenterInfo, "retail_salesperson_contact"},
+        {SysGlobalCropCfgKey::viceScreenImage, "vice_screen_image"},
+        {SysGlobalCropCfgKey::receiptPrintSetting, "retail_receipt_print_setting"},
+        {SysGlobalCropCfgKey::labelPrintSetting, "retail_label_print_setting"},
+        {SysGlobalCropCfgKey::disabledAiPackOrigin, "retail_disabled_ai_pack_origin"},
+    };
+    std::vector<EndpointRow> rows;
+    for (const auto &[key, text] : keys) {
+        rows.push_back({"global " + text,
+                        [key](Outcome &o) { SystemGlobalApi::queryGlobalConfigByKey(key, o.onError(), o.onSuccess()); },
+                        kByKey, R"({"config_key":")" + text + R"("})"});
+        rows.push_back({"corp " + text,
+                        [key](Outcome &o) { SystemGlobalApi::queryCorpCfgByKey(key, o.onError(), o.onSuccess()); },
+                        "/v1/system/config/corp/query/detail", R"({"key":")" + text + R"("})"});
+    }
+    rows.push_back({"setCropCfgByKey",
+                    [](Outcome &o) {
+                        SystemGlobalApi::setCropCfgByKey(SysGlobalCropCfgKey::labelPrintSetting, o.onError(),
+                                                         o.onSuccess(), QStringLiteral(R"({"width":40})"));
+                    },
+                    "/v1/system/config/corp/insert",
+                    R"({"key":"retail_label_print_setting","value":"{\"width\":40}"})"});
+    rows.push_back({"HelpApi::fetchHelpInfo", [](Outcome &o) { HelpApi::fetchHelpInfo(o.onError(), o.onSuccess()); },
+                    kByKey, R"({"config_key":"retail_salesperson_contact"})"});
+    rows.push_back({"UpgradeApi::fetchUpgradeInfo",
+                    [](Outcome &o) { UpgradeApi::fetchUpgradeInfo(o.onError(), o.onSuccess()); },
+                    "/v1/system/version/upgrade",
+                    R"({"channel_name":")" + IAppInfo::packageChannel().toStdString()
+                        + R"(","client_type":1,"has_test_flight":false})"});
+    runTable(rows);
+}
+
+TEST_F(SystemGlobalApiTest, DisabledAiPackOriginStoredBeforeTheCaller)
+{
+    cloud.setData(kByKey, Json{{"config_key", "retail_disabled_ai_pack_origin"}, {"config_value", "huawei,xiaomi"}});
+    Outcome o;
+    std::optional<QString> whenCalled;
+    SystemGlobalApi::queryGlobalConfigByKey(SysGlobalCropCfgKey::disabledAiPackOrigin, nullptr,
+                                            [&](BackCode c, const QString &m, const Json &r) {
+                                                whenCalled = storedPackOrigin();
+                                                o.onSuccess()(c, m, r);
+                                            });
+    wait(o);
+    ASSERT_EQ(o.successes.size(), 1u);
+    EXPECT_EQ(whenCalled, QStringLiteral("huawei,xiaomi"));
+
+    // Another key's value is not the AI channel list.
+    cloud.setData(kByKey, Json{{"config_value", "[]"}});
+    Outcome help;
+    HelpApi::fetchHelpInfo(nullptr, help.onSuccess());
+    wait(help);
+    ASSERT_EQ(help.successes.size(), 1u);
+    EXPECT_EQ(storedPackOrigin(), QStringLiteral("huawei,xiaomi"));
+
+    // A failure stores nothing and reaches the error callback when there is one.
+    refuse(kByKey, "配置不存在");
+    Outcome bad;
+    SystemGlobalApi::queryGlobalConfigByKey(SysGlobalCropCfgKey::disabledAiPackOrigin, bad.onError(), bad.onSuccess());
+    wait(bad);
+    ASSERT_EQ(bad.errors.size(), 1u);
+    EXPECT_EQ(bad.errors[0].second, QStringLiteral("配置不存在"));
+    EXPECT_EQ(storedPackOrigin(), QStringLiteral("huawei,xiaomi"));
+}

@@ -1,0 +1,477 @@
+// The demo shop over real HTTP, its answers read back through the client's own record readers.
+#include "api_center/model/acct/acct.h"
+#include "api_center/model/bill/sale.h"
+#include "api_center/model/bill/sale_trans.h"
+#include "api_center/model/company/company.h"
+#include "api_center/model/company/prepaid_bonus.h"
+#include "api_center/model/corporation/corporation.h"
+#include "api_center/model/marketing/marketing_list.h"
+#include "api_center/model/other/task_records.h"
+#include "api_center/model/product/product_detail.h"
+#include "api_center/model/product/skus.h"
+#include "demo_data.h"
+#include "sandbox_cloud.h"
+#include "test_support.h"
+
+#include <QDate>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using sandbox::Json;
+
+class DemoDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
+        demo.install(cloud);
+        ASSERT_TRUE(cloud.start());
+    }
+
+    // POSTs body to path; gives the envelope (null when the answer is no JSON).
+    Json post(const std::string &path, const Json &body = Json::object())
+    {
+        QNetworkRequest req(QUrl(QString::fromStdString(cloud.baseUrl() + path)));
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        req.setTransferTimeout(5000);
+        QNetworkReply *reply = nam.post(req, QByteArray::fromStdString(body.dump()));
+        testkit::waitUntil([&] { return reply->isFinished(); }, 7000);
+        const QByteArray bytes = reply->readAll();
+        reply->deleteLater();
+        Json env = Json::parse(bytes.toStdString(), nullptr, false);
+        return env.is_discarded() ? Json() : env;
+    }
+
+    Json data(const std::string &path, const Json &body = Json::object())
+    {
+        const Json env = post(path, body);
+        EXPECT_EQ(env.value("code", ""), "00000") << path << ": " << env.dump();
+        return env.value("data", Json());
+    }
+
+    template <typename R>
+    R read(const Json &j)
+    {
+        QString error;
+        const std::optional<R> r = readRecord<R>(j, &error);
+        EXPECT_TRUE(r.has_value()) << error.toStdString();
+        return r.value_or(R{});
+    }
+
+    ProductTrans goodsPage(const Json &query)
+    {
+        Json body = {{"page_num", 1}, {"page_size", 10}, {"strcmp", ""}, {"product_type_id", 0}, {"hide_stop", true}};
+        body.update(query);
+        return read<ProductTrans>(data("/v1/baseinfo/product/query/list", body));
+    }
+
+    sandbox::DemoData demo; // before the cloud: its handlers call into it until the cloud stops
+    sandbox::SandboxCloud cloud;
+    QNetworkAccessManager nam;
+};
+
+TEST(DemoDataEan, CheckDigit)
+{
+    struct Row {
+        const char *code;
+        bool valid;
+    } rows[] = {{"4006381333931", true}, {"6901234567892", true}, {"4006381333932", false},
+                {"400638133393", false}, {"40063813339310", false}, {"400638133393a", false}};
+    for (const auto &r : rows)
+        EXPECT_EQ(sandbox::DemoData::isValidEan13(r.code), r.valid) << r.code;
+}
+
+TEST_F(DemoDataTest, GoodsPagesSearchAndCategories)
+{
+    struct Row {
+        Json query;
+        int64_t total;
+        int rows;
+    } rows[] = {
+        {{{"page_num", 1}, {"page_size", 20}}, 50, 20},
+        {{{"page_num", 3}, {"page_size", 20}}, 50, 10},
+        {{{"page_num", 4}, {"page_size", 20}}, 50, 0},
+        {{{"product_type_id", 1001}, {"page_size", 30}}, 11, 11},  // 饮料
+        {{{"product_type_id", 1004}, {"page_size", 30}}, 8, 8},    // 生鲜
+        {{{"strcmp", "薯片"}}, 2, 2},
+        {{{"strcmp", "sp000"}}, 9, 9},                            // article numbers, any case
+        {{{"strcmp", "没有这种商品"}}, 0, 0},
+        {{{"only_weight_unit", true}, {"page_size", 30}}, 7, 7},
+    };
+    for (const auto &r : rows) {
+        const ProductTrans p = goodsPage(r.query);
+        EXPECT_EQ(p.total, r.total) << r.query.dump();
+        EXPECT_EQ(p.list.size(), r.rows) << r.query.dump();
+    }
+
+    // Pages do not overlap and together hold every goods item once.
+    std::set<int64_t> ids;
+    for (int n = 1; n <= 5; ++n)
+        for (const auto &row : goodsPage({{"page_num", n}, {"page_size", 12}}).list)
+            EXPECT_TRUE(ids.insert(row.id).second) << row.id;
+    EXPECT_EQ(ids.size(), 50u);
+
+    const Json types = data("/v1/baseinfo/product/type/query/list")["types"];
+    std::set<std::string> names;
+    for (const auto &t : types)
+        names.insert(t["name"].get<std::string>());
+    EXPECT_EQ(names, (std::set<std::string>{"未分类", "饮料", "零食", "日用品", "生鲜", "烟酒"}));
+}
+
+TEST_F(DemoDataTest, RowsCarryPricesUnitsAndValidBarcodes)
+{
+    const ProductTrans all = goodsPage({{"page_size", 100}});
+    ASSERT_EQ(all.list.size(), 50);
+    std::set<QString> codes;
+    for (const auto &g : all.list) {
+        EXPECT_TRUE(sandbox::DemoData::isValidEan13(g.bar_code.toStdString())) << g.bar_code.toStdString();
+        EXPECT_TRUE(codes.insert(g.bar_code).second) << "barcode twice: " << g.bar_code.toStdString();
+        EXPECT_GT(g.min_custom_prc1, 0.0) << g.name.toStdString();
+        EXPECT_GT(g.min_custom_prc2, 0.0) << g.name.toStdString();
+        EXPECT_LE(g.min_custom_prc2, g.min_custom_prc1) << g.name.toStdString();
+        ASSERT_FALSE(g.unit_list.isEmpty());
+        EXPECT_EQ(g.unit_list.size(), g.prc_list.size());
+        EXPECT_EQ(g.unit_name, g.unit_list[0].name);
+        ASSERT_EQ(g.product_sku_ids.size(), 1);
+        for (const auto &sku : g.spec_unit_sku_list)
+            EXPECT_EQ(sku.product_sku_id, g.product_sku_ids[0]);
+    }
+    // The case of water: 24 bottles, its own barcode in bar_code1.
+    const ProductTrans water = goodsPage({{"strcmp", "矿泉水"}});
+    ASSERT_EQ(water.list.size(), 1);
+    ASSERT_EQ(water.list[0].unit_list.size(), 2);
+    EXPECT_EQ(water.list[0].unit_list[1].name, QStringLiteral("箱"));
+    EXPECT_EQ(Unit::baseFactor(water.list[0].unit_list, 1), 24.0);
+    EXPECT_TRUE(sandbox::DemoData::isValidEan13(water.list[0].bar_code1.toStdString()));
+}
+
+TEST_F(DemoDataTest, LookUpByBarcodeAndById)
+{
+    const ProductTrans water = goodsPage({{"strcmp", "矿泉水"}});
+    ASSERT_EQ(water.list.size(), 1);
+    const ProductTransItem &row = water.list[0];
+
+    // Searching by a whole barcode finds the one goods item that carries it.
+    const ProductTrans byCode = goodsPage({{"strcmp", row.bar_code1.toStdString()}});
+    ASSERT_EQ(byCode.total, 1);
+    EXPECT_EQ(byCode.list[0].id, row.id);
+
+    // The bottle's code, the case's code and the article number all find the same goods.
+    for (const QString &code : {row.bar_code, row.bar_code1, row.sku_number}) {
+        const ProductDetail d = read<ProductDetail>(data("/v1/baseinfo/product/query/by/code",
+                                                         {{"code", code.toStdString()}, {"need_activity", true}}));
+        EXPECT_EQ(d.base.id, row.id) << code.toStdString();
+        EXPECT_EQ(d.base.status, 1);
+        EXPECT_EQ(d.base.product_type_name, QStringLiteral("饮料"));
+    }
+    const ProductDetail d = read<ProductDetail>(data("/v1/baseinfo/product/query/detail",
+                                                     {{"id", row.id}, {"company_id", 0}, {"need_stock_prc", true}}));
+    ASSERT_EQ(d.spec_unit_sku_list.size(), 2);
+    EXPECT_EQ(d.spec_unit_sku_list[1].code, row.bar_code1);
+    EXPECT_EQ(d.spec_unit_sku_list[1].unit_index, 1);
+    ASSERT_EQ(d.prc_list.size(), 2);
+    EXPECT_DOUBLE_EQ(d.prc_list[0].custom_prc1, row.min_custom_prc1);
+    ASSERT_EQ(d.stock_list.size(), 1);
+    EXPECT_DOUBLE_EQ(d.stock_list[0].cur_stock, row.sum_stock);
+
+    // Not a code of this shop: the not-found code that makes the chooser offer to create the goods.
+    EXPECT_EQ(post("/v1/baseinfo/product/query/by/code", {{"code", "6900000000001"}})["code"], "A0307");
+    EXPECT_NE(post("/v1/baseinfo/product/query/detail", {{"id", 999999}})["code"], "00000");
+
+    const Json bundles = data("/v1/baseinfo/product/query/skulist/by/ids",
+                              {{"sku_list", Json::array({{{"product_id", row.id}, {"product_sku_id", row.product_sku_ids[0]}}})}});
+    ASSERT_EQ(bundles["list"].size(), 1u);
+    const Skus s = read<Skus>(bundles["list"][0]);
+    EXPECT_EQ(s.base.id, row.id);
+    ASSERT_EQ(s.stock_list.size(), 1);
+    ASSERT_EQ(s.stock_list[0].unit_stocks.size(), 2);
+    EXPECT_EQ(s.stock_list[0].unit_stocks[1].unit_name, QStringLiteral("箱"));
+}
+
+TEST_F(DemoDataTest, MembersAccountsShopsAndShift)
+{
+    const Json all = data("/v1/baseinfo/customer/query/list", {{"page_num", 1}, {"page_size", 20}, {"keyword", ""}, {"hide_sys", 0}});
+    QList<Company> members;
+    for (const auto &m : all["list"])
+        members.push_back(read<Company>(m));
+    ASSERT_FALSE(members.isEmpty());
+    EXPECT_EQ(members[0].name, QStringLiteral("零售客户"));
+    EXPECT_EQ(members[0].sys_name, QStringLiteral("零售客户"));
+    EXPECT_EQ(members[0].is_sys, 1);
+    EXPECT_EQ(members[0].prc_field, 1);
+    const auto withValue = std::count_if(members.begin(), members.end(), [](const Company &c) {
+        return c.is_sys == 0 && c.cur_bonus > 0 && c.prepaid_amt > 0 && c.prc_field == 2;
+    });
+    EXPECT_GE(withValue, 3);
+
+    EXPECT_EQ(data("/v1/baseinfo/customer/query/list", {{"hide_sys", 1}})["total"], all["total"].get<int64_t>() - 1);
+    const Json byPhone = data("/v1/baseinfo/customer/query/list", {{"keyword", "13612345678"}, {"hide_sys", 1}});
+    ASSERT_EQ(byPhone["list"].size(), 1u);
+    const CompanyDetail wang = read<CompanyDetail>(
+        data("/v1/baseinfo/customer/query/detail", {{"id", byPhone["list"][0]["id"]}, {"need_rec_info", false}}));
+    EXPECT_EQ(wang.name, QStringLiteral("王丽"));
+    EXPECT_EQ(wang.price_level_name, QStringLiteral("会员价"));
+    EXPECT_GT(wang.sum_sales, 0.0); // a seeded sale is hers
+
+    std::map<QString, Acct> accts;
+    const Json payees = data("/v1/baseinfo/accountshop/payee/list", {{"shop_id", 0}, {"need_online", true}});
+    for (const auto &a : payees["list"]) {
+        const Acct acct = read<Acct>(a);
+        accts[acct.account_name] = acct;
+    }
+    for (const char *name : {"现金", "微信", "支付宝", "扫码支付"})
+        EXPECT_TRUE(accts.count(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(accts[QStringLiteral("扫码支付")].account_type, 2);
+    EXPECT_NE(accts[QStringLiteral("现金")].account_type, 2);
+
+    const Json shops = data("/v1/corporation/shop/list", {{"page_num", 1}, {"page_size", 100}});
+    ASSERT_EQ(shops["list"].size(), 1u);
+    EXPECT_EQ(read<Shop>(shops["list"][0]).name, QStringLiteral("VelmoraAI演示店"));
+    ASSERT_EQ(shops["list"][0]["houses"].size(), 1u);
+    const ChoiceCorporation corp = read<ChoiceCorporation>(data("/v1/corporation/list", {{"service_type", 2}, {"type", 2}})["list"][0]);
+    EXPECT_EQ(corp.user_status, 1);
+    EXPECT_GT(corp.can_use_shop_num, 0);
+    EXPECT_EQ(read<BaseCorporation>(data("/v1/corporation/login", {{"id", corp.corp_id}})).corp_id, corp.corp_id);
+
+    const ChangeShifts shift = read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish"));
+    EXPECT_GT(shift.id, 0);
+    EXPECT_FALSE(shift.start_time.isEmpty());
+    EXPECT_EQ(shift.sale_amt, 0.0);
+    EXPECT_EQ(shift.cash_amt, 0.0);
+}
+
+TEST_F(DemoDataTest, SettingGroupsAndTheirUpdates)
+{
+    const Json groups = data("/v1/system/setting/batch/query");
+    for (const char *g : {"product_setting", "company_setting", "bill_setting", "common_setting", "prc_setting"})
+        EXPECT_TRUE(groups.contains(g) && groups[g].is_object()) << g;
+    EXPECT_EQ(groups["common_setting"]["price_float_num"], 2);
+    EXPECT_EQ(groups["common_setting"]["qty_float_num"], 2);
+    for (const char *k : {"payment_way", "enable_small_change", "small_change_type", "receipt_voice", "enable_zero_sale",
+                          "create_product_with_bill"})
+        EXPECT_TRUE(groups["bill_setting"][k].is_number_integer()) << k;
+    EXPECT_TRUE(groups["bill_setting"]["bill_discount_values"].is_array());
+    EXPECT_TRUE(groups["product_setting"]["enable_product_stock"].is_number_integer());
+
+    // A saved group is what the next batch query answers; the preferential lists leave the rest alone.
+    Json common = groups["common_setting"];
+    common["price_float_num"] = 3;
+    data("/v1/system/setting/common/update", common);
+    data("/v1/system/setting/bill/preferential/update",
+         {{"bill_discount_values", Json::array({0.9})}, {"bill_preferential_values", Json::array({3, 6})}});
+    const Json after = data("/v1/system/setting/batch/query");
+    EXPECT_EQ(after["common_setting"]["price_float_num"], 3);
+    EXPECT_EQ(after["bill_setting"]["bill_preferential_values"], Json::array({3, 6}));
+    EXPECT_EQ(after["bill_setting"]["payment_way"], groups["bill_setting"]["payment_way"]);
+}
+
+TEST_F(DemoDataTest, CreatedSaleAppearsInTheSaleList)
+{
+    const Json listQuery = {{"page_num", 1}, {"page_size", 10}, {"status", "NORMAL"}, {"order_by", "BILL_DATE"}, {"desc", true}};
+    const SaleTrans before = read<SaleTrans>(data("/v1/bill/sale/query/list", listQuery));
+    EXPECT_GE(before.total, 2);
+
+    // A seeded bill reads back whole: its lines add up to its total and carry their units.
+    ASSERT_FALSE(before.list.isEmpty());
+    const Sale seeded = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", before.list[0].id}}), WhatJson::response);
+    ASSERT_FALSE(seeded.items.isEmpty());
+    double lines = 0;
+    for (const auto &it : seeded.items) {
+        lines += it.amt;
+        EXPECT_FALSE(it.units.isEmpty()) << it.product_name.toStdString();
+        EXPECT_GT(it.qty, 0.0);
+    }
+    EXPECT_NEAR(lines, seeded.base.total_amt, 0.005);
+    EXPECT_EQ(seeded.base.code, before.list[0].code);
+
+    const ProductTransItem cola = goodsPage({{"strcmp", "可乐"}}).list.value(0);
+    ASSERT_GT(cola.id, 0);
+    Json memberRows = data("/v1/baseinfo/customer/query/list", {{"keyword", "王丽"}, {"hide_sys", 1}})["list"];
+    ASSERT_EQ(memberRows.size(), 1u);
+    const Company wang = read<Company>(memberRows[0]);
+
+    // The sale as the cashier sends it: 3 cans at the member price, cash.
+    Sale sale;
+    sale.base.shop_id = 1;
+    sale.base.company_id = wang.id;
+    sale.base.company_name = wang.name;
+    sale.base.acct_id = 501;
+    sale.base.acct_name = QStringLiteral("现金");
+    sale.base.bill_date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    sale.base.bill_amt = sale.base.total_amt = sale.base.bill_pay_amt = 3 * cola.min_custom_prc2;
+    SaleItem line;
+    line.product_id = cola.id;
+    line.product_name = cola.name;
+    line.product_sku_id = cola.product_sku_ids.value(0);
+    line.unit_name = cola.unit_name;
+    line.bar_code = cola.bar_code;
+    line.oprc = cola.min_custom_prc1;
+    line.prc = cola.min_custom_prc2;
+    line.qty = 3;
+    line.amt = 3 * cola.min_custom_prc2;
+    sale.items = {line};
+    const Json saved = data("/v1/bill/sale/create", sale.toJson(WhatJson::request));
+    const int64_t id = saved.value("id", int64_t(0));
+    EXPECT_GT(id, 0);
+    EXPECT_FALSE(saved.value("pay_code", "").empty());
+
+    const SaleTrans after = read<SaleTrans>(data("/v1/bill/sale/query/list", listQuery));
+    EXPECT_EQ(after.total, before.total + 1);
+    ASSERT_FALSE(after.list.isEmpty());
+    EXPECT_EQ(after.list[0].id, id); // newest first
+    EXPECT_EQ(after.list[0].company_name, QStringLiteral("王丽"));
+    EXPECT_EQ(after.list[0].acct_name, QStringLiteral("现金"));
+    EXPECT_DOUBLE_EQ(after.list[0].total_amt, 3 * cola.min_custom_prc2);
+    EXPECT_DOUBLE_EQ(after.sum_total_amt, before.sum_total_amt + 3 * cola.min_custom_prc2);
+    // Found by its code, by the goods on it; the detail gives the line back.
+    EXPECT_EQ(data("/v1/bill/sale/query/list", {{"strcmp", after.list[0].code.toStdString()}})["total"], 1);
+    const Sale detail = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", id}, {"need_all_attachment", 1}}),
+                                       WhatJson::response);
+    ASSERT_EQ(detail.items.size(), 1);
+    EXPECT_EQ(detail.items[0].product_id, cola.id);
+    EXPECT_DOUBLE_EQ(detail.items[0].qty, 3.0);
+    EXPECT_DOUBLE_EQ(detail.base.disc, 1.0);
+
+    // The sale moved the stock, the member's points and the open shift.
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock - 3);
+    const Company wangAfter = read<Company>(data("/v1/baseinfo/customer/query/list", {{"keyword", "王丽"}})["list"][0]);
+    EXPECT_DOUBLE_EQ(wangAfter.cur_bonus, wang.cur_bonus + std::floor(3 * cola.min_custom_prc2));
+    EXPECT_DOUBLE_EQ(read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")).cash_amt, 3 * cola.min_custom_prc2);
+
+    // Voided, it leaves the normal list and gives the stock back.
+    data("/v1/bill/sale/invalid", {{"id", id}, {"operate", 2}});
+    EXPECT_EQ(data("/v1/bill/sale/query/list", listQuery)["total"], before.total);
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock);
+    EXPECT_NE(post("/v1/bill/sale/create", {{"base", Json::object()}, {"items", Json::array()}})["code"], "00000");
+    // A bill date the cloud cannot read is booked today.
+    Json odd = sale.toJson(WhatJson::request);
+    odd["base"]["bill_date"] = "15.12";
+    const Json oddSaved = data("/v1/bill/sale/create", odd);
+    const Sale oddBill = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", oddSaved["id"]}}), WhatJson::response);
+    EXPECT_EQ(oddBill.base.bill_date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+TEST_F(DemoDataTest, StoredValueAndPointsRecords)
+{
+    const Json rows = data("/v1/baseinfo/customer/query/list", {{"keyword", "李娜"}, {"hide_sys", 1}})["list"];
+    ASSERT_EQ(rows.size(), 1u);
+    const Company li = read<Company>(rows[0]);
+    const Json range = {{"company_id", li.id}, {"page_num", 1}, {"page_size", 10}, {"start_time", ""}, {"end_time", ""}};
+
+    // Her opening balance and points are on record.
+    Json first = data("/v1/bill/prepaid/record", range);
+    ASSERT_EQ(first["total"], 1);
+    EXPECT_EQ(read<PrepaidRecord>(first["list"][0]).type, 8);
+    const BonusRecord opening = read<BonusRecord>(data("/v1/bill/bonus/record/query", range)["list"][0]);
+    EXPECT_EQ(opening.origin, 1);
+    EXPECT_EQ(opening.bonus, int64_t(li.cur_bonus));
+
+    const Json recharge = data("/v1/bill/prepaid/recharge", {{"company_id", li.id}, {"acct_id", 501}, {"online_pay", 0},
+                                                             {"recharge_amt", 100.0}, {"remark", ""}, {"shop_id", 1},
+                                                             {"gift_amt", 10.0}});
+    EXPECT_GT(recharge.value("id", int64_t(0)), 0);
+    EXPECT_FALSE(recharge.value("pay_code", "").empty());
+    const Company after = read<Company>(data("/v1/baseinfo/customer/query/list", {{"keyword", "李娜"}})["list"][0]);
+    EXPECT_DOUBLE_EQ(after.prepaid_amt, li.prepaid_amt + 110);
+    EXPECT_DOUBLE_EQ(after.prepaid_gift_amt, li.prepaid_gift_amt + 10);
+
+    Json withType = range;
+    withType["type"] = 1;
+    const Json recharges = data("/v1/bill/prepaid/record", withType);
+    ASSERT_EQ(recharges["total"], 1);
+    const PrepaidRecord r = read<PrepaidRecord>(recharges["list"][0]);
+    EXPECT_DOUBLE_EQ(r.recharge_amt, 100.0);
+    EXPECT_DOUBLE_EQ(r.gift_amt, 10.0);
+    EXPECT_EQ(r.acct_name, QStringLiteral("现金"));
+    EXPECT_EQ(data("/v1/bill/prepaid/stored/record", {{"company_strcmp", "李娜"}, {"page_num", 1}})["total"], 2);
+    EXPECT_DOUBLE_EQ(read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")).recharge_amt, 100.0);
+
+    // More back than she holds is refused and changes nothing.
+    EXPECT_NE(post("/v1/bill/prepaid/refund", {{"company_id", li.id}, {"acct_id", 501}, {"remark", ""},
+                                               {"refund_amt", after.prepaid_amt + 1}, {"shop_id", 1}})["code"],
+              "00000");
+    EXPECT_EQ(data("/v1/bill/prepaid/record", range)["total"], 2);
+}
+
+TEST_F(DemoDataTest, PromotionsListAndGoodsMembership)
+{
+    const Json query = {{"fuzzy_name", ""}, {"page_num", 1}, {"page_size", 10}, {"status", 0}, {"type", nullptr}};
+    const MarketingList all = read<MarketingList>(data("/v1/baseinfo/activity/query/list", query));
+    EXPECT_EQ(all.total, 4);
+    EXPECT_EQ(all.on_going_num, 2);
+    EXPECT_EQ(all.not_started_num, 1);
+    EXPECT_EQ(all.ended_num, 1);
+    Json running = query;
+    running["status"] = 2;
+    EXPECT_EQ(data("/v1/baseinfo/activity/query/list", running)["total"], 2);
+
+    // Goods of a running activity carry it; goods of an ended one do not.
+    const ProductTransItem chips = goodsPage({{"strcmp", "薯片 原味"}}).list.value(0);
+    ASSERT_TRUE(chips.activity.has_value());
+    EXPECT_TRUE(chips.activity->in_activity);
+    ASSERT_TRUE(chips.activity->activity_info.has_value());
+    const ActivityBase &base = chips.activity->activity_info->activity_base;
+    EXPECT_EQ(base.type, 1);
+    EXPECT_EQ(base.status, 2);
+    EXPECT_DOUBLE_EQ(base.disc.value_or(0), 88.0);
+    EXPECT_FALSE(goodsPage({{"strcmp", "矿泉水"}}).list.value(0).activity.has_value());
+    const ProductDetail tissue = read<ProductDetail>(
+        data("/v1/baseinfo/product/query/by/code", {{"code", goodsPage({{"strcmp", "抽纸"}}).list.value(0).bar_code.toStdString()}}));
+    ASSERT_TRUE(tissue.activity.has_value() && tissue.activity->activity_info.has_value());
+    EXPECT_EQ(tissue.activity->activity_info->activity_full_disc_rules.size(), 2);
+
+    // Finished, the activity leaves its goods.
+    data("/v1/baseinfo/activity/finish", {{"id", base.id}});
+    EXPECT_FALSE(goodsPage({{"strcmp", "薯片 原味"}}).list.value(0).activity.has_value());
+    EXPECT_EQ(read<MarketingList>(data("/v1/baseinfo/activity/query/list", query)).ended_num, 2);
+}
+
+TEST_F(DemoDataTest, OtherPathsKeepTheirFixtures)
+{
+    EXPECT_EQ(data("/v1/sandbox/ping")["pong"], true);
+    EXPECT_EQ(post("/v1/not/a/demo/path")["code"], "A0404");
+}
+
+TEST(DemoDataLoad, BrokenDataSetIsRefused)
+{
+    namespace fs = std::filesystem;
+    QTemporaryDir tmp;
+    const fs::path dir = tmp.path().toStdString();
+    for (const auto &f : fs::directory_iterator(sandbox::DemoData::defaultDemoDir()))
+        fs::copy_file(f.path(), dir / f.path().filename());
+    std::ifstream in(dir / "goods.json");
+    std::string goods((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+
+    sandbox::DemoData ok;
+    EXPECT_TRUE(ok.load(dir.string())) << ok.error();
+
+    struct Row {
+        std::string from, to, file;
+    } rows[] = {
+        {"\"bar_code\": \"6", "\"bar_code\": \"7", "goods.json"}, // check digit no longer fits
+        {"\"unit\": \"瓶\"", "\"unit\": \"桶\"", "goods.json"},   // a unit the library lacks
+        {"\"type_id\": 1001", "\"type_id\": 1999", "goods.json"}, // a category that does not exist
+        {"{", "[", "goods.json"},                                 // no JSON object
+    };
+    for (const auto &r : rows) {
+        std::string changed = goods;
+        changed.replace(changed.find(r.from), r.from.size(), r.to);
+        std::ofstream(dir / r.file) << changed;
+        sandbox::DemoData demo;
+        EXPECT_FALSE(demo.load(dir.string())) << r.from;
+        EXPECT_FALSE(demo.error().empty());
+    }
+    fs::remove(dir / "sales.json");
+    std::ofstream(dir / "goods.json") << goods;
+    sandbox::DemoData demo;
+    EXPECT_FALSE(demo.load(dir.string()));
+}
+
+} // namespace

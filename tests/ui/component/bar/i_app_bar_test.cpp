@@ -1,0 +1,286 @@
+#include "ui/component/bar/i_app_bar.h"
+
+#include "common/helper_center/helper.h"
+#include "common/helper_center/win_screen_helper.h"
+#include "common/helper_center/window_helper.h"
+#include "common/utils/i_date_time.h"
+#include "common/utils/mine_log_util.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
+#include "test_support.h"
+#include "ui/base/base_page.h"
+#include "ui/component/button/i_custom_button.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AppBarFixture : ::testing::Test {
+    QStringList logs;
+    QStringList leads, tails;
+    QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(9, 0));
+
+    void SetUp() override
+    {
+        MineLogUtil::setConsoleEnabled(true);
+        MineLogUtil::setConsoleSink([this](const QString &l) { logs << l; });
+        IDateTime::setClockForTest([this] { return now; });
+    }
+    void TearDown() override
+    {
+        MineLogUtil::setConsoleSink({});
+        MineLogUtil::setConsoleEnabled(false);
+        IDateTime::setClockForTest({});
+        IAppBar::setExitAlert({});
+        Helper::setBeforeExit({});
+        WindowHelper::setMainWindow(nullptr);
+        WindowHelper::isMaximized = false;
+    }
+    std::unique_ptr<QWidget> bar(NavigationBarArgs args)
+    {
+        std::unique_ptr<QWidget> b(IAppBar::navigationBar([this](const QString &t) { leads << t; }, std::move(args)));
+        b->resize(1366, b->height());
+        b->show();
+        testkit::spin(1);
+        return b;
+    }
+    static void tap(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    bool logged(const QString &t) const
+    {
+        for (const QString &l : logs)
+            if (l.contains(t))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(AppBarFixture, StylesGiveTheirStripsAndHeights)
+{
+    const struct {
+        AppBarStyle style;
+        int height;
+        bool buttons, nav;
+    } rows[] = {{AppBarStyle::normal, 82, true, true},
+                {AppBarStyle::normalStateOrWinSysToolNull, 82, false, true},
+                {AppBarStyle::onlyWinSysToolBar, 32, true, false},
+                {AppBarStyle::onlyNavBar, 50, false, true}};
+    for (const auto &r : rows) {
+        auto b = bar({.appBarStyle = r.style});
+        const std::string name = enumName(r.style).toStdString();
+        EXPECT_EQ(b->height(), r.height) << name;
+        EXPECT_EQ(b->findChild<WindowsControlButtons *>() != nullptr, r.buttons) << name;
+        EXPECT_EQ(b->findChild<QWidget *>("navBar") != nullptr, r.nav) << name;
+        if (r.style == AppBarStyle::normalStateOrWinSysToolNull) {
+            QWidget *strip = b->findChild<QWidget *>("winSysToolBar");
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(strip->height(), 32);
+            EXPECT_TRUE(strip->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+    }
+    EXPECT_DOUBLE_EQ(IAppBar::appBarHeight(), 82);
+    EXPECT_TRUE(logged("appBar总高：82, topBarHeight: 32"));
+}
+
+TEST_F(AppBarFixture, LeadFollowsTheTransition)
+{
+    auto present = bar({.transition = ITransition::present});
+    QWidget *lead = present->findChild<QWidget *>("navLead");
+    EXPECT_EQ(lead->property("leadIconStyle").toString(), "close");
+    tap(lead);
+    EXPECT_EQ(leads, QStringList{"close"});
+
+    auto none = bar({.transition = ITransition::none});
+    tap(none->findChild<QWidget *>("navLead"));
+    EXPECT_EQ(leads, QStringList{"close"});
+    EXPECT_TRUE(logged("没有按钮哦, 点击无效"));
+
+    auto push = bar({});
+    tap(push->findChild<QWidget *>("navLead"));
+    EXPECT_EQ(leads, (QStringList{"close", "back"}));
+
+    auto custom = bar({.leading = new QLabel("返回首页")});
+    EXPECT_EQ(custom->findChild<QWidget *>("navLead"), nullptr);
+    tap(custom->findChild<QLabel *>());
+    EXPECT_EQ(leads.size(), 2);
+}
+
+TEST_F(AppBarFixture, SideBoxesKeepTheTitleCentred)
+{
+    auto plain = bar({.titleText = "商品详情"});
+    EXPECT_EQ(plain->findChild<QWidget *>("navLeft")->width(), 54);
+    EXPECT_EQ(plain->findChild<QWidget *>("navRight")->width(), 54);
+    QWidget *title = plain->findChild<QWidget *>("navTitle");
+    EXPECT_NEAR(title->mapTo(plain.get(), title->rect().center()).x(), 683, 2);
+
+    auto three = bar({.leadTailWidth = 60,
+                      .tails = {NavBarItem{"a", QString("编辑")}, NavBarItem{"b", QString("删除")},
+                                NavBarItem{"c", QString("更多"), QColor(Qt::red)}}});
+    EXPECT_EQ(three->findChild<QWidget *>("navLeft")->width(), 184);
+    EXPECT_EQ(three->findChild<QWidget *>("navRight")->width(), 184);
+    for (const char *tag : {"a", "b", "c"}) {
+        QWidget *button = three->findChild<QWidget *>(QStringLiteral("navTail_") + tag);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->size(), QSize(60, 44));
+        QWidget *child = button->findChild<QWidget *>();
+        const int rightGap = button->width() - child->geometry().right() - 1;
+        if (QString(tag) == "c")
+            EXPECT_EQ(rightGap, 16) << tag;
+        else
+            EXPECT_NEAR(child->geometry().center().x(), 30, 1) << tag;
+    }
+}
+
+TEST_F(AppBarFixture, TailTapsAreDebouncedPerTag)
+{
+    auto b = bar({.tailCallback = [this](const QString &t) { tails << t; },
+                  .tails = {NavBarItem{"save", QString("保存")}, NavBarItem{"print", QString("打印")}}});
+    QWidget *save = b->findChild<QWidget *>("navTail_save");
+    QWidget *print = b->findChild<QWidget *>("navTail_print");
+    tap(save);
+    now = now.addMSecs(400);
+    tap(save);
+    EXPECT_EQ(tails, QStringList{"save"});
+    now = now.addMSecs(100);
+    tap(print);
+    EXPECT_EQ(tails, (QStringList{"save", "print"}));
+
+    auto direct = bar({.tailCallback = [this](const QString &t) { tails << t; }, .tailDebounce = false,
+                       .tails = {NavBarItem{"x", QString("x")}}});
+    tap(direct->findChild<QWidget *>("navTail_x"));
+    tap(direct->findChild<QWidget *>("navTail_x"));
+    EXPECT_EQ(tails.count("x"), 2);
+}
+
+TEST_F(AppBarFixture, BadTailItemIsLoggedAndLeftEmpty)
+{
+    auto b = bar({.tails = {NavBarItem{"bad", std::monostate{}}}});
+    EXPECT_TRUE(logged("NavBarItem 的 item 只能是文字（QString）或控件（QWidget）"));
+    EXPECT_NE(b->findChild<QWidget *>("navTail_bad"), nullptr);
+}
+
+TEST_F(AppBarFixture, WindowButtonsDriveTheMainWindow)
+{
+    QWidget window;
+    window.resize(1000, 700);
+    auto *b = IAppBar::navigationBar({}, {}, &window);
+    b->setGeometry(0, 0, 1000, 82);
+    window.show();
+    WindowHelper::setMainWindow(&window);
+    WinScreenHelper::isMainWindowMaximized = false;
+    auto *buttons = b->findChild<WindowsControlButtons *>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->geometry().right(), 999);
+    EXPECT_EQ(buttons->maximizeButton()->size(), QSize(44, 32));
+
+    tap(buttons->maximizeButton());
+    EXPECT_TRUE(WindowHelper::isMaximized);
+    EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+    tap(buttons->maximizeButton());
+    EXPECT_FALSE(WindowHelper::isMaximized);
+    EXPECT_FALSE(window.windowState() & Qt::WindowMaximized);
+
+    // A double tap on the drag area is the same toggle.
+    QWidget *drag = b->findChild<QWidget *>("winDragArea");
+    ASSERT_NE(drag, nullptr);
+    QTest::mouseDClick(drag, Qt::LeftButton, {}, QPoint(100, 16));
+    EXPECT_TRUE(WindowHelper::isMaximized);
+
+    // On a display of 1366 or narrower the restore keeps the window maximised.
+    WinScreenHelper::isMainWindowMaximized = true;
+    tap(buttons->maximizeButton());
+    EXPECT_TRUE(WindowHelper::isMaximized);
+    WinScreenHelper::isMainWindowMaximized = false;
+
+    tap(buttons->minimizeButton());
+    EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(AppBarFixture, HoverColours)
+{
+    WindowsControlButtons buttons({});
+    buttons.show();
+    WinControlButton *close = buttons.closeButton();
+    EXPECT_EQ(close->currentIconColor().rgba(), QColor(0, 0, 0, 138).rgba()); // black at 54 %
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(close, &enter);
+    EXPECT_TRUE(close->isHovered());
+    EXPECT_EQ(close->currentIconColor().rgba(), QColor(Qt::white).rgba());
+    ASSERT_TRUE(testkit::waitUntil([&] { return close->currentBackground().rgba() == QColor(Qt::red).rgba(); }, 1000));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(close, &leave);
+    EXPECT_FALSE(close->isHovered());
+    EXPECT_EQ(close->currentBackground().alpha(), 0);
+    WinControlButton *min = buttons.minimizeButton();
+    QCoreApplication::sendEvent(min, &enter);
+    testkit::waitUntil([&] { return min->currentBackground().rgba() == 0x26646464u; }, 1000);
+    EXPECT_EQ(min->currentBackground().rgba(), 0x26646464u);
+}
+
+TEST_F(AppBarFixture, ExitAlertCancelKeepsRunningConfirmExits)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    auto factory = [](const RouteSettings &s, QString *) {
+        return new Route(RouteKind::page, s, [] { return new QWidget; });
+    };
+    auto *nav = new Navigator(NestNavigator::getNestNavigator(), factory, &window);
+    nav->setGeometry(0, 0, 1366, 768);
+    ASSERT_TRUE(nav->start(QStringLiteral("/")));
+    auto *b = IAppBar::navigationBar({}, {}, nav->topRoute()->widget());
+    b->setGeometry(0, 0, 1366, 82);
+    window.show();
+    int exits = 0;
+    Helper::setBeforeExit([&exits](std::function<void()>) { ++exits; }); // the window stays
+
+    auto *buttons = b->findChild<WindowsControlButtons *>();
+    tap(buttons->closeButton());
+    ASSERT_EQ(nav->depth(), 2);
+    QWidget *alert = nav->topRoute()->widget();
+    EXPECT_TRUE(alert->findChild<ICommonText *>() != nullptr);
+    bool sawTitle = false, sawMessage = false;
+    for (ICommonText *t : alert->findChildren<ICommonText *>()) {
+        sawTitle |= t->plainText() == "Saffel提醒";
+        sawMessage |= t->plainText() == "确认退出VelmoraAI零售？";
+    }
+    EXPECT_TRUE(sawTitle);
+    EXPECT_TRUE(sawMessage);
+    tap(alert->findChild<ICustomButton *>("exitCancel"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == 1; }, 2000));
+    EXPECT_EQ(exits, 0);
+
+    now = now.addSecs(5);
+    tap(buttons->closeButton());
+    ASSERT_EQ(nav->depth(), 2);
+    tap(nav->topRoute()->widget()->findChild<ICustomButton *>("exitConfirm"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == 1; }, 2000));
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(AppBarFixture, PageBasesBuildThisBarOnceInstalled)
+{
+    IAppBar::installPageBarBuilder();
+    BaseStateful page;
+    int tailTaps = 0;
+    auto *tail = new QLabel("保存");
+    tail->setObjectName("save");
+    std::unique_ptr<QWidget> b(page.navigationBar({.appBarStyle = "onlyNavBar",
+                                                   .leadCallback = [this](const QString &t) { leads << t; },
+                                                   .tailCallback = [&tailTaps] { ++tailTaps; },
+                                                   .tails = {tail},
+                                                   .titleText = "设置",
+                                                   .transition = ITransition::present}));
+    BasePageBar::setBuilder({});
+    b->resize(800, b->height());
+    b->show();
+    EXPECT_EQ(b->height(), 50);
+    EXPECT_EQ(b->findChild<WindowsControlButtons *>(), nullptr);
+    tap(b->findChild<QWidget *>("navLead"));
+    EXPECT_EQ(leads, QStringList{"close"});
+    tap(b->findChild<QWidget *>("navTail_save"));
+    EXPECT_EQ(tailTaps, 1);
+}
+
+} // namespace

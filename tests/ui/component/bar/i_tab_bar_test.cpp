@@ -1,0 +1,122 @@
+#include "ui/component/bar/i_multi_select_bar.h"
+#include "ui/component/bar/i_tab_bar.h"
+
+#include "test_support.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ITabBar, TapSelectsAndRestylesAndMovesTheUnderline)
+{
+    ITabController controller(3);
+    QList<int> taps;
+    ITabBar bar({.controller = &controller, .tabs = {"全部", "进行中", "已结束"}, .onTap = [&](int i) { taps << i; }});
+    bar.resize(360, 46);
+    bar.show();
+    EXPECT_EQ(bar.selectedIndex(), 0);
+    EXPECT_EQ(bar.labelSet(0).color->rgba(), IColors::c_text_black().rgba());
+    EXPECT_EQ(bar.labelSet(1).color->rgba(), IColors::c_text_black(Opa::p40).rgba());
+    EXPECT_EQ(bar.labelSet(1).fontWeight, WhatFontWeight::normal);
+
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(2).center().toPoint());
+    EXPECT_EQ(taps, QList<int>{2});
+    EXPECT_EQ(controller.index(), 2);
+    EXPECT_EQ(bar.labelSet(2).fontWeight, WhatFontWeight::medium);
+    const QRectF ind = bar.indicatorRect();
+    EXPECT_DOUBLE_EQ(ind.height(), 4);
+    EXPECT_DOUBLE_EQ(ind.bottom(), 46 - 8);
+    EXPECT_NEAR(ind.center().x(), bar.tabRect(2).center().x(), 1e-6);
+    EXPECT_NEAR(bar.tabRect(0).width(), 120, 1e-6); // fixed tabs share the width
+}
+
+TEST(ITabBar, ScrollableTabsTakeTheirOwnWidthFromTheStart)
+{
+    ITabController controller(2);
+    ITabBar bar({.controller = &controller, .tabs = {"日", "月份"}, .isScrollable = true});
+    bar.resize(600, 46);
+    EXPECT_DOUBLE_EQ(bar.tabRect(0).left(), 0);
+    EXPECT_LT(bar.tabRect(0).width(), bar.tabRect(1).width());
+    EXPECT_DOUBLE_EQ(bar.tabRect(1).left(), bar.tabRect(0).right());
+}
+
+struct TestMenu {
+    QString title;
+    QString mark;
+};
+
+TEST(IVerticalTabBar, CreationSelectsBeforeTheFirstFrameAndShowsThePageAfter)
+{
+    QStringList taps;
+    QList<QWidget *> pages{new QLabel("收银"), new QLabel("通用"), new QLabel("会员")};
+    IVerticalTabBar<TestMenu> bar({.selectedIndex = 2,
+                                   .menus = {{"收银设置", "cashier"}, {"通用设置", "general"}, {"会员设置", "member"}},
+                                   .pages = pages,
+                                   .look = {.radius = 8},
+                                   .onTap = [&](const TestMenu &m) { taps << m.mark; }});
+    EXPECT_EQ(taps, QStringList{"member"});
+    EXPECT_EQ(bar.selectedIndex(), 2);
+    EXPECT_EQ(bar.currentPage(), 0); // the page view moves after the first frame
+    bar.resize(800, 500);
+    bar.show();
+    ASSERT_TRUE(testkit::waitUntil([&] { return bar.currentPage() == 2; }, 1000));
+
+    // Tapping the selected tab does nothing; another tab selects and jumps.
+    bar.tapped(2);
+    EXPECT_EQ(taps.size(), 1);
+    QTest::mouseClick(bar.tabColumn(), Qt::LeftButton, {}, bar.tabRect(0).center().toPoint());
+    EXPECT_EQ(taps, (QStringList{"member", "cashier"}));
+    EXPECT_EQ(bar.currentPage(), 0);
+}
+
+TEST(IVerticalTabBar, OutOfRangeIndexFallsBackToTheFirstTab)
+{
+    QStringList taps;
+    IVerticalTabBar<TestMenu> bar({.selectedIndex = 9, .menus = {{"a", "a"}, {"b", "b"}},
+                                   .pages = {new QWidget, new QWidget},
+                                   .onTap = [&](const TestMenu &m) { taps << m.mark; }});
+    EXPECT_EQ(taps, QStringList{"a"});
+}
+
+TEST(IMultiSelectBar, TagsInSwitchOrder)
+{
+    QList<MultiSelectFactor> days;
+    const QStringList titles{"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
+    for (int i = 0; i < 7; ++i)
+        days.append({titles[i], QString::number(i + 1), ""});
+    QStringList joined;
+    QList<QList<MultiSelectFactor>> chosen;
+    IMultiSelectBar bar({.factors = days, .onChanged = [&](const QString &j, const QList<MultiSelectFactor> &c) {
+                             joined << j;
+                             chosen << c;
+                         }});
+    bar.resize(408, bar.heightForWidth(408));
+    bar.show();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tileRect(2).center());
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tileRect(0).center());
+    EXPECT_EQ(joined.last(), "3,1");
+    EXPECT_EQ(chosen.last(), (QList<MultiSelectFactor>{days[2], days[0]}));
+    EXPECT_TRUE(bar.isOn(2));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tileRect(2).center());
+    EXPECT_EQ(joined.last(), "1");
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tileRect(0).center());
+    EXPECT_EQ(joined.last(), "");
+    EXPECT_TRUE(chosen.last().isEmpty());
+    // 72-wide tiles with 12 between: five fit in 408, the rest wrap 12 below.
+    EXPECT_EQ(bar.tileRect(5).topLeft(), QPoint(0, 60));
+}
+
+TEST(IMultiSelectBar, SelectedFactorsAreReadOnce)
+{
+    const QList<MultiSelectFactor> f{{"周一", "1", ""}, {"周二", "2", ""}};
+    IMultiSelectBar bar({.factors = f, .selectedFactors = {f[1]}});
+    EXPECT_EQ(bar.currentTags(), QStringList{"2"});
+    EXPECT_TRUE(bar.isOn(1));
+    EXPECT_FALSE(bar.isOn(0));
+    EXPECT_EQ(f[0].toJson().dump(), R"({"title":"周一","tag":"1","remark":""})");
+}
+
+} // namespace

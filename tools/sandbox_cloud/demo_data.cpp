@@ -1,0 +1,1775 @@
+#include "demo_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace sandbox {
+
+namespace {
+
+const Json &nullJson()
+{
+    static const Json n;
+    return n;
+}
+
+const Json &at(const Json &obj, const char *key)
+{
+    if (!obj.is_object())
+        return nullJson();
+    auto it = obj.find(key);
+    return it == obj.end() ? nullJson() : *it;
+}
+
+// The client sends some numbers as texts ("2.000000"), so every number is read loosely.
+double num(const Json &v)
+{
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_boolean())
+        return v.get<bool>() ? 1 : 0;
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        char *end = nullptr;
+        const double d = std::strtod(s.c_str(), &end);
+        return end != s.c_str() ? d : 0.0;
+    }
+    return 0.0;
+}
+
+int64_t inum(const Json &v)
+{
+    if (v.is_number_integer())
+        return v.get<int64_t>();
+    return static_cast<int64_t>(num(v));
+}
+
+std::string text(const Json &v)
+{
+    if (v.is_string())
+        return v.get<std::string>();
+    if (v.is_number_integer())
+        return std::to_string(v.get<int64_t>());
+    if (v.is_number())
+        return v.dump();
+    return {};
+}
+
+double round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// Plain substring search; ASCII letters ignore case (Chinese text compares as bytes).
+bool matches(const std::string &haystack, const std::string &needleLower)
+{
+    return needleLower.empty() || lower(haystack).find(needleLower) != std::string::npos;
+}
+
+std::string timeText(std::time_t t, const char *format)
+{
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, format, &tm);
+    return buf;
+}
+
+std::string nowText() { return timeText(std::time(nullptr), "%Y-%m-%d %H:%M:%S"); }
+
+Json okEnvelope(Json data) { return SandboxCloud::ok(std::move(data)); }
+
+Json failEnvelope(const std::string &code, const std::string &msg)
+{
+    Json j;
+    j["code"] = code;
+    j["msg"] = msg;
+    j["data"] = nullptr;
+    return j;
+}
+
+// One page of `rows` by "page_num" (from 1) and "page_size" (0 or absent: everything).
+Json page(const Json &rows, const Json &body)
+{
+    const int64_t total = int64_t(rows.size());
+    int64_t size = inum(at(body, "page_size"));
+    if (size <= 0)
+        size = total;
+    size = std::min<int64_t>(size, 1000);
+    const int64_t pageNum = std::max<int64_t>(1, inum(at(body, "page_num")));
+    Json list = Json::array();
+    for (int64_t i = (pageNum - 1) * size; i < total && i < pageNum * size; ++i)
+        list.push_back(rows[size_t(i)]);
+    Json out;
+    out["total"] = total;
+    out["list"] = std::move(list);
+    return out;
+}
+
+Json listOf(Json rows)
+{
+    Json out;
+    out["list"] = std::move(rows);
+    return out;
+}
+
+bool readJsonFile(const std::string &path, Json &out, std::string &error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = Json::parse(ss.str(), nullptr, false);
+    if (out.is_discarded() || !out.is_object()) {
+        error = path + " is not a JSON object";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DemoData::DemoData()
+{
+    _handlers = {
+        {"/v1/user/auth/login", &DemoData::userLogin},
+        {"/v1/user/auth/login/vcode", &DemoData::userLogin},
+        {"/v1/corporation/retail/demo", &DemoData::userLogin},
+        {"/v1/user/sms/vcode/send", &DemoData::accepted},
+        {"/v1/baseinfo/activity/query/list", &DemoData::activityList},
+        {"/v1/baseinfo/activity/query/detail", &DemoData::activityDetail},
+        {"/v1/baseinfo/activity/create", &DemoData::activityCreate},
+        {"/v1/baseinfo/activity/update", &DemoData::activityUpdate},
+        {"/v1/baseinfo/activity/finish", &DemoData::activityFinish},
+        {"/v1/bill/bonus/record/query", &DemoData::bonusRecords},
+        {"/v1/bill/prepaid/record", &DemoData::prepaidRecords},
+        {"/v1/bill/prepaid/stored/record", &DemoData::prepaidStoredRecords},
+        {"/v1/bill/prepaid/recharge", &DemoData::prepaidRecharge},
+        {"/v1/bill/prepaid/refund", &DemoData::prepaidRefund},
+        {"/v1/corporation/list", &DemoData::corporationList},
+        {"/v1/corporation/login", &DemoData::corporationLogin},
+        {"/v1/corporation/get", &DemoData::corporationGet},
+        {"/v1/corporation/login/refresh", &DemoData::loginRefresh},
+        {"/v1/user/auth/verify/login/status", &DemoData::verifyLoginStatus},
+        {"/v1/corporation/operator/get", &DemoData::operatorGet},
+        {"/v1/corporation/operator/list/setting", &DemoData::operatorList},
+        {"/v1/corporation/role/query", &DemoData::roleQuery},
+        {"/v1/corporation/role/permission/get", &DemoData::rolePermissions},
+        {"/v1/corporation/shop/list", &DemoData::shopList},
+        {"/v1/corporation/shop/list/bill", &DemoData::shopList},
+        {"/v1/corporation/warehouse/list/all", &DemoData::warehouseList},
+        {"/v1/corporation/warehouse/list2", &DemoData::warehouseList},
+        {"/v1/baseinfo/product/query/list", &DemoData::goodsList},
+        {"/v1/baseinfo/product/query/detail", &DemoData::goodsDetailQuery},
+        {"/v1/baseinfo/product/query/detail/raw", &DemoData::goodsDetailQuery},
+        {"/v1/baseinfo/product/query/by/code", &DemoData::goodsByCodeQuery},
+        {"/v1/baseinfo/product/query/skulist/by/ids", &DemoData::skuListByIds},
+        {"/v1/baseinfo/product/query/skulist", &DemoData::skuList},
+        {"/v1/baseinfo/product/type/query/list", &DemoData::categoryList},
+        {"/v1/baseinfo/unit/query/list", &DemoData::unitList},
+        {"/v1/baseinfo/unit/create", &DemoData::unitCreate},
+        {"/v1/baseinfo/spec/query/list", &DemoData::specList},
+        {"/v1/baseinfo/pricelevel/list", &DemoData::priceLevelList},
+        {"/v1/baseinfo/customer/query/list", &DemoData::memberList},
+        {"/v1/baseinfo/customer/query/detail", &DemoData::memberDetailQuery},
+        {"/v1/baseinfo/customertype/query/list", &DemoData::memberTypeList},
+        {"/v1/baseinfo/customer/insert", &DemoData::memberInsert},
+        {"/v1/baseinfo/customer/update", &DemoData::memberUpdate},
+        {"/v1/baseinfo/supplier/query/list", &DemoData::supplierList},
+        {"/v1/baseinfo/suppliertype/query/list", &DemoData::supplierTypeList},
+        {"/v1/baseinfo/accountshop/payee/list", &DemoData::payeeAccounts},
+        {"/v1/baseinfo/accountonline/list", &DemoData::onlineAccounts},
+        {"/v1/pay/merchant/get", &DemoData::payMerchant},
+        {"/v1/pay/barcodepay", &DemoData::barcodePay},
+        {"/v1/pay/tradequery", &DemoData::tradeQuery},
+        {"/v1/system/setting/batch/query", &DemoData::settingsQuery},
+        {"/v1/system/setting/product/update", &DemoData::productSettingUpdate},
+        {"/v1/system/setting/bill/update", &DemoData::billSettingUpdate},
+        {"/v1/system/setting/common/update", &DemoData::commonSettingUpdate},
+        {"/v1/system/setting/bill/preferential/update", &DemoData::preferentialUpdate},
+        {"/v1/bill/sale/create", &DemoData::saleCreate},
+        {"/v1/bill/sale/return", &DemoData::saleReturn},
+        {"/v1/bill/sale/query/list", &DemoData::saleList},
+        {"/v1/bill/sale/query/detail", &DemoData::saleDetail},
+        {"/v1/bill/sale/invalid", &DemoData::saleInvalid},
+        {"/v1/system/operator/shift/query/nofinish", &DemoData::shiftOpen},
+        {"/v1/system/operator/shift/start", &DemoData::shiftStart},
+        {"/v1/system/operator/shift/finish", &DemoData::shiftFinish},
+        {"/v1/system/operator/shift/record/query/list", &DemoData::shiftRecords},
+    };
+}
+
+std::string DemoData::defaultDemoDir()
+{
+    if (const char *env = std::getenv("SANDBOX_DEMO"))
+        return env;
+    return SANDBOX_DEMO_DIR;
+}
+
+bool DemoData::isValidEan13(const std::string &code)
+{
+    if (code.size() != 13 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    int sum = 0;
+    for (size_t i = 0; i < 12; ++i)
+        sum += (code[i] - '0') * (i % 2 ? 3 : 1);
+    return (10 - sum % 10) % 10 == code[12] - '0';
+}
+
+bool DemoData::fail(const std::string &why)
+{
+    _error = why;
+    return false;
+}
+
+bool DemoData::load(const std::string &dir)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _error.clear();
+    Json goods, members, sales, activities;
+    if (!readJsonFile(dir + "/merchant.json", _merchant, _error) || !readJsonFile(dir + "/settings.json", _settings, _error) ||
+        !readJsonFile(dir + "/goods.json", goods, _error) || !readJsonFile(dir + "/members.json", members, _error) ||
+        !readJsonFile(dir + "/sales.json", sales, _error) || !readJsonFile(dir + "/activities.json", activities, _error))
+        return false;
+    for (const char *key : {"user", "corporation", "corporation_login", "open_shift"})
+        if (!at(_merchant, key).is_object())
+            return fail(std::string("merchant.json lacks \"") + key + "\"");
+    for (const char *key : {"shops", "houses", "accounts", "operators", "roles", "price_levels"})
+        if (!at(_merchant, key).is_array() || _merchant[key].empty())
+            return fail(std::string("merchant.json needs a non-empty \"") + key + "\" list");
+    if (!loadGoods(goods) || !loadMembers(members) || !loadActivities(activities))
+        return false;
+    _openShift = _merchant["open_shift"];
+    if (text(at(_openShift, "start_time")).empty())
+        _openShift["start_time"] = timeText(std::time(nullptr), "%Y-%m-%d 08:00:00");
+    _bills.clear();
+    return loadSales(sales);
+}
+
+bool DemoData::loadGoods(const Json &j)
+{
+    _categories = at(j, "categories");
+    _units = at(j, "units");
+    if (!_categories.is_array() || !_units.is_array() || !at(j, "goods").is_array())
+        return fail("goods.json needs \"categories\", \"units\" and \"goods\" lists");
+    for (auto &u : _units) {
+        u["ratio_direction"] = "FORWARD";
+        u["ratio_forward"] = 1.0;
+        u["unit_index"] = 0;
+        for (const char *k : {"bind_bundle", "has_bill", "is_sys", "is_weighing"})
+            u[k] = inum(at(u, k));
+        u["has_product"] = 1;
+        _nextUnitId = std::max(_nextUnitId, inum(at(u, "id")) + 1);
+    }
+    _goods.clear();
+    for (const auto &row : j["goods"]) {
+        Goods g;
+        g.id = inum(at(row, "id"));
+        g.name = text(at(row, "name"));
+        g.typeId = inum(at(row, "type_id"));
+        g.spec = text(at(row, "spec"));
+        g.skuNumber = text(at(row, "sku_number"));
+        g.remark = text(at(row, "remark"));
+        g.stock = num(at(row, "stock"));
+        if (at(row, "status").is_number())
+            g.status = inum(at(row, "status"));
+        for (const auto &c : _categories)
+            if (inum(at(c, "id")) == g.typeId)
+                g.typeName = text(at(c, "name"));
+        if (g.id <= 0 || g.name.empty() || g.typeName.empty())
+            return fail("goods " + std::to_string(g.id) + " has no id, name or known category");
+        for (const auto &ur : at(row, "units")) {
+            GoodsUnit u;
+            u.name = text(at(ur, "unit"));
+            for (const auto &lib : _units)
+                if (text(at(lib, "name")) == u.name) {
+                    u.unitId = inum(at(lib, "id"));
+                    u.weighing = inum(at(lib, "is_weighing")) == 1;
+                    u.sys = inum(at(lib, "is_sys")) == 1;
+                }
+            u.ratio = g.units.empty() ? 1.0 : num(at(ur, "ratio"));
+            u.barCode = text(at(ur, "bar_code"));
+            u.retail = num(at(ur, "retail"));
+            u.member = num(at(ur, "member"));
+            u.pur = num(at(ur, "pur"));
+            if (u.unitId == 0 || u.ratio <= 0 || !isValidEan13(u.barCode))
+                return fail("goods " + std::to_string(g.id) + ": unknown unit, bad ratio or bad barcode " + u.barCode);
+            g.units.push_back(u);
+        }
+        if (g.units.empty())
+            return fail("goods " + std::to_string(g.id) + " has no unit");
+        _goods.push_back(std::move(g));
+    }
+    return true;
+}
+
+bool DemoData::loadMembers(const Json &j)
+{
+    _memberTypes = at(j, "member_types");
+    _members = at(j, "members");
+    _supplierTypes = at(j, "supplier_types");
+    _suppliers = at(j, "suppliers");
+    if (!_memberTypes.is_array() || !_members.is_array() || !_supplierTypes.is_array() || !_suppliers.is_array())
+        return fail("members.json needs \"member_types\", \"members\", \"supplier_types\" and \"suppliers\"");
+    _bonusRecords = Json::array();
+    _prepaidRecords = Json::array();
+    for (const auto &m : _members) {
+        _nextMemberId = std::max(_nextMemberId, inum(at(m, "id")) + 1);
+        const std::string since = text(at(m, "create_at"));
+        if (num(at(m, "cur_bonus")) > 0)
+            addBonusRecord(m, 1, num(at(m, "cur_bonus")), "", since);
+        if (num(at(m, "prepaid_amt")) > 0)
+            addPrepaidRecord(m, 8, num(at(m, "prepaid_amt")) - num(at(m, "prepaid_gift_amt")),
+                             num(at(m, "prepaid_gift_amt")), 0, 0, "", since);
+    }
+    return true;
+}
+
+bool DemoData::loadSales(const Json &j)
+{
+    if (!at(j, "sales").is_array())
+        return fail("sales.json needs a \"sales\" list");
+    const std::time_t now = std::time(nullptr);
+    for (const auto &s : j["sales"]) {
+        // At the given time of the day so many days ago; a time still ahead today goes to yesterday.
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        int h = 0, m = 0, sec = 0;
+        std::sscanf(text(at(s, "time")).c_str(), "%d:%d:%d", &h, &m, &sec);
+        tm.tm_mday -= int(inum(at(s, "days_ago")));
+        tm.tm_hour = h;
+        tm.tm_min = m;
+        tm.tm_sec = sec;
+        tm.tm_isdst = -1;
+        std::time_t when = std::mktime(&tm);
+        if (when > now - 60)
+            when -= 86400;
+        const std::string date = timeText(when, "%Y-%m-%d");
+        Json *member = memberById(inum(at(s, "company_id")));
+        if (!member)
+            return fail("a demo sale names an unknown member");
+        const bool memberPrice = inum(at(*member, "is_sys")) != 1;
+        Json items = Json::array();
+        double sum = 0, sumQty = 0;
+        for (const auto &l : at(s, "lines")) {
+            const Goods *g = goodsById(inum(at(l, "product_id")));
+            const size_t unitIndex = size_t(inum(at(l, "unit_index")));
+            if (!g || unitIndex >= g->units.size())
+                return fail("a demo sale line names unknown goods or unit");
+            const GoodsUnit &u = g->units[unitIndex];
+            const double qty = num(at(l, "qty"));
+            const double prc = memberPrice && u.member > 0 ? u.member : u.retail;
+            Json it;
+            it["product_id"] = g->id;
+            it["product_name"] = g->name;
+            it["product_sku_id"] = g->skuId();
+            it["product_status"] = "NORMAL";
+            it["product_type"] = 1;
+            it["product_spec"] = g->spec;
+            it["sku_number"] = g->skuNumber;
+            it["unit_index"] = int64_t(unitIndex);
+            it["unit_name"] = u.name;
+            it["bar_code"] = u.barCode;
+            it["house_id"] = 1;
+            it["house_name"] = text(at(_merchant["houses"][0], "name"));
+            it["oprc"] = u.retail;
+            it["prc"] = prc;
+            it["disc"] = round2(prc / u.retail * 100);
+            it["qty"] = qty;
+            it["amt"] = round2(prc * qty);
+            it["pur_prc"] = u.pur;
+            it["custom_prc1"] = u.retail;
+            it["custom_prc2"] = u.member;
+            it["trust_column"] = "PRC";
+            it["remark"] = "";
+            it["spec_list"] = Json::array();
+            Json units = Json::array();
+            for (size_t i = 0; i < g->units.size(); ++i)
+                units.push_back(unitJson(g->units[i], i));
+            it["units"] = units;
+            it["prcs"] = prcRows(*g);
+            items.push_back(it);
+            sum += round2(prc * qty);
+            sumQty += qty;
+        }
+        const std::string account = text(at(s, "account"));
+        int64_t acctId = 0;
+        for (const auto &a : at(_merchant, "accounts"))
+            if (text(at(a, "account_name")) == account)
+                acctId = inum(at(a, "account_id"));
+        if (acctId == 0)
+            return fail("a demo sale names an unknown account: " + account);
+        sum = round2(sum);
+        Json base;
+        base["shop_id"] = 1;
+        base["company_id"] = inum(at(*member, "id"));
+        base["company_name"] = text(at(*member, "name"));
+        base["company_is_sys"] = inum(at(*member, "is_sys"));
+        base["company_phone"] = text(at(*member, "phone"));
+        base["operator_id"] = inum(at(_merchant["user"], "uid"));
+        base["acct_id"] = acctId;
+        base["bill_date"] = date;
+        base["create_at"] = timeText(when, "%Y-%m-%d %H:%M:%S");
+        base["remark"] = text(at(s, "remark"));
+        base["disc"] = 100.0;
+        base["bill_amt"] = sum;
+        base["total_amt"] = sum;
+        base["bill_pay_amt"] = sum;
+        base["online_pay"] = inum(at(s, "online_pay")) || account == "扫码支付" ? 1 : 0;
+        Json bill;
+        bill["base"] = base;
+        bill["items"] = items;
+        bill["pay_records"] = Json::array();
+        bill["refund_records"] = Json::array();
+        bill["sum_qty"] = sumQty;
+        storeSale(bill, "SALE", false);
+    }
+    return true;
+}
+
+bool DemoData::loadActivities(const Json &j)
+{
+    if (!at(j, "activities").is_array())
+        return fail("activities.json needs an \"activities\" list");
+    _activities = Json::array();
+    const std::time_t now = std::time(nullptr);
+    const std::string today = timeText(now, "%Y-%m-%d");
+    for (const auto &a : j["activities"]) {
+        Json base;
+        base["customer_scope_type"] = inum(at(a, "customer_scope_type"));
+        base["disc"] = num(at(a, "disc"));
+        const std::string start = timeText(now + std::time_t(inum(at(a, "start_days"))) * 86400, "%Y-%m-%d");
+        const std::string end = timeText(now + std::time_t(inum(at(a, "end_days"))) * 86400, "%Y-%m-%d");
+        base["end_date"] = end;
+        base["end_time"] = "23:59:59";
+        base["id"] = inum(at(a, "id"));
+        base["name"] = text(at(a, "name"));
+        base["product_scope_type"] = 2;
+        base["repeat_type"] = inum(at(a, "repeat_type"));
+        base["repeat_week_days"] = text(at(a, "repeat_week_days"));
+        base["start_date"] = start;
+        base["start_time"] = "00:00:00";
+        base["status"] = today < start ? 1 : today > end ? 3 : 2;
+        base["type"] = inum(at(a, "type"));
+        Json rules = Json::array();
+        int64_t seq = 0;
+        for (const auto &r : at(a, "rules"))
+            rules.push_back({{"full_amt", num(at(r, "full_amt"))}, {"reduce_amt", num(at(r, "reduce_amt"))}, {"seq", ++seq}});
+        Json products = Json::array();
+        for (const auto &id : at(a, "products")) {
+            const Goods *g = goodsById(inum(id));
+            if (!g)
+                return fail("activity " + text(at(a, "name")) + " names unknown goods " + text(id));
+            products.push_back({{"product_id", g->id}, {"product_sku_id", g->skuId()}, {"product_name", g->name},
+                                {"unit_index", 0}, {"unit_name", g->units[0].name}, {"prc", g->units[0].retail}});
+        }
+        _activities.push_back({{"activity_base", base}, {"activity_full_disc_rules", rules}, {"activity_products", products}});
+        _nextActivityId = std::max(_nextActivityId, inum(at(a, "id")) + 1);
+    }
+    return true;
+}
+
+void DemoData::install(SandboxCloud &cloud)
+{
+    for (const auto &[path, handler] : _handlers) {
+        (void)handler;
+        const std::string p = path;
+        cloud.setHandler(p, [this, p](const RecordedRequest &r) { return answer(p, r.json()); });
+    }
+}
+
+std::vector<std::string> DemoData::paths() const
+{
+    std::vector<std::string> out;
+    for (const auto &kv : _handlers)
+        out.push_back(kv.first);
+    return out;
+}
+
+Json DemoData::answer(const std::string &path, const Json &body)
+{
+    auto it = _handlers.find(path);
+    if (it == _handlers.end())
+        return nullptr;
+    std::lock_guard<std::mutex> lock(_mutex);
+    return (this->*(it->second))(body.is_object() ? body : Json::object());
+}
+
+// ---- look-ups -------------------------------------------------------------------------------
+
+const DemoData::Goods *DemoData::goodsById(int64_t id) const
+{
+    for (const auto &g : _goods)
+        if (g.id == id)
+            return &g;
+    return nullptr;
+}
+
+const DemoData::Goods *DemoData::goodsByCode(const std::string &code) const
+{
+    if (code.empty())
+        return nullptr;
+    for (const auto &g : _goods) {
+        if (g.skuNumber == code)
+            return &g;
+        for (const auto &u : g.units)
+            if (u.barCode == code)
+                return &g;
+    }
+    return nullptr;
+}
+
+Json *DemoData::memberById(int64_t id)
+{
+    for (auto &m : _members)
+        if (inum(at(m, "id")) == id)
+            return &m;
+    return nullptr;
+}
+
+Json *DemoData::billById(int64_t id)
+{
+    for (auto &b : _bills)
+        if (inum(at(b["base"], "id")) == id)
+            return &b;
+    return nullptr;
+}
+
+std::string DemoData::priceLevelName(int64_t id) const
+{
+    for (const auto &p : at(_merchant, "price_levels"))
+        if (inum(at(p, "id")) == id)
+            return text(at(p, "name"));
+    return {};
+}
+
+std::string DemoData::accountName(int64_t accountId) const
+{
+    for (const auto &a : at(_merchant, "accounts"))
+        if (inum(at(a, "account_id")) == accountId)
+            return text(at(a, "account_name"));
+    return {};
+}
+
+// ---- goods records --------------------------------------------------------------------------
+
+Json DemoData::unitJson(const GoodsUnit &u, size_t index) const
+{
+    Json j;
+    j["id"] = u.unitId;
+    j["name"] = u.name;
+    j["ratio_direction"] = "FORWARD";
+    // FORWARD: one of this unit is ratio_forward of the unit before it.
+    j["ratio_forward"] = index == 0 ? 1.0 : u.ratio;
+    j["unit_index"] = int64_t(index);
+    j["bind_bundle"] = 0;
+    j["has_bill"] = 1;
+    j["is_sys"] = u.sys ? 1 : 0;
+    j["has_product"] = 1;
+    j["is_weighing"] = u.weighing ? 1 : 0;
+    return j;
+}
+
+Json DemoData::prcRows(const Goods &g) const
+{
+    Json rows = Json::array();
+    for (size_t i = 0; i < g.units.size(); ++i) {
+        const GoodsUnit &u = g.units[i];
+        Json p;
+        p["code"] = u.barCode;
+        p["pur_prc"] = u.pur;
+        p["custom_prc1"] = u.retail;
+        p["custom_prc2"] = u.member;
+        for (int k = 3; k <= 10; ++k)
+            p["custom_prc" + std::to_string(k)] = 0.0;
+        p["unit_index"] = int64_t(i);
+        for (const char *k : {"spec_detail1st_id", "spec_detail2nd_id", "spec_detail3rd_id", "spec_detail4th_id", "spec_detail5th_id"})
+            p[k] = 0;
+        p["product_sku_id"] = g.skuId();
+        p["last_oprc"] = 0.0;
+        p["last_prc"] = 0.0;
+        rows.push_back(p);
+    }
+    return rows;
+}
+
+Json DemoData::skuRows(const Goods &g) const
+{
+    Json rows = Json::array();
+    for (size_t i = 0; i < g.units.size(); ++i) {
+        Json s;
+        s["code"] = g.units[i].barCode;
+        s["product_sku_id"] = g.skuId();
+        for (const char *n : {"1st", "2nd", "3rd", "4th", "5th"}) {
+            s[std::string("spec_detail") + n + "_id"] = 0;
+            s[std::string("spec_detail") + n + "_name"] = "";
+        }
+        s["unit_index"] = int64_t(i);
+        s["unit_id"] = g.units[i].unitId;
+        s["status"] = 1;
+        s["sku_number"] = g.skuNumber;
+        s["picture"] = "";
+        s["spec_detail_names"] = "";
+        s["spec1st_name"] = "";
+        s["spec2nd_name"] = "";
+        rows.push_back(s);
+    }
+    return rows;
+}
+
+Json DemoData::goodsRow(const Goods &g) const
+{
+    Json r;
+    r["id"] = g.id;
+    r["name"] = g.name;
+    r["type_name"] = g.typeName;
+    r["unit_name"] = g.units[0].name;
+    r["status"] = g.status;
+    for (int k = 1; k <= 5; ++k)
+        r["picture" + std::to_string(k)] = "";
+    r["sum_stock"] = g.stock;
+    r["spec_num"] = 0;
+    r["bar_code"] = g.units[0].barCode;
+    std::string more;
+    for (size_t i = 1; i < g.units.size(); ++i)
+        more += (more.empty() ? "" : "/") + g.units[i].barCode;
+    r["bar_code1"] = more;
+    auto minMax = [&](auto field, bool wantMax) {
+        double v = field(g.units[0]);
+        for (const auto &u : g.units)
+            v = wantMax ? std::max(v, field(u)) : std::min(v, field(u));
+        return v;
+    };
+    for (int k = 1; k <= 10; ++k) {
+        auto field = [k](const GoodsUnit &u) { return k == 1 ? u.retail : k == 2 ? u.member : 0.0; };
+        r["min_custom_prc" + std::to_string(k)] = minMax(field, false);
+    }
+    for (int k = 1; k <= 10; ++k) {
+        auto field = [k](const GoodsUnit &u) { return k == 1 ? u.retail : k == 2 ? u.member : 0.0; };
+        r["max_custom_prc" + std::to_string(k)] = minMax(field, true);
+    }
+    r["use_batch"] = false;
+    r["use_shelf_life"] = false;
+    r["min_pur_prc"] = minMax([](const GoodsUnit &u) { return u.pur; }, false);
+    r["max_pur_prc"] = minMax([](const GoodsUnit &u) { return u.pur; }, true);
+    r["product_spec"] = g.spec;
+    r["product_sku_ids"] = Json::array({g.skuId()});
+    r["spec_base_name_list"] = Json::array();
+    r["remark"] = g.remark;
+    r["product_type"] = 1;
+    r["unit_num"] = int64_t(g.units.size());
+    r["sku_number"] = g.skuNumber;
+    r["plu_code"] = "";
+    r["wd_sale_status"] = 0;
+    Json units = Json::array();
+    for (size_t i = 0; i < g.units.size(); ++i)
+        units.push_back(unitJson(g.units[i], i));
+    r["unit_list"] = units;
+    r["printNum"] = 1.0;
+    r["spec_list"] = Json::array();
+    r["spec_unit_sku_list"] = skuRows(g);
+    r["prc_list"] = prcRows(g);
+    if (Json activity = activityOf(g.id); !activity.is_null())
+        r["activity"] = activity;
+    return r;
+}
+
+Json DemoData::goodsDetail(const Goods &g) const
+{
+    Json b;
+    b["id"] = g.id;
+    b["has_bill"] = 1;
+    b["bind_bundle"] = 0;
+    b["bar_code"] = g.units[0].barCode;
+    b["brand_id"] = 0;
+    b["name"] = g.name;
+    b["origin"] = "";
+    for (int k = 1; k <= 5; ++k)
+        b["picture" + std::to_string(k)] = "";
+    b["product_type_id"] = g.typeId;
+    b["remark"] = g.remark;
+    b["supplier_ids"] = Json::array();
+    b["supplier_names"] = Json::array();
+    b["use_batch"] = false;
+    b["use_shelf_life"] = false;
+    b["use_spec"] = false;
+    b["weight"] = "";
+    b["shelf_life_warn"] = 0;
+    b["product_type_name"] = g.typeName;
+    b["use_shelf_life_warn"] = false;
+    b["shelf_life"] = 0;
+    b["shelf_life_date_type"] = 0;
+    b["product_spec"] = g.spec;
+    b["update_product_spec"] = false;
+    b["sku_number"] = g.skuNumber;
+    b["status"] = g.status;
+    b["product_type"] = 1;
+    b["spec_num"] = 0;
+    b["unit_num"] = int64_t(g.units.size());
+    b["wd_sale_status"] = 0;
+    b["wd_sell_status"] = 0;
+    b["qty"] = 0.0;
+
+    Json stock;
+    stock["batch_id"] = 0;
+    stock["batch_name"] = "";
+    stock["cur_stock"] = g.stock;
+    stock["house_id"] = 1;
+    stock["init_prc"] = g.units[0].pur;
+    stock["init_stock"] = 0.0;
+    stock["product_sku_id"] = g.skuId();
+    stock["production_date"] = "";
+    for (const char *k : {"spec_detail1st_id", "spec_detail2nd_id", "spec_detail3rd_id", "spec_detail4th_id", "spec_detail5th_id"})
+        stock[k] = 0;
+    stock["unit_index"] = 0;
+    Json unitStocks = Json::array();
+    for (size_t i = 0; i < g.units.size(); ++i)
+        unitStocks.push_back({{"unit_index", int64_t(i)}, {"cur_stock", std::floor(g.stock / g.units[i].ratio * 100) / 100}});
+    stock["unit_stocks"] = unitStocks;
+    stock["qty"] = 0.0;
+
+    Json d;
+    d["base"] = b;
+    d["custom_attribute_list"] = Json::array();
+    d["prc_list"] = prcRows(g);
+    d["spec_list"] = Json::array();
+    d["spec_unit_sku_list"] = skuRows(g);
+    d["stock_list"] = Json::array({stock});
+    d["stock_warn"] = {{"open_stock_warn", false}, {"same_warn_for_all_spec", false}, {"stock_warn_items", Json::array()}};
+    Json units = Json::array();
+    for (size_t i = 0; i < g.units.size(); ++i)
+        units.push_back(unitJson(g.units[i], i));
+    d["unit_list"] = units;
+    d["product_type"] = {{"id", g.typeId}, {"name", g.typeName}, {"parent1st_id", 0}, {"parent2nd_id", 0},
+                         {"parent3rd_id", 0}, {"parent4th_id", 0}};
+    d["activity"] = activityOf(g.id);
+    return d;
+}
+
+Json DemoData::skuBundle(const Goods &g) const
+{
+    Json base;
+    base["id"] = g.id;
+    base["name"] = g.name;
+    base["product_spec"] = g.spec;
+    base["type_name"] = g.typeName;
+    base["status"] = g.status;
+    base["bar_code"] = g.units[0].barCode;
+    for (int k = 1; k <= 5; ++k)
+        base["picture" + std::to_string(k)] = "";
+    base["remark"] = g.remark;
+    base["use_batch"] = false;
+    base["use_shelf_life"] = false;
+    base["shelf_life"] = 0;
+    base["weight"] = 0.0;
+    base["sku_number"] = g.skuNumber;
+    base["unit_num"] = int64_t(g.units.size());
+    base["spec_num"] = 0;
+    base["product_type"] = 1;
+    base["spec_base_name_list"] = Json::array();
+
+    Json units = Json::array(), unitStocks = Json::array(), prcs = Json::array();
+    for (size_t i = 0; i < g.units.size(); ++i) {
+        const GoodsUnit &u = g.units[i];
+        units.push_back(unitJson(u, i));
+        unitStocks.push_back({{"unit_index", int64_t(i)},
+                              {"cur_stock", std::floor(g.stock / u.ratio * 100) / 100},
+                              {"sub_stock", 0.0},
+                              {"unit_name", u.name}});
+        Json p;
+        p["product_sku_id"] = g.skuId();
+        p["unit_index"] = int64_t(i);
+        p["pur_prc"] = u.pur;
+        p["custom_prc1"] = u.retail;
+        p["custom_prc2"] = u.member;
+        for (int k = 3; k <= 10; ++k)
+            p["custom_prc" + std::to_string(k)] = 0.0;
+        p["highest_prc"] = 0.0;
+        p["lowest_prc"] = 0.0;
+        p["cost_prc"] = u.pur;
+        p["last_stock_prc"] = u.pur;
+        p["suggested_prc"] = 0.0;
+        p["suggested_prc_type"] = 0;
+        prcs.push_back(p);
+    }
+    Json stock;
+    stock["product_sku_id"] = g.skuId();
+    stock["house_id"] = 1;
+    stock["batch_name"] = "";
+    stock["production_date"] = "";
+    stock["cur_stock"] = g.stock;
+    stock["unit_stocks"] = unitStocks;
+
+    Json s;
+    s["base"] = base;
+    s["unit_list"] = units;
+    s["spec_unit_sku_list"] = skuRows(g);
+    s["stock_list"] = Json::array({stock});
+    s["prc_list"] = prcs;
+    s["custom_attribute_list"] = Json::array();
+    s["product_bundle_stock_detail_list"] = Json::array();
+    if (Json activity = activityOf(g.id); !activity.is_null())
+        s["activity"] = activity;
+    return s;
+}
+
+std::vector<const DemoData::Goods *> DemoData::filteredGoods(const Json &body) const
+{
+    const std::string needle = lower(text(at(body, "strcmp")));
+    const int64_t typeId = inum(at(body, "product_type_id"));
+    // hide_stop is true unless the caller says otherwise.
+    const bool hideStop = !at(body, "hide_stop").is_boolean() || at(body, "hide_stop").get<bool>();
+    const bool hideNoStock = at(body, "hide_no_stock").is_boolean() && at(body, "hide_no_stock").get<bool>();
+    const bool onlyWeight = at(body, "only_weight_unit").is_boolean() && at(body, "only_weight_unit").get<bool>();
+    std::vector<const Goods *> out;
+    for (const auto &g : _goods) {
+        if (typeId > 0 && g.typeId != typeId)
+            continue;
+        if (hideStop && g.status != 1)
+            continue;
+        if (hideNoStock && g.stock <= 1e-7)
+            continue;
+        if (onlyWeight && std::none_of(g.units.begin(), g.units.end(), [](const GoodsUnit &u) { return u.weighing; }))
+            continue;
+        bool hit = matches(g.name, needle) || matches(g.skuNumber, needle) || matches(g.remark, needle) ||
+                   matches(g.spec, needle);
+        for (const auto &u : g.units)
+            hit = hit || matches(u.barCode, needle);
+        if (hit)
+            out.push_back(&g);
+    }
+    const int64_t sorting = inum(at(body, "sorting_type"));
+    if (sorting == 4)
+        std::reverse(out.begin(), out.end()); // newest first: ids grow with creation
+    else if (sorting == 8 || sorting == 10)
+        std::stable_sort(out.begin(), out.end(), [sorting](const Goods *a, const Goods *b) {
+            return sorting == 8 ? a->stock < b->stock : a->stock > b->stock;
+        });
+    return out;
+}
+
+// ---- account road ---------------------------------------------------------------------------
+
+Json DemoData::userLogin(const Json &) { return okEnvelope(_merchant["user"]); }
+
+Json DemoData::corporationList(const Json &)
+{
+    const Json &c = _merchant["corporation"];
+    Json row;
+    row["uid"] = _merchant["user"]["uid"];
+    row["corp_id"] = c["corp_id"];
+    row["is_owner"] = 1;
+    row["service_type"] = 2;
+    row["name"] = c["name"];
+    row["logo"] = c["logo"];
+    row["industry"] = c["industry"];
+    row["mode"] = c["mode"];
+    row["phone"] = c["phone"];
+    row["status"] = 1;
+    row["user_status"] = 1;
+    row["is_hidden"] = false;
+    row["can_use_shop_num"] = int64_t(at(_merchant, "shops").size());
+    row["create_at"] = "2026-01-05 09:00:00";
+    return okEnvelope(listOf(Json::array({row})));
+}
+
+Json DemoData::corporationLogin(const Json &body)
+{
+    if (inum(at(body, "id")) != inum(_merchant["corporation"]["corp_id"]))
+        return failEnvelope("A0403", "商户不存在");
+    return okEnvelope(_merchant["corporation_login"]);
+}
+
+Json DemoData::corporationGet(const Json &) { return okEnvelope(_merchant["corporation"]); }
+
+Json DemoData::loginRefresh(const Json &)
+{
+    return okEnvelope({{"access_token", _merchant["corporation_login"]["access_token"]}, {"need_bind_phone", 0}});
+}
+
+Json DemoData::verifyLoginStatus(const Json &) { return okEnvelope({{"has_login_account", false}}); }
+
+Json DemoData::operatorGet(const Json &body)
+{
+    const int64_t id = inum(at(body, "operator_id"));
+    for (const auto &o : at(_merchant, "operators"))
+        if (inum(at(o, "operator_id")) == id)
+            return okEnvelope(o);
+    return failEnvelope("A0404", "用户不存在");
+}
+
+Json DemoData::operatorList(const Json &body) { return okEnvelope(page(at(_merchant, "operators"), body)); }
+
+Json DemoData::roleQuery(const Json &body) { return okEnvelope(page(at(_merchant, "roles"), body)); }
+
+Json DemoData::rolePermissions(const Json &) { return okEnvelope(listOf(Json::array())); }
+
+Json DemoData::shopList(const Json &body)
+{
+    Json shops = Json::array();
+    for (Json s : at(_merchant, "shops")) {
+        Json houses = Json::array();
+        for (const auto &h : at(_merchant, "houses"))
+            if (inum(at(h, "shop_id")) == inum(at(s, "id")))
+                houses.push_back(h);
+        s["houses"] = houses;
+        shops.push_back(s);
+    }
+    return okEnvelope(page(shops, body));
+}
+
+Json DemoData::warehouseList(const Json &body)
+{
+    Json rows = Json::array();
+    for (Json h : at(_merchant, "houses")) {
+        h["shop_name"] = text(at(_merchant["shops"][0], "name"));
+        rows.push_back(h);
+    }
+    return okEnvelope(page(rows, body));
+}
+
+// ---- goods ----------------------------------------------------------------------------------
+
+Json DemoData::goodsList(const Json &body)
+{
+    Json rows = Json::array();
+    for (const Goods *g : filteredGoods(body))
+        rows.push_back(goodsRow(*g));
+    return okEnvelope(page(rows, body));
+}
+
+Json DemoData::goodsDetailQuery(const Json &body)
+{
+    const Goods *g = goodsById(inum(at(body, "id")));
+    return g ? okEnvelope(goodsDetail(*g)) : failEnvelope("A0404", "商品不存在");
+}
+
+Json DemoData::goodsByCodeQuery(const Json &body)
+{
+    const Goods *g = goodsByCode(text(at(body, "code")));
+    return g ? okEnvelope(goodsDetail(*g)) : failEnvelope("A0307", "未找到该条码对应的商品");
+}
+
+Json DemoData::skuListByIds(const Json &body)
+{
+    Json rows = Json::array();
+    for (const auto &item : at(body, "sku_list"))
+        if (const Goods *g = goodsById(inum(at(item, "product_id"))))
+            rows.push_back(skuBundle(*g));
+    return okEnvelope(listOf(rows));
+}
+
+Json DemoData::skuList(const Json &body)
+{
+    Json rows = Json::array();
+    for (const Goods *g : filteredGoods(body))
+        rows.push_back(skuBundle(*g));
+    return okEnvelope(page(rows, body));
+}
+
+Json DemoData::categoryList(const Json &body)
+{
+    const std::string needle = lower(text(at(body, "strcmp")));
+    Json types = Json::array();
+    for (const auto &c : _categories)
+        if (matches(text(at(c, "name")), needle))
+            types.push_back({{"id", c["id"]}, {"name", c["name"]}, {"is_sys", inum(at(c, "is_sys"))}});
+    return okEnvelope({{"types", types}});
+}
+
+Json DemoData::unitList(const Json &body)
+{
+    const std::string needle = lower(text(at(body, "fuzzy_name")));
+    Json rows = Json::array();
+    for (const auto &u : _units)
+        if (matches(text(at(u, "name")), needle))
+            rows.push_back(u);
+    return okEnvelope(page(rows, body));
+}
+
+Json DemoData::unitCreate(const Json &body)
+{
+    const std::string name = text(at(body, "name"));
+    if (name.empty())
+        return failEnvelope("A0400", "单位名称不能为空");
+    for (const auto &u : _units)
+        if (text(at(u, "name")) == name)
+            return failEnvelope("A0451", "单位已存在");
+    Json u = {{"id", _nextUnitId++}, {"name", name}, {"ratio_direction", "FORWARD"}, {"ratio_forward", 1.0},
+              {"unit_index", 0}, {"bind_bundle", 0}, {"has_bill", 0}, {"is_sys", 0}, {"has_product", 0},
+              {"is_weighing", 0}};
+    _units.push_back(u);
+    return okEnvelope(u);
+}
+
+Json DemoData::specList(const Json &body) { return okEnvelope(page(Json::array(), body)); }
+
+Json DemoData::priceLevelList(const Json &) { return okEnvelope(listOf(at(_merchant, "price_levels"))); }
+
+// ---- members and suppliers ------------------------------------------------------------------
+
+Json DemoData::memberRow(const Json &m) const
+{
+    std::string typeName;
+    for (const auto &t : _memberTypes)
+        if (inum(at(t, "id")) == inum(at(m, "type_id")))
+            typeName = text(at(t, "name"));
+    const int64_t level = inum(at(m, "price_level_id"));
+    int64_t prcField = 1;
+    for (const auto &p : at(_merchant, "price_levels"))
+        if (inum(at(p, "id")) == level)
+            prcField = inum(at(p, "prc_field"));
+    Json r;
+    r["id"] = inum(at(m, "id"));
+    r["type"] = 1;
+    r["name"] = text(at(m, "name"));
+    r["sys_name"] = text(at(m, "sys_name"));
+    r["type_name"] = typeName;
+    r["price_level_name"] = priceLevelName(level);
+    r["link_man"] = text(at(m, "link_man"));
+    r["ccode"] = "86";
+    r["phone"] = text(at(m, "phone"));
+    r["belong_user_name"] = "";
+    r["disc"] = 1.0;
+    r["init_bonus"] = 0.0;
+    r["init_amt"] = 0.0;
+    r["cur_bonus"] = num(at(m, "cur_bonus"));
+    r["cur_amt"] = 0.0;
+    r["prepaid_amt"] = num(at(m, "prepaid_amt"));
+    r["prepaid_gift_amt"] = num(at(m, "prepaid_gift_amt"));
+    r["remark"] = text(at(m, "remark"));
+    r["status"] = at(m, "status").is_number() ? inum(at(m, "status")) : 1;
+    r["is_sys"] = inum(at(m, "is_sys"));
+    r["price_level_invalid"] = 0;
+    r["price_level_id"] = level;
+    r["mail"] = "";
+    r["currency"] = "";
+    r["currency_name"] = "";
+    r["currency_symbol"] = "";
+    r["prc_field"] = prcField;
+    return r;
+}
+
+Json DemoData::memberDetail(const Json &m) const
+{
+    const Json row = memberRow(m);
+    Json type = {{"id", inum(at(m, "type_id"))}, {"name", row["type_name"]}, {"is_sys", 0}, {"parent1st_id", 0},
+                 {"parent2nd_id", 0}, {"parent3rd_id", 0}, {"parent4th_id", 0}};
+    for (const auto &t : _memberTypes)
+        if (inum(at(t, "id")) == inum(at(m, "type_id")))
+            type["is_sys"] = inum(at(t, "is_sys"));
+    double sumAmt = 0;
+    int64_t sales = 0;
+    std::string last;
+    for (const auto &b : _bills) {
+        const Json &base = b["base"];
+        if (inum(at(base, "company_id")) != inum(at(m, "id")) || text(at(base, "status")) == "INVALID" ||
+            text(at(base, "type")) != "SALE")
+            continue;
+        sumAmt += num(at(base, "total_amt"));
+        ++sales;
+        last = std::max(last, text(at(base, "create_at")));
+    }
+    Json d;
+    d["type"] = type;
+    for (const char *k : {"name", "link_man", "ccode", "phone"})
+        d[k] = row[k];
+    for (const char *k : {"province_code", "city_code", "region_code", "detail_address"})
+        d[k] = "";
+    d["belong_uid"] = 0;
+    d["belong_uids"] = Json::array();
+    d["belong_user_names"] = Json::array();
+    d["price_level_id"] = row["price_level_id"];
+    for (const char *k : {"disc", "init_bonus", "init_amt", "cur_bonus", "cur_amt", "prepaid_amt", "prepaid_gift_amt"})
+        d[k] = row[k];
+    for (const char *k : {"tel", "mail", "fax", "bank_name", "bank_card_code", "wechat_nick_name", "wechat_account",
+                          "qq_account", "picture"})
+        d[k] = "";
+    d["birthday"] = text(at(m, "birthday"));
+    d["remark"] = row["remark"];
+    d["status"] = row["status"];
+    d["is_sys"] = row["is_sys"];
+    d["create_at"] = text(at(m, "create_at"));
+    d["revise_at"] = text(at(m, "create_at"));
+    d["sum_total_amt"] = round2(sumAmt);
+    d["sum_sales"] = double(sales);
+    d["last_sales_times"] = last;
+    d["last_receipt_times"] = "";
+    d["wd_phone"] = "";
+    d["currency"] = "";
+    d["currency_name"] = "";
+    d["currency_symbol"] = "";
+    d["gender"] = text(at(m, "gender")).empty() ? "2" : text(at(m, "gender"));
+    d["price_level_name"] = row["price_level_name"];
+    d["exist_fund"] = false;
+    d["member_id"] = row["id"];
+    d["contacts_list"] = Json::array();
+    return d;
+}
+
+Json DemoData::memberList(const Json &body)
+{
+    const std::string needle = lower(text(at(body, "keyword")));
+    const bool hideSys = inum(at(body, "hide_sys")) == 1;
+    const bool hideStopped = inum(at(body, "hide_stopped")) == 1;
+    const int64_t typeId = inum(at(body, "type_id"));
+    const int64_t levelId = inum(at(body, "price_level_id"));
+    Json rows = Json::array();
+    for (const auto &m : _members) {
+        const Json r = memberRow(m);
+        if ((hideSys && inum(r["is_sys"]) == 1) || (hideStopped && inum(r["status"]) != 1))
+            continue;
+        if ((typeId > 0 && inum(at(m, "type_id")) != typeId) || (levelId > 0 && inum(r["price_level_id"]) != levelId))
+            continue;
+        if (matches(text(r["name"]), needle) || matches(text(r["phone"]), needle) || matches(text(r["remark"]), needle))
+            rows.push_back(r);
+    }
+    return okEnvelope(page(rows, body));
+}
+
+Json DemoData::memberDetailQuery(const Json &body)
+{
+    const Json *m = memberById(inum(at(body, "id")));
+    return m ? okEnvelope(memberDetail(*m)) : failEnvelope("A0404", "会员不存在");
+}
+
+Json DemoData::memberTypeList(const Json &) { return okEnvelope({{"types", _memberTypes}}); }
+
+Json DemoData::memberInsert(const Json &body)
+{
+    const std::string name = text(at(body, "name"));
+    if (name.empty())
+        return failEnvelope("A0400", "会员名称不能为空");
+    const std::string phone = text(at(body, "phone"));
+    for (const auto &m : _members)
+        if (!phone.empty() && text(at(m, "phone")) == phone)
+            return failEnvelope("A0451", "该手机号已是会员");
+    Json m;
+    m["id"] = _nextMemberId++;
+    m["name"] = name;
+    m["phone"] = phone;
+    m["type_id"] = inum(at(body, "type_id")) > 0 ? inum(at(body, "type_id")) : 1;
+    m["price_level_id"] = inum(at(body, "price_level_id")) > 0 ? inum(at(body, "price_level_id")) : 2;
+    m["cur_bonus"] = num(at(body, "cur_bonus"));
+    m["prepaid_amt"] = num(at(body, "init_prepaid_amt"));
+    m["prepaid_gift_amt"] = 0.0;
+    m["gender"] = text(at(body, "gender"));
+    m["birthday"] = text(at(body, "birthday"));
+    m["remark"] = text(at(body, "remark"));
+    m["create_at"] = nowText();
+    _members.push_back(m);
+    return okEnvelope({{"id", m["id"]}});
+}
+
+Json DemoData::memberUpdate(const Json &body)
+{
+    Json *m = memberById(inum(at(body, "id")));
+    if (!m)
+        return failEnvelope("A0404", "会员不存在");
+    for (const char *k : {"name", "phone", "gender", "birthday", "remark"})
+        if (at(body, k).is_string())
+            (*m)[k] = body[k];
+    for (const char *k : {"type_id", "price_level_id"})
+        if (inum(at(body, k)) > 0)
+            (*m)[k] = inum(body[k]);
+    if (at(body, "cur_bonus").is_number())
+        (*m)["cur_bonus"] = num(body["cur_bonus"]);
+    return okEnvelope({{"id", (*m)["id"]}});
+}
+
+Json DemoData::supplierList(const Json &body)
+{
+    const std::string needle = lower(text(at(body, "keyword")));
+    Json rows = Json::array();
+    for (const auto &s : _suppliers) {
+        if (!matches(text(at(s, "name")), needle) && !matches(text(at(s, "phone")), needle) &&
+            !matches(text(at(s, "link_man")), needle))
+            continue;
+        Json r = memberRow(s);
+        r["type"] = 2;
+        r["type_name"] = "默认分类";
+        r["price_level_name"] = "";
+        r["price_level_id"] = 0;
+        r["link_man"] = text(at(s, "link_man"));
+        rows.push_back(r);
+    }
+    return okEnvelope(page(rows, body));
+}
+
+Json DemoData::supplierTypeList(const Json &) { return okEnvelope({{"types", _supplierTypes}}); }
+
+// ---- accounts and payment -------------------------------------------------------------------
+
+Json DemoData::payeeAccounts(const Json &) { return okEnvelope(listOf(at(_merchant, "accounts"))); }
+
+Json DemoData::onlineAccounts(const Json &) { return okEnvelope(listOf(Json::array())); }
+
+Json DemoData::payMerchant(const Json &) { return okEnvelope({{"has_merchant", 1}}); }
+
+// The demo payer confirms at once.
+Json DemoData::barcodePay(const Json &body)
+{
+    if (text(at(body, "authorize_code")).empty() || text(at(body, "bill_code")).empty())
+        return failEnvelope("A0400", "付款码不能为空");
+    return okEnvelope({{"bill_code", text(at(body, "bill_code"))}, {"status", 1}});
+}
+
+Json DemoData::tradeQuery(const Json &body) { return okEnvelope({{"bill_code", text(at(body, "bill_code"))}, {"status", 1}}); }
+
+// ---- settings -------------------------------------------------------------------------------
+
+Json DemoData::settingsQuery(const Json &) { return okEnvelope(_settings); }
+
+Json DemoData::productSettingUpdate(const Json &body)
+{
+    _settings["product_setting"] = body;
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::billSettingUpdate(const Json &body)
+{
+    _settings["bill_setting"] = body;
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::commonSettingUpdate(const Json &body)
+{
+    _settings["common_setting"] = body;
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::preferentialUpdate(const Json &body)
+{
+    for (const char *k : {"bill_discount_values", "bill_preferential_values"})
+        if (at(body, k).is_array())
+            _settings["bill_setting"][k] = body[k];
+    return okEnvelope(nullptr);
+}
+
+// ---- sale bills -----------------------------------------------------------------------------
+
+Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
+{
+    const int64_t id = _nextBillId++;
+    const std::string now = nowText();
+    Json &base = bill["base"];
+    if (!base.is_object())
+        base = Json::object();
+    std::string date = text(at(base, "bill_date")).substr(0, 10);
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
+        date = now.substr(0, 10); // the code below is built from yyyy-MM-dd
+    const std::string createAt = text(at(base, "create_at")).empty() ? now : text(at(base, "create_at"));
+    char code[40];
+    std::snprintf(code, sizeof code, "%s%s%04lld", type == "RETURN" ? "XT" : "XS",
+                  (date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2)).c_str(), static_cast<long long>(id % 10000));
+    const std::string payCode = nextPayCode();
+
+    base["id"] = id;
+    base["code"] = code;
+    base["type"] = type;
+    base["status"] = "NORMAL";
+    base["bill_date"] = date;
+    base["create_at"] = createAt;
+    base["revise_at"] = createAt;
+    base["shop_name"] = text(at(_merchant["shops"][0], "name"));
+    base["house_id"] = 1;
+    base["house_name"] = text(at(_merchant["houses"][0], "name"));
+    const std::string operatorName = text(at(_merchant["corporation_login"], "operator_name"));
+    base["operator_name"] = operatorName;
+    base["maker_id"] = inum(at(_merchant["user"], "uid"));
+    base["maker_name"] = operatorName;
+    base["pay_code"] = payCode;
+    if (text(at(base, "acct_name")).empty())
+        base["acct_name"] = accountName(inum(at(base, "acct_id")));
+    Json *member = memberById(inum(at(base, "company_id")));
+    if (!member) {
+        for (auto &m : _members)
+            if (inum(at(m, "is_sys")) == 1)
+                member = &m; // the walk-in customer
+        if (!member)
+            return nullptr;
+        base["company_id"] = inum(at(*member, "id"));
+    }
+    if (text(at(base, "company_name")).empty())
+        base["company_name"] = text(at(*member, "name"));
+    base["company_is_sys"] = inum(at(*member, "is_sys"));
+    // Amounts arrive as texts or numbers; keep numbers, as the cloud answers them.
+    for (const char *k : {"bill_amt", "disc", "disc_amt", "express_amt", "total_amt", "owe_amt", "small_change_amt",
+                          "bill_pay_amt", "fund_pay_amt", "prepaid_amt", "deduction_amt", "preferential_amt",
+                          "activity_amt", "deposit_amt", "surplus_deposit_amt"})
+        base[k] = num(at(base, k));
+    if (base["disc"].get<double>() <= 0)
+        base["disc"] = 100.0;
+    base["pay_amt"] = round2(num(base["total_amt"]) - num(base["owe_amt"]));
+    base["settlement_status"] = num(base["owe_amt"]) > 1e-7 ? 2 : 1;
+    base["print_times"] = 0;
+
+    const double sign = type == "RETURN" ? 1.0 : -1.0; // what the bill does to the stock
+    std::vector<Goods> noGoods;
+    double sumQty = 0;
+    if (!bill["items"].is_array())
+        bill["items"] = Json::array();
+    int64_t lineId = id * 100;
+    for (auto &it : bill["items"]) {
+        it["id"] = ++lineId;
+        it["sale_id"] = id;
+        for (const char *k : {"qty", "amt", "prc", "oprc", "disc", "pur_prc"})
+            it[k] = num(at(it, k));
+        sumQty += it["qty"].get<double>();
+        for (auto &g : moveStock ? _goods : noGoods)
+            if (g.id == inum(at(it, "product_id"))) {
+                const size_t ui = size_t(std::max<int64_t>(0, inum(at(it, "unit_index"))));
+                const double factor = ui < g.units.size() ? g.units[ui].ratio : 1.0;
+                g.stock = std::round((g.stock + sign * it["qty"].get<double>() * factor) * 1e6) / 1e6;
+                if (text(at(it, "product_name")).empty())
+                    it["product_name"] = g.name;
+            }
+    }
+    bill["sum_qty"] = sumQty;
+    for (const char *k : {"pay_records", "refund_records"})
+        if (!bill[k].is_array())
+            bill[k] = Json::array();
+    for (auto &p : bill["pay_records"]) {
+        p["amt"] = num(at(p, "amt"));
+        if (text(at(p, "acct_name")).empty())
+            p["acct_name"] = inum(at(p, "acct_id")) == 0 ? "预存款" : accountName(inum(at(p, "acct_id")));
+    }
+
+    // Members earn a point per yuan and pay from their stored value.
+    if (moveStock && inum(at(*member, "is_sys")) != 1) {
+        const double total = num(base["total_amt"]);
+        const double before = num(at(*member, "cur_bonus"));
+        (*member)["cur_bonus"] = std::max(0.0, before - sign * std::floor(total));
+        if (num((*member)["cur_bonus"]) != before)
+            addBonusRecord(*member, type == "RETURN" ? 4 : 3, num((*member)["cur_bonus"]) - before, code, now);
+        const double prepaid = num(base["prepaid_amt"]);
+        if (prepaid > 1e-7) {
+            (*member)["prepaid_amt"] = round2(num(at(*member, "prepaid_amt")) + sign * prepaid);
+            addPrepaidRecord(*member, type == "RETURN" ? 9 : 3, sign * prepaid, 0, 0, id, code, now);
+        }
+    }
+    const double paid = moveStock ? num(base["pay_amt"]) : 0.0;
+    _openShift["sale_amt"] = round2(num(at(_openShift, "sale_amt")) + (type == "RETURN" ? 0 : paid));
+    _openShift["refund_amt"] = round2(num(at(_openShift, "refund_amt")) + (type == "RETURN" ? paid : 0));
+    if (accountName(inum(at(base, "acct_id"))) == "现金")
+        _openShift["cash_amt"] = round2(num(at(_openShift, "cash_amt")) - sign * paid);
+
+    _bills.push_back(std::move(bill));
+    Json out;
+    out["id"] = id;
+    out["code"] = code;
+    out["pay_code"] = payCode;
+    return out;
+}
+
+Json DemoData::saleRow(const Json &bill) const
+{
+    const Json &b = bill["base"];
+    Json r;
+    r["acct_name"] = text(at(b, "acct_name"));
+    if (!bill["pay_records"].empty()) {
+        std::string names;
+        for (const auto &p : bill["pay_records"])
+            names += (names.empty() ? "" : "/") + text(at(p, "acct_name"));
+        r["acct_name"] = names;
+    }
+    r["bill_date"] = b["bill_date"];
+    r["create_at"] = b["create_at"];
+    r["code"] = b["code"];
+    r["company_id"] = b["company_id"];
+    r["company_name"] = b["company_name"];
+    r["company_is_sys"] = b["company_is_sys"];
+    r["deduction_amt"] = b["deduction_amt"];
+    r["disc"] = b["disc"];
+    r["id"] = b["id"];
+    r["operator_name"] = b["operator_name"];
+    r["maker_name"] = b["maker_name"];
+    r["owe_amt"] = b["owe_amt"];
+    r["pay_amt"] = b["pay_amt"];
+    r["print_times"] = b["print_times"];
+    r["remark"] = text(at(b, "remark"));
+    r["shop_id"] = inum(at(b, "shop_id"));
+    r["shop_name"] = b["shop_name"];
+    r["sorder_code"] = "";
+    r["sorder_id"] = 0;
+    r["wd_sorder_code"] = "";
+    r["wd_sorder_id"] = 0;
+    r["status"] = b["status"];
+    r["total_amt"] = b["total_amt"];
+    r["type"] = b["type"];
+    r["operator_id"] = inum(at(b, "operator_id"));
+    r["delivery_status"] = 0;
+    r["currency_symbol"] = "";
+    r["bill_pay_amt"] = b["bill_pay_amt"];
+    r["prepaid_amt"] = b["prepaid_amt"];
+    r["refund_status"] = inum(at(b, "refund_status"));
+    r["settlement_status"] = b["settlement_status"];
+    return r;
+}
+
+Json DemoData::saleCreate(const Json &body)
+{
+    if (!at(body, "items").is_array() || body["items"].empty())
+        return failEnvelope("A0400", "单据商品不能为空");
+    Json saved = storeSale(body, "SALE", true);
+    return saved.is_null() ? failEnvelope("A0400", "没有零售客户") : okEnvelope(saved);
+}
+
+Json DemoData::saleReturn(const Json &body)
+{
+    if (!at(body, "items").is_array() || body["items"].empty())
+        return failEnvelope("A0400", "单据商品不能为空");
+    Json saved = storeSale(body, "RETURN", true);
+    return saved.is_null() ? failEnvelope("A0400", "没有零售客户") : okEnvelope(saved);
+}
+
+Json DemoData::saleList(const Json &body)
+{
+    const std::string needle = lower(text(at(body, "strcmp")));
+    const std::string codeNeedle = lower(text(at(body, "fuzzy_code")));
+    const std::string start = text(at(body, "start_date")).substr(0, 10);
+    const std::string end = text(at(body, "end_date")).substr(0, 10);
+    const std::string status = text(at(body, "status"));
+    const std::string type = text(at(body, "type"));
+    const int64_t companyId = inum(at(body, "company_id"));
+    const bool ascending = at(body, "desc").is_boolean() && !at(body, "desc").get<bool>();
+    std::vector<const Json *> hits;
+    for (const auto &bill : _bills) {
+        const Json &b = bill["base"];
+        const std::string date = text(at(b, "bill_date")).substr(0, 10);
+        if ((!start.empty() && date < start) || (!end.empty() && date > end))
+            continue;
+        if (status != "ALL" && text(at(b, "status")) == "INVALID")
+            continue;
+        if (!type.empty() && type != "ALL" && text(at(b, "type")) != type)
+            continue;
+        if (companyId > 0 && inum(at(b, "company_id")) != companyId)
+            continue;
+        if (!matches(text(at(b, "code")), codeNeedle))
+            continue;
+        bool hit = matches(text(at(b, "code")), needle) || matches(text(at(b, "company_name")), needle) ||
+                   matches(text(at(b, "remark")), needle);
+        for (const auto &it : bill["items"])
+            hit = hit || matches(text(at(it, "product_name")), needle) || matches(text(at(it, "bar_code")), needle);
+        if (hit)
+            hits.push_back(&bill);
+    }
+    const bool byAmount = text(at(body, "order_by")) == "PAY_AMT";
+    std::stable_sort(hits.begin(), hits.end(), [&](const Json *a, const Json *b) {
+        const Json &x = (*a)["base"], &y = (*b)["base"];
+        if (byAmount)
+            return ascending ? num(x["pay_amt"]) < num(y["pay_amt"]) : num(x["pay_amt"]) > num(y["pay_amt"]);
+        const std::string kx = text(x["create_at"]), ky = text(y["create_at"]);
+        return ascending ? kx < ky : kx > ky;
+    });
+    Json rows = Json::array();
+    double total = 0, pay = 0, owe = 0, deduction = 0, smallChange = 0, prepaid = 0;
+    for (const Json *bill : hits) {
+        const Json &b = (*bill)["base"];
+        rows.push_back(saleRow(*bill));
+        total += num(b["total_amt"]);
+        pay += num(b["pay_amt"]);
+        owe += num(b["owe_amt"]);
+        deduction += num(b["deduction_amt"]);
+        smallChange += num(b["small_change_amt"]);
+        prepaid += num(b["prepaid_amt"]);
+    }
+    Json out = page(rows, body);
+    out["sum_total_amt"] = round2(total);
+    out["sum_pay_amt"] = round2(pay);
+    out["sum_owe_amt"] = round2(owe);
+    out["sum_deduction_amt"] = round2(deduction);
+    out["sum_small_change_amt"] = round2(smallChange);
+    out["sum_prepaid_amt"] = round2(prepaid);
+    return okEnvelope(out);
+}
+
+Json DemoData::saleDetail(const Json &body)
+{
+    const Json *bill = billById(inum(at(body, "id")));
+    return bill ? okEnvelope(*bill) : failEnvelope("A0404", "单据不存在");
+}
+
+Json DemoData::saleInvalid(const Json &body)
+{
+    Json *bill = billById(inum(at(body, "id")));
+    if (!bill)
+        return failEnvelope("A0404", "单据不存在");
+    Json &b = (*bill)["base"];
+    if (text(at(b, "status")) == "INVALID")
+        return failEnvelope("A0400", "单据已作废");
+    b["status"] = "INVALID";
+    b["invalid_at"] = nowText();
+    const double sign = text(at(b, "type")) == "RETURN" ? -1.0 : 1.0; // a voided sale gives its stock back
+    for (const auto &it : (*bill)["items"])
+        for (auto &g : _goods)
+            if (g.id == inum(at(it, "product_id"))) {
+                const size_t ui = size_t(std::max<int64_t>(0, inum(at(it, "unit_index"))));
+                g.stock += sign * num(at(it, "qty")) * (ui < g.units.size() ? g.units[ui].ratio : 1.0);
+            }
+    return okEnvelope(nullptr);
+}
+
+// ---- shifts ---------------------------------------------------------------------------------
+
+Json DemoData::shiftOpen(const Json &) { return okEnvelope(_openShift); }
+
+Json DemoData::shiftStart(const Json &) { return okEnvelope(nullptr); }
+
+// ---- points and stored value ----------------------------------------------------------------
+
+std::string DemoData::nextPayCode()
+{
+    char payCode[40];
+    std::snprintf(payCode, sizeof payCode, "%s%06lld", timeText(std::time(nullptr), "%Y%m%d%H%M%S").c_str(),
+                  static_cast<long long>(_payCodeSeq++));
+    return payCode;
+}
+
+void DemoData::addBonusRecord(const Json &member, int64_t origin, double bonus, const std::string &billCode,
+                              const std::string &when)
+{
+    Json r;
+    r["id"] = _nextRecordId++;
+    r["origin"] = origin;
+    r["bill_code"] = billCode;
+    r["bonus"] = int64_t(std::llround(bonus));
+    r["create_at"] = when;
+    r["revise_at"] = when;
+    r["company_id"] = inum(at(member, "id"));
+    _bonusRecords.push_back(r);
+}
+
+void DemoData::addPrepaidRecord(const Json &member, int64_t type, double amt, double gift, int64_t acctId,
+                                int64_t billId, const std::string &billCode, const std::string &when)
+{
+    Json r;
+    r["id"] = _nextRecordId++;
+    r["type"] = type;
+    r["acct_id"] = acctId;
+    r["acct_name"] = acctId ? accountName(acctId) : "";
+    r["bill_id"] = billId;
+    r["bill_code"] = billCode;
+    r["company_id"] = inum(at(member, "id"));
+    r["create_at"] = when;
+    r["operator_id"] = inum(at(_merchant["user"], "uid"));
+    r["pay_code"] = 0;
+    r["pay_status"] = 0;
+    r["recharge_amt"] = round2(amt);
+    r["remark"] = "";
+    r["shop_id"] = 1;
+    r["shop_name"] = text(at(_merchant["shops"][0], "name"));
+    r["gift_amt"] = round2(gift);
+    r["company_name"] = text(at(member, "name"));
+    r["operator_name"] = text(at(_merchant["corporation_login"], "operator_name"));
+    r["phone"] = text(at(member, "phone"));
+    r["revise_at"] = when;
+    _prepaidRecords.push_back(r);
+}
+
+namespace {
+
+// Ledger lines of one page, newest first, within the body's "start_time" .. "end_time" (dates or times).
+Json ledgerPage(const Json &records, const Json &body, const std::function<bool(const Json &)> &keep)
+{
+    const std::string start = text(at(body, "start_time")), end = text(at(body, "end_time"));
+    Json rows = Json::array();
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const std::string when = text(at(*it, "create_at"));
+        if (!start.empty() && when.substr(0, start.size()) < start)
+            continue;
+        if (!end.empty() && when.substr(0, end.size()) > end)
+            continue;
+        if (keep(*it))
+            rows.push_back(*it);
+    }
+    return page(rows, body);
+}
+
+} // namespace
+
+Json DemoData::bonusRecords(const Json &body)
+{
+    const int64_t company = inum(at(body, "company_id"));
+    return okEnvelope(ledgerPage(_bonusRecords, body, [&](const Json &r) { return inum(r["company_id"]) == company; }));
+}
+
+Json DemoData::prepaidRecords(const Json &body)
+{
+    const int64_t company = inum(at(body, "company_id"));
+    const int64_t type = inum(at(body, "type"));
+    return okEnvelope(ledgerPage(_prepaidRecords, body, [&](const Json &r) {
+        return inum(r["company_id"]) == company && (type <= 0 || inum(r["type"]) == type);
+    }));
+}
+
+Json DemoData::prepaidStoredRecords(const Json &body)
+{
+    const std::string needle = lower(text(at(body, "company_strcmp")));
+    const int64_t type = inum(at(body, "type"));
+    return okEnvelope(ledgerPage(_prepaidRecords, body, [&](const Json &r) {
+        return (type <= 0 || inum(r["type"]) == type) &&
+               (matches(text(r["company_name"]), needle) || matches(text(r["phone"]), needle));
+    }));
+}
+
+Json DemoData::prepaidRecharge(const Json &body)
+{
+    Json *m = memberById(inum(at(body, "company_id")));
+    if (!m || inum(at(*m, "is_sys")) == 1)
+        return failEnvelope("A0404", "会员不存在");
+    const double amt = num(at(body, "recharge_amt")), gift = std::max(0.0, num(at(body, "gift_amt")));
+    if (amt <= 0)
+        return failEnvelope("A0400", "充值金额必须大于0");
+    (*m)["prepaid_amt"] = round2(num(at(*m, "prepaid_amt")) + amt + gift);
+    (*m)["prepaid_gift_amt"] = round2(num(at(*m, "prepaid_gift_amt")) + gift);
+    const int64_t billId = _nextBillId++;
+    const std::string code = "CZ" + timeText(std::time(nullptr), "%Y%m%d") + std::to_string(billId % 10000);
+    addPrepaidRecord(*m, 1, amt, gift, inum(at(body, "acct_id")), billId, code, nowText());
+    _openShift["recharge_amt"] = round2(num(at(_openShift, "recharge_amt")) + amt);
+    return okEnvelope({{"id", billId}, {"code", code}, {"pay_code", nextPayCode()}});
+}
+
+Json DemoData::prepaidRefund(const Json &body)
+{
+    Json *m = memberById(inum(at(body, "company_id")));
+    if (!m || inum(at(*m, "is_sys")) == 1)
+        return failEnvelope("A0404", "会员不存在");
+    const double amt = num(at(body, "refund_amt"));
+    if (amt <= 0 || amt > num(at(*m, "prepaid_amt")) + 1e-7)
+        return failEnvelope("A0400", "退款金额超出储值余额");
+    (*m)["prepaid_amt"] = round2(num(at(*m, "prepaid_amt")) - amt);
+    (*m)["prepaid_gift_amt"] = std::min(num((*m)["prepaid_gift_amt"]), num((*m)["prepaid_amt"]));
+    addPrepaidRecord(*m, 7, -amt, 0, inum(at(body, "acct_id")), 0, "", nowText());
+    return okEnvelope(nullptr);
+}
+
+// ---- promotion activities -------------------------------------------------------------------
+
+Json DemoData::activityOf(int64_t goodsId) const
+{
+    for (const auto &a : _activities) {
+        if (inum(at(a["activity_base"], "status")) != 2)
+            continue;
+        for (const auto &p : a["activity_products"])
+            if (inum(at(p, "product_id")) == goodsId)
+                return {{"product_id", goodsId}, {"in_activity", true}, {"activity_id", a["activity_base"]["id"]},
+                        {"activity_name", a["activity_base"]["name"]}, {"activity_info", a}};
+    }
+    return nullptr;
+}
+
+Json *DemoData::activityById(int64_t id)
+{
+    for (auto &a : _activities)
+        if (inum(at(a["activity_base"], "id")) == id)
+            return &a;
+    return nullptr;
+}
+
+Json DemoData::activityList(const Json &body)
+{
+    const std::string needle = lower(text(at(body, "fuzzy_name")));
+    const int64_t status = inum(at(body, "status"));
+    const int64_t type = inum(at(body, "type"));
+    Json rows = Json::array();
+    int64_t counts[4] = {0, 0, 0, 0};
+    for (auto it = _activities.rbegin(); it != _activities.rend(); ++it) { // newest first
+        const Json &b = (*it)["activity_base"];
+        if (!matches(text(at(b, "name")), needle) || (type > 0 && inum(at(b, "type")) != type))
+            continue;
+        const int64_t st = inum(at(b, "status"));
+        if (st >= 1 && st <= 3)
+            ++counts[st];
+        if (status <= 0 || st == status)
+            rows.push_back(*it);
+    }
+    Json out = page(rows, body);
+    out["not_started_num"] = counts[1];
+    out["on_going_num"] = counts[2];
+    out["ended_num"] = counts[3];
+    return okEnvelope(out);
+}
+
+Json DemoData::activityDetail(const Json &body)
+{
+    const Json *a = activityById(inum(at(body, "id")));
+    return a ? okEnvelope(*a) : failEnvelope("A0404", "活动不存在");
+}
+
+Json DemoData::activityCreate(const Json &body)
+{
+    Json a = {{"activity_base", at(body, "activity_base")},
+              {"activity_full_disc_rules", at(body, "activity_full_disc_rules")},
+              {"activity_products", at(body, "activity_products")}};
+    if (!a["activity_base"].is_object() || text(at(a["activity_base"], "name")).empty())
+        return failEnvelope("A0400", "活动名称不能为空");
+    for (const char *k : {"activity_full_disc_rules", "activity_products"})
+        if (!a[k].is_array())
+            a[k] = Json::array();
+    Json &b = a["activity_base"];
+    const int64_t id = _nextActivityId++;
+    b["id"] = id;
+    const std::string today = timeText(std::time(nullptr), "%Y-%m-%d");
+    const std::string start = text(at(b, "start_date")).substr(0, 10), end = text(at(b, "end_date")).substr(0, 10);
+    b["status"] = !start.empty() && today < start ? 1 : !end.empty() && today > end ? 3 : 2;
+    _activities.push_back(a);
+    return okEnvelope({{"id", id}});
+}
+
+Json DemoData::activityUpdate(const Json &body)
+{
+    Json *a = activityById(inum(at(body, "id")));
+    if (!a)
+        return failEnvelope("A0404", "活动不存在");
+    for (const char *k : {"activity_full_disc_rules", "activity_products"})
+        if (at(body, k).is_array())
+            (*a)[k] = body[k];
+    if (at(body, "activity_base").is_object()) {
+        const Json keep = (*a)["activity_base"];
+        (*a)["activity_base"] = body["activity_base"];
+        (*a)["activity_base"]["id"] = keep["id"];
+        (*a)["activity_base"]["status"] = keep["status"];
+    }
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::activityFinish(const Json &body)
+{
+    Json *a = activityById(inum(at(body, "id")));
+    if (!a)
+        return failEnvelope("A0404", "活动不存在");
+    (*a)["activity_base"]["status"] = 3;
+    (*a)["activity_base"]["end_date"] = timeText(std::time(nullptr), "%Y-%m-%d");
+    return okEnvelope(nullptr);
+}
+
+// Any code the demo user types signs in, so sending one only has to succeed.
+Json DemoData::accepted(const Json &) { return okEnvelope(nullptr); }
+
+Json DemoData::shiftFinish(const Json &)
+{
+    Json done = _openShift;
+    done["end_time"] = nowText();
+    _finishedShifts.push_back(done);
+    _openShift = {{"id", inum(at(done, "id")) + 1}, {"cash_amt", 0.0}, {"end_time", ""}, {"recharge_amt", 0.0},
+                  {"refund_amt", 0.0}, {"remark", ""}, {"sale_amt", 0.0}, {"start_time", done["end_time"]},
+                  {"operator_name", done["operator_name"]}};
+    return okEnvelope(done);
+}
+
+Json DemoData::shiftRecords(const Json &body) { return okEnvelope(page(_finishedShifts, body)); }
+
+} // namespace sandbox

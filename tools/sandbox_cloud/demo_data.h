@@ -1,0 +1,197 @@
+#pragma once
+// The demo shop of the sandbox cloud: one merchant with its goods, members, accounts, settings and
+// sale bills, read from the JSON files of a folder (tools/sandbox_cloud/demo) and answered with
+// real paging, search and look-ups. Sales created through the cloud are kept (in memory) and show
+// up in the sale list. Paths it does not know stay with the plain fixtures.
+//
+//     sandbox::DemoData demo;            // declared before the cloud: it must outlive the serving
+//     sandbox::SandboxCloud cloud;
+//     demo.load(sandbox::DemoData::defaultDemoDir());
+//     demo.install(cloud);
+#include "sandbox_cloud.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+class DemoData {
+public:
+    DemoData();
+
+    static std::string defaultDemoDir(); // $SANDBOX_DEMO, else the source tree's demo folder
+
+    // Reads the data files; false when one is missing or malformed (the reason in error()).
+    // A barcode with a wrong check digit or a goods item in an unknown category or unit counts
+    // as malformed, so a broken data set never starts.
+    bool load(const std::string &dir);
+    const std::string &error() const { return _error; }
+
+    // Answers every demo path on `cloud` (through its per-path handlers).
+    void install(SandboxCloud &cloud);
+    std::vector<std::string> paths() const;
+
+    // The envelope the demo gives for a POST of `body` to `path` (null for a path it does not know).
+    Json answer(const std::string &path, const Json &body);
+
+    static bool isValidEan13(const std::string &code);
+
+private:
+    struct GoodsUnit {
+        int64_t unitId = 0;
+        std::string name;
+        double ratio = 1.0;   // base units in one of this unit (the base unit: 1)
+        std::string barCode;
+        double retail = 0.0;  // custom_prc1
+        double member = 0.0;  // custom_prc2
+        double pur = 0.0;
+        bool weighing = false;
+        bool sys = false;
+    };
+    struct Goods {
+        int64_t id = 0;
+        int64_t typeId = 0;
+        std::string typeName;
+        std::string name;
+        std::string spec;
+        std::string skuNumber;
+        std::string remark;
+        int64_t status = 1;
+        double stock = 0.0; // in the base unit
+        std::vector<GoodsUnit> units;
+        int64_t skuId() const { return id * 10; }
+    };
+    using Handler = Json (DemoData::*)(const Json &body);
+
+    bool loadGoods(const Json &j);
+    bool loadMembers(const Json &j);
+    bool loadSales(const Json &j);
+    bool loadActivities(const Json &j);
+    bool fail(const std::string &why);
+
+    // Records in the shapes the client reads.
+    Json unitJson(const GoodsUnit &u, size_t index) const;
+    Json goodsRow(const Goods &g) const;
+    Json goodsDetail(const Goods &g) const;
+    Json skuBundle(const Goods &g) const;
+    Json prcRows(const Goods &g) const;
+    Json skuRows(const Goods &g) const;
+    Json memberRow(const Json &m) const;
+    Json memberDetail(const Json &m) const;
+    Json saleRow(const Json &bill) const;
+
+    const Goods *goodsById(int64_t id) const;
+    const Goods *goodsByCode(const std::string &code) const;
+    Json *memberById(int64_t id);
+    Json *billById(int64_t id);
+    std::string priceLevelName(int64_t id) const;
+    std::string accountName(int64_t accountId) const;
+    std::vector<const Goods *> filteredGoods(const Json &body) const;
+    // Adds a saved bill with numbers normalised; with moveStock also moves the stock, the
+    // member's points and stored value and the open shift (the seeded bills are already in them).
+    // Null when there is no customer to book it on.
+    Json storeSale(Json bill, const std::string &type, bool moveStock);
+
+    // Handlers, one per path (see the table in install()).
+    Json userLogin(const Json &body);
+    Json corporationList(const Json &body);
+    Json corporationLogin(const Json &body);
+    Json corporationGet(const Json &body);
+    Json loginRefresh(const Json &body);
+    Json verifyLoginStatus(const Json &body);
+    Json operatorGet(const Json &body);
+    Json operatorList(const Json &body);
+    Json roleQuery(const Json &body);
+    Json rolePermissions(const Json &body);
+    Json shopList(const Json &body);
+    Json warehouseList(const Json &body);
+    Json goodsList(const Json &body);
+    Json goodsDetailQuery(const Json &body);
+    Json goodsByCodeQuery(const Json &body);
+    Json skuListByIds(const Json &body);
+    Json skuList(const Json &body);
+    Json categoryList(const Json &body);
+    Json unitList(const Json &body);
+    Json unitCreate(const Json &body);
+    Json specList(const Json &body);
+    Json priceLevelList(const Json &body);
+    Json memberList(const Json &body);
+    Json memberDetailQuery(const Json &body);
+    Json memberTypeList(const Json &body);
+    Json memberInsert(const Json &body);
+    Json memberUpdate(const Json &body);
+    Json supplierList(const Json &body);
+    Json supplierTypeList(const Json &body);
+    Json payeeAccounts(const Json &body);
+    Json onlineAccounts(const Json &body);
+    Json payMerchant(const Json &body);
+    Json barcodePay(const Json &body);
+    Json tradeQuery(const Json &body);
+    Json settingsQuery(const Json &body);
+    Json productSettingUpdate(const Json &body);
+    Json billSettingUpdate(const Json &body);
+    Json commonSettingUpdate(const Json &body);
+    Json preferentialUpdate(const Json &body);
+    Json saleCreate(const Json &body);
+    Json saleReturn(const Json &body);
+    Json saleList(const Json &body);
+    Json saleDetail(const Json &body);
+    Json saleInvalid(const Json &body);
+    Json shiftOpen(const Json &body);
+    Json shiftStart(const Json &body);
+    Json shiftFinish(const Json &body);
+    Json shiftRecords(const Json &body);
+    Json accepted(const Json &body);
+    Json activityList(const Json &body);
+    Json activityDetail(const Json &body);
+    Json activityCreate(const Json &body);
+    Json activityUpdate(const Json &body);
+    Json activityFinish(const Json &body);
+    // The running activity a goods item takes part in, as goods records carry it (null: none).
+    Json activityOf(int64_t goodsId) const;
+    Json *activityById(int64_t id);
+    Json bonusRecords(const Json &body);
+    Json prepaidRecords(const Json &body);
+    Json prepaidStoredRecords(const Json &body);
+    Json prepaidRecharge(const Json &body);
+    Json prepaidRefund(const Json &body);
+
+    // Ledger lines of a member's points and stored value, newest last.
+    void addBonusRecord(const Json &member, int64_t origin, double bonus, const std::string &billCode,
+                        const std::string &at);
+    void addPrepaidRecord(const Json &member, int64_t type, double amt, double gift, int64_t acctId,
+                          int64_t billId, const std::string &billCode, const std::string &at);
+    std::string nextPayCode();
+
+    std::map<std::string, Handler> _handlers;
+    std::mutex _mutex;
+    std::string _error;
+
+    Json _merchant = Json::object();
+    Json _settings = Json::object();
+    Json _categories = Json::array();
+    Json _units = Json::array(); // the merchant's unit library
+    std::vector<Goods> _goods;
+    Json _memberTypes = Json::array();
+    Json _members = Json::array();
+    Json _supplierTypes = Json::array();
+    Json _suppliers = Json::array();
+    std::vector<Json> _bills; // whole sale bills, oldest first
+    Json _activities = Json::array(); // whole activities (activity_base, rules, products)
+    int64_t _nextActivityId = 901;
+    Json _bonusRecords = Json::array();
+    Json _prepaidRecords = Json::array();
+    Json _openShift = Json::object();
+    Json _finishedShifts = Json::array();
+    int64_t _nextBillId = 9001;
+    int64_t _nextMemberId = 1001;
+    int64_t _nextUnitId = 101;
+    int64_t _payCodeSeq = 1;
+    int64_t _nextRecordId = 1;
+};
+
+} // namespace sandbox
