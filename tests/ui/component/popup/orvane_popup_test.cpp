@@ -1,4 +1,5 @@
 #include "ui/component/popup/orvane_popup.h"
+#include "ui/component/popup/popup_bulk_menu_view.h"
 #include "ui/component/popup/popup_custom_view.h"
 #include "ui/component/popup_menu/i_popup_menu.h"
 
@@ -226,6 +227,64 @@ TEST_F(OrvanePopupTest, AnchoredMenuGoesWithThePoppedRoute)
     EXPECT_FALSE(controller.isShowing()); // hidden at once, before the page goes
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(entry.isNull());
+}
+
+TEST_F(OrvanePopupTest, BulkMenuPlacementAndRowTaps)
+{
+    auto items = [] {
+        QList<OperationItem> list;
+        for (const char *name : {"导出记录", "批量编辑", "打印标签", "启用", "删除"}) {
+            OperationItem item;
+            item.name = QString::fromUtf8(name);
+            item.id = item.name;
+            list << item;
+        }
+        return list;
+    };
+    struct Row {
+        const char *what;
+        double pointY;
+        bool upwards;
+    };
+    // The top value is the point's y − 10; 5 rows count 200.
+    const std::vector<Row> rows = {
+        {"room below: opens downwards, 10 under the top value", 300, false},
+        {"100 above the bottom: 100 < 10 + 200, opens upwards", 768 - 100 + 10, true},
+    };
+    for (const Row &row : rows) {
+        std::vector<QString> picked;
+        int dismissed = 0;
+        int depthAtPick = -1;
+        PopupBulkMenuView::show(page, items(), QPointF(900, row.pointY),
+                                [&](const OperationItem &i) { picked.push_back(i.id), depthAtPick = nav->depth(); },
+                                [&] { ++dismissed; });
+        ASSERT_EQ(nav->depth(), 2) << row.what;
+        auto *view = qobject_cast<PopupBulkMenuView *>(static_cast<OrvanePopupRoute *>(nav->topRoute())->child());
+        ASSERT_NE(view, nullptr);
+        const QRect box(view->box()->mapTo(&window, QPoint(0, 0)), view->box()->size());
+        const double top = row.pointY - 10;
+        if (row.upwards)
+            EXPECT_EQ(box.bottom() + 1, int(top - 40)) << row.what;
+        else
+            EXPECT_EQ(box.top(), int(top + 10)) << row.what;
+        EXPECT_EQ(box.right() + 1, 1366 - 8) << row.what;
+        EXPECT_EQ(view->items()[0].textSet->text, QStringLiteral("导出记录")); // the absent preset filled in
+
+        // A row tap: the route is closed first, then the choice is reported; no dismiss callback.
+        const QList<QWidget *> cells = view->box()->findChildren<QWidget *>(QStringLiteral("bulkMenuRow"));
+        ASSERT_EQ(cells.size(), 5);
+        QTest::mouseClick(cells[4], Qt::LeftButton);
+        EXPECT_EQ(picked, std::vector<QString>{QStringLiteral("删除")}) << row.what;
+        EXPECT_EQ(depthAtPick, 1) << row.what;
+        EXPECT_EQ(dismissed, 0) << row.what;
+    }
+
+    // A tap elsewhere: the dismiss callback, then the route closes.
+    int dismissed = 0;
+    PopupBulkMenuView::show(page, items(), QPointF(900, 300), [](const OperationItem &) {}, [&] { ++dismissed; });
+    tapAt(QPoint(100, 700));
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(nav->depth(), 1);
 }
 
 } // namespace
