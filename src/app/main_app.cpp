@@ -25,6 +25,7 @@
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
@@ -116,6 +117,7 @@ bool isLoginStored()
 void installProgramSources()
 {
     installApiSources();
+    IAppBar::installPageBarBuilder();
     FrameworkHooks &hooks = FrameworkHooks::instance();
     hooks.hideKeyboard = [] { IKeyboard::hide(); };
     hooks.isLogin = [] { return isLoginStored(); };

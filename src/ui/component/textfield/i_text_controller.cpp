@@ -1,0 +1,228 @@
+#include "ui/component/textfield/i_text_controller.h"
+
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QValidator>
+
+// Runs the formatter chain on each user edit. It never says Invalid: a refused edit is answered
+// with the old text, which the line edit then takes back (Invalid would also block Enter).
+class FormatterValidator : public QValidator {
+public:
+    explicit FormatterValidator(ITextController *edit) : QValidator(edit), _edit(edit) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (_edit->_bypass || _edit->_formatters.empty())
+            return Acceptable;
+        const TextEditingValue result = _edit->_runFormatters(_edit->_last, TextEditingValue::collapsed(input, pos));
+        if (result.text != input) {
+            input = result.text;
+            pos = result.selectionExtent < 0 ? int(result.text.size()) : qMin(result.selectionExtent, int(input.size()));
+        }
+        return Acceptable;
+    }
+
+private:
+    ITextController *_edit;
+};
+
+ITextController::ITextController(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new FormatterValidator(this));
+    setFrame(false);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const bool changed = text != _last.text;
+        _last = TextEditingValue::collapsed(text, cursorPosition());
+        if (changed)
+            emit userEdited(text);
+    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (_last.text == QLineEdit::text()) {
+            _last.selectionBase = hasSelectedText() ? selectionStart() : now;
+            _last.selectionExtent = now;
+        }
+    });
+}
+
+void ITextController::setFormatters(FormatterList formatters) { _formatters = std::move(formatters); }
+
+TextEditingValue ITextController::value() const
+{
+    if (!_selectionValid)
+        return {QLineEdit::text(), -1, -1};
+    if (hasSelectedText())
+        return {QLineEdit::text(), selectionStart(), selectionStart() + int(selectedText().size())};
+    return TextEditingValue::collapsed(QLineEdit::text(), cursorPosition());
+}
+
+void ITextController::setValue(const TextEditingValue &v)
+{
+    _bypass = true;
+    if (QLineEdit::text() != v.text)
+        setText(v.text);
+    _selectionValid = v.selectionBase >= 0 && v.selectionExtent >= 0;
+    if (_selectionValid) {
+        if (v.selectionBase == v.selectionExtent)
+            setCursorPosition(qMin(v.selectionExtent, int(v.text.size())));
+        else
+            setSelection(v.selectionBase, v.selectionExtent - v.selectionBase);
+    }
+    _bypass = false;
+    _last = value();
+}
+
+TextEditingValue ITextController::_runFormatters(const TextEditingValue &oldValue, const TextEditingValue &newValue) const
+{
+    TextEditingValue v = newValue;
+    for (const auto &f : _formatters) {
+        v = f->formatEditUpdate(oldValue, v);
+        if (v == oldValue)
+            break;
+    }
+    return v;
+}
+
+QVariant ITextController::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The platform opens its touch keyboard only for a focus that takes input-method text.
+    if (query == Qt::ImEnabled)
+        if (auto *node = qobject_cast<INoKeyboardFocusNode *>(IFocusNode::of(this)); node && !node->allowSystemKeyboard())
+            return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+void ITextController::mousePressEvent(QMouseEvent *e)
+{
+    _selectionValid = true;
+    QLineEdit::mousePressEvent(e);
+}
+
+void ITextController::keyPressEvent(QKeyEvent *e)
+{
+    _selectionValid = true;
+    QLineEdit::keyPressEvent(e);
+}
+
+IGrowingTextEdit::IGrowingTextEdit(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setFrameStyle(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    document()->setDocumentMargin(0);
+    connect(document(), &QTextDocument::contentsChanged, this, &IGrowingTextEdit::onContentsChanged);
+    updateHeight();
+}
+
+void IGrowingTextEdit::setMaxLines(std::optional<int> maxLines)
+{
+    _maxLines = maxLines;
+    setLineWrapMode(maxLines == 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    updateHeight();
+}
+
+void IGrowingTextEdit::setValue(const QString &text)
+{
+    _bypass = true;
+    if (toPlainText() != text)
+        setPlainText(text);
+    _last = text;
+    _bypass = false;
+    moveCaretToEnd();
+}
+
+void IGrowingTextEdit::moveCaretToEnd()
+{
+    QTextCursor c = textCursor();
+    c.movePosition(QTextCursor::End);
+    setTextCursor(c);
+}
+
+void IGrowingTextEdit::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & Qt::ShiftModifier)) {
+        if (_enterWrap) {
+            // The break goes at the end of the text, wherever the caret is.
+            moveCaretToEnd();
+            insertPlainText(QStringLiteral("\n"));
+        } else {
+            emit submitted(toPlainText());
+        }
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void IGrowingTextEdit::resizeEvent(QResizeEvent *e)
+{
+    QPlainTextEdit::resizeEvent(e);
+    updateHeight();
+}
+
+void IGrowingTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (_maxLines == 1 && source && source->hasText()) {
+        QString t = source->text();
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        insertPlainText(t);
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void IGrowingTextEdit::onContentsChanged()
+{
+    updateHeight();
+    if (_bypass)
+        return;
+    QString text = toPlainText();
+    QString result = text;
+    for (const auto &f : _formatters) {
+        const TextEditingValue v = f->formatEditUpdate(TextEditingValue::collapsed(_last, int(_last.size())),
+                                                       TextEditingValue::collapsed(result, int(result.size())));
+        result = v.text;
+    }
+    if (_maxLength > 0 && result.size() > _maxLength) {
+        // Refused as a whole when the old text already filled the limit; a paste is cut at it.
+        if (_last.size() >= _maxLength) {
+            result = _last;
+        } else {
+            int cut = _maxLength;
+            if (cut > 0 && result.at(cut - 1).isHighSurrogate())
+                --cut;
+            result = result.left(cut);
+        }
+    }
+    if (result != text) {
+        const int caret = textCursor().position() - int(text.size() - result.size());
+        _bypass = true;
+        setPlainText(result);
+        QTextCursor c = textCursor();
+        c.setPosition(qBound(0, caret, int(result.size())));
+        setTextCursor(c);
+        _bypass = false;
+    }
+    if (result == _last)
+        return;
+    _last = result;
+    emit userEdited(result);
+}
+
+void IGrowingTextEdit::updateHeight()
+{
+    if (fillsHeight)
+        return;
+    const int lineH = fontMetrics().lineSpacing();
+    int lines = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        lines += qMax(1, b.layout() ? b.layout()->lineCount() : 1);
+    lines = qMax(lines, _minLines);
+    if (_maxLines)
+        lines = qMin(lines, *_maxLines);
+    setFixedHeight(lines * lineH + 4);
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include "ui/component/textfield/input_number_formatter.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <vector>
+
+using FormatterList = std::vector<std::shared_ptr<const TextInputFormatter>>;
+
+// The text of a one-line field. The user's edits pass the formatter chain (a refused edit leaves
+// text and caret as they were); the owner's writes through setValue bypass it.
+class ITextController : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ITextController(QWidget *parent = nullptr);
+
+    void setFormatters(FormatterList formatters);
+    const FormatterList &formatters() const { return _formatters; }
+
+    TextEditingValue value() const;
+    // Written as given; no formatter runs and textEdited is not emitted.
+    void setValue(const TextEditingValue &value);
+    void setValue(const QString &text) { setValue(TextEditingValue::collapsed(text, int(text.size()))); }
+    // The caret position, or -1 when the text has never been given a selection since it was set.
+    bool hasValidSelection() const { return _selectionValid; }
+
+    TextEditingValue _runFormatters(const TextEditingValue &oldValue, const TextEditingValue &newValue) const;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+signals:
+    // A user edit that changed the text (a refused edit emits nothing).
+    void userEdited(const QString &text);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    friend class FormatterValidator;
+    FormatterList _formatters;
+    TextEditingValue _last;
+    bool _bypass = false;
+    bool _selectionValid = false;
+};
+
+// A text that grows with its lines up to maxLines, for remarks and multi-line fields.
+class IGrowingTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit IGrowingTextEdit(QWidget *parent = nullptr);
+
+    // 0: no limit. Counted in UTF-16 units, never splitting a surrogate pair.
+    void setMaxLength(int maxLength) { _maxLength = maxLength; }
+    void setMaxLines(std::optional<int> maxLines);
+    // Enter inserts a line break (true) or submits (false).
+    void setEnterWrap(bool wrap) { _enterWrap = wrap; }
+    void setFormatters(FormatterList formatters) { _formatters = std::move(formatters); }
+    // Written as given, caret at the end; no signal of a user edit.
+    void setValue(const QString &text);
+    QString text() const { return toPlainText(); }
+    void moveCaretToEnd();
+    // Keeps the height between lines of minLines and maxLines.
+    void setMinLines(int lines) { _minLines = lines; updateHeight(); }
+    bool fillsHeight = false; // the owner sizes the box; no growing
+    using QPlainTextEdit::setViewportMargins;
+
+signals:
+    void userEdited(const QString &text);
+    void submitted(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void onContentsChanged();
+    void updateHeight();
+
+    int _maxLength = 0;
+    std::optional<int> _maxLines;
+    int _minLines = 1;
+    bool _enterWrap = false;
+    FormatterList _formatters;
+    QString _last;
+    bool _bypass = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+// The focus of one field: which widget holds it, and a signal after every gain and loss
+// (sent once the toolkit has moved the focus, so handlers see the new state).
+class IFocusNode : public QObject {
+    Q_OBJECT
+public:
+    explicit IFocusNode(QObject *parent = nullptr);
+
+    void attach(QWidget *widget);
+    QWidget *widget() const { return _widget; }
+    bool hasFocus() const;
+    void requestFocus();
+    void unfocus();
+
+    // The node attached to w, or null.
+    static IFocusNode *of(const QWidget *w);
+
+signals:
+    void focusChanged(bool hasFocus);
+
+private:
+    QPointer<QWidget> _widget;
+    bool _had = false;
+};
+
+// A focus node that says whether the operating system's touch keyboard may open for it. Its
+// widget then tells the platform it takes no input-method text, which keeps the touch keyboard shut.
+class INoKeyboardFocusNode : public IFocusNode {
+    Q_OBJECT
+public:
+    explicit INoKeyboardFocusNode(QObject *parent = nullptr);
+    bool allowSystemKeyboard() const { return _allowSystemKeyboard; }
+    void setAllowSystemKeyboard(bool allow);
+
+private:
+    bool _allowSystemKeyboard = false;
+};

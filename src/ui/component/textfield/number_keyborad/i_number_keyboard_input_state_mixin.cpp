@@ -1,0 +1,77 @@
+#include "ui/component/textfield/number_keyborad/i_number_keyboard_input_state_mixin.h"
+
+#include "common/utils/mine_log_util.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
+#include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
+
+INumberKeyboardInputStateMixin::INumberKeyboardInputStateMixin()
+    : inputFormatter(std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.onlyRetainValidBit = true}))
+{
+}
+
+INumberKeyboardInputStateMixin::~INumberKeyboardInputStateMixin() { disposeNumberKeyboard(); }
+
+void INumberKeyboardInputStateMixin::startNumberKeyboard(QWidget *host)
+{
+    focusNode = new INoKeyboardFocusNode(host);
+    textController = new ITextController(host);
+    focusNode->attach(textController);
+    _focusConnection = QObject::connect(focusNode, &IFocusNode::focusChanged, host,
+                                        [this](bool has) { _handleFocusChanged(has); });
+}
+
+void INumberKeyboardInputStateMixin::disposeNumberKeyboard()
+{
+    QObject::disconnect(_focusConnection);
+}
+
+void INumberKeyboardInputStateMixin::_handleFocusChanged(bool hasFocus)
+{
+    if (!hasFocus)
+        return;
+    _keyTyped = false;
+    showHideCallback(true);
+}
+
+void INumberKeyboardInputStateMixin::syncKeyboardText()
+{
+    if (textController)
+        keyboardText = textController->text();
+}
+
+INumberKeyboardView *INumberKeyboardInputStateMixin::layoutNumberInput()
+{
+    auto typed = [this](const QString &text) {
+        _keyTyped = true;
+        _textDidChange(text);
+    };
+    return new INumberKeyboardView(
+        [this, typed] { keyboardText = INumberInputDispatcher::clear(textController, typed); },
+        [this] {
+            // Confirming an untouched field keeps its value: nothing was typed, so nothing is
+            // reported before the commit restores the last value.
+            const bool typedSomething = _keyTyped;
+            INumberInputDispatcher::confirm(textController, [this, typedSomething](const QString &text) {
+                if (typedSomething || !text.isEmpty())
+                    _textDidChange(text);
+            });
+            showHideCallback(false);
+        },
+        [this, typed](const QString &key) {
+            keyboardText = INumberInputDispatcher::insertText(textController, key, keyboardText, inputFormatter.get(),
+                                                              typed);
+        },
+        [this, typed] { keyboardText = INumberInputDispatcher::manualDelete(textController, keyboardText, typed); },
+        INumberKeyboardViewArgs{.sureText = sureText, .sizeCallback = [this](QSizeF s) { keyboardSize = s; }});
+}
+
+void INumberKeyboardInputStateMixin::_textDidChange(const QString &text)
+{
+    MineLogUtil::log(QStringLiteral("textController.text = ") + text + QStringLiteral("  lastInputText =") +
+                     lastInputText);
+    if (!textDidChange)
+        return;
+    lastInputText = textController->text();
+    textDidChange(lastInputText);
+}

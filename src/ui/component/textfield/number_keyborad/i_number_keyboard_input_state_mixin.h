@@ -1,0 +1,49 @@
+#pragma once
+#include "ui/component/textfield/input_number_formatter.h"
+#include "ui/component/textfield/number_keyborad/i_number_input_dispatcher.h"
+#include "ui/component/textfield/number_keyborad/i_number_text_field_follower.h"
+
+#include <QMetaObject>
+#include <QSizeF>
+#include <memory>
+#include <optional>
+
+class ITextController;
+class INoKeyboardFocusNode;
+class INumberKeyboardView;
+class QWidget;
+
+// What a numeric field takes in to own a key panel: its focus node and text, the formatter the
+// keys go through, and the panel's running text.
+class INumberKeyboardInputStateMixin {
+public:
+    INumberKeyboardInputStateMixin();
+    virtual ~INumberKeyboardInputStateMixin();
+
+    std::optional<QString> sureText = QStringLiteral("确定");
+    QString keyboardText;
+    QString lastInputText;
+    QSizeF keyboardSize{360, 240};
+    INoKeyboardFocusNode *focusNode = nullptr;
+    ITextController *textController = nullptr;
+    std::shared_ptr<const InputNumberFormatter> inputFormatter;
+    KeyboardShowHide showHideCallback = [](std::optional<bool>) {};
+    TextDidChange textDidChange;
+
+    // Whether a key has changed the text since the field last gained focus.
+    bool keyTypedSinceFocus() const { return _keyTyped; }
+
+protected:
+    // host owns the node and the controller.
+    void startNumberKeyboard(QWidget *host);
+    void disposeNumberKeyboard();
+    INumberKeyboardView *layoutNumberInput();
+    void _handleFocusChanged(bool hasFocus);
+    void _textDidChange(const QString &text);
+    // The running text starts from what the field shows when the panel takes over.
+    void syncKeyboardText();
+
+private:
+    QMetaObject::Connection _focusConnection;
+    bool _keyTyped = false;
+};

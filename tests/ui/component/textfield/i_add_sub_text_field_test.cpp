@@ -1,0 +1,221 @@
+// The quantity stepper: bounds and steps, the reduced states, typing through the key panel.
+#include "common/utils/i_date_time.h"
+#include "common/utils/i_number.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+
+#include "field_fixture.h"
+
+namespace {
+
+class AddSubTest : public FieldWindowTest {
+protected:
+    void SetUp() override
+    {
+        FieldWindowTest::SetUp();
+        Global::instance().reset();
+        IDateTime::setClockForTest([this] { return clock; });
+    }
+    void TearDown() override
+    {
+        IDateTime::setClockForTest({});
+        Global::instance().reset();
+        FieldWindowTest::TearDown();
+    }
+    IAddSubTextField *make(AddSubState state, const QString &text, InputNumberFormatterArgs fmt = {.onlyRetainValidBit = true})
+    {
+        IAddSubTextFieldArgs a;
+        a.addCallback = [this](double s) { adds << s; };
+        a.addSubState = state;
+        a.moreCallback = [this] { ++mores; };
+        a.focusStatusCallback = [this](bool f, const QString &t) { focus << QStringLiteral("%1:%2").arg(f).arg(t); };
+        a.inputFormatter = std::make_shared<InputNumberFormatter>(fmt);
+        a.subCallback = [this](double s) { subs << s; };
+        a.text = text;
+        a.textDidChange = [this](const QString &t) { changes << t; };
+        a.keyboardHideCallback = [this] { ++keyboardHides; };
+        field = place(new IAddSubTextField(std::move(a)));
+        return field;
+    }
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+    QDateTime clock = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    IAddSubTextField *field = nullptr;
+    QList<double> adds, subs;
+    QStringList changes, focus;
+    int mores = 0, keyboardHides = 0;
+};
+
+struct StepRow {
+    const char *name;
+    const char *text;
+    InputNumberFormatterArgs fmt;
+    bool plus; // plus or minus
+    std::optional<double> reported;
+    const char *toast;
+};
+
+TEST_F(AddSubTest, BoundsAndSteps)
+{
+    const StepRow rows[] = {
+        {"plus at the maximum", "3", {.maxValue = 3}, true, std::nullopt, "不能大于3.00"},
+        {"plus below the maximum", "2", {.maxValue = 3}, true, 1.0, ""},
+        {"plus past the maximum by a fraction", "2.5", {.maxValue = 3}, true, std::nullopt, "不能大于3.00"},
+        {"minus one", "3", {.maxValue = 3}, false, 1.0, ""},
+        {"minus a fraction removes it", "0.5", {}, false, 0.5, ""},
+        {"minus to the minimum", "1", {.minValue = 0}, false, 1.0, ""},
+        {"minus at the minimum", "0", {.minValue = 0}, false, std::nullopt, "不能小于0.00"},
+        {"minus below a minimum of two", "2.5", {.minValue = 2}, false, std::nullopt, "不能小于2.00"},
+        {"whole quantities", "5", {.decimalLimit = 0, .maxValue = 5}, true, std::nullopt, "不能大于5"},
+        {"unreadable counts zero", "abc", {}, false, std::nullopt, "不能小于0.00"},
+        {"default maximum", "999999999", {}, true, std::nullopt, "不能大于999999999.99"},
+    };
+    for (const StepRow &r : rows) {
+        adds.clear();
+        subs.clear();
+        LoadingManager::dismiss();
+        make(AddSubState::addSubChange, r.text, r.fmt);
+        click(r.plus ? field->addButton() : field->subButton());
+        const QList<double> &got = r.plus ? adds : subs;
+        if (r.reported)
+            EXPECT_EQ(got, QList<double>{*r.reported}) << r.name;
+        else
+            EXPECT_TRUE(got.isEmpty()) << r.name;
+        EXPECT_EQ(toastText(), QString::fromUtf8(r.toast)) << r.name;
+        EXPECT_TRUE((r.plus ? subs : adds).isEmpty()) << r.name;
+        delete field;
+    }
+}
+
+TEST_F(AddSubTest, StepsGoToTheOwnerWhoRebuilds)
+{
+    // The owner keeps the quantity; the field only reports steps.
+    double qty = 1;
+    IAddSubTextFieldArgs a;
+    a.addSubState = AddSubState::addSubChange;
+    a.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.maxValue = 3, .onlyRetainValidBit = true});
+    a.text = "1";
+    field = place(new IAddSubTextField(a));
+    auto rebuild = [&] {
+        IAddSubTextFieldArgs b = a;
+        b.text = INumber::formatDoubleInvalidDigits(2, qty);
+        field->rebuild(b);
+    };
+    a.addCallback = [&](double s) { qty += s; rebuild(); };
+    a.subCallback = [&](double s) { qty -= s; rebuild(); };
+    field->rebuild(a);
+    for (int i = 0; i < 4; ++i)
+        click(field->addButton());
+    EXPECT_EQ(qty, 3);
+    EXPECT_EQ(field->textController->text(), "3");
+    for (int i = 0; i < 5; ++i)
+        click(field->subButton());
+    EXPECT_EQ(qty, 0);
+    EXPECT_EQ(field->textController->text(), "0");
+    // Holding a button steps once: there is no repeat.
+    QTest::mousePress(field->addButton(), Qt::LeftButton, {}, field->addButton()->rect().center());
+    testkit::spin(700);
+    QTest::mouseRelease(field->addButton(), Qt::LeftButton, {}, field->addButton()->rect().center());
+    EXPECT_EQ(qty, 1);
+}
+
+TEST_F(AddSubTest, TypingOnTheKeypadAndConfirm)
+{
+    make(AddSubState::addSubChange, "3");
+    field->textController->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(field->textController->text(), "");
+    EXPECT_EQ(field->textController->placeholderText(), "3");
+    EXPECT_EQ(focus, QStringList{"1:"});
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->sureLabel(), QStringLiteral("确定"));
+    tapKeys("1,2,delete,5");
+    EXPECT_EQ(field->textController->text(), "15");
+    EXPECT_EQ(field->lastInputText, "15");
+    tapKeys("sure");
+    EXPECT_EQ(field->textController->text(), "15");
+    EXPECT_EQ(changes.last(), "15");
+    EXPECT_EQ(keyboardHides, 1);
+    EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
+}
+
+TEST_F(AddSubTest, FocusAndConfirmKeepsTheQuantity)
+{
+    make(AddSubState::addSubChange, "3");
+    field->textController->setFocus();
+    QApplication::processEvents();
+    tapKeys("sure");
+    EXPECT_EQ(field->textController->text(), "3");
+    EXPECT_FALSE(changes.contains("0"));
+    EXPECT_EQ(changes.last(), "3");
+}
+
+TEST_F(AddSubTest, PlusOnAFieldJustEmptiedOnlyEndsTheEditing)
+{
+    make(AddSubState::addSubChange, "2");
+    field->textController->setFocus();
+    QApplication::processEvents();
+    // The panel's barrier covers the window; the field's own plus is reached once it is closed.
+    field->_addOnTap();
+    EXPECT_TRUE(adds.isEmpty());
+    EXPECT_EQ(field->textController->text(), "2");
+    EXPECT_FALSE(field->textController->hasFocus());
+}
+
+TEST_F(AddSubTest, SingleButtonBadgeAndDebounce)
+{
+    make(AddSubState::chooseSpec, "0");
+    ASSERT_NE(field->onlyOneButton(), nullptr);
+    EXPECT_FALSE(field->isBadgeVisible());
+    field->setText("2.6");
+    EXPECT_EQ(field->badgeText(), "3");
+    click(field->onlyOneButton());
+    clock = clock.addMSecs(400);
+    click(field->onlyOneButton());
+    EXPECT_EQ(mores, 1);
+    clock = clock.addMSecs(1500);
+    click(field->onlyOneButton());
+    EXPECT_EQ(mores, 2);
+
+    // The state decides the controls.
+    IAddSubTextFieldArgs a;
+    a.addSubState = AddSubState::onlyAdd;
+    field->rebuild(a);
+    EXPECT_NE(field->addButton(), nullptr);
+    EXPECT_EQ(field->subButton(), nullptr);
+    a.addSubState = AddSubState::editMore;
+    a.addButtonKey = "cartTarget";
+    field->rebuild(a);
+    QApplication::processEvents();
+    ASSERT_NE(field->editButton(), nullptr);
+    EXPECT_EQ(field->editButton()->objectName(), "cartTarget");
+    EXPECT_TRUE(field->textController->isVisible());
+}
+
+TEST_F(AddSubTest, NoTouchScreenTypesOnTheKeyboard)
+{
+    Global::instance().isTouchScreen = false;
+    make(AddSubState::addSubChange, "3");
+    EXPECT_FALSE(field->usesCustomKeyboard());
+    field->textController->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), nullptr);
+    QTest::keyClicks(field->textController, "4.5");
+    EXPECT_EQ(changes.last(), "4.5");
+    EXPECT_EQ(field->lastInputText, "3"); // typing does not touch the committed text
+    field->textController->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(field->textController->text(), "4.5");
+    EXPECT_EQ(keyboardHides, 1);
+    // Plus on an unfocused field steps at once.
+    click(field->addButton());
+    EXPECT_EQ(adds, QList<double>{1.0});
+}
+
+TEST(ChangeStyleSetTest, JsonKeys)
+{
+    EXPECT_EQ(ChangeStyleSet::changed().toJson().dump(), R"({"change":true,"length":5,"fontSize":12.0})");
+    EXPECT_EQ(ChangeStyleSet::fromJson(ChangeStyleSet::changed().toJson()), ChangeStyleSet::changed());
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+// The number field with its key panel, offscreen: focus rules, commits, hints, keys.
+#include "ui/component/textfield/i_field_box.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
+
+#include "field_fixture.h"
+
+namespace {
+
+class NumberFieldTest : public FieldWindowTest {
+protected:
+    INumberTextField *make(INumberTextFieldArgs args)
+    {
+        args.textDidChange = [this](const QString &t) { changes << t; };
+        args.focusStatusCallback = [this](bool f, const QString &t) { focus << QStringLiteral("%1:%2").arg(f).arg(t); };
+        args.keyboardHideCallback = [this] { ++keyboardHides; };
+        args.textSubmitted = [this](const QString &t) { submits << t; };
+        field = place(new INumberTextField(std::move(args)));
+        return field;
+    }
+    ITextController *edit() const { return field->textController; }
+    QString shown() const { return edit()->text(); }
+    QString hint() const { return edit()->placeholderText(); }
+    void focusIn() { edit()->setFocus(Qt::MouseFocusReason); QApplication::processEvents(); }
+    void focusOut() { edit()->clearFocus(); QApplication::processEvents(); }
+
+    INumberTextField *field = nullptr;
+    QStringList changes, focus, submits;
+    int keyboardHides = 0;
+};
+
+TEST_F(NumberFieldTest, EmptyDefaultsCommitZero)
+{
+    make({});
+    focusIn();
+    EXPECT_EQ(focus, QStringList{"1:"});
+    focusOut();
+    EXPECT_EQ(shown(), "0");
+    EXPECT_EQ(changes.last(), "0");
+}
+
+struct CommitRow {
+    const char *name;
+    WhatShowWhenCleanUnFocus rule;
+    bool onlyRetainValidBit;
+    const char *typed; // on the hardware keyboard after the focus emptied the field
+    const char *committed;
+};
+
+TEST_F(NumberFieldTest, CommitTable)
+{
+    using W = WhatShowWhenCleanUnFocus;
+    const CommitRow rows[] = {
+        {"last input restored", W::formatLastInput, true, "", "8"},
+        {"typed value", W::formatLastInput, true, "12.5", "12.5"},
+        {"trailing zeros dropped", W::formatLastInput, true, "12.50", "12.5"},
+        {"exact decimals", W::formatLastInput, false, "12.5", "12.50"},
+        {"exact decimals of the last input", W::formatLastInput, false, "", "8.00"},
+        {"zero", W::formatZero, true, "", "0"},
+        {"origin text", W::formatOriginText, true, "", "8"},
+        {"retain clean", W::formatRetainClean, true, "", ""},
+        {"retain clean typed", W::formatRetainClean, false, "3", "3.00"},
+    };
+    for (const CommitRow &r : rows) {
+        changes.clear();
+        auto fmt = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.onlyRetainValidBit = r.onlyRetainValidBit});
+        make({.text = "8", .inputFormatter = fmt, .whenCleanUnFocus = r.rule, .isShowCustomNumberKeyboard = false});
+        focusIn();
+        EXPECT_EQ(shown(), "") << r.name;
+        QTest::keyClicks(edit(), r.typed);
+        focusOut();
+        EXPECT_EQ(shown(), r.committed) << r.name;
+        EXPECT_EQ(changes.last(), r.committed) << r.name;
+        delete field;
+    }
+}
+
+TEST_F(NumberFieldTest, HintRules)
+{
+    using W = WhatShowWhenCleanUnFocus;
+    make({.text = "8", .hintText = QStringLiteral("请输入"), .whenCleanUnFocus = W::formatLastInput});
+    focusIn();
+    EXPECT_EQ(hint(), "8");
+    delete field;
+
+    make({.text = "8", .hintText = QStringLiteral("请输入"), .whenCleanUnFocus = W::formatZero});
+    focusIn();
+    EXPECT_EQ(hint(), QStringLiteral("请输入"));
+    delete field;
+
+    make({.text = "12.50", .hintSymbol = QStringLiteral("￥"), .isShowCustomNumberKeyboard = false});
+    focusIn();
+    EXPECT_EQ(hint(), QStringLiteral("￥ 12.5"));
+    delete field;
+
+    make({.text = "", .hintSymbol = QStringLiteral("￥"), .whenCleanUnFocus = W::formatRetainClean});
+    EXPECT_EQ(hint(), QStringLiteral("￥ "));
+}
+
+TEST_F(NumberFieldTest, NegativeAmountKeepsItsSign)
+{
+    auto fmt = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.onlyRetainValidBit = true, .signed_ = true});
+    make({.text = "-3", .inputFormatter = fmt, .isShowCustomNumberKeyboard = false});
+    focusIn();
+    EXPECT_EQ(hint(), "-3");
+    QTest::keyClicks(edit(), "-12.5");
+    focusOut();
+    EXPECT_EQ(shown(), "-12.5");
+    EXPECT_EQ(changes.last(), "-12.5");
+    focusIn();
+    EXPECT_EQ(hint(), "-12.5");
+    focusOut();
+    EXPECT_EQ(shown(), "-12.5");
+
+    // Exact decimals keep the sign as well.
+    delete field;
+    auto exact = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.signed_ = true});
+    make({.text = "-0.5", .inputFormatter = exact, .isShowCustomNumberKeyboard = false});
+    focusIn();
+    focusOut();
+    EXPECT_EQ(shown(), "-0.50");
+}
+
+TEST_F(NumberFieldTest, KeypadTypingDeleteAndConfirm)
+{
+    make({.text = "8"});
+    focusIn();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(shown(), "");
+    tapKeys("1,2,.,5,6");
+    EXPECT_EQ(shown(), "12.56");
+    tapKeys("7"); // a third decimal is refused
+    EXPECT_EQ(shown(), "12.56");
+    tapKeys("delete,delete");
+    EXPECT_EQ(shown(), "12.");
+    EXPECT_EQ(changes, QStringList({"1", "12", "12.", "12.5", "12.56", "12.56", "12.5", "12."}));
+    EXPECT_TRUE(edit()->hasFocus()); // the keys never take the focus
+    changes.clear();
+    tapKeys("5,sure");
+    EXPECT_FALSE(edit()->hasFocus());
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
+    EXPECT_EQ(shown(), "12.5");
+    EXPECT_EQ(changes.last(), "12.5");
+    EXPECT_EQ(keyboardHides, 1);
+    EXPECT_EQ(focus.last(), "0:12.5");
+}
+
+TEST_F(NumberFieldTest, ConfirmWithoutTypingKeepsTheValue)
+{
+    make({.text = "8"});
+    focusIn();
+    tapKeys("sure");
+    EXPECT_EQ(shown(), "8");
+    EXPECT_FALSE(changes.contains("0"));
+    EXPECT_FALSE(changes.contains(""));
+    EXPECT_EQ(changes.last(), "8");
+}
+
+TEST_F(NumberFieldTest, ClearThenConfirmCommitsZero)
+{
+    make({.text = "8"});
+    focusIn();
+    tapKeys("5,clear");
+    EXPECT_EQ(shown(), "");
+    tapKeys("sure");
+    EXPECT_EQ(shown(), "0");
+}
+
+TEST_F(NumberFieldTest, KeypadStartsFromTheFieldsText)
+{
+    make({.text = "8"});
+    focusIn();
+    tapKeys("5,sure");
+    EXPECT_EQ(shown(), "5");
+    focusIn(); // emptied by the focus rule
+    tapKeys("3");
+    EXPECT_EQ(shown(), "3");
+    tapKeys("sure");
+
+    // Without the clean rule the panel continues the shown text.
+    delete field;
+    make({.text = "12", .focusResponderOfText = FocusResponderOfText::suffixAppend});
+    focusIn();
+    EXPECT_EQ(shown(), "12");
+    tapKeys("3");
+    EXPECT_EQ(shown(), "123");
+}
+
+TEST_F(NumberFieldTest, BarrierTapCommitsAndASecondFieldTakesThePanel)
+{
+    make({.text = "4"});
+    INumberTextField *first = field;
+    QStringList secondChanges;
+    auto *second = place(new INumberTextField({.text = "9", .textDidChange = [&](const QString &t) { secondChanges << t; }}));
+    focusIn();
+    tapKeys("7");
+    second->textController->setFocus(); // the other field's panel replaces this one
+    QApplication::processEvents();
+    EXPECT_EQ(Global::instance().overlayEntries.size(), 1);
+    EXPECT_EQ(first->textController->text(), "7");
+    EXPECT_EQ(changes.last(), "7");
+
+    NumberKeyboardOverlay *overlay = second->follower()->overlay();
+    ASSERT_NE(overlay, nullptr);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(1300, 700));
+    EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
+    EXPECT_EQ(second->textController->text(), "9");
+    EXPECT_EQ(secondChanges.last(), "9");
+}
+
+TEST_F(NumberFieldTest, RebuildWhileFocusedKeepsTheTypedText)
+{
+    make({.text = "8", .isShowCustomNumberKeyboard = false});
+    focusIn();
+    QTest::keyClicks(edit(), "5");
+    field->setText("9");
+    EXPECT_EQ(shown(), "5");
+    focusOut();
+    EXPECT_EQ(shown(), "5");
+    field->setText("9.500");
+    EXPECT_EQ(shown(), "9.500"); // shown as passed, not normalised
+}
+
+TEST_F(NumberFieldTest, EnterSubmitsTheTypedTextAndCommits)
+{
+    make({.text = "8", .isShowCustomNumberKeyboard = false});
+    focusIn();
+    QTest::keyClicks(edit(), "2.50");
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(submits, QStringList{"2.50"});
+    EXPECT_FALSE(edit()->hasFocus());
+    EXPECT_EQ(shown(), "2.5");
+}
+
+TEST_F(NumberFieldTest, WithoutTouchScreenNoPanelAndEveryFocusLossEndsTheKeyboard)
+{
+    Global::instance().isTouchScreen = false;
+    make({.text = "8"});
+    EXPECT_FALSE(field->usesCustomKeyboard());
+    EXPECT_TRUE(field->focusNode->allowSystemKeyboard());
+    focusIn();
+    EXPECT_EQ(panel(), nullptr);
+    focusOut();
+    focusIn();
+    focusOut();
+    EXPECT_EQ(keyboardHides, 2);
+}
+
+TEST_F(NumberFieldTest, TouchScreenKeepsTheSystemKeyboardAway)
+{
+    make({});
+    EXPECT_FALSE(field->focusNode->allowSystemKeyboard());
+    delete field;
+    make({.isShowSystemKeyboard = true});
+    EXPECT_TRUE(field->focusNode->allowSystemKeyboard());
+}
+
+TEST_F(NumberFieldTest, DisabledTakesNoInputAndClearButtonFollowsTheText)
+{
+    make({.text = "8", .cellStatus = CellStatus::disable});
+    EXPECT_TRUE(edit()->isReadOnly());
+    EXPECT_EQ(edit()->focusPolicy(), Qt::NoFocus);
+    delete field;
+
+    make({.text = "8", .isShowCustomNumberKeyboard = false, .showClear = true});
+    EXPECT_FALSE(field->controller()->isShowClear());
+    focusIn();
+    EXPECT_FALSE(field->controller()->isShowClear()); // emptied on focus
+    QTest::keyClicks(edit(), "3");
+    EXPECT_TRUE(field->controller()->isShowClear());
+    auto *clear = field->findChild<IClearButton *>();
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(changes.last(), "");
+    EXPECT_TRUE(edit()->hasFocus());
+    EXPECT_FALSE(field->controller()->isShowClear());
+}
+
+TEST_F(NumberFieldTest, SelectionRuleSelectsOnlyWithoutACaret)
+{
+    make({.text = "12", .focusResponderOfText = FocusResponderOfText::selection, .isShowCustomNumberKeyboard = false});
+    focusIn();
+    EXPECT_EQ(edit()->selectedText(), "12");
+    EXPECT_EQ(focus, QStringList{"1:12"});
+    focusOut();
+    focus.clear();
+    edit()->setValue(TextEditingValue::collapsed(QStringLiteral("12"), 1)); // a caret the user left
+    focusIn();
+    EXPECT_FALSE(edit()->hasSelectedText());
+    EXPECT_TRUE(focus.isEmpty());
+}
+
+TEST_F(NumberFieldTest, FieldTakenDownWithItsPanelOpen)
+{
+    make({.text = "8"});
+    focusIn();
+    tapKeys("4");
+    ASSERT_NE(panel(), nullptr);
+    const int before = changes.size();
+    delete field; // a list row scrolled away while typing
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
+    EXPECT_TRUE(window->findChildren<NumberKeyboardOverlay *>().isEmpty());
+    EXPECT_EQ(changes.size(), before); // nothing reported from a field that is gone
+    EXPECT_EQ(keyboardHides, 0);
+}
+
+} // namespace
