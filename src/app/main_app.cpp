@@ -26,6 +26,7 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_app_bar.h"
+#include "ui/component/textfield/number_keyborad/text_input_binary_messenger.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
@@ -154,6 +155,8 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("SecondScreenPage { background: white; }"));
 }
+
+void CustomAppBinding::ensureInitialized() { TextInputBinaryMessenger::install(); }
 
 void GlobalBinding::dependencies()
 {
@@ -293,6 +296,7 @@ int orvaneMain(int argc, char **argv)
     if (Global::instance().isSecondScreen) {
         window.reset(runSecondScreen(args));
     } else {
+        CustomAppBinding::ensureInitialized();
         installProgramSources();
         registerStartupPages();
         SaffelInitial::init(false, [args, &window] {

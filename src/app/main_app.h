@@ -44,6 +44,13 @@ private:
     Navigator *_navigator = nullptr;
 };
 
+// The program's UI binding: the standard one, with the platform messenger that keeps the system
+// keyboard shut for fields that use the program's own keypad. Created first on the main road.
+class CustomAppBinding {
+public:
+    static void ensureInitialized();
+};
+
 class GlobalController : public BaseController {
     Q_OBJECT
 };

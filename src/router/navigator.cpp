@@ -71,6 +71,7 @@ QString Route::text() const
 {
     const QString kind = _kind == RouteKind::page     ? QStringLiteral("PageRoute")
                          : _kind == RouteKind::dialog ? QStringLiteral("DialogRoute")
+                         : _kind == RouteKind::popup  ? QStringLiteral("PopupRoute")
                                                       : QStringLiteral("BottomSheetRoute");
     return kind + QLatin1Char('(') + (_settings.hasName ? _settings.name : QStringLiteral("null")) + QLatin1Char(')');
 }
@@ -202,6 +203,7 @@ bool Navigator::canPop() const
 void Navigator::finish(Route *route, const std::any &result)
 {
     route->_navigator = nullptr;
+    emit route->leftNavigator();
     DI::removeRoute(route->id());
     if (route->_widget)
         route->_widget->hide();

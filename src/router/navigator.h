@@ -1,6 +1,6 @@
 #pragma once
 // A navigator: a stack of routes shown inside one widget. Page routes fill the navigator; dialog and
-// bottom-sheet routes are overlays over the page below them. Results reach the pusher through the
+// bottom-sheet routes are overlays over the page below them, and so are light pop-up routes. Results reach the pusher through the
 // route's completion callback when the route leaves the stack (popped, replaced or removed).
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +11,7 @@
 class Navigator;
 class NavigatorKey;
 
-enum class RouteKind { page, dialog, bottomSheet };
+enum class RouteKind { page, dialog, bottomSheet, popup };
 enum class RouteSlide { fromRight, fromBottom, none };
 
 struct RouteSettings {
@@ -63,6 +63,14 @@ public:
 
     // The route whose widget holds w (nullptr when none).
     static Route *of(const QWidget *w);
+
+protected:
+    // For route kinds that make their page from their own state.
+    void setBuilder(Builder builder) { _builder = std::move(builder); }
+
+signals:
+    // The route left its navigator (popped, replaced or removed); its widget still exists.
+    void leftNavigator();
 
 private:
     friend class Navigator;

@@ -5,6 +5,7 @@
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "test_support.h"
+#include "ui/component/textfield/number_keyborad/text_input_binary_messenger.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QApplication>
@@ -49,6 +50,13 @@ TEST(RootView, ListsDragWithTheMouseTextEditorsDoNot)
     EXPECT_TRUE(MyScrollBehavior::isApplied(list));
     EXPECT_TRUE(QScroller::hasScroller(list->viewport()));
     EXPECT_FALSE(MyScrollBehavior::isApplied(editor));
+}
+
+TEST(RootView, BindingKeepsTheSystemKeyboardShut)
+{
+    CustomAppBinding::ensureInitialized();
+    CustomAppBinding::ensureInitialized(); // once only
+    EXPECT_TRUE(TextInputBinaryMessenger::isInstalled());
 }
 
 TEST(RootView, ThemeLocaleAndSecondScreenRoute)

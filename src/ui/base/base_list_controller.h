@@ -72,10 +72,16 @@ public:
             loadData(isRefresh);
         };
         if (!isRefresh) {
+            ++_loadsInFlight;
             go();
             return;
         }
         pageNum = 1;
+        if (_loadsInFlight > 0) {
+            // Pages asked for before this refresh belong to the old list: their replies are dropped.
+            _staleLoads = _loadsInFlight;
+            refreshController->loadComplete();
+        }
         refreshController->resetNoData();
         QPointer<QObject> guard(this);
         FrameworkHooks::callCheckNetwork([this, guard, go](bool available) {
@@ -93,10 +99,14 @@ public:
     {
         if (pageNum > 1)
             _loadData();
+        else
+            refreshController->loadComplete(); // nothing to ask for yet: the footer must not wait
     }
 
     void loadSuc(bool isRefresh, const QList<Item> &list, int total, int exAddCount = 0)
     {
+        if (!isRefresh && _dropStaleLoad())
+            return;
         FrameworkHooks::callDismissLoading();
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
@@ -120,6 +130,8 @@ public:
 
     void loadFail(const QString &message, bool isRefresh)
     {
+        if (!isRefresh && _dropStaleLoad())
+            return;
         FrameworkHooks::callShowToast(message);
         refreshComplete(isRefresh);
     }
@@ -131,6 +143,18 @@ public:
         else
             refreshController->loadComplete();
         emit rebuild();
+    }
+
+    // Counts a load-more reply; true when a refresh started after it was asked for.
+    bool _dropStaleLoad()
+    {
+        if (_loadsInFlight > 0)
+            --_loadsInFlight;
+        if (_staleLoads == 0)
+            return false;
+        --_staleLoads;
+        MineLogUtil::log(QStringLiteral("load more reply dropped: a refresh started after it"));
+        return true;
     }
 
     void resetAndRefresh()
@@ -150,6 +174,10 @@ public:
 
     QString getStartDate() const { return listbase::requestDate(timeItem().begin); }
     QString getEndDate() const { return listbase::requestDate(timeItem().end); }
+
+private:
+    int _loadsInFlight = 0; // load-more requests not answered yet
+    int _staleLoads = 0;    // of those, the ones asked for before the latest refresh
 };
 
 // A row of a list-and-detail screen has an int id.
@@ -236,10 +264,16 @@ public:
             loadDataListApi(goToDetailId, isRefresh);
         };
         if (!isRefresh) {
+            ++_loadsInFlight;
             go();
             return;
         }
         pageNum = 1;
+        if (_loadsInFlight > 0) {
+            // Pages asked for before this refresh belong to the old list: their replies are dropped.
+            _staleLoads = _loadsInFlight;
+            refreshController()->loadComplete();
+        }
         refreshController()->resetNoData();
         QPointer<QObject> guard(this);
         FrameworkHooks::callCheckNetwork([this, guard, go](bool available) {
@@ -257,10 +291,14 @@ public:
     {
         if (pageNum > 1)
             loadData();
+        else
+            refreshController()->loadComplete(); // nothing to ask for yet: the footer must not wait
     }
 
     void loadSuc(bool isRefresh, const QList<Item> &list, int totalCount)
     {
+        if (!isRefresh && _dropStaleLoad())
+            return;
         FrameworkHooks::callDismissLoading();
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
@@ -285,6 +323,8 @@ public:
 
     void loadFail(const QString &message, bool isRefresh)
     {
+        if (!isRefresh && _dropStaleLoad())
+            return;
         FrameworkHooks::callShowToast(message);
         refreshComplete(isRefresh);
     }
@@ -371,4 +411,20 @@ public:
 
     QString getStartDate() const { return filterLogic ? listbase::requestDate(filterLogic->selectedTimeItem().begin) : QString(); }
     QString getEndDate() const { return filterLogic ? listbase::requestDate(filterLogic->selectedTimeItem().end) : QString(); }
+
+    // Counts a load-more reply; true when a refresh started after it was asked for.
+    bool _dropStaleLoad()
+    {
+        if (_loadsInFlight > 0)
+            --_loadsInFlight;
+        if (_staleLoads == 0)
+            return false;
+        --_staleLoads;
+        MineLogUtil::log(QStringLiteral("load more reply dropped: a refresh started after it"));
+        return true;
+    }
+
+private:
+    int _loadsInFlight = 0; // load-more requests not answered yet
+    int _staleLoads = 0;    // of those, the ones asked for before the latest refresh
 };

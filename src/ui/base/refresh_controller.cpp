@@ -13,25 +13,72 @@ RefreshController::Factory &factory()
 void RefreshController::refreshCompleted()
 {
     ++_refreshCompleted;
+    _header = RefreshStatus::completed;
+    emit stateChanged();
+}
+
+void RefreshController::refreshFailed()
+{
+    _header = RefreshStatus::failed;
     emit stateChanged();
 }
 
 void RefreshController::loadComplete()
 {
     ++_loadCompleted;
+    _footer = LoadStatus::idle;
+    emit stateChanged();
+}
+
+void RefreshController::loadFailed()
+{
+    _footer = LoadStatus::failed;
     emit stateChanged();
 }
 
 void RefreshController::loadNoData()
 {
-    _noMoreData = true;
+    _footer = LoadStatus::noMore;
     emit stateChanged();
 }
 
 void RefreshController::resetNoData()
 {
-    _noMoreData = false;
+    if (_footer == LoadStatus::noMore)
+        _footer = LoadStatus::idle;
     emit stateChanged();
+}
+
+void RefreshController::setHeaderStatus(RefreshStatus status)
+{
+    if (_header == status)
+        return;
+    _header = status;
+    emit stateChanged();
+}
+
+void RefreshController::setFooterStatus(LoadStatus status)
+{
+    if (_footer == status)
+        return;
+    _footer = status;
+    emit stateChanged();
+}
+
+void RefreshController::requestRefresh()
+{
+    if (_header == RefreshStatus::refreshing)
+        return;
+    setHeaderStatus(RefreshStatus::refreshing);
+    emit refreshRequested();
+}
+
+void RefreshController::requestLoading()
+{
+    if (_footer == LoadStatus::loading || _footer == LoadStatus::noMore)
+        return;
+    setFooterStatus(LoadStatus::loading);
+    emit loadingRequested();
 }
 
 void RefreshController::setFactory(Factory f) { factory() = std::move(f); }

@@ -16,17 +16,36 @@ public:
     virtual bool isNoMoreData() const = 0;
 };
 
-// The plain implementation: keeps the state and tells a bound view through stateChanged().
+// What the pull-down header shows.
+enum class RefreshStatus { idle, canRefresh, refreshing, completed, failed };
+// What the load-more footer shows.
+enum class LoadStatus { idle, canLoading, loading, noMore, failed };
+
+// The plain implementation: keeps the header and footer states and tells a bound view through
+// stateChanged(); the pull-to-refresh view also sets the drag states and asks for refreshes and loads.
 class RefreshController : public QObject, public IRefreshController {
     Q_OBJECT
 public:
     void refreshCompleted() override;
+    void refreshFailed();
     void loadComplete() override;
+    void loadFailed();
     void loadNoData() override;
     void resetNoData() override;
-    bool isNoMoreData() const override { return _noMoreData; }
+    bool isNoMoreData() const override { return _footer == LoadStatus::noMore; }
     int refreshCompletedCount() const { return _refreshCompleted; }
     int loadCompletedCount() const { return _loadCompleted; }
+
+    RefreshStatus headerStatus() const { return _header; }
+    LoadStatus footerStatus() const { return _footer; }
+    bool isRefresh() const { return _header == RefreshStatus::refreshing; }
+    bool isLoading() const { return _footer == LoadStatus::loading; }
+    void setHeaderStatus(RefreshStatus status);
+    void setFooterStatus(LoadStatus status);
+    // The header turns to refreshing and refreshRequested() is emitted; nothing while refreshing.
+    void requestRefresh();
+    // The footer turns to loading and loadingRequested() is emitted; nothing while loading or at the end.
+    void requestLoading();
 
     // Makes the refresh controllers of the list bases; the pull-to-refresh control may install its own.
     using Factory = std::function<std::shared_ptr<IRefreshController>()>;
@@ -35,9 +54,12 @@ public:
 
 signals:
     void stateChanged();
+    void refreshRequested();
+    void loadingRequested();
 
 private:
-    bool _noMoreData = false;
+    RefreshStatus _header = RefreshStatus::idle;
+    LoadStatus _footer = LoadStatus::idle;
     int _refreshCompleted = 0;
     int _loadCompleted = 0;
 };

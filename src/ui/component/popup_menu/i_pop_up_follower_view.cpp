@@ -1,0 +1,186 @@
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+
+#include "router/navigator.h"
+#include "ui/component/text/i_common_text.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+// The clear layer over the overlay: a tap on it closes the bubble.
+class FollowerLayer : public QWidget {
+public:
+    explicit FollowerLayer(QWidget *parent) : QWidget(parent) {}
+    std::function<void()> onTap;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        e->accept();
+        if (onTap)
+            onTap();
+    }
+};
+
+class BubbleBox : public QWidget {
+public:
+    BubbleBox(QColor color, QWidget *parent) : QWidget(parent), _color(color) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_color);
+        p.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+
+private:
+    QColor _color;
+};
+
+} // namespace
+
+FollowerArrow::FollowerArrow(QColor color, bool pointsDown, QWidget *parent)
+    : QWidget(parent), _color(color), _down(pointsDown)
+{
+    setFixedSize(10, 10);
+}
+
+void FollowerArrow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (_down) {
+        p.translate(10, 10);
+        p.rotate(180);
+    }
+    QPainterPath tri;
+    tri.moveTo(0, 10);
+    tri.lineTo(5, 5);
+    tri.lineTo(10, 10);
+    tri.closeSubpath();
+    p.setClipPath(tri);
+    p.fillRect(QRect(0, 0, 10, 10), _color);
+}
+
+IPopUpFollowerView::IPopUpFollowerView(QWidget *child, IPopUpFollowerViewArgs args, QWidget *parent)
+    : QWidget(parent), _child(child), _args(std::move(args))
+{
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        lay->addWidget(child);
+}
+
+IPopUpFollowerView::~IPopUpFollowerView() { hideBubble(); }
+
+QWidget *IPopUpFollowerView::overlay() const
+{
+    for (QWidget *p = parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<Navigator *>(p))
+            return p;
+    return window();
+}
+
+void IPopUpFollowerView::mousePressEvent(QMouseEvent *e)
+{
+    _pressed = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void IPopUpFollowerView::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool tap = _pressed && rect().contains(e->position().toPoint());
+    _pressed = false;
+    if (tap)
+        showBubble();
+}
+
+QWidget *IPopUpFollowerView::buildBubble(QWidget *parent) const
+{
+    auto *bubble = new QWidget(parent);
+    auto *col = new QVBoxLayout(bubble);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    if (_args.isShowArrow && !_args.isShowTop)
+        col->addWidget(new FollowerArrow(_args.bgColor, false, bubble), 0, Qt::AlignHCenter);
+
+    auto *box = new BubbleBox(_args.bgColor, bubble);
+    const int pad = int(_args.padding.value_or(12));
+    auto *inner = new QVBoxLayout(box);
+    inner->setContentsMargins(pad, pad, pad, pad);
+    const int maxWidth = int(window()->width() * 0.8);
+    box->setMaximumWidth(maxWidth);
+    if (_args.follower) {
+        inner->addWidget(_args.follower());
+    } else {
+        auto *text = new ICommonText(TextSet::normal(_args.followerText.value_or(QString()),
+                                                     {.color = Qt::white, .fontSize = IFontSize::s14}),
+                                     {}, box);
+        inner->addWidget(text);
+    }
+    if (_args.boxShadow && !_args.boxShadow->isEmpty()) {
+        const IBoxShadow &s = _args.boxShadow->first();
+        auto *effect = new QGraphicsDropShadowEffect(box);
+        effect->setColor(s.color);
+        effect->setOffset(s.offset);
+        effect->setBlurRadius(s.blurRadius);
+        box->setGraphicsEffect(effect);
+    }
+    col->addWidget(box, 0, Qt::AlignHCenter);
+    if (_args.isShowArrow && _args.isShowTop)
+        col->addWidget(new FollowerArrow(_args.bgColor, true, bubble), 0, Qt::AlignHCenter);
+
+    // Text wraps at the box's maximum width.
+    const int boxW = std::min(maxWidth, box->sizeHint().width());
+    const int boxH = box->hasHeightForWidth() ? box->heightForWidth(boxW) : box->sizeHint().height();
+    box->setFixedSize(boxW, boxH);
+    bubble->adjustSize();
+    return bubble;
+}
+
+void IPopUpFollowerView::showBubble()
+{
+    const bool noText = !_args.followerText || _args.followerText->isEmpty();
+    if (noText && !_args.follower)
+        return;
+    hideBubble();
+    QWidget *host = overlay();
+    if (!host)
+        return;
+    auto *layer = new FollowerLayer(host);
+    layer->setGeometry(host->rect());
+    QPointer<IPopUpFollowerView> self(this);
+    layer->onTap = [self] {
+        if (self)
+            self->hideBubble();
+    };
+    QWidget *bubble = buildBubble(layer);
+    // The child's bottom centre meets the bubble's top centre (or top meets bottom above it).
+    const QPoint childTopLeft = mapTo(host, QPoint(0, 0));
+    const double cx = childTopLeft.x() + width() / 2.0;
+    const double y = _args.isShowTop ? childTopLeft.y() - bubble->height() : childTopLeft.y() + height();
+    bubble->move(QPointF(cx - bubble->width() / 2.0 + _args.offset.x(), y + _args.offset.y()).toPoint());
+    layer->show();
+    layer->raise();
+    _bubble = bubble;
+    _entries.push_back(layer);
+}
+
+void IPopUpFollowerView::hideBubble()
+{
+    for (const QPointer<QWidget> &e : _entries) {
+        if (e) {
+            e->hide();
+            e->deleteLater();
+        }
+    }
+    _entries.clear();
+    _bubble = nullptr;
+}

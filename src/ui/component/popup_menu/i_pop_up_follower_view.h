@@ -1,0 +1,71 @@
+#pragma once
+// Wraps a control; a tap on it shows a bubble (a short text or any content) under or over it, with
+// an optional small arrow, in the nearest navigator's overlay. A tap anywhere closes the bubble.
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+struct IBoxShadow {
+    QColor color = QColor(0, 0, 0, 30);
+    QPointF offset;
+    double blurRadius = 0;
+};
+
+struct IPopUpFollowerViewArgs {
+    QColor bgColor = QColor::fromRgba(0xFF4C4C4C);
+    std::optional<QList<IBoxShadow>> boxShadow;
+    // Built each time the bubble opens; when set it is shown instead of the text.
+    std::function<QWidget *()> follower;
+    std::optional<QString> followerText;
+    bool isShowArrow = true;
+    bool isShowTop = false;
+    QPointF offset;
+    std::optional<double> padding; // absent: 12
+};
+
+// The small triangle of a bubble: a 10 x 10 square clipped to (0,10) (5,5) (10,10), turned over when
+// it points down.
+class FollowerArrow : public QWidget {
+    Q_OBJECT
+public:
+    FollowerArrow(QColor color, bool pointsDown, QWidget *parent = nullptr);
+    bool pointsDown() const { return _down; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor _color;
+    bool _down;
+};
+
+class IPopUpFollowerView : public QWidget {
+    Q_OBJECT
+public:
+    explicit IPopUpFollowerView(QWidget *child, IPopUpFollowerViewArgs args = {}, QWidget *parent = nullptr);
+    ~IPopUpFollowerView() override;
+
+    // The bubble now shown (nullptr when none) and the layers this view has put in the overlay.
+    QWidget *bubble() const { return _bubble; }
+    int entryCount() const { return int(_entries.size()); }
+    void showBubble();
+    void hideBubble();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    QWidget *overlay() const;
+    QWidget *buildBubble(QWidget *parent) const;
+
+    QPointer<QWidget> _child;
+    IPopUpFollowerViewArgs _args;
+    QList<QPointer<QWidget>> _entries;
+    QPointer<QWidget> _bubble;
+    bool _pressed = false;
+};

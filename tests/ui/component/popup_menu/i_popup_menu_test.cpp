@@ -1,0 +1,184 @@
+#include "ui/component/popup_menu/i_popup_menu.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+
+#include "test_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget *fixedBox(QSize size)
+{
+    auto *w = new QLabel(QStringLiteral("菜单"));
+    w->setFixedSize(size);
+    return w;
+}
+
+// A 1366 x 768 window with one anchor button driving a menu of 240 x 200.
+struct MenuWindow {
+    explicit MenuWindow(QRect anchorBox, PreferredPosition pos = PreferredPosition::bottom, double dx = 0)
+    {
+        window.resize(1366, 768);
+        anchor = new QPushButton(QStringLiteral("更多"));
+        menu = new IPopupMenu({.child = anchor,
+                               .offsetDx = dx,
+                               .menuBuilder = [] { return fixedBox(QSize(240, 200)); },
+                               .preferredPosition = pos,
+                               .controller = &controller},
+                              &window);
+        menu->setGeometry(anchorBox);
+        QObject::connect(anchor, &QPushButton::clicked, [this] { controller.showMenu(); });
+        controller.stateCallback = [this](bool shown) { states.push_back(shown); };
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+    }
+    QRect menuRect() const
+    {
+        QWidget *m = menu->menuWidget();
+        return m ? QRect(m->mapTo(&window, QPoint(0, 0)), m->size()) : QRect();
+    }
+    QWidget window;
+    QPushButton *anchor;
+    IPopupMenu *menu;
+    IPopupMenuController controller;
+    std::vector<bool> states;
+};
+
+TEST(IPopupMenuTest, AnchoredAndKeptInsideAtTheWindowEdges)
+{
+    struct Row {
+        const char *what;
+        QRect anchor;
+        PreferredPosition pos;
+        QRect expected;
+    };
+    const std::vector<Row> rows = {
+        {"left edge: starts at x 0", {0, 300, 100, 40}, PreferredPosition::bottom, {0, 340, 240, 200}},
+        {"right edge: ends at the right edge", {1266, 300, 100, 40}, PreferredPosition::bottom, {1126, 340, 240, 200}},
+        {"top edge: centred under it", {600, 0, 100, 40}, PreferredPosition::bottom, {530, 40, 240, 200}},
+        {"bottom edge: no room below, opens above", {600, 728, 100, 40}, PreferredPosition::bottom, {530, 528, 240, 200}},
+        {"top preferred: stands on the anchor", {600, 400, 100, 40}, PreferredPosition::top, {530, 200, 240, 200}},
+        {"top preferred at the top edge: no room above, hangs under", {600, 0, 100, 40}, PreferredPosition::top,
+         {530, 40, 240, 200}},
+        {"bottom-right corner", {1300, 740, 66, 28}, PreferredPosition::bottom, {1126, 540, 240, 200}},
+    };
+    const QRect windowRect(0, 0, 1366, 768);
+    for (const Row &row : rows) {
+        MenuWindow w(row.anchor, row.pos);
+        w.controller.showMenu();
+        ASSERT_TRUE(w.controller.isShowing()) << row.what;
+        EXPECT_EQ(w.menuRect(), row.expected) << row.what;
+        EXPECT_TRUE(windowRect.contains(w.menuRect())) << row.what;
+        EXPECT_EQ(IPopupMenu::_menuRect, QRectF(row.expected)) << row.what;
+        EXPECT_EQ(w.states, std::vector<bool>{true}) << row.what;
+    }
+}
+
+TEST(IPopupMenuTest, ShowTwiceHidesAndOutsideTapOnTheAnchorDoesNotReopen)
+{
+    MenuWindow w({600, 300, 100, 40});
+    w.controller.showMenu();
+    w.controller.showMenu();
+    EXPECT_FALSE(w.controller.isShowing());
+    EXPECT_EQ(w.states, (std::vector<bool>{true, false}));
+
+    // Open by the anchor; a tap inside the menu keeps it.
+    QTest::mouseClick(w.anchor, Qt::LeftButton);
+    ASSERT_TRUE(w.controller.isShowing());
+    QTest::mouseClick(w.menu->menuWidget(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(w.controller.isShowing());
+
+    // A tap on the anchor closes it, and the same tap does not open it again.
+    QTest::mouseClick(w.anchor, Qt::LeftButton);
+    EXPECT_FALSE(w.controller.isShowing());
+    EXPECT_FALSE(w.menu->canShow());
+    testkit::spin(IPopupMenu::kReshowGuardMs + 50);
+    EXPECT_TRUE(w.menu->canShow());
+    QTest::mouseClick(w.anchor, Qt::LeftButton);
+    EXPECT_TRUE(w.controller.isShowing());
+
+    // A tap elsewhere closes it and still reaches the control under it.
+    auto *other = new QPushButton(QStringLiteral("其他"), &w.window);
+    other->setGeometry(20, 700, 80, 40);
+    other->show();
+    int clicks = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_FALSE(w.controller.isShowing());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(IPopupMenuTest, UnboundControllerDoesNothing)
+{
+    IPopupMenuController c;
+    int calls = 0;
+    c.stateCallback = [&](bool) { ++calls; };
+    c.showMenu();
+    c.hideMenu();
+    EXPECT_FALSE(c.isShowing());
+    EXPECT_EQ(calls, 0);
+
+    // A menu that goes away unbinds itself.
+    {
+        QWidget host;
+        IPopupMenu menu({.child = new QLabel("a"), .menuBuilder = [] { return fixedBox({10, 10}); }, .controller = &c},
+                        &host);
+        EXPECT_EQ(c.state(), &menu);
+    }
+    c.showMenu();
+    EXPECT_FALSE(c.isShowing());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(IPopUpFollowerViewTest, BubbleUnderTheChildAndClosedByAnyTap)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    auto *child = new QLabel(QStringLiteral("合计"));
+    auto *view = new IPopUpFollowerView(child, {.followerText = QStringLiteral("已扣除优惠 12.00")}, &window);
+    view->setGeometry(600, 300, 100, 30);
+    auto *silent = new IPopUpFollowerView(new QLabel(QStringLiteral("空")), {.followerText = QString()}, &window);
+    silent->setGeometry(100, 100, 60, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(silent, Qt::LeftButton);
+    EXPECT_EQ(silent->bubble(), nullptr);
+
+    QTest::mouseClick(view, Qt::LeftButton);
+    QWidget *bubble = view->bubble();
+    ASSERT_NE(bubble, nullptr);
+    const QRect b(bubble->mapTo(&window, QPoint(0, 0)), bubble->size());
+    EXPECT_EQ(b.top(), 330);                      // hangs from the child's bottom
+    EXPECT_NEAR(b.center().x(), 650, 1);          // centred under it
+    auto *arrow = bubble->findChild<FollowerArrow *>();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->pointsDown());
+    EXPECT_EQ(arrow->mapTo(bubble, QPoint(0, 0)).y(), 0); // the arrow on top, pointing at the child
+
+    // A second tap on the child replaces the bubble; any tap closes it.
+    QTest::mouseClick(view, Qt::LeftButton);
+    EXPECT_EQ(view->entryCount(), 1);
+    QWidget *layer = view->bubble()->parentWidget();
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(50, 700));
+    EXPECT_EQ(view->bubble(), nullptr);
+    EXPECT_EQ(view->entryCount(), 0);
+
+    // A long text above the child wraps at 80 % of the window, with the arrow below pointing down.
+    auto *top = new IPopUpFollowerView(new QLabel(QStringLiteral("商品")),
+                                       {.followerText = QString(400, QChar(0x957F)), .isShowTop = true}, &window);
+    top->setGeometry(600, 600, 100, 30);
+    top->show();
+    QTest::mouseClick(top, Qt::LeftButton);
+    ASSERT_NE(top->bubble(), nullptr);
+    const QRect tb(top->bubble()->mapTo(&window, QPoint(0, 0)), top->bubble()->size());
+    EXPECT_LE(tb.width(), int(1366 * 0.8));
+    EXPECT_GT(tb.height(), 60); // several lines
+    EXPECT_EQ(tb.bottom() + 1, 600);
+    EXPECT_TRUE(top->bubble()->findChild<FollowerArrow *>()->pointsDown());
+}
+
+} // namespace
