@@ -1,0 +1,198 @@
+#include "ui/component/cell/i_selective_cell.h"
+
+#include "ui/base/framework_hooks.h"
+#include "ui/component/text/i_common_text.h"
+
+#include "test_support.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+FilterChecker opt(const QString &text, const QString &tag, int id = 0, CellStatus status = CellStatus::enable)
+{
+    FilterChecker c;
+    c.text = text;
+    c.tag = tag;
+    c.id = id;
+    c.cellStatus = status;
+    return c;
+}
+
+QList<FilterChecker> options(int n)
+{
+    QList<FilterChecker> list;
+    for (int i = 0; i < n; ++i)
+        list << opt(QStringLiteral("选项%1").arg(i), QStringLiteral("t%1").arg(i), i + 1);
+    return list;
+}
+
+QStringList tags(const QList<FilterChecker> &list)
+{
+    QStringList t;
+    for (const auto &c : list)
+        t << c.tag;
+    return t;
+}
+
+class SelectiveCell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FrameworkHooks::instance().hideKeyboard = [] {};
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 700);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        testkit::spin(1);
+        FrameworkHooks::instance() = FrameworkHooks();
+    }
+    ISelectiveCell *make(QList<FilterChecker> selected, ISelectiveCellArgs args)
+    {
+        auto *cell = new ISelectiveCell(std::move(selected), std::move(args), window.get());
+        cell->setGeometry(20, 20, 400, 120);
+        cell->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testkit::spin(1);
+        return cell;
+    }
+    void tapBox(ISelectiveCell *c) { QTest::mouseClick(c->valueBox(), Qt::LeftButton); }
+    void tapRow(ISelectiveCell *c, int i) { QTest::mouseClick(c->optionRows()[i], Qt::LeftButton, {}, QPoint(30, 25)); }
+    std::unique_ptr<QWidget> window;
+};
+
+TEST_F(SelectiveCell, ShownValue)
+{
+    struct Row {
+        QList<FilterChecker> selected;
+        bool withOptions;
+        QString shown;
+        bool hint;
+    };
+    FilterChecker emptyWithHint = opt(QString(), QStringLiteral("x"));
+    emptyWithHint.hintText = QStringLiteral("请选择单位");
+    const Row rows[] = {
+        {{}, true, QStringLiteral("请选择"), true},
+        {{emptyWithHint}, true, QStringLiteral("请选择单位"), true},
+        {{opt(QStringLiteral(" 苹果 "), "a"), opt(QString(), "b"), opt(QStringLiteral("梨"), "c")}, true,
+         QStringLiteral("苹果、梨"), false},
+        {{opt(QStringLiteral(" 苹果 "), "a")}, false, QStringLiteral(" 苹果 "), false},
+    };
+    for (const Row &row : rows) {
+        ISelectiveCell *c = make(row.selected, {.checkers = row.withOptions ? options(2) : QList<FilterChecker>{}});
+        EXPECT_EQ(c->valueView()->plainText(), row.shown);
+        EXPECT_EQ(c->valueView()->spans()[0].style.color == TextSet::hint().color.value(), row.hint);
+        EXPECT_EQ(c->arrow() != nullptr, row.withOptions);
+    }
+}
+
+TEST_F(SelectiveCell, TapRules)
+{
+    struct Row {
+        int optionCount;
+        bool withAdd, forceHide;
+        bool opens;
+    };
+    for (const Row row : {Row{0, false, false, false}, Row{0, true, false, false}, Row{3, false, true, false},
+                          Row{3, false, false, true}}) {
+        int taps = 0;
+        QList<bool> states;
+        ISelectiveCellArgs args{.checkers = options(row.optionCount), .onTap = [&] { ++taps; },
+                                .popStateCallback = [&](bool s) { states << s; }, .forceHidePop = row.forceHide};
+        if (row.withAdd)
+            args.onTapAdd = [] {};
+        ISelectiveCell *c = make({}, args);
+        tapBox(c);
+        EXPECT_EQ(taps, 1);
+        EXPECT_EQ(c->isCardOpen(), row.opens);
+        EXPECT_EQ(states, row.opens ? QList<bool>{true} : QList<bool>{});
+        if (row.opens) {
+            EXPECT_EQ(c->logic()->popState(), FilterState::selecting);
+            tapBox(c); // a second tap closes it
+            EXPECT_FALSE(c->isCardOpen());
+            EXPECT_EQ(states, (QList<bool>{true, false}));
+        }
+    }
+}
+
+TEST_F(SelectiveCell, CardSize)
+{
+    struct Row {
+        int count;
+        bool add;
+        int height;
+    };
+    for (const Row row : {Row{8, false, 50 * 5 + 30}, Row{8, true, 50 * 6 + 30}, Row{3, false, 50 * 3 + 30}}) {
+        ISelectiveCellArgs args{.checkers = options(row.count), .maxShowCount = 5};
+        if (row.add)
+            args.onTapAdd = [] {};
+        ISelectiveCell *c = make({}, args);
+        testkit::spin(250); // the box measures itself 0.2 s after it is laid out
+        EXPECT_EQ(c->cardSize().height(), row.height);
+        EXPECT_EQ(c->cardSize().width(), c->valueBox()->width() + 20);
+        tapBox(c);
+        ASSERT_NE(c->card(), nullptr);
+        EXPECT_EQ(c->card()->height(), row.height);
+        EXPECT_EQ(c->optionRows().size(), row.count);
+        EXPECT_EQ(c->addEntry() != nullptr && c->addEntry()->isVisible(), row.add);
+    }
+}
+
+TEST_F(SelectiveCell, SingleChoice)
+{
+    for (bool now : {true, false}) {
+        SCOPED_TRACE(now);
+        QList<QStringList> reported;
+        ISelectiveCell *c = make({options(3)[0]}, {.checkers = options(3), .changeValueNow = now,
+                                                  .onTapSelect = [&](const QList<FilterChecker> &l) { reported << tags(l); }});
+        tapBox(c);
+        tapRow(c, 2);
+        EXPECT_FALSE(c->isCardOpen());
+        EXPECT_EQ(reported, QList<QStringList>{{"t2"}});
+        EXPECT_EQ(c->valueView()->plainText(), now ? QStringLiteral("选项2") : QStringLiteral("选项0"));
+        // Picking the chosen option again reports it again.
+        tapBox(c);
+        tapRow(c, now ? 2 : 0);
+        EXPECT_EQ(reported.size(), 2);
+        EXPECT_EQ(reported.last(), QStringList{now ? "t2" : "t0"});
+    }
+}
+
+TEST_F(SelectiveCell, DisabledOptionAndMultiChoice)
+{
+    QList<FilterChecker> opts = options(3);
+    opts[1].cellStatus = CellStatus::disable;
+    opts << opt(QStringLiteral("无标签"), QString());
+    QList<QStringList> reported;
+    QStringList disabled;
+    ISelectiveCell *c = make({opts[0]}, {.checkers = opts, .multiChoice = true,
+                                         .onTapSelect = [&](const QList<FilterChecker> &l) { reported << tags(l); },
+                                         .popCellDisabledOnTap = [&](const FilterChecker &f) { disabled << f.tag; }});
+    tapBox(c);
+    tapRow(c, 1);
+    EXPECT_EQ(disabled, QStringList{"t1"});
+    EXPECT_TRUE(reported.isEmpty());
+    tapRow(c, 2); // added at the end, card stays open
+    EXPECT_TRUE(c->isCardOpen());
+    tapRow(c, 0); // removed
+    EXPECT_EQ(reported, (QList<QStringList>{{"t0", "t2"}, {"t2"}}));
+    EXPECT_EQ(c->valueView()->plainText(), QStringLiteral("选项2"));
+    tapRow(c, 3); // an empty tag is never found in the selection: appended every time
+    tapRow(c, 3);
+    EXPECT_EQ(reported.last(), (QStringList{"t2", "", ""}));
+}
+
+TEST_F(SelectiveCell, OwnerRebuildReplacesSelectionLater)
+{
+    ISelectiveCell *c = make({options(3)[0]}, {.checkers = options(3)});
+    c->rebuild({options(3)[1]}, {.checkers = options(3)});
+    EXPECT_EQ(c->valueView()->plainText(), QStringLiteral("选项0"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->valueView() && c->valueView()->plainText() == QStringLiteral("选项1"); }, 1000));
+}
+
+} // namespace
