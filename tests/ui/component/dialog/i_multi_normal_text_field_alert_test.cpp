@@ -95,4 +95,22 @@ TEST_F(MultiAlert, TypingAndChoosingUpdateResultsAndFactors)
     EXPECT_EQ(main->depth(), 1);
 }
 
+TEST_F(MultiAlert, InputRowStatusFollowsCellStyle)
+{
+    struct Row {
+        CellStyle style;
+        bool editable;
+    };
+    for (const Row row : {Row{CellStyle::bold, true}, Row{CellStyle::normal, false}, Row{CellStyle::grey, false}}) {
+        auto f = input("cell1", "x");
+        f->cellStyle = row.style;
+        Route *r = IMultiNormalTextFieldAlert::show({f}, QString());
+        layout();
+        auto *v = r->widget()->findChild<IMultiNormalTextFieldAlert *>();
+        auto *cell = static_cast<HDNormalInputCell *>(v->rowViews()[0]);
+        EXPECT_EQ(cell->field()->isEditable(), row.editable) << enumName(row.style).toStdString();
+        IRouter::pop();
+    }
+}
+
 } // namespace
