@@ -176,18 +176,19 @@ void BM_JumpFrames10000Rows(benchmark::State &state)
 }
 BENCHMARK(BM_JumpFrames10000Rows)->Iterations(500)->Unit(benchmark::kMillisecond);
 
-// Opening: the model of 10,000 rows, the first layout and the first frame.
-void BM_OpenList10000Rows(benchmark::State &state)
+// Opening a list page: the model of N rows, the first layout and the first frame
+// (200 rows: the goods page of text, marks and prices).
+void BM_OpenListRows(benchmark::State &state)
 {
     for (auto _ : state) {
-        auto w = std::make_unique<ListWindow>(10000);
+        auto w = std::make_unique<ListWindow>(int(state.range(0)));
         state.PauseTiming();
         w.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenList10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenListRows)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,5 @@
 #include "api_center/api/ai_bill_api.h"
-#include "endpoint_table.h"
+#include "endpoint_rows.h"
 
 #include "api_center/model/ai/ai_recognition.h"
 #include "api_center/model/other/task_records.h"
@@ -10,7 +10,7 @@
 using namespace apitest;
 using nettest::kMerchantToken;
 
-class AIBillApiTest : public EndpointFixture {
+class AIBillApiTest : public EndpointTest {
 protected:
     QTemporaryDir dir;
     QString picture(const QString &name)
@@ -36,7 +36,7 @@ TEST_F(AIBillApiTest, PathsAndBodies)
     const std::string lineJson = line.toJson().dump();
     const std::string commonJson = noCompany.toJson().dump();
     ASSERT_EQ(commonJson.find("company_id"), std::string::npos);
-    runTable({
+    expectRows({
         {"queryRecognitionText", [](Outcome &o) { AIBillApi::queryRecognitionText(o.onError(), false, o.onSuccess(), "可乐6瓶"); },
          "/v1/info/recognition/by/text", R"({"product_recognition":true,"text":"可乐6瓶","need_bundle_info":true})"},
         {"queryRecognitionText v2", [](Outcome &o) { AIBillApi::queryRecognitionText(o.onError(), true, o.onSuccess(), "雪碧"); },

@@ -1,13 +1,13 @@
 #include "api_center/api/ai_other_api.h"
-#include "endpoint_table.h"
+#include "endpoint_rows.h"
 
 using namespace apitest;
 
-class AIOtherApiTest : public EndpointFixture {};
+class AIOtherApiTest : public EndpointTest {};
 
 TEST_F(AIOtherApiTest, PathsAndBodies)
 {
-    runTable({
+    expectRows({
         {"queryPosterImageType", [](Outcome &o) { AIOtherApi::queryPosterImageType(o.onError(), o.onSuccess()); },
          "/v1/chuangkit/aidesign/query/poster/type", "{}"},
         {"checkActivityData", [](Outcome &o) { AIOtherApi::checkActivityData(o.onError(), o.onSuccess()); },

@@ -1,5 +1,5 @@
 #include "api_center/api/area_api.h"
-#include "endpoint_table.h"
+#include "endpoint_rows.h"
 
 #include "common/utils/i_date_time.h"
 #include "storage/other_storage.h"
@@ -16,7 +16,7 @@ bool isOverseas(const sandbox::RecordedRequest &r) { return r.json() == Json{{"t
 
 } // namespace
 
-class AreaApiTest : public EndpointFixture {
+class AreaApiTest : public EndpointTest {
 protected:
     QDateTime now = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
     std::vector<Json> installed;
@@ -29,7 +29,7 @@ protected:
 
     void SetUp() override
     {
-        EndpointFixture::SetUp();
+        EndpointTest::SetUp();
         IDateTime::setClockForTest([this] { return now; });
         AreaApi::initOverseasArea = [this](const Json &t) { installed.push_back(t); };
         // One path, two tables: the body tells them apart.
@@ -41,7 +41,7 @@ protected:
     {
         AreaApi::initOverseasArea = nullptr;
         IDateTime::setClockForTest(nullptr);
-        EndpointFixture::TearDown();
+        EndpointTest::TearDown();
     }
 
     // One getWorldAreaInfo; false when it never answered.
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(AreaApiTest, PathsAndBodies)
 {
-    runTable({
+    expectRows({
         {"overseas", [](Outcome &o) { AreaApi::fetchOverseasAreaInfo(o.onSuccess()); }, kPath, R"({"type":"2"})"},
         {"domestic", [](Outcome &o) { AreaApi::fetchAreaInfo(o.onSuccess()); }, kPath, "{}"},
     });

@@ -1,15 +1,15 @@
 #include "api_center/api/beginner_task_api.h"
-#include "endpoint_table.h"
+#include "endpoint_rows.h"
 
 #include "api_center/model/other/task_records.h"
 
 using namespace apitest;
 
-class BeginnerTaskApiTest : public EndpointFixture {};
+class BeginnerTaskApiTest : public EndpointTest {};
 
 TEST_F(BeginnerTaskApiTest, PathsAndBodies)
 {
-    runTable({
+    expectRows({
         {"queryBeginnerAllTask",
          [](Outcome &o) { BeginnerTaskApi::queryBeginnerAllTask(o.onError(), o.onSuccess()); },
          "/v1/beginnertask/query/quick/start", R"({"platform":"3"})"},

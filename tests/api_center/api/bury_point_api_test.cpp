@@ -1,5 +1,5 @@
 #include "api_center/api/bury_point_api.h"
-#include "endpoint_table.h"
+#include "endpoint_rows.h"
 
 #include "common/helper_center/global.h"
 #include "common/utils/i_app_info.h"
@@ -13,11 +13,11 @@ namespace {
 const std::string kPath = "/log/log/orvane/batchinsert";
 }
 
-class BuryPointApiTest : public EndpointFixture {
+class BuryPointApiTest : public EndpointTest {
 protected:
     void SetUp() override
     {
-        EndpointFixture::SetUp();
+        EndpointTest::SetUp();
         // The usage-log service on the sandbox: 127.0.0.1 is also a cloud host of the fixture, so
         // only the service rule keeps the token and the common headers away from it.
         BuryPointApi::serviceDomain = [this] { return base; };
@@ -27,7 +27,7 @@ protected:
     {
         BuryPointApi::serviceDomain = nullptr;
         Global::instance().windowsDeviceInfo.reset();
-        EndpointFixture::TearDown();
+        EndpointTest::TearDown();
     }
 };
 

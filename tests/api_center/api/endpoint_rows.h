@@ -28,11 +28,11 @@ protected:
             auto o = std::make_unique<Outcome>();
             row.call(*o);
             wait(*o);
-            EXPECT_EQ(o->successes.size(), 1u);
-            EXPECT_TRUE(o->errors.empty());
+            EXPECT_EQ(o->successes.size(), 1u) << (o->errors.empty() ? "" : toStd(o->errors[0].second));
             ASSERT_EQ(cloud.requestCount(), 1u);
             const auto r = cloud.lastRequest();
             EXPECT_EQ(r->path, row.path);
+            EXPECT_EQ(r->method, "POST");
             EXPECT_EQ(r->json().dump(), row.body);
             outcomes.push_back(std::move(o)); // late callbacks, if any, stay safe
         }
@@ -51,6 +51,7 @@ protected:
     {
         cloud.setEnvelope(path, Json{{"code", code}, {"msg", msg}, {"data", nullptr}});
     }
+    void refuse(const std::string &path, const std::string &msg = "单据已作废") { failPath(path, "A0400", msg); }
 
     std::vector<std::unique_ptr<Outcome>> outcomes;
 };

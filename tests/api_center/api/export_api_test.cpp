@@ -1,12 +1,12 @@
 #include "api_center/api/export_api.h"
-#include "endpoint_table.h"
+#include "endpoint_rows.h"
 
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/other/file_task.h"
 
 using namespace apitest;
 
-class ExportApiTest : public EndpointFixture {};
+class ExportApiTest : public EndpointTest {};
 
 TEST(ExportTypeCodes, FileCentreCodesOfEveryKind)
 {
@@ -37,7 +37,7 @@ TEST_F(ExportApiTest, PathsAndBodies)
     CommonTransRequest bare; // optionals unset stay out
     const Json query = {{"start_date", "2026-12-01"}, {"end_date", "2026-12-15"}, {"shop_id", 1}};
     const std::string q = query.dump();
-    runTable({
+    expectRows({
         {"queryFileCenter stockFlow",
          [](Outcome &o) { ExportApi::queryFileCenter(ExportType::stockFlow, o.onError(), 2, o.onSuccess()); },
          "/v1/baseinfo/filecenter/query/list", R"({"model_type":3,"content_type":3,"page_num":2,"page_size":10})"},

@@ -1,5 +1,5 @@
 #include "api_center/api/func_setting_api.h"
-#include "endpoint_table.h"
+#include "endpoint_rows.h"
 
 #include "storage/setting_storage.h"
 #include "storage/storage.h"
@@ -14,11 +14,11 @@ const std::string kBatch = "/v1/system/setting/batch/query";
 
 } // namespace
 
-class FuncSettingApiTest : public EndpointFixture {
+class FuncSettingApiTest : public EndpointTest {
 protected:
     void SetUp() override
     {
-        EndpointFixture::SetUp();
+        EndpointTest::SetUp();
         SettingStorage::saveProductSetting(Json{{"enable_product_stock", 1}, {"hide_no_stock_product", 0}});
         SettingStorage::saveBillSetting(Json{{"payment_way", 2}, {"bill_discount_values", Json::array({0.9})},
                                              {"bill_preferential_values", Json::array({5})}});
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(FuncSettingApiTest, PathsAndBodies)
 {
-    runTable({
+    expectRows({
         {"modifyProductSettings: the whole group, the key changed in place",
          [](Outcome &o) { FuncSettingApi::modifyProductSettings(o.onError(), "hide_no_stock_product", o.onSuccess(), 1); },
          "/v1/system/setting/product/update", R"({"enable_product_stock":1,"hide_no_stock_product":1})"},

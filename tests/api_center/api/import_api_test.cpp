@@ -1,5 +1,5 @@
 #include "api_center/api/import_api.h"
-#include "endpoint_table.h"
+#include "endpoint_rows.h"
 
 #include "api_center/model/other/file_task.h"
 
@@ -9,7 +9,7 @@
 using namespace apitest;
 using nettest::kMerchantToken;
 
-class ImportApiTest : public EndpointFixture {
+class ImportApiTest : public EndpointTest {
 protected:
     QTemporaryDir dir;
     QString sheet(const QString &name, const QByteArray &bytes = "PK\x03\x04 sheet")
@@ -32,7 +32,7 @@ TEST(ImportTypeText, BodyTexts)
 
 TEST_F(ImportApiTest, PathsAndBodies)
 {
-    runTable({
+    expectRows({
         {"fetchImportRecords member",
          [](Outcome &o) { ImportApi::fetchImportRecords(ImportType::member, o.onError(), 3, o.onSuccess()); },
          "/v1/baseinfo/import/query", R"({"type":"member","page_num":3,"page_size":30})"},

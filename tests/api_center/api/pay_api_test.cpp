@@ -1,15 +1,15 @@
 #include "api_center/api/pay_api.h"
-#include "bill_endpoint_rows.h"
+#include "endpoint_rows.h"
 
 using namespace apitest;
 using nettest::kPayCode;
 
-class PayApiTest : public EndpointTableFixture {};
+class PayApiTest : public EndpointTest {};
 
 TEST_F(PayApiTest, PathsAndBodies)
 {
     const std::string code = toStd(kPayCode);
-    checkRows({
+    expectRows({
         {"merchant account", [](Outcome &o) { PayApi::queryHasMerchant(o.onError(), o.onSuccess()); },
          "/v1/pay/merchant/get", "{}"},
         {"merchant application page", [](Outcome &o) { PayApi::queryMerchantUrl(o.onError(), o.onSuccess()); },

@@ -1,6 +1,6 @@
 #include "api_center/api/pdd_api.h"
 #include "api_center/model/bill/pdd_edit_dispatcher.h"
-#include "bill_endpoint_rows.h"
+#include "endpoint_rows.h"
 
 using namespace apitest;
 
@@ -21,7 +21,7 @@ Pdd samplePdd()
 
 } // namespace
 
-class PddApiTest : public EndpointTableFixture {};
+class PddApiTest : public EndpointTest {};
 
 TEST_F(PddApiTest, PathsAndBodies)
 {
@@ -30,7 +30,7 @@ TEST_F(PddApiTest, PathsAndBodies)
     PddTransRequest list;
     list.start_date = QStringLiteral("2026-12-01");
     list.end_date = QStringLiteral("2026-12-15");
-    checkRows({
+    expectRows({
         {"create sends the bill cut to the quantity decimals",
          [&](Outcome &o) { PddApi::createPddBill(pdd, o.onError(), o.onSuccess()); }, "/v1/bill/inventory/create",
          PddEditDispatcher::calcPddBaseQty(pdd, 1).toJson().dump()},

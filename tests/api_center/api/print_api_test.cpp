@@ -1,5 +1,5 @@
 #include "api_center/api/print_api.h"
-#include "bill_endpoint_rows.h"
+#include "endpoint_rows.h"
 
 #include <atomic>
 
@@ -10,18 +10,18 @@ const std::string kTask = "/v1/bill/print/retail/task";
 const std::string kStatus = "/v1/cloudprint/task/status";
 } // namespace
 
-class PrintApiTest : public EndpointTableFixture {
+class PrintApiTest : public EndpointTest {
 protected:
     void SetUp() override
     {
-        EndpointTableFixture::SetUp();
+        EndpointTest::SetUp();
         PrintApi::setPollDelayForTest(0.001);
         cloud.setEnvelope(kTask, Json{{"code", "00000"}, {"msg", "任务已创建"}, {"data", {{"task_id", "PT-42"}}}});
     }
     void TearDown() override
     {
         PrintApi::setPollDelayForTest(-1);
-        EndpointTableFixture::TearDown();
+        EndpointTest::TearDown();
     }
 
     // The status answers in turn; the last one repeats.
@@ -48,7 +48,7 @@ protected:
 TEST_F(PrintApiTest, PathsAndBodies)
 {
     cloud.clearBehaviours();
-    checkRows({
+    expectRows({
         {"status", [](Outcome &o) { PrintApi::queryCloudPrintTaskStatus(o.onError(), o.onSuccess(), "PT-7"); },
          kStatus, R"({"task_id":"PT-7"})"},
     });

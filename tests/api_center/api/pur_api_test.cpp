@@ -1,5 +1,5 @@
 #include "api_center/api/pur_api.h"
-#include "bill_endpoint_rows.h"
+#include "endpoint_rows.h"
 
 using namespace apitest;
 
@@ -29,7 +29,7 @@ Pur samplePur(const QString &type)
 
 } // namespace
 
-class PurApiTest : public EndpointTableFixture {};
+class PurApiTest : public EndpointTest {};
 
 TEST_F(PurApiTest, PathsAndBodies)
 {
@@ -41,7 +41,7 @@ TEST_F(PurApiTest, PathsAndBodies)
     list.item_type = QStringLiteral("ALL");
     list.start_date = QStringLiteral("2026-12-01");
     list.end_date = QStringLiteral("2026-12-15");
-    checkRows({
+    expectRows({
         {"create", [&](Outcome &o) { PurApi::createPurBill(BillType::pur, o.onError(), pur, o.onSuccess()); },
          "/v1/bill/pur/create", create.dump()},
         {"return, without the price-change flag",

@@ -1,5 +1,5 @@
 #include "api_center/api/report_api.h"
-#include "bill_endpoint_rows.h"
+#include "endpoint_rows.h"
 
 using namespace apitest;
 
@@ -8,7 +8,7 @@ const QString kFrom = QStringLiteral("2026-12-01");
 const QString kTo = QStringLiteral("2026-12-15");
 } // namespace
 
-class ReportApiTest : public EndpointTableFixture {};
+class ReportApiTest : public EndpointTest {};
 
 TEST_F(ReportApiTest, PathsAndBodies)
 {
@@ -34,7 +34,7 @@ TEST_F(ReportApiTest, PathsAndBodies)
     flowOfAccount.trade_types = {3};
     const Json qtyQuery = {{"product_id", 3001}, {"product_sku_id", 0}, {"start_date", "2026-12-01"},
                            {"shop_id", nullptr}, {"page_num", 1}};
-    checkRows({
+    expectRows({
         {"sales trend", [](Outcome &o) { ReportApi::querySalesTrend(kFrom, kTo, 2, o.onError(), o.onSuccess()); },
          "/v1/report/sale/retail/query/statistics",
          R"({"start_date":"2026-12-01","end_date":"2026-12-15","group_type":2,"need_item":true})"},

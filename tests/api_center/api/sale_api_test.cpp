@@ -1,5 +1,5 @@
 #include "api_center/api/sale_api.h"
-#include "bill_endpoint_rows.h"
+#include "endpoint_rows.h"
 
 using namespace apitest;
 
@@ -32,7 +32,7 @@ const QStringList kSaleMarks = {"SaleAnalysisLogic",  "ProductAnalysisLogic", "S
 
 } // namespace
 
-class SaleApiTest : public EndpointTableFixture {};
+class SaleApiTest : public EndpointTest {};
 
 TEST_F(SaleApiTest, PathsAndBodies)
 {
@@ -42,7 +42,7 @@ TEST_F(SaleApiTest, PathsAndBodies)
     list.start_date = QStringLiteral("2026-12-01");
     list.end_date = QStringLiteral("2026-12-15");
     list.strcmp = QStringLiteral("XSD");
-    checkRows({
+    expectRows({
         {"create", [&](Outcome &o) { SaleApi::createSaleBill(o.onError(), sale, o.onSuccess()); },
          "/v1/bill/sale/create", request},
         {"create for a return",

@@ -1,9 +1,9 @@
 #include "api_center/api/sku_api.h"
-#include "bill_endpoint_rows.h"
+#include "endpoint_rows.h"
 
 using namespace apitest;
 
-class SkuApiTest : public EndpointTableFixture {};
+class SkuApiTest : public EndpointTest {};
 
 TEST_F(SkuApiTest, PathAndBody)
 {
@@ -13,7 +13,7 @@ TEST_F(SkuApiTest, PathAndBody)
     request.company_id = 501;
     request.shop_id = 1;
     request.need_stock_prc = true;
-    checkRows({
+    expectRows({
         {"skus by ids", [&](Outcome &o) { SkuApi::querySkuListByIds(request, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/product/query/skulist/by/ids",
          R"({"sku_list":[{"product_id":3001,"product_sku_id":0},{"product_id":3002,"product_sku_id":77}],)"

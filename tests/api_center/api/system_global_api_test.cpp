@@ -1,7 +1,7 @@
 #include "api_center/api/help_api.h"
 #include "api_center/api/system_global_api.h"
 #include "api_center/api/upgrade_api.h"
-#include "endpoint_table.h"
+#include "endpoint_rows.h"
 
 #include "common/utils/i_app_info.h"
 #include "storage/storage.h"
@@ -17,7 +17,7 @@ std::optional<QString> storedPackOrigin() { return Storage::getString(storeKey(A
 
 } // namespace
 
-class SystemGlobalApiTest : public EndpointFixture {};
+class SystemGlobalApiTest : public EndpointTest {};
 
 TEST_F(SystemGlobalApiTest, PathsAndBodies)
 {
@@ -53,7 +53,7 @@ TEST_F(SystemGlobalApiTest, PathsAndBodies)
                     "/v1/system/version/upgrade",
                     R"({"channel_name":")" + IAppInfo::packageChannel().toStdString()
                         + R"(","client_type":1,"has_test_flight":false})"});
-    runTable(rows);
+    expectRows(rows);
 }
 
 TEST_F(SystemGlobalApiTest, DisabledAiPackOriginStoredBeforeTheCaller)
