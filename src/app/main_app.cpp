@@ -26,6 +26,7 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_app_bar.h"
+#include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/textfield/number_keyborad/text_input_binary_messenger.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -119,6 +120,13 @@ void installProgramSources()
 {
     installApiSources();
     IAppBar::installPageBarBuilder();
+    IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
+        ICommonAlertViewArgs alert;
+        alert.title = title;
+        alert.message = message;
+        alert.rightOnTap = std::move(confirmed);
+        ICommonAlertView::show(alert);
+    });
     FrameworkHooks &hooks = FrameworkHooks::instance();
     hooks.hideKeyboard = [] { IKeyboard::hide(); };
     hooks.isLogin = [] { return isLoginStored(); };
