@@ -34,6 +34,10 @@
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
 #include "ui/pages/other/system_init/system_init_page.h"
+#include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
+#ifdef ORVANE_HAS_WEBVIEW
+#include "webview/safe_auth_view.h"
+#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -148,6 +152,10 @@ void installProgramSources()
 
 void registerStartupPages()
 {
+    registerLoginRegisterPages();
+#ifdef ORVANE_HAS_WEBVIEW
+    SafeAuthView::install();
+#endif
     IBuildPage::registerPage(QStringLiteral("/"), [](const SendArguments &) { return new SystemInitPage(); });
     IBuildPage::registerPage(QStringLiteral("/splash"), [](const SendArguments &) { return new SplashPage(); });
     IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &arguments) {
@@ -292,6 +300,7 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
 int orvaneMain(int argc, char **argv)
 {
     registerPlatformFacilities();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the captcha's web view needs it
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));

@@ -1,0 +1,386 @@
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
+
+#include "api_center/api/login_api.h"
+#include "api_center/api/user_corp_api.h"
+#include "api_center/api/v_code_api.h"
+#include "common/config_center/i_environment.h"
+#include "common/helper_center/global.h"
+#include "common/helper_center/saffel_initial.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "storage/user_storage.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/setting/corp/hd_choose_industry_view.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/user_center/user/login_register/common/login_loads.h"
+#include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
+
+namespace {
+
+// The overlays of the road take every tap while they show.
+void blockingLoading(const QString &text)
+{
+    IToastLoadingArgs a;
+    a.enable = false;
+    a.message = text;
+    IToast::showLoading(a);
+}
+
+void oneButtonAlert(const QString &message)
+{
+    ICommonAlertViewArgs a;
+    a.title = iTr(QStringLiteral("温馨提示"));
+    a.message = iTr(message);
+    a.alertStyle = AlertStyle::onlyRightButton;
+    a.rightButtonText = iTr(QStringLiteral("知道了"));
+    ICommonAlertView::show(a);
+}
+
+LoginCenter::ErrorCallBack toastError()
+{
+    return [](BackCode, const QString &msg) { IToast::showToast(msg); };
+}
+
+} // namespace
+
+LoginCenter &LoginCenter::instance()
+{
+    static LoginCenter *center = new LoginCenter();
+    return *center;
+}
+
+LoginCenter::LoginCenter()
+{
+    MineLogUtil::log("LoginCenter _internal");
+    vCodeLoginSend = UserLoginSend::make(UserEnterWay::loginRegisterOfPhoneVCode, UserStorage::getCCode());
+    registerSend = UserLoginSend::make(UserEnterWay::registerOfPhone, UserStorage::getCCode());
+    forgetPwdSend = UserLoginSend::make(UserEnterWay::exForgetPassword, UserStorage::getCCode());
+    keFuSend = UserLoginSend::make(UserEnterWay::none, UserStorage::getCCode());
+    reset();
+}
+
+void LoginCenter::reset()
+{
+    _loadApiIdxWhenLogin = 0;
+    ++_loadRound;
+    needFirstChooseIndustry = false;
+    justLoggedInUser = false;
+    justLoggedInCorp = false;
+    loginReminder._reminding = false;
+    const QString ccode = UserStorage::getCCode();
+    vCodeLoginSend.userAcct.ccode = ccode;
+    registerSend.userAcct.ccode = ccode;
+    forgetPwdSend.userAcct.ccode = ccode;
+    vCodeLoginSend.userAcct.password.clear();
+    loginVCode.clear();
+    registerVCode.clear();
+    forgetPwdVCode.clear();
+}
+
+std::pair<UserEnterWay, QString> LoginCenter::lastLoginInfo() const
+{
+    const Json info = UserStorage::getLastLoginInfo();
+    const QString way = Check::checkStringValue(info.contains("way") ? info["way"] : Json());
+    const QString acct = Check::checkStringValue(info.contains("acct") ? info["acct"] : Json());
+    return {way == QLatin1String("loginRegisterOfPhoneVCode") ? UserEnterWay::loginRegisterOfPhoneVCode
+                                                               : UserEnterWay::loginOfPhonePassword,
+            acct};
+}
+
+// ---- user logins ---------------------------------------------------------------------------
+
+void LoginCenter::userNamePasswordLogin(const UserLoginSend &send, std::optional<NCLogin> nc)
+{
+    blockingLoading(iTr(QStringLiteral("正在登录")));
+    NCLogin pass = nc.value_or(NCLogin{});
+    LoginApi::usernamePasswordLogin(
+        [this, send](BackCode code, const QString &msg) {
+            if (code != BackCode::a0130) {
+                IToast::showToast(msg);
+                return;
+            }
+            LoadingManager::dismiss();
+            SafeAuthHelper::show([this, send](const NCLogin &captcha) { userNamePasswordLogin(send, captcha); }, send);
+        },
+        pass,
+        [this](BackCode, const QString &, const Json &) {
+            justLoggedInUser = true;
+            _loginSuccessAfterFetchCorporationList();
+        },
+        send.userAcct);
+}
+
+void LoginCenter::phoneOrEmailVCodeLogin(const UserLoginSend &send, const QString &code)
+{
+    blockingLoading(iTr(QStringLiteral("正在登录")));
+    LoginApi::vCodeLogin(send.userAcct, code, toastError(), [this](BackCode, const QString &, const Json &) {
+        justLoggedInUser = true;
+        _loginSuccessAfterFetchCorporationList();
+    });
+}
+
+void LoginCenter::weiXinAuthLoginRegister(const QString &key, const WeiXinLogin &wx, ErrorCallBack errorCallBack)
+{
+    const auto onError = [errorCallBack](BackCode code, const QString &msg) {
+        IToast::showToast(msg);
+        if (errorCallBack)
+            errorCallBack(code, msg);
+    };
+    const auto onSuccess = [this](BackCode, const QString &, const Json &) {
+        justLoggedInUser = true;
+        _loginSuccessAfterFetchCorporationList();
+    };
+    if (wx.type == 1) {
+        blockingLoading(iTr(QStringLiteral("正在登录")));
+        LoginApi::weiXinLogin(wx.email, key, wx.phone, wx.union_id, onError, onSuccess);
+    } else if (wx.type == 2) {
+        LoginApi::weiXinRegister(key, wx.phone, wx.union_id, onError, onSuccess);
+    }
+}
+
+void LoginCenter::demoNeedFirstChooseIndustry()
+{
+    LoginLoads::loadIndustryInfo(
+        [this](bool ok, const QList<Industry> &list) {
+            if (!ok || list.isEmpty())
+                return;
+            HDChooseIndustryView::show([this](const Industry &industry, const Corporation &) { demoLogin(industry); },
+                                       list.first(), FromWhere::demoLogin);
+        },
+        true);
+}
+
+void LoginCenter::demoLogin(const Industry &industry)
+{
+    IToastLoadingArgs a;
+    a.message = iTr(QStringLiteral("演示账号登录中"));
+    IToast::showLoading(a);
+    LoginApi::demoLogin(toastError(), industry.name, [this](BackCode, const QString &, const Json &) {
+        justLoggedInUser = true;
+        _loginSuccessAfterFetchCorporationList();
+    });
+}
+
+void LoginCenter::keFuFetchCorporationList(const UserLoginSend &send)
+{
+    UserCorpApi::fetchKeFuCorporationList(send.userAcct, toastError(),
+                                          [this](BackCode, const QString &, const Json &r) { _toDoCorporationLogic(r); });
+}
+
+// ---- merchant road -------------------------------------------------------------------------
+
+void LoginCenter::_loginSuccessAfterFetchCorporationList()
+{
+    if (IEnvironment::isKeFuLogin()) {
+        LoadingManager::dismiss();
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_kf_login")), NestNavID::loginRegister);
+        return;
+    }
+    UserCorpApi::fetchCorporationList(toastError(),
+                                      [this](BackCode, const QString &, const Json &r) { _toDoCorporationLogic(r); });
+}
+
+void LoginCenter::_toDoCorporationLogic(const Json &result)
+{
+    QList<ChoiceCorporation> kept;
+    const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
+    for (const Json &row : list) {
+        if (!row.is_object())
+            continue;
+        const ChoiceCorporation c = ChoiceCorporation::fromJson(row);
+        if (!c.is_hidden && (c.is_owner != 0 || c.user_status == 1))
+            kept << c;
+    }
+    needFirstChooseIndustry = false;
+    if (kept.isEmpty()) {
+        if (IEnvironment::isKeFuLogin())
+            IToast::showToast(iTr(QStringLiteral("当前账号无商户")));
+        else
+            normalNeedFirstChooseIndustry();
+        return;
+    }
+    if (kept.size() == 1) {
+        const ChoiceCorporation &only = kept.first();
+        if (only.user_status == 1) {
+            loginVerifyCorporation(only.corp_id, only.uid);
+        } else {
+            LoadingManager::dismiss();
+            oneButtonAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
+        }
+        return;
+    }
+    LoadingManager::dismiss();
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp")));
+}
+
+void LoginCenter::normalNeedFirstChooseIndustry()
+{
+    needFirstChooseIndustry = true;
+    willCreateCorporation();
+}
+
+void LoginCenter::willCreateCorporation(std::optional<Industry> industry)
+{
+    if (industry) {
+        _toCreateCorporation(*industry);
+        return;
+    }
+    LoginLoads::loadIndustryInfo([this](bool ok, const QList<Industry> &list) {
+        _toCreateCorporation(ok && !list.isEmpty() ? list.first() : Industry{});
+    });
+}
+
+void LoginCenter::_toCreateCorporation(const Industry &industry)
+{
+    Corporation c;
+    c.name = QStringLiteral("我的店铺");
+    c.mode = QStringLiteral("零售");
+    c.industry = industry.name;
+    c.industry_id = industry.id;
+    c.phone = UserStorage::getUser<BaseUser>().phone;
+    c.type = 2;
+    UserCorpApi::createCorporation(c, toastError(), [this](BackCode, const QString &, const Json &r) {
+        loginVerifyCorporation(Check::checkIntValue(r.contains("id") ? r["id"] : Json()),
+                               Check::checkIntValue(r.contains("uid") ? r["uid"] : Json()));
+    });
+}
+
+void LoginCenter::loginVerifyCorporation(int64_t corpId, int64_t uid, bool onlyClearCorpInfo)
+{
+    UserStorage::updateUserInfoOfUidWhenKeFuLogin(uid);
+    _previousCorp = UserStorage::getBaseCorpInfo();
+    _toLoginCorporation(corpId, uid, false, onlyClearCorpInfo);
+}
+
+void LoginCenter::_toLoginCorporation(int64_t corpId, int64_t uid, bool secondPass, bool onlyClearCorpInfo)
+{
+    blockingLoading(iTr(QStringLiteral("正在登录商户")));
+    UserCorpApi::loginCorporation(corpId, uid, toastError(),
+                                  [this, corpId, uid, secondPass, onlyClearCorpInfo](BackCode, const QString &, const Json &) {
+                                      justLoggedInCorp = true;
+                                      if (secondPass)
+                                          loadLoginInfo();
+                                      else
+                                          _kickOutCheck(corpId, uid, onlyClearCorpInfo);
+                                  });
+}
+
+void LoginCenter::_kickOutCheck(int64_t corpId, int64_t uid, bool onlyClearCorpInfo)
+{
+    UserCorpApi::verifyLoginStatus(corpId, false, toastError(),
+                                   [this, corpId, uid, onlyClearCorpInfo](BackCode, const QString &, const Json &r) {
+        if (!Check::checkBoolValue(r.contains("has_login_account") ? r["has_login_account"] : Json())) {
+            _toLoginCorporation(corpId, uid, true, onlyClearCorpInfo);
+            return;
+        }
+        LoadingManager::dismiss();
+        ICommonAlertViewArgs a;
+        a.title = iTr(QStringLiteral("登录提醒"));
+        a.message = iTr(QStringLiteral("当前账号正在其他设备上使用，登录将会让对方强制下线，是否继续登录？"));
+        a.rightButtonText = iTr(QStringLiteral("登录"));
+        a.rightOnTap = [this, corpId, uid, onlyClearCorpInfo] {
+            UserCorpApi::verifyLoginStatus(corpId, true, toastError(),
+                                           [this, corpId, uid, onlyClearCorpInfo](BackCode, const QString &, const Json &) {
+                                               _toLoginCorporation(corpId, uid, true, onlyClearCorpInfo);
+                                           });
+        };
+        a.leftOnTap = [this, onlyClearCorpInfo] { _declineOtherDevice(onlyClearCorpInfo); };
+        ICommonAlertView::show(a);
+    });
+}
+
+void LoginCenter::_declineOtherDevice(bool onlyClearCorpInfo)
+{
+    justLoggedInCorp = false;
+    if (!onlyClearCorpInfo) {
+        UserStorage::clearLoginInfo();
+        return;
+    }
+    // A switch from a working merchant keeps that merchant; right after sign-in there is none.
+    if (Check::checkMapValue(_previousCorp).empty())
+        UserStorage::clearBaseCorpInfo();
+    else
+        UserStorage::saveBaseCorpInfo(_previousCorp);
+}
+
+void LoginCenter::loadLoginInfo()
+{
+    _loadApiIdxWhenLogin = 0;
+    const int round = ++_loadRound;
+    const auto counted = [this, round](bool withMessage) {
+        return [this, round, withMessage](bool ok, const QString &msg) {
+            if (round == _loadRound)
+                _loadDone(ok, msg, withMessage);
+        };
+    };
+    LoginLoads::loadOneUserPermission(counted(true));
+    LoginLoads::loadAllSettings(counted(true));
+    LoginLoads::loadAiPackOrigin(counted(true));
+    LoginLoads::loadBeginnerTask(counted(false));
+}
+
+void LoginCenter::_loadDone(bool ok, const QString &msg, bool withMessage)
+{
+    if (!ok) {
+        const QString failed = iTr(QStringLiteral("登录失败"));
+        IToast::showToast(withMessage ? failed + QStringLiteral("：") + msg : failed);
+        return;
+    }
+    ++_loadApiIdxWhenLogin;
+    _nextToDrawerPage();
+}
+
+void LoginCenter::_nextToDrawerPage()
+{
+    MineLogUtil::log(QStringLiteral("_loadApiIdxWhenLogin: ") + QString::number(_loadApiIdxWhenLogin));
+    if (_loadApiIdxWhenLogin < 4) {
+        MineLogUtil::log("登录前必须要调的接口未全部完成");
+        return;
+    }
+    _loadApiIdxWhenLogin = 0;
+    LoadingManager::dismiss();
+    IRouter::pushNamedAndRemoveUntil(SendArguments(QStringLiteral("/common_tab")));
+    const QString nickname = UserStorage::getUser<BaseUser>().nickname;
+    IToast::showToast(nickname.isEmpty() ? QStringLiteral("Hi，欢迎回来！")
+                                         : QStringLiteral("Hi，") + nickname + QStringLiteral("，欢迎回来！"));
+}
+
+// ---- codes ---------------------------------------------------------------------------------
+
+void LoginCenter::needSafeAuthAndSendVCode(SentCallBack callback, const UserLoginSend &send, bool)
+{
+    LoadingManager::dismiss();
+    const CheckResult phone = LoginHelper::isValidPhone(send.userAcct.phone, send.userAcct.ccode);
+    if (!phone.first) {
+        IToast::showToast(phone.second);
+        return;
+    }
+    SafeAuthHelper::show(
+        [callback, send](const NCLogin &pass) {
+            blockingLoading(iTr(QStringLiteral("处理中")));
+            NCLogin nc = pass;
+            VCodeApi::sendVerificationCode(
+                toastError(), nc,
+                [callback](BackCode code, const QString &msg, const Json &result) {
+                    if (callback)
+                        callback(code, msg, result);
+                    IToast::showToast(iTr(QStringLiteral("验证码已发送请注意查收")));
+                },
+                send.userAcct, send.way);
+        },
+        send);
+}
+
+void LoginCenter::setAgreePrivacyPolicyAfterInit()
+{
+    if (isAgreePrivacyPolicy) {
+        MineLogUtil::log("setAgreePrivacyPolicyAfterInit: 已同意，无需再初始化");
+        return;
+    }
+    isAgreePrivacyPolicy = true;
+    Global::instance().laterInitWhenAgreePrivacyPolicyAfter();
+    SaffelInitial::init(true);
+}
