@@ -19,7 +19,8 @@ QStringList LoginHelper::reservedPhones()
     if (reservedOverride())
         return *reservedOverride();
     QStringList out;
-    for (const Json &p : Check::checkListValue(AppSettings::value("reserved_phones")))
+    const Json phones = Check::checkListValue(AppSettings::value("reserved_phones"));
+    for (const Json &p : phones)
         out << Check::checkStringValue(p);
     return out;
 }

@@ -41,7 +41,7 @@ void ChooseCorpLogic::initConstant()
 void ChooseCorpLogic::loadCorporationList()
 {
     IToast::showLoading();
-    corporations = {};
+    corporations = QList<ChoiceCorporation>{};
     QPointer<ChooseCorpLogic> self(this);
     const auto onError = [](BackCode, const QString &msg) { IToast::showToast(msg); };
     const auto onSuccess = [self](BackCode, const QString &, const Json &r) {
@@ -49,7 +49,8 @@ void ChooseCorpLogic::loadCorporationList()
             return;
         LoadingManager::dismiss();
         QList<ChoiceCorporation> list;
-        for (const Json &row : Check::checkListValue(r.is_object() && r.contains("list") ? r["list"] : Json()))
+        const Json rows = Check::checkListValue(r.is_object() && r.contains("list") ? r["list"] : Json());
+        for (const Json &row : rows)
             if (row.is_object())
                 list << ChoiceCorporation::fromJson(row);
         self->loaded = true;

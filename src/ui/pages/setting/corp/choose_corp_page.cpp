@@ -137,3 +137,4 @@ void ChooseCorpPage::rebuild()
         place(_joined, joined);
     }
 }
+ChooseCorpLogic *ChooseCorpPage::logic() const { return _logic; }

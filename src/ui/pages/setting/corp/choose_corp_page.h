@@ -12,7 +12,7 @@ class ChooseCorpPage : public QWidget {
     Q_OBJECT
 public:
     explicit ChooseCorpPage(const SendArguments &arguments, QWidget *parent = nullptr);
-    ChooseCorpLogic *logic() const { return _logic; }
+    ChooseCorpLogic *logic() const;
     void rebuild();
 
 private:

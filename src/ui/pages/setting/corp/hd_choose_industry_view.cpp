@@ -172,3 +172,5 @@ void HDChooseIndustryView::_onClickSure()
                 cb(chosen, record);
         });
 }
+
+ChooseIndustryLogic *HDChooseIndustryView::logic() const { return _logic; }

@@ -35,7 +35,7 @@ public:
     static Route *show(CallBack callBack, std::optional<Industry> industry, FromWhere fromWhere = FromWhere::none);
 
     void _onClickSure();
-    ChooseIndustryLogic *logic() const { return _logic; }
+    ChooseIndustryLogic *logic() const;
     FromWhere fromWhere() const { return _from; }
 
 private:

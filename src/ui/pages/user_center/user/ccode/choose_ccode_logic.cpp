@@ -37,7 +37,7 @@ void ChooseCCodeLogic::_loadData()
 
 void ChooseCCodeLogic::_loadFromText(const QByteArray &text)
 {
-    showCCodes = {};
+    showCCodes = QList<CCode>{};
     const Json j = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
     if (!j.is_object()) {
         MineLogUtil::log(QStringLiteral("ccode.json 不是对象"));

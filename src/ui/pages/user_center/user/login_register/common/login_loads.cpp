@@ -8,6 +8,7 @@
 #include "api_center/api/user_corp_api.h"
 #include "common/utils/check.h"
 #include "storage/setting_storage.h"
+#include "storage/user_storage.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
@@ -45,7 +46,8 @@ void LoginLoads::loadIndustryInfo(IndustriesDone done, bool showLoading)
                 LoadingManager::dismiss();
             QList<Industry> list;
             std::optional<Industry> other;
-            for (const Json &row : Check::checkListValue(result.contains("list") ? result["list"] : Json()))
+            const Json rows = Check::checkListValue(result.contains("list") ? result["list"] : Json());
+            for (const Json &row : rows)
                 if (row.is_object()) {
                     const Industry i = Industry::fromJson(row);
                     if (i.name == QStringLiteral("其他"))
@@ -63,6 +65,11 @@ void LoginLoads::loadIndustryInfo(IndustriesDone done, bool showLoading)
 
 void LoginLoads::loadOneUserPermission(Done done)
 {
+    // The owner passes every check; no ids are loaded for the owner.
+    if (UserStorage::getBaseCorp<BaseCorporation>().is_owner == 1) {
+        done(true, QString());
+        return;
+    }
     MPermissionApi::queryOneUserPermission([done](BackCode, const QString &msg) { done(false, msg); },
                                            [done](BackCode, const QString &msg, const Json &) { done(true, msg); });
 }

@@ -1,6 +1,7 @@
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
 
 #include "api_center/net/http_context.h"
+#include "common/utils/check.h"
 #include "common/style/i_set.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
@@ -157,3 +158,4 @@ void SafeAuthHelper::handleCaptchaData(const Json &data)
     IToast::showToast(iTr(QStringLiteral("请重新进行滑动验证")));
     retryCallBack();
 }
+Route *SafeAuthHelper::route() const { return _route; }

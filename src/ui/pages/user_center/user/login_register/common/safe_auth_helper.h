@@ -47,7 +47,7 @@ public:
     void close();
 
     bool succeeded() const { return _succeeded; }
-    Route *route() const { return _route; }
+    Route *route() const;
 
 private:
     QPointer<Route> _route;

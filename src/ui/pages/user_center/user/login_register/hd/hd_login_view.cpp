@@ -255,3 +255,4 @@ bool HDLoginView::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+LoginRegisterLogic *HDLoginView::logic() const { return _logic; }

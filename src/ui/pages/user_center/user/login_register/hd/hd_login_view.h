@@ -22,7 +22,7 @@ public:
     LoginTextField *phoneField() const { return _phone; }
     LoginTextField *passwordField() const { return _password; }
     LoginTextField *codeField() const { return _code; }
-    LoginRegisterLogic *logic() const { return _logic; }
+    LoginRegisterLogic *logic() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
