@@ -136,3 +136,4 @@ void SafeAuthView::refresh()
     const bool shown = _helper && _helper->captchaShown();
     _loading->setVisible(!shown);
 }
+SafeAuthHelper *SafeAuthView::helper() const { return _helper; }

@@ -35,7 +35,7 @@ public:
     explicit SafeAuthView(SafeAuthHelper *helper, QWidget *parent = nullptr);
     ~SafeAuthView() override;
 
-    SafeAuthHelper *helper() const { return _helper; }
+    SafeAuthHelper *helper() const;
     QWebEngineView *webView() const { return _web; }
     CaptchaWebPage *page() const { return _page; }
     QPushButton *closeMark() const { return _close; }
