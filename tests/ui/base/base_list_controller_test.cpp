@@ -64,10 +64,10 @@ private:
 class GoodsListLogic : public BaseListController<Row> {
 public:
     explicit GoodsListLogic(QString url) : fetcher(std::move(url)) {}
-    void loadData(bool isRefresh) override
+    void loadData(const ListTicket &ticket) override
     {
-        fetcher.fetch(pageNum, [this, isRefresh](QList<Row> rows, int total) { loadSuc(isRefresh, rows, total); },
-                      [this, isRefresh](QString msg) { loadFail(msg, isRefresh); });
+        fetcher.fetch(pageNum, [this, ticket](QList<Row> rows, int total) { loadSuc(ticket, rows, total); },
+                      [this, ticket](QString msg) { loadFail(ticket, msg); });
     }
     PageFetch fetcher;
 };
@@ -78,10 +78,10 @@ public:
         fetcher.token = cancelToken; // the base cancels it when the controller goes
         fetcher.cancelOnDestroy = false;
     }
-    void loadDataListApi(std::optional<int>, bool isRefresh) override
+    void loadDataListApi(std::optional<int>, const ListTicket &ticket) override
     {
-        fetcher.fetch(pageNum, [this, isRefresh](QList<Row> rows, int total) { loadSuc(isRefresh, rows, total); },
-                      [this, isRefresh](QString msg) { loadFail(msg, isRefresh); });
+        fetcher.fetch(pageNum, [this, ticket](QList<Row> rows, int total) { loadSuc(ticket, rows, total); },
+                      [this, ticket](QString msg) { loadFail(ticket, msg); });
     }
     void loadDetailApi(int detailId, std::function<void()> completion) override
     {
