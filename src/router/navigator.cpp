@@ -215,17 +215,12 @@ void Navigator::finish(Route *route, const std::any &result)
     if (!route->_completed) {
         route->_completed = true;
         if (auto done = std::move(route->_completion)) {
-            // The page that waits for this result may have gone meanwhile (popUntil, a removal):
-            // its completion must not run into it.
-            QPointer<Route> below = route->_below;
-            const bool hadBelow = route->_hasBelow;
-            QTimer::singleShot(0, QCoreApplication::instance(), [done, result, below, hadBelow] {
-                if (hadBelow && (!below || !below->navigator())) {
-                    MineLogUtil::log(QStringLiteral("route completion dropped: the page that asked is gone"));
-                    return;
-                }
-                done(result);
-            });
+            // The completion is the code of the page below; if that page left first, nobody waits.
+            // (popUntil removes from the top, so each removed route still hands its result down.)
+            if (route->_hasBelow && (!route->_below || !route->_below->navigator()))
+                MineLogUtil::log(QStringLiteral("route completion dropped: the page that asked is gone"));
+            else
+                QTimer::singleShot(0, QCoreApplication::instance(), [done, result] { done(result); });
         }
     }
     route->setParent(nullptr);

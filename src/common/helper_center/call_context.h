@@ -4,6 +4,7 @@
 // when it is destroyed. Pass `this`; start-up code that belongs to no page passes CallContext::none().
 #include <QObject>
 #include <QPointer>
+#include <utility>
 
 // The object a controller hands out as the context of its calls. It is replaced by a closed one
 // when the controller closes, so that every timer and reply tied to the old one is dropped.
@@ -36,6 +37,18 @@ public:
     // exactly when the calls must stop. The application for none(); nullptr once dead.
     QObject *receiver() const;
     bool hasOwner() const { return _owned; }
+
+    // The callback, run only while the owner lives: for callbacks handed to code that knows no
+    // context (a route's completion, a dialog's result):
+    //   IRouter::jumpToNextPage(args, id, CallContext::guard(this, [this](const PopArguments &r) { ... }));
+    template <typename F>
+    static auto guard(const CallContext &context, F f)
+    {
+        return [context, f = std::move(f)](auto &&...args) {
+            if (context.isAlive())
+                f(std::forward<decltype(args)>(args)...);
+        };
+    }
 
 private:
     CallContext() = default;

@@ -65,7 +65,6 @@ protected:
 
     void TearDown() override
     {
-        ApiHooks::restoreDefaults();
         Storage::resetForTest();
         nettest::NetFixture::TearDown();
     }

@@ -40,7 +40,6 @@ protected:
     void TearDown() override
     {
         AreaApi::initOverseasArea = nullptr;
-        IDateTime::setClockForTest(nullptr);
         EndpointTest::TearDown();
     }
 

@@ -138,7 +138,7 @@ TEST_F(CompanyApiTest, DetailWithCancelledTokenCallsNothing)
     cloud.setDelay("/v1/baseinfo/customer/query/detail", 300);
     auto token = std::make_shared<CancelToken>();
     Outcome o;
-    CompanyApi::getCompanyDetail(ApiContext::none(), 70001, o.onError(), o.onSuccess(), token);
+    CompanyApi::getCompanyDetail(token, 70001, o.onError(), o.onSuccess());
     testkit::waitUntil([&] { return cloud.requestCount("/v1/baseinfo/customer/query/detail") > 0; });
     token->cancel();
     testkit::spin(500);

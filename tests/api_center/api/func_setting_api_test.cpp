@@ -104,7 +104,7 @@ TEST_F(FuncSettingApiTest, QueryAllSettingsFailureStoresNothing)
     EXPECT_EQ(stored(SettingCfgKey::common), common);
 
     // Without callbacks a failure is dropped quietly.
-    FuncSettingApi::queryAllSettings(ApiContext::none(), );
+    FuncSettingApi::queryAllSettings(ApiContext::none());
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kBatch) == 2; }));
     testkit::spin(50);
     EXPECT_EQ(stored(SettingCfgKey::bill), bill);

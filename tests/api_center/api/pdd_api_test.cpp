@@ -38,9 +38,9 @@ TEST_F(PddApiTest, PathsAndBodies)
          "/v1/bill/inventory/invalid", R"({"id":550001})"},
         {"list", [&](Outcome &o) { PddApi::queryPddList(ApiContext::none(), list, o.onError(), o.onSuccess()); },
          "/v1/bill/inventory/query/list", list.toJson().dump()},
-        {"detail", [](Outcome &o) { PddApi::queryPddDetail(ApiContext::none(), nullptr, 550001, o.onError(), o.onSuccess()); },
+        {"detail", [](Outcome &o) { PddApi::queryPddDetail(ApiContext::none(), 550001, o.onError(), o.onSuccess()); },
          "/v1/bill/inventory/query/detail", R"({"id":550001,"need_all_attachment":1})"},
-        {"detail has no id guard", [](Outcome &o) { PddApi::queryPddDetail(ApiContext::none(), nullptr, 0, o.onError(), o.onSuccess()); },
+        {"detail has no id guard", [](Outcome &o) { PddApi::queryPddDetail(ApiContext::none(), 0, o.onError(), o.onSuccess()); },
          "/v1/bill/inventory/query/detail", R"({"id":0,"need_all_attachment":1})"},
     });
     // What the cloud received, read back: cut lines and batches, header from the cut lines.

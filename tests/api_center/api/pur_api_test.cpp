@@ -54,7 +54,7 @@ TEST_F(PurApiTest, PathsAndBodies)
          "/v1/bill/pur/invalid", R"({"id":660001,"operate":2})"},
         {"list", [&](Outcome &o) { PurApi::queryPurList(ApiContext::none(), list, o.onError(), o.onSuccess()); },
          "/v1/bill/pur/query/list", list.toJson().dump()},
-        {"detail", [](Outcome &o) { PurApi::queryPurDetail(ApiContext::none(), nullptr, 660001, o.onError(), o.onSuccess()); },
+        {"detail", [](Outcome &o) { PurApi::queryPurDetail(ApiContext::none(), 660001, o.onError(), o.onSuccess()); },
          "/v1/bill/pur/query/detail", R"({"id":660001,"need_all_attachment":1})"},
         {"update", [&](Outcome &o) { PurApi::updatePurBill(ApiContext::none(), pur, o.onError(), o.onSuccess()); },
          "/v1/bill/pur/update", ApiCall::withoutNulls(pur.toJson(WhatJson::request)).dump()},
@@ -102,7 +102,7 @@ TEST_F(PurApiTest, ChangesMarkStockThenFundReportAfterTheCallbackAndNothingOnFai
 TEST_F(PurApiTest, DetailOfNoBillEndsInTheErrorCallbackWithoutARequest)
 {
     Outcome o;
-    PurApi::queryPurDetail(ApiContext::none(), nullptr, 0, o.onError(), o.onSuccess());
+    PurApi::queryPurDetail(ApiContext::none(), 0, o.onError(), o.onSuccess());
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QString()));
     EXPECT_TRUE(toasts.isEmpty());

@@ -130,7 +130,7 @@ TEST_F(SaleApiTest, CancelledDetailCallsNothing)
     cloud.setDelay("/v1/bill/sale/query/detail", 300);
     auto token = std::make_shared<CancelToken>();
     Outcome o;
-    SaleApi::fetchSaleDetail(ApiContext::none(), 770001, o.onError(), o.onSuccess(), token);
+    SaleApi::fetchSaleDetail(token, 770001, o.onError(), o.onSuccess());
     testkit::spin(50);
     token->cancel();
     testkit::spin(500);

@@ -118,13 +118,10 @@ protected:
     }
     void TearDown() override
     {
-        FrameworkHooks::instance() = FrameworkHooks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache(); // else the server waits out the keep-alive
-        HttpContext::restoreDefaults();
         Global::instance().setNetworkProbe(nullptr);
         Global::instance().connectivityResult = ConnectivityResult::mobile;
-        DI::reset();
         testkit::spin(1);
         // Controllers (and their network connections) go before the cloud stops.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

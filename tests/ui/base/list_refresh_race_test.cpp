@@ -92,10 +92,8 @@ protected:
     }
     void TearDown() override
     {
-        FrameworkHooks::instance() = FrameworkHooks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache();
-        HttpContext::restoreDefaults();
         Global::instance().setNetworkProbe(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -33,7 +33,6 @@ struct AppBarFixture : ::testing::Test {
     {
         MineLogUtil::setConsoleSink({});
         MineLogUtil::setConsoleEnabled(false);
-        IDateTime::setClockForTest({});
         IAppBar::setExitAlert({});
         Helper::setBeforeExit({});
         WindowHelper::setMainWindow(nullptr);

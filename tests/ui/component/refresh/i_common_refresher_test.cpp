@@ -85,10 +85,8 @@ protected:
     {
         window.reset();
         logic.reset();
-        FrameworkHooks::instance() = FrameworkHooks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache();
-        HttpContext::restoreDefaults();
         Global::instance().setNetworkProbe(nullptr);
         Global::instance().connectivityResult = ConnectivityResult::mobile;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
