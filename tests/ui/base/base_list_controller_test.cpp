@@ -62,6 +62,7 @@ private:
 };
 
 class GoodsListLogic : public BaseListController<Row> {
+    Q_OBJECT // registered in the container, which finds controllers by class name
 public:
     explicit GoodsListLogic(QString url) : fetcher(std::move(url)) {}
     void loadData(const ListTicket &ticket) override
@@ -73,6 +74,7 @@ public:
 };
 
 class BillListLogic : public BaseListDetailController<Row> {
+    Q_OBJECT
 public:
     explicit BillListLogic(QString url) : fetcher(std::move(url)) {
         fetcher.token = cancelToken; // the base cancels it when the controller goes
@@ -383,3 +385,5 @@ TEST_F(ListBaseTest, JumpToLastGoesToTheVeryEnd)
 }
 
 } // namespace
+
+#include "base_list_controller_test.moc"
