@@ -6,7 +6,7 @@
 namespace {
 
 // A refused call still ends in the error callback, so nobody waits for an answer.
-void refuse(const ApiErrorCallBack &errorCallBack, const QString &text = QString())
+void refuseReport(const ApiErrorCallBack &errorCallBack, const QString &text = QString())
 {
     if (!text.isEmpty())
         ApiHooks::toast(text);
@@ -30,7 +30,7 @@ void ReportApi::querySalesTrend(const ApiContext &context, const QString &startD
                                 ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (startDate.isEmpty() || endDate.isEmpty())
-        return refuse(errorCallBack);
+        return refuseReport(errorCallBack);
     const Json body = {
         {"start_date", toStd(startDate)},
         {"end_date", toStd(endDate)},
@@ -45,7 +45,7 @@ void ReportApi::queryProductTypeChart(const ApiContext &context, const QString &
                                       ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (startDate.isEmpty() || endDate.isEmpty())
-        return refuse(errorCallBack);
+        return refuseReport(errorCallBack);
     const Json body = {{"start_date", toStd(startDate)}, {"end_date", toStd(endDate)}};
     ApiCall::post(context, QStringLiteral("/v1/report/sale/product/type/chart"), body, std::move(errorCallBack),
                   std::move(successCallBack));
@@ -55,7 +55,7 @@ void ReportApi::queryProductHotSaleList(const ApiContext &context, const QString
                                         ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (const QString text = emptyDateText(startDate, endDate); !text.isEmpty())
-        return refuse(errorCallBack, text);
+        return refuseReport(errorCallBack, text);
     const Json body = {
         {"shop_id", nullptr},
         {"start_date", toStd(startDate)},
@@ -128,7 +128,7 @@ void ReportApi::queryAccountChangeList(const ApiContext &context, const FundFlow
                                        ApiSuccessCallBack successCallBack)
 {
     if (const QString text = emptyDateText(request.start_date, request.end_date); !text.isEmpty())
-        return refuse(errorCallBack, text);
+        return refuseReport(errorCallBack, text);
     ApiCall::post(context, QStringLiteral("/v1/report/fund/retail/flow/query/list"), ApiCall::withoutNulls(request.toJson()),
                   std::move(errorCallBack), std::move(successCallBack));
 }
