@@ -176,7 +176,7 @@ void ISearchBar::submitted()
     const auto onSubmitted = _args.onSubmitted;
     if (onSubmitted)
         onSubmitted(code);
-    Helper::delayed([] { IKeyboard::hide(); }, 0.1);
+    Helper::delayed(CallContext::none(), [] { IKeyboard::hide(); }, 0.1);
 }
 
 void ISearchBar::tappedField()
