@@ -203,8 +203,18 @@ TEST_F(LoginRoad, OneMerchantListGoesStraightIn)
     c.vCodeLoginSend.userAcct.phone = kDemoPhone;
     c.vCodeLoginSend.userAcct.password = kDemoPassword;
     logic()->updateAgreeVCodeLogin(true);
+    cloud.setDelay("/v1/corporation/list", 300);
+    cloud.setDelay("/v1/beginnertask/query/quick/start", 300);
+    logic()->toLogin();
+    // A second tap while the road runs sends nothing, at any step of it.
+    logic()->toLogin();
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/list") == 1; }));
+    logic()->toLogin();
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/system/setting/batch/query") == 1; }));
     logic()->toLogin();
     ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    EXPECT_EQ(cloud.requestCount("/v1/user/auth/login"), 1u);
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/list"), 1u);
     EXPECT_EQ(cloud.requestCount("/v1/corporation/login"), 2u); // before and after the device check
     EXPECT_EQ(UserStorage::getBaseCorp<BaseCorporation>().corp_id, 2001);
 }
@@ -213,6 +223,7 @@ TEST_F(LoginRoad, HiddenAndDisabledMerchantsCountAsNone)
 {
     UserStorage::saveUserInfo(Json{{"uid", 10001}, {"access_token", "demo-user-token"}, {"phone", "13900000009"}});
     LoginCenter::instance()._toDoCorporationLogic(
+        logic(),
         Json{{"list", Json::array({Json{{"corp_id", 7}, {"is_owner", 1}, {"user_status", 1}, {"is_hidden", true}},
                                    Json{{"corp_id", 8}, {"is_owner", 0}, {"user_status", 2}}})}});
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/create") >= 1; }));
@@ -223,6 +234,7 @@ TEST_F(LoginRoad, HiddenAndDisabledMerchantsCountAsNone)
 TEST_F(LoginRoad, OwnedMerchantWithDisabledUserGivesTheAlert)
 {
     LoginCenter::instance()._toDoCorporationLogic(
+        logic(),
         Json{{"list", Json::array({Json{{"corp_id", 7}, {"is_owner", 1}, {"user_status", 2}}})}});
     ICommonAlertView *a = waitAlert();
     ASSERT_NE(a, nullptr);
@@ -240,7 +252,7 @@ TEST_F(LoginRoad, SignUpCreatesTheFirstMerchantInTheFirstIndustry)
     logic()->toRegister();
     EXPECT_EQ(toast(), QStringLiteral("密码必须是数字和字母的组合，且长度为8-18位"));
     c.registerSend.userAcct.password = QStringLiteral("abcd1234");
-    c.needSafeAuthAndSendVCode({}, c.registerSend);
+    c.needSafeAuthAndSendVCode(logic(), {}, c.registerSend);
     passCaptcha();
     ASSERT_TRUE(testkit::waitUntil([&] { return !demo.sentSmsCode(phone.toStdString()).empty(); }));
     EXPECT_EQ(cloud.lastRequest("/v1/user/sms/vcode/send")->json()["type"], 1);
@@ -255,7 +267,7 @@ TEST_F(LoginRoad, SignUpCreatesTheFirstMerchantInTheFirstIndustry)
 
 TEST_F(LoginRoad, DemoEntryOpensTheIndustryChooser)
 {
-    LoginCenter::instance().demoNeedFirstChooseIndustry();
+    LoginCenter::instance().demoNeedFirstChooseIndustry(logic());
     ASSERT_TRUE(testkit::waitUntil([&] { return window->findChild<HDChooseIndustryView *>() != nullptr; }));
     auto *view = window->findChild<HDChooseIndustryView *>();
     EXPECT_EQ(view->fromWhere(), FromWhere::demoLogin);
@@ -288,8 +300,8 @@ TEST_F(LoginRoad, KickedOutShowsOneReminderAndLogsOut)
     ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
     BillStorage::saveWaitFinishSale(Json::array({Json{{"bill_id", 1}}}));
     cloud.setEnvelope("/v1/system/setting/batch/query", Json{{"code", "A02301"}, {"msg", "异地登录"}, {"data", nullptr}});
-    FuncSettingApi::queryAllSettings();
-    FuncSettingApi::queryAllSettings();
+    FuncSettingApi::queryAllSettings(ApiContext::none());
+    FuncSettingApi::queryAllSettings(ApiContext::none());
     ICommonAlertView *a = waitAlert();
     ASSERT_NE(a, nullptr);
     testkit::spin(200);
@@ -362,7 +374,7 @@ TEST_F(LoginRoad, ChoiceOfCountryCodeReachesEveryForm)
     EXPECT_EQ(c.registerSend.userAcct.ccode, QStringLiteral("852"));
     EXPECT_EQ(c.forgetPwdSend.userAcct.ccode, QStringLiteral("852"));
     c.vCodeLoginSend.userAcct.phone = QStringLiteral("61234567");
-    c.needSafeAuthAndSendVCode({}, c.vCodeLoginSend);
+    c.needSafeAuthAndSendVCode(logic(), {}, c.vCodeLoginSend);
     ASSERT_TRUE(testkit::waitUntil([] { return SafeAuthHelper::current() != nullptr; }));
     EXPECT_EQ(SafeAuthHelper::current()->bindKey, QStringLiteral("852-61234567"));
 }

@@ -63,7 +63,7 @@ TEST_F(SignInPictures, EveryStepOfTheRoad)
     IRouter::pop(std::nullopt, NestNavID::loginRegister);
     testkit::spin(300);
 
-    LoginCenter::instance().needSafeAuthAndSendVCode({}, LoginCenter::instance().vCodeLoginSend);
+    LoginCenter::instance().needSafeAuthAndSendVCode(logic(), {}, LoginCenter::instance().vCodeLoginSend);
     testkit::spin(300);
     shoot(QStringLiteral("sign_in_captcha_box.png"));
     ASSERT_NE(SafeAuthHelper::current(), nullptr);
@@ -83,7 +83,7 @@ TEST_F(SignInPictures, EveryStepOfTheRoad)
     testkit::spin(300);
     shoot(QStringLiteral("sign_in_merchant_chooser.png"));
 
-    LoginCenter::instance().demoNeedFirstChooseIndustry();
+    LoginCenter::instance().demoNeedFirstChooseIndustry(logic());
     ASSERT_TRUE(testkit::waitUntil([&] { return window->findChild<HDChooseIndustryView *>() != nullptr; }));
     testkit::spin(300);
     shoot(QStringLiteral("sign_in_industry_chooser.png"));

@@ -42,11 +42,9 @@ void ChooseCorpLogic::loadCorporationList()
 {
     IToast::showLoading();
     corporations = QList<ChoiceCorporation>{};
-    QPointer<ChooseCorpLogic> self(this);
+    ChooseCorpLogic *self = this;
     const auto onError = [](BackCode, const QString &msg) { IToast::showToast(msg); };
     const auto onSuccess = [self](BackCode, const QString &, const Json &r) {
-        if (!self)
-            return;
         LoadingManager::dismiss();
         QList<ChoiceCorporation> list;
         const Json rows = Check::checkListValue(r.is_object() && r.contains("list") ? r["list"] : Json());
@@ -58,9 +56,9 @@ void ChooseCorpLogic::loadCorporationList()
         self->corporations.refresh();
     };
     if (IEnvironment::isKeFuLogin())
-        UserCorpApi::fetchKeFuCorporationList(LoginCenter::instance().keFuSend.userAcct, onError, onSuccess);
+        UserCorpApi::fetchKeFuCorporationList(this, LoginCenter::instance().keFuSend.userAcct, onError, onSuccess);
     else
-        UserCorpApi::fetchCorporationList(onError, onSuccess);
+        UserCorpApi::fetchCorporationList(this, onError, onSuccess);
 }
 
 QList<ChoiceCorporation> ChooseCorpLogic::findMineCorporations() const
@@ -96,16 +94,18 @@ void ChooseCorpLogic::clickToChangeCorporation(const ChoiceCorporation &corp)
         corpAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
         return;
     }
+    if (_saving.isPending())
+        return;
     IToastLoadingArgs a;
     a.enable = false;
     a.message = iTr(QStringLiteral("正在登录商户"));
     IToast::showLoading(a);
-    LoginCenter::instance().loginVerifyCorporation(corp.corp_id, corp.uid, true);
+    LoginCenter::instance().loginVerifyCorporation({this, _saving}, corp.corp_id, corp.uid, true);
 }
 
 void ChooseCorpLogic::toCreateCorporation()
 {
-    LoginLoads::loadIndustryInfo([](bool, const QList<Industry> &list) {
+    LoginLoads::loadIndustryInfo(this, [](bool, const QList<Industry> &list) {
         HDChooseIndustryView::show({}, list.isEmpty() ? std::nullopt : std::optional<Industry>(list.first()),
                                    FromWhere::createCorporation);
     });

@@ -1,5 +1,6 @@
 #pragma once
 // The merchant chooser: the account's merchants (own and joined) and the switch to one of them.
+#include "api_center/api/api_call.h"
 #include "api_center/model/corporation/corporation.h"
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_controller.h"
@@ -24,6 +25,9 @@ public:
     void clickToChangeCorporation(const ChoiceCorporation &corp);
     // The add path: the industry chooser in its create mode.
     void toCreateCorporation();
+
+    // One merchant login in flight.
+    SaveSlot _saving;
 };
 
 bool operator==(const ChoiceCorporation &a, const ChoiceCorporation &b);

@@ -1,5 +1,6 @@
 #pragma once
 // The industry chooser's state: the shared industry list and the chosen industry.
+#include "api_center/api/api_call.h"
 #include "api_center/model/corporation/corporation.h"
 #include "router/router_arguments.h"
 #include "ui/base/base_controller.h"
@@ -32,6 +33,13 @@ public:
 
     // The stored full merchant record with the chosen industry, as the change request sends it.
     Corporation requestRecord() const;
+
+    // "确定" in the create mode: a merchant in the chosen industry, then its login.
+    void createCorporation();
+    // "确定" in the change mode: sends the request record; done gets it once the cloud took it.
+    void updateIndustry(std::function<void(const Corporation &record)> done);
+
+    SaveSlot _saving;
 };
 
 inline bool operator==(const Industry &a, const Industry &b)

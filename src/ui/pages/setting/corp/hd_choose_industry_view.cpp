@@ -1,6 +1,5 @@
 #include "ui/pages/setting/corp/hd_choose_industry_view.h"
 
-#include "api_center/api/user_corp_api.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_keyboard.h"
 #include "router/navigator.h"
@@ -143,12 +142,13 @@ void HDChooseIndustryView::_onClickSure()
         return;
     }
     if (_from == FromWhere::createCorporation) {
+        // The dialog stays: the login that follows replaces the whole stack.
         IToast::showToast(iTr(QStringLiteral("正在创建商户")));
-        LoginCenter::instance().willCreateCorporation(chosen);
+        _logic->createCorporation();
         return;
     }
-    const Corporation record = _logic->requestRecord();
     if (_from == FromWhere::demoLogin) {
+        const Corporation record = _logic->requestRecord();
         CallBack cb = _callBack;
         close();
         if (cb)
@@ -158,19 +158,12 @@ void HDChooseIndustryView::_onClickSure()
     IToastLoadingArgs a;
     a.message = iTr(QStringLiteral("正在更新行业信息"));
     IToast::showLoading(a);
-    QPointer<HDChooseIndustryView> self(this);
-    UserCorpApi::updateCorporationInfo(
-        record, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [self, chosen, record](BackCode, const QString &msg, const Json &) {
-            IToast::showToast(msg);
-            UserCorpApi::fetchCorporationFullInfo(nullptr, [](BackCode, const QString &, const Json &) {});
-            if (!self)
-                return;
-            CallBack cb = self->_callBack;
-            self->close();
-            if (cb)
-                cb(chosen, record);
-        });
+    _logic->updateIndustry(CallContext::guard(this, [this, chosen](const Corporation &record) {
+        CallBack cb = _callBack;
+        close();
+        if (cb)
+            cb(chosen, record);
+    }));
 }
 
 ChooseIndustryLogic *HDChooseIndustryView::logic() const { return _logic; }

@@ -5,6 +5,7 @@
 #include "api_center/api/v_code_api.h"
 #include "common/config_center/i_environment.h"
 #include "common/helper_center/global.h"
+#include "common/helper_center/process_state.h"
 #include "common/helper_center/saffel_initial.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
@@ -39,6 +40,18 @@ void oneButtonAlert(const QString &message)
     ICommonAlertView::show(a);
 }
 
+// A request of this road is out (a second tap), or its owner has gone: nothing to start.
+bool isBusy(const ApiContext &context)
+{
+    if (!context.isAlive())
+        return true;
+    if (context.slot() && context.slot()->isPending()) {
+        MineLogUtil::log("登录进行中，这次点击不再发送");
+        return true;
+    }
+    return false;
+}
+
 LoginCenter::ErrorCallBack toastError()
 {
     return [](BackCode, const QString &msg) { IToast::showToast(msg); };
@@ -48,8 +61,25 @@ LoginCenter::ErrorCallBack toastError()
 
 LoginCenter &LoginCenter::instance()
 {
-    static LoginCenter *center = new LoginCenter();
+    static LoginCenter *center = [] {
+        auto *c = new LoginCenter();
+        ProcessState::addReset("LoginCenter", [c] { c->_startOver(); });
+        return c;
+    }();
     return *center;
+}
+
+void LoginCenter::_startOver()
+{
+    const QString ccode = UserStorage::getCCode();
+    vCodeLoginSend = UserLoginSend::make(UserEnterWay::loginRegisterOfPhoneVCode, ccode);
+    registerSend = UserLoginSend::make(UserEnterWay::registerOfPhone, ccode);
+    forgetPwdSend = UserLoginSend::make(UserEnterWay::exForgetPassword, ccode);
+    keFuSend = UserLoginSend::make(UserEnterWay::none, ccode);
+    isAgreePrivacyPolicy = false;
+    _previousCorp = Json();
+    _loadSlot.reset();
+    reset();
 }
 
 LoginCenter::LoginCenter()
@@ -92,98 +122,114 @@ std::pair<UserEnterWay, QString> LoginCenter::lastLoginInfo() const
 
 // ---- user logins ---------------------------------------------------------------------------
 
-void LoginCenter::userNamePasswordLogin(const UserLoginSend &send, std::optional<NCLogin> nc)
+void LoginCenter::userNamePasswordLogin(const ApiContext &context, const UserLoginSend &send, std::optional<NCLogin> nc)
 {
+    if (isBusy(context))
+        return;
     blockingLoading(iTr(QStringLiteral("正在登录")));
     NCLogin pass = nc.value_or(NCLogin{});
     LoginApi::usernamePasswordLogin(
-        [this, send](BackCode code, const QString &msg) {
+        context,
+        [this, context, send](BackCode code, const QString &msg) {
             if (code != BackCode::a0130) {
                 IToast::showToast(msg);
                 return;
             }
             LoadingManager::dismiss();
-            SafeAuthHelper::show([this, send](const NCLogin &captcha) { userNamePasswordLogin(send, captcha); }, send);
+            SafeAuthHelper::show(CallContext::guard(context.call(), [this, context, send](const NCLogin &captcha) {
+                                     userNamePasswordLogin(context, send, captcha);
+                                 }),
+                                 send);
         },
         pass,
-        [this](BackCode, const QString &, const Json &) {
+        [this, context](BackCode, const QString &, const Json &) {
             justLoggedInUser = true;
-            _loginSuccessAfterFetchCorporationList();
+            _loginSuccessAfterFetchCorporationList(context);
         },
         send.userAcct);
 }
 
-void LoginCenter::phoneOrEmailVCodeLogin(const UserLoginSend &send, const QString &code)
+void LoginCenter::phoneOrEmailVCodeLogin(const ApiContext &context, const UserLoginSend &send, const QString &code)
 {
+    if (isBusy(context))
+        return;
     blockingLoading(iTr(QStringLiteral("正在登录")));
-    LoginApi::vCodeLogin(send.userAcct, code, toastError(), [this](BackCode, const QString &, const Json &) {
+    LoginApi::vCodeLogin(context, send.userAcct, code, toastError(), [this, context](BackCode, const QString &, const Json &) {
         justLoggedInUser = true;
-        _loginSuccessAfterFetchCorporationList();
+        _loginSuccessAfterFetchCorporationList(context);
     });
 }
 
-void LoginCenter::weiXinAuthLoginRegister(const QString &key, const WeiXinLogin &wx, ErrorCallBack errorCallBack)
+void LoginCenter::weiXinAuthLoginRegister(const ApiContext &context, const QString &key, const WeiXinLogin &wx,
+                                          ErrorCallBack errorCallBack)
 {
     const auto onError = [errorCallBack](BackCode code, const QString &msg) {
         IToast::showToast(msg);
         if (errorCallBack)
             errorCallBack(code, msg);
     };
-    const auto onSuccess = [this](BackCode, const QString &, const Json &) {
+    const auto onSuccess = [this, context](BackCode, const QString &, const Json &) {
         justLoggedInUser = true;
-        _loginSuccessAfterFetchCorporationList();
+        _loginSuccessAfterFetchCorporationList(context);
     };
     if (wx.type == 1) {
         blockingLoading(iTr(QStringLiteral("正在登录")));
-        LoginApi::weiXinLogin(wx.email, key, wx.phone, wx.union_id, onError, onSuccess);
+        LoginApi::weiXinLogin(context, wx.email, key, wx.phone, wx.union_id, onError, onSuccess);
     } else if (wx.type == 2) {
-        LoginApi::weiXinRegister(key, wx.phone, wx.union_id, onError, onSuccess);
+        LoginApi::weiXinRegister(context, key, wx.phone, wx.union_id, onError, onSuccess);
     }
 }
 
-void LoginCenter::demoNeedFirstChooseIndustry()
+void LoginCenter::demoNeedFirstChooseIndustry(const ApiContext &context)
 {
     LoginLoads::loadIndustryInfo(
-        [this](bool ok, const QList<Industry> &list) {
+        context,
+        [this, context](bool ok, const QList<Industry> &list) {
             if (!ok || list.isEmpty())
                 return;
-            HDChooseIndustryView::show([this](const Industry &industry, const Corporation &) { demoLogin(industry); },
+            HDChooseIndustryView::show(CallContext::guard(context.call(),
+                                                          [this, context](const Industry &industry, const Corporation &) {
+                                                              demoLogin(context, industry);
+                                                          }),
                                        list.first(), FromWhere::demoLogin);
         },
         true);
 }
 
-void LoginCenter::demoLogin(const Industry &industry)
+void LoginCenter::demoLogin(const ApiContext &context, const Industry &industry)
 {
     IToastLoadingArgs a;
     a.message = iTr(QStringLiteral("演示账号登录中"));
     IToast::showLoading(a);
-    LoginApi::demoLogin(toastError(), industry.name, [this](BackCode, const QString &, const Json &) {
+    LoginApi::demoLogin(context, toastError(), industry.name, [this, context](BackCode, const QString &, const Json &) {
         justLoggedInUser = true;
-        _loginSuccessAfterFetchCorporationList();
+        _loginSuccessAfterFetchCorporationList(context);
     });
 }
 
-void LoginCenter::keFuFetchCorporationList(const UserLoginSend &send)
+void LoginCenter::keFuFetchCorporationList(const ApiContext &context, const UserLoginSend &send)
 {
-    UserCorpApi::fetchKeFuCorporationList(send.userAcct, toastError(),
-                                          [this](BackCode, const QString &, const Json &r) { _toDoCorporationLogic(r); });
+    UserCorpApi::fetchKeFuCorporationList(context, send.userAcct, toastError(),
+                                          [this, context](BackCode, const QString &, const Json &r) {
+                                              _toDoCorporationLogic(context, r);
+                                          });
 }
 
 // ---- merchant road -------------------------------------------------------------------------
 
-void LoginCenter::_loginSuccessAfterFetchCorporationList()
+void LoginCenter::_loginSuccessAfterFetchCorporationList(const ApiContext &context)
 {
     if (IEnvironment::isKeFuLogin()) {
         LoadingManager::dismiss();
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_kf_login")), NestNavID::loginRegister);
         return;
     }
-    UserCorpApi::fetchCorporationList(toastError(),
-                                      [this](BackCode, const QString &, const Json &r) { _toDoCorporationLogic(r); });
+    UserCorpApi::fetchCorporationList(context, toastError(), [this, context](BackCode, const QString &, const Json &r) {
+        _toDoCorporationLogic(context, r);
+    });
 }
 
-void LoginCenter::_toDoCorporationLogic(const Json &result)
+void LoginCenter::_toDoCorporationLogic(const ApiContext &context, const Json &result)
 {
     QList<ChoiceCorporation> kept;
     const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
@@ -199,13 +245,13 @@ void LoginCenter::_toDoCorporationLogic(const Json &result)
         if (IEnvironment::isKeFuLogin())
             IToast::showToast(iTr(QStringLiteral("当前账号无商户")));
         else
-            normalNeedFirstChooseIndustry();
+            normalNeedFirstChooseIndustry(context);
         return;
     }
     if (kept.size() == 1) {
         const ChoiceCorporation &only = kept.first();
         if (only.user_status == 1) {
-            loginVerifyCorporation(only.corp_id, only.uid);
+            loginVerifyCorporation(context, only.corp_id, only.uid);
         } else {
             LoadingManager::dismiss();
             oneButtonAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
@@ -216,24 +262,24 @@ void LoginCenter::_toDoCorporationLogic(const Json &result)
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp")));
 }
 
-void LoginCenter::normalNeedFirstChooseIndustry()
+void LoginCenter::normalNeedFirstChooseIndustry(const ApiContext &context)
 {
     needFirstChooseIndustry = true;
-    willCreateCorporation();
+    willCreateCorporation(context);
 }
 
-void LoginCenter::willCreateCorporation(std::optional<Industry> industry)
+void LoginCenter::willCreateCorporation(const ApiContext &context, std::optional<Industry> industry)
 {
     if (industry) {
-        _toCreateCorporation(*industry);
+        _toCreateCorporation(context, *industry);
         return;
     }
-    LoginLoads::loadIndustryInfo([this](bool ok, const QList<Industry> &list) {
-        _toCreateCorporation(ok && !list.isEmpty() ? list.first() : Industry{});
+    LoginLoads::loadIndustryInfo(context, [this, context](bool ok, const QList<Industry> &list) {
+        _toCreateCorporation(context, ok && !list.isEmpty() ? list.first() : Industry{});
     });
 }
 
-void LoginCenter::_toCreateCorporation(const Industry &industry)
+void LoginCenter::_toCreateCorporation(const ApiContext &context, const Industry &industry)
 {
     Corporation c;
     c.name = QStringLiteral("我的店铺");
@@ -242,54 +288,71 @@ void LoginCenter::_toCreateCorporation(const Industry &industry)
     c.industry_id = industry.id;
     c.phone = UserStorage::getUser<BaseUser>().phone;
     c.type = 2;
-    UserCorpApi::createCorporation(c, toastError(), [this](BackCode, const QString &, const Json &r) {
-        loginVerifyCorporation(Check::checkIntValue(r.contains("id") ? r["id"] : Json()),
+    UserCorpApi::createCorporation(context, c, toastError(), [this, context](BackCode, const QString &, const Json &r) {
+        loginVerifyCorporation(context, Check::checkIntValue(r.contains("id") ? r["id"] : Json()),
                                Check::checkIntValue(r.contains("uid") ? r["uid"] : Json()));
     });
 }
 
-void LoginCenter::loginVerifyCorporation(int64_t corpId, int64_t uid, bool onlyClearCorpInfo)
+void LoginCenter::loginVerifyCorporation(const ApiContext &context, int64_t corpId, int64_t uid, bool onlyClearCorpInfo)
 {
+    if (isBusy(context))
+        return;
     UserStorage::updateUserInfoOfUidWhenKeFuLogin(uid);
     _previousCorp = UserStorage::getBaseCorpInfo();
-    _toLoginCorporation(corpId, uid, false, onlyClearCorpInfo);
+    _toLoginCorporation(context, corpId, uid, false, onlyClearCorpInfo);
 }
 
-void LoginCenter::_toLoginCorporation(int64_t corpId, int64_t uid, bool secondPass, bool onlyClearCorpInfo)
+void LoginCenter::_toLoginCorporation(const ApiContext &context, int64_t corpId, int64_t uid, bool secondPass,
+                                      bool onlyClearCorpInfo)
 {
     blockingLoading(iTr(QStringLiteral("正在登录商户")));
-    UserCorpApi::loginCorporation(corpId, uid, toastError(),
-                                  [this, corpId, uid, secondPass, onlyClearCorpInfo](BackCode, const QString &, const Json &) {
-                                      justLoggedInCorp = true;
-                                      if (secondPass)
-                                          loadLoginInfo();
-                                      else
-                                          _kickOutCheck(corpId, uid, onlyClearCorpInfo);
-                                  });
+    UserCorpApi::loginCorporation(
+        context, corpId, uid,
+        _switchFailed(onlyClearCorpInfo),
+        [this, context, corpId, uid, secondPass, onlyClearCorpInfo](BackCode, const QString &, const Json &) {
+            justLoggedInCorp = true;
+            if (secondPass)
+                loadLoginInfo(context);
+            else
+                _kickOutCheck(context, corpId, uid, onlyClearCorpInfo);
+        });
 }
 
-void LoginCenter::_kickOutCheck(int64_t corpId, int64_t uid, bool onlyClearCorpInfo)
+void LoginCenter::_kickOutCheck(const ApiContext &context, int64_t corpId, int64_t uid, bool onlyClearCorpInfo)
 {
-    UserCorpApi::verifyLoginStatus(corpId, false, toastError(),
-                                   [this, corpId, uid, onlyClearCorpInfo](BackCode, const QString &, const Json &r) {
-        if (!Check::checkBoolValue(r.contains("has_login_account") ? r["has_login_account"] : Json())) {
-            _toLoginCorporation(corpId, uid, true, onlyClearCorpInfo);
-            return;
-        }
-        LoadingManager::dismiss();
-        ICommonAlertViewArgs a;
-        a.title = iTr(QStringLiteral("登录提醒"));
-        a.message = iTr(QStringLiteral("当前账号正在其他设备上使用，登录将会让对方强制下线，是否继续登录？"));
-        a.rightButtonText = iTr(QStringLiteral("登录"));
-        a.rightOnTap = [this, corpId, uid, onlyClearCorpInfo] {
-            UserCorpApi::verifyLoginStatus(corpId, true, toastError(),
-                                           [this, corpId, uid, onlyClearCorpInfo](BackCode, const QString &, const Json &) {
-                                               _toLoginCorporation(corpId, uid, true, onlyClearCorpInfo);
-                                           });
-        };
-        a.leftOnTap = [this, onlyClearCorpInfo] { _declineOtherDevice(onlyClearCorpInfo); };
-        ICommonAlertView::show(a);
-    });
+    UserCorpApi::verifyLoginStatus(
+        context, corpId, false, _switchFailed(onlyClearCorpInfo),
+        [this, context, corpId, uid, onlyClearCorpInfo](BackCode, const QString &, const Json &r) {
+            if (!Check::checkBoolValue(r.contains("has_login_account") ? r["has_login_account"] : Json())) {
+                _toLoginCorporation(context, corpId, uid, true, onlyClearCorpInfo);
+                return;
+            }
+            LoadingManager::dismiss();
+            ICommonAlertViewArgs a;
+            a.title = iTr(QStringLiteral("登录提醒"));
+            a.message = iTr(QStringLiteral("当前账号正在其他设备上使用，登录将会让对方强制下线，是否继续登录？"));
+            a.rightButtonText = iTr(QStringLiteral("登录"));
+            a.rightOnTap = CallContext::guard(context.call(), [this, context, corpId, uid, onlyClearCorpInfo] {
+                UserCorpApi::verifyLoginStatus(context, corpId, true, _switchFailed(onlyClearCorpInfo),
+                                               [this, context, corpId, uid, onlyClearCorpInfo](BackCode, const QString &,
+                                                                                              const Json &) {
+                                                   _toLoginCorporation(context, corpId, uid, true, onlyClearCorpInfo);
+                                               });
+            });
+            a.leftOnTap = [this, onlyClearCorpInfo] { _declineOtherDevice(onlyClearCorpInfo); };
+            ICommonAlertView::show(a);
+        });
+}
+
+LoginCenter::ErrorCallBack LoginCenter::_switchFailed(bool onlyClearCorpInfo)
+{
+    return [this, onlyClearCorpInfo](BackCode, const QString &msg) {
+        // A switch that did not go through leaves the merchant that was working.
+        if (onlyClearCorpInfo && !Check::checkMapValue(_previousCorp).empty())
+            UserStorage::saveBaseCorpInfo(_previousCorp);
+        IToast::showToast(msg);
+    };
 }
 
 void LoginCenter::_declineOtherDevice(bool onlyClearCorpInfo)
@@ -306,25 +369,40 @@ void LoginCenter::_declineOtherDevice(bool onlyClearCorpInfo)
         UserStorage::saveBaseCorpInfo(_previousCorp);
 }
 
-void LoginCenter::loadLoginInfo()
+void LoginCenter::loadLoginInfo(const ApiContext &context)
 {
     _loadApiIdxWhenLogin = 0;
     const int round = ++_loadRound;
+    // The four loads run at once, so they cannot each take the road's save slot: the road holds
+    // it until they have all answered or one has failed.
+    if (_loadSlot)
+        _loadSlot->release();
+    _loadSlot.reset();
+    if (context.slot()) {
+        SaveSlot slot = *context.slot();
+        if (slot.tryTake())
+            _loadSlot = slot;
+    }
+    const ApiContext loads(context.call());
     const auto counted = [this, round](bool withMessage) {
         return [this, round, withMessage](bool ok, const QString &msg) {
             if (round == _loadRound)
                 _loadDone(ok, msg, withMessage);
         };
     };
-    LoginLoads::loadOneUserPermission(counted(true));
-    LoginLoads::loadAllSettings(counted(true));
-    LoginLoads::loadAiPackOrigin(counted(true));
-    LoginLoads::loadBeginnerTask(counted(false));
+    LoginLoads::loadOneUserPermission(loads, counted(true));
+    LoginLoads::loadAllSettings(loads, counted(true));
+    LoginLoads::loadAiPackOrigin(loads, counted(true));
+    LoginLoads::loadBeginnerTask(loads, counted(false));
 }
 
 void LoginCenter::_loadDone(bool ok, const QString &msg, bool withMessage)
 {
     if (!ok) {
+        ++_loadRound; // the other answers of this round count no more
+        if (_loadSlot)
+            _loadSlot->release();
+        _loadSlot.reset();
         const QString failed = iTr(QStringLiteral("登录失败"));
         IToast::showToast(withMessage ? failed + QStringLiteral("：") + msg : failed);
         return;
@@ -341,6 +419,9 @@ void LoginCenter::_nextToDrawerPage()
         return;
     }
     _loadApiIdxWhenLogin = 0;
+    if (_loadSlot)
+        _loadSlot->release();
+    _loadSlot.reset();
     LoadingManager::dismiss();
     IRouter::pushNamedAndRemoveUntil(SendArguments(QStringLiteral("/common_tab")));
     const QString nickname = UserStorage::getUser<BaseUser>().nickname;
@@ -350,28 +431,30 @@ void LoginCenter::_nextToDrawerPage()
 
 // ---- codes ---------------------------------------------------------------------------------
 
-void LoginCenter::needSafeAuthAndSendVCode(SentCallBack callback, const UserLoginSend &send, bool)
+void LoginCenter::needSafeAuthAndSendVCode(const ApiContext &context, SentCallBack callback, const UserLoginSend &send, bool)
 {
+    if (isBusy(context) || SafeAuthHelper::isOpen())
+        return;
     LoadingManager::dismiss();
     const CheckResult phone = LoginHelper::isValidPhone(send.userAcct.phone, send.userAcct.ccode);
     if (!phone.first) {
         IToast::showToast(phone.second);
         return;
     }
-    SafeAuthHelper::show(
-        [callback, send](const NCLogin &pass) {
-            blockingLoading(iTr(QStringLiteral("处理中")));
-            NCLogin nc = pass;
-            VCodeApi::sendVerificationCode(
-                toastError(), nc,
-                [callback](BackCode code, const QString &msg, const Json &result) {
-                    if (callback)
-                        callback(code, msg, result);
-                    IToast::showToast(iTr(QStringLiteral("验证码已发送请注意查收")));
-                },
-                send.userAcct, send.way);
-        },
-        send);
+    SafeAuthHelper::show(CallContext::guard(context.call(),
+                                            [context, callback, send](const NCLogin &pass) {
+                                                blockingLoading(iTr(QStringLiteral("处理中")));
+                                                NCLogin nc = pass;
+                                                VCodeApi::sendVerificationCode(
+                                                    context, toastError(), nc,
+                                                    [callback](BackCode code, const QString &msg, const Json &result) {
+                                                        if (callback)
+                                                            callback(code, msg, result);
+                                                        IToast::showToast(iTr(QStringLiteral("验证码已发送请注意查收")));
+                                                    },
+                                                    send.userAcct, send.way);
+                                            }),
+                         send);
 }
 
 void LoginCenter::setAgreePrivacyPolicyAfterInit()

@@ -25,7 +25,7 @@ QList<Industry> &industryCache()
 const QList<Industry> &LoginLoads::industries() { return industryCache(); }
 void LoginLoads::clearIndustriesForTest() { industryCache().clear(); }
 
-void LoginLoads::loadIndustryInfo(IndustriesDone done, bool showLoading)
+void LoginLoads::loadIndustryInfo(const ApiContext &context, IndustriesDone done, bool showLoading)
 {
     if (!industryCache().isEmpty()) {
         if (done)
@@ -35,6 +35,7 @@ void LoginLoads::loadIndustryInfo(IndustriesDone done, bool showLoading)
     if (showLoading)
         IToast::showLoading();
     UserCorpApi::getIndustryList(
+        context,
         [done, showLoading](BackCode, const QString &msg) {
             if (showLoading)
                 IToast::showToast(msg);
@@ -63,37 +64,37 @@ void LoginLoads::loadIndustryInfo(IndustriesDone done, bool showLoading)
         });
 }
 
-void LoginLoads::loadOneUserPermission(Done done)
+void LoginLoads::loadOneUserPermission(const ApiContext &context, Done done)
 {
     // The owner passes every check; no ids are loaded for the owner.
     if (UserStorage::getBaseCorp<BaseCorporation>().is_owner == 1) {
         done(true, QString());
         return;
     }
-    MPermissionApi::queryOneUserPermission([done](BackCode, const QString &msg) { done(false, msg); },
+    MPermissionApi::queryOneUserPermission(context, [done](BackCode, const QString &msg) { done(false, msg); },
                                            [done](BackCode, const QString &msg, const Json &) { done(true, msg); });
 }
 
-void LoginLoads::loadAllSettings(Done done)
+void LoginLoads::loadAllSettings(const ApiContext &context, Done done)
 {
     const auto finish = [done](bool ok, const QString &msg) {
         if (ok && Check::checkIntValue(Check::checkMapValue(SettingStorage::getCommonSetting())["enable_operator_shift"]) == 1)
             ChangeShiftsApi::startChangeShifts();
         done(true, msg);
     };
-    FuncSettingApi::queryAllSettings([finish](BackCode, const QString &msg) { finish(false, msg); },
+    FuncSettingApi::queryAllSettings(context, [finish](BackCode, const QString &msg) { finish(false, msg); },
                                      [finish](BackCode, const QString &msg, const Json &) { finish(true, msg); });
 }
 
-void LoginLoads::loadAiPackOrigin(Done done)
+void LoginLoads::loadAiPackOrigin(const ApiContext &context, Done done)
 {
     SystemGlobalApi::queryGlobalConfigByKey(
-        SysGlobalCropCfgKey::disabledAiPackOrigin, [done](BackCode, const QString &msg) { done(false, msg); },
+        context, SysGlobalCropCfgKey::disabledAiPackOrigin, [done](BackCode, const QString &msg) { done(false, msg); },
         [done](BackCode, const QString &msg, const Json &) { done(true, msg); });
 }
 
-void LoginLoads::loadBeginnerTask(Done done)
+void LoginLoads::loadBeginnerTask(const ApiContext &context, Done done)
 {
-    BeginnerTaskApi::queryBeginnerAllTask([done](BackCode, const QString &) { done(false, QString()); },
+    BeginnerTaskApi::queryBeginnerAllTask(context, [done](BackCode, const QString &) { done(false, QString()); },
                                           [done](BackCode, const QString &msg, const Json &) { done(true, msg); });
 }

@@ -14,14 +14,14 @@ public:
 
     // The cloud's order, except that "其他" goes last. With showLoading the overlay covers the
     // fetch and a failure is toasted.
-    static void loadIndustryInfo(IndustriesDone done, bool showLoading = false);
+    static void loadIndustryInfo(const ApiContext &context, IndustriesDone done, bool showLoading = false);
     static const QList<Industry> &industries();
     static void clearIndustriesForTest();
 
-    static void loadOneUserPermission(Done done);
+    static void loadOneUserPermission(const ApiContext &context, Done done);
     // A failure still counts as done (the login goes on without fresh settings); a shift is
     // started when the merchant keeps shifts.
-    static void loadAllSettings(Done done);
-    static void loadAiPackOrigin(Done done);
-    static void loadBeginnerTask(Done done);
+    static void loadAllSettings(const ApiContext &context, Done done);
+    static void loadAiPackOrigin(const ApiContext &context, Done done);
+    static void loadBeginnerTask(const ApiContext &context, Done done);
 };

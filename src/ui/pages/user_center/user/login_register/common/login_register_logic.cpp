@@ -1,12 +1,16 @@
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 
 #include "api_center/api/register_api.h"
+#include "api_center/api/user_api.h"
 #include "api_center/api/v_code_api.h"
 #include "api_center/model/user/login_helper.h"
+#include "common/helper_center/helper.h"
+#include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/login_loads.h"
@@ -38,7 +42,7 @@ void LoginRegisterLogic::initConstant()
     LoginCenter::instance().vCodeLoginSend.userAcct.phone = acct;
 }
 
-void LoginRegisterLogic::viewWillAppear() { LoginLoads::loadIndustryInfo({}); }
+void LoginRegisterLogic::viewWillAppear() { LoginLoads::loadIndustryInfo(this, {}); }
 
 void LoginRegisterLogic::updateUserEnterWay(UserEnterWay way)
 {
@@ -81,7 +85,7 @@ void LoginRegisterLogic::toLogin()
             IToast::showToast(iTr(kAgreeFirst));
             return;
         }
-        c.userNamePasswordLogin(c.vCodeLoginSend);
+        c.userNamePasswordLogin({this, _saving}, c.vCodeLoginSend);
         return;
     }
     if (!toastUnless(LoginHelper::isValidVCode(c.loginVCode)))
@@ -90,7 +94,7 @@ void LoginRegisterLogic::toLogin()
         IToast::showToast(iTr(kAgreeFirst));
         return;
     }
-    c.phoneOrEmailVCodeLogin(c.vCodeLoginSend, c.loginVCode);
+    c.phoneOrEmailVCodeLogin({this, _saving}, c.vCodeLoginSend, c.loginVCode);
 }
 
 void LoginRegisterLogic::toRegister()
@@ -105,40 +109,113 @@ void LoginRegisterLogic::toRegister()
         IToast::showToast(iTr(kAgreeFirst));
         return;
     }
+    if (_saving.isPending())
+        return;
     IToastLoadingArgs a;
     a.enable = false;
     a.message = iTr(QStringLiteral("正在注册"));
     IToast::showLoading(a);
-    QPointer<LoginRegisterLogic> self(this);
     VCodeApi::checkVerificationCode(
-        acct, c.registerVCode, UserEnterWay::registerOfPhone, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [self](BackCode, const QString &, const Json &) {
-            if (self)
-                self->_userRegister();
-        });
+        {this, _saving}, acct, c.registerVCode, UserEnterWay::registerOfPhone,
+        [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this](BackCode, const QString &, const Json &) { _userRegister(); });
 }
 
 void LoginRegisterLogic::_userRegister()
 {
     LoginCenter &c = LoginCenter::instance();
     RegisterApi::userRegister(
-        c.registerSend.userAcct, c.registerVCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [](BackCode, const QString &msg, const Json &) {
+        {this, _saving}, c.registerSend.userAcct, c.registerVCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
             LoginCenter &center = LoginCenter::instance();
             center.justLoggedInUser = true;
             center.needFirstChooseIndustry = false;
-            center.normalNeedFirstChooseIndustry();
+            center.normalNeedFirstChooseIndustry({this, _saving});
         });
+}
+
+void LoginRegisterLogic::sendVCode(const UserLoginSend &send)
+{
+    if (countDown() != 60 || isCountDownRunning())
+        return;
+    LoginCenter::instance().needSafeAuthAndSendVCode(
+        {this, _codeSending}, [this](BackCode, const QString &, const Json &) { startCountDownTimer(); }, send);
+}
+
+void LoginRegisterLogic::sendRegisterVCode() { _sendIfAccount(LoginCenter::instance().registerSend, false); }
+
+void LoginRegisterLogic::sendForgetPwdVCode()
+{
+    MineLogUtil::log("获取验证码获取验证码获取验证码");
+    _sendIfAccount(LoginCenter::instance().forgetPwdSend, true);
+}
+
+void LoginRegisterLogic::_sendIfAccount(const UserLoginSend &send, bool mustExist)
+{
+    if (countDown() != 60 || isCountDownRunning() || _codeSending.isPending())
+        return;
+    if (!toastUnless(LoginHelper::isValidPhone(send.userAcct.phone, send.userAcct.ccode)))
+        return;
+    UserApi::checkAccountExist(
+        {this, _codeSending}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this, send, mustExist](BackCode, const QString &, const Json &r) {
+            LoadingManager::dismiss();
+            const bool exists = Check::checkIntValue(r.contains("is_exist") ? r["is_exist"] : Json()) != 0;
+            if (exists && !mustExist) {
+                IToast::showToast(iTr(QStringLiteral("账号已存在，请直接登录")));
+                return;
+            }
+            if (!exists && mustExist) {
+                IToast::showToast(iTr(QStringLiteral("账号未注册")));
+                return;
+            }
+            sendVCode(send);
+        },
+        send.userAcct);
+}
+
+void LoginRegisterLogic::toResetPassword(std::function<void()> done)
+{
+    LoginCenter &c = LoginCenter::instance();
+    const UserAcct &acct = c.forgetPwdSend.userAcct;
+    if (!toastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)) || !toastUnless(LoginHelper::isValidVCode(c.forgetPwdVCode)) ||
+        !toastUnless(LoginHelper::isValidPassword(acct.password, CheckPwdFrom::forget)))
+        return;
+    if (_saving.isPending())
+        return;
+    IToastLoadingArgs a;
+    a.message = iTr(QStringLiteral("正在重置密码"));
+    IToast::showLoading(a);
+    VCodeApi::checkVerificationCode(
+        {this, _saving}, acct, c.forgetPwdVCode, UserEnterWay::exForgetPassword,
+        [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this, done](BackCode, const QString &, const Json &) { _retrievePassword(done); });
+}
+
+void LoginRegisterLogic::_retrievePassword(std::function<void()> done)
+{
+    LoginCenter &c = LoginCenter::instance();
+    UserApi::verificationCodeRetrievePassword(
+        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this, done](BackCode, const QString &msg, const Json &) {
+            IToast::showToast(msg);
+            LoginCenter::instance().reset();
+            updateUserEnterWay(UserEnterWay::loginRegisterOfPhoneVCode);
+            Helper::delayed(this, [this] { updateUserEnterWay(UserEnterWay::loginOfPhonePassword); }, 0.2);
+            if (done)
+                done();
+        },
+        c.forgetPwdSend.userAcct, c.forgetPwdVCode);
 }
 
 void LoginRegisterLogic::startCountDownTimer()
 {
     MineLogUtil::log(QStringLiteral("开始DownTime: ") + QString::number(countDown()));
-    if (_timer)
+    if (_timer || !callScope())
         return;
     countDown = 59;
-    _timer = new QTimer(this);
+    _timer = new QTimer(callScope()); // goes with the controller's scope when it closes
     _timer->setInterval(countDownTickMs);
     connect(_timer, &QTimer::timeout, this, [this] {
         MineLogUtil::log(QStringLiteral("DownTime: ") + QString::number(countDown()));

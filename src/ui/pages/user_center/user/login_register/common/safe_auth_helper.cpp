@@ -47,6 +47,12 @@ SafeAuthHelper::SafeAuthHelper(QObject *parent) : QObject(parent) {}
 void SafeAuthHelper::setViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
 SafeAuthHelper *SafeAuthHelper::current() { return currentHelper().data(); }
 
+bool SafeAuthHelper::isOpen()
+{
+    const SafeAuthHelper *h = currentHelper().data();
+    return h && !h->isClosed && h->_route;
+}
+
 bool SafeAuthHelper::show(ResultCallBack callback, const UserLoginSend &send)
 {
     auto *helper = new SafeAuthHelper();

@@ -35,6 +35,8 @@ public:
     static void setViewFactory(ViewFactory factory);
     // The helper of the newest run while its view is open.
     static SafeAuthHelper *current();
+    // A captcha dialog is on screen: a second one is not opened over it.
+    static bool isOpen();
 
     QString installCaptchaUrl() const;
     static QString _getLanguage();

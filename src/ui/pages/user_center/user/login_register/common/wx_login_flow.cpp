@@ -20,9 +20,13 @@ void WxLoginFlow::stop() { _poller.stop(); }
 void WxLoginFlow::_fetchWeiXinLoginQrCodeKey()
 {
     _poller.stop();
+    if (!_logic)
+        return;
     QPointer<WxLoginFlow> self(this);
     QPointer<LoginRegisterLogic> logic = _logic;
+    // Answers land in the shared controller (late ones too); only this flow restarts its poller.
     WeiXinApi::createWeiXinLoginQrCode(
+        logic.data(),
         [logic](BackCode, const QString &) {
             if (logic)
                 logic->qrCodeStatus = QRCodeStatus::error;
@@ -53,7 +57,7 @@ void WxLoginFlow::_poll(int count)
     QPointer<WxLoginFlow> self(this);
     QPointer<LoginRegisterLogic> logic = _logic;
     WeiXinApi::userAuthWeiXinCheck(
-        key,
+        logic.data(), key,
         [logic](BackCode code, const QString &) {
             if (logic)
                 logic->qrCodeStatus = code == BackCode::a02500 ? QRCodeStatus::expire : QRCodeStatus::error;
@@ -69,7 +73,7 @@ void WxLoginFlow::_poll(int count)
                 if (self)
                     self->_checkWeiXinUnionId(key, answer);
             } else if (!answer.union_id.isEmpty() && (!answer.phone.isEmpty() || !answer.email.isEmpty())) {
-                LoginCenter::instance().weiXinAuthLoginRegister(key, answer, [logic](BackCode, const QString &) {
+                LoginCenter::instance().weiXinAuthLoginRegister({logic.data(), logic->_saving}, key, answer, [logic](BackCode, const QString &) {
                     if (logic)
                         logic->qrCodeStatus = QRCodeStatus::error;
                 });
@@ -85,9 +89,12 @@ void WxLoginFlow::_poll(int count)
 
 void WxLoginFlow::_checkWeiXinUnionId(const QString &key, const WeiXinLogin &answer)
 {
+    if (!_logic)
+        return;
     QPointer<WxLoginFlow> self(this);
     QPointer<LoginRegisterLogic> logic = _logic;
     WeiXinApi::checkWeiXinUnionId(
+        logic.data(),
         [self, logic, key, answer](BackCode code, const QString &) {
             if (code == BackCode::a02501) {
                 WeiXinApi::updateWeiXinKey(QStringLiteral("register"), key, answer.uid, answer.union_id);

@@ -76,11 +76,11 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
         MineLogUtil::log("点击切换地区代码");
         IKeyboard::hide();
         QPointer<LoginRegisterLogic> logic = _logic;
-        ChooseCCodePage::show(ChooseCCodePage::arguments(true), [logic](const PopArguments &r) {
+        ChooseCCodePage::show(ChooseCCodePage::arguments(true), CallContext::guard(this, [logic](const PopArguments &r) {
             const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
             if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
                 logic->updateCCode(pop->ccode);
-        });
+        }));
     };
     _phone = new LoginTextField(phone);
     mid->addWidget(_phone);
@@ -94,8 +94,10 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
     pwd.initialText = center.vCodeLoginSend.userAcct.password;
     pwd.onChange = [](const QString &t) { LoginCenter::instance().vCodeLoginSend.userAcct.password = t.trimmed(); };
     pwd.onSubmit = [this](const QString &) { signIn(); };
-    auto *eye = loginui::textButton(QStringLiteral("👁"), QStringLiteral("eye"), QStringLiteral("#969696"), 18);
-    connect(eye, &QPushButton::clicked, this, [this] { _logic->updateShowPwdLogin(); });
+    auto *eye = loginui::eyeButton(_logic->showPwdLogin(), [this] {
+        _logic->updateShowPwdLogin();
+        MineLogUtil::log(QStringLiteral("showPwdLogin showPwdLogin: ") + (_logic->showPwdLogin() ? "true" : "false"));
+    });
     pwd.suffix = eye;
     _password = new LoginTextField(pwd);
     mid->addWidget(_password);
@@ -134,8 +136,8 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
 
     auto *others = new QHBoxLayout;
     others->addStretch();
-    auto *wx = loginui::outlinedButton(QStringLiteral("微信登录"), QStringLiteral("wxLogin"));
-    auto *demo = loginui::outlinedButton(QStringLiteral("体验一下"), QStringLiteral("demoLogin"));
+    auto *wx = loginui::iconButton(QStringLiteral("微信登录"), QStringLiteral("wxLogin"), QStringLiteral("icon_weixin"));
+    auto *demo = loginui::iconButton(QStringLiteral("体验一下"), QStringLiteral("demoLogin"), QStringLiteral("icon_login_demo"));
     connect(wx, &QPushButton::clicked, this, [this] {
         if (!_logic->agreeVCodeLogin())
             return IToast::showToast(iTr(kAgreeFirst));
@@ -145,7 +147,7 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
     connect(demo, &QPushButton::clicked, this, [this] {
         if (!_logic->agreeVCodeLogin())
             return IToast::showToast(iTr(kAgreeFirst));
-        LoginCenter::instance().demoNeedFirstChooseIndustry();
+        LoginCenter::instance().demoNeedFirstChooseIndustry({_logic.data(), _logic->_saving});
     });
     others->addWidget(wx);
     others->addSpacing(8);
@@ -157,7 +159,10 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
     for (LoginTextField *f : {_phone, _password, _code})
         f->edit()->installEventFilter(this);
     connect(&_logic->enterWay, &RxBase::changed, this, &HDLoginView::refreshWay);
-    connect(&_logic->showPwdLogin, &RxBase::changed, this, [this] { _password->setObscure(!_logic->showPwdLogin()); });
+    connect(&_logic->showPwdLogin, &RxBase::changed, this, [this, eye] {
+        _password->setObscure(!_logic->showPwdLogin());
+        loginui::setEyeShown(eye, _logic->showPwdLogin());
+    });
     connect(&_logic->ccode, &RxBase::changed, this, [this] { _phone->setPrefixText(QStringLiteral("+") + _logic->ccode()); });
     refreshWay();
 }
@@ -196,14 +201,8 @@ void HDLoginView::signIn()
 
 void HDLoginView::_toSendVCode()
 {
-    QPointer<LoginRegisterLogic> logic = _logic;
-    LoginCenter &c = LoginCenter::instance();
-    c.needSafeAuthAndSendVCode(
-        [logic](BackCode, const QString &, const Json &) {
-            if (logic)
-                logic->startCountDownTimer();
-        },
-        c.vCodeLoginSend);
+    if (_logic)
+        _logic->sendVCode(LoginCenter::instance().vCodeLoginSend);
 }
 
 void HDLoginView::changeFocus()
@@ -239,10 +238,10 @@ void HDLoginView::tapTopArea()
             IKeyboard::hide();
             IRouter::pop();
             IRouter::jumpToNextPage(SendArguments(QStringLiteral("/custom_config"), ITransition::present), NestNavID::appMain,
-                                    [logic](const PopArguments &) {
+                                    CallContext::guard(logic.data(), [logic](const PopArguments &) {
                                         if (logic)
                                             logic->configGate.pageClosed();
-                                    });
+                                    }));
         },
         QStringLiteral("当前环境"), args);
 }

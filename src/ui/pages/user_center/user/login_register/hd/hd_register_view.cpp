@@ -1,6 +1,7 @@
 #include "ui/pages/user_center/user/login_register/hd/hd_register_view.h"
 
 #include "api_center/api/user_api.h"
+#include "common/helper_center/call_context.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_keyboard.h"
@@ -48,6 +49,7 @@ HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
     phone.key = QStringLiteral("prefixCCode");
     phone.prefixText = QStringLiteral("+") + _logic->ccode();
     phone.keyboard = LoginKeyboard::phone;
+    phone.maxLength = 15;
     phone.hint = iTr(QStringLiteral("请输入手机号"));
     phone.initialText = center.registerSend.userAcct.phone;
     phone.onChange = [](const QString &t) { LoginCenter::instance().registerSend.userAcct.phone = t.trimmed(); };
@@ -56,11 +58,11 @@ HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
         MineLogUtil::log("点击切换地区代码");
         IKeyboard::hide();
         QPointer<LoginRegisterLogic> logic = _logic;
-        ChooseCCodePage::show(ChooseCCodePage::arguments(true), [logic](const PopArguments &r) {
+        ChooseCCodePage::show(ChooseCCodePage::arguments(true), CallContext::guard(this, [logic](const PopArguments &r) {
             const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
             if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
                 logic->updateCCode(pop->ccode);
-        });
+        }));
     };
     _phone = new LoginTextField(phone);
     mid->addWidget(_phone);
@@ -86,8 +88,7 @@ HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
     pwd.obscure = !_logic->showPwdRegister();
     pwd.onChange = [](const QString &t) { LoginCenter::instance().registerSend.userAcct.password = t.trimmed(); };
     pwd.onSubmit = [this](const QString &) { toRegister(); };
-    auto *eye = loginui::textButton(QStringLiteral("👁"), QStringLiteral("eye"), QStringLiteral("#969696"), 18);
-    connect(eye, &QPushButton::clicked, this, [this] {
+    auto *eye = loginui::eyeButton(_logic->showPwdRegister(), [this] {
         _logic->updateShowPwdRegister();
         MineLogUtil::log(QStringLiteral("showPwdRegister showPwdRegister: ") + (_logic->showPwdRegister() ? "true" : "false"));
     });
@@ -107,13 +108,13 @@ HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
 
     auto *others = new QHBoxLayout;
     others->addStretch();
-    auto *wx = loginui::outlinedButton(QStringLiteral("微信注册"), QStringLiteral("wxRegister"));
-    auto *demo = loginui::outlinedButton(QStringLiteral("体验一下"), QStringLiteral("demoLogin"));
+    auto *wx = loginui::iconButton(QStringLiteral("微信注册"), QStringLiteral("wxRegister"), QStringLiteral("icon_weixin"));
+    auto *demo = loginui::iconButton(QStringLiteral("体验一下"), QStringLiteral("demoLogin"), QStringLiteral("icon_login_demo"));
     connect(wx, &QPushButton::clicked, this, &HDRegisterView::toWeiXin);
     connect(demo, &QPushButton::clicked, this, [this] {
         if (!_logic->agreeRegister())
             return IToast::showToast(iTr(kAgreeFirstRegister));
-        LoginCenter::instance().demoNeedFirstChooseIndustry();
+        LoginCenter::instance().demoNeedFirstChooseIndustry({_logic.data(), _logic->_saving});
     });
     others->addWidget(wx);
     others->addSpacing(8);
@@ -124,7 +125,10 @@ HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
 
     for (LoginTextField *f : {_phone, _code, _password})
         f->edit()->installEventFilter(this);
-    connect(&_logic->showPwdRegister, &RxBase::changed, this, [this] { _password->setObscure(!_logic->showPwdRegister()); });
+    connect(&_logic->showPwdRegister, &RxBase::changed, this, [this, eye] {
+        _password->setObscure(!_logic->showPwdRegister());
+        loginui::setEyeShown(eye, _logic->showPwdRegister());
+    });
     connect(&_logic->ccode, &RxBase::changed, this, [this] { _phone->setPrefixText(QStringLiteral("+") + _logic->ccode()); });
 }
 
@@ -147,36 +151,14 @@ void HDRegisterView::toRegister()
 
 void HDRegisterView::_checkAccountExist()
 {
-    const UserLoginSend send = LoginCenter::instance().registerSend;
-    const CheckResult phone = LoginHelper::isValidPhone(send.userAcct.phone, send.userAcct.ccode);
-    if (!phone.first) {
-        IToast::showToast(phone.second);
-        return;
-    }
-    QPointer<HDRegisterView> self(this);
-    UserApi::checkAccountExist([](BackCode, const QString &msg) { IToast::showToast(msg); },
-                               [self](BackCode, const QString &, const Json &r) {
-                                   LoadingManager::dismiss();
-                                   if (Check::checkIntValue(r.contains("is_exist") ? r["is_exist"] : Json()) == 1) {
-                                       IToast::showToast(iTr(QStringLiteral("账号已存在，请直接登录")));
-                                       return;
-                                   }
-                                   if (self)
-                                       self->_toSendVCode();
-                               },
-                               send.userAcct);
+    if (_logic)
+        _logic->sendRegisterVCode();
 }
 
 void HDRegisterView::_toSendVCode()
 {
-    QPointer<LoginRegisterLogic> logic = _logic;
-    LoginCenter &c = LoginCenter::instance();
-    c.needSafeAuthAndSendVCode(
-        [logic](BackCode, const QString &, const Json &) {
-            if (logic)
-                logic->startCountDownTimer();
-        },
-        c.registerSend);
+    if (_logic)
+        _logic->sendVCode(LoginCenter::instance().registerSend);
 }
 
 void HDRegisterView::toLogin()

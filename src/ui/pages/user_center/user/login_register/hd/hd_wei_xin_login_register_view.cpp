@@ -1,6 +1,7 @@
 #include "ui/pages/user_center/user/login_register/hd/hd_wei_xin_login_register_view.h"
 
 #include "common/utils/mine_log_util.h"
+#include "common/helper_center/call_context.h"
 #include "router/i_router.h"
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
@@ -35,8 +36,7 @@ HDWeiXinLoginRegisterView::HDWeiXinLoginRegisterView(const SendArguments &argume
     });
     mid->addWidget(_panel, 0, Qt::AlignHCenter);
     mid->addSpacing(30);
-    auto *phone = loginui::outlinedButton(QStringLiteral("手机号注册"), QStringLiteral("phoneRegister"));
-    phone->setFixedWidth(160);
+    auto *phone = loginui::iconButton(QStringLiteral("手机号注册"), QStringLiteral("phoneRegister"), QStringLiteral("icon_phone"), 160);
     connect(phone, &QPushButton::clicked, this, &HDWeiXinLoginRegisterView::_toRegister);
     mid->addWidget(phone, 0, Qt::AlignHCenter);
     col->addLayout(mid);
@@ -74,12 +74,11 @@ void HDWeiXinLoginRegisterView::_toRegister()
         IRouter::popUntil(back, NestNavID::loginRegister);
         return;
     }
-    QPointer<HDWeiXinLoginRegisterView> self(this);
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_register")), NestNavID::loginRegister,
-                            [self](const PopArguments &r) {
-                                if (!self || r.isEmpty)
+                            CallContext::guard(this, [this](const PopArguments &r) {
+                                if (r.isEmpty)
                                     return;
-                                self->_origin = FromWhere::registerView;
-                                self->_title->setText(self->titleText());
-                            });
+                                _origin = FromWhere::registerView;
+                                _title->setText(titleText());
+                            }));
 }

@@ -2,6 +2,7 @@
 
 #include "api_center/api/user_api.h"
 #include "api_center/api/v_code_api.h"
+#include "common/helper_center/call_context.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_keyboard.h"
@@ -13,6 +14,7 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
+#include "ui/pages/user_center/user/login_register/common/ke_fu_login_logic.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
@@ -20,17 +22,6 @@
 
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-bool forgetToastUnless(const CheckResult &r)
-{
-    if (!r.first)
-        IToast::showToast(r.second);
-    return r.first;
-}
-
-} // namespace
 
 ForgetPwdPage::ForgetPwdPage(QWidget *parent) : QWidget(parent)
 {
@@ -59,11 +50,11 @@ ForgetPwdPage::ForgetPwdPage(QWidget *parent) : QWidget(parent)
         MineLogUtil::log("点击切换地区代码");
         IKeyboard::hide();
         QPointer<LoginRegisterLogic> logic = _logic;
-        ChooseCCodePage::show(ChooseCCodePage::arguments(true), [logic](const PopArguments &r) {
+        ChooseCCodePage::show(ChooseCCodePage::arguments(true), CallContext::guard(this, [logic](const PopArguments &r) {
             const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
             if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
                 logic->updateCCode(pop->ccode);
-        });
+        }));
     };
     _phone = new LoginTextField(phone);
     mid->addWidget(_phone);
@@ -84,8 +75,7 @@ ForgetPwdPage::ForgetPwdPage(QWidget *parent) : QWidget(parent)
     pwd.hint = iTr(QStringLiteral("请输入新密码"));
     pwd.obscure = !_logic->showPwdForget();
     pwd.onChange = [](const QString &t) { LoginCenter::instance().forgetPwdSend.userAcct.password = t.trimmed(); };
-    auto *eye = loginui::textButton(QStringLiteral("👁"), QStringLiteral("eye"), QStringLiteral("#969696"), 18);
-    connect(eye, &QPushButton::clicked, this, [this] { _logic->updateShowPwdForget(); });
+    auto *eye = loginui::eyeButton(_logic->showPwdForget(), [this] { _logic->updateShowPwdForget(); });
     pwd.suffix = eye;
     _password = new LoginTextField(pwd);
     mid->addWidget(_password);
@@ -94,7 +84,10 @@ ForgetPwdPage::ForgetPwdPage(QWidget *parent) : QWidget(parent)
     mid->addWidget(sure);
     col->addLayout(mid);
     col->addStretch();
-    connect(&_logic->showPwdForget, &RxBase::changed, this, [this] { _password->setObscure(!_logic->showPwdForget()); });
+    connect(&_logic->showPwdForget, &RxBase::changed, this, [this, eye] {
+        _password->setObscure(!_logic->showPwdForget());
+        loginui::setEyeShown(eye, _logic->showPwdForget());
+    });
     connect(&_logic->ccode, &RxBase::changed, this, [this] { _phone->setPrefixText(QStringLiteral("+") + _logic->ccode()); });
 }
 
@@ -102,71 +95,20 @@ ForgetPwdPage::~ForgetPwdPage() { MineLogUtil::log("ForgetPwdPage"); }
 
 void ForgetPwdPage::_sendCode()
 {
-    MineLogUtil::log("获取验证码获取验证码获取验证码");
-    const UserLoginSend send = LoginCenter::instance().forgetPwdSend;
-    if (!forgetToastUnless(LoginHelper::isValidPhone(send.userAcct.phone, send.userAcct.ccode)))
-        return;
-    QPointer<LoginRegisterLogic> logic = _logic;
-    UserApi::checkAccountExist([](BackCode, const QString &msg) { IToast::showToast(msg); },
-                               [logic](BackCode, const QString &, const Json &r) {
-                                   LoadingManager::dismiss();
-                                   if (Check::checkIntValue(r.contains("is_exist") ? r["is_exist"] : Json()) == 0) {
-                                       IToast::showToast(iTr(QStringLiteral("账号未注册")));
-                                       return;
-                                   }
-                                   LoginCenter &c = LoginCenter::instance();
-                                   c.needSafeAuthAndSendVCode(
-                                       [logic](BackCode, const QString &, const Json &) {
-                                           if (logic)
-                                               logic->startCountDownTimer();
-                                       },
-                                       c.forgetPwdSend);
-                               },
-                               send.userAcct);
+    if (_logic)
+        _logic->sendForgetPwdVCode();
 }
 
 void ForgetPwdPage::_toClickSure()
 {
-    LoginCenter &c = LoginCenter::instance();
-    const UserAcct &acct = c.forgetPwdSend.userAcct;
-    if (!forgetToastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)) ||
-        !forgetToastUnless(LoginHelper::isValidVCode(c.forgetPwdVCode)) ||
-        !forgetToastUnless(LoginHelper::isValidPassword(acct.password, CheckPwdFrom::forget)))
+    if (!_logic)
         return;
-    IToastLoadingArgs a;
-    a.message = iTr(QStringLiteral("正在重置密码"));
-    IToast::showLoading(a);
-    QPointer<ForgetPwdPage> self(this);
-    VCodeApi::checkVerificationCode(acct, c.forgetPwdVCode, UserEnterWay::exForgetPassword,
-                                    [](BackCode, const QString &msg) { IToast::showToast(msg); },
-                                    [self](BackCode, const QString &, const Json &) {
-                                        if (self)
-                                            self->_retrievePassword();
-                                    });
-}
-
-void ForgetPwdPage::_retrievePassword()
-{
-    LoginCenter &c = LoginCenter::instance();
-    QPointer<LoginRegisterLogic> logic = _logic;
-    UserApi::verificationCodeRetrievePassword(
-        [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [logic](BackCode, const QString &msg, const Json &) {
-            IToast::showToast(msg);
-            LoginCenter::instance().reset();
-            if (logic) {
-                logic->updateUserEnterWay(UserEnterWay::loginRegisterOfPhoneVCode);
-                QTimer::singleShot(200, logic, [logic] {
-                    if (logic)
-                        logic->updateUserEnterWay(UserEnterWay::loginOfPhonePassword);
-                });
-            }
-            PopArguments back;
-            back.routerKey = QStringLiteral("/hd_forget_pwd");
-            back.removeToRouterKey = QStringLiteral("/hd_login");
-            IRouter::popUntil(back, NestNavID::loginRegister);
-        },
-        c.forgetPwdSend.userAcct, c.forgetPwdVCode);
+    _logic->toResetPassword(CallContext::guard(this, [] {
+        PopArguments back;
+        back.routerKey = QStringLiteral("/hd_forget_pwd");
+        back.removeToRouterKey = QStringLiteral("/hd_login");
+        IRouter::popUntil(back, NestNavID::loginRegister);
+    }));
 }
 
 KFEnterUserAcctPage::KFEnterUserAcctPage(QWidget *parent) : QWidget(parent)
@@ -174,6 +116,7 @@ KFEnterUserAcctPage::KFEnterUserAcctPage(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("KFEnterUserAcctPage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#KFEnterUserAcctPage { background: white; }"));
+    _logic = KeFuLoginLogic::obtain();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(loginui::backBar());
@@ -184,27 +127,25 @@ KFEnterUserAcctPage::KFEnterUserAcctPage(QWidget *parent) : QWidget(parent)
     LoginCenter &center = LoginCenter::instance();
     LoginTextFieldArgs phone;
     phone.key = QStringLiteral("prefixCCode");
-    phone.prefixText = QStringLiteral("+") + center.keFuSend.userAcct.ccode;
+    phone.prefixText = QStringLiteral("+") + _logic->ccode();
     phone.keyboard = LoginKeyboard::phone;
+    phone.maxLength = 15;
     phone.hint = iTr(QStringLiteral("请输入客户手机号"));
     phone.initialText = center.keFuSend.userAcct.phone;
     phone.onChange = [](const QString &t) { LoginCenter::instance().keFuSend.userAcct.phone = t.trimmed(); };
-    auto *field = new LoginTextField(phone);
-    QPointer<LoginTextField> f(field);
-    connect(field->prefix(), &QPushButton::clicked, this, [f] {
+    phone.prefixTap = [this] {
         MineLogUtil::log("点击切换地区代码");
         IKeyboard::hide();
-        ChooseCCodePage::show(ChooseCCodePage::arguments(false), [f](const PopArguments &r) {
+        QPointer<KeFuLoginLogic> logic = _logic;
+        // The customer's code is not kept for the next start.
+        ChooseCCodePage::show(ChooseCCodePage::arguments(false), CallContext::guard(this, [logic](const PopArguments &r) {
             const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
-            if (r.isEmpty || !pop || pop->ccode.isEmpty())
-                return;
-            MineLogUtil::log(QStringLiteral("ccode ccode: ") + pop->ccode);
-            LoginCenter::instance().keFuSend.userAcct.ccode = pop->ccode;
-            if (f)
-                f->setPrefixText(QStringLiteral("+") + pop->ccode);
-        });
-    });
-    mid->addWidget(field);
+            if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
+                logic->updateCCode(pop->ccode);
+        }));
+    };
+    _phone = new LoginTextField(phone);
+    mid->addWidget(_phone);
     auto *next = loginui::primaryButton(QStringLiteral("获取商户列表"), QStringLiteral("fetchCorps"));
     connect(next, &QPushButton::clicked, this, [this] {
         IKeyboard::hide();
@@ -213,14 +154,15 @@ KFEnterUserAcctPage::KFEnterUserAcctPage(QWidget *parent) : QWidget(parent)
     mid->addWidget(next);
     col->addLayout(mid);
     col->addStretch();
+    connect(&_logic->ccode, &RxBase::changed, this, [this] { _phone->setPrefixText(QStringLiteral("+") + _logic->ccode()); });
 }
 
 KFEnterUserAcctPage::~KFEnterUserAcctPage() { MineLogUtil::log("KFEnterUserAcctPage"); }
 
+KeFuLoginLogic *KFEnterUserAcctPage::logic() const { return _logic; }
+
 void KFEnterUserAcctPage::_nextToFetchCropList()
 {
-    LoginCenter &c = LoginCenter::instance();
-    if (!forgetToastUnless(LoginHelper::isValidPhone(c.keFuSend.userAcct.phone, c.keFuSend.userAcct.ccode)))
-        return;
-    c.keFuFetchCorporationList(c.keFuSend);
+    if (_logic)
+        _logic->_nextToFetchCropList();
 }

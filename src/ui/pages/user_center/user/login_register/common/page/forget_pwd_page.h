@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class KeFuLoginLogic;
 class LoginRegisterLogic;
 class LoginTextField;
 
@@ -16,7 +17,6 @@ public:
     LoginTextField *phoneField() const { return _phone; }
 
 private:
-    void _retrievePassword();
     QPointer<LoginRegisterLogic> _logic;
     LoginTextField *_phone;
     LoginTextField *_password;
@@ -29,4 +29,10 @@ public:
     explicit KFEnterUserAcctPage(QWidget *parent = nullptr);
     ~KFEnterUserAcctPage() override;
     void _nextToFetchCropList();
+    KeFuLoginLogic *logic() const;
+    LoginTextField *phoneField() const { return _phone; }
+
+private:
+    QPointer<KeFuLoginLogic> _logic;
+    LoginTextField *_phone;
 };

@@ -18,5 +18,5 @@ private:
     Navigator *_nav;
 };
 
-// Puts the real pages of the sign-in road in the route table.
+// Puts the real pages of the sign-in road (and the account pages built so far) in the route table.
 void registerLoginRegisterPages();

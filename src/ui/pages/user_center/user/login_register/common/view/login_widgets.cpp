@@ -3,10 +3,12 @@
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 
 #include <QCheckBox>
+#include <QIcon>
 #include <QHBoxLayout>
 
 namespace loginui {
@@ -72,7 +74,7 @@ QPushButton *linkRow(const QString &plain, const QString &link, const QString &n
     return b;
 }
 
-QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *trailing)
+QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *trailing, int boxSize)
 {
     auto *w = new QWidget;
     w->setFixedHeight(36);
@@ -81,6 +83,7 @@ QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *tr
     auto *box = new QCheckBox;
     box->setObjectName(QStringLiteral("agree"));
     box->setChecked(ticked);
+    box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(boxSize));
     QObject::connect(box, &QCheckBox::toggled, w, [onTick](bool on) {
         if (onTick)
             onTick(on);
@@ -101,6 +104,41 @@ QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *tr
     if (trailing)
         row->addWidget(trailing);
     return w;
+}
+
+QPushButton *eyeButton(bool shown, std::function<void()> onTap)
+{
+    auto *b = new QPushButton;
+    b->setObjectName(QStringLiteral("eye"));
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(24, 24);
+    b->setIconSize(QSize(24, 24));
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    setEyeShown(b, shown);
+    QObject::connect(b, &QPushButton::clicked, b, [onTap] {
+        if (onTap)
+            onTap();
+    });
+    return b;
+}
+
+void setEyeShown(QPushButton *eye, bool shown)
+{
+    if (!eye)
+        return;
+    const QString name = shown ? QStringLiteral("icon_show_password") : QStringLiteral("icon_hide_password");
+    eye->setProperty("icon_name", name);
+    eye->setIcon(QIcon(IImage::renderedSvg(name, QSize(48, 48))));
+}
+
+QPushButton *iconButton(const QString &text, const QString &name, const QString &icon, int width)
+{
+    auto *b = outlinedButton(text, name);
+    b->setFixedWidth(width);
+    b->setIconSize(QSize(24, 24));
+    b->setIcon(QIcon(IImage::renderedSvg(icon, QSize(48, 48))));
+    return b;
 }
 
 QPushButton *sendCodeButton(LoginRegisterLogic *logic, std::function<void()> onSend)

@@ -1,6 +1,7 @@
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 
 #include "common/style/i_colors.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/pages/user_center/user/login_register/common/auth3rd_helper.h"
 
 #include <ZXing/BitMatrix.h>
@@ -168,8 +169,8 @@ void WeiXinAuthQRCode::paintEvent(QPaintEvent *)
             const QPoint c = code.center();
             p.drawPolyline(QPolygon({c + QPoint(-10, 0), c + QPoint(-3, 7), c + QPoint(11, -8)}));
         } else {
-            p.setPen(QPen(Qt::white, 2));
-            p.drawArc(QRect(code.center().x() - 14, code.center().y() - 44, 28, 28), 30 * 16, 300 * 16);
+            p.drawPixmap(QRect(code.center().x() - 14, code.center().y() - 44, 28, 28),
+                         IImage::renderedSvg(QStringLiteral("icon_refresh"), QSize(56, 56)));
             const QStringList lines = coverTexts();
             p.setPen(Qt::white);
             if (!lines.isEmpty())
@@ -182,7 +183,14 @@ void WeiXinAuthQRCode::paintEvent(QPaintEvent *)
     cf.setPixelSize(15);
     p.setFont(cf);
     p.setPen(Qt::black);
-    p.drawText(QRect(card.left(), code.bottom() + 8, card.width(), 30), Qt::AlignCenter, QStringLiteral("● 微信扫码"));
+    // The caption: the WeChat mark, then "微信扫码", centred together under the code.
+    const QString caption = QStringLiteral("微信扫码");
+    const int textW = QFontMetrics(cf).horizontalAdvance(caption);
+    const int left = card.left() + (card.width() - (24 + 6 + textW)) / 2;
+    const QRect captionRow(left, code.bottom() + 8, 24 + 6 + textW, 30);
+    p.drawPixmap(QRect(captionRow.left(), captionRow.center().y() - 12, 24, 24),
+                 IImage::renderedSvg(QStringLiteral("icon_weixin"), QSize(48, 48)));
+    p.drawText(captionRow.adjusted(30, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
     if (!tip().isEmpty()) {
         p.setPen(IColors::c_text_red());
         p.drawText(QRect(0, card.bottom() + 16, width(), 40), Qt::AlignHCenter | Qt::TextWordWrap, tip());
