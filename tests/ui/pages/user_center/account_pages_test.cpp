@@ -24,6 +24,12 @@ namespace {
 class AccountPages : public SignInFixture {
 protected:
     LoginRegisterLogic *logic() { return DI::find<LoginRegisterLogic>(); }
+    // A stored user and merchant, as after a sign-in.
+    static void accountSignedIn()
+    {
+        UserStorage::saveUserInfo(Json{{"uid", 10001}, {"access_token", "demo-user-token"}});
+        UserStorage::saveBaseCorpInfo(Json{{"corp_id", 2001}, {"is_owner", 1}, {"access_token", "demo-corp-token"}});
+    }
     template <typename P>
     P *openPage(const SendArguments &arguments)
     {
@@ -63,17 +69,19 @@ TEST_F(AccountPages, PhoneSignUpPageTakesThePhoneAndChoosesTheCodeOnAPage)
     ASSERT_TRUE(waitRoute(QStringLiteral("/choose_ccode")));
     auto *chooser = qobject_cast<ChooseCCodePage *>(topWidget());
     ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(testkit::waitUntil([&] { return chooser->list()->count() > 0; }));
+    auto *codes = DI::find<ChooseCCodeLogic>();
+    ASSERT_NE(codes, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !codes->showCCodes().isEmpty(); }));
     chooser->search()->setText(QStringLiteral("852"));
-    ASSERT_TRUE(testkit::waitUntil([&] { return chooser->list()->count() >= 1; }));
     int row = -1;
-    for (int i = 0; i < chooser->list()->count() && row < 0; ++i)
-        if (chooser->list()->item(i)->text().contains(QStringLiteral("+852")))
+    for (int i = 0; i < codes->showCCodes().size() && row < 0; ++i)
+        if (codes->showCCodes()[i].code == QStringLiteral("+852"))
             row = i;
     ASSERT_GE(row, 0);
     chooser->chooseRow(row);
-    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_register")));
-    EXPECT_EQ(logic()->ccode(), QStringLiteral("852"));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_register"))) << topRoute().toStdString();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->ccode() == QStringLiteral("852"); })); // after the pop's slide
+    EXPECT_EQ(UserStorage::getCCode(), QStringLiteral("852"));
     EXPECT_EQ(c.registerSend.userAcct.ccode, QStringLiteral("852"));
     EXPECT_EQ(page->phoneField()->prefix()->text().left(4), QStringLiteral("+852"));
 
@@ -83,6 +91,7 @@ TEST_F(AccountPages, PhoneSignUpPageTakesThePhoneAndChoosesTheCodeOnAPage)
 
 TEST_F(AccountPages, PhoneIndustryPageChangesTheIndustryAndPopsTheResult)
 {
+    accountSignedIn();
     UserStorage::saveFullCorpInfo(Json{{"corp_id", 2001}, {"name", "VelmoraAI演示店"}, {"industry_id", 1}, {"industry", "便利店"}});
     cloud.setData("/v1/corporation/update", Json::object());
     auto sent = std::make_shared<ChooseIndustrySendPop>();
@@ -127,6 +136,7 @@ TEST_F(AccountPages, PhoneIndustryPageWantsAChoice)
 
 TEST_F(AccountPages, ShiftRecordPageEmptiesTheOldListBeforeItRefreshes)
 {
+    accountSignedIn();
     cloud.setData("/v1/system/operator/shift/record/query/list",
                   Json{{"total", 1},
                        {"list", Json::array({Json{{"id", 5}, {"operator_name", "店长小林"}, {"start_time", "2026-12-15 08:00:00"},

@@ -75,8 +75,17 @@ TEST_F(LoginRoad, SmsCodeSentOnceCountsDownAndSignsIn)
     QPushButton *send = view->codeField()->findChild<QPushButton *>(QStringLiteral("sendCode"));
     ASSERT_NE(send, nullptr);
     EXPECT_EQ(send->text(), QStringLiteral("获取验证码"));
+    cloud.setDelay("/v1/user/sms/vcode/send", 200);
     tap(send);
+    ASSERT_TRUE(testkit::waitUntil([] { return SafeAuthHelper::isOpen(); }));
+    SafeAuthHelper *first = SafeAuthHelper::current();
+    tap(send); // the captcha is open: no second one
+    EXPECT_EQ(SafeAuthHelper::current(), first);
     passCaptcha();
+    // The code request is out: another tap starts nothing.
+    logic()->sendVCode(LoginCenter::instance().vCodeLoginSend);
+    settle();
+    EXPECT_FALSE(SafeAuthHelper::isOpen());
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->countDown() != 60; }));
     // The countdown reads 59 the moment the code went out; a second tap sends nothing.
     EXPECT_EQ(logic()->countDown(), 59);
