@@ -10,12 +10,16 @@ QString IFontFamily::installed(const QString &family)
     static QHash<QString, QString> cache;
     if (const auto it = cache.constFind(family); it != cache.constEnd())
         return *it;
+    // The real families only: hasFamily() also says yes to a fontconfig alias, which QFont's
+    // matching does not follow when a later family of the list is installed.
+    static const QStringList real = QFontDatabase::families();
+    const auto has = [](const QString &name) { return real.contains(name, Qt::CaseInsensitive); };
     QString chosen = lastResort();
-    if (QFontDatabase::hasFamily(family)) {
+    if (has(family)) {
         chosen = family;
     } else {
         for (const QString &candidate : substitutes())
-            if (QFontDatabase::hasFamily(candidate)) {
+            if (has(candidate)) {
                 chosen = candidate;
                 break;
             }

@@ -23,7 +23,8 @@ TEST(IFontFamily, PresetFamilyIsTheInstalledNotoFont)
     EXPECT_EQ(IFontFamily::families(IFontFamily::presetFamily()),
               QStringList({QStringLiteral("Noto Sans CJK SC"), IFontFamily::lastResort()}));
     // The test main applies it as the program does: a control without a font of its own uses it.
-    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans CJK SC"));
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans CJK SC"))
+        << QApplication::font().families().join(',').toStdString();
 }
 
 } // namespace
