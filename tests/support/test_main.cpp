@@ -1,4 +1,5 @@
 // The shared main of every test executable: a Qt application on the offscreen platform.
+#include "common/style/i_font_family.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", dir);
     }
     QApplication app(argc, argv);
+    IFontFamily::applyToApplication(); // as the program does: controls without a font of their own
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
