@@ -53,7 +53,7 @@ public:
     {
         // Posted, not sent: the window closes after the answer has gone, as a posted close would.
         if (auto *w = static_cast<QWidget *>(window))
-            QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection); // by name: nothing of ours waits in the queue
     }
 
     void sendKey(uint16_t, bool) override {}

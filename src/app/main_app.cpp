@@ -295,6 +295,9 @@ int orvaneMain(int argc, char **argv)
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
+    // The host loads its native plug-in before any channel call; without it the bridge's
+    // stand-in answers as a desktop.
+    Deskbridge::loadPlugin();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     Global::instance().isTouchScreen = true;
@@ -314,6 +317,7 @@ int orvaneMain(int argc, char **argv)
 
     const int code = app.exec();
     window.reset();
+    Deskbridge::unloadPlugin();
     DI::reset();
     Storage::flush();
     LogOutputHelper::flushNow();

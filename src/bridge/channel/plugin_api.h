@@ -16,8 +16,8 @@ extern "C" {
 
 #define ORVANE_PLUGIN_API_VERSION 1
 
-/* One pending answer to one message. It is valid until answered, and must be answered exactly
- * once (a second answer is ignored). */
+/* One pending answer to one message. It must be answered exactly once, during the handler's
+ * call or later on the UI thread; after the answer it is gone. */
 typedef struct OrvanePluginReply OrvanePluginReply;
 
 /* A message for a channel. The bytes are valid only during the call. */
