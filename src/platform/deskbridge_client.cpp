@@ -39,12 +39,15 @@ bool Deskbridge::loadPlugin(const QString &path, QString *error)
         why = QStringLiteral("%1 registered no channel %2").arg(path, channelName);
     if (!why.isEmpty()) {
         plugin.reset();
-        MineLogUtil::log(QStringLiteral("deskbridge plug-in not loaded (%1); the bridge answers as a desktop without a touch screen").arg(why));
+        MineLogUtil::log(
+            QStringLiteral("deskbridge plug-in not loaded (%1); the bridge answers as a desktop without a touch screen")
+                .arg(why),
+            QString(), true);
         if (error)
             *error = why;
         return false;
     }
-    MineLogUtil::log(QStringLiteral("deskbridge plug-in loaded: ") + path);
+    MineLogUtil::log(QStringLiteral("deskbridge plug-in loaded: ") + path, QString(), true);
     loadedPlugin() = std::move(plugin);
     return true;
 }
@@ -57,7 +60,7 @@ void Deskbridge::isTouchScreenSupported(std::function<void(bool)> done)
 {
     channel().invokeMethod(QStringLiteral("isTouchScreenSupported"), [done = std::move(done)](const MethodResult &r) {
         if (!r.ok())
-            MineLogUtil::log(QStringLiteral("Deskbridge.isTouchScreenSupported: ") + r.error->toString());
+            MineLogUtil::log(QStringLiteral("Deskbridge.isTouchScreenSupported: ") + r.error->toString(), QString(), true);
         const bool *answer = r.ok() ? r.value.get<bool>() : nullptr;
         if (done)
             done(answer && *answer);
