@@ -297,6 +297,9 @@ int orvaneMain(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
     IFontFamily::applyToApplication(); // both windows, every control without a font of its own
+    // The host loads its native plug-in before any channel call; without it the bridge's
+    // stand-in answers as a desktop.
+    Deskbridge::loadPlugin();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     Global::instance().isTouchScreen = true;
@@ -316,6 +319,7 @@ int orvaneMain(int argc, char **argv)
 
     const int code = app.exec();
     window.reset();
+    Deskbridge::unloadPlugin();
     DI::reset();
     Storage::flush();
     LogOutputHelper::flushNow();
