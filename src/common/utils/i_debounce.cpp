@@ -61,13 +61,3 @@ void IDebounce::debounceValueChange(std::function<void()> callback)
     });
     timer->start(kValueChangeDelayMs);
 }
-
-void IDebounce::resetForTest()
-{
-    Global::instance()._lastTapDebounce = {};
-    if (QTimer *old = pendingTimer()) {
-        old->stop();
-        old->deleteLater();
-    }
-    pendingTimer() = nullptr;
-}

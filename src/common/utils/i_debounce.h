@@ -15,6 +15,4 @@ public:
     static void debounce(const std::function<void()> &callback, const QString &mark = QString(), double seconds = 1);
     // Runs the callback 300 ms after the last call; a newer call cancels the pending one.
     static void debounceValueChange(std::function<void()> callback);
-    // Forgets the last tap and drops a pending value change (tests start from a fresh process state).
-    static void resetForTest();
 };

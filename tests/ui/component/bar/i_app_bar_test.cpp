@@ -1,7 +1,7 @@
 #include "ui/component/bar/i_app_bar.h"
 
+#include "common/helper_center/global.h"
 #include "common/helper_center/helper.h"
-#include "common/utils/i_debounce.h"
 #include "common/helper_center/win_screen_helper.h"
 #include "common/helper_center/window_helper.h"
 #include "common/utils/i_date_time.h"
@@ -29,7 +29,7 @@ struct AppBarFixture : ::testing::Test {
         MineLogUtil::setConsoleEnabled(true);
         MineLogUtil::setConsoleSink([this](const QString &l) { logs << l; });
         IDateTime::setClockForTest([this] { return now; });
-        IDebounce::resetForTest();
+        Global::instance().reset(); // the last debounced tap of earlier tests must not count
     }
     void TearDown() override
     {
