@@ -23,6 +23,7 @@
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "storage/other_storage.h"
+#include "storage/user_storage.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -31,6 +32,8 @@
 #include "ui/component/textfield/number_keyborad/text_input_binary_messenger.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/mainstay/common_tab_helper.h"
+#include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
@@ -53,12 +56,9 @@ namespace {
 
 const QString kSecondScreenArg = QStringLiteral("multi_window");
 
-// TODO(stores): UserStorage once the area stores are on main.
-Json storedMap(const char *key) { return Storage::getMap(QString::fromLatin1(key)); }
-
-QString storedToken(const char *key)
+QString storedToken(const Json &stored)
 {
-    const Json &map = Check::checkMapValue(storedMap(key));
+    const Json &map = Check::checkMapValue(stored);
     const auto it = map.find("access_token");
     return it == map.end() ? QString() : Check::checkStringValue(*it);
 }
@@ -118,12 +118,13 @@ StartArguments StartArguments::parse(const QStringList &args)
 
 bool isLoginStored()
 {
-    return !Check::checkMapValue(storedMap("user")).empty() && !Check::checkMapValue(storedMap("baseCorpInfo")).empty();
+    return UserStorage::isLogin();
 }
 
 void installProgramSources()
 {
     installApiSources();
+    CommonTabHelper::install();
     IAppBar::installPageBarBuilder();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
@@ -141,19 +142,20 @@ void installProgramSources()
 
     HttpContext &http = HttpContext::current();
     http.isLogin = [] { return isLoginStored(); };
-    http.userToken = [] { return storedToken("user"); };
-    http.merchantToken = [] { return storedToken("baseCorpInfo"); };
+    http.userToken = [] { return storedToken(UserStorage::getUserInfo()); };
+    http.merchantToken = [] { return storedToken(UserStorage::getBaseCorpInfo()); };
     http.multiDeviceLoginSwitch = [] { return CustomConfigLogic::multiDeviceLogin(); };
     http.isInternational = [] { return OtherStorage::getIsInternational(); };
     http.proxySetting = [] {
-        const CustomConfigProxy p = CustomConfigProxy::stored();
-        return HttpProxySetting{p.open, p.ip, p.port};
+        const ProxyIP p = OtherStorage::getProxyIpPort();
+        return HttpProxySetting{int(p.open), p.ip, p.port};
     };
 }
 
 void registerStartupPages()
 {
     registerLoginRegisterPages();
+    CommonTabPage::registerPages();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif
