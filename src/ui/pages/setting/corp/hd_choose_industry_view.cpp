@@ -5,6 +5,7 @@
 #include "router/navigator.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -14,20 +15,78 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-QString industryCss(bool chosen)
-{
-    const QString ring = chosen ? IColors::c_main_default().name() : IColors::c_border_color(Opa::p60).name(QColor::HexArgb);
-    return QStringLiteral("QPushButton#industryCell { border: 2px solid %1; border-radius: 40px; background: %2;"
-                          " color: %3; font-size: 14px; }")
-        .arg(ring, chosen ? QStringLiteral("#E8F8FA") : QStringLiteral("#F7F9FB"),
-             chosen ? IColors::c_main_default().name() : QStringLiteral("#000000"));
-}
+// One industry of the grid: its picture cut to a circle (the name's first character while there
+// is none), the ring, the check mark of the chosen one, and the name under it.
+class IndustryCell : public QPushButton {
+public:
+    IndustryCell(const Industry &industry, bool chosen, QWidget *parent = nullptr)
+        : QPushButton(parent), _name(iTr(industry.name)), _chosen(chosen)
+    {
+        setObjectName(QStringLiteral("industryCell"));
+        setProperty("chosen", chosen);
+        setText(_name);
+        setFixedSize(104, 128);
+        setCursor(Qt::PointingHandCursor);
+        if (!industry.industry_pic_path.isEmpty()) {
+            _picture = IImage::network(industry.industry_pic_path, {.size = QSizeF(kSide, kSide)}, this);
+            _picture->setGeometry(pictureRect());
+            _picture->setMask(QRegion(_picture->rect(), QRegion::Ellipse));
+            _picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle = pictureRect();
+        const QColor main = IColors::c_main_default();
+        if (!_picture) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(_chosen ? QColor(0xE8, 0xF8, 0xFA) : QColor(0xF2, 0xF5, 0xF8));
+            p.drawEllipse(circle);
+            QFont f = font();
+            f.setPixelSize(30);
+            f.setWeight(QFont::Medium);
+            p.setFont(f);
+            p.setPen(_chosen ? main : QColor(0x8A, 0x96, 0xA3));
+            p.drawText(circle, Qt::AlignCenter, _name.left(1));
+        }
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(_chosen ? main : IColors::c_border_color(Opa::p60), 2));
+        p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+        if (_chosen) {
+            const QRectF mark(circle.right() - 22, circle.bottom() - 22, 22, 22);
+            p.setPen(QPen(Qt::white, 2));
+            p.setBrush(main);
+            p.drawEllipse(mark);
+            p.drawPolyline(QPolygonF({mark.center() + QPointF(-5, 0), mark.center() + QPointF(-1.5, 3.5),
+                                      mark.center() + QPointF(5, -3.5)}));
+        }
+        QFont nf = font();
+        nf.setPixelSize(14);
+        p.setFont(nf);
+        p.setPen(_chosen ? main : QColor(0, 0, 0, 204));
+        const QRectF nameBox(0, circle.bottom() + 6, width(), 40);
+        const QString shown = QFontMetrics(nf).elidedText(_name, Qt::ElideRight, int(nameBox.width()) * 2 - 8);
+        p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, shown);
+    }
+
+private:
+    static constexpr int kSide = 80;
+    QRect pictureRect() const { return QRect((width() - kSide) / 2, 0, kSide, kSide); }
+    QString _name;
+    bool _chosen;
+    IImageView *_picture = nullptr;
+};
 
 } // namespace
 
@@ -62,11 +121,7 @@ void IndustryGridView::rebuild()
     for (int i = 0; i < list.size(); ++i) {
         const Industry industry = list[i];
         const bool chosen = _logic->isChosen(industry);
-        auto *cell = new QPushButton(iTr(industry.name) + (chosen ? QStringLiteral("\n✓") : QString()));
-        cell->setObjectName(QStringLiteral("industryCell"));
-        cell->setProperty("chosen", chosen);
-        cell->setFixedSize(80, 80);
-        cell->setStyleSheet(industryCss(chosen));
+        auto *cell = new IndustryCell(industry, chosen);
         QPointer<ChooseIndustryLogic> logic = _logic;
         connect(cell, &QPushButton::clicked, this, [logic, industry] {
             if (logic)

@@ -1,6 +1,7 @@
 #include "ui/pages/user_center/user/login_register/common/login_reminder.h"
 
 #include "api_center/api/login_api.h"
+#include "common/helper_center/helper.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/bill_storage.h"
@@ -9,8 +10,6 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 
 void LoginReminder::remind(const QString &title, const QString &message, const QString &button, bool logoutOnTap,
                            bool needLogin)
@@ -64,12 +63,20 @@ void LoginReminder::reLoginReminderWhenSetOrModifyPassword()
 void LoginReminder::logout()
 {
     MineLogUtil::log("LoginReminder --- logout");
-    if (UserStorage::isLogin())
-        LoginApi::apiLoginOut();
-    LoginCenter::instance().reset();
-    QTimer::singleShot(100, qApp, [] {
-        UserStorage::clearLoginInfo();
-        BillStorage::clearWaitFinishSale();
-        IRouter::pushNamedAndRemoveUntil(SendArguments(QStringLiteral("/login_register"), ITransition::present));
-    });
+    try {
+        if (UserStorage::isLogin())
+            LoginApi::apiLoginOut();
+        LoginCenter::instance().reset();
+        // Belongs to no page: the pages go with the stack it replaces.
+        Helper::delayed(
+            CallContext::none(),
+            [] {
+                UserStorage::clearLoginInfo();
+                BillStorage::clearWaitFinishSale();
+                IRouter::pushNamedAndRemoveUntil(SendArguments(QStringLiteral("/login_register"), ITransition::present));
+            },
+            0.1);
+    } catch (const std::exception &e) {
+        MineLogUtil::log(QStringLiteral("LoginReminder --- error ") + QString::fromUtf8(e.what()));
+    }
 }

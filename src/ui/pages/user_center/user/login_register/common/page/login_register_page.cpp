@@ -58,12 +58,12 @@ protected:
         f.setPixelSize(qMax(20, int(32 * u)));
         f.setWeight(QFont::Medium);
         p.setFont(f);
-        p.drawText(QRectF(0, c.y() + 150 * u, width(), 50 * u), Qt::AlignCenter, QStringLiteral("VelmoraAI零售"));
+        p.drawText(QRectF(0, c.y() + 185 * u, width(), 50 * u), Qt::AlignCenter, QStringLiteral("VelmoraAI零售"));
         f.setPixelSize(qMax(13, int(17 * u)));
         f.setWeight(QFont::Normal);
         p.setFont(f);
         p.setPen(QColor(0x5A, 0x6B, 0x7D));
-        p.drawText(QRectF(0, c.y() + 200 * u, width(), 30 * u), Qt::AlignCenter, QStringLiteral("收银 · 商品 · 会员 · 报表"));
+        p.drawText(QRectF(0, c.y() + 240 * u, width(), 30 * u), Qt::AlignCenter, QStringLiteral("收银 · 商品 · 会员 · 报表"));
     }
 };
 
