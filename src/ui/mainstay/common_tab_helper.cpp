@@ -193,7 +193,8 @@ void CommonTabHelper::loadIndustryInfo(const ApiContext &context, IndustriesDone
             QList<Industry> list;
             std::optional<Industry> other;
             const auto it = result.find("list");
-            for (const Json &row : Check::checkListValue(it == result.end() ? Json() : *it)) {
+            const Json rows = Check::checkListValue(it == result.end() ? Json() : *it); // a copy: the loop outlives the argument
+            for (const Json &row : rows) {
                 if (!row.is_object())
                     continue;
                 const Industry i = Industry::fromJson(row);

@@ -102,8 +102,10 @@ TabMenuTailing::TabMenuTailing(CommonTabLogic *logic, std::function<void(MenuMar
 void TabMenuTailing::rebuild()
 {
     while (QLayoutItem *item = _row->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide(); // gone from sight now, deleted when the loop comes back
             w->deleteLater();
+        }
         delete item;
     }
     _interact = nullptr;
@@ -161,6 +163,7 @@ void TabMenuTailing::reloadInteractGroupEntry()
     if (shown == (_interact != nullptr))
         return;
     if (!shown) {
+        _interact->hide();
         _interact->deleteLater();
         _interact = nullptr;
         return;

@@ -8,6 +8,7 @@
 #include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -130,6 +131,10 @@ MainstayTabColumn::MainstayTabColumn(const QList<IMenu> &menus, std::function<vo
                              parent)
 {
     *armed = true;
+    // The column's scroll area shows the bar's colour below the last tab too.
+    for (QScrollArea *area : findChildren<QScrollArea *>()) {
+        area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget { background: #1E2833; border: none; }"));
+    }
     _animation = new QVariantAnimation(this);
     _animation->setDuration(250);
     _animation->setStartValue(0.0);

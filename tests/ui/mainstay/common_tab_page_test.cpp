@@ -11,6 +11,7 @@
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/other/ad/i_ad_center.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 
 #include <QDir>
@@ -107,13 +108,14 @@ TEST_F(FramePage, OwnerFrameSwitchesTabsAndOpensTheAccountPopup)
     EXPECT_EQ(logic->menu().mark, MenuMark::setting);
     EXPECT_EQ(page()->tabBar()->column()->selectedIndex(), -1); // no middle row highlighted
 
-    // The account pop-up: the owner without the shift setting logs out from its last button.
+    // The account pop-up: the demo shop keeps shifts, and the owner holds every right.
     click(page()->tailing()->userArea()->findChild<ICustomButton *>());
     ASSERT_TRUE(testkit::waitUntil([&] { return window->findChild<HDMainstayPopupView *>() != nullptr; }));
     auto *popup = window->findChild<HDMainstayPopupView *>();
     auto *last = qobject_cast<ICustomButton *>(popup->lastButton());
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->label().text, QStringLiteral("退出登录"));
+    ASSERT_TRUE(FuncSettingCenter::isEnableOperatorShift());
+    EXPECT_EQ(last->label().text, QStringLiteral("交接班"));
     testkit::spin(350);
     shoot(QStringLiteral("frame_account_popup.png"));
 }
@@ -145,9 +147,14 @@ TEST_F(FramePage, ClerkFramePictureAndTheExchangeGroupEntry)
         titles << m.title;
     EXPECT_EQ(titles, (QStringList{"收银", "订单", "会员", "设置"}));
     ASSERT_TRUE(testkit::waitUntil([&] { return page()->tailing()->interactEntry() != nullptr; }));
-    QWidget *user = page()->tailing()->userArea();
+    ASSERT_TRUE(waitCount("/v1/corporation/operator/get", 1));
     shoot(QStringLiteral("frame_clerk.png"));
-    EXPECT_EQ(page()->tailing()->userArea(), user); // only the entry was added
+    // Rebuilding the entry leaves the rest of the bar as it is.
+    QWidget *user = page()->tailing()->userArea();
+    QWidget *entry = page()->tailing()->interactEntry();
+    logic->reloadInteractGroupEntry();
+    EXPECT_EQ(page()->tailing()->userArea(), user);
+    EXPECT_EQ(page()->tailing()->interactEntry(), entry);
 }
 
 TEST_F(FramePage, OnlineConsultOpensOnlyHttpsThroughTheLinkOpener)
