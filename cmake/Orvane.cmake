@@ -28,7 +28,15 @@ function(orvane_add_layer target)
   target_link_libraries(${target} PUBLIC ${L_LIBS})
   # One precompiled header for all layers (same flags everywhere).
   target_precompile_headers(${target} REUSE_FROM orvane_pch)
+  if(ORVANE_UNITY_LAYERS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_BATCH})
+  endif()
 endfunction()
+
+# Test code is compiled for compile speed: no optimisation, no debug information. The program
+# it tests keeps its optimised build (the benchmarks link the same libraries).
+set(ORVANE_TEST_COMPILE_OPTIONS -O0 -g0)
+set(ORVANE_UNITY_BATCH 8)
 
 # orvane_add_test_area(<area> DIRS <dir>... LIBS <lib>...)
 # One test executable per area; dirs are relative to tests/.
@@ -47,6 +55,10 @@ function(orvane_add_test_area area)
   add_executable(${target} ${_srcs})
   target_link_libraries(${target} PRIVATE orvane_testkit ${T_LIBS})
   target_precompile_headers(${target} REUSE_FROM orvane_testkit)
+  target_compile_options(${target} PRIVATE ${ORVANE_TEST_COMPILE_OPTIONS})
+  # Test files share gtest's and the JSON type's template instantiations when compiled together;
+  # file-local names must therefore be unique within a folder.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_BATCH})
   # One CTest entry per area: one process runs all of its cases (a Qt start per case is slow).
   # The build never runs a test binary, so it needs no display.
   add_test(NAME ${area} COMMAND ${target} --gtest_color=no)

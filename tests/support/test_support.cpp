@@ -53,3 +53,14 @@ QByteArray ExeDirScope::read(const QString &name) const
 }
 
 } // namespace testkit
+
+namespace nlohmann {
+void PrintTo(const ordered_json &value, std::ostream *os)
+{
+    *os << value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+void PrintTo(const json &value, std::ostream *os)
+{
+    *os << value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+} // namespace nlohmann

@@ -5,7 +5,7 @@
 namespace {
 
 // A refused call still ends in the error callback, so nobody waits for an answer.
-void refuse(const ApiErrorCallBack &errorCallBack, const QString &text = QString())
+void refuseReport(const ApiErrorCallBack &errorCallBack, const QString &text = QString())
 {
     if (!text.isEmpty())
         ApiHooks::toast(text);
@@ -29,7 +29,7 @@ void ReportApi::querySalesTrend(const QString &startDate, const QString &endDate
                                 ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (startDate.isEmpty() || endDate.isEmpty())
-        return refuse(errorCallBack);
+        return refuseReport(errorCallBack);
     const Json body = {
         {"start_date", toStd(startDate)},
         {"end_date", toStd(endDate)},
@@ -44,7 +44,7 @@ void ReportApi::queryProductTypeChart(const QString &startDate, const QString &e
                                       ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (startDate.isEmpty() || endDate.isEmpty())
-        return refuse(errorCallBack);
+        return refuseReport(errorCallBack);
     const Json body = {{"start_date", toStd(startDate)}, {"end_date", toStd(endDate)}};
     ApiCall::post(QStringLiteral("/v1/report/sale/product/type/chart"), body, std::move(errorCallBack),
                   std::move(successCallBack));
@@ -54,7 +54,7 @@ void ReportApi::queryProductHotSaleList(const QString &startDate, const QString 
                                         ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (const QString text = emptyDateText(startDate, endDate); !text.isEmpty())
-        return refuse(errorCallBack, text);
+        return refuseReport(errorCallBack, text);
     const Json body = {
         {"shop_id", nullptr},
         {"start_date", toStd(startDate)},
@@ -127,7 +127,7 @@ void ReportApi::queryAccountChangeList(const FundFlowRequest &request, ApiErrorC
                                        ApiSuccessCallBack successCallBack)
 {
     if (const QString text = emptyDateText(request.start_date, request.end_date); !text.isEmpty())
-        return refuse(errorCallBack, text);
+        return refuseReport(errorCallBack, text);
     ApiCall::post(QStringLiteral("/v1/report/fund/retail/flow/query/list"), ApiCall::withoutNulls(request.toJson()),
                   std::move(errorCallBack), std::move(successCallBack));
 }

@@ -386,3 +386,10 @@ inline void removeNullEntries(Json &object)
     for (auto &e : kept)
         entries.emplace_back(e.first, std::move(e.second));
 }
+
+// A request field that is sent as null when unset.
+template <typename T>
+Json orNull(const std::optional<T> &o)
+{
+    return FieldCodec<std::optional<T>>::write(o, WhatJson::none);
+}

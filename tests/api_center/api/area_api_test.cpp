@@ -8,7 +8,7 @@ using namespace apitest;
 
 namespace {
 
-const std::string kPath = "/v1/system/area/query/area";
+const std::string kAreaPath = "/v1/system/area/query/area";
 const Json kChina = {{"86", {{"110000", "北京市"}}}, {"110000", {{"110100", "北京市"}}}};
 const Json kOverseas = {{"0", {{"840", "美国"}, {"392", "日本"}}}};
 
@@ -33,7 +33,7 @@ protected:
         IDateTime::setClockForTest([this] { return now; });
         AreaApi::initOverseasArea = [this](const Json &t) { installed.push_back(t); };
         // One path, two tables: the body tells them apart.
-        cloud.setHandler(kPath, [](const sandbox::RecordedRequest &r) {
+        cloud.setHandler(kAreaPath, [](const sandbox::RecordedRequest &r) {
             return sandbox::SandboxCloud::ok(isOverseas(r) ? kOverseas : kChina);
         });
     }
@@ -58,15 +58,15 @@ protected:
 TEST_F(AreaApiTest, PathsAndBodies)
 {
     expectRows({
-        {"overseas", [](Outcome &o) { AreaApi::fetchOverseasAreaInfo(o.onSuccess()); }, kPath, R"({"type":"2"})"},
-        {"domestic", [](Outcome &o) { AreaApi::fetchAreaInfo(o.onSuccess()); }, kPath, "{}"},
+        {"overseas", [](Outcome &o) { AreaApi::fetchOverseasAreaInfo(o.onSuccess()); }, kAreaPath, R"({"type":"2"})"},
+        {"domestic", [](Outcome &o) { AreaApi::fetchAreaInfo(o.onSuccess()); }, kAreaPath, "{}"},
     });
 }
 
 TEST_F(AreaApiTest, DownloadedOncePerDay)
 {
     ASSERT_TRUE(world());
-    const auto sent = cloud.requestsTo(kPath);
+    const auto sent = cloud.requestsTo(kAreaPath);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_TRUE(isOverseas(sent[0])); // overseas first, then domestic
     EXPECT_EQ(sent[1].json(), Json::object());
@@ -81,7 +81,7 @@ TEST_F(AreaApiTest, DownloadedOncePerDay)
     // Later the same day: both tables from their files, nothing sent.
     now = now.addSecs(8 * 3600);
     ASSERT_TRUE(world());
-    EXPECT_EQ(cloud.requestsTo(kPath).size(), 2u);
+    EXPECT_EQ(cloud.requestsTo(kAreaPath).size(), 2u);
     EXPECT_EQ(answers[1].code, BackCode::success);
     EXPECT_EQ(answers[1].table, kChina);
     EXPECT_EQ(installed.size(), 2u);
@@ -90,13 +90,13 @@ TEST_F(AreaApiTest, DownloadedOncePerDay)
     // The next day asks again.
     now = now.addDays(1);
     ASSERT_TRUE(world());
-    EXPECT_EQ(cloud.requestsTo(kPath).size(), 4u);
+    EXPECT_EQ(cloud.requestsTo(kAreaPath).size(), 4u);
     EXPECT_EQ(OtherStorage::getAreaApiDate(), "2026-12-16");
 }
 
 TEST_F(AreaApiTest, FailedDomesticDownloadAnswersItsFailureAndAsksAgain)
 {
-    cloud.setHandler(kPath, [](const sandbox::RecordedRequest &r) {
+    cloud.setHandler(kAreaPath, [](const sandbox::RecordedRequest &r) {
         return isOverseas(r) ? sandbox::SandboxCloud::ok(kOverseas)
                              : Json{{"code", "A0500"}, {"msg", "服务繁忙"}, {"data", nullptr}};
     });
@@ -108,11 +108,11 @@ TEST_F(AreaApiTest, FailedDomesticDownloadAnswersItsFailureAndAsksAgain)
     EXPECT_EQ(OtherStorage::getAreaApiDate(), "");
     EXPECT_EQ(OtherStorage::getOverseasAreaApiDate(), "2026-12-15"); // the overseas table of the day stays
 
-    cloud.setHandler(kPath, [](const sandbox::RecordedRequest &r) {
+    cloud.setHandler(kAreaPath, [](const sandbox::RecordedRequest &r) {
         return sandbox::SandboxCloud::ok(isOverseas(r) ? kOverseas : kChina);
     });
     ASSERT_TRUE(world());
-    const auto sent = cloud.requestsTo(kPath);
+    const auto sent = cloud.requestsTo(kAreaPath);
     ASSERT_EQ(sent.size(), 3u); // only the domestic table again
     EXPECT_EQ(sent[2].json(), Json::object());
     EXPECT_EQ(answers[1].code, BackCode::success);
@@ -121,7 +121,7 @@ TEST_F(AreaApiTest, FailedDomesticDownloadAnswersItsFailureAndAsksAgain)
 
 TEST_F(AreaApiTest, FailedOverseasDownloadStillGoesOnToTheDomesticTable)
 {
-    cloud.setHandler(kPath, [](const sandbox::RecordedRequest &r) {
+    cloud.setHandler(kAreaPath, [](const sandbox::RecordedRequest &r) {
         return isOverseas(r) ? Json{{"code", "A0500"}, {"msg", "服务繁忙"}, {"data", nullptr}}
                              : sandbox::SandboxCloud::ok(kChina);
     });
@@ -136,7 +136,7 @@ TEST_F(AreaApiTest, FailedOverseasDownloadStillGoesOnToTheDomesticTable)
 
     ASSERT_TRUE(world());
     EXPECT_EQ(answers[0].table, kChina);
-    EXPECT_EQ(cloud.requestsTo(kPath).size(), 3u);
+    EXPECT_EQ(cloud.requestsTo(kAreaPath).size(), 3u);
 }
 
 TEST_F(AreaApiTest, DayNotKeptWhenTheFileCannotBeWritten)
@@ -147,5 +147,5 @@ TEST_F(AreaApiTest, DayNotKeptWhenTheFileCannotBeWritten)
     EXPECT_EQ(OtherStorage::getAreaApiDate(), "");
     EXPECT_EQ(OtherStorage::getOverseasAreaApiDate(), "");
     ASSERT_TRUE(world());
-    EXPECT_EQ(cloud.requestsTo(kPath).size(), 4u);
+    EXPECT_EQ(cloud.requestsTo(kAreaPath).size(), 4u);
 }

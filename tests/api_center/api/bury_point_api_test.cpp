@@ -10,7 +10,7 @@ using namespace apitest;
 using nettest::kMerchantToken;
 
 namespace {
-const std::string kPath = "/log/log/orvane/batchinsert";
+const std::string kBuryPath = "/log/log/orvane/batchinsert";
 }
 
 class BuryPointApiTest : public EndpointTest {
@@ -43,7 +43,7 @@ TEST_F(BuryPointApiTest, ArrayOfEventsWithoutTokenOrCommonHeaders)
                                 o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
-    const auto req = cloud.lastRequest(kPath);
+    const auto req = cloud.lastRequest(kBuryPath);
     ASSERT_TRUE(req);
     const std::string tail = R"(","deviceId":")" + IDevice::getDeviceCode().toStdString() + R"(","softVersion":")"
                              + IAppInfo::version().toStdString() + R"(","channel":")"
@@ -63,7 +63,7 @@ TEST_F(BuryPointApiTest, ArrayOfEventsWithoutTokenOrCommonHeaders)
     Outcome control;
     BuryPointApi::sendBuryPoint(control.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, control.onSuccess());
     wait(control);
-    const auto withRule = cloud.lastRequest(kPath);
+    const auto withRule = cloud.lastRequest(kBuryPath);
     ASSERT_TRUE(withRule);
     EXPECT_EQ(withRule->header("Authorization"), "Bearer " + kMerchantToken.toStdString());
     EXPECT_EQ(withRule->header("Accept-Language"), "en-US");
@@ -93,7 +93,7 @@ TEST_F(BuryPointApiTest, NothingSentUnderCustomerServiceLogin)
 
 TEST_F(BuryPointApiTest, ServiceFailureReachesTheErrorCallback)
 {
-    cloud.setHttpStatus(kPath, 502, "bad gateway");
+    cloud.setHttpStatus(kBuryPath, 502, "bad gateway");
     Outcome o;
     BuryPointApi::sendBuryPoint(o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
     wait(o);

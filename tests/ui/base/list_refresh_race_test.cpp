@@ -14,11 +14,11 @@
 
 namespace {
 
-struct Row {
+struct RaceRow {
     int id = 0;
 };
 
-void fetchPage(const QString &url, int pageNum, CancelTokenPtr token, std::function<void(QList<Row>, int)> ok,
+void fetchPage(const QString &url, int pageNum, CancelTokenPtr token, std::function<void(QList<RaceRow>, int)> ok,
                std::function<void(QString)> fail)
 {
     Http().request(
@@ -26,7 +26,7 @@ void fetchPage(const QString &url, int pageNum, CancelTokenPtr token, std::funct
         [ok, fail](const ResponseData &r) {
             if (r.code != BackCode::success)
                 return fail(r.msg);
-            QList<Row> rows;
+            QList<RaceRow> rows;
             for (const Json &row : Check::checkListValue(r.result.value("list", Json())))
                 rows.push_back({int(Check::checkIntValue(row.value("id", Json())))});
             ok(rows, int(Check::checkIntValue(r.result.value("total", Json()))));
@@ -34,26 +34,26 @@ void fetchPage(const QString &url, int pageNum, CancelTokenPtr token, std::funct
         {.cancelToken = token, .data = Json{{"page_num", pageNum}, {"page_size", 20}}});
 }
 
-class PlainList : public BaseListController<Row> {
+class PlainList : public BaseListController<RaceRow> {
 public:
     explicit PlainList(QString url) : _url(std::move(url)) {}
     ~PlainList() override { token->cancel(); }
     void loadData(bool isRefresh) override
     {
-        fetchPage(_url, pageNum, token, [this, isRefresh](QList<Row> rows, int total) { loadSuc(isRefresh, rows, total); },
+        fetchPage(_url, pageNum, token, [this, isRefresh](QList<RaceRow> rows, int total) { loadSuc(isRefresh, rows, total); },
                   [this, isRefresh](QString m) { loadFail(m, isRefresh); });
     }
     CancelTokenPtr token = std::make_shared<CancelToken>();
     QString _url;
 };
 
-class DetailList : public BaseListDetailController<Row> {
+class DetailList : public BaseListDetailController<RaceRow> {
 public:
     explicit DetailList(QString url) : _url(std::move(url)) {}
     void loadDataListApi(std::optional<int>, bool isRefresh) override
     {
         fetchPage(_url, pageNum, cancelToken,
-                  [this, isRefresh](QList<Row> rows, int total) { loadSuc(isRefresh, rows, total); },
+                  [this, isRefresh](QList<RaceRow> rows, int total) { loadSuc(isRefresh, rows, total); },
                   [this, isRefresh](QString m) { loadFail(m, isRefresh); });
     }
     void loadDetailApi(int, std::function<void()> done) override { done(); }
@@ -121,7 +121,7 @@ protected:
         list.loadMore();
         ASSERT_TRUE(testkit::waitUntil([&] { return list.items().size() == 25; }));
         QSet<int> ids;
-        for (const Row &r : list.items())
+        for (const RaceRow &r : list.items())
             ids.insert(r.id);
         EXPECT_EQ(ids.size(), 25);
         EXPECT_TRUE(toasts.isEmpty());

@@ -25,7 +25,7 @@ struct Menu {
     QString title;
 };
 
-Filter cell(const QString &name, const QString &tag, IconStyle style, FilterState state = FilterState::normal)
+Filter barCell(const QString &name, const QString &tag, IconStyle style, FilterState state = FilterState::normal)
 {
     Filter f;
     f.name = name;
@@ -80,13 +80,13 @@ QWidget *buildPage(ISearchBar **searchOut, ISearchBar **labelOut)
     auto *tabs = new ITabController(3, 1, page);
     auto *tabBar = new ITabBar({.controller = tabs, .tabs = {"全部", "进行中", "已结束"}});
     lv->addWidget(card(tabBar));
-    Filter date = cell("今日 2024.05.01", "date", IconStyle::arrow);
+    Filter date = barCell("今日 2024.05.01", "date", IconStyle::arrow);
     date.mark = "今日";
     lv->addWidget(new IFilterBar({.backgroundColor = Qt::white,
-                                  .filters = {cell("全部分类", "category", IconStyle::triangle, FilterState::selecting),
-                                              cell("销售单", "type", IconStyle::triangle), date,
-                                              cell("筛选", "filter", IconStyle::filter)}}));
-    lv->addWidget(new IFilterBar({.backgroundColor = Qt::white, .filters = {cell("批量操作", "batch", IconStyle::batch)}}));
+                                  .filters = {barCell("全部分类", "category", IconStyle::triangle, FilterState::selecting),
+                                              barCell("销售单", "type", IconStyle::triangle), date,
+                                              barCell("筛选", "filter", IconStyle::filter)}}));
+    lv->addWidget(new IFilterBar({.backgroundColor = Qt::white, .filters = {barCell("批量操作", "batch", IconStyle::batch)}}));
 
     auto *segRow = new QHBoxLayout;
     segRow->setSpacing(16);

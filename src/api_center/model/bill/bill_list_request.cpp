@@ -1,15 +1,5 @@
 #include "api_center/model/bill/bill_list_request.h"
 
-namespace {
-
-template <typename T>
-Json orNull(const std::optional<T> &o)
-{
-    return FieldCodec<std::optional<T>>::write(o, WhatJson::none);
-}
-
-} // namespace
-
 Json CommonTransRequest::toJson() const
 {
     Json out = Json::object();

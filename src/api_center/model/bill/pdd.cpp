@@ -2,7 +2,7 @@
 
 namespace {
 
-const RecordFields<PddBase> &baseFields()
+const RecordFields<PddBase> &pddBaseFields()
 {
     using B = PddBase;
     static const RecordFields<B> f{
@@ -122,8 +122,8 @@ const RecordFields<PddTrans> &pageFields()
 
 } // namespace
 
-PddBase PddBase::fromJson(const Json &map) { return baseFields().read(map); }
-Json PddBase::toJson(WhatJson what) const { return baseFields().write(*this, what); }
+PddBase PddBase::fromJson(const Json &map) { return pddBaseFields().read(map); }
+Json PddBase::toJson(WhatJson what) const { return pddBaseFields().write(*this, what); }
 
 PddBatchItem PddBatchItem::fromJson(const Json &map) { return batchFields().read(map); }
 Json PddBatchItem::toJson(WhatJson what) const { return batchFields().write(*this, what); }

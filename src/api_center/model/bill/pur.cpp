@@ -116,7 +116,7 @@ const RecordFields<PurTrans> &pageFields()
     return f;
 }
 
-double money(double x) { return INumber::toDoubleFromDoubleNumber(2, x); }
+double purMoney(double x) { return INumber::toDoubleFromDoubleNumber(2, x); }
 
 } // namespace
 
@@ -136,18 +136,18 @@ Json PurBase::toJson(WhatJson what) const
     if (what != WhatJson::request)
         return amountFields().write(*this, what, std::move(out));
 
-    out["surplus_deposit_amt"] = money(surplus_deposit_amt);
-    out["deduction_amt"] = money(deduction_amt);
-    out["deposit_amt"] = money(deposit_amt);
-    out["bill_amt"] = money(bill_amt);
+    out["surplus_deposit_amt"] = purMoney(surplus_deposit_amt);
+    out["deduction_amt"] = purMoney(deduction_amt);
+    out["deposit_amt"] = purMoney(deposit_amt);
+    out["bill_amt"] = purMoney(bill_amt);
     out["disc"] = INumber::toDoubleFromDoubleNumber(7, disc * 100);
-    out["disc_amt"] = money(disc_amt);
-    out["express_amt"] = money(express_amt);
-    out["total_amt"] = money(total_amt);
-    out["owe_amt"] = money(owe_amt);
-    out["small_change_amt"] = money(small_change_amt);
+    out["disc_amt"] = purMoney(disc_amt);
+    out["express_amt"] = purMoney(express_amt);
+    out["total_amt"] = purMoney(total_amt);
+    out["owe_amt"] = purMoney(owe_amt);
+    out["small_change_amt"] = purMoney(small_change_amt);
     out["preferential_amt"] = preferential_amt ? Json(*preferential_amt) : Json();
-    out["bill_pay_amt"] = money(bill_pay_amt); // keeps its place among the first keys
+    out["bill_pay_amt"] = purMoney(bill_pay_amt); // keeps its place among the first keys
     MineLogUtil::log(QStringLiteral("porder_id ----------- %1").arg(porder_id));
     if (porder_id != 0) {
         out["porder_id"] = porder_id;

@@ -94,7 +94,7 @@ const RecordFields<SaleBase> &saleBaseFields()
     return f;
 }
 
-Json money(double x) { return INumber::toDoubleFromDoubleNumber(2, x); }
+Json saleMoney(double x) { return INumber::toDoubleFromDoubleNumber(2, x); }
 
 template <typename T>
 QList<T> readObjects(const Json &map, const char *key)
@@ -116,16 +116,16 @@ Json SaleBase::toJson(WhatJson what) const
 {
     Json out = saleBaseFields().write(*this, what);
     if (what == WhatJson::request) {
-        out["bill_amt"] = money(bill_amt);
+        out["bill_amt"] = saleMoney(bill_amt);
         out["disc"] = INumber::toDoubleFromDoubleNumber(9, disc * 100);
-        out["disc_amt"] = money(disc_amt);
-        out["express_amt"] = money(express_amt);
-        out["total_amt"] = money(total_amt);
-        out["owe_amt"] = money(owe_amt);
-        out["small_change_amt"] = money(small_change_amt);
-        out["bill_pay_amt"] = money(bill_pay_amt);
-        out["fund_pay_amt"] = money(fund_pay_amt);
-        out["prepaid_amt"] = money(prepaid_amt);
+        out["disc_amt"] = saleMoney(disc_amt);
+        out["express_amt"] = saleMoney(express_amt);
+        out["total_amt"] = saleMoney(total_amt);
+        out["owe_amt"] = saleMoney(owe_amt);
+        out["small_change_amt"] = saleMoney(small_change_amt);
+        out["bill_pay_amt"] = saleMoney(bill_pay_amt);
+        out["fund_pay_amt"] = saleMoney(fund_pay_amt);
+        out["prepaid_amt"] = saleMoney(prepaid_amt);
         // pay_amt and origin_prepaid_amt are never sent; order links only when there is one.
         if (sorder_id >= 1) {
             out["sorder_id"] = sorder_id;
@@ -135,11 +135,11 @@ Json SaleBase::toJson(WhatJson what) const
             out["wd_sorder_id"] = wd_sorder_id;
             out["wd_sorder_code"] = wd_sorder_code.toStdString();
         }
-        out["surplus_deposit_amt"] = money(surplus_deposit_amt);
-        out["deposit_amt"] = money(deposit_amt);
-        out["deduction_amt"] = money(deduction_amt);
+        out["surplus_deposit_amt"] = saleMoney(surplus_deposit_amt);
+        out["deposit_amt"] = saleMoney(deposit_amt);
+        out["deduction_amt"] = saleMoney(deduction_amt);
         if (std::abs(preferential_amt) > 1e-7)
-            out["preferential_amt"] = money(preferential_amt);
+            out["preferential_amt"] = saleMoney(preferential_amt);
     }
     removeNullEntries(out);
     if (MineLogUtil::consoleEnabled())

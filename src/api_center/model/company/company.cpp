@@ -83,7 +83,7 @@ Field<CompanyDetail> regionCode(const char *key, QString CompanyDetail::*member)
         [member](const CompanyDetail &d, WhatJson) { return Json((d.*member).toStdString()); });
 }
 
-const RecordFields<CompanyDetail> &detailFields()
+const RecordFields<CompanyDetail> &companyDetailFields()
 {
     using D = CompanyDetail;
     static const RecordFields<D> f{
@@ -139,12 +139,6 @@ const RecordFields<CompanyDetail> &detailFields()
     return f;
 }
 
-template <typename T>
-Json orNull(const std::optional<T> &o)
-{
-    return FieldCodec<std::optional<T>>::write(o, WhatJson::none);
-}
-
 } // namespace
 
 Company Company::fromJson(const Json &map) { return companyFields().read(map); }
@@ -156,8 +150,8 @@ Json CCategory::toJson(WhatJson what) const { return categoryFields().write(*thi
 CompanyContact CompanyContact::fromJson(const Json &map) { return contactFields().read(map); }
 Json CompanyContact::toJson(WhatJson what) const { return contactFields().write(*this, what); }
 
-CompanyDetail CompanyDetail::fromJson(const Json &map) { return detailFields().read(map); }
-Json CompanyDetail::toJson(WhatJson what) const { return detailFields().write(*this, what); }
+CompanyDetail CompanyDetail::fromJson(const Json &map) { return companyDetailFields().read(map); }
+Json CompanyDetail::toJson(WhatJson what) const { return companyDetailFields().write(*this, what); }
 
 Json CompanyListRequest::toJson() const
 {

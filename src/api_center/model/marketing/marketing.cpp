@@ -2,7 +2,7 @@
 
 namespace {
 
-const RecordFields<ActivityBase> &baseFields()
+const RecordFields<ActivityBase> &activityBaseFields()
 {
     static const RecordFields<ActivityBase> f{
         {"customer_scope_type", &ActivityBase::customer_scope_type},
@@ -98,7 +98,7 @@ const RecordFields<MarketingProductDetail> &productDetailFields()
     return f;
 }
 
-const RecordFields<ActivityDetail> &detailFields()
+const RecordFields<ActivityDetail> &activityDetailFields()
 {
     static const RecordFields<ActivityDetail> f{
         {"activity_full_amt", &ActivityDetail::activity_full_amt},
@@ -126,8 +126,8 @@ const RecordFields<ActivityDetail> &detailFields()
 
 } // namespace
 
-ActivityBase ActivityBase::fromJson(const Json &map) { return baseFields().read(map); }
-Json ActivityBase::toJson(WhatJson what) const { return baseFields().write(*this, what); }
+ActivityBase ActivityBase::fromJson(const Json &map) { return activityBaseFields().read(map); }
+Json ActivityBase::toJson(WhatJson what) const { return activityBaseFields().write(*this, what); }
 
 ActivityFullDiscRules ActivityFullDiscRules::fromJson(const Json &map) { return ruleFields().read(map); }
 Json ActivityFullDiscRules::toJson(WhatJson what) const { return ruleFields().write(*this, what); }
@@ -141,11 +141,11 @@ Json Marketing::toJson(WhatJson what) const { return marketingFields().write(*th
 MarketingProductDetail MarketingProductDetail::fromJson(const Json &map) { return productDetailFields().read(map); }
 Json MarketingProductDetail::toJson(WhatJson what) const { return productDetailFields().write(*this, what); }
 
-ActivityDetail ActivityDetail::fromJson(const Json &map) { return detailFields().read(map); }
+ActivityDetail ActivityDetail::fromJson(const Json &map) { return activityDetailFields().read(map); }
 
 Json ActivityDetail::toJson(WhatJson what) const
 {
-    Json out = detailFields().write(*this, what);
+    Json out = activityDetailFields().write(*this, what);
     // Unset parts are left out, not written as null.
     if (!activity_disc)
         out.erase("activity_disc");

@@ -2,7 +2,7 @@
 
 namespace {
 
-const RecordFields<AdjustStockBase> &baseFields()
+const RecordFields<AdjustStockBase> &adjustStockBaseFields()
 {
     using B = AdjustStockBase;
     static const RecordFields<B> f{
@@ -49,7 +49,7 @@ const RecordFields<ProductSearch> &searchFields()
 
 } // namespace
 
-Json AdjustStockBase::toJson() const { return baseFields().write(*this); }
+Json AdjustStockBase::toJson() const { return adjustStockBaseFields().write(*this); }
 Json AdjustStockItem::toJson() const { return itemFields().write(*this); }
 
 Json AdjustStock::toJson() const

@@ -140,7 +140,7 @@ const RecordFields<StockListItem> &stockFields()
     return f;
 }
 
-const RecordFields<ProductDetail> &detailFields()
+const RecordFields<ProductDetail> &goodsDetailFields()
 {
     using D = ProductDetail;
     static const RecordFields<D> f{
@@ -219,11 +219,11 @@ Json UnitStockItem::toJson(WhatJson what) const { return unitStockFields().write
 StockListItem StockListItem::fromJson(const Json &map) { return stockFields().read(map); }
 Json StockListItem::toJson(WhatJson what) const { return stockFields().write(*this, what); }
 
-ProductDetail ProductDetail::fromJson(const Json &map) { return detailFields().read(map); }
+ProductDetail ProductDetail::fromJson(const Json &map) { return goodsDetailFields().read(map); }
 
 Json ProductDetail::toJson(WhatJson what) const
 {
-    Json out = detailFields().write(*this, what);
+    Json out = goodsDetailFields().write(*this, what);
     if (product_type)
         out["product_type"] = product_type->toJson(what);
     out["activity"] = activity ? activity->toJson() : Json();

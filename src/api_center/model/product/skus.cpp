@@ -115,12 +115,6 @@ const RecordFields<ProductBatchItem> &batchItemFields()
     return f;
 }
 
-template <typename T>
-Json orNull(const std::optional<T> &o)
-{
-    return FieldCodec<std::optional<T>>::write(o, WhatJson::none);
-}
-
 Json pair(int64_t productId, int64_t skuId)
 {
     Json out = Json::object();

@@ -4,12 +4,6 @@
 
 namespace {
 
-template <typename T>
-Json orNull(const std::optional<T> &o)
-{
-    return FieldCodec<std::optional<T>>::write(o, WhatJson::none);
-}
-
 Json ids(const QList<int64_t> &list) { return FieldCodec<QList<int64_t>>::write(list, WhatJson::none); }
 
 } // namespace

@@ -23,11 +23,11 @@
 
 namespace {
 
-constexpr int kTitleGap = 6;
+constexpr int kSelTitleGap = 6;
 constexpr int kBoxMinHeight = 48;
 constexpr double kBoxRadius = 5;
 constexpr int kBoxMargin = 10;
-constexpr int kArrow = 18;
+constexpr int kSelArrow = 18;
 constexpr int kMarkSlot = 36;
 constexpr double kOwnerUpdateSeconds = 0.1;
 
@@ -307,26 +307,26 @@ void ISelectiveCell::build()
             _args.valueTail = nullptr;
         } else {
             auto *icon = IImage::assetSvg(QStringLiteral("icon_arrow_right"),
-                                          {.color = IColors::c_black(Opa::p80), .size = QSizeF(kArrow, kArrow)}, box);
-            icon->setFixedSize(kArrow, kArrow);
+                                          {.color = IColors::c_black(Opa::p80), .size = QSizeF(kSelArrow, kSelArrow)}, box);
+            icon->setFixedSize(kSelArrow, kSelArrow);
             icon->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(icon, 0, Qt::AlignVCenter);
         }
     } else {
-        _arrow = new AnimationIcon(kArrow, _logic->popState(), box);
+        _arrow = new AnimationIcon(kSelArrow, _logic->popState(), box);
         row->addWidget(_arrow, 0, Qt::AlignVCenter);
     }
 
     if (_args.titlePosition == MarkPosition::bottom) {
         col->addWidget(box);
         if (titleLine) {
-            col->addSpacing(kTitleGap);
+            col->addSpacing(kSelTitleGap);
             col->addWidget(titleLine);
         }
     } else {
         if (titleLine) {
             col->addWidget(titleLine);
-            col->addSpacing(kTitleGap);
+            col->addSpacing(kSelTitleGap);
             if (!_args.subtitle.isEmpty()) {
                 auto *sub = new ICommonText(TextSet::normal(_args.subtitle, {.color = IColors::c_black(Opa::p60)}), {},
                                             content);

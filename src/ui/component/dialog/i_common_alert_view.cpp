@@ -23,7 +23,7 @@ void transparentScrollArea(QScrollArea *scroll)
 }
 
 namespace {
-constexpr int kButtonSpacing = 16;
+constexpr int kAlertButtonSpacing = 16;
 constexpr double kCardRadius = 8;
 } // namespace
 
@@ -146,7 +146,7 @@ ICommonAlertView::ICommonAlertView(const ICommonAlertViewArgs &args, std::functi
     if (args.alertStyle != AlertStyle::hideAllButtons) {
         col->addSpacing(ICommonAlertCard::kButtonsGap - ICommonAlertCard::kGap);
         auto *row = new QHBoxLayout;
-        row->setSpacing(kButtonSpacing);
+        row->setSpacing(kAlertButtonSpacing);
         switch (args.alertStyle) {
         case AlertStyle::showAllButtons:
             _left = alertLeftButton(leftText, leftAction, _card);

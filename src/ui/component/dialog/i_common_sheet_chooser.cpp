@@ -15,10 +15,10 @@
 #include <cmath>
 
 namespace {
-constexpr int kRowHeight = int(ISize::s_cell_height);
+constexpr int kChooserRowHeight = int(ISize::s_cell_height);
 constexpr int kRowInset = 16;
 constexpr int kRowEndGap = 24;
-constexpr double kRadius = 8;
+constexpr double kChooserRadius = 8;
 
 // The desktop reports no safe area; a small one gets a little room of its own.
 int safeBottom(int extraWhenSmall)
@@ -71,7 +71,7 @@ ICommonSheetChooser::ICommonSheetChooser(const Chooser &current, QList<Chooser> 
     bar.appBarStyle = QStringLiteral("onlyNavBar");
     bar.transition = ITransition::none;
     bar.leadIconStyle = QStringLiteral("close");
-    bar.radius = kRadius;
+    bar.radius = kChooserRadius;
     bar.backgroundColor = IColors::c_white();
     bar.titleText = _title;
     QWidget *navBar = navigationBar(bar);
@@ -86,7 +86,7 @@ ICommonSheetChooser::ICommonSheetChooser(const Chooser &current, QList<Chooser> 
     for (const Chooser &item : _items) {
         const bool isCurrent = item.id == _current.id;
         auto *row = new ISheetRow([this, item] { tap(item); }, list);
-        row->setFixedHeight(kRowHeight);
+        row->setFixedHeight(kChooserRowHeight);
         if (isCurrent) {
             QColor bg = main;
             bg.setAlphaF(0.05);
@@ -118,7 +118,7 @@ ICommonSheetChooser::ICommonSheetChooser(const Chooser &current, QList<Chooser> 
 
 int ICommonSheetChooser::sheetHeight(int itemCount, int windowHeight)
 {
-    const int natural = kTitleBarHeight + kRowHeight * itemCount + safeBottom(20);
+    const int natural = kTitleBarHeight + kChooserRowHeight * itemCount + safeBottom(20);
     return std::min(natural, windowHeight / 2);
 }
 
@@ -128,8 +128,8 @@ void ICommonSheetChooser::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     const QRectF r(rect());
-    path.addRoundedRect(r, kRadius, kRadius);
-    path.addRect(r.adjusted(0, kRadius, 0, 0)); // square bottom corners
+    path.addRoundedRect(r, kChooserRadius, kChooserRadius);
+    path.addRect(r.adjusted(0, kChooserRadius, 0, 0)); // square bottom corners
     path.setFillRule(Qt::WindingFill);
     p.fillPath(path, IColors::c_white());
 }

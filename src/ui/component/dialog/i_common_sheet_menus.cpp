@@ -13,13 +13,13 @@
 #include <cmath>
 
 namespace {
-constexpr int kRowHeight = int(ISize::s_cell_height);
-constexpr double kRadius = 8;
+constexpr int kMenusRowHeight = int(ISize::s_cell_height);
+constexpr double kMenusRadius = 8;
 
 ISheetRow *menuRow(const TextSet &set, std::function<void()> onTap, bool separator, QWidget *parent)
 {
     auto *row = new ISheetRow(std::move(onTap), parent);
-    row->setFixedHeight(kRowHeight);
+    row->setFixedHeight(kMenusRowHeight);
     row->separator = separator;
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(16, 0, 16, 0);
@@ -65,7 +65,7 @@ ICommonSheetMenus::ICommonSheetMenus(OnSelect onSelect, QList<TextSet> menus, QW
 
 int ICommonSheetMenus::sheetHeight(int menuCount)
 {
-    return int(std::lround(ISize::bottomSafeAreaHeight())) + (menuCount + 1) * kRowHeight + kGap + kTopInset;
+    return int(std::lround(ISize::bottomSafeAreaHeight())) + (menuCount + 1) * kMenusRowHeight + kGap + kTopInset;
 }
 
 void ICommonSheetMenus::paintEvent(QPaintEvent *)
@@ -74,8 +74,8 @@ void ICommonSheetMenus::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     const QRectF r(rect());
-    path.addRoundedRect(r, kRadius, kRadius);
-    path.addRect(r.adjusted(0, kRadius, 0, 0));
+    path.addRoundedRect(r, kMenusRadius, kMenusRadius);
+    path.addRect(r.adjusted(0, kMenusRadius, 0, 0));
     path.setFillRule(Qt::WindingFill);
     p.fillPath(path, IColors::c_white());
 }

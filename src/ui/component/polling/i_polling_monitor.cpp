@@ -5,7 +5,7 @@
 #include <QDateTime>
 
 namespace {
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 pollingNowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 } // namespace
 
 IPollingMonitor::IPollingMonitor(QObject *parent) : QObject(parent)
@@ -66,7 +66,7 @@ int IPollingMonitor::_calculateElapsedTime() const
 {
     if (!_lastRunTime)
         return 0;
-    const qint64 left = _duration - (nowMs() - *_lastRunTime);
+    const qint64 left = _duration - (pollingNowMs() - *_lastRunTime);
     return left > 0 ? int(left) : 0;
 }
 
@@ -89,7 +89,7 @@ void IPollingMonitor::_executeWithInterval()
             return;
         *called = true;
         self->_inCallback = false;
-        self->_lastRunTime = nowMs();
+        self->_lastRunTime = pollingNowMs();
         if (self->_running && !self->_paused)
             self->schedule(self->_duration);
     };

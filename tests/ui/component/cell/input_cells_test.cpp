@@ -18,7 +18,7 @@
 namespace {
 
 template <typename W>
-std::unique_ptr<W> shown(W *w, int width = 600)
+std::unique_ptr<W> shownInput(W *w, int width = 600)
 {
     w->resize(width, std::max(60, w->sizeHint().height()));
     w->show();
@@ -53,7 +53,7 @@ TEST(INormalInputCell, StarSideAndPadding)
         {true, RedStarPosition::left, QMargins(6, 0, 16, 0), 6, true},
     };
     for (const Row &row : rows) {
-        auto cell = shown(new INormalInputCell({.title = QStringLiteral("手机号"), .showRedStar = row.star,
+        auto cell = shownInput(new INormalInputCell({.title = QStringLiteral("手机号"), .showRedStar = row.star,
                                                 .redStarPosition = row.pos, .padding = row.padding,
                                                 .showSeparator = true, .hintText = QStringLiteral("请输入手机号")}));
         EXPECT_EQ(cell->effectivePadding().left(), row.effectiveLeft);
@@ -75,8 +75,8 @@ TEST(InputCells, EditabilityByStatus)
     };
     for (const Row &row : {Row{CellStatus::enable, true, true}, Row{CellStatus::normal, false, true},
                            Row{CellStatus::disable, false, false}}) {
-        auto plain = shown(new INormalInputCell({.title = QStringLiteral("名称"), .cellStatus = row.status}));
-        auto number = shown(new INumberInputCell({.title = QStringLiteral("价格"), .field = {.cellStatus = row.status}}));
+        auto plain = shownInput(new INormalInputCell({.title = QStringLiteral("名称"), .cellStatus = row.status}));
+        auto number = shownInput(new INumberInputCell({.title = QStringLiteral("价格"), .field = {.cellStatus = row.status}}));
         EXPECT_EQ(editable(plain->field()->editor()), row.plainEditable) << enumName(row.status).toStdString();
         EXPECT_EQ(editable(number->field()->findChild<QLineEdit *>()), row.numberEditable)
             << enumName(row.status).toStdString();
@@ -86,7 +86,7 @@ TEST(InputCells, EditabilityByStatus)
 TEST(INormalInputCell, EditsReachTheOwnerAndLongTitleIsCut)
 {
     QStringList edits;
-    auto cell = shown(new INormalInputCell({.title = QStringLiteral("很长的标题").repeated(60),
+    auto cell = shownInput(new INormalInputCell({.title = QStringLiteral("很长的标题").repeated(60),
                                             .textDidChange = [&](const QString &t) { edits << t; }}));
     EXPECT_LE(cell->titleView()->maximumWidth(), (1366 - 32) / 2);
     QWidget *e = cell->field()->editor();
@@ -97,12 +97,12 @@ TEST(INormalInputCell, EditsReachTheOwnerAndLongTitleIsCut)
 
 TEST(INumberInputCell, NoTitleNoGapAndTail)
 {
-    auto bare = shown(new INumberInputCell({.padding = QMargins(16, 0, 16, 0)}));
+    auto bare = shownInput(new INumberInputCell({.padding = QMargins(16, 0, 16, 0)}));
     EXPECT_EQ(bare->titleView(), nullptr);
     EXPECT_EQ(leftOf(bare->field(), bare.get()), 16);
     auto *tail = new QWidget;
     tail->setFixedSize(30, 20);
-    auto titled = shown(new INumberInputCell({.title = QStringLiteral("进货价"), .showRedStar = true, .showSeparator = true,
+    auto titled = shownInput(new INumberInputCell({.title = QStringLiteral("进货价"), .showRedStar = true, .showSeparator = true,
                                               .tail = tail}));
     EXPECT_EQ(titled->effectivePadding().left(), 8);
     EXPECT_LT(leftOf(titled->star(), titled.get()), leftOf(titled->titleView(), titled.get()));
@@ -112,10 +112,10 @@ TEST(INumberInputCell, NoTitleNoGapAndTail)
 
 TEST(IAddSubInputCell, HiddenTitleAndTitleBox)
 {
-    auto hidden = shown(new IAddSubInputCell({.hideTitle = true, .field = {.text = QStringLiteral("1")}}));
+    auto hidden = shownInput(new IAddSubInputCell({.hideTitle = true, .field = {.text = QStringLiteral("1")}}));
     EXPECT_EQ(hidden->titleBox(), nullptr);
     EXPECT_EQ(leftOf(hidden->field(), hidden.get()), 0);
-    auto titled = shown(new IAddSubInputCell({.title = QStringLiteral("默认打印份数"), .leadWidth = 160, .radius = 0,
+    auto titled = shownInput(new IAddSubInputCell({.title = QStringLiteral("默认打印份数"), .leadWidth = 160, .radius = 0,
                                               .showSeparator = true, .field = {.text = QStringLiteral("1")}}));
     ASSERT_NE(titled->titleBox(), nullptr);
     EXPECT_EQ(titled->titleBox()->width(), 160 - 12 + 2);
@@ -126,11 +126,11 @@ TEST(IAddSubInputCell, HiddenTitleAndTitleBox)
 
 TEST(HDNormalInputCell, TitleLineAboveOrBelowAndMark)
 {
-    auto none = shown(new HDNormalInputCell({}));
+    auto none = shownInput(new HDNormalInputCell({}));
     EXPECT_EQ(none->titleLine(), nullptr);
     EXPECT_EQ(none->field()->y(), 0);
 
-    auto top = shown(new HDNormalInputCell({.title = QStringLiteral("会员名称"), .showRedStar = true}));
+    auto top = shownInput(new HDNormalInputCell({.title = QStringLiteral("会员名称"), .showRedStar = true}));
     ASSERT_NE(top->titleLine(), nullptr);
     QWidget *star = top->titleLine()->findChild<QWidget *>(QStringLiteral("redStar"));
     ASSERT_NE(star, nullptr);
@@ -139,7 +139,7 @@ TEST(HDNormalInputCell, TitleLineAboveOrBelowAndMark)
     EXPECT_EQ(star->x(), title->geometry().right() + 1);
     EXPECT_EQ(top->field()->y(), top->titleLine()->geometry().bottom() + 1 + 6);
 
-    auto bottom = shown(new HDNormalInputCell({.title = QStringLiteral("备注"), .titlePosition = MarkPosition::bottom}));
+    auto bottom = shownInput(new HDNormalInputCell({.title = QStringLiteral("备注"), .titlePosition = MarkPosition::bottom}));
     EXPECT_EQ(bottom->field()->y(), 0);
     EXPECT_EQ(bottom->titleLine()->y(), bottom->field()->geometry().bottom() + 1 + 6);
     EXPECT_EQ(bottom->titleLine()->findChild<QWidget *>(QStringLiteral("redStar")), nullptr);
@@ -148,7 +148,7 @@ TEST(HDNormalInputCell, TitleLineAboveOrBelowAndMark)
 TEST(HDNumberInputCell, ForwardsChangesAndHasNoClear)
 {
     QStringList edits;
-    auto cell = shown(new HDNumberInputCell(QMargins(), QMargins(), [&](const QString &t) { edits << t; },
+    auto cell = shownInput(new HDNumberInputCell(QMargins(), QMargins(), [&](const QString &t) { edits << t; },
                                             {.title = QStringLiteral("零售价")}));
     EXPECT_NE(cell->titleLine(), nullptr);
     EXPECT_EQ(cell->field()->findChild<IClearButton *>(), nullptr);
