@@ -186,6 +186,15 @@ void AnimatedTreeViewBase::_onAnimationComplete(quintptr key)
 
 void AnimatedTreeViewBase::layoutRows()
 {
+    if (_laying) // a run that starts reports its first value at once; this layout places it
+        return;
+    _laying = true;
+    layoutRowsNow();
+    _laying = false;
+}
+
+void AnimatedTreeViewBase::layoutRowsNow()
+{
     const int extent = _settings.rowExtent;
     const int top = _settings.padding.top();
     // Heights: every row one extent, an animating row also its subtree at the animation's share.

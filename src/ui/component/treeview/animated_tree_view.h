@@ -95,6 +95,7 @@ private:
     struct RowState;
     void _rebuild();
     void layoutRows();
+    void layoutRowsNow();
     void _onAnimationComplete(quintptr key);
     void runAnimation(RowState *row, bool expand);
     void autoScrollTick();
@@ -109,6 +110,7 @@ private:
     QHash<quintptr, RowState *> _rows;
     int _contentHeight = 0;
     bool _rebuildQueued = false;
+    bool _laying = false;
 
     struct Drag {
         bool active = false;

@@ -1,5 +1,6 @@
 #include "ui/component/trend/chart_view.h"
 
+#include <QEasingCurve>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QtCharts/QPieSeries>

@@ -4,6 +4,7 @@
 #include "common/style/i_set.h"
 #include "common/utils/mine_log_util.h"
 
+#include <QEasingCurve>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QLabel>

@@ -9,6 +9,7 @@
 #include "ui/component/text/i_common_text.h"
 
 #include <QDir>
+#include <atomic>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -33,6 +34,7 @@ class PhotoCellTest : public PickerCloudFixture {
 protected:
     QTemporaryDir dir;
     QString oss;
+    std::atomic<int> signedAsked{0};
 
     void SetUp() override
     {
@@ -66,7 +68,7 @@ protected:
     {
         cloud.setHandler("/v1/object/get/signedupurl", [this](const sandbox::RecordedRequest &r) {
             const std::string suffix = r.json().value("suffix", "png");
-            const int n = int(cloud.requestCount("/v1/object/get/signedupurl"));
+            const int n = ++signedAsked;
             return sandbox::SandboxCloud::ok(Json{{"signed_up_url", toStd(oss) + "/oss/p/" + std::to_string(n) + "." + suffix + "?Signature=s"}});
         });
         for (int i = 1; i <= 6; ++i) {
@@ -134,7 +136,7 @@ TEST_F(PhotoCellTest, PictureDeletedWhileUploadingStaysDeleted)
     cell._deletePhotos(0);
     ASSERT_EQ(cell.photos().size(), 1);
     EXPECT_EQ(changes.last().second, PhotoOperation::delete_);
-    ASSERT_TRUE(cloud.waitForRequests("/oss/p/2.png", 1, std::chrono::seconds(5)));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/oss/p/2.png") == 1; }));
     ASSERT_TRUE(testkit::waitUntil([&] { return !cell.photos()[0].isLocalFile; }));
     testkit::spin(600); // the deleted picture's answer arrives too
     ASSERT_EQ(cell.photos().size(), 1);

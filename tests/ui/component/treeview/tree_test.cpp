@@ -263,7 +263,8 @@ TEST_F(TreeViewTest, CollapsedNodeKeepsItsExpandedDescendants)
     controller->setExpansionState(a, true);
     controller->setExpansionState(a1, true);
     controller->notifyListeners();
-    EXPECT_EQ(view->flatList().size(), 3);
+    EXPECT_EQ(view->flatList().size(), 1); // a node whose state just changed animates: not descended yet
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->flatList().size() == 3; }, 2000));
     controller->collapse(a);
     EXPECT_EQ(view->flatList().size(), 1);
     ASSERT_TRUE(testkit::waitUntil([&] { return view->animatingSet().isEmpty(); }, 2000));
@@ -288,9 +289,9 @@ TEST_F(TreeViewTest, DragOrdersAcceptThenDropOnceAndCollapsesTheDraggedNode)
     EXPECT_FALSE(controller->getExpansionState(a)); // picked up: collapsed
     // Over itself: no mark.
     moveTo(a, centreOf(a));
-    EXPECT_FALSE(rowOf(a)->findChild<TreeDragTargetBase *>()->hasDetails());
+    EXPECT_FALSE(qobject_cast<TreeDragTargetBase *>(rowOf(a))->hasDetails());
     moveTo(a, centreOf(b, 0.1));
-    auto *tb = static_cast<TreeDragTarget<TreeTestNode *> *>(rowOf(b)->findChild<TreeDragTargetBase *>());
+    auto *tb = static_cast<TreeDragTarget<TreeTestNode *> *>(qobject_cast<TreeDragTargetBase *>(rowOf(b)));
     ASSERT_TRUE(tb->hasDetails());
     EXPECT_EQ(tb->currentDetails()->mapDropPosition([] { return 0; }, [] { return 1; }, [] { return 2; }), 0);
     moveTo(a, centreOf(c, 0.8));
@@ -303,7 +304,7 @@ TEST_F(TreeViewTest, DragOrdersAcceptThenDropOnceAndCollapsesTheDraggedNode)
     EXPECT_EQ(drops[0].targetNode, c);
     EXPECT_EQ(drops[0].mapDropPosition([] { return 0; }, [] { return 1; }, [] { return 2; }), 2);
     testkit::spin(10);
-    EXPECT_FALSE(rowOf(c)->findChild<TreeDragTargetBase *>()->hasDetails());
+    EXPECT_FALSE(qobject_cast<TreeDragTargetBase *>(rowOf(c))->hasDetails());
     EXPECT_FALSE(controller->getExpansionState(a)); // not expanded again
 }
 
@@ -359,6 +360,7 @@ TEST_F(TreeViewTest, PictureOfATreeMidDrag)
     controller->setExpansionState(forest.roots->at(3), true);
     controller->notifyListeners();
     TreeTestNode *dragged = forest.roots->at(1)->children.at(0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->animatingSet().isEmpty() && rowOf(dragged); }, 2000));
     press(dragged);
     testkit::spin(TreeDraggableBase::kLongPressMs + 80);
     ASSERT_TRUE(view->isDragging());

@@ -113,7 +113,7 @@ TEST(TrendChart, BuildsTheSeriesAxesAndTouch)
     EXPECT_EQ(view.line()->count(), 30);
     EXPECT_EQ(view.axisX()->categoriesLabels(), QStringList({"1", "5", "10", "15", "20", "25", "30日"}));
     EXPECT_EQ(view.axisY()->categoriesLabels().first(), "0");
-    EXPECT_EQ(view.axisY()->categoriesLabels().last(), "2.5千");
+    EXPECT_EQ(view.axisY()->categoriesLabels().last(), "2.1千"); // 2100 is already a bound
     testkit::spin(200);
     const QPointF p = view.chart()->mapToPosition(view.data().spots[9], view.line());
     const QPointF viewPos = view.mapFromScene(view.chart()->mapToScene(p));

@@ -277,7 +277,8 @@ void CustomAddressDialog::tapLevelTab(int index)
 
 void CustomAddressDialog::tapAreaTab(int index)
 {
-    Q_UNUSED(index)
+    if (_areaController && index >= 0 && index < _areaTabs.size() && _areaController->index() != index)
+        _areaController->animateTo(index);
     const std::array<int, 3> pos = _getPosition();
     reLoadView(nameAt(_getCities(), pos[1]), nameAt(_getProvinces(), pos[0]), nameAt(_getTowns(), pos[2]));
 }
