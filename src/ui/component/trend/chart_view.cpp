@@ -91,6 +91,12 @@ void ChartView::rebuild()
     c->removeAllSeries();
     _ring = new QPieSeries;
     _selected = new QPieSeries;
+    // Added first: the chart's theme colours a series when it is added, so ours go on after.
+    for (QPieSeries *s : {_ring, _selected}) {
+        s->setPieStartAngle(90); // three o'clock, then clockwise
+        s->setPieEndAngle(450);
+        c->addSeries(s);
+    }
     const QList<PieSection> sections = showingSections();
     for (int i = 0; i < sections.size(); ++i) {
         const PieSection &s = sections[i];
@@ -111,10 +117,14 @@ void ChartView::rebuild()
         over->setBorderColor(s.selected ? QColor(Qt::white) : QColor(Qt::transparent));
         over->setBorderWidth(s.selected ? 1 : 0);
     }
-    for (QPieSeries *s : {_ring, _selected}) {
-        s->setPieStartAngle(90); // three o'clock, then clockwise
-        s->setPieEndAngle(450);
-        c->addSeries(s);
+    // Once more after the slices are in: the theme decorates slices as they are added.
+    for (int i = 0; i < sections.size(); ++i) {
+        _ring->slices()[i]->setColor(sections[i].color);
+        _ring->slices()[i]->setBorderColor(Qt::white);
+        QPieSlice *over = _selected->slices()[i];
+        over->setColor(sections[i].selected ? sections[i].color : QColor(Qt::transparent));
+        over->setBorderColor(sections[i].selected ? QColor(Qt::white) : QColor(Qt::transparent));
+        over->setLabelVisible(false);
     }
     _centre->setText(centreText());
     resizeEvent(nullptr);

@@ -46,6 +46,7 @@ CustomAddressDialog::CustomAddressDialog(CustomAddressDialogArgs args, QWidget *
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    setMinimumHeight(dialogWindowSize().height()); // the panel runs the full height of the window
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     _col->setSpacing(0);
