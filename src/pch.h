@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QBoxLayout>
 #include <nlohmann/json.hpp>
+// The program's JSON type is instantiated once, in common/utils/json_types.cpp.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
 #include <functional>
 #include <memory>
 #include <optional>

@@ -4,12 +4,10 @@
 #include "ui/base/base_helper.h"
 #include "ui/component/file_image/i_file.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 void installApiSources()
 {
     ApiHooks &h = ApiHooks::instance();
-    h.translate = [](const QString &text) { return iTr(text); };
     h.showToast = [](const QString &message) { IToast::showToast(message); };
     h.markRefresh = [](const QString &controllerClass) { BaseHelper::setNeedRefreshMarkOf(controllerClass); };
     h.readSandboxFile = [](const QString &name) { return IFile::readSandboxFileBase(name); };

@@ -1,5 +1,7 @@
 #include "router/navigator.h"
 
+#include "common/utils/mine_log_util.h"
+
 #include "router/nest_navigator.h"
 #include "ui/base/di.h"
 
@@ -151,6 +153,8 @@ void Navigator::install(Route *route, Route::Completion onComplete, bool animate
     Route *previous = topRoute();
     route->_navigator = this;
     route->_completion = std::move(onComplete);
+    route->_below = previous;
+    route->_hasBelow = previous != nullptr;
     route->setParent(this);
     {
         // Controllers registered by the binding or the page belong to this route.
@@ -210,8 +214,14 @@ void Navigator::finish(Route *route, const std::any &result)
     // Completion comes after the route is gone, on a later turn of the event loop, in pop order.
     if (!route->_completed) {
         route->_completed = true;
-        if (auto done = std::move(route->_completion))
-            QTimer::singleShot(0, QCoreApplication::instance(), [done, result] { done(result); });
+        if (auto done = std::move(route->_completion)) {
+            // The completion is the code of the page below; if that page left first, nobody waits.
+            // (popUntil removes from the top, so each removed route still hands its result down.)
+            if (route->_hasBelow && (!route->_below || !route->_below->navigator()))
+                MineLogUtil::log(QStringLiteral("route completion dropped: the page that asked is gone"));
+            else
+                QTimer::singleShot(0, QCoreApplication::instance(), [done, result] { done(result); });
+        }
     }
     route->setParent(nullptr);
     route->deleteLater();
@@ -279,6 +289,9 @@ bool Navigator::pushNamedAndRemoveUntil(const QString &name, std::any arguments,
             o->didRemove(below, previous);
         finish(below, std::any());
     }
+    // What is left below the new route is the page its completion returns to.
+    route->_below = _routes.size() > 1 ? _routes[_routes.size() - 2] : nullptr;
+    route->_hasBelow = _routes.size() > 1;
     updateVisibility();
     emit stackChanged();
     return true;

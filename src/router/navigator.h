@@ -81,6 +81,10 @@ private:
     QPointer<QWidget> _widget;
     Navigator *_navigator = nullptr;
     Completion _completion;
+    // The route below this one when it was pushed: the completion is its code, so it runs only
+    // while that route is still on a navigator.
+    QPointer<Route> _below;
+    bool _hasBelow = false;
     bool _completed = false;
     std::vector<std::function<void()>> _localHistory;
 };

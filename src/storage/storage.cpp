@@ -1,4 +1,5 @@
 #include "storage/storage.h"
+#include "common/helper_center/process_state.h"
 
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
@@ -68,6 +69,12 @@ struct State {
 State &st()
 {
     static State s;
+    static const bool registered = (ProcessState::addReset("Storage", [] {
+                                        Storage::resetForTest();
+                                        Storage::setFolderForTest(QString());
+                                    }),
+                                    true);
+    Q_UNUSED(registered)
     return s;
 }
 

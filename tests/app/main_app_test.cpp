@@ -106,7 +106,6 @@ protected:
     }
     void TearDown() override
     {
-        DI::reset();
         WindowsCfgHelper::setExeDirectoryOverride(QString());
         Storage::resetForTest();
         Storage::setFolderForTest(QString());

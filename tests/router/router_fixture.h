@@ -38,9 +38,7 @@ protected:
     {
         window.reset();
         testkit::spin(1);
-        DI::reset();
         testkit::spin(1);
-        FrameworkHooks::instance() = FrameworkHooks();
         MineLogUtil::setConsoleSink({});
         MineLogUtil::setConsoleEnabled(false);
         Global::instance().pendingPopArguments.reset();

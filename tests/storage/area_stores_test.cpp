@@ -26,7 +26,6 @@ protected:
     }
     void TearDown() override
     {
-        IDateTime::setClockForTest({});
         Global::instance().isTouchScreen = _touch;
         Global::instance().packageChannel = _channel;
         Storage::resetForTest();

@@ -1,10 +1,31 @@
 // The shared main of every test executable: a Qt application on the offscreen platform.
+#include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QApplication>
 #include <QDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Every case starts from the process's defaults: after each one the hooks and stores that
+// registered with ProcessState go back to theirs (the container disposes its controllers), and a
+// fault of the program's own code fails the case that caused it.
+class ProcessStateListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << "program fault: " << what.toStdString(); });
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        ProcessState::resetAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProcessState::setFaultHandler({});
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -19,5 +40,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
     ::testing::InitGoogleMock(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener);
     return RUN_ALL_TESTS();
 }

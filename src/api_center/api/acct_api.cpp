@@ -1,35 +1,36 @@
 #include "api_center/api/acct_api.h"
 
 #include "api_center/api/api_hooks.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 
-void AcctApi::queryPayeeAccts(int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void AcctApi::queryPayeeAccts(const ApiContext &context, int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/accountshop/payee/list"), Json{{"shop_id", shopId}, {"need_online", true}},
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/accountshop/payee/list"), Json{{"shop_id", shopId}, {"need_online", true}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void AcctApi::queryOnlineAccts(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void AcctApi::queryOnlineAccts(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/accountonline/list"), Json::object(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/accountonline/list"), Json::object(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void AcctApi::queryApplyPayMerchantUrl(ApiSuccessCallBack successCallBack, ApiErrorCallBack errorCallBack)
+void AcctApi::queryApplyPayMerchantUrl(const ApiContext &context, ApiSuccessCallBack successCallBack, ApiErrorCallBack errorCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/pay/merchant/apply"), Json::object(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/pay/merchant/apply"), Json::object(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void AcctApi::queryOnlineAcctDetailInfo(ApiErrorCallBack errorCallBack, int64_t id, ApiSuccessCallBack successCallBack)
+void AcctApi::queryOnlineAcctDetailInfo(const ApiContext &context, ApiErrorCallBack errorCallBack, int64_t id, ApiSuccessCallBack successCallBack)
 {
     if (id == 0) {
-        const QString text = ApiHooks::tr(QStringLiteral("账户id不正确"));
+        const QString text = iTr(QStringLiteral("账户id不正确"));
         ApiHooks::toast(text);
         // The caller is told too, so nobody waits on an answer that never comes.
         if (errorCallBack)
             errorCallBack(BackCode::fail, text);
         return;
     }
-    ApiCall::post(QStringLiteral("/v1/baseinfo/accountonline/detail"), Json{{"id", id}}, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/accountonline/detail"), Json{{"id", id}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }

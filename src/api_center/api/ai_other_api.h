@@ -4,7 +4,7 @@
 class AIOtherApi {
 public:
     // The result's "poster_type_list" holds the poster types.
-    static void queryPosterImageType(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void queryPosterImageType(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // The result holds "bill_count_match" and "product_count_match".
-    static void checkActivityData(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void checkActivityData(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 };

@@ -1,5 +1,95 @@
 #include "api_center/api/api_call.h"
 
+#include "api_center/model/record_fields.h"
+#include "common/utils/mine_log_util.h"
+
+#include <exception>
+#include <vector>
+
+const QString ApiCall::kReadErrorText = QStringLiteral("数据解析错误");
+
+// --- SaveSlot ---
+
+struct SaveSlot::State {
+    bool pending = false;
+    quint64 serial = 0;
+    std::vector<std::function<void(bool)>> listeners;
+    void set(bool on)
+    {
+        pending = on;
+        const auto copy = listeners;
+        for (const auto &l : copy)
+            l(on);
+    }
+};
+
+SaveSlot::SaveSlot() : _state(std::make_shared<State>()) {}
+
+bool SaveSlot::tryTake()
+{
+    if (_state->pending) {
+        MineLogUtil::log(QStringLiteral("保存进行中，这次点击不再发送"));
+        return false;
+    }
+    ++_state->serial;
+    _state->set(true);
+    return true;
+}
+
+void SaveSlot::release()
+{
+    if (_state->pending)
+        _state->set(false);
+}
+
+bool SaveSlot::isPending() const { return _state->pending; }
+
+void SaveSlot::onPendingChanged(std::function<void(bool)> listener)
+{
+    if (listener)
+        _state->listeners.push_back(std::move(listener));
+}
+
+quint64 SaveSlot::_takeSerial() const { return _state->serial; }
+
+void SaveSlot::_releaseIf(quint64 serial) const
+{
+    if (_state->pending && _state->serial == serial)
+        _state->set(false);
+}
+
+// --- ApiContext ---
+
+ApiContext::ApiContext(QObject *owner) : _call(owner) {}
+ApiContext::ApiContext(const CallContext &context) : _call(context) {}
+ApiContext::ApiContext(CancelTokenPtr token) : _call(CallContext::none()), _token(std::move(token)) {}
+ApiContext::ApiContext(QObject *owner, CancelTokenPtr token) : _call(owner), _token(std::move(token)) {}
+ApiContext::ApiContext(QObject *owner, const SaveSlot &slot) : _call(owner), _slot(slot) {}
+
+bool ApiContext::isAlive() const { return _call.isAlive() && !(_token && _token->isCancelled()); }
+
+// --- ApiCall ---
+
+namespace {
+
+QString what(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+// Frees the save slot when the request ends however it ends, also when the client drops a
+// cancelled call without calling back.
+struct SlotHold {
+    std::optional<SaveSlot> slot;
+    quint64 serial = 0;
+    void free()
+    {
+        if (slot)
+            slot->_releaseIf(serial);
+        slot.reset();
+    }
+    ~SlotHold() { free(); }
+};
+
+} // namespace
+
 QString ApiCall::url(const QString &path)
 {
     const auto &domain = HttpContext::current().domain;
@@ -9,33 +99,124 @@ QString ApiCall::url(const QString &path)
 void ApiCall::route(const ResponseData &r, const ApiErrorCallBack &errorCallBack,
                     const ApiSuccessCallBack &successCallBack)
 {
-    if (r.code == BackCode::success) {
-        if (successCallBack)
-            successCallBack(r.code, r.msg, r.result);
-    } else if (errorCallBack) {
-        errorCallBack(r.code, r.msg);
+    if (r.code != BackCode::success) {
+        if (errorCallBack)
+            errorCallBack(r.code, r.msg);
+        return;
+    }
+    if (!successCallBack)
+        return;
+    QString failure;
+    try {
+        successCallBack(r.code, r.msg, r.result);
+        return;
+    } catch (const RecordReadError &e) {
+        failure = QStringLiteral("记录读取失败: ") + what(e);
+    } catch (const std::exception &e) {
+        failure = QStringLiteral("处理应答失败: ") + what(e);
+    } catch (...) {
+        failure = QStringLiteral("处理应答失败: unknown exception");
+    }
+    MineLogUtil::log(failure);
+    if (errorCallBack)
+        errorCallBack(BackCode::fail, kReadErrorText);
+}
+
+namespace {
+
+void runGuarded(const ResponseCallback &f, const ResponseData &r)
+{
+    try {
+        if (f)
+            f(r);
+    } catch (const std::exception &e) {
+        MineLogUtil::log(QStringLiteral("处理应答失败: ") + what(e));
+    } catch (...) {
+        MineLogUtil::log(QStringLiteral("处理应答失败: unknown exception"));
     }
 }
 
-void ApiCall::post(const QString &path, Json body, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
-                   CancelTokenPtr cancelToken, std::function<void()> afterSuccess)
+} // namespace
+
+ResponseCallback ApiCall::bind(const ApiContext &context, ResponseCallback handler, CancelTokenPtr *token,
+                               ResponseCallback whenGone)
 {
+    if (!context.isAlive()) {
+        MineLogUtil::log(QStringLiteral("请求的页面已关闭，不再发送"));
+        return nullptr;
+    }
+    auto hold = std::make_shared<SlotHold>();
+    if (context.slot()) {
+        SaveSlot slot = *context.slot();
+        if (!slot.tryTake())
+            return nullptr;
+        hold->slot = slot;
+        hold->serial = slot._takeSerial();
+    }
+    CancelTokenPtr t = context.token() ? context.token() : std::make_shared<CancelToken>();
+    // The transfer itself stops when the owner closes (its scope goes) or is destroyed.
+    auto abort = std::make_shared<QMetaObject::Connection>();
+    QObject *receiver = context.call().hasOwner() ? context.call().receiver() : nullptr;
+    if (receiver && !whenGone)
+        *abort = QObject::connect(receiver, &QObject::destroyed, [weak = std::weak_ptr<CancelToken>(t)] {
+            if (auto token = weak.lock())
+                token->cancel();
+        });
+    if (token)
+        *token = t;
+    return [context, handler = std::move(handler), whenGone = std::move(whenGone), hold, abort](const ResponseData &r) {
+        QObject::disconnect(*abort);
+        hold->free();
+        if (context.isAlive()) {
+            runGuarded(handler, r);
+            return;
+        }
+        MineLogUtil::log(QStringLiteral("应答到达时页面已关闭，不再回调"));
+        runGuarded(whenGone, r);
+    };
+}
+
+ResponseCallback ApiCall::routed(const ApiContext &context, ApiErrorCallBack errorCallBack,
+                                 ApiSuccessCallBack successCallBack, CancelTokenPtr *token)
+{
+    return bind(
+        context,
+        [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+            route(r, errorCallBack, successCallBack);
+        },
+        token);
+}
+
+void ApiCall::post(const ApiContext &context, const QString &path, Json body, ApiErrorCallBack errorCallBack,
+                   ApiSuccessCallBack successCallBack, std::function<void()> afterSuccess)
+{
+    ResponseCallback whenGone;
+    if (afterSuccess)
+        whenGone = [afterSuccess](const ResponseData &r) {
+            if (r.code == BackCode::success)
+                afterSuccess();
+        };
     post(
-        path, std::move(body),
+        context, path, std::move(body),
         [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack),
          afterSuccess = std::move(afterSuccess)](const ResponseData &r) {
             route(r, errorCallBack, successCallBack);
             if (r.code == BackCode::success && afterSuccess)
                 afterSuccess();
         },
-        std::move(cancelToken));
+        std::move(whenGone));
 }
 
-void ApiCall::post(const QString &path, Json body, ResponseCallback handler, CancelTokenPtr cancelToken)
+void ApiCall::post(const ApiContext &context, const QString &path, Json body, ResponseCallback handler,
+                   ResponseCallback whenGone)
 {
+    CancelTokenPtr token;
+    ResponseCallback bound = bind(context, std::move(handler), &token, std::move(whenGone));
+    if (!bound)
+        return;
     if (!body.is_object())
         body = Json::object();
-    Http().request(url(path), std::move(handler), {.cancelToken = std::move(cancelToken), .data = std::move(body)});
+    Http().request(url(path), std::move(bound), {.cancelToken = std::move(token), .data = std::move(body)});
 }
 
 Json ApiCall::withoutNulls(const Json &object)

@@ -1,32 +1,113 @@
 #pragma once
 // The one calling pattern of every endpoint class: the retail host plus the path, a JSON body
 // posted through Http, and the answer handed to the caller's two callbacks.
+//
+// How a page asks the cloud (every controller does it this way):
+//
+//   SaleApi::querySaleList(context, this, request, onError, onSuccess);        // `this`: the controller
+//
+// - The first argument is the call's context (ApiContext): the controller, a page, or a token it
+//   owns. The callbacks run only while that owner lives; when a controller closes its requests
+//   are cancelled and their answers call nothing. Code that belongs to no page (start-up, stores)
+//   passes ApiContext::none().
+// - A record read never throws out of a request: a callback that throws (RecordReadError from a
+//   fromJson, or anything else) ends in the error callback with "数据解析错误" and a log line.
+// - Saving actions ("保存", "确定", "收款"...) go through a SaveSlot member of the controller:
+//     SaleApi::createSaleBill(context, {this, _saving}, onError, sale, onSaved);
+//   a second tap while the first request is pending sends nothing; the slot frees itself on every
+//   outcome (success, failure, read error, cancellation).
+// - Lists use the ticket of their base (ListTicket): only the newest request's answer is applied.
 #include "api_center/net/http.h"
+#include "common/helper_center/call_context.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 using ApiErrorCallBack = std::function<void(BackCode code, const QString &msg)>;
 using ApiSuccessCallBack = std::function<void(BackCode code, const QString &msg, const Json &result)>;
 
+// One saving action in flight. Copies share one state, so a request may outlive the controller's
+// member safely.
+class SaveSlot {
+public:
+    SaveSlot();
+    // Takes the slot; false while an earlier save is pending (the tap then does nothing).
+    bool tryTake();
+    void release();
+    bool isPending() const;
+    // Told true when the slot is taken and false when it frees (a button's busy look).
+    void onPendingChanged(std::function<void(bool pending)> listener);
+
+    // Internal: a request frees only the take it made.
+    quint64 _takeSerial() const;
+    void _releaseIf(quint64 serial) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+class ApiContext {
+public:
+    ApiContext(QObject *owner); // NOLINT: implicit, the call site passes `this`
+    ApiContext(const CallContext &context); // NOLINT
+    // A token the caller owns and cancels itself (a newer request supersedes the pending one).
+    ApiContext(CancelTokenPtr token); // NOLINT
+    ApiContext(QObject *owner, CancelTokenPtr token);
+    // A saving request: sent only when the slot is free; the slot frees on every outcome.
+    ApiContext(QObject *owner, const SaveSlot &slot);
+    ApiContext(std::nullptr_t) = delete; // say ApiContext::none()
+    // Belongs to no page.
+    static ApiContext none() { return ApiContext(CallContext::none()); }
+
+    bool isAlive() const;
+    const CallContext &call() const { return _call; }
+    const CancelTokenPtr &token() const { return _token; }
+    const std::optional<SaveSlot> &slot() const { return _slot; }
+
+private:
+    CallContext _call;
+    CancelTokenPtr _token;
+    std::optional<SaveSlot> _slot;
+};
+
 class ApiCall {
 public:
+    // The general text of an answer that does not read as its record.
+    static const QString kReadErrorText; // "数据解析错误"
+
     // The current environment's retail base address followed by the path.
     static QString url(const QString &path);
 
     // Success calls successCallBack, then afterSuccess (refresh marks, usage events, stores);
     // any other code calls errorCallBack. A missing callback drops its outcome, which gives the
-    // "optional failure" and "success only" shapes. A cancelled request calls nothing.
-    static void post(const QString &path, Json body, ApiErrorCallBack errorCallBack,
-                     ApiSuccessCallBack successCallBack, CancelTokenPtr cancelToken = nullptr,
-                     std::function<void()> afterSuccess = nullptr);
+    // "optional failure" and "success only" shapes. A cancelled request, or one whose context has
+    // gone, calls neither callback; afterSuccess still runs on a success that comes after the
+    // owner has gone, since the cloud did the change.
+    static void post(const ApiContext &context, const QString &path, Json body, ApiErrorCallBack errorCallBack,
+                     ApiSuccessCallBack successCallBack, std::function<void()> afterSuccess = nullptr);
 
-    // For methods with a handler of their own.
-    static void post(const QString &path, Json body, ResponseCallback handler, CancelTokenPtr cancelToken = nullptr);
+    // For methods with a handler of their own. whenGone, if given, runs instead of handler when the
+    // answer comes after the owner has gone (what must land whoever asked: stores, refresh marks);
+    // such a request is then not aborted when its owner closes.
+    static void post(const ApiContext &context, const QString &path, Json body, ResponseCallback handler,
+                     ResponseCallback whenGone = nullptr);
 
-    // Standard routing of an answer to the two callbacks.
+    // Standard routing of an answer to the two callbacks. A success callback that throws reaches
+    // errorCallBack as (fail, kReadErrorText).
     static void route(const ResponseData &r, const ApiErrorCallBack &errorCallBack,
                       const ApiSuccessCallBack &successCallBack);
+
+    // For endpoint methods that call Http themselves (uploads, downloads): the handler runs only
+    // while the context lives, never lets an exception out, and frees the context's save slot.
+    // Gives nullptr (and sends nothing) when the context is dead or its save slot is taken;
+    // *token is the token to hand to Http.
+    static ResponseCallback bind(const ApiContext &context, ResponseCallback handler, CancelTokenPtr *token,
+                                 ResponseCallback whenGone = nullptr);
+    // bind() of the standard routing to the two callbacks.
+    static ResponseCallback routed(const ApiContext &context, ApiErrorCallBack errorCallBack,
+                                   ApiSuccessCallBack successCallBack, CancelTokenPtr *token = nullptr);
 
     // A copy of the object without its null-valued top-level entries.
     static Json withoutNulls(const Json &object);

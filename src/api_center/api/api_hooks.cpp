@@ -1,20 +1,17 @@
 #include "api_center/api/api_hooks.h"
+#include "common/helper_center/process_state.h"
 
 #include "common/utils/mine_log_util.h"
 
 ApiHooks &ApiHooks::instance()
 {
     static ApiHooks hooks;
+    static const bool registered = (ProcessState::addReset("ApiHooks", [] { hooks = ApiHooks{}; }), true);
+    Q_UNUSED(registered)
     return hooks;
 }
 
 void ApiHooks::restoreDefaults() { instance() = ApiHooks{}; }
-
-QString ApiHooks::tr(const QString &text)
-{
-    const auto &h = instance().translate;
-    return h ? h(text) : text;
-}
 
 void ApiHooks::toast(const QString &message)
 {

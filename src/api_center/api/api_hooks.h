@@ -1,5 +1,5 @@
 #pragma once
-// What the endpoint classes reach above their layer: toasts, translations, refresh marks of page
+// What the endpoint classes reach above their layer: toasts, refresh marks of page
 // controllers, usage events, the login centre, sandbox files. The program installs the real
 // services at start-up; tests install recorders. Every hook defaults to something harmless.
 #include "common/utils/json_types.h"
@@ -8,7 +8,6 @@
 #include <functional>
 
 struct ApiHooks {
-    std::function<QString(const QString &text)> translate;     // unset: the text itself
     std::function<void(const QString &message)> showToast;     // unset: a log line
     // Marks the registered controller whose class is named so that it reloads when shown again;
     // a controller that is not registered (or not built yet) is left alone.
@@ -28,7 +27,6 @@ struct ApiHooks {
     static ApiHooks &instance();
     static void restoreDefaults();
 
-    static QString tr(const QString &text);
     static void toast(const QString &message);
     static void mark(const QString &controllerClass);
     static void buryPoint(const QString &event, const Json &attributes = Json::object());

@@ -42,12 +42,12 @@ bool keep(const Json &table, const QString &file, void (*saveDate)(const QString
 
 } // namespace
 
-void AreaApi::getWorldAreaInfo(ApiSuccessCallBack successCallBack)
+void AreaApi::getWorldAreaInfo(const ApiContext &context, ApiSuccessCallBack successCallBack)
 {
-    fetchOverseasAreaInfo([successCallBack](BackCode, const QString &, const Json &) { fetchAreaInfo(successCallBack); });
+    fetchOverseasAreaInfo(context, [context, successCallBack](BackCode, const QString &, const Json &) { fetchAreaInfo(context, successCallBack); });
 }
 
-void AreaApi::fetchOverseasAreaInfo(ApiSuccessCallBack callback)
+void AreaApi::fetchOverseasAreaInfo(const ApiContext &context, ApiSuccessCallBack callback)
 {
     if (OtherStorage::getOverseasAreaApiDate() == today()) {
         const Json table = decoded(ApiHooks::readFile(overseasAreaFile));
@@ -56,7 +56,7 @@ void AreaApi::fetchOverseasAreaInfo(ApiSuccessCallBack callback)
             callback(BackCode::success, QString(), table);
         return;
     }
-    ApiCall::post(kPath, Json{{"type", "2"}}, [callback](const ResponseData &r) {
+    ApiCall::post(context, kPath, Json{{"type", "2"}}, [callback](const ResponseData &r) {
         Json table = Json::object();
         if (r.code == BackCode::success && !r.result.empty()) {
             table = r.result;
@@ -68,7 +68,7 @@ void AreaApi::fetchOverseasAreaInfo(ApiSuccessCallBack callback)
     });
 }
 
-void AreaApi::fetchAreaInfo(ApiSuccessCallBack callback)
+void AreaApi::fetchAreaInfo(const ApiContext &context, ApiSuccessCallBack callback)
 {
     if (OtherStorage::getAreaApiDate() == today()) {
         const Json table = decoded(ApiHooks::readFile(areaFile));
@@ -76,7 +76,7 @@ void AreaApi::fetchAreaInfo(ApiSuccessCallBack callback)
             callback(BackCode::success, QString(), table);
         return;
     }
-    ApiCall::post(kPath, Json::object(), [callback](const ResponseData &r) {
+    ApiCall::post(context, kPath, Json::object(), [callback](const ResponseData &r) {
         if (r.code == BackCode::success)
             keep(r.result, areaFile, &OtherStorage::saveAreaApiDate);
         if (!callback)

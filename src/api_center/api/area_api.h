@@ -6,12 +6,12 @@
 class AreaApi {
 public:
     // The overseas table first, then the domestic one, whose answer goes to the callback.
-    static void getWorldAreaInfo(ApiSuccessCallBack successCallBack);
+    static void getWorldAreaInfo(const ApiContext &context, ApiSuccessCallBack successCallBack);
     // Always answers success (the picker works without the overseas table); the table it got,
     // or an empty map.
-    static void fetchOverseasAreaInfo(ApiSuccessCallBack callback);
+    static void fetchOverseasAreaInfo(const ApiContext &context, ApiSuccessCallBack callback);
     // The domestic table. A failed download answers with its failure code and an empty map.
-    static void fetchAreaInfo(ApiSuccessCallBack callback);
+    static void fetchAreaInfo(const ApiContext &context, ApiSuccessCallBack callback);
 
     // Installs the overseas table in the address picker (the picker sets it); unset: nothing.
     static std::function<void(const Json &table)> initOverseasArea;

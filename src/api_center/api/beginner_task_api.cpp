@@ -2,13 +2,13 @@
 
 #include "common/utils/mine_log_util.h"
 
-void BeginnerTaskApi::queryBeginnerAllTask(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void BeginnerTaskApi::queryBeginnerAllTask(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/beginnertask/query/quick/start"), Json{{"platform", "3"}},
+    ApiCall::post(context, QStringLiteral("/v1/beginnertask/query/quick/start"), Json{{"platform", "3"}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void BeginnerTaskApi::finishBeginnerTask(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+void BeginnerTaskApi::finishBeginnerTask(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
                                          const QList<int64_t> &types)
 {
     if (types.isEmpty()) {
@@ -24,6 +24,6 @@ void BeginnerTaskApi::finishBeginnerTask(ApiErrorCallBack errorCallBack, ApiSucc
     Json body = Json::object();
     body["platform"] = "3";
     body["types"] = std::move(list);
-    ApiCall::post(QStringLiteral("/v1/beginnertask/finish/task"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/beginnertask/finish/task"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }

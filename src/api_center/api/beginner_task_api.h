@@ -7,8 +7,8 @@
 class BeginnerTaskApi {
 public:
     // The result's "quick_start_list" holds the tasks.
-    static void queryBeginnerAllTask(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void queryBeginnerAllTask(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // An empty list is refused without a request: errorCallBack(fail, "types 不能为空").
-    static void finishBeginnerTask(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+    static void finishBeginnerTask(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
                                    const QList<int64_t> &types);
 };

@@ -11,7 +11,7 @@ QString BuryPointApi::url()
     return base + QStringLiteral("/log/log/orvane/batchinsert");
 }
 
-void BuryPointApi::sendBuryPoint(ApiErrorCallBack errorCallBack, const QList<BuryPoint> &points,
+void BuryPointApi::sendBuryPoint(const ApiContext &context, ApiErrorCallBack errorCallBack, const QList<BuryPoint> &points,
                                  ApiSuccessCallBack successCallBack)
 {
     const auto &isKeFu = HttpContext::current().isKeFuLogin;
@@ -27,8 +27,7 @@ void BuryPointApi::sendBuryPoint(ApiErrorCallBack errorCallBack, const QList<Bur
         data.push_back(p.toJson());
     const QString address = url();
     MineLogUtil::log(QStringLiteral("path =") + address + QStringLiteral(" data=") + jsonText(data));
-    Http().request(
-        address,
-        [errorCallBack, successCallBack](const ResponseData &r) { ApiCall::route(r, errorCallBack, successCallBack); },
-        {.data = std::move(data)});
+    CancelTokenPtr token;
+    if (auto done = ApiCall::routed(context, errorCallBack, successCallBack, &token))
+        Http().request(address, std::move(done), {.cancelToken = token, .data = std::move(data)});
 }

@@ -9,7 +9,7 @@
 class BuryPointApi {
 public:
     // Under a customer-service login nothing is sent: errorCallBack(fail, "当前是客服登录，不收集埋点").
-    static void sendBuryPoint(ApiErrorCallBack errorCallBack, const QList<BuryPoint> &points,
+    static void sendBuryPoint(const ApiContext &context, ApiErrorCallBack errorCallBack, const QList<BuryPoint> &points,
                               ApiSuccessCallBack successCallBack);
 
     // The base address of the usage-log service; unset: the current environment's service domain.

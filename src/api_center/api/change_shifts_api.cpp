@@ -1,12 +1,12 @@
 #include "api_center/api/change_shifts_api.h"
 
-void ChangeShiftsApi::queryNoFinishShiftsRecord(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ChangeShiftsApi::queryNoFinishShiftsRecord(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/system/operator/shift/query/nofinish"), Json::object(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/system/operator/shift/query/nofinish"), Json::object(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ChangeShiftsApi::queryFinishShiftsRecord(const QString &startTime, const QString &endTime, int64_t pageNum,
+void ChangeShiftsApi::queryFinishShiftsRecord(const ApiContext &context, const QString &startTime, const QString &endTime, int64_t pageNum,
                                               ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     Json body = {
@@ -15,18 +15,18 @@ void ChangeShiftsApi::queryFinishShiftsRecord(const QString &startTime, const QS
         {"page_num", pageNum},
         {"page_size", 10},
     };
-    ApiCall::post(QStringLiteral("/v1/system/operator/shift/record/query/list"), std::move(body),
+    ApiCall::post(context, QStringLiteral("/v1/system/operator/shift/record/query/list"), std::move(body),
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
 void ChangeShiftsApi::startChangeShifts()
 {
-    ApiCall::post(QStringLiteral("/v1/system/operator/shift/start"), Json{{"remark", ""}, {"shop_id", 1}},
+    ApiCall::post(ApiContext::none(), QStringLiteral("/v1/system/operator/shift/start"), Json{{"remark", ""}, {"shop_id", 1}},
                   [](const ResponseData &) {});
 }
 
-void ChangeShiftsApi::finishChangeShifts(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ChangeShiftsApi::finishChangeShifts(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/system/operator/shift/finish"), Json::object(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/system/operator/shift/finish"), Json::object(), std::move(errorCallBack),
                   std::move(successCallBack));
 }

@@ -4,11 +4,11 @@
 
 class ChangeShiftsApi {
 public:
-    static void queryNoFinishShiftsRecord(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void queryNoFinishShiftsRecord(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // Ten records a page.
-    static void queryFinishShiftsRecord(const QString &startTime, const QString &endTime, int64_t pageNum,
+    static void queryFinishShiftsRecord(const ApiContext &context, const QString &startTime, const QString &endTime, int64_t pageNum,
                                         ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // The outcome is not reported.
     static void startChangeShifts();
-    static void finishChangeShifts(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void finishChangeShifts(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 };

@@ -12,39 +12,38 @@ QString pathOf(CompanyType kind, const char *supplierPath, const char *customerP
 
 } // namespace
 
-void CompanyApi::getCompanyList(CompanyType kind, const CompanyListRequest &request, ApiSuccessCallBack successCallBack,
+void CompanyApi::getCompanyList(const ApiContext &context, CompanyType kind, const CompanyListRequest &request, ApiSuccessCallBack successCallBack,
                                 ApiErrorCallBack errorCallBack)
 {
     Json body = request.toJson();
     if (kind == CompanyType::supplier)
         body.erase("price_level_id");
-    ApiCall::post(pathOf(kind, "/v1/baseinfo/supplier/query/list", "/v1/baseinfo/customer/query/list"),
+    ApiCall::post(context, pathOf(kind, "/v1/baseinfo/supplier/query/list", "/v1/baseinfo/customer/query/list"),
                   std::move(body), std::move(errorCallBack), std::move(successCallBack));
 }
 
-void CompanyApi::getCompanyTypeList(CompanyType kind, ApiSuccessCallBack successCallBack,
+void CompanyApi::getCompanyTypeList(const ApiContext &context, CompanyType kind, ApiSuccessCallBack successCallBack,
                                     ApiErrorCallBack errorCallBack)
 {
-    ApiCall::post(pathOf(kind, "/v1/baseinfo/suppliertype/query/list", "/v1/baseinfo/customertype/query/list"),
+    ApiCall::post(context, pathOf(kind, "/v1/baseinfo/suppliertype/query/list", "/v1/baseinfo/customertype/query/list"),
                   Json::object(), std::move(errorCallBack), std::move(successCallBack));
 }
 
-void CompanyApi::getPriceLevelList(ApiSuccessCallBack successCallBack)
+void CompanyApi::getPriceLevelList(const ApiContext &context, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/pricelevel/list"), Json::object(), nullptr, std::move(successCallBack));
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/pricelevel/list"), Json::object(), nullptr, std::move(successCallBack));
 }
 
-void CompanyApi::getCompanyDetail(int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
-                                  CancelTokenPtr cancelToken)
+void CompanyApi::getCompanyDetail(const ApiContext &context, int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/customer/query/detail"), Json{{"id", id}, {"need_rec_info", false}},
-                  std::move(errorCallBack), std::move(successCallBack), std::move(cancelToken));
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/customer/query/detail"), Json{{"id", id}, {"need_rec_info", false}},
+                  std::move(errorCallBack), std::move(successCallBack));
 }
 
-void CompanyApi::addCompany(CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
+void CompanyApi::addCompany(const ApiContext &context, CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
                             ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(pathOf(kind, "/v1/baseinfo/supplier/insert", "/v1/baseinfo/customer/insert"),
+    ApiCall::post(context, pathOf(kind, "/v1/baseinfo/supplier/insert", "/v1/baseinfo/customer/insert"),
                   ApiCall::withoutNulls(request.toJson()),
                   [errorCallBack = std::move(errorCallBack),
                    successCallBack = std::move(successCallBack)](const ResponseData &r) {
@@ -54,24 +53,24 @@ void CompanyApi::addCompany(CompanyType kind, const CompanyEditRequest &request,
                   });
 }
 
-void CompanyApi::updateCompany(CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
+void CompanyApi::updateCompany(const ApiContext &context, CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(pathOf(kind, "/v1/baseinfo/supplier/update", "/v1/baseinfo/customer/update"),
+    ApiCall::post(context, pathOf(kind, "/v1/baseinfo/supplier/update", "/v1/baseinfo/customer/update"),
                   ApiCall::withoutNulls(request.toJson()), std::move(errorCallBack), std::move(successCallBack));
 }
 
-void CompanyApi::deleteCompany(int64_t id, CompanyType kind, ApiErrorCallBack errorCallBack,
+void CompanyApi::deleteCompany(const ApiContext &context, int64_t id, CompanyType kind, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(pathOf(kind, "/v1/baseinfo/supplier/delete", "/v1/baseinfo/customer/delete"), Json{{"id", id}},
+    ApiCall::post(context, pathOf(kind, "/v1/baseinfo/supplier/delete", "/v1/baseinfo/customer/delete"), Json{{"id", id}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void CompanyApi::disableCompany(const QList<int64_t> &ids, int64_t status, ApiErrorCallBack errorCallBack,
+void CompanyApi::disableCompany(const ApiContext &context, const QList<int64_t> &ids, int64_t status, ApiErrorCallBack errorCallBack,
                                 ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/customer/batch/update/status/selected"),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/customer/batch/update/status/selected"),
                   Json{{"ids", jsonIds(ids)}, {"status", status}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }

@@ -9,22 +9,21 @@
 class CompanyApi {
 public:
     // Suppliers have no price level: their query never carries "price_level_id".
-    static void getCompanyList(CompanyType kind, const CompanyListRequest &request, ApiSuccessCallBack successCallBack,
+    static void getCompanyList(const ApiContext &context, CompanyType kind, const CompanyListRequest &request, ApiSuccessCallBack successCallBack,
                                ApiErrorCallBack errorCallBack = nullptr);
-    static void getCompanyTypeList(CompanyType kind, ApiSuccessCallBack successCallBack,
+    static void getCompanyTypeList(const ApiContext &context, CompanyType kind, ApiSuccessCallBack successCallBack,
                                    ApiErrorCallBack errorCallBack = nullptr);
-    static void getPriceLevelList(ApiSuccessCallBack successCallBack);
+    static void getPriceLevelList(const ApiContext &context, ApiSuccessCallBack successCallBack);
     // Members only, whatever kind the caller holds.
-    static void getCompanyDetail(int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
-                                 CancelTokenPtr cancelToken = nullptr);
+    static void getCompanyDetail(const ApiContext &context, int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // The request goes without its null entries; success reports "addMemberSuccess" for either
     // kind before the success callback.
-    static void addCompany(CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
+    static void addCompany(const ApiContext &context, CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
                            ApiSuccessCallBack successCallBack);
-    static void updateCompany(CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
+    static void updateCompany(const ApiContext &context, CompanyType kind, const CompanyEditRequest &request, ApiErrorCallBack errorCallBack,
                               ApiSuccessCallBack successCallBack);
-    static void deleteCompany(int64_t id, CompanyType kind, ApiErrorCallBack errorCallBack,
+    static void deleteCompany(const ApiContext &context, int64_t id, CompanyType kind, ApiErrorCallBack errorCallBack,
                               ApiSuccessCallBack successCallBack);
-    static void disableCompany(const QList<int64_t> &ids, int64_t status, ApiErrorCallBack errorCallBack,
+    static void disableCompany(const ApiContext &context, const QList<int64_t> &ids, int64_t status, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack);
 };

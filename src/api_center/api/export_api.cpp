@@ -17,7 +17,7 @@ ExportTypeCodes exportTypeCodes(ExportType type)
     return {0, 0};
 }
 
-void ExportApi::queryFileCenter(ExportType type, ApiErrorCallBack errorCallBack, int64_t pageNum,
+void ExportApi::queryFileCenter(const ApiContext &context, ExportType type, ApiErrorCallBack errorCallBack, int64_t pageNum,
                                 ApiSuccessCallBack successCallBack)
 {
     const ExportTypeCodes codes = exportTypeCodes(type);
@@ -26,11 +26,11 @@ void ExportApi::queryFileCenter(ExportType type, ApiErrorCallBack errorCallBack,
     body["content_type"] = codes.content_type;
     body["page_num"] = pageNum;
     body["page_size"] = 10;
-    ApiCall::post(QStringLiteral("/v1/baseinfo/filecenter/query/list"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/filecenter/query/list"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ExportApi::queryFileCenterByIds(const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
+void ExportApi::queryFileCenterByIds(const ApiContext &context, const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
                                      ApiSuccessCallBack successCallBack)
 {
     Json list = Json::array();
@@ -38,17 +38,17 @@ void ExportApi::queryFileCenterByIds(const QList<int64_t> &ids, ApiErrorCallBack
         list.push_back(id);
     Json body = Json::object();
     body["ids"] = std::move(list);
-    ApiCall::post(QStringLiteral("/v1/baseinfo/filecenter/query/by/ids"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/filecenter/query/by/ids"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ExportApi::exportProductTemplate(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ExportApi::exportProductTemplate(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/export/product/import"), Json{{"type", 5}}, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/export/product/import"), Json{{"type", 5}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ExportApi::exportSaleList(const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
+void ExportApi::exportSaleList(const ApiContext &context, const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
     // The filter's own JSON decides each value; an optional it leaves unset stays out here too.
@@ -57,37 +57,37 @@ void ExportApi::exportSaleList(const CommonTransRequest &request, ApiErrorCallBa
     for (const char *key : {"type", "start_date", "end_date", "operator_id", "status", "strcmp", "pay_status"})
         if (const auto it = filter.find(key); it != filter.end())
             body[key] = *it;
-    ApiCall::post(QStringLiteral("/v1/bill/export/retail/sale"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/bill/export/retail/sale"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ExportApi::exportSaleReport(const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ExportApi::exportSaleReport(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/export/sale/retail/statistics/list"), query, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/bill/export/sale/retail/statistics/list"), query, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ExportApi::exportProductReport(const Json &query, ApiErrorCallBack errorCallBack,
+void ExportApi::exportProductReport(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack,
                                     ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/report/export/sale/statistics/product"), query, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/report/export/sale/statistics/product"), query, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ExportApi::exportStockReport(const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ExportApi::exportStockReport(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/export/product/stock"), query, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/export/product/stock"), query, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ExportApi::exportStockFlow(const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ExportApi::exportStockFlow(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/report/export/stock/statistic/qty"), query, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/report/export/stock/statistic/qty"), query, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ExportApi::exportFundReport(const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ExportApi::exportFundReport(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/report/export/fund/retail/flow"), query, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/report/export/fund/retail/flow"), query, std::move(errorCallBack),
                   std::move(successCallBack));
 }

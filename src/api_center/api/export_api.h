@@ -21,19 +21,19 @@ ExportTypeCodes exportTypeCodes(ExportType type);
 class ExportApi {
 public:
     // A page of ExportTask rows: {list, total}.
-    static void queryFileCenter(ExportType type, ApiErrorCallBack errorCallBack, int64_t pageNum,
+    static void queryFileCenter(const ApiContext &context, ExportType type, ApiErrorCallBack errorCallBack, int64_t pageNum,
                                 ApiSuccessCallBack successCallBack);
-    static void queryFileCenterByIds(const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
+    static void queryFileCenterByIds(const ApiContext &context, const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
                                      ApiSuccessCallBack successCallBack);
     // The result's "id" is the file-centre task of the goods template.
-    static void exportProductTemplate(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void exportSaleList(const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
+    static void exportProductTemplate(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void exportSaleList(const ApiContext &context, const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack);
     // The report exports post the caller's query as it stands.
-    static void exportSaleReport(const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void exportProductReport(const Json &query, ApiErrorCallBack errorCallBack,
+    static void exportSaleReport(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void exportProductReport(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack,
                                     ApiSuccessCallBack successCallBack);
-    static void exportStockReport(const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void exportStockFlow(const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void exportFundReport(const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void exportStockReport(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void exportStockFlow(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void exportFundReport(const ApiContext &context, const Json &query, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 };

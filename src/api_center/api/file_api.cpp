@@ -57,59 +57,49 @@ Json FileApi::_signedUpUrlBody(const QString &path, int type)
     return body;
 }
 
-void FileApi::_getSignedUpUrl(ErrorCallBack errorCallBack, const QString &path, SuccessCallBack successCallBack, int type)
+void FileApi::_getSignedUpUrl(const ApiContext &context, ErrorCallBack errorCallBack, const QString &path, SuccessCallBack successCallBack, int type)
 {
     if (path.isEmpty()) {
         if (errorCallBack)
             errorCallBack(BackCode::fail, QStringLiteral("文件路径为空"));
         return;
     }
-    Http().request(
-        HttpContext::current().domain() + QStringLiteral("/v1/object/get/signedupurl"),
-        [errorCallBack, successCallBack](const ResponseData &r) {
-            if (r.code == BackCode::success) {
-                if (successCallBack)
-                    successCallBack(r.code, r.msg, r.result);
-            } else if (errorCallBack) {
-                errorCallBack(r.code, r.msg);
-            }
-        },
-        {.data = _signedUpUrlBody(path, type)});
+    CancelTokenPtr token;
+    ResponseCallback done = ApiCall::bind(
+        context, [errorCallBack, successCallBack](const ResponseData &r) { ApiCall::route(r, errorCallBack, successCallBack); },
+        &token);
+    if (!done)
+        return;
+    Http().request(HttpContext::current().domain() + QStringLiteral("/v1/object/get/signedupurl"), std::move(done),
+                   {.cancelToken = token, .data = _signedUpUrlBody(path, type)});
 }
 
-void FileApi::uploadPicture(const QString &file, WherePhoto where, ErrorCallBack errorCallBack,
+void FileApi::uploadPicture(const ApiContext &context, const QString &file, WherePhoto where, ErrorCallBack errorCallBack,
                             ProgressCallback progressCallback, SuccessCallBack successCallBack)
 {
     _getSignedUpUrl(
-        errorCallBack, file,
-        [file, errorCallBack, progressCallback, successCallBack](BackCode, const QString &, const Json &result) {
+        context, errorCallBack, file,
+        [context, file, errorCallBack, progressCallback, successCallBack](BackCode, const QString &, const Json &result) {
             auto it = result.find("signed_up_url");
             const QString signedUrl = it == result.end() ? QString() : Check::checkStringValue(*it);
-            Http().uploadDirection(
-                signedUrl, file,
-                [errorCallBack, successCallBack](const ResponseData &r) {
-                    if (r.code == BackCode::success) {
-                        if (successCallBack)
-                            successCallBack(r.code, r.msg, r.result);
-                    } else if (errorCallBack) {
-                        errorCallBack(r.code, r.msg);
-                    }
-                },
-                progressCallback);
+            ResponseCallback done = ApiCall::bind(
+                context.call(),
+                [errorCallBack, successCallBack](const ResponseData &r) { ApiCall::route(r, errorCallBack, successCallBack); },
+                nullptr);
+            if (done)
+                Http().uploadDirection(signedUrl, file, std::move(done), progressCallback);
         },
         photoType(where));
 }
 
-void FileApi::downloadFile(const QString &url, const QString &localPath, ProgressCallback progressCallback,
+void FileApi::downloadFile(const ApiContext &context, const QString &url, const QString &localPath, ProgressCallback progressCallback,
                            ErrorCallBack errorCallBack)
 {
     // The client writes the file under its name only when the download has ended, after its last
     // progress report; the completing report is held back until then, so that a caller acting on
     // it finds the whole file.
     auto held = std::make_shared<std::optional<std::pair<qint64, qint64>>>();
-    Http().download(
-        url, localPath,
-        [localPath, progressCallback, errorCallBack, held](const ResponseData &r) {
+    ResponseCallback done = ApiCall::bind(context, [localPath, progressCallback, errorCallBack, held](const ResponseData &r) {
             if (r.code != BackCode::success) {
                 if (errorCallBack)
                     errorCallBack(r.code, r.msg);
@@ -123,13 +113,16 @@ void FileApi::downloadFile(const QString &url, const QString &localPath, Progres
                 const qint64 size = QFileInfo(localPath).size();
                 progressCallback(size, size);
             }
-        },
-        [progressCallback, held](qint64 received, qint64 total) {
-            if (received >= total) {
-                *held = std::make_pair(received, total);
-                return;
-            }
-            if (progressCallback)
-                progressCallback(received, total);
-        });
+        }, nullptr);
+    if (!done)
+        return;
+    const CallContext owner = context.call();
+    Http().download(url, localPath, std::move(done), [owner, progressCallback, held](qint64 received, qint64 total) {
+        if (received >= total) {
+            *held = std::make_pair(received, total);
+            return;
+        }
+        if (progressCallback && owner.isAlive())
+            progressCallback(received, total);
+    });
 }

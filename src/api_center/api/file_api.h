@@ -1,4 +1,5 @@
 #pragma once
+#include "api_center/api/api_call.h"
 #include "api_center/net/http.h"
 #include "common/enum/shared_enums.h"
 
@@ -16,14 +17,14 @@ public:
     static int getFileType(const QString &suffix);
 
     // Every callback is optional; the success result holds "value", the stored object's address.
-    static void uploadPicture(const QString &file, WherePhoto where, ErrorCallBack errorCallBack = nullptr,
+    static void uploadPicture(const ApiContext &context, const QString &file, WherePhoto where, ErrorCallBack errorCallBack = nullptr,
                               ProgressCallback progressCallback = nullptr, SuccessCallBack successCallBack = nullptr);
-    static void _getSignedUpUrl(ErrorCallBack errorCallBack, const QString &path, SuccessCallBack successCallBack,
+    static void _getSignedUpUrl(const ApiContext &context, ErrorCallBack errorCallBack, const QString &path, SuccessCallBack successCallBack,
                                 int type);
 
     // Downloads url to localPath. Failures go to errorCallBack; success calls nothing: the report
     // with received equal to total is the completion, and it comes only once the file is in place.
-    static void downloadFile(const QString &url, const QString &localPath, ProgressCallback progressCallback,
+    static void downloadFile(const ApiContext &context, const QString &url, const QString &localPath, ProgressCallback progressCallback,
                              ErrorCallBack errorCallBack);
 
     // The request body of a signed address for a local path.

@@ -21,21 +21,28 @@ Json withKey(Json group, const QString &key, int64_t value)
 }
 
 // Posts the changed group; the store takes it before the caller hears of the success.
-void postGroup(const QString &path, Json group, void (*save)(const Json &), ApiErrorCallBack errorCallBack,
-               ApiSuccessCallBack successCallBack)
+// The store takes the group also when the page that asked has gone.
+void postGroup(const ApiContext &context, const QString &path, Json group, void (*save)(const Json &),
+               ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(path, group, [group, save, errorCallBack, successCallBack](const ResponseData &r) {
-        if (r.code == BackCode::success)
-            save(group);
-        ApiCall::route(r, errorCallBack, successCallBack);
-    });
+    ApiCall::post(
+        context, path, group,
+        [group, save, errorCallBack, successCallBack](const ResponseData &r) {
+            if (r.code == BackCode::success)
+                save(group);
+            ApiCall::route(r, errorCallBack, successCallBack);
+        },
+        [group, save](const ResponseData &r) {
+            if (r.code == BackCode::success)
+                save(group);
+        });
 }
 
 } // namespace
 
-void FuncSettingApi::queryAllSettings(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void FuncSettingApi::queryAllSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/system/setting/batch/query"), Json::object(),
+    ApiCall::post(context, QStringLiteral("/v1/system/setting/batch/query"), Json::object(),
                   [errorCallBack, successCallBack](const ResponseData &r) {
                       if (r.code == BackCode::success) {
                           const Json product = groupOf(r.result, "product_setting");
@@ -55,39 +62,39 @@ void FuncSettingApi::queryAllSettings(ApiErrorCallBack errorCallBack, ApiSuccess
                   });
 }
 
-void FuncSettingApi::modifyProductSettings(ApiErrorCallBack errorCallBack, const QString &key,
+void FuncSettingApi::modifyProductSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                            ApiSuccessCallBack successCallBack, int64_t value)
 {
     const Json stored = SettingStorage::getProductSetting();
     MineLogUtil::log(QStringLiteral("商品设置修改前：") + jsonText(stored));
     Json changed = withKey(stored, key, value);
     MineLogUtil::log(QStringLiteral("商品设置修改后：") + jsonText(changed));
-    postGroup(QStringLiteral("/v1/system/setting/product/update"), std::move(changed),
+    postGroup(context, QStringLiteral("/v1/system/setting/product/update"), std::move(changed),
               &SettingStorage::saveProductSetting, std::move(errorCallBack), std::move(successCallBack));
 }
 
-void FuncSettingApi::modifyBillSettings(ApiErrorCallBack errorCallBack, const QString &key,
+void FuncSettingApi::modifyBillSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                         ApiSuccessCallBack successCallBack, int64_t value)
 {
-    postGroup(QStringLiteral("/v1/system/setting/bill/update"), withKey(SettingStorage::getBillSetting(), key, value),
+    postGroup(context, QStringLiteral("/v1/system/setting/bill/update"), withKey(SettingStorage::getBillSetting(), key, value),
               &SettingStorage::saveBillSetting, std::move(errorCallBack), std::move(successCallBack));
 }
 
-void FuncSettingApi::modifyCommonSettings(ApiErrorCallBack errorCallBack, const QString &key,
+void FuncSettingApi::modifyCommonSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                           ApiSuccessCallBack successCallBack, int64_t value)
 {
-    postGroup(QStringLiteral("/v1/system/setting/common/update"),
+    postGroup(context, QStringLiteral("/v1/system/setting/common/update"),
               withKey(SettingStorage::getCommonSetting(), key, value), &SettingStorage::saveCommonSetting,
               std::move(errorCallBack), std::move(successCallBack));
 }
 
-void FuncSettingApi::modifyPreferentialSettings(const Json &discountValues, const Json &preferentialValues,
+void FuncSettingApi::modifyPreferentialSettings(const ApiContext &context, const Json &discountValues, const Json &preferentialValues,
                                                 ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     Json body = Json::object();
     body["bill_discount_values"] = discountValues;
     body["bill_preferential_values"] = preferentialValues;
-    ApiCall::post(QStringLiteral("/v1/system/setting/bill/preferential/update"), body,
+    ApiCall::post(context, QStringLiteral("/v1/system/setting/bill/preferential/update"), body,
                   [body, errorCallBack, successCallBack](const ResponseData &r) {
                       if (r.code == BackCode::success) {
                           // Read at answer time: other entries of the group may have changed meanwhile.

@@ -5,18 +5,18 @@
 class FuncSettingApi {
 public:
     // Stores the five groups of the answer, then calls successCallBack; a failure stores nothing.
-    static void queryAllSettings(ApiErrorCallBack errorCallBack = nullptr, ApiSuccessCallBack successCallBack = nullptr);
+    static void queryAllSettings(const ApiContext &context, ApiErrorCallBack errorCallBack = nullptr, ApiSuccessCallBack successCallBack = nullptr);
 
     // Each posts the whole stored group with the key set to the value and stores the group as
     // sent once the cloud took it; a failure leaves the stored group as it was.
-    static void modifyProductSettings(ApiErrorCallBack errorCallBack, const QString &key,
+    static void modifyProductSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                       ApiSuccessCallBack successCallBack, int64_t value);
-    static void modifyBillSettings(ApiErrorCallBack errorCallBack, const QString &key,
+    static void modifyBillSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                    ApiSuccessCallBack successCallBack, int64_t value);
-    static void modifyCommonSettings(ApiErrorCallBack errorCallBack, const QString &key,
+    static void modifyCommonSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                      ApiSuccessCallBack successCallBack, int64_t value);
 
     // The two preset lists; on success they replace the same two entries of the stored bill group.
-    static void modifyPreferentialSettings(const Json &discountValues, const Json &preferentialValues,
+    static void modifyPreferentialSettings(const ApiContext &context, const Json &discountValues, const Json &preferentialValues,
                                            ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 };

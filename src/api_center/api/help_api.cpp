@@ -2,8 +2,8 @@
 
 #include "api_center/api/system_global_api.h"
 
-void HelpApi::fetchHelpInfo(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void HelpApi::fetchHelpInfo(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    SystemGlobalApi::queryGlobalConfigByKey(SysGlobalCropCfgKey::appHelpCenterInfo, std::move(errorCallBack),
+    SystemGlobalApi::queryGlobalConfigByKey(context, SysGlobalCropCfgKey::appHelpCenterInfo, std::move(errorCallBack),
                                             std::move(successCallBack));
 }

@@ -4,5 +4,5 @@
 class HelpApi {
 public:
     // The help-centre entries: "config_value" of the result is a JSON text of the entry list.
-    static void fetchHelpInfo(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void fetchHelpInfo(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 };

@@ -10,24 +10,24 @@ QString importTypeText(ImportType type)
     return QString();
 }
 
-void ImportApi::fetchImportRecords(ImportType type, ApiErrorCallBack errorCallBack, int64_t pageNum,
+void ImportApi::fetchImportRecords(const ApiContext &context, ImportType type, ApiErrorCallBack errorCallBack, int64_t pageNum,
                                    ApiSuccessCallBack successCallBack)
 {
     Json body = Json::object();
     body["type"] = toStd(importTypeText(type));
     body["page_num"] = pageNum;
     body["page_size"] = 30;
-    ApiCall::post(QStringLiteral("/v1/baseinfo/import/query"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/import/query"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ImportApi::fetchImportTemplate(ImportType type, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ImportApi::fetchImportTemplate(const ApiContext &context, ImportType type, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/import/template"), Json{{"type", toStd(importTypeText(type))}},
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/import/template"), Json{{"type", toStd(importTypeText(type))}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void ImportApi::importData(ImportType type, const QStringList &files, ApiErrorCallBack errorCallBack,
+void ImportApi::importData(const ApiContext &context, ImportType type, const QStringList &files, ApiErrorCallBack errorCallBack,
                            ApiSuccessCallBack successCallBack)
 {
     QString path;
@@ -40,7 +40,6 @@ void ImportApi::importData(ImportType type, const QStringList &files, ApiErrorCa
             errorCallBack(BackCode::fail, QString());
         return;
     }
-    Http().uploadFile(ApiCall::url(path), files, [errorCallBack, successCallBack](const ResponseData &r) {
-        ApiCall::route(r, errorCallBack, successCallBack);
-    });
+    if (auto done = ApiCall::routed(context, errorCallBack, successCallBack))
+        Http().uploadFile(ApiCall::url(path), files, std::move(done));
 }

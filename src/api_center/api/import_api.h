@@ -13,11 +13,11 @@ QString importTypeText(ImportType type);
 class ImportApi {
 public:
     // A page of ImportTask rows: {list, total}.
-    static void fetchImportRecords(ImportType type, ApiErrorCallBack errorCallBack, int64_t pageNum,
+    static void fetchImportRecords(const ApiContext &context, ImportType type, ApiErrorCallBack errorCallBack, int64_t pageNum,
                                    ApiSuccessCallBack successCallBack);
     // The result's "url" is the template's download address.
-    static void fetchImportTemplate(ImportType type, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void fetchImportTemplate(const ApiContext &context, ImportType type, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // A multipart form upload (field "file"). `none` has no import path: errorCallBack(fail, "").
-    static void importData(ImportType type, const QStringList &files, ApiErrorCallBack errorCallBack,
+    static void importData(const ApiContext &context, ImportType type, const QStringList &files, ApiErrorCallBack errorCallBack,
                            ApiSuccessCallBack successCallBack);
 };

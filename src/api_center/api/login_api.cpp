@@ -16,7 +16,7 @@ Json lastLogin(UserEnterWay way, const QString &acct)
 
 } // namespace
 
-void LoginApi::vCodeLogin(const UserAcct &acct, const QString &vcode, ApiErrorCallBack errorCallBack,
+void LoginApi::vCodeLogin(const ApiContext &context, const UserAcct &acct, const QString &vcode, ApiErrorCallBack errorCallBack,
                           ApiSuccessCallBack successCallBack)
 {
     const QString path = isKeFuLogin() ? QStringLiteral("/v1/user/kefu/login/vcode")
@@ -30,7 +30,7 @@ void LoginApi::vCodeLogin(const UserAcct &acct, const QString &vcode, ApiErrorCa
         {"ccode", toStd(acct.ccode)},
         {"phone", toStd(acct.phone)},
     };
-    ApiCall::post(path, std::move(body), [acct, errorCallBack, successCallBack](const ResponseData &r) {
+    ApiCall::post(context, path, std::move(body), [acct, errorCallBack, successCallBack](const ResponseData &r) {
         if (r.code != BackCode::success) {
             if (errorCallBack)
                 errorCallBack(r.code, r.msg);
@@ -68,7 +68,7 @@ ResponseCallback weiXinLoggedIn(ApiErrorCallBack errorCallBack, ApiSuccessCallBa
 
 } // namespace
 
-void LoginApi::weiXinLogin(const QString &email, const QString &key, const QString &phone, const QString &unionId,
+void LoginApi::weiXinLogin(const ApiContext &context, const QString &email, const QString &key, const QString &phone, const QString &unionId,
                            ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     Json body = {
@@ -81,11 +81,11 @@ void LoginApi::weiXinLogin(const QString &email, const QString &key, const QStri
         {"email", toStd(email)},
         {"key", toStd(key)},
     };
-    ApiCall::post(QStringLiteral("/v1/user/auth/weixin/login"), std::move(body),
+    ApiCall::post(context, QStringLiteral("/v1/user/auth/weixin/login"), std::move(body),
                   weiXinLoggedIn(std::move(errorCallBack), std::move(successCallBack)));
 }
 
-void LoginApi::weiXinRegister(const QString &key, const QString &phone, const QString &unionId,
+void LoginApi::weiXinRegister(const ApiContext &context, const QString &key, const QString &phone, const QString &unionId,
                               ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     Json body = {
@@ -97,7 +97,7 @@ void LoginApi::weiXinRegister(const QString &key, const QString &phone, const QS
         {"phone", toStd(phone)},
         {"key", toStd(key)},
     };
-    ApiCall::post(QStringLiteral("/v1/user/account/weixin/register"), std::move(body),
+    ApiCall::post(context, QStringLiteral("/v1/user/account/weixin/register"), std::move(body),
                   weiXinLoggedIn(std::move(errorCallBack), std::move(successCallBack)));
 }
 
@@ -105,15 +105,15 @@ void LoginApi::apiLoginOut()
 {
     if (isKeFuLogin())
         return;
-    ApiCall::post(QStringLiteral("/v1/user/auth/loginOut"), Json::object(), [](const ResponseData &r) {
+    ApiCall::post(ApiContext::none(), QStringLiteral("/v1/user/auth/loginOut"), Json::object(), [](const ResponseData &r) {
         if (r.code == BackCode::success)
             ApiHooks::userLoggedIn();
     });
 }
 
-void LoginApi::fetchAuthCode(ApiErrorCallBack errorCallBack, ApiTextCallBack successCallBack)
+void LoginApi::fetchAuthCode(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiTextCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/user/auth/auth_code/get"), Json::object(),
+    ApiCall::post(context, QStringLiteral("/v1/user/auth/auth_code/get"), Json::object(),
                   [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {
                           if (errorCallBack)
@@ -126,7 +126,7 @@ void LoginApi::fetchAuthCode(ApiErrorCallBack errorCallBack, ApiTextCallBack suc
                   });
 }
 
-void LoginApi::usernamePasswordLogin(ApiErrorCallBack errorCallBack, NCLogin &nc, ApiSuccessCallBack successCallBack,
+void LoginApi::usernamePasswordLogin(const ApiContext &context, ApiErrorCallBack errorCallBack, NCLogin &nc, ApiSuccessCallBack successCallBack,
                                      const UserAcct &acct)
 {
     const QString path = isKeFuLogin() ? QStringLiteral("/v1/user/kefu/login") : QStringLiteral("/v1/user/auth/login");
@@ -141,7 +141,7 @@ void LoginApi::usernamePasswordLogin(ApiErrorCallBack errorCallBack, NCLogin &nc
         {"password", toStd(IEncrypt::encryptAesEncode(acct.password, acct.phone))},
     };
     addCaptcha(body, nc, acct);
-    ApiCall::post(path, std::move(body), [phone = acct.phone, errorCallBack, successCallBack](const ResponseData &r) {
+    ApiCall::post(context, path, std::move(body), [phone = acct.phone, errorCallBack, successCallBack](const ResponseData &r) {
         if (r.code != BackCode::success) {
             if (errorCallBack)
                 errorCallBack(r.code, r.msg);
@@ -157,9 +157,9 @@ void LoginApi::usernamePasswordLogin(ApiErrorCallBack errorCallBack, NCLogin &nc
     });
 }
 
-void LoginApi::demoLogin(ApiErrorCallBack errorCallBack, const QString &industry, ApiSuccessCallBack successCallBack)
+void LoginApi::demoLogin(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &industry, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/retail/demo"), Json{{"industry", toStd(industry)}},
+    ApiCall::post(context, QStringLiteral("/v1/corporation/retail/demo"), Json{{"industry", toStd(industry)}},
                   [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {
                           if (errorCallBack)

@@ -2,6 +2,7 @@
 
 #include "api_center/api/api_hooks.h"
 #include "storage/user_storage.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 using namespace accountapi;
 
@@ -12,21 +13,21 @@ bool refusedOperator(int64_t operatorId, const ApiErrorCallBack &errorCallBack)
 {
     if (operatorId > 0)
         return false;
-    refuse(errorCallBack, ApiHooks::tr(QStringLiteral("用户不存在")));
+    refuse(errorCallBack, iTr(QStringLiteral("用户不存在")));
     return true;
 }
 
 } // namespace
 
-void MOperatorApi::fetchOperatorDetail(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+void MOperatorApi::fetchOperatorDetail(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
                                        std::optional<int64_t> operatorId)
 {
     const int64_t id = operatorId.value_or(storedUid());
     if (id == 0) {
-        refuse(errorCallBack, ApiHooks::tr(QStringLiteral("用户不存在")));
+        refuse(errorCallBack, iTr(QStringLiteral("用户不存在")));
         return;
     }
-    ApiCall::post(QStringLiteral("/v1/corporation/operator/get"), Json{{"operator_id", id}},
+    ApiCall::post(context, QStringLiteral("/v1/corporation/operator/get"), Json{{"operator_id", id}},
                   [id, errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {
                           if (errorCallBack)
@@ -41,51 +42,51 @@ void MOperatorApi::fetchOperatorDetail(ApiErrorCallBack errorCallBack, ApiSucces
                   });
 }
 
-void MOperatorApi::fetchOperatorList(int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void MOperatorApi::fetchOperatorList(const ApiContext &context, int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/operator/list/setting"),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/operator/list/setting"),
                   Json{{"page_num", 1}, {"page_size", 200}, {"shop_id", shopId}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void MOperatorApi::addOperator(const Operator &op, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void MOperatorApi::addOperator(const ApiContext &context, const Operator &op, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/operator/add"), op.toJson(WhatJson::request),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/operator/add"), op.toJson(WhatJson::request),
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void MOperatorApi::updateOperator(const Operator &op, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void MOperatorApi::updateOperator(const ApiContext &context, const Operator &op, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (refusedOperator(op.operator_id, errorCallBack))
         return;
-    ApiCall::post(QStringLiteral("/v1/corporation/operator/update"), op.toJson(WhatJson::request),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/operator/update"), op.toJson(WhatJson::request),
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void MOperatorApi::updateOperatorBaseInfo(const Operator &op, ApiErrorCallBack errorCallBack,
+void MOperatorApi::updateOperatorBaseInfo(const ApiContext &context, const Operator &op, ApiErrorCallBack errorCallBack,
                                           ApiSuccessCallBack successCallBack)
 {
     if (refusedOperator(op.operator_id, errorCallBack))
         return;
-    ApiCall::post(QStringLiteral("/v1/corporation/operator/baseinfo/update"), op.toJson(WhatJson::request),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/operator/baseinfo/update"), op.toJson(WhatJson::request),
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void MOperatorApi::updateOperatorStatus(int64_t operatorId, const QString &status, ApiErrorCallBack errorCallBack,
+void MOperatorApi::updateOperatorStatus(const ApiContext &context, int64_t operatorId, const QString &status, ApiErrorCallBack errorCallBack,
                                         ApiSuccessCallBack successCallBack)
 {
     if (refusedOperator(operatorId, errorCallBack))
         return;
-    ApiCall::post(QStringLiteral("/v1/corporation/operator/status/update"),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/operator/status/update"),
                   Json{{"operator_id", operatorId}, {"user_status", toStd(status)}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void MOperatorApi::sendSmsOperator(int64_t operatorId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void MOperatorApi::sendSmsOperator(const ApiContext &context, int64_t operatorId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (refusedOperator(operatorId, errorCallBack))
         return;
-    ApiCall::post(QStringLiteral("/v1/corporation/operator/message/send"),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/operator/message/send"),
                   Json{{"operator_id", operatorId}, {"send_type", "phone"}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }

@@ -6,6 +6,7 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/bill_storage.h"
 #include "storage/user_storage.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 using namespace accountapi;
 
@@ -21,10 +22,10 @@ bool refusedRole(int64_t roleId, const ApiErrorCallBack &errorCallBack)
 
 } // namespace
 
-void MPermissionApi::queryRoles(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, int64_t page_num,
+void MPermissionApi::queryRoles(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, int64_t page_num,
                                 int64_t page_size)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/role/query"), Json{{"page_num", page_num}, {"page_size", page_size}},
+    ApiCall::post(context, QStringLiteral("/v1/corporation/role/query"), Json{{"page_num", page_num}, {"page_size", page_size}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
@@ -40,7 +41,7 @@ Json MPermissionApi::permissionMap(const Json &list)
     return map;
 }
 
-void MPermissionApi::queryOneUserPermission(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void MPermissionApi::queryOneUserPermission(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (UserStorage::getBaseCorp().is_owner == 1) {
         MineLogUtil::log(QStringLiteral("管理员没有权限这个说法"));
@@ -49,10 +50,10 @@ void MPermissionApi::queryOneUserPermission(ApiErrorCallBack errorCallBack, ApiS
     }
     const int64_t uid = storedUid();
     if (uid == 0) {
-        refuse(errorCallBack, ApiHooks::tr(QStringLiteral("用户id不能为0")));
+        refuse(errorCallBack, iTr(QStringLiteral("用户id不能为0")));
         return;
     }
-    ApiCall::post(QStringLiteral("/v1/corporation/role/permission/get"), Json{{"operator_id", uid}},
+    ApiCall::post(context, QStringLiteral("/v1/corporation/role/permission/get"), Json{{"operator_id", uid}},
                   [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {
                           if (errorCallBack)
@@ -66,30 +67,30 @@ void MPermissionApi::queryOneUserPermission(ApiErrorCallBack errorCallBack, ApiS
                   });
 }
 
-void MPermissionApi::queryRoleSettingPermission(int64_t roleId, ApiErrorCallBack errorCallBack,
+void MPermissionApi::queryRoleSettingPermission(const ApiContext &context, int64_t roleId, ApiErrorCallBack errorCallBack,
                                                 ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/role/permission/setting/get"), Json{{"role_id", roleId}},
+    ApiCall::post(context, QStringLiteral("/v1/corporation/role/permission/setting/get"), Json{{"role_id", roleId}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void MPermissionApi::insertRole(const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void MPermissionApi::insertRole(const ApiContext &context, const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/role/insert"),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/role/insert"),
                   Json{{"name", toStd(role.name)}, {"remark", toStd(role.remark)}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void MPermissionApi::updateRole(const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void MPermissionApi::updateRole(const ApiContext &context, const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (refusedRole(role.id, errorCallBack))
         return;
-    ApiCall::post(QStringLiteral("/v1/corporation/role/update"),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/role/update"),
                   Json{{"name", toStd(role.name)}, {"remark", toStd(role.remark)}, {"id", role.id}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void MPermissionApi::setRoleSettingPermission(const QList<int64_t> &permissionIds, int64_t roleId,
+void MPermissionApi::setRoleSettingPermission(const ApiContext &context, const QList<int64_t> &permissionIds, int64_t roleId,
                                               ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (refusedRole(roleId, errorCallBack))
@@ -97,15 +98,15 @@ void MPermissionApi::setRoleSettingPermission(const QList<int64_t> &permissionId
     Json ids = Json::array();
     for (const int64_t id : permissionIds)
         ids.push_back(id);
-    ApiCall::post(QStringLiteral("/v1/corporation/role/permission/set"),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/role/permission/set"),
                   Json{{"role_id", roleId}, {"permission_ids", std::move(ids)}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void MPermissionApi::deleteRole(ApiErrorCallBack errorCallBack, const Role &role, ApiSuccessCallBack successCallBack)
+void MPermissionApi::deleteRole(const ApiContext &context, ApiErrorCallBack errorCallBack, const Role &role, ApiSuccessCallBack successCallBack)
 {
     if (refusedRole(role.id, errorCallBack))
         return;
-    ApiCall::post(QStringLiteral("/v1/corporation/role/delete"), Json{{"id", role.id}}, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/role/delete"), Json{{"id", role.id}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }

@@ -6,18 +6,18 @@
 
 class MPermissionApi {
 public:
-    static void queryRoles(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, int64_t page_num = 1,
+    static void queryRoles(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, int64_t page_num = 1,
                            int64_t page_size = 10);
     // Stores the operator's permission ids. The owner holds every permission and is not asked
     // for; that call ends in the error callback. The error callback may be left out.
-    static void queryOneUserPermission(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void queryRoleSettingPermission(int64_t roleId, ApiErrorCallBack errorCallBack,
+    static void queryOneUserPermission(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void queryRoleSettingPermission(const ApiContext &context, int64_t roleId, ApiErrorCallBack errorCallBack,
                                            ApiSuccessCallBack successCallBack);
-    static void insertRole(const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void updateRole(const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void setRoleSettingPermission(const QList<int64_t> &permissionIds, int64_t roleId,
+    static void insertRole(const ApiContext &context, const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void updateRole(const ApiContext &context, const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void setRoleSettingPermission(const ApiContext &context, const QList<int64_t> &permissionIds, int64_t roleId,
                                          ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void deleteRole(ApiErrorCallBack errorCallBack, const Role &role, ApiSuccessCallBack successCallBack);
+    static void deleteRole(const ApiContext &context, ApiErrorCallBack errorCallBack, const Role &role, ApiSuccessCallBack successCallBack);
 
     // The stored form of a permission list: "<id>" -> id.
     static Json permissionMap(const Json &list);

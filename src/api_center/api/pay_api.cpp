@@ -4,15 +4,15 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 
-void PayApi::queryHasMerchant(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void PayApi::queryHasMerchant(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/pay/merchant/get"), Json::object(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/pay/merchant/get"), Json::object(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void PayApi::queryMerchantUrl(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void PayApi::queryMerchantUrl(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/pay/merchant/apply"), Json::object(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/pay/merchant/apply"), Json::object(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
@@ -28,7 +28,7 @@ QString amountText(const QString &amount)
 
 } // namespace
 
-void PayApi::requestBarcodePay(const QString &amount, const QString &authorizeCode, const QString &billCode,
+void PayApi::requestBarcodePay(const ApiContext &context, const QString &amount, const QString &authorizeCode, const QString &billCode,
                                const QString &businessType, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
@@ -38,13 +38,13 @@ void PayApi::requestBarcodePay(const QString &amount, const QString &authorizeCo
         {"bill_code", toStd(billCode)},
         {"business_type", toStd(businessType)},
     };
-    ApiCall::post(QStringLiteral("/v1/pay/barcodepay"), body, std::move(errorCallBack), std::move(successCallBack));
+    ApiCall::post(context, QStringLiteral("/v1/pay/barcodepay"), body, std::move(errorCallBack), std::move(successCallBack));
 }
 
-void PayApi::queryPayResult(const QString &billCode, const QString &businessType, ApiErrorCallBack errorCallBack,
+void PayApi::queryPayResult(const ApiContext &context, const QString &billCode, const QString &businessType, ApiErrorCallBack errorCallBack,
                             ApiSuccessCallBack successCallBack)
 {
     const Json body = {{"bill_code", toStd(billCode)}, {"trans_type", 1}, {"business_type", toStd(businessType)}};
     MineLogUtil::log(QStringLiteral("queryPayResult------: ") + jsonText(body));
-    ApiCall::post(QStringLiteral("/v1/pay/tradequery"), body, std::move(errorCallBack), std::move(successCallBack));
+    ApiCall::post(context, QStringLiteral("/v1/pay/tradequery"), body, std::move(errorCallBack), std::move(successCallBack));
 }

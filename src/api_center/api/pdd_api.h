@@ -8,11 +8,11 @@ class PddApi {
 public:
     // The quantities are cut to the merchant's quantity decimals and the header totals remade
     // before the bill goes out. The result holds the new bill's "id".
-    static void createPddBill(const Pdd &pdd, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void invalidPddBill(int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void queryPddList(const PddTransRequest &request, ApiErrorCallBack errorCallBack,
+    static void createPddBill(const ApiContext &context, const Pdd &pdd, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void invalidPddBill(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void queryPddList(const ApiContext &context, const PddTransRequest &request, ApiErrorCallBack errorCallBack,
                              ApiSuccessCallBack successCallBack);
-    static void queryPddDetail(CancelTokenPtr cancelToken, int64_t billId, ApiErrorCallBack errorCallBack,
+    static void queryPddDetail(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack);
 
     // A stocktake changed: the stock report reloads when shown again.

@@ -2,10 +2,10 @@
 
 #include "api_center/api/api_hooks.h"
 
-void PrestoreApi::getBonusRecord(int64_t companyId, int64_t pageNum, const QString &startTime, const QString &endTime,
+void PrestoreApi::getBonusRecord(const ApiContext &context, int64_t companyId, int64_t pageNum, const QString &startTime, const QString &endTime,
                                  ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/bonus/record/query"),
+    ApiCall::post(context, QStringLiteral("/v1/bill/bonus/record/query"),
                   Json{{"company_id", companyId},
                        {"page_num", pageNum},
                        {"page_size", 10},
@@ -14,11 +14,11 @@ void PrestoreApi::getBonusRecord(int64_t companyId, int64_t pageNum, const QStri
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void PrestoreApi::getPrestoreRecord(int64_t companyId, int64_t pageNum, const QString &startTime,
+void PrestoreApi::getPrestoreRecord(const ApiContext &context, int64_t companyId, int64_t pageNum, const QString &startTime,
                                     const QString &endTime, int64_t type, ApiErrorCallBack errorCallBack,
                                     ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/prepaid/record"),
+    ApiCall::post(context, QStringLiteral("/v1/bill/prepaid/record"),
                   Json{{"company_id", companyId},
                        {"page_num", pageNum},
                        {"page_size", 10},
@@ -28,11 +28,11 @@ void PrestoreApi::getPrestoreRecord(int64_t companyId, int64_t pageNum, const QS
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void PrestoreApi::getPrestoreStoredRecord(const QString &companyStrcmp, int64_t pageNum, const QString &startTime,
+void PrestoreApi::getPrestoreStoredRecord(const ApiContext &context, const QString &companyStrcmp, int64_t pageNum, const QString &startTime,
                                           const QString &endTime, int64_t type, ApiErrorCallBack errorCallBack,
                                           ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/prepaid/stored/record"),
+    ApiCall::post(context, QStringLiteral("/v1/bill/prepaid/stored/record"),
                   Json{{"company_strcmp", toStd(companyStrcmp)},
                        {"page_num", pageNum},
                        {"page_size", 10},
@@ -42,10 +42,10 @@ void PrestoreApi::getPrestoreStoredRecord(const QString &companyStrcmp, int64_t 
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void PrestoreApi::addPreStore(ApiErrorCallBack errorCallBack, const PrestoreRechargeRequest &request,
+void PrestoreApi::addPreStore(const ApiContext &context, ApiErrorCallBack errorCallBack, const PrestoreRechargeRequest &request,
                               ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/prepaid/recharge"), request.toJson(),
+    ApiCall::post(context, QStringLiteral("/v1/bill/prepaid/recharge"), request.toJson(),
                   [errorCallBack = std::move(errorCallBack),
                    successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {
@@ -60,9 +60,9 @@ void PrestoreApi::addPreStore(ApiErrorCallBack errorCallBack, const PrestoreRech
                   });
 }
 
-void PrestoreApi::prepaidRefund(ApiErrorCallBack errorCallBack, const PrestoreRefundRequest &request,
+void PrestoreApi::prepaidRefund(const ApiContext &context, ApiErrorCallBack errorCallBack, const PrestoreRefundRequest &request,
                                 ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/prepaid/refund"), request.toJson(), std::move(errorCallBack),
-                  std::move(successCallBack), nullptr, [] { ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic")); });
+    ApiCall::post(context, QStringLiteral("/v1/bill/prepaid/refund"), request.toJson(), std::move(errorCallBack),
+                  std::move(successCallBack), [] { ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic")); });
 }

@@ -5,18 +5,18 @@
 
 class PrestoreApi {
 public:
-    static void getBonusRecord(int64_t companyId, int64_t pageNum, const QString &startTime, const QString &endTime,
+    static void getBonusRecord(const ApiContext &context, int64_t companyId, int64_t pageNum, const QString &startTime, const QString &endTime,
                                ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void getPrestoreRecord(int64_t companyId, int64_t pageNum, const QString &startTime, const QString &endTime,
+    static void getPrestoreRecord(const ApiContext &context, int64_t companyId, int64_t pageNum, const QString &startTime, const QString &endTime,
                                   int64_t type, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // The records of every member, filtered by a member search text.
-    static void getPrestoreStoredRecord(const QString &companyStrcmp, int64_t pageNum, const QString &startTime,
+    static void getPrestoreStoredRecord(const ApiContext &context, const QString &companyStrcmp, int64_t pageNum, const QString &startTime,
                                         const QString &endTime, int64_t type, ApiErrorCallBack errorCallBack,
                                         ApiSuccessCallBack successCallBack);
     // Success: the "memberTopUp" event, the success callback, then the fund-flow report, the
     // stored-value records and the member list are marked for refresh.
-    static void addPreStore(ApiErrorCallBack errorCallBack, const PrestoreRechargeRequest &request,
+    static void addPreStore(const ApiContext &context, ApiErrorCallBack errorCallBack, const PrestoreRechargeRequest &request,
                             ApiSuccessCallBack successCallBack);
-    static void prepaidRefund(ApiErrorCallBack errorCallBack, const PrestoreRefundRequest &request,
+    static void prepaidRefund(const ApiContext &context, ApiErrorCallBack errorCallBack, const PrestoreRefundRequest &request,
                               ApiSuccessCallBack successCallBack);
 };

@@ -1,4 +1,5 @@
 #include "api_center/api/print_api.h"
+#include "common/helper_center/process_state.h"
 
 #include "common/helper_center/helper.h"
 #include "common/utils/check.h"
@@ -8,6 +9,9 @@ namespace {
 double &pollDelay()
 {
     static double seconds = PrintApi::kPollDelaySeconds;
+    static const bool registered =
+        (ProcessState::addReset("PrintApi poll delay", [] { seconds = PrintApi::kPollDelaySeconds; }), true);
+    Q_UNUSED(registered)
     return seconds;
 }
 
@@ -20,39 +24,39 @@ QString textOf(const Json &result, const char *key)
 
 void PrintApi::setPollDelayForTest(double seconds) { pollDelay() = seconds < 0 ? kPollDelaySeconds : seconds; }
 
-void PrintApi::getbillPrintTast(ApiErrorCallBack errorCallBack, const Json &params, ApiSuccessCallBack successCallBack)
+void PrintApi::getbillPrintTast(const ApiContext &context, ApiErrorCallBack errorCallBack, const Json &params, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/print/retail/task"), params,
-                  [errorCallBack, successCallBack](const ResponseData &r) {
+    ApiCall::post(context, QStringLiteral("/v1/bill/print/retail/task"), params,
+                  [context, errorCallBack, successCallBack](const ResponseData &r) {
                       if (r.code != BackCode::success) {
                           if (errorCallBack)
                               errorCallBack(r.code, r.msg);
                           return;
                       }
                       const QString taskId = textOf(r.result, "task_id");
-                      _step(taskId, r.code, r.msg, errorCallBack, successCallBack, 0);
+                      _step(context, taskId, r.code, r.msg, errorCallBack, successCallBack, 0);
                   });
 }
 
-void PrintApi::queryCloudPrintTaskStatus(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+void PrintApi::queryCloudPrintTaskStatus(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
                                          const QString &taskId)
 {
     const Json body = {{"task_id", toStd(taskId)}};
-    ApiCall::post(QStringLiteral("/v1/cloudprint/task/status"), body, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/cloudprint/task/status"), body, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void PrintApi::_queryCloudPrintTaskStatus(const QString &taskId, ApiErrorCallBack errorCallBack,
+void PrintApi::_queryCloudPrintTaskStatus(const ApiContext &context, const QString &taskId, ApiErrorCallBack errorCallBack,
                                           ApiSuccessCallBack successCallBack, int retryCount)
 {
-    _step(taskId, BackCode::success, QString(), std::move(errorCallBack), std::move(successCallBack), retryCount);
+    _step(context, taskId, BackCode::success, QString(), std::move(errorCallBack), std::move(successCallBack), retryCount);
 }
 
-void PrintApi::_step(const QString &taskId, BackCode createCode, const QString &createMsg,
+void PrintApi::_step(const ApiContext &context, const QString &taskId, BackCode createCode, const QString &createMsg,
                      ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, int retryCount)
 {
     queryCloudPrintTaskStatus(
-        errorCallBack,
+        context, errorCallBack,
         [=](BackCode, const QString &, const Json &result) {
             const QString status = textOf(result, "status");
             if (status == QLatin1String("1")) {
@@ -65,7 +69,7 @@ void PrintApi::_step(const QString &taskId, BackCode createCode, const QString &
                     return;
                 }
                 Helper::delayed(
-                    [=] { _step(taskId, createCode, createMsg, errorCallBack, successCallBack, retryCount + 1); },
+                    context.call(), [=] { _step(context, taskId, createCode, createMsg, errorCallBack, successCallBack, retryCount + 1); },
                     pollDelay());
             } else if (errorCallBack) {
                 errorCallBack(BackCode::fail, textOf(result, "msg"));

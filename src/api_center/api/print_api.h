@@ -8,13 +8,13 @@ public:
     // with the creation answer's code and message and the status answer's result (the print job
     // under "data"). Pending ("0", "3"): asked again, at most 101 times in all, then
     // "轮询次数超限". Any other status: its "msg". A failed request ends the chain.
-    static void getbillPrintTast(ApiErrorCallBack errorCallBack, const Json &params,
+    static void getbillPrintTast(const ApiContext &context, ApiErrorCallBack errorCallBack, const Json &params,
                                  ApiSuccessCallBack successCallBack);
-    static void queryCloudPrintTaskStatus(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+    static void queryCloudPrintTaskStatus(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
                                           const QString &taskId);
 
     // One polling step.
-    static void _queryCloudPrintTaskStatus(const QString &taskId, ApiErrorCallBack errorCallBack,
+    static void _queryCloudPrintTaskStatus(const ApiContext &context, const QString &taskId, ApiErrorCallBack errorCallBack,
                                            ApiSuccessCallBack successCallBack, int retryCount = 0);
 
     static constexpr int kMaxRetry = 100;
@@ -23,6 +23,6 @@ public:
     static void setPollDelayForTest(double seconds);
 
 private:
-    static void _step(const QString &taskId, BackCode createCode, const QString &createMsg,
+    static void _step(const ApiContext &context, const QString &taskId, BackCode createCode, const QString &createMsg,
                       ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, int retryCount);
 };

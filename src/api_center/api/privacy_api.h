@@ -4,7 +4,7 @@
 
 class PrivacyApi {
 public:
-    static void fetchPrivacyUpdateNotice(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void fetchPrivacyUpdateNotice(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // The outcome is not reported.
     static void agreePrivacyNotice();
 };

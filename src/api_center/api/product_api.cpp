@@ -12,55 +12,55 @@ void ProductApi::productChangeUpdateOther()
     ApiHooks::mark(QStringLiteral("SaleListDetailLogic"));
 }
 
-void ProductApi::queryProductList(const ProductTransRequest &request, ApiErrorCallBack errorCallBack,
+void ProductApi::queryProductList(const ApiContext &context, const ProductTransRequest &request, ApiErrorCallBack errorCallBack,
                                   ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/list"), request.toJson(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/list"), request.toJson(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ProductApi::queryUnitList(const UnitRequest &request, ApiSuccessCallBack successCallBack)
+void ProductApi::queryUnitList(const ApiContext &context, const UnitRequest &request, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/unit/query/list"), request.toJson(), nullptr,
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/unit/query/list"), request.toJson(), nullptr,
                   std::move(successCallBack));
 }
 
-void ProductApi::createUnit(const QString &name, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ProductApi::createUnit(const ApiContext &context, const QString &name, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/unit/create"), Json{{"id", 0}, {"name", toStd(name)}},
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/unit/create"), Json{{"id", 0}, {"name", toStd(name)}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void ProductApi::querySpecList(const SpecRequest &request, ApiSuccessCallBack successCallBack)
+void ProductApi::querySpecList(const ApiContext &context, const SpecRequest &request, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/spec/query/list"), request.toJson(), nullptr,
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/spec/query/list"), request.toJson(), nullptr,
                   std::move(successCallBack));
 }
 
-void ProductApi::querySkuList(const ProductSkuRequest &request, ApiSuccessCallBack successCallBack)
+void ProductApi::querySkuList(const ApiContext &context, const ProductSkuRequest &request, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/skulist"), request.toJson(), nullptr,
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/skulist"), request.toJson(), nullptr,
                   std::move(successCallBack));
 }
 
-void ProductApi::batchSetProductBatchCodeByIds(const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
+void ProductApi::batchSetProductBatchCodeByIds(const ApiContext &context, const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
                                                ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/gencode/by/id"),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/gencode/by/id"),
                   Json{{"id_list", jsonIds(ids)}, {"need_gen_sku_code", true}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ProductApi::queryProductDetailRaw(int64_t id, ApiSuccessCallBack successCallBack, ApiErrorCallBack errorCallBack)
+void ProductApi::queryProductDetailRaw(const ApiContext &context, int64_t id, ApiSuccessCallBack successCallBack, ApiErrorCallBack errorCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/detail/raw"), Json{{"id", id}}, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/detail/raw"), Json{{"id", id}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ProductApi::queryProductDetail(int64_t companyId, bool needProductBundle, bool needStockPrc, int64_t id,
+void ProductApi::queryProductDetail(const ApiContext &context, int64_t companyId, bool needProductBundle, bool needStockPrc, int64_t id,
                                     ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/detail"),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/detail"),
                   Json{{"company_id", companyId},
                        {"need_product_bundle", needProductBundle},
                        {"need_stock_prc", needStockPrc},
@@ -69,137 +69,137 @@ void ProductApi::queryProductDetail(int64_t companyId, bool needProductBundle, b
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void ProductApi::queryProductByCode(const QString &code, ApiErrorCallBack errorCallBack,
+void ProductApi::queryProductByCode(const ApiContext &context, const QString &code, ApiErrorCallBack errorCallBack,
                                     ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/by/code"),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/by/code"),
                   Json{{"code", toStd(code)}, {"need_activity", true}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ProductApi::queryProductFromCloud(const QString &barcode, ApiSuccessCallBack successCallBack,
+void ProductApi::queryProductFromCloud(const ApiContext &context, const QString &barcode, ApiSuccessCallBack successCallBack,
                                        ApiErrorCallBack errorCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/goods/query"), Json{{"barcode", toStd(barcode)}}, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/goods/query"), Json{{"barcode", toStd(barcode)}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ProductApi::createProduct(const ProductDetail &detail, ApiErrorCallBack errorCallBack,
+void ProductApi::createProduct(const ApiContext &context, const ProductDetail &detail, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/create"), detail.toJson(WhatJson::request),
-                  std::move(errorCallBack), std::move(successCallBack), nullptr, [] {
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/create"), detail.toJson(WhatJson::request),
+                  std::move(errorCallBack), std::move(successCallBack), [] {
                       ApiHooks::buryPoint(QStringLiteral("addItemSuccess"));
                       ApiHooks::mark(QStringLiteral("StockAnalysisLogic"));
                   });
 }
 
-void ProductApi::updateProduct(const ProductDetail &detail, ApiErrorCallBack errorCallBack,
+void ProductApi::updateProduct(const ApiContext &context, const ProductDetail &detail, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/update"), detail.toJson(WhatJson::request),
-                  std::move(errorCallBack), std::move(successCallBack), nullptr, productChangeUpdateOther);
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/update"), detail.toJson(WhatJson::request),
+                  std::move(errorCallBack), std::move(successCallBack), productChangeUpdateOther);
 }
 
-void ProductApi::deleteProduct(const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
+void ProductApi::deleteProduct(const ApiContext &context, const QList<int64_t> &ids, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/delete"), Json{{"id_list", jsonIds(ids)}},
-                  std::move(errorCallBack), std::move(successCallBack), nullptr, productChangeUpdateOther);
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/delete"), Json{{"id_list", jsonIds(ids)}},
+                  std::move(errorCallBack), std::move(successCallBack), productChangeUpdateOther);
 }
 
-void ProductApi::createStockAdjust(AdjustStock adjust, ApiErrorCallBack errorCallBack,
+void ProductApi::createStockAdjust(const ApiContext &context, AdjustStock adjust, ApiErrorCallBack errorCallBack,
                                    ApiSuccessCallBack successCallBack)
 {
     adjust.base.operator_id = UserStorage::getUser<BaseUser>().uid;
-    ApiCall::post(QStringLiteral("/v1/bill/stock/adjust/create"), adjust.toJson(), std::move(errorCallBack),
-                  std::move(successCallBack), nullptr, productChangeUpdateOther);
+    ApiCall::post(context, QStringLiteral("/v1/bill/stock/adjust/create"), adjust.toJson(), std::move(errorCallBack),
+                  std::move(successCallBack), productChangeUpdateOther);
 }
 
-void ProductApi::stopProductBatchByCondition(const ProductTransRequest &filter, ApiSuccessCallBack successCallBack)
+void ProductApi::stopProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/stop/by/condition"), filter.toJson(), nullptr,
-                  std::move(successCallBack), nullptr, productChangeUpdateOther);
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/stop/by/condition"), filter.toJson(), nullptr,
+                  std::move(successCallBack), productChangeUpdateOther);
 }
 
-void ProductApi::stopProductBatchById(const QList<int64_t> &ids, ApiSuccessCallBack successCallBack,
+void ProductApi::stopProductBatchById(const ApiContext &context, const QList<int64_t> &ids, ApiSuccessCallBack successCallBack,
                                       ApiErrorCallBack errorCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/stop/by/id"), Json{{"id_list", jsonIds(ids)}},
-                  std::move(errorCallBack), std::move(successCallBack), nullptr, productChangeUpdateOther);
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/stop/by/id"), Json{{"id_list", jsonIds(ids)}},
+                  std::move(errorCallBack), std::move(successCallBack), productChangeUpdateOther);
 }
 
-void ProductApi::recoverProductBatchByCondition(const ProductTransRequest &filter, ApiSuccessCallBack successCallBack)
+void ProductApi::recoverProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/recover/by/condition"), filter.toJson(), nullptr,
-                  std::move(successCallBack), nullptr, productChangeUpdateOther);
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/recover/by/condition"), filter.toJson(), nullptr,
+                  std::move(successCallBack), productChangeUpdateOther);
 }
 
-void ProductApi::recoverProductBatchByIds(const QList<int64_t> &ids, ApiSuccessCallBack successCallBack,
+void ProductApi::recoverProductBatchByIds(const ApiContext &context, const QList<int64_t> &ids, ApiSuccessCallBack successCallBack,
                                           ApiErrorCallBack errorCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/recover/by/id"), Json{{"id_list", jsonIds(ids)}},
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/recover/by/id"), Json{{"id_list", jsonIds(ids)}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void ProductApi::createSpecDetail(const AddSpecRequest &request, ApiSuccessCallBack successCallBack)
+void ProductApi::createSpecDetail(const ApiContext &context, const AddSpecRequest &request, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/spec/detail/create"), request.toJson(), nullptr,
-                  std::move(successCallBack), nullptr, productChangeUpdateOther);
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/spec/detail/create"), request.toJson(), nullptr,
+                  std::move(successCallBack), productChangeUpdateOther);
 }
 
-void ProductApi::updateProductPlu(int64_t productId, ApiSuccessCallBack successCallBack)
+void ProductApi::updateProductPlu(const ApiContext &context, int64_t productId, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/plu/upsert"), Json{{"plu_code", ""}, {"product_id", productId}},
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/plu/upsert"), Json{{"plu_code", ""}, {"product_id", productId}},
                   nullptr, std::move(successCallBack));
 }
 
-void ProductApi::deleteUnit(int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ProductApi::deleteUnit(const ApiContext &context, int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/unit/delete"), Json{{"id", id}}, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/unit/delete"), Json{{"id", id}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ProductApi::updateUnit(int64_t id, const QString &name, ApiErrorCallBack errorCallBack,
+void ProductApi::updateUnit(const ApiContext &context, int64_t id, const QString &name, ApiErrorCallBack errorCallBack,
                             ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/unit/update"), Json{{"id", id}, {"name", toStd(name)}},
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/unit/update"), Json{{"id", id}, {"name", toStd(name)}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void ProductApi::createProductCode(ApiSuccessCallBack successCallBack)
+void ProductApi::createProductCode(const ApiContext &context, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/gencode/get"), Json::object(), nullptr,
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/gencode/get"), Json::object(), nullptr,
                   std::move(successCallBack));
 }
 
-void ProductApi::createProductCodeBatch(int64_t count, ApiSuccessCallBack successCallBack)
+void ProductApi::createProductCodeBatch(const ApiContext &context, int64_t count, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/gencode/batch/get"), Json{{"gen_num", count}}, nullptr,
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/gencode/batch/get"), Json{{"gen_num", count}}, nullptr,
                   std::move(successCallBack));
 }
 
-void ProductApi::checkProductCode(const QString &code, ApiErrorCallBack errorCallBack,
+void ProductApi::checkProductCode(const ApiContext &context, const QString &code, ApiErrorCallBack errorCallBack,
                                   ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/check/code"), Json{{"code", toStd(code)}},
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/check/code"), Json{{"code", toStd(code)}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void ProductApi::intelligentSearchProduct(const QString &strcmp, ApiErrorCallBack errorCallBack,
+void ProductApi::intelligentSearchProduct(const ApiContext &context, const QString &strcmp, ApiErrorCallBack errorCallBack,
                                           ApiSuccessCallBack successCallBack)
 {
     const QString industry = UserStorage::getBaseCorp<BaseCorporation>().industry;
-    ApiCall::post(QStringLiteral("/v1/intelligent/product/search"),
+    ApiCall::post(context, QStringLiteral("/v1/intelligent/product/search"),
                   Json{{"strcmp", toStd(strcmp)}, {"limit_num", 5}, {"industry", toStd(industry)}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void ProductApi::batchSetProductBatchCodeBySkuId(const QList<Json> &items, ApiSuccessCallBack successCallBack)
+void ProductApi::batchSetProductBatchCodeBySkuId(const ApiContext &context, const QList<Json> &items, ApiSuccessCallBack successCallBack)
 {
     Json list = Json::array();
     for (const Json &item : items)
         list.push_back(item);
-    ApiCall::post(QStringLiteral("/v1/baseinfo/productbatch/gencode/by/skuid"), Json{{"list", list}}, nullptr,
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/gencode/by/skuid"), Json{{"list", list}}, nullptr,
                   std::move(successCallBack));
 }

@@ -2,7 +2,7 @@
 
 #include "api_center/api/api_hooks.h"
 
-void PurApi::createPurBill(BillType billType, ApiErrorCallBack errorCallBack, const Pur &pur,
+void PurApi::createPurBill(const ApiContext &context, BillType billType, ApiErrorCallBack errorCallBack, const Pur &pur,
                            ApiSuccessCallBack successCallBack)
 {
     const QString path = billType == BillType::purReturn ? QStringLiteral("/v1/bill/pur/return")
@@ -10,25 +10,23 @@ void PurApi::createPurBill(BillType billType, ApiErrorCallBack errorCallBack, co
     Json body = ApiCall::withoutNulls(pur.toJson(WhatJson::request));
     if (billType == BillType::pur)
         body["need_pur_prc_change_info"] = true;
-    ApiCall::post(path, std::move(body), std::move(errorCallBack), std::move(successCallBack), nullptr,
-                  &PurApi::purChangeUpdateOther);
+    ApiCall::post(context, path, std::move(body), std::move(errorCallBack), std::move(successCallBack), &PurApi::purChangeUpdateOther);
 }
 
-void PurApi::invalidPurBill(int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void PurApi::invalidPurBill(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     const Json body = {{"id", billId}, {"operate", 2}};
-    ApiCall::post(QStringLiteral("/v1/bill/pur/invalid"), body, std::move(errorCallBack), std::move(successCallBack),
-                  nullptr, &PurApi::purChangeUpdateOther);
+    ApiCall::post(context, QStringLiteral("/v1/bill/pur/invalid"), body, std::move(errorCallBack), std::move(successCallBack), &PurApi::purChangeUpdateOther);
 }
 
-void PurApi::queryPurList(const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
+void PurApi::queryPurList(const ApiContext &context, const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
                           ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/pur/query/list"), request.toJson(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/bill/pur/query/list"), request.toJson(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void PurApi::queryPurDetail(CancelTokenPtr cancelToken, int64_t billId, ApiErrorCallBack errorCallBack,
+void PurApi::queryPurDetail(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack,
                             ApiSuccessCallBack successCallBack)
 {
     // No bill to ask for: the caller still hears back, without a text to show.
@@ -38,14 +36,14 @@ void PurApi::queryPurDetail(CancelTokenPtr cancelToken, int64_t billId, ApiError
         return;
     }
     const Json body = {{"id", billId}, {"need_all_attachment", 1}};
-    ApiCall::post(QStringLiteral("/v1/bill/pur/query/detail"), body, std::move(errorCallBack),
-                  std::move(successCallBack), std::move(cancelToken));
+    ApiCall::post(context, QStringLiteral("/v1/bill/pur/query/detail"), body, std::move(errorCallBack),
+                  std::move(successCallBack));
 }
 
-void PurApi::updatePurBill(const Pur &pur, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void PurApi::updatePurBill(const ApiContext &context, const Pur &pur, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/pur/update"), ApiCall::withoutNulls(pur.toJson(WhatJson::request)),
-                  std::move(errorCallBack), std::move(successCallBack), nullptr, &PurApi::purChangeUpdateOther);
+    ApiCall::post(context, QStringLiteral("/v1/bill/pur/update"), ApiCall::withoutNulls(pur.toJson(WhatJson::request)),
+                  std::move(errorCallBack), std::move(successCallBack), &PurApi::purChangeUpdateOther);
 }
 
 void PurApi::purChangeUpdateOther()

@@ -6,14 +6,14 @@
 
 class PurApi {
 public:
-    static void createPurBill(BillType billType, ApiErrorCallBack errorCallBack, const Pur &pur,
+    static void createPurBill(const ApiContext &context, BillType billType, ApiErrorCallBack errorCallBack, const Pur &pur,
                               ApiSuccessCallBack successCallBack);
-    static void invalidPurBill(int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void queryPurList(const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
+    static void invalidPurBill(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void queryPurList(const ApiContext &context, const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
                              ApiSuccessCallBack successCallBack);
-    static void queryPurDetail(CancelTokenPtr cancelToken, int64_t billId, ApiErrorCallBack errorCallBack,
+    static void queryPurDetail(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack);
-    static void updatePurBill(const Pur &pur, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void updatePurBill(const ApiContext &context, const Pur &pur, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 
     // A purchase changed: the stock and fund-flow reports reload when shown again.
     static void purChangeUpdateOther();

@@ -5,7 +5,7 @@
 
 using namespace accountapi;
 
-void RegisterApi::userRegister(const UserAcct &acct, const QString &vcode, ApiErrorCallBack errorCallBack,
+void RegisterApi::userRegister(const ApiContext &context, const UserAcct &acct, const QString &vcode, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
     Json body = {
@@ -19,7 +19,7 @@ void RegisterApi::userRegister(const UserAcct &acct, const QString &vcode, ApiEr
         {"origin", kOrigin},
         {"device_code", toStd(deviceCode())},
     };
-    ApiCall::post(QStringLiteral("/v1/user/account/register"), std::move(body),
+    ApiCall::post(context, QStringLiteral("/v1/user/account/register"), std::move(body),
                   [phone = acct.phone, errorCallBack = std::move(errorCallBack),
                    successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {

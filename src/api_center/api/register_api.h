@@ -4,6 +4,6 @@
 
 class RegisterApi {
 public:
-    static void userRegister(const UserAcct &acct, const QString &vcode, ApiErrorCallBack errorCallBack,
+    static void userRegister(const ApiContext &context, const UserAcct &acct, const QString &vcode, ApiErrorCallBack errorCallBack,
                              ApiSuccessCallBack successCallBack);
 };

@@ -1,6 +1,7 @@
 #include "api_center/api/report_api.h"
 
 #include "api_center/api/api_hooks.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 namespace {
 
@@ -17,15 +18,15 @@ void refuseReport(const ApiErrorCallBack &errorCallBack, const QString &text = Q
 QString emptyDateText(const QString &startDate, const QString &endDate)
 {
     if (startDate.isEmpty())
-        return ApiHooks::tr(QStringLiteral("开始时间不能为空"));
+        return iTr(QStringLiteral("开始时间不能为空"));
     if (endDate.isEmpty())
-        return ApiHooks::tr(QStringLiteral("结束时间不能为空"));
+        return iTr(QStringLiteral("结束时间不能为空"));
     return QString();
 }
 
 } // namespace
 
-void ReportApi::querySalesTrend(const QString &startDate, const QString &endDate, int64_t groupType,
+void ReportApi::querySalesTrend(const ApiContext &context, const QString &startDate, const QString &endDate, int64_t groupType,
                                 ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (startDate.isEmpty() || endDate.isEmpty())
@@ -36,21 +37,21 @@ void ReportApi::querySalesTrend(const QString &startDate, const QString &endDate
         {"group_type", groupType},
         {"need_item", true},
     };
-    ApiCall::post(QStringLiteral("/v1/report/sale/retail/query/statistics"), body, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/report/sale/retail/query/statistics"), body, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ReportApi::queryProductTypeChart(const QString &startDate, const QString &endDate,
+void ReportApi::queryProductTypeChart(const ApiContext &context, const QString &startDate, const QString &endDate,
                                       ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (startDate.isEmpty() || endDate.isEmpty())
         return refuseReport(errorCallBack);
     const Json body = {{"start_date", toStd(startDate)}, {"end_date", toStd(endDate)}};
-    ApiCall::post(QStringLiteral("/v1/report/sale/product/type/chart"), body, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/report/sale/product/type/chart"), body, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ReportApi::queryProductHotSaleList(const QString &startDate, const QString &endDate,
+void ReportApi::queryProductHotSaleList(const ApiContext &context, const QString &startDate, const QString &endDate,
                                         ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (const QString text = emptyDateText(startDate, endDate); !text.isEmpty())
@@ -63,11 +64,11 @@ void ReportApi::queryProductHotSaleList(const QString &startDate, const QString 
         {"page_size", 10},
         {"is_desc", 1},
     };
-    ApiCall::post(QStringLiteral("/v1/report/homepage/query/hotsale/index"), body, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/report/homepage/query/hotsale/index"), body, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ReportApi::queryProductSaleStatistic(const QString &startDate, const QString &endDate, int64_t pageNum,
+void ReportApi::queryProductSaleStatistic(const ApiContext &context, const QString &startDate, const QString &endDate, int64_t pageNum,
                                           const QString &orderBy, bool desc, int64_t productTypeId,
                                           const QString &strcmp, ApiErrorCallBack errorCallBack,
                                           ApiSuccessCallBack successCallBack)
@@ -82,57 +83,57 @@ void ReportApi::queryProductSaleStatistic(const QString &startDate, const QStrin
         {"strcmp", toStd(strcmp)},
         {"product_type_id", productTypeId > 0 ? Json(productTypeId) : Json()},
     };
-    ApiCall::post(QStringLiteral("/v1/report/sale/query/statistics/list/by/product"), body, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/report/sale/query/statistics/list/by/product"), body, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ReportApi::queryProductCensusDetail(const SaleCensusRequest &request, ApiErrorCallBack errorCallBack,
+void ReportApi::queryProductCensusDetail(const ApiContext &context, const SaleCensusRequest &request, ApiErrorCallBack errorCallBack,
                                          ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/bill/sale/retail/statistics/list"), request.toJson(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/bill/sale/retail/statistics/list"), request.toJson(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ReportApi::queryStockStatistics(const StockStatisticRequest &request, ApiErrorCallBack errorCallBack,
+void ReportApi::queryStockStatistics(const ApiContext &context, const StockStatisticRequest &request, ApiErrorCallBack errorCallBack,
                                      ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/stocklist"), request.toJson(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/stocklist"), request.toJson(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ReportApi::queryStockStatisticQtyList(const Json &body, ApiErrorCallBack errorCallBack,
+void ReportApi::queryStockStatisticQtyList(const ApiContext &context, const Json &body, ApiErrorCallBack errorCallBack,
                                            ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/report/stock/statistic/qty/list"), body, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/report/stock/statistic/qty/list"), body, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ReportApi::queryAccountFundOverview(const QString &startDate, const QString &endDate,
+void ReportApi::queryAccountFundOverview(const ApiContext &context, const QString &startDate, const QString &endDate,
                                          ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     const Json body = {{"start_date", toStd(startDate)}, {"end_date", toStd(endDate)}};
-    ApiCall::post(QStringLiteral("/v1/bill/fund/retail/overview"), body, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/bill/fund/retail/overview"), body, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ReportApi::queryAccountAnalysis(const QString &startDate, const QString &endDate, ApiErrorCallBack errorCallBack,
+void ReportApi::queryAccountAnalysis(const ApiContext &context, const QString &startDate, const QString &endDate, ApiErrorCallBack errorCallBack,
                                      ApiSuccessCallBack successCallBack)
 {
     const Json body = {{"start_date", toStd(startDate)}, {"end_date", toStd(endDate)}};
-    ApiCall::post(QStringLiteral("/v1/bill/fund/retail/account/analysis"), body, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/bill/fund/retail/account/analysis"), body, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void ReportApi::queryAccountChangeList(const FundFlowRequest &request, ApiErrorCallBack errorCallBack,
+void ReportApi::queryAccountChangeList(const ApiContext &context, const FundFlowRequest &request, ApiErrorCallBack errorCallBack,
                                        ApiSuccessCallBack successCallBack)
 {
     if (const QString text = emptyDateText(request.start_date, request.end_date); !text.isEmpty())
         return refuseReport(errorCallBack, text);
-    ApiCall::post(QStringLiteral("/v1/report/fund/retail/flow/query/list"), ApiCall::withoutNulls(request.toJson()),
+    ApiCall::post(context, QStringLiteral("/v1/report/fund/retail/flow/query/list"), ApiCall::withoutNulls(request.toJson()),
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void ReportApi::createCostAdjust(int64_t productId, int64_t productSkuId, double costPrc, double sysCostPrc,
+void ReportApi::createCostAdjust(const ApiContext &context, int64_t productId, int64_t productSkuId, double costPrc, double sysCostPrc,
                                  ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     const Json item = {
@@ -143,6 +144,6 @@ void ReportApi::createCostAdjust(int64_t productId, int64_t productSkuId, double
         {"remark", ""},
     };
     const Json body = {{"base", {{"remark", ""}}}, {"items", Json::array({item})}};
-    ApiCall::post(QStringLiteral("/v1/bill/cost/adjust/create"), body, std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/bill/cost/adjust/create"), body, std::move(errorCallBack),
                   std::move(successCallBack));
 }

@@ -10,34 +10,34 @@ class ReportApi {
 public:
     // groupType: 2 for a month view, 1 otherwise. An empty date sends nothing; the error
     // callback gets BackCode::fail with an empty text, so pages show nothing.
-    static void querySalesTrend(const QString &startDate, const QString &endDate, int64_t groupType,
+    static void querySalesTrend(const ApiContext &context, const QString &startDate, const QString &endDate, int64_t groupType,
                                 ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // An empty date: as querySalesTrend.
-    static void queryProductTypeChart(const QString &startDate, const QString &endDate,
+    static void queryProductTypeChart(const ApiContext &context, const QString &startDate, const QString &endDate,
                                       ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // An empty date shows its toast, which the error callback also gets.
-    static void queryProductHotSaleList(const QString &startDate, const QString &endDate,
+    static void queryProductHotSaleList(const ApiContext &context, const QString &startDate, const QString &endDate,
                                         ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // orderBy: "SALE", "TOTAL_AMT" or "PROFIT_AMT"; a productTypeId of 0 or less means every category.
-    static void queryProductSaleStatistic(const QString &startDate, const QString &endDate, int64_t pageNum,
+    static void queryProductSaleStatistic(const ApiContext &context, const QString &startDate, const QString &endDate, int64_t pageNum,
                                           const QString &orderBy, bool desc, int64_t productTypeId,
                                           const QString &strcmp, ApiErrorCallBack errorCallBack,
                                           ApiSuccessCallBack successCallBack);
-    static void queryProductCensusDetail(const SaleCensusRequest &request, ApiErrorCallBack errorCallBack,
+    static void queryProductCensusDetail(const ApiContext &context, const SaleCensusRequest &request, ApiErrorCallBack errorCallBack,
                                          ApiSuccessCallBack successCallBack);
-    static void queryStockStatistics(const StockStatisticRequest &request, ApiErrorCallBack errorCallBack,
+    static void queryStockStatistics(const ApiContext &context, const StockStatisticRequest &request, ApiErrorCallBack errorCallBack,
                                      ApiSuccessCallBack successCallBack);
     // The stock-flow page builds the body; it goes out unchanged.
-    static void queryStockStatisticQtyList(const Json &body, ApiErrorCallBack errorCallBack,
+    static void queryStockStatisticQtyList(const ApiContext &context, const Json &body, ApiErrorCallBack errorCallBack,
                                            ApiSuccessCallBack successCallBack);
-    static void queryAccountFundOverview(const QString &startDate, const QString &endDate,
+    static void queryAccountFundOverview(const ApiContext &context, const QString &startDate, const QString &endDate,
                                          ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void queryAccountAnalysis(const QString &startDate, const QString &endDate, ApiErrorCallBack errorCallBack,
+    static void queryAccountAnalysis(const ApiContext &context, const QString &startDate, const QString &endDate, ApiErrorCallBack errorCallBack,
                                      ApiSuccessCallBack successCallBack);
     // The request without its unset (null) entries; an empty date shows its toast, which the
     // error callback also gets.
-    static void queryAccountChangeList(const FundFlowRequest &request, ApiErrorCallBack errorCallBack,
+    static void queryAccountChangeList(const ApiContext &context, const FundFlowRequest &request, ApiErrorCallBack errorCallBack,
                                        ApiSuccessCallBack successCallBack);
-    static void createCostAdjust(int64_t productId, int64_t productSkuId, double costPrc, double sysCostPrc,
+    static void createCostAdjust(const ApiContext &context, int64_t productId, int64_t productSkuId, double costPrc, double sysCostPrc,
                                  ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 };

@@ -7,14 +7,13 @@
 class SaleApi {
 public:
     // The result holds "id" (the saved bill) and "pay_code" (what scan payment refers to).
-    static void createSaleBill(ApiErrorCallBack errorCallBack, const Sale &sale, ApiSuccessCallBack successCallBack,
+    static void createSaleBill(const ApiContext &context, ApiErrorCallBack errorCallBack, const Sale &sale, ApiSuccessCallBack successCallBack,
                                BillType billType = BillType::sale);
-    static void fetchSaleDetail(int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
-                                CancelTokenPtr cancelToken = nullptr);
-    static void updateSaleSettle(const Sale &sale, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void querySaleList(const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
+    static void fetchSaleDetail(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void updateSaleSettle(const ApiContext &context, const Sale &sale, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void querySaleList(const ApiContext &context, const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
                               ApiSuccessCallBack successCallBack);
-    static void saleInvalid(int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void saleInvalid(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 
     // A sale changed: the reports and the member pages reload when shown again.
     static void saleChangeUpdateOther();

@@ -5,6 +5,6 @@
 class ShareApi {
 public:
     // The result's "share_content" is a text holding a JSON object.
-    static void fetchShareContent(const QString &shareTaskId, ApiErrorCallBack errorCallBack,
+    static void fetchShareContent(const ApiContext &context, const QString &shareTaskId, ApiErrorCallBack errorCallBack,
                                   ApiSuccessCallBack successCallBack);
 };

@@ -3,6 +3,7 @@
 #include "api_center/api/api_hooks.h"
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 using namespace accountapi;
 
@@ -31,28 +32,28 @@ ResponseCallback cachingList(WhatJson kind, ApiErrorCallBack errorCallBack, ApiS
 
 } // namespace
 
-void ShopApi::fetchShopList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, bool reload)
+void ShopApi::fetchShopList(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, bool reload)
 {
     if (!reload) {
         const Json cached = Global::instance().getBasicJson(WhatJson::shop);
         if (!cached.empty()) {
             if (successCallBack)
-                successCallBack(BackCode::success, ApiHooks::tr(QStringLiteral("成功")), Json{{"list", cached}});
+                successCallBack(BackCode::success, iTr(QStringLiteral("成功")), Json{{"list", cached}});
             return;
         }
     }
-    ApiCall::post(QStringLiteral("/v1/corporation/shop/list"), Json{{"page_num", 1}, {"page_size", 100}},
+    ApiCall::post(context, QStringLiteral("/v1/corporation/shop/list"), Json{{"page_num", 1}, {"page_size", 100}},
                   cachingList(WhatJson::shop, std::move(errorCallBack), std::move(successCallBack)));
 }
 
-void ShopApi::fetchBillShopList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void ShopApi::fetchBillShopList(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     const int64_t uid = storedUid();
     if (uid == 0) {
         refuse(errorCallBack, QStringLiteral("营业员不能为空"), false);
         return;
     }
-    ApiCall::post(QStringLiteral("/v1/corporation/shop/list/bill"),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/shop/list/bill"),
                   Json{{"page_num", 1}, {"page_size", 100}, {"operator_id", uid}},
                   cachingList(WhatJson::makeBillShopHouse, std::move(errorCallBack), std::move(successCallBack)));
 }

@@ -6,7 +6,7 @@ class ShopApi {
 public:
     // Answers from the cache unless reload is set or the cache is empty. The error callback may
     // be left out.
-    static void fetchShopList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, bool reload = false);
+    static void fetchShopList(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, bool reload = false);
     // The shops and warehouses the logged-in operator may make bills in.
-    static void fetchBillShopList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void fetchBillShopList(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 };

@@ -2,8 +2,8 @@
 
 #include "api_center/model/corporation/corporation.h"
 
-void ShopHouseApi::queryCorporationList(const CorporationListRequest &request, ApiSuccessCallBack successCallBack)
+void ShopHouseApi::queryCorporationList(const ApiContext &context, const CorporationListRequest &request, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/warehouse/list/all"), request.toJson(), ApiErrorCallBack(),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/warehouse/list/all"), request.toJson(), ApiErrorCallBack(),
                   std::move(successCallBack));
 }

@@ -7,5 +7,5 @@ struct CorporationListRequest;
 class ShopHouseApi {
 public:
     // Failures are dropped.
-    static void queryCorporationList(const CorporationListRequest &request, ApiSuccessCallBack successCallBack);
+    static void queryCorporationList(const ApiContext &context, const CorporationListRequest &request, ApiSuccessCallBack successCallBack);
 };

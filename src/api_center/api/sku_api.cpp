@@ -1,8 +1,8 @@
 #include "api_center/api/sku_api.h"
 
-void SkuApi::querySkuListByIds(const SkuListByIdsRequest &request, ApiErrorCallBack errorCallBack,
+void SkuApi::querySkuListByIds(const ApiContext &context, const SkuListByIdsRequest &request, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/baseinfo/product/query/skulist/by/ids"), request.toJson(),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/skulist/by/ids"), request.toJson(),
                   std::move(errorCallBack), std::move(successCallBack));
 }

@@ -6,6 +6,6 @@
 class SkuApi {
 public:
     // The result's "product_skus" holds one bundle per goods item.
-    static void querySkuListByIds(const SkuListByIdsRequest &request, ApiErrorCallBack errorCallBack,
+    static void querySkuListByIds(const ApiContext &context, const SkuListByIdsRequest &request, ApiErrorCallBack errorCallBack,
                                   ApiSuccessCallBack successCallBack);
 };

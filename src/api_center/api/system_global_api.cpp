@@ -17,11 +17,11 @@ QString sysGlobalCropCfgKeyText(SysGlobalCropCfgKey key)
     return QString();
 }
 
-void SystemGlobalApi::queryGlobalConfigByKey(SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
+void SystemGlobalApi::queryGlobalConfigByKey(const ApiContext &context, SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
                                              ApiSuccessCallBack successCallBack)
 {
     Json body = {{"config_key", toStd(sysGlobalCropCfgKeyText(key))}};
-    ApiCall::post(QStringLiteral("/v1/system/config/global/query/bykey"), std::move(body),
+    ApiCall::post(context, QStringLiteral("/v1/system/config/global/query/bykey"), std::move(body),
                   [key, successCallBack, errorCallBack](const ResponseData &r) {
                       if (r.code == BackCode::success && key == SysGlobalCropCfgKey::disabledAiPackOrigin) {
                           const auto it = r.result.find("config_value");
@@ -32,18 +32,18 @@ void SystemGlobalApi::queryGlobalConfigByKey(SysGlobalCropCfgKey key, ApiErrorCa
                   });
 }
 
-void SystemGlobalApi::queryCorpCfgByKey(SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
+void SystemGlobalApi::queryCorpCfgByKey(const ApiContext &context, SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
                                         ApiSuccessCallBack successCallBack)
 {
     Json body = {{"key", toStd(sysGlobalCropCfgKeyText(key))}};
-    ApiCall::post(QStringLiteral("/v1/system/config/corp/query/detail"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/system/config/corp/query/detail"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void SystemGlobalApi::setCropCfgByKey(SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
+void SystemGlobalApi::setCropCfgByKey(const ApiContext &context, SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
                                       ApiSuccessCallBack successCallBack, const QString &value)
 {
     Json body = {{"key", toStd(sysGlobalCropCfgKeyText(key))}, {"value", toStd(value)}};
-    ApiCall::post(QStringLiteral("/v1/system/config/corp/insert"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/system/config/corp/insert"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }

@@ -16,10 +16,10 @@ class SystemGlobalApi {
 public:
     // A disabledAiPackOrigin answer is stored before the success callback.
     // errorCallBack may be null: a failure is then dropped.
-    static void queryGlobalConfigByKey(SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
+    static void queryGlobalConfigByKey(const ApiContext &context, SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
                                        ApiSuccessCallBack successCallBack);
-    static void queryCorpCfgByKey(SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
+    static void queryCorpCfgByKey(const ApiContext &context, SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
                                   ApiSuccessCallBack successCallBack);
-    static void setCropCfgByKey(SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
+    static void setCropCfgByKey(const ApiContext &context, SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,
                                 ApiSuccessCallBack successCallBack, const QString &value);
 };

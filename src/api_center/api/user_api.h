@@ -4,18 +4,18 @@
 
 class UserApi {
 public:
-    static void modifyUserPhone(const QString &ccode, const QString &phone, const QString &vcode,
+    static void modifyUserPhone(const ApiContext &context, const QString &ccode, const QString &phone, const QString &vcode,
                                 ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    static void checkAccountExist(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+    static void checkAccountExist(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
                                   const UserAcct &acct);
     // The account's calling code; the new password goes encrypted with the phone as key.
-    static void verificationCodeRetrievePassword(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+    static void verificationCodeRetrievePassword(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
                                                  const UserAcct &acct, const QString &vcode);
-    static void modifyUserPassword(ApiErrorCallBack errorCallBack, const QString &oldPassword,
+    static void modifyUserPassword(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &oldPassword,
                                    const QString &newPassword, ApiSuccessCallBack successCallBack);
-    static void cancelUserAccount(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+    static void cancelUserAccount(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
                                   const QString &vcode);
     // A form upload of the picture under the field "avatar".
-    static void modifyUserAvatar(const QString &file, ApiErrorCallBack errorCallBack,
+    static void modifyUserAvatar(const ApiContext &context, const QString &file, ApiErrorCallBack errorCallBack,
                                  ApiSuccessCallBack successCallBack);
 };

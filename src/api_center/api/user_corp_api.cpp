@@ -6,6 +6,7 @@
 #include "common/utils/check.h"
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 using namespace accountapi;
 
@@ -20,13 +21,13 @@ void copyIndustry(const Json &result)
 
 } // namespace
 
-void UserCorpApi::fetchCorporationList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void UserCorpApi::fetchCorporationList(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/list"), Json{{"service_type", kServiceType}, {"type", 2}},
+    ApiCall::post(context, QStringLiteral("/v1/corporation/list"), Json{{"service_type", kServiceType}, {"type", 2}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void UserCorpApi::fetchKeFuCorporationList(const UserAcct &acct, ApiErrorCallBack errorCallBack,
+void UserCorpApi::fetchKeFuCorporationList(const ApiContext &context, const UserAcct &acct, ApiErrorCallBack errorCallBack,
                                            ApiSuccessCallBack successCallBack)
 {
     Json body = {
@@ -36,30 +37,30 @@ void UserCorpApi::fetchKeFuCorporationList(const UserAcct &acct, ApiErrorCallBac
         {"ccode", toStd(acct.ccode)},
         {"phone", toStd(acct.phone)},
     };
-    ApiCall::post(QStringLiteral("/v1/user/kefu/corporation/list"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/user/kefu/corporation/list"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void UserCorpApi::getIndustryList(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void UserCorpApi::getIndustryList(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/industry/list"), Json::object(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/industry/list"), Json::object(), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void UserCorpApi::createCorporation(const Corporation &corporation, ApiErrorCallBack errorCallBack,
+void UserCorpApi::createCorporation(const ApiContext &context, const Corporation &corporation, ApiErrorCallBack errorCallBack,
                                     ApiSuccessCallBack successCallBack)
 {
     Json body = corporation.toJson();
     body["need_set_area"] = !OtherStorage::getIsInternational();
-    ApiCall::post(QStringLiteral("/v1/corporation/create"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/create"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void UserCorpApi::loginCorporation(int64_t corpId, int64_t uid, ApiErrorCallBack errorCallBack,
+void UserCorpApi::loginCorporation(const ApiContext &context, int64_t corpId, int64_t uid, ApiErrorCallBack errorCallBack,
                                    ApiSuccessCallBack successCallBack)
 {
     if (corpId == 0) {
-        refuse(errorCallBack, ApiHooks::tr(QStringLiteral("商户id不能为0")));
+        refuse(errorCallBack, iTr(QStringLiteral("商户id不能为0")));
         return;
     }
     const bool kefu = isKeFuLogin();
@@ -67,7 +68,7 @@ void UserCorpApi::loginCorporation(int64_t corpId, int64_t uid, ApiErrorCallBack
     if (kefu)
         body["uid"] = uid;
     const QString path = kefu ? QStringLiteral("/v1/user/kefu/corporation/login") : QStringLiteral("/v1/corporation/login");
-    ApiCall::post(path, std::move(body), [corpId, errorCallBack, successCallBack](const ResponseData &r) {
+    ApiCall::post(context, path, std::move(body), [corpId, errorCallBack, successCallBack](const ResponseData &r) {
         if (r.code != BackCode::success) {
             if (errorCallBack)
                 errorCallBack(r.code, r.msg);
@@ -82,7 +83,7 @@ void UserCorpApi::loginCorporation(int64_t corpId, int64_t uid, ApiErrorCallBack
     });
 }
 
-void UserCorpApi::verifyLoginStatus(int64_t corpId, bool kickOut, ApiErrorCallBack errorCallBack,
+void UserCorpApi::verifyLoginStatus(const ApiContext &context, int64_t corpId, bool kickOut, ApiErrorCallBack errorCallBack,
                                     ApiSuccessCallBack successCallBack)
 {
     if (Http().httpConfigure().canMultiDeviceLogin()) {
@@ -90,15 +91,15 @@ void UserCorpApi::verifyLoginStatus(int64_t corpId, bool kickOut, ApiErrorCallBa
             successCallBack(BackCode::success, QStringLiteral("加载成功"), Json{{"has_login_account", false}});
         return;
     }
-    ApiCall::post(QStringLiteral("/v1/user/auth/verify/login/status"),
+    ApiCall::post(context, QStringLiteral("/v1/user/auth/verify/login/status"),
                   Json{{"corp_id", corpId}, {"need_set_kick_out", kickOut}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void UserCorpApi::fetchCorporationFullInfo(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void UserCorpApi::fetchCorporationFullInfo(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     Json body = {{"corp_id", storedCorpId()}, {"device_code", toStd(deviceCode())}};
-    ApiCall::post(QStringLiteral("/v1/corporation/get"), std::move(body),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/get"), std::move(body),
                   [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {
                           if (errorCallBack)
@@ -112,10 +113,10 @@ void UserCorpApi::fetchCorporationFullInfo(ApiErrorCallBack errorCallBack, ApiSu
                   });
 }
 
-void UserCorpApi::refreshCorporationLoginInfo(ApiSuccessCallBack successCallBack)
+void UserCorpApi::refreshCorporationLoginInfo(const ApiContext &context, ApiSuccessCallBack successCallBack)
 {
     Json body = {{"device_code", toStd(deviceCode())}, {"service_type", kServiceType}};
-    ApiCall::post(QStringLiteral("/v1/corporation/login/refresh"), std::move(body),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/login/refresh"), std::move(body),
                   [successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success)
                           return;
@@ -133,10 +134,10 @@ void UserCorpApi::refreshCorporationLoginInfo(ApiSuccessCallBack successCallBack
                   });
 }
 
-void UserCorpApi::updateCorporationInfo(const Corporation &corporation, ApiErrorCallBack errorCallBack,
+void UserCorpApi::updateCorporationInfo(const ApiContext &context, const Corporation &corporation, ApiErrorCallBack errorCallBack,
                                         ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/corporation/update"), corporation.toJson(),
+    ApiCall::post(context, QStringLiteral("/v1/corporation/update"), corporation.toJson(),
                   [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {
                           if (errorCallBack)

@@ -4,7 +4,7 @@
 
 using namespace accountapi;
 
-void VCodeApi::checkVerificationCode(const UserAcct &acct, const QString &vcode, UserEnterWay way,
+void VCodeApi::checkVerificationCode(const ApiContext &context, const UserAcct &acct, const QString &vcode, UserEnterWay way,
                                      ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     Json body = {
@@ -13,11 +13,11 @@ void VCodeApi::checkVerificationCode(const UserAcct &acct, const QString &vcode,
         {"type", LoginHelper::fetchType(way)},
         {"vcode", toStd(vcode)},
     };
-    ApiCall::post(QStringLiteral("/v1/user/sms/vcode/check"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/user/sms/vcode/check"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }
 
-void VCodeApi::sendVerificationCode(ApiErrorCallBack errorCallBack, NCLogin &nc, ApiSuccessCallBack successCallBack,
+void VCodeApi::sendVerificationCode(const ApiContext &context, ApiErrorCallBack errorCallBack, NCLogin &nc, ApiSuccessCallBack successCallBack,
                                     const UserAcct &acct, UserEnterWay way)
 {
     Json body = {
@@ -26,6 +26,6 @@ void VCodeApi::sendVerificationCode(ApiErrorCallBack errorCallBack, NCLogin &nc,
         {"type", LoginHelper::fetchType(way)},
     };
     addCaptcha(body, nc, acct);
-    ApiCall::post(QStringLiteral("/v1/user/sms/vcode/send"), std::move(body), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/user/sms/vcode/send"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }

@@ -6,6 +6,6 @@
 
 class WareHouseApi {
 public:
-    static void fetchWarehouseList(ApiErrorCallBack errorCallBack, const QList<int64_t> &shopIds,
+    static void fetchWarehouseList(const ApiContext &context, ApiErrorCallBack errorCallBack, const QList<int64_t> &shopIds,
                                    ApiSuccessCallBack successCallBack);
 };

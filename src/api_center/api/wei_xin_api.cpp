@@ -2,18 +2,18 @@
 
 #include "common/utils/check.h"
 
-void WeiXinApi::userAuthWeiXinCheck(const QString &key, ApiErrorCallBack errorCallBack,
+void WeiXinApi::userAuthWeiXinCheck(const ApiContext &context, const QString &key, ApiErrorCallBack errorCallBack,
                                     ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/user/auth/weixin/check/query/key"), Json{{"key", toStd(key)}},
+    ApiCall::post(context, QStringLiteral("/v1/user/auth/weixin/check/query/key"), Json{{"key", toStd(key)}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
-void WeiXinApi::createWeiXinLoginQrCode(ApiErrorCallBack errorCallBack, const std::optional<WxQrCodeCreate> &create,
+void WeiXinApi::createWeiXinLoginQrCode(const ApiContext &context, ApiErrorCallBack errorCallBack, const std::optional<WxQrCodeCreate> &create,
                                         ApiTextCallBack successCallBack)
 {
     Json body = create ? create->toJson() : Json::object();
-    ApiCall::post(QStringLiteral("/v1/weixin/create/code/key"), std::move(body),
+    ApiCall::post(context, QStringLiteral("/v1/weixin/create/code/key"), std::move(body),
                   [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {
                           if (errorCallBack)
@@ -26,10 +26,10 @@ void WeiXinApi::createWeiXinLoginQrCode(ApiErrorCallBack errorCallBack, const st
                   });
 }
 
-void WeiXinApi::checkWeiXinUnionId(ApiErrorCallBack errorCallBack, const QString &key,
+void WeiXinApi::checkWeiXinUnionId(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                    ApiSuccessCallBack successCallBack, const QString &unionId)
 {
-    ApiCall::post(QStringLiteral("/v1/user/auth/weixin/check/unionid"),
+    ApiCall::post(context, QStringLiteral("/v1/user/auth/weixin/check/unionid"),
                   Json{{"key", toStd(key)}, {"union_id", toStd(unionId)}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
@@ -42,11 +42,11 @@ void WeiXinApi::updateWeiXinKey(const QString &bizProcess, const QString &key, i
         {"uid", uid},
         {"biz_process", toStd(bizProcess)},
     };
-    ApiCall::post(QStringLiteral("/v1/user/auth/weixin/check/update/key"), std::move(body), [](const ResponseData &) {});
+    ApiCall::post(ApiContext::none(), QStringLiteral("/v1/user/auth/weixin/check/update/key"), std::move(body), [](const ResponseData &) {});
 }
 
-void WeiXinApi::wechatUnBind(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void WeiXinApi::wechatUnBind(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(QStringLiteral("/v1/user/info/unbind/wx"), Json::object(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/user/info/unbind/wx"), Json::object(), std::move(errorCallBack),
                   std::move(successCallBack));
 }

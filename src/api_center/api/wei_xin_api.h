@@ -7,14 +7,14 @@
 class WeiXinApi {
 public:
     // Polled by the QR pages; a02500 is an expired key, a02501 a WeChat account not registered yet.
-    static void userAuthWeiXinCheck(const QString &key, ApiErrorCallBack errorCallBack,
+    static void userAuthWeiXinCheck(const ApiContext &context, const QString &key, ApiErrorCallBack errorCallBack,
                                     ApiSuccessCallBack successCallBack);
     // Without a record the key is for a login; the success callback gets the key's text.
-    static void createWeiXinLoginQrCode(ApiErrorCallBack errorCallBack, const std::optional<WxQrCodeCreate> &create,
+    static void createWeiXinLoginQrCode(const ApiContext &context, ApiErrorCallBack errorCallBack, const std::optional<WxQrCodeCreate> &create,
                                         ApiTextCallBack successCallBack);
-    static void checkWeiXinUnionId(ApiErrorCallBack errorCallBack, const QString &key,
+    static void checkWeiXinUnionId(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                    ApiSuccessCallBack successCallBack, const QString &unionId);
     // The answer is not looked at.
     static void updateWeiXinKey(const QString &bizProcess, const QString &key, int64_t uid, const QString &unionId);
-    static void wechatUnBind(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    static void wechatUnBind(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 };

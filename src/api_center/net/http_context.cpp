@@ -1,4 +1,5 @@
 #include "api_center/net/http_context.h"
+#include "common/helper_center/process_state.h"
 
 #include "common/config_center/app_settings.h"
 #include "common/config_center/i_environment.h"
@@ -78,6 +79,8 @@ HttpContext defaults()
 HttpContext &HttpContext::current()
 {
     static HttpContext c = defaults();
+    static const bool registered = (ProcessState::addReset("HttpContext", [] { c = defaults(); }), true);
+    Q_UNUSED(registered)
     return c;
 }
 

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <utility>
 
 // Types of higher layers that Global only holds.
+class QWidget;
 class PopArguments;
 class CommonTabHelper;
 

@@ -1,4 +1,5 @@
 #include "common/helper_center/helper.h"
+#include "common/helper_center/process_state.h"
 
 #include "common/helper_center/window_helper.h"
 #include "common/utils/check.h"
@@ -15,16 +16,22 @@ namespace {
 Helper::BeforeExit &beforeExit()
 {
     static Helper::BeforeExit hook;
+    static const bool registered = (ProcessState::addReset("Helper beforeExit", [] { hook = {}; }), true);
+    Q_UNUSED(registered)
     return hook;
 }
 
 } // namespace
 
-void Helper::delayed(std::function<void()> callback, double seconds)
+void Helper::delayed(const CallContext &context, std::function<void()> callback, double seconds)
 {
+    QObject *receiver = context.receiver();
+    if (!receiver || !callback)
+        return;
     const qint64 ms = std::max<qint64>(qint64(seconds * 1000), 0);
-    QTimer::singleShot(std::chrono::milliseconds(ms), [callback = std::move(callback)] {
-        if (callback)
+    // The receiver goes (or is replaced) when the owner does, and Qt drops the timer with it.
+    QTimer::singleShot(std::chrono::milliseconds(ms), receiver, [context, callback = std::move(callback)] {
+        if (context.isAlive())
             callback();
     });
 }

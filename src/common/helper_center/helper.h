@@ -1,4 +1,5 @@
 #pragma once
+#include "common/helper_center/call_context.h"
 #include "common/utils/json_types.h"
 
 #include <QList>
@@ -9,8 +10,9 @@
 // Small shared helpers: delays, links, masks, lists, ids and the program's own exit.
 class Helper {
 public:
-    // Runs the callback once after the delay, on the UI thread.
-    static void delayed(std::function<void()> callback, double seconds);
+    // Runs the callback once after the delay, on the UI thread, unless its owner has gone or
+    // closed by then: Helper::delayed(this, [this] { ... }, 0.2).
+    static void delayed(const CallContext &context, std::function<void()> callback, double seconds);
     // Opens an https, http, tel or mailto link with the system; other links are refused.
     // Gives whether the system opened it. error, when given, says why a link could not be tried.
     static bool launchUrlCommon(const QString &link, QString *error = nullptr);

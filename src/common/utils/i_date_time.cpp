@@ -1,4 +1,5 @@
 #include "common/utils/i_date_time.h"
+#include "common/helper_center/process_state.h"
 
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
@@ -20,6 +21,8 @@ struct Moment {
 IDateTime::Clock &testClock()
 {
     static IDateTime::Clock c;
+    static const bool registered = (ProcessState::addReset("IDateTime clock", [] { c = {}; }), true);
+    Q_UNUSED(registered)
     return c;
 }
 

@@ -130,6 +130,6 @@ void IKeyboard::restoreKeyboard(Done done)
 void IKeyboard::forceHideKeyboard(Done done)
 {
     MineLogUtil::log("forceHideKeyboard  ");
-    Helper::delayed([done = std::move(done)]() { Deskbridge::hideKeyboard(thenDone("forceHideKeyboard", done)); },
+    Helper::delayed(CallContext::none(), [done = std::move(done)]() { Deskbridge::hideKeyboard(thenDone("forceHideKeyboard", done)); },
                     forceHideDelaySecs);
 }

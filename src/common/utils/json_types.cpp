@@ -1,5 +1,7 @@
 #include "common/utils/json_types.h"
 
+template class nlohmann::basic_json<nlohmann::ordered_map>;
+
 std::optional<Json> parseJson(const QByteArray &bytes)
 {
     Json j = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);

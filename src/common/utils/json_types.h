@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+// Instantiated once, in json_types.cpp: every other file uses that copy.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
 
 inline QString toQString(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 inline std::string toStd(const QString &s) { return s.toStdString(); }

@@ -1,10 +1,13 @@
 #include "ui/base/base_controller.h"
 
+#include "common/helper_center/call_context.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QGuiApplication>
 
-BaseController::BaseController(QObject *parent) : QObject(parent) {}
+BaseController::BaseController(QObject *parent) : QObject(parent) { new CallScope(this); }
+
+QObject *BaseController::callScope() const { return CallContext(const_cast<BaseController *>(this)).receiver(); }
 
 BaseController::~BaseController() = default;
 
@@ -44,6 +47,8 @@ void BaseController::onClose()
     _closed = true;
     MineLogUtil::log(QStringLiteral("=========生命周期：super.onClose super.onClose"));
     disconnect(_appState);
+    // Pending replies and timers of this controller call nothing from now on.
+    CallScope::close(this);
     MineLogUtil::log(QStringLiteral("=========生命周期：viewWillDisappear viewWillDisappear"));
     viewWillDisappear();
 }

@@ -2,6 +2,10 @@
 // Base of every page controller. The container drives the lifecycle: initialise (initConstant),
 // ready one event-loop turn later (viewWillAppear) and close (viewWillDisappear). viewDidAppear
 // is called by whoever shows the page again (the tab frame).
+//
+// Closing ends everything the controller started: requests made with `this` as their context
+// (ApiCall, the endpoint classes), Helper::delayed(this, ...) and timers on callScope() are dropped,
+// so no callback runs into a page that is gone. See api_center/api/api_call.h for the whole pattern.
 #include <QMetaObject>
 #include <QObject>
 
@@ -32,6 +36,9 @@ public:
     void onClose();
 
     bool isInitialised() const { return _initialised; }
+    // The context object of timers and connections that must stop when the controller closes:
+    // QTimer::singleShot(ms, callScope(), ...). A closed controller gives nullptr.
+    QObject *callScope() const;
     bool isClosed() const { return _closed; }
 
 signals:

@@ -22,3 +22,22 @@ void logResetFlag(const QObject *controller, const char *step, bool flag)
 }
 
 } // namespace listbase
+
+ListTicket ListTickets::issue(bool isRefresh)
+{
+    _latestIsRefresh = isRefresh;
+    _pending = true;
+    return ListTicket{isRefresh, ++_latest};
+}
+
+bool ListTickets::accept(const ListTicket &ticket, const QObject *controller)
+{
+    if (isCurrent(ticket)) {
+        _pending = false;
+        return true;
+    }
+    MineLogUtil::log(QStringLiteral("list reply dropped (a newer request took over): ") + listbase::controllerText(controller) +
+                     (ticket.isRefresh ? QStringLiteral(" refresh #") : QStringLiteral(" load more #")) +
+                     QString::number(ticket.serial));
+    return false;
+}

@@ -33,66 +33,155 @@ QString controllerText(const QObject *controller);
 void logResetFlag(const QObject *controller, const char *step, bool flag);
 } // namespace listbase
 
-template <typename Item>
-class BaseListController : public BaseController {
+// One list request, handed to the subclass's request method and back to loadSuc / loadFail.
+// Only the newest request's answer changes the list: a refresh started after an older refresh or
+// load-more makes their answers stale (latest reply wins), e.g. a search typed on.
+struct ListTicket {
+    bool isRefresh = false;
+    quint64 serial = 0;
+};
+
+// The order of a list's requests (non-template, shared by both bases).
+class ListTickets {
 public:
+    // A new request; every ticket handed out before it goes stale.
+    ListTicket issue(bool isRefresh);
+    // True for the newest ticket until it is answered; logs a stale one.
+    bool accept(const ListTicket &ticket, const QObject *controller);
+    bool isCurrent(const ListTicket &ticket) const { return ticket.serial == _latest && _pending; }
+    // A load-more is waiting for its answer.
+    bool isLoadingMore() const { return _pending && !_latestIsRefresh; }
+
+private:
+    quint64 _latest = 0;
+    bool _latestIsRefresh = false;
+    bool _pending = false;
+};
+
+// What both list bases share: the ticketed load road, paging, failure and completion.
+template <typename Item>
+class ListControllerBase : public BaseController {
+public:
+    using BaseController::BaseController;
+
+    int pageNum = 1;
+    Rx<QList<Item>> items;
+    IListFilter *filterLogic = nullptr;
+
+    // The refresher the list shows now.
+    virtual IRefreshController *activeRefresher() = 0;
+
+    void loadFail(const ListTicket &ticket, const QString &message)
+    {
+        if (!_tickets.accept(ticket, this))
+            return;
+        FrameworkHooks::callDismissLoading(); // a failed load must not leave the overlay up
+        FrameworkHooks::callShowToast(message);
+        refreshComplete(ticket.isRefresh);
+    }
+
+    void refreshComplete(bool isRefresh)
+    {
+        if (isRefresh)
+            activeRefresher()->refreshCompleted();
+        else
+            activeRefresher()->loadComplete();
+        emit rebuild();
+    }
+
+    bool isCurrent(const ListTicket &ticket) const { return _tickets.isCurrent(ticket); }
+
+protected:
+    // Issues a ticket and runs request with it: at once for a load-more, after the network check
+    // for a refresh (which starts the list again at page 1).
+    void _startLoad(bool isRefresh, bool showLoading, std::function<void(const ListTicket &)> request)
+    {
+        auto go = [this, showLoading, request](const ListTicket &ticket) {
+            if (showLoading)
+                FrameworkHooks::callShowLoading();
+            request(ticket);
+        };
+        if (!isRefresh) {
+            go(_tickets.issue(false));
+            return;
+        }
+        pageNum = 1;
+        if (_tickets.isLoadingMore())
+            activeRefresher()->loadComplete(); // its answer is stale now: the footer must not wait
+        const ListTicket ticket = _tickets.issue(true);
+        activeRefresher()->resetNoData();
+        QPointer<ListControllerBase> self(this);
+        FrameworkHooks::callCheckNetwork([self, ticket, go](bool available) {
+            if (!self || self->isClosed() || !self->isCurrent(ticket))
+                return; // gone, or a newer request took over while the network was checked
+            if (!available) {
+                self->_tickets.accept(ticket, self);
+                self->activeRefresher()->refreshCompleted();
+                return;
+            }
+            go(ticket);
+        });
+    }
+
+    bool _accept(const ListTicket &ticket) { return _tickets.accept(ticket, this); }
+
+    // A timer that is dropped when the controller closes.
+    void _later(int ms, std::function<void()> f)
+    {
+        if (QObject *scope = callScope())
+            QTimer::singleShot(ms, scope, std::move(f));
+    }
+
+    // After a refresh was asked for: the reset flag clears 0.2 s later (if the controller lives).
+    void _refreshAsked()
+    {
+        isNeedRefresh = false;
+        if (QObject *scope = callScope())
+            QTimer::singleShot(200, scope, [this] {
+                isWillResetAndRefresh = false;
+                listbase::logResetFlag(this, " 22: ", false);
+            });
+    }
+
+private:
+    ListTickets _tickets;
+};
+
+template <typename Item>
+class BaseListController : public ListControllerBase<Item> {
+    using Base = ListControllerBase<Item>;
+
+public:
+    using Base::items;
+    using Base::pageNum;
+    using Base::refreshComplete;
+
     explicit BaseListController(QObject *parent = nullptr)
-        : BaseController(parent), timeItem(FilterDateDispatcher().installTodayItem())
+        : Base(parent), timeItem(FilterDateDispatcher().installTodayItem())
     {
     }
 
     std::shared_ptr<IRefreshController> refreshController = RefreshController::make();
     ScrollController scrollController;
-    int pageNum = 1;
-    Rx<QList<Item>> items;
     Rx<TimeItem> timeItem;
     ListSortType sort;
-    IListFilter *filterLogic = nullptr;
 
-    // Requests page pageNum and reports through loadSuc or loadFail.
-    virtual void loadData(bool isRefresh) = 0;
+    IRefreshController *activeRefresher() override { return refreshController.get(); }
+
+    // Requests page pageNum and reports through loadSuc or loadFail with the same ticket.
+    virtual void loadData(const ListTicket &ticket) = 0;
 
     void onRefresh(bool showLoading = false) { onRefreshList(showLoading); }
 
     void onRefreshList(bool showLoading)
     {
         _loadData(true, showLoading);
-        isNeedRefresh = false;
-        QTimer::singleShot(200, this, [this] {
-            isWillResetAndRefresh = false;
-            listbase::logResetFlag(this, " 22: ", false);
-        });
+        this->_refreshAsked();
     }
 
     void _loadData(bool isRefresh = false, bool showLoading = false)
     {
-        auto go = [this, isRefresh, showLoading] {
-            if (showLoading)
-                FrameworkHooks::callShowLoading();
-            loadData(isRefresh);
-        };
-        if (!isRefresh) {
-            ++_loadsInFlight;
-            go();
-            return;
-        }
-        pageNum = 1;
-        if (_loadsInFlight > 0) {
-            // Pages asked for before this refresh belong to the old list: their replies are dropped.
-            _staleLoads = _loadsInFlight;
-            refreshController->loadComplete();
-        }
-        refreshController->resetNoData();
-        QPointer<QObject> guard(this);
-        FrameworkHooks::callCheckNetwork([this, guard, go](bool available) {
-            if (!guard)
-                return;
-            if (!available) {
-                refreshController->refreshCompleted();
-                return;
-            }
-            go();
-        });
+        this->_startLoad(isRefresh, showLoading, [this](const ListTicket &t) { loadData(t); });
     }
 
     void loadMore()
@@ -103,10 +192,11 @@ public:
             refreshController->loadComplete(); // nothing to ask for yet: the footer must not wait
     }
 
-    void loadSuc(bool isRefresh, const QList<Item> &list, int total, int exAddCount = 0)
+    void loadSuc(const ListTicket &ticket, const QList<Item> &list, int total, int exAddCount = 0)
     {
-        if (!isRefresh && _dropStaleLoad())
+        if (!this->_accept(ticket))
             return;
+        const bool isRefresh = ticket.isRefresh;
         FrameworkHooks::callDismissLoading();
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
@@ -128,56 +218,23 @@ public:
         pageNum += 1;
     }
 
-    void loadFail(const QString &message, bool isRefresh)
-    {
-        if (!isRefresh && _dropStaleLoad())
-            return;
-        FrameworkHooks::callShowToast(message);
-        refreshComplete(isRefresh);
-    }
-
-    void refreshComplete(bool isRefresh)
-    {
-        if (isRefresh)
-            refreshController->refreshCompleted();
-        else
-            refreshController->loadComplete();
-        emit rebuild();
-    }
-
-    // Counts a load-more reply; true when a refresh started after it was asked for.
-    bool _dropStaleLoad()
-    {
-        if (_loadsInFlight > 0)
-            --_loadsInFlight;
-        if (_staleLoads == 0)
-            return false;
-        --_staleLoads;
-        MineLogUtil::log(QStringLiteral("load more reply dropped: a refresh started after it"));
-        return true;
-    }
-
     void resetAndRefresh()
     {
         refreshController = RefreshController::make();
-        isWillResetAndRefresh = true;
+        this->isWillResetAndRefresh = true;
         listbase::logResetFlag(this, " 00: ", true);
         onRefresh();
     }
 
     void viewDidAppear() override
     {
-        MineLogUtil::log(QStringLiteral("isNeedRefresh isNeedRefresh: ") + (isNeedRefresh ? QStringLiteral("true") : QStringLiteral("false")));
-        if (isNeedRefresh)
+        MineLogUtil::log(QStringLiteral("isNeedRefresh isNeedRefresh: ") + (this->isNeedRefresh ? QStringLiteral("true") : QStringLiteral("false")));
+        if (this->isNeedRefresh)
             onRefresh(true);
     }
 
     QString getStartDate() const { return listbase::requestDate(timeItem().begin); }
     QString getEndDate() const { return listbase::requestDate(timeItem().end); }
-
-private:
-    int _loadsInFlight = 0; // load-more requests not answered yet
-    int _staleLoads = 0;    // of those, the ones asked for before the latest refresh
 };
 
 // A row of a list-and-detail screen has an int id.
@@ -186,10 +243,17 @@ concept HasId = requires(const Item &i) { { i.id } -> std::convertible_to<int>; 
 
 template <typename Item>
     requires HasId<Item>
-class BaseListDetailController : public BaseController {
+class BaseListDetailController : public ListControllerBase<Item> {
+    using Base = ListControllerBase<Item>;
+
 public:
+    using Base::items;
+    using Base::pageNum;
+    using Base::refreshComplete;
+    using BaseController::rebuild;
+
     explicit BaseListDetailController(bool isDetailMode = false, int id = 0, QObject *parent = nullptr)
-        : BaseController(parent), isDetailMode(isDetailMode), id(id)
+        : Base(parent), isDetailMode(isDetailMode), id(id)
     {
     }
     // A reply that arrives after the controller is gone must not call into it.
@@ -203,10 +267,7 @@ public:
     int id = 0;
     bool isShowDetailBottom = true;
     Rx<int> total{0};
-    Rx<QList<Item>> items;
-    IListFilter *filterLogic = nullptr;
     BillType billType = BillType::pur;
-    int pageNum = 1;
     Rx<bool> isFullList{true};
     QString searchText;
     Rx<int> selectedIndex{0};
@@ -226,9 +287,11 @@ public:
     {
         return isFullList() ? fullRefreshController.get() : splitRefreshController.get();
     }
+    IRefreshController *activeRefresher() override { return refreshController(); }
     ScrollController *scrollController() { return isFullList() ? &fullScrollController : &splitScrollController; }
 
-    virtual void loadDataListApi(std::optional<int> goToDetailId, bool isRefresh) = 0;
+    // Requests page pageNum and reports through loadSuc or loadFail with the same ticket.
+    virtual void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) = 0;
     virtual void loadDetailApi(int id, std::function<void()> completion) = 0;
     virtual void updateDetail(int) {} // the phone layout only
 
@@ -241,50 +304,21 @@ public:
             loadDetail(id);
             return;
         }
-        listbase::logResetFlag(this, " 11: ", isWillResetAndRefresh);
-        if (!isWillResetAndRefresh)
+        listbase::logResetFlag(this, " 11: ", this->isWillResetAndRefresh);
+        if (!this->isWillResetAndRefresh)
             onRefresh();
     }
 
     void onRefresh(std::optional<int> goToDetailId = std::nullopt, bool showLoading = false)
     {
         loadData(goToDetailId, true, showLoading);
-        isNeedRefresh = false;
-        QTimer::singleShot(200, this, [this] {
-            isWillResetAndRefresh = false;
-            listbase::logResetFlag(this, " 22: ", false);
-        });
+        this->_refreshAsked();
     }
 
     void loadData(std::optional<int> goToDetailId = std::nullopt, bool isRefresh = false, bool showLoading = false)
     {
-        auto go = [this, goToDetailId, isRefresh, showLoading] {
-            if (showLoading)
-                FrameworkHooks::callShowLoading();
-            loadDataListApi(goToDetailId, isRefresh);
-        };
-        if (!isRefresh) {
-            ++_loadsInFlight;
-            go();
-            return;
-        }
-        pageNum = 1;
-        if (_loadsInFlight > 0) {
-            // Pages asked for before this refresh belong to the old list: their replies are dropped.
-            _staleLoads = _loadsInFlight;
-            refreshController()->loadComplete();
-        }
-        refreshController()->resetNoData();
-        QPointer<QObject> guard(this);
-        FrameworkHooks::callCheckNetwork([this, guard, go](bool available) {
-            if (!guard)
-                return;
-            if (!available) {
-                refreshController()->refreshCompleted();
-                return;
-            }
-            go();
-        });
+        this->_startLoad(isRefresh, showLoading,
+                         [this, goToDetailId](const ListTicket &t) { loadDataListApi(goToDetailId, t); });
     }
 
     void loadMore()
@@ -295,10 +329,11 @@ public:
             refreshController()->loadComplete(); // nothing to ask for yet: the footer must not wait
     }
 
-    void loadSuc(bool isRefresh, const QList<Item> &list, int totalCount)
+    void loadSuc(const ListTicket &ticket, const QList<Item> &list, int totalCount)
     {
-        if (!isRefresh && _dropStaleLoad())
+        if (!this->_accept(ticket))
             return;
+        const bool isRefresh = ticket.isRefresh;
         FrameworkHooks::callDismissLoading();
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
@@ -321,23 +356,6 @@ public:
         pageNum = isRefresh ? 2 : pageNum + 1;
     }
 
-    void loadFail(const QString &message, bool isRefresh)
-    {
-        if (!isRefresh && _dropStaleLoad())
-            return;
-        FrameworkHooks::callShowToast(message);
-        refreshComplete(isRefresh);
-    }
-
-    void refreshComplete(bool isRefresh)
-    {
-        if (isRefresh)
-            refreshController()->refreshCompleted();
-        else
-            refreshController()->loadComplete();
-        emit rebuild();
-    }
-
     void loadDetail(int detailId)
     {
         if (detailId == 0) {
@@ -355,7 +373,7 @@ public:
 
     void goToDetail(const Item &item, int index, bool scrollTo, int attempt = 0)
     {
-        QTimer::singleShot(kFrameMs, this, [this, item, index, scrollTo, attempt] {
+        this->_later(kFrameMs, [this, item, index, scrollTo, attempt] {
             isFullList = false;
             if (!splitScrollController.hasClients()) {
                 if (attempt >= kLayoutRetries) {
@@ -393,7 +411,7 @@ public:
     {
         isFullList = true;
         emit rebuild();
-        QTimer::singleShot(kFrameMs, this, [this] {
+        this->_later(kFrameMs, [this] {
             fullRefreshController->refreshCompleted();
             fullScrollController.jumpTo(listOffset);
             emit rebuild();
@@ -404,27 +422,12 @@ public:
     {
         fullRefreshController = RefreshController::make();
         splitRefreshController = RefreshController::make();
-        isWillResetAndRefresh = true;
+        this->isWillResetAndRefresh = true;
         listbase::logResetFlag(this, " 00: ", true);
         onRefresh();
     }
 
+    using Base::filterLogic;
     QString getStartDate() const { return filterLogic ? listbase::requestDate(filterLogic->selectedTimeItem().begin) : QString(); }
     QString getEndDate() const { return filterLogic ? listbase::requestDate(filterLogic->selectedTimeItem().end) : QString(); }
-
-    // Counts a load-more reply; true when a refresh started after it was asked for.
-    bool _dropStaleLoad()
-    {
-        if (_loadsInFlight > 0)
-            --_loadsInFlight;
-        if (_staleLoads == 0)
-            return false;
-        --_staleLoads;
-        MineLogUtil::log(QStringLiteral("load more reply dropped: a refresh started after it"));
-        return true;
-    }
-
-private:
-    int _loadsInFlight = 0; // load-more requests not answered yet
-    int _staleLoads = 0;    // of those, the ones asked for before the latest refresh
 };

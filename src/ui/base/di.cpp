@@ -1,8 +1,11 @@
 #include "ui/base/di.h"
+#include "common/helper_center/process_state.h"
 
 #include "ui/base/base_controller.h"
 
 #include <QPointer>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <QTimer>
 #include <map>
 #include <vector>
@@ -20,6 +23,8 @@ struct Entry {
 std::map<QString, Entry> &entries()
 {
     static std::map<QString, Entry> map;
+    static const bool registered = (ProcessState::addReset("DI", [] { DI::reset(); }), true);
+    Q_UNUSED(registered)
     return map;
 }
 
@@ -35,6 +40,39 @@ quint64 nextOrder()
 {
     static quint64 n = 0;
     return ++n;
+}
+
+// The class name the meta-object gives, against the object's own C++ class: a controller class
+// without Q_OBJECT reports its base's name, so refresh marks by class name would never find it.
+bool hasOwnMetaObject(QObject *instance, QString *cppName)
+{
+    int status = 0;
+    const char *mangled = typeid(*instance).name();
+    char *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    QString full = QString::fromLatin1(status == 0 && demangled ? demangled : mangled);
+    std::free(demangled);
+    *cppName = full;
+    auto lastPart = [](QString name) {
+        const int lt = name.indexOf(QLatin1Char('<'));
+        if (lt >= 0)
+            name.truncate(lt);
+        const int sep = name.lastIndexOf(QStringLiteral("::"));
+        return sep >= 0 ? name.mid(sep + 2) : name;
+    };
+    return lastPart(full) == lastPart(QString::fromLatin1(instance->metaObject()->className()));
+}
+
+// Refuses a controller without its own meta-object (loud in development builds and tests).
+bool acceptable(QObject *instance)
+{
+    if (!qobject_cast<BaseController *>(instance))
+        return true;
+    QString cppName;
+    if (hasOwnMetaObject(instance, &cppName))
+        return true;
+    ProcessState::fault(QStringLiteral("DI: controller ") + cppName + QStringLiteral(" lacks Q_OBJECT (its meta-object says ") +
+                        QString::fromLatin1(instance->metaObject()->className()) + QStringLiteral("); not registered"));
+    return false;
 }
 
 void initialise(QObject *instance)
@@ -63,10 +101,13 @@ QObject *DI::_put(const QString &key, QObject *instance, bool permanent)
     auto &map = entries();
     auto it = map.find(key);
     if (it != map.end() && it->second.instance) {
+        // The caller still holds its instance: it is neither registered nor deleted here.
         if (instance != it->second.instance)
-            delete instance;
+            ProcessState::fault(QStringLiteral("DI: ") + key + QStringLiteral(" is already registered; the new instance is not"));
         return it->second.instance;
     }
+    if (!instance || !acceptable(instance))
+        return nullptr;
     Entry e;
     e.instance = instance;
     e.permanent = permanent;
@@ -101,6 +142,12 @@ QObject *DI::_find(const QString &key, bool create)
     if (!create || !it->second.factory)
         return nullptr;
     QObject *made = it->second.factory();
+    if (!made)
+        return nullptr;
+    if (!acceptable(made)) {
+        delete made;
+        return nullptr;
+    }
     it->second.instance = made;
     initialise(made);
     return made;

@@ -12,8 +12,10 @@ class DI {
 public:
     using Factory = std::function<QObject *()>;
 
-    // Registers an instance now (initialising it at once). An existing entry of the same type and
-    // tag is kept and returned instead, so a second put does not leak a second controller.
+    // Registers an instance now (initialising it at once) and gives it back. Putting a key that is
+    // already registered is a fault of the caller: the existing entry stays and is given back, the
+    // new instance is left to the caller (not deleted). A controller class without Q_OBJECT is
+    // refused (nullptr): refresh marks find controllers by their meta-object's class name.
     template <typename T>
     static T *put(T *instance, const QString &tag = QString(), bool permanent = false)
     {
@@ -24,7 +26,11 @@ public:
     {
         if (QObject *existing = _find(key<T>(tag), false))
             return static_cast<T *>(existing);
-        return put<T>(new T(), tag, permanent);
+        T *made = new T();
+        T *got = DI::put<T>(made, tag, permanent);
+        if (!got)
+            delete made;
+        return got;
     }
 
     // Registers a factory; the controller is made at its first find().

@@ -1,4 +1,5 @@
 #include "ui/base/framework_hooks.h"
+#include "common/helper_center/process_state.h"
 
 #include "common/helper_center/global.h"
 #include "common/utils/i_keyboard.h"
@@ -6,6 +7,8 @@
 FrameworkHooks &FrameworkHooks::instance()
 {
     static FrameworkHooks hooks;
+    static const bool registered = (ProcessState::addReset("FrameworkHooks", [] { hooks = FrameworkHooks(); }), true);
+    Q_UNUSED(registered)
     return hooks;
 }
 

@@ -37,18 +37,18 @@ TEST_F(AIBillApiTest, PathsAndBodies)
     const std::string commonJson = noCompany.toJson().dump();
     ASSERT_EQ(commonJson.find("company_id"), std::string::npos);
     expectRows({
-        {"queryRecognitionText", [](Outcome &o) { AIBillApi::queryRecognitionText(o.onError(), false, o.onSuccess(), "可乐6瓶"); },
+        {"queryRecognitionText", [](Outcome &o) { AIBillApi::queryRecognitionText(ApiContext::none(), o.onError(), false, o.onSuccess(), "可乐6瓶"); },
          "/v1/info/recognition/by/text", R"({"product_recognition":true,"text":"可乐6瓶","need_bundle_info":true})"},
-        {"queryRecognitionText v2", [](Outcome &o) { AIBillApi::queryRecognitionText(o.onError(), true, o.onSuccess(), "雪碧"); },
+        {"queryRecognitionText v2", [](Outcome &o) { AIBillApi::queryRecognitionText(ApiContext::none(), o.onError(), true, o.onSuccess(), "雪碧"); },
          "/v1/info/recognition/by/text/v2", R"({"product_recognition":true,"text":"雪碧","need_bundle_info":true})"},
         {"queryRecognitionText2product",
-         [&](Outcome &o) { AIBillApi::queryRecognitionText2product(o.onError(), {line, line}, o.onSuccess()); },
+         [&](Outcome &o) { AIBillApi::queryRecognitionText2product(ApiContext::none(), o.onError(), {line, line}, o.onSuccess()); },
          "/v1/info/recognition/text2product", R"({"ptext":[)" + lineJson + "," + lineJson + "]}"},
-        {"queryMatchProducts", [&](Outcome &o) { AIBillApi::queryMatchProducts(o.onError(), noCompany, o.onSuccess()); },
+        {"queryMatchProducts", [&](Outcome &o) { AIBillApi::queryMatchProducts(ApiContext::none(), o.onError(), noCompany, o.onSuccess()); },
          "/v1/info/recognition/match/products", commonJson},
-        {"queryTaskStatus", [](Outcome &o) { AIBillApi::queryTaskStatus(o.onError(), o.onSuccess(), 880021); },
+        {"queryTaskStatus", [](Outcome &o) { AIBillApi::queryTaskStatus(ApiContext::none(), o.onError(), o.onSuccess(), 880021); },
          "/v1/baseinfo/recognition/record/query", R"({"task_id":880021})"},
-        {"getAiSpeechTransToken", [](Outcome &o) { AIBillApi::getAiSpeechTransToken(o.onError(), o.onSuccess()); },
+        {"getAiSpeechTransToken", [](Outcome &o) { AIBillApi::getAiSpeechTransToken(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/dify/voice/analysis/query/token", "{}"},
     });
 }
@@ -64,12 +64,12 @@ TEST_F(AIBillApiTest, PictureRecognitionUploads)
     };
     const std::vector<Row> rows = {
         {"by pic, from a purchase bill",
-         [&](Outcome &o) { AIBillApi::queryRecognitionImage(o.onError(), pic, "1", o.onSuccess()); },
+         [&](Outcome &o) { AIBillApi::queryRecognitionImage(ApiContext::none(), o.onError(), pic, "1", o.onSuccess()); },
          "/v1/info/recognition/by/pic", "pictype=1"},
         {"by pic, a kind that tries to add a parameter",
-         [&](Outcome &o) { AIBillApi::queryRecognitionImage(o.onError(), pic, "2&hand_writing=1", o.onSuccess()); },
+         [&](Outcome &o) { AIBillApi::queryRecognitionImage(ApiContext::none(), o.onError(), pic, "2&hand_writing=1", o.onSuccess()); },
          "/v1/info/recognition/by/pic", "pictype=2%26hand_writing%3D1"},
-        {"handwritten", [&](Outcome &o) { AIBillApi::queryRecognitionCommonPic(o.onError(), pic, o.onSuccess()); },
+        {"handwritten", [&](Outcome &o) { AIBillApi::queryRecognitionCommonPic(ApiContext::none(), o.onError(), pic, o.onSuccess()); },
          "/v1/info/recognition/by/common/pic", "hand_writing=1"},
     };
     for (const Row &row : rows) {
@@ -94,7 +94,7 @@ TEST_F(AIBillApiTest, PictureRecognitionUploads)
 TEST_F(AIBillApiTest, RecognitionAnswersReadAsRecords)
 {
     Outcome o;
-    AIBillApi::queryRecognitionCommonPic(o.onError(), picture("hand.png"), o.onSuccess());
+    AIBillApi::queryRecognitionCommonPic(ApiContext::none(), o.onError(), picture("hand.png"), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     const AIProductCommon common = AIProductCommon::fromJson(o.successes[0]);
@@ -104,7 +104,7 @@ TEST_F(AIBillApiTest, RecognitionAnswersReadAsRecords)
 
     refuse("/v1/info/recognition/by/common/pic", "图片无法识别");
     Outcome bad;
-    AIBillApi::queryRecognitionCommonPic(bad.onError(), picture("blur.png"), bad.onSuccess());
+    AIBillApi::queryRecognitionCommonPic(ApiContext::none(), bad.onError(), picture("blur.png"), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0].second, QStringLiteral("图片无法识别"));

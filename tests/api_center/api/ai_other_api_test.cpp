@@ -8,14 +8,14 @@ class AIOtherApiTest : public EndpointTest {};
 TEST_F(AIOtherApiTest, PathsAndBodies)
 {
     expectRows({
-        {"queryPosterImageType", [](Outcome &o) { AIOtherApi::queryPosterImageType(o.onError(), o.onSuccess()); },
+        {"queryPosterImageType", [](Outcome &o) { AIOtherApi::queryPosterImageType(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/chuangkit/aidesign/query/poster/type", "{}"},
-        {"checkActivityData", [](Outcome &o) { AIOtherApi::checkActivityData(o.onError(), o.onSuccess()); },
+        {"checkActivityData", [](Outcome &o) { AIOtherApi::checkActivityData(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/report/ai_analysis/product/data/check", R"({"check_bill_count":true,"check_product_count":true})"},
     });
     refuse("/v1/chuangkit/aidesign/query/poster/type", "海报服务暂不可用");
     Outcome bad;
-    AIOtherApi::queryPosterImageType(bad.onError(), bad.onSuccess());
+    AIOtherApi::queryPosterImageType(ApiContext::none(), bad.onError(), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0].second, QStringLiteral("海报服务暂不可用"));

@@ -9,12 +9,12 @@ TEST_F(ApiCallTest, SuccessThenFollowUpFailureOnlyError)
     cloud.setData("/v1/demo/ok", Json{{"id", 7}});
     Outcome o;
     QStringList order;
-    ApiCall::post(QStringLiteral("/v1/demo/ok"), Json{{"b", 1}, {"a", 2}}, o.onError(),
+    ApiCall::post(ApiContext::none(), QStringLiteral("/v1/demo/ok"), Json{{"b", 1}, {"a", 2}}, o.onError(),
                   [&](BackCode c, const QString &m, const Json &r) {
                       order << QStringLiteral("success");
                       o.onSuccess()(c, m, r);
                   },
-                  nullptr, [&] { order << QStringLiteral("after"); });
+                  [&] { order << QStringLiteral("after"); });
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     EXPECT_EQ(o.successes[0]["id"], 7);
@@ -24,7 +24,7 @@ TEST_F(ApiCallTest, SuccessThenFollowUpFailureOnlyError)
     cloud.setEnvelope("/v1/demo/bad", Json{{"code", "a0100"}, {"msg", "参数错误"}, {"data", nullptr}});
     Outcome bad;
     bool after = false;
-    ApiCall::post(QStringLiteral("/v1/demo/bad"), Json::object(), bad.onError(), bad.onSuccess(), nullptr,
+    ApiCall::post(ApiContext::none(), QStringLiteral("/v1/demo/bad"), Json::object(), bad.onError(), bad.onSuccess(),
                   [&] { after = true; });
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);

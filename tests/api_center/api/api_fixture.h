@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 // Endpoint tests: the sandbox cloud, the net layer pointed at it, a private store and the
 // endpoint hooks recorded (toasts, refresh marks, usage events, login marks).
 #include "../net/net_fixture.h"
@@ -47,7 +48,6 @@ protected:
         Storage::resetForTest();
         Storage::init();
         ApiHooks &h = ApiHooks::instance();
-        h.translate = [](const QString &t) { return t; };
         h.showToast = [this](const QString &m) { toasts << m; };
         h.markRefresh = [this](const QString &c) { marks << c; };
         h.sendBuryPoint = [this](const QString &e, const Json &a) { buryPoints.emplace_back(e, a); };
@@ -65,7 +65,6 @@ protected:
 
     void TearDown() override
     {
-        ApiHooks::restoreDefaults();
         Storage::resetForTest();
         nettest::NetFixture::TearDown();
     }

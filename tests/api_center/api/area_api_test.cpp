@@ -40,7 +40,6 @@ protected:
     void TearDown() override
     {
         AreaApi::initOverseasArea = nullptr;
-        IDateTime::setClockForTest(nullptr);
         EndpointTest::TearDown();
     }
 
@@ -48,7 +47,7 @@ protected:
     bool world()
     {
         const size_t before = answers.size();
-        AreaApi::getWorldAreaInfo([this](BackCode c, const QString &m, const Json &t) { answers.push_back({c, m, t}); });
+        AreaApi::getWorldAreaInfo(ApiContext::none(), [this](BackCode c, const QString &m, const Json &t) { answers.push_back({c, m, t}); });
         const bool answered = testkit::waitUntil([&] { return answers.size() > before; }, 3000);
         testkit::spin(20);
         return answered;
@@ -58,8 +57,8 @@ protected:
 TEST_F(AreaApiTest, PathsAndBodies)
 {
     expectRows({
-        {"overseas", [](Outcome &o) { AreaApi::fetchOverseasAreaInfo(o.onSuccess()); }, kAreaPath, R"({"type":"2"})"},
-        {"domestic", [](Outcome &o) { AreaApi::fetchAreaInfo(o.onSuccess()); }, kAreaPath, "{}"},
+        {"overseas", [](Outcome &o) { AreaApi::fetchOverseasAreaInfo(ApiContext::none(), o.onSuccess()); }, kAreaPath, R"({"type":"2"})"},
+        {"domestic", [](Outcome &o) { AreaApi::fetchAreaInfo(ApiContext::none(), o.onSuccess()); }, kAreaPath, "{}"},
     });
 }
 
@@ -126,7 +125,7 @@ TEST_F(AreaApiTest, FailedOverseasDownloadStillGoesOnToTheDomesticTable)
                              : sandbox::SandboxCloud::ok(kChina);
     });
     Outcome overseas;
-    AreaApi::fetchOverseasAreaInfo(overseas.onSuccess());
+    AreaApi::fetchOverseasAreaInfo(ApiContext::none(), overseas.onSuccess());
     wait(overseas);
     // The picker works without the overseas table: success with an empty map, nothing kept.
     ASSERT_EQ(overseas.successes.size(), 1u);

@@ -11,15 +11,15 @@ TEST_F(BeginnerTaskApiTest, PathsAndBodies)
 {
     expectRows({
         {"queryBeginnerAllTask",
-         [](Outcome &o) { BeginnerTaskApi::queryBeginnerAllTask(o.onError(), o.onSuccess()); },
+         [](Outcome &o) { BeginnerTaskApi::queryBeginnerAllTask(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/beginnertask/query/quick/start", R"({"platform":"3"})"},
         {"finishBeginnerTask",
-         [](Outcome &o) { BeginnerTaskApi::finishBeginnerTask(o.onError(), o.onSuccess(), {1002, 1003}); },
+         [](Outcome &o) { BeginnerTaskApi::finishBeginnerTask(ApiContext::none(), o.onError(), o.onSuccess(), {1002, 1003}); },
          "/v1/beginnertask/finish/task", R"({"platform":"3","types":[1002,1003]})"},
     });
     // The plain answer reads as the guide's tasks.
     Outcome o;
-    BeginnerTaskApi::queryBeginnerAllTask(o.onError(), o.onSuccess());
+    BeginnerTaskApi::queryBeginnerAllTask(ApiContext::none(), o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     const Json list = o.successes[0]["quick_start_list"];
@@ -31,7 +31,7 @@ TEST_F(BeginnerTaskApiTest, PathsAndBodies)
 TEST_F(BeginnerTaskApiTest, EmptyListIsRefusedThroughTheErrorCallback)
 {
     Outcome o;
-    BeginnerTaskApi::finishBeginnerTask(o.onError(), o.onSuccess(), {});
+    BeginnerTaskApi::finishBeginnerTask(ApiContext::none(), o.onError(), o.onSuccess(), {});
     ASSERT_EQ(o.errors.size(), 1u); // at once, without a request
     EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("types 不能为空")));
     EXPECT_TRUE(o.successes.empty());

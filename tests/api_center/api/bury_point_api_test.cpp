@@ -37,7 +37,7 @@ TEST_F(BuryPointApiTest, ArrayOfEventsWithoutTokenOrCommonHeaders)
     Global::instance().windowsDeviceInfo = WindowsDeviceInfo{QString(), 10, 0, 22631};
     international = true; // a cloud request would carry Accept-Language now
     Outcome o;
-    BuryPointApi::sendBuryPoint(o.onError(),
+    BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(),
                                 {BuryPoint{"Retail_item_view", std::nullopt},
                                  BuryPoint{"Retail_AI_poster_click", Json{{"industry", "便利店"}}}},
                                 o.onSuccess());
@@ -61,7 +61,7 @@ TEST_F(BuryPointApiTest, ArrayOfEventsWithoutTokenOrCommonHeaders)
     // Without the service rule the same request would carry them: the rule is what kept them off.
     HttpContext::current().logServiceBases = [] { return QStringList(); };
     Outcome control;
-    BuryPointApi::sendBuryPoint(control.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, control.onSuccess());
+    BuryPointApi::sendBuryPoint(ApiContext::none(), control.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, control.onSuccess());
     wait(control);
     const auto withRule = cloud.lastRequest(kBuryPath);
     ASSERT_TRUE(withRule);
@@ -84,7 +84,7 @@ TEST_F(BuryPointApiTest, NothingSentUnderCustomerServiceLogin)
 {
     kefu = true;
     Outcome o;
-    BuryPointApi::sendBuryPoint(o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
+    BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("当前是客服登录，不收集埋点")));
     testkit::spin(50);
@@ -95,7 +95,7 @@ TEST_F(BuryPointApiTest, ServiceFailureReachesTheErrorCallback)
 {
     cloud.setHttpStatus(kBuryPath, 502, "bad gateway");
     Outcome o;
-    BuryPointApi::sendBuryPoint(o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
+    BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
     wait(o);
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0].first, BackCode::fail);

@@ -10,18 +10,18 @@ TEST_F(ChangeShiftsApiTest, PathsAndBodies)
 {
     runRows({
         {"queryNoFinishShiftsRecord",
-         [](Outcome &o) { ChangeShiftsApi::queryNoFinishShiftsRecord(o.onError(), o.onSuccess()); },
+         [](Outcome &o) { ChangeShiftsApi::queryNoFinishShiftsRecord(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/system/operator/shift/query/nofinish", "{}"},
         {"queryFinishShiftsRecord",
          [](Outcome &o) {
-             ChangeShiftsApi::queryFinishShiftsRecord("2026-12-01 00:00:00", "2026-12-15 23:59:59", 3, o.onError(),
+             ChangeShiftsApi::queryFinishShiftsRecord(ApiContext::none(), "2026-12-01 00:00:00", "2026-12-15 23:59:59", 3, o.onError(),
                                                       o.onSuccess());
          },
          "/v1/system/operator/shift/record/query/list",
          R"({"start_time":"2026-12-01 00:00:00","end_time":"2026-12-15 23:59:59","page_num":3,"page_size":10})"},
         {"startChangeShifts", [](Outcome &) { ChangeShiftsApi::startChangeShifts(); },
          "/v1/system/operator/shift/start", R"({"remark":"","shop_id":1})", Token::merchant, false},
-        {"finishChangeShifts", [](Outcome &o) { ChangeShiftsApi::finishChangeShifts(o.onError(), o.onSuccess()); },
+        {"finishChangeShifts", [](Outcome &o) { ChangeShiftsApi::finishChangeShifts(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/system/operator/shift/finish", "{}"},
     });
 }
@@ -29,7 +29,7 @@ TEST_F(ChangeShiftsApiTest, PathsAndBodies)
 TEST_F(ChangeShiftsApiTest, OpenShiftReadsAsARecord)
 {
     Outcome o;
-    ChangeShiftsApi::queryNoFinishShiftsRecord(o.onError(), o.onSuccess());
+    ChangeShiftsApi::queryNoFinishShiftsRecord(ApiContext::none(), o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     const ChangeShifts shift = ChangeShifts::fromJson(o.successes[0]);
@@ -39,7 +39,7 @@ TEST_F(ChangeShiftsApiTest, OpenShiftReadsAsARecord)
 
     cloud.setEnvelope("/v1/system/operator/shift/finish", Json{{"code", "A0400"}, {"msg", "当前没有班次"}});
     Outcome bad;
-    ChangeShiftsApi::finishChangeShifts(bad.onError(), bad.onSuccess());
+    ChangeShiftsApi::finishChangeShifts(ApiContext::none(), bad.onError(), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0], std::make_pair(BackCode::fail, QStringLiteral("当前没有班次")));

@@ -47,42 +47,42 @@ TEST_F(CompanyApiTest, PathsAndBodies)
     const std::string editedBody = R"({"id":70001,)" + memberBody.substr(1);
     expectRows({
         {"getCompanyList customer",
-         [&](Outcome &o) { CompanyApi::getCompanyList(CompanyType::customer, list, o.onSuccess(), o.onError()); },
+         [&](Outcome &o) { CompanyApi::getCompanyList(ApiContext::none(), CompanyType::customer, list, o.onSuccess(), o.onError()); },
          "/v1/baseinfo/customer/query/list",
          R"({"page_num":1,"page_size":5,"keyword":"","hide_stopped":1,"price_level_id":2,"hide_sys":0})"},
         {"getCompanyList supplier",
-         [&](Outcome &o) { CompanyApi::getCompanyList(CompanyType::supplier, list, o.onSuccess()); },
+         [&](Outcome &o) { CompanyApi::getCompanyList(ApiContext::none(), CompanyType::supplier, list, o.onSuccess()); },
          "/v1/baseinfo/supplier/query/list", R"({"page_num":1,"page_size":5,"keyword":"","hide_stopped":1,"hide_sys":0})"},
         {"getCompanyTypeList customer",
-         [](Outcome &o) { CompanyApi::getCompanyTypeList(CompanyType::customer, o.onSuccess()); },
+         [](Outcome &o) { CompanyApi::getCompanyTypeList(ApiContext::none(), CompanyType::customer, o.onSuccess()); },
          "/v1/baseinfo/customertype/query/list", "{}"},
         {"getCompanyTypeList supplier",
-         [](Outcome &o) { CompanyApi::getCompanyTypeList(CompanyType::supplier, o.onSuccess(), o.onError()); },
+         [](Outcome &o) { CompanyApi::getCompanyTypeList(ApiContext::none(), CompanyType::supplier, o.onSuccess(), o.onError()); },
          "/v1/baseinfo/suppliertype/query/list", "{}"},
-        {"getPriceLevelList", [](Outcome &o) { CompanyApi::getPriceLevelList(o.onSuccess()); },
+        {"getPriceLevelList", [](Outcome &o) { CompanyApi::getPriceLevelList(ApiContext::none(), o.onSuccess()); },
          "/v1/baseinfo/pricelevel/list", "{}"},
-        {"getCompanyDetail", [](Outcome &o) { CompanyApi::getCompanyDetail(70001, o.onError(), o.onSuccess()); },
+        {"getCompanyDetail", [](Outcome &o) { CompanyApi::getCompanyDetail(ApiContext::none(), 70001, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/customer/query/detail", R"({"id":70001,"need_rec_info":false})"},
         {"addCompany customer",
-         [&](Outcome &o) { CompanyApi::addCompany(CompanyType::customer, member, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { CompanyApi::addCompany(ApiContext::none(), CompanyType::customer, member, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/customer/insert", memberBody},
         {"addCompany supplier",
-         [&](Outcome &o) { CompanyApi::addCompany(CompanyType::supplier, member, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { CompanyApi::addCompany(ApiContext::none(), CompanyType::supplier, member, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/supplier/insert", memberBody},
         {"updateCompany customer",
-         [&](Outcome &o) { CompanyApi::updateCompany(CompanyType::customer, edited, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { CompanyApi::updateCompany(ApiContext::none(), CompanyType::customer, edited, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/customer/update", editedBody},
         {"updateCompany supplier",
-         [&](Outcome &o) { CompanyApi::updateCompany(CompanyType::supplier, edited, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { CompanyApi::updateCompany(ApiContext::none(), CompanyType::supplier, edited, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/supplier/update", editedBody},
         {"deleteCompany customer",
-         [](Outcome &o) { CompanyApi::deleteCompany(70001, CompanyType::customer, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { CompanyApi::deleteCompany(ApiContext::none(), 70001, CompanyType::customer, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/customer/delete", R"({"id":70001})"},
         {"deleteCompany supplier",
-         [](Outcome &o) { CompanyApi::deleteCompany(60001, CompanyType::supplier, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { CompanyApi::deleteCompany(ApiContext::none(), 60001, CompanyType::supplier, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/supplier/delete", R"({"id":60001})"},
         {"disableCompany",
-         [](Outcome &o) { CompanyApi::disableCompany({70001, 70002}, 2, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { CompanyApi::disableCompany(ApiContext::none(), {70001, 70002}, 2, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/customer/batch/update/status/selected", R"({"ids":[70001,70002],"status":2})"},
     });
 }
@@ -93,7 +93,7 @@ TEST_F(CompanyApiTest, AddCompanyBodyHasNoNulls)
     r.bonus_change = BonusChange{};
     r.bonus_change->real_value = 10.0;
     Outcome o;
-    CompanyApi::addCompany(CompanyType::customer, r, o.onError(), o.onSuccess());
+    CompanyApi::addCompany(ApiContext::none(), CompanyType::customer, r, o.onError(), o.onSuccess());
     wait(o);
     const Json body = lastBody("/v1/baseinfo/customer/insert");
     ASSERT_TRUE(body.is_object());
@@ -111,7 +111,7 @@ TEST_F(CompanyApiTest, AddCompanyReportsTheUsageEventBeforeTheCallback)
         buryPoints.clear();
         size_t eventsAtCallback = 99;
         Outcome o;
-        CompanyApi::addCompany(kind, newMember(), o.onError(), [&](BackCode c, const QString &m, const Json &r) {
+        CompanyApi::addCompany(ApiContext::none(), kind, newMember(), o.onError(), [&](BackCode c, const QString &m, const Json &r) {
             eventsAtCallback = buryPoints.size();
             o.onSuccess()(c, m, r);
         });
@@ -125,7 +125,7 @@ TEST_F(CompanyApiTest, AddCompanyReportsTheUsageEventBeforeTheCallback)
     failPath("/v1/baseinfo/customer/insert", "A0451", "会员已存在");
     buryPoints.clear();
     Outcome bad;
-    CompanyApi::addCompany(CompanyType::customer, newMember(), bad.onError(), bad.onSuccess());
+    CompanyApi::addCompany(ApiContext::none(), CompanyType::customer, newMember(), bad.onError(), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0], std::make_pair(BackCode::a0451, QStringLiteral("会员已存在")));
@@ -138,7 +138,7 @@ TEST_F(CompanyApiTest, DetailWithCancelledTokenCallsNothing)
     cloud.setDelay("/v1/baseinfo/customer/query/detail", 300);
     auto token = std::make_shared<CancelToken>();
     Outcome o;
-    CompanyApi::getCompanyDetail(70001, o.onError(), o.onSuccess(), token);
+    CompanyApi::getCompanyDetail(token, 70001, o.onError(), o.onSuccess());
     testkit::waitUntil([&] { return cloud.requestCount("/v1/baseinfo/customer/query/detail") > 0; });
     token->cancel();
     testkit::spin(500);
@@ -148,8 +148,8 @@ TEST_F(CompanyApiTest, DetailWithCancelledTokenCallsNothing)
 TEST_F(CompanyApiTest, FixtureAnswersReadAsTheirRecords)
 {
     Outcome detail, list;
-    CompanyApi::getCompanyDetail(70001, detail.onError(), detail.onSuccess());
-    CompanyApi::getCompanyList(CompanyType::customer, listRequest(), list.onSuccess());
+    CompanyApi::getCompanyDetail(ApiContext::none(), 70001, detail.onError(), detail.onSuccess());
+    CompanyApi::getCompanyList(ApiContext::none(), CompanyType::customer, listRequest(), list.onSuccess());
     wait(detail);
     wait(list);
     ASSERT_EQ(detail.successes.size(), 1u);
@@ -182,26 +182,26 @@ TEST_F(PrestoreApiTest, PathsAndBodies)
     expectRows({
         {"getBonusRecord",
          [](Outcome &o) {
-             PrestoreApi::getBonusRecord(70001, 2, "2026-12-01", "2026-12-15", o.onError(), o.onSuccess());
+             PrestoreApi::getBonusRecord(ApiContext::none(), 70001, 2, "2026-12-01", "2026-12-15", o.onError(), o.onSuccess());
          },
          "/v1/bill/bonus/record/query",
          R"({"company_id":70001,"page_num":2,"page_size":10,"start_time":"2026-12-01","end_time":"2026-12-15"})"},
         {"getPrestoreRecord",
          [](Outcome &o) {
-             PrestoreApi::getPrestoreRecord(70001, 1, "2026-12-01", "2026-12-15", 3, o.onError(), o.onSuccess());
+             PrestoreApi::getPrestoreRecord(ApiContext::none(), 70001, 1, "2026-12-01", "2026-12-15", 3, o.onError(), o.onSuccess());
          },
          "/v1/bill/prepaid/record",
          R"({"company_id":70001,"page_num":1,"page_size":10,"start_time":"2026-12-01","end_time":"2026-12-15","type":3})"},
         {"getPrestoreStoredRecord",
          [](Outcome &o) {
-             PrestoreApi::getPrestoreStoredRecord("王", 1, "", "", 0, o.onError(), o.onSuccess());
+             PrestoreApi::getPrestoreStoredRecord(ApiContext::none(), "王", 1, "", "", 0, o.onError(), o.onSuccess());
          },
          "/v1/bill/prepaid/stored/record",
          R"({"company_strcmp":"王","page_num":1,"page_size":10,"start_time":"","end_time":"","type":0})"},
-        {"addPreStore", [&](Outcome &o) { PrestoreApi::addPreStore(o.onError(), recharge, o.onSuccess()); },
+        {"addPreStore", [&](Outcome &o) { PrestoreApi::addPreStore(ApiContext::none(), o.onError(), recharge, o.onSuccess()); },
          "/v1/bill/prepaid/recharge",
          R"({"company_id":70001,"acct_id":11,"online_pay":0,"recharge_amt":200.0,"remark":"","shop_id":1,"gift_amt":20.0})"},
-        {"prepaidRefund", [&](Outcome &o) { PrestoreApi::prepaidRefund(o.onError(), refund, o.onSuccess()); },
+        {"prepaidRefund", [&](Outcome &o) { PrestoreApi::prepaidRefund(ApiContext::none(), o.onError(), refund, o.onSuccess()); },
          "/v1/bill/prepaid/refund",
          R"({"company_id":70001,"acct_id":11,"remark":"退卡","refund_amt":240.0,"shop_id":1})"},
     });
@@ -215,7 +215,7 @@ TEST_F(PrestoreApiTest, RechargeEventBeforeCallbackMarksAfter)
     r.recharge_amt = 50.0;
     QStringList seen;
     Outcome o;
-    PrestoreApi::addPreStore(o.onError(), r, [&](BackCode c, const QString &m, const Json &res) {
+    PrestoreApi::addPreStore(ApiContext::none(), o.onError(), r, [&](BackCode c, const QString &m, const Json &res) {
         seen << QStringLiteral("events=%1 marks=%2").arg(buryPoints.size()).arg(marks.size());
         o.onSuccess()(c, m, res);
     });
@@ -231,7 +231,7 @@ TEST_F(PrestoreApiTest, RechargeEventBeforeCallbackMarksAfter)
     marks.clear();
     failPath("/v1/bill/prepaid/recharge", "A0625", "等待用户付款");
     Outcome bad;
-    PrestoreApi::addPreStore(bad.onError(), r, bad.onSuccess());
+    PrestoreApi::addPreStore(ApiContext::none(), bad.onError(), r, bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0].first, BackCode::a0625);
@@ -243,13 +243,13 @@ TEST_F(PrestoreApiTest, RechargeEventBeforeCallbackMarksAfter)
 TEST_F(PrestoreApiTest, RefundMarksTheFundFlowOnlyOnSuccess)
 {
     Outcome ok;
-    PrestoreApi::prepaidRefund(ok.onError(), {}, ok.onSuccess());
+    PrestoreApi::prepaidRefund(ApiContext::none(), ok.onError(), {}, ok.onSuccess());
     wait(ok);
     EXPECT_EQ(marks, QStringList{"FinancialAnalysisLogic"});
     marks.clear();
     failPath("/v1/bill/prepaid/refund");
     Outcome bad;
-    PrestoreApi::prepaidRefund(bad.onError(), {}, bad.onSuccess());
+    PrestoreApi::prepaidRefund(ApiContext::none(), bad.onError(), {}, bad.onSuccess());
     wait(bad);
     EXPECT_EQ(bad.errors.size(), 1u);
     EXPECT_TRUE(marks.isEmpty());
@@ -260,23 +260,23 @@ class AcctApiTest : public EndpointTest {};
 TEST_F(AcctApiTest, PathsAndBodies)
 {
     expectRows({
-        {"queryPayeeAccts", [](Outcome &o) { AcctApi::queryPayeeAccts(0, o.onError(), o.onSuccess()); },
+        {"queryPayeeAccts", [](Outcome &o) { AcctApi::queryPayeeAccts(ApiContext::none(), 0, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/accountshop/payee/list", R"({"shop_id":0,"need_online":true})"},
-        {"queryOnlineAccts", [](Outcome &o) { AcctApi::queryOnlineAccts(o.onError(), o.onSuccess()); },
+        {"queryOnlineAccts", [](Outcome &o) { AcctApi::queryOnlineAccts(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/baseinfo/accountonline/list", "{}"},
-        {"queryApplyPayMerchantUrl", [](Outcome &o) { AcctApi::queryApplyPayMerchantUrl(o.onSuccess()); },
+        {"queryApplyPayMerchantUrl", [](Outcome &o) { AcctApi::queryApplyPayMerchantUrl(ApiContext::none(), o.onSuccess()); },
          "/v1/pay/merchant/apply", "{}"},
         {"queryOnlineAcctDetailInfo",
-         [](Outcome &o) { AcctApi::queryOnlineAcctDetailInfo(o.onError(), 3101, o.onSuccess()); },
+         [](Outcome &o) { AcctApi::queryOnlineAcctDetailInfo(ApiContext::none(), o.onError(), 3101, o.onSuccess()); },
          "/v1/baseinfo/accountonline/detail", R"({"id":3101})"},
     });
 }
 
 TEST_F(AcctApiTest, DetailOfAccountZeroIsRefusedWithAnAnswer)
 {
-    ApiHooks::instance().translate = [](const QString &t) { return QStringLiteral("译:") + t; };
+    I18nText::registerTable(QStringLiteral("zh_CN"), {{QStringLiteral("账户id不正确"), QStringLiteral("译:账户id不正确")}});
     Outcome o;
-    AcctApi::queryOnlineAcctDetailInfo(o.onError(), 0, o.onSuccess());
+    AcctApi::queryOnlineAcctDetailInfo(ApiContext::none(), o.onError(), 0, o.onSuccess());
     EXPECT_EQ(toasts, QStringList{"译:账户id不正确"});
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("译:账户id不正确")));
@@ -288,8 +288,8 @@ TEST_F(AcctApiTest, DetailOfAccountZeroIsRefusedWithAnAnswer)
 TEST_F(AcctApiTest, FixtureAnswersReadAsTheirRecords)
 {
     Outcome payees, url;
-    AcctApi::queryPayeeAccts(0, payees.onError(), payees.onSuccess());
-    AcctApi::queryApplyPayMerchantUrl(url.onSuccess());
+    AcctApi::queryPayeeAccts(ApiContext::none(), 0, payees.onError(), payees.onSuccess());
+    AcctApi::queryApplyPayMerchantUrl(ApiContext::none(), url.onSuccess());
     wait(payees);
     wait(url);
     ASSERT_EQ(payees.successes.size(), 1u);

@@ -35,7 +35,7 @@ TEST_F(DemoFlow, SignInPickTheMerchantAndReadTheShop)
 {
     NCLogin nc;
     Outcome login;
-    LoginApi::usernamePasswordLogin(login.onError(), nc, login.onSuccess(),
+    LoginApi::usernamePasswordLogin(ApiContext::none(), login.onError(), nc, login.onSuccess(),
                                     UserAcct{"13800000000", "", "Demo-123", "86"});
     wait(login);
     ASSERT_EQ(login.successes.size(), 1u) << (login.errors.empty() ? "" : login.errors[0].second.toStdString());
@@ -43,7 +43,7 @@ TEST_F(DemoFlow, SignInPickTheMerchantAndReadTheShop)
     userToken = Check::checkStringValue(UserStorage::getUserInfo()["access_token"]);
 
     Outcome corps;
-    UserCorpApi::fetchCorporationList(corps.onError(), corps.onSuccess());
+    UserCorpApi::fetchCorporationList(ApiContext::none(), corps.onError(), corps.onSuccess());
     wait(corps);
     ASSERT_EQ(corps.successes.size(), 1u);
     const Json list = Check::checkListValue(corps.successes[0]["list"]);
@@ -52,7 +52,7 @@ TEST_F(DemoFlow, SignInPickTheMerchantAndReadTheShop)
     EXPECT_GT(corpId, 0);
 
     Outcome enter;
-    UserCorpApi::loginCorporation(corpId, 0, enter.onError(), enter.onSuccess());
+    UserCorpApi::loginCorporation(ApiContext::none(), corpId, 0, enter.onError(), enter.onSuccess());
     wait(enter);
     ASSERT_EQ(enter.successes.size(), 1u);
     EXPECT_TRUE(UserStorage::isLogin());
@@ -60,7 +60,7 @@ TEST_F(DemoFlow, SignInPickTheMerchantAndReadTheShop)
     EXPECT_FALSE(merchantToken.isEmpty());
 
     Outcome settings;
-    FuncSettingApi::queryAllSettings(settings.onError(), settings.onSuccess());
+    FuncSettingApi::queryAllSettings(ApiContext::none(), settings.onError(), settings.onSuccess());
     wait(settings);
     ASSERT_EQ(settings.successes.size(), 1u);
     EXPECT_FALSE(SettingStorage::getBillSetting().empty());
@@ -68,7 +68,7 @@ TEST_F(DemoFlow, SignInPickTheMerchantAndReadTheShop)
     ProductTransRequest goods;
     goods.page_size = 20;
     Outcome page;
-    ProductApi::queryProductList(goods, page.onError(), page.onSuccess());
+    ProductApi::queryProductList(ApiContext::none(), goods, page.onError(), page.onSuccess());
     wait(page);
     ASSERT_EQ(page.successes.size(), 1u);
     const ProductTrans trans = ProductTrans::fromJson(page.successes[0]);
@@ -76,7 +76,7 @@ TEST_F(DemoFlow, SignInPickTheMerchantAndReadTheShop)
     EXPECT_GE(trans.total, 50);
 
     Outcome sales;
-    SaleApi::querySaleList(CommonTransRequest{}, sales.onError(), sales.onSuccess());
+    SaleApi::querySaleList(ApiContext::none(), CommonTransRequest{}, sales.onError(), sales.onSuccess());
     wait(sales);
     ASSERT_EQ(sales.successes.size(), 1u);
     EXPECT_FALSE(Check::checkListValue(sales.successes[0]["list"]).empty());

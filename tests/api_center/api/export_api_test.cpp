@@ -39,31 +39,31 @@ TEST_F(ExportApiTest, PathsAndBodies)
     const std::string q = query.dump();
     expectRows({
         {"queryFileCenter stockFlow",
-         [](Outcome &o) { ExportApi::queryFileCenter(ExportType::stockFlow, o.onError(), 2, o.onSuccess()); },
+         [](Outcome &o) { ExportApi::queryFileCenter(ApiContext::none(), ExportType::stockFlow, o.onError(), 2, o.onSuccess()); },
          "/v1/baseinfo/filecenter/query/list", R"({"model_type":3,"content_type":3,"page_num":2,"page_size":10})"},
         {"queryFileCenter none",
-         [](Outcome &o) { ExportApi::queryFileCenter(ExportType::none, o.onError(), 1, o.onSuccess()); },
+         [](Outcome &o) { ExportApi::queryFileCenter(ApiContext::none(), ExportType::none, o.onError(), 1, o.onSuccess()); },
          "/v1/baseinfo/filecenter/query/list", R"({"model_type":0,"content_type":0,"page_num":1,"page_size":10})"},
         {"queryFileCenterByIds",
-         [](Outcome &o) { ExportApi::queryFileCenterByIds({90012, 90013}, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { ExportApi::queryFileCenterByIds(ApiContext::none(), {90012, 90013}, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/filecenter/query/by/ids", R"({"ids":[90012,90013]})"},
-        {"exportProductTemplate", [](Outcome &o) { ExportApi::exportProductTemplate(o.onError(), o.onSuccess()); },
+        {"exportProductTemplate", [](Outcome &o) { ExportApi::exportProductTemplate(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/baseinfo/export/product/import", R"({"type":5})"},
-        {"exportSaleList", [&](Outcome &o) { ExportApi::exportSaleList(filter, o.onError(), o.onSuccess()); },
+        {"exportSaleList", [&](Outcome &o) { ExportApi::exportSaleList(ApiContext::none(), filter, o.onError(), o.onSuccess()); },
          "/v1/bill/export/retail/sale",
          R"({"type":"ALL","start_date":"2026-12-01","end_date":"2026-12-15","operator_id":10001,"status":"NORMAL",)"
          R"("strcmp":"苹果","pay_status":"ALL"})"},
-        {"exportSaleList, unset optionals", [&](Outcome &o) { ExportApi::exportSaleList(bare, o.onError(), o.onSuccess()); },
+        {"exportSaleList, unset optionals", [&](Outcome &o) { ExportApi::exportSaleList(ApiContext::none(), bare, o.onError(), o.onSuccess()); },
          "/v1/bill/export/retail/sale", R"({"start_date":"","end_date":"","status":"NORMAL","strcmp":""})"},
-        {"exportSaleReport", [&](Outcome &o) { ExportApi::exportSaleReport(query, o.onError(), o.onSuccess()); },
+        {"exportSaleReport", [&](Outcome &o) { ExportApi::exportSaleReport(ApiContext::none(), query, o.onError(), o.onSuccess()); },
          "/v1/bill/export/sale/retail/statistics/list", q},
-        {"exportProductReport", [&](Outcome &o) { ExportApi::exportProductReport(query, o.onError(), o.onSuccess()); },
+        {"exportProductReport", [&](Outcome &o) { ExportApi::exportProductReport(ApiContext::none(), query, o.onError(), o.onSuccess()); },
          "/v1/report/export/sale/statistics/product", q},
-        {"exportStockReport", [&](Outcome &o) { ExportApi::exportStockReport(query, o.onError(), o.onSuccess()); },
+        {"exportStockReport", [&](Outcome &o) { ExportApi::exportStockReport(ApiContext::none(), query, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/export/product/stock", q},
-        {"exportStockFlow", [&](Outcome &o) { ExportApi::exportStockFlow(query, o.onError(), o.onSuccess()); },
+        {"exportStockFlow", [&](Outcome &o) { ExportApi::exportStockFlow(ApiContext::none(), query, o.onError(), o.onSuccess()); },
          "/v1/report/export/stock/statistic/qty", q},
-        {"exportFundReport", [&](Outcome &o) { ExportApi::exportFundReport(query, o.onError(), o.onSuccess()); },
+        {"exportFundReport", [&](Outcome &o) { ExportApi::exportFundReport(ApiContext::none(), query, o.onError(), o.onSuccess()); },
          "/v1/report/export/fund/retail/flow", q},
     });
 }
@@ -71,7 +71,7 @@ TEST_F(ExportApiTest, PathsAndBodies)
 TEST_F(ExportApiTest, FileCentrePageReadsAsTasks)
 {
     Outcome o;
-    ExportApi::queryFileCenter(ExportType::sale, o.onError(), 1, o.onSuccess());
+    ExportApi::queryFileCenter(ApiContext::none(), ExportType::sale, o.onError(), 1, o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     const Json &page = o.successes[0];
@@ -83,7 +83,7 @@ TEST_F(ExportApiTest, FileCentrePageReadsAsTasks)
 
     refuse("/v1/baseinfo/filecenter/query/list", "查询失败");
     Outcome bad;
-    ExportApi::queryFileCenter(ExportType::sale, bad.onError(), 1, bad.onSuccess());
+    ExportApi::queryFileCenter(ApiContext::none(), ExportType::sale, bad.onError(), 1, bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0].second, QStringLiteral("查询失败"));

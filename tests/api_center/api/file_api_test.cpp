@@ -49,7 +49,7 @@ protected:
     Outcome upload(const QString &file)
     {
         auto o = std::make_shared<Outcome>();
-        FileApi::uploadPicture(
+        FileApi::uploadPicture(ApiContext::none(), 
             file, WherePhoto::product, [o](BackCode c, const QString &m) { o->errors.emplace_back(c, m); },
             [o](qint64 a, qint64) { o->lastSent = a; },
             [o](BackCode, const QString &, const Json &r) { o->successes.push_back(r); });
@@ -123,7 +123,7 @@ protected:
     Got download(const std::string &path, const QString &target, const QByteArray &expected = {})
     {
         auto g = std::make_shared<Got>();
-        FileApi::downloadFile(
+        FileApi::downloadFile(ApiContext::none(), 
             base + QString::fromStdString(path), target,
             [g, target, expected](qint64 received, qint64 total) {
                 g->progress.emplace_back(received, total);

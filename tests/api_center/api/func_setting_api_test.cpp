@@ -30,23 +30,23 @@ TEST_F(FuncSettingApiTest, PathsAndBodies)
 {
     expectRows({
         {"modifyProductSettings: the whole group, the key changed in place",
-         [](Outcome &o) { FuncSettingApi::modifyProductSettings(o.onError(), "hide_no_stock_product", o.onSuccess(), 1); },
+         [](Outcome &o) { FuncSettingApi::modifyProductSettings(ApiContext::none(), o.onError(), "hide_no_stock_product", o.onSuccess(), 1); },
          "/v1/system/setting/product/update", R"({"enable_product_stock":1,"hide_no_stock_product":1})"},
         {"modifyBillSettings: an absent key is added",
-         [](Outcome &o) { FuncSettingApi::modifyBillSettings(o.onError(), "receipt_voice", o.onSuccess(), 0); },
+         [](Outcome &o) { FuncSettingApi::modifyBillSettings(ApiContext::none(), o.onError(), "receipt_voice", o.onSuccess(), 0); },
          "/v1/system/setting/bill/update",
          R"({"payment_way":2,"bill_discount_values":[0.9],"bill_preferential_values":[5],"receipt_voice":0})"},
         {"modifyCommonSettings",
-         [](Outcome &o) { FuncSettingApi::modifyCommonSettings(o.onError(), "cashier_hide_sidebar", o.onSuccess(), 1); },
+         [](Outcome &o) { FuncSettingApi::modifyCommonSettings(ApiContext::none(), o.onError(), "cashier_hide_sidebar", o.onSuccess(), 1); },
          "/v1/system/setting/common/update", R"({"price_float_num":2,"cashier_hide_sidebar":1})"},
         {"modifyPreferentialSettings",
          [](Outcome &o) {
-             FuncSettingApi::modifyPreferentialSettings(Json{0.95, 0.8}, Json{1, 10}, o.onError(), o.onSuccess());
+             FuncSettingApi::modifyPreferentialSettings(ApiContext::none(), Json{0.95, 0.8}, Json{1, 10}, o.onError(), o.onSuccess());
          },
          "/v1/system/setting/bill/preferential/update",
          R"({"bill_discount_values":[0.95,0.8],"bill_preferential_values":[1,10]})"},
         // Last: its answer replaces the stored groups the rows above send.
-        {"queryAllSettings", [](Outcome &o) { FuncSettingApi::queryAllSettings(o.onError(), o.onSuccess()); }, kBatch,
+        {"queryAllSettings", [](Outcome &o) { FuncSettingApi::queryAllSettings(ApiContext::none(), o.onError(), o.onSuccess()); }, kBatch,
          "{}"},
     });
 }
@@ -64,7 +64,7 @@ TEST_F(FuncSettingApiTest, QueryAllSettingsStoresTheFiveGroupsBeforeTheCaller)
     cloud.setData(kBatch, answer);
     Outcome o;
     Json billWhenCalled;
-    FuncSettingApi::queryAllSettings(o.onError(), [&](BackCode c, const QString &m, const Json &r) {
+    FuncSettingApi::queryAllSettings(ApiContext::none(), o.onError(), [&](BackCode c, const QString &m, const Json &r) {
         billWhenCalled = SettingStorage::getBillSetting();
         o.onSuccess()(c, m, r);
     });
@@ -81,7 +81,7 @@ TEST_F(FuncSettingApiTest, QueryAllSettingsStoresTheFiveGroupsBeforeTheCaller)
     // A missing group empties its copy: the answer is the server's whole state.
     cloud.setData(kBatch, Json{{"bill_setting", {{"payment_way", 3}}}});
     Outcome again;
-    FuncSettingApi::queryAllSettings(nullptr, again.onSuccess());
+    FuncSettingApi::queryAllSettings(ApiContext::none(), nullptr, again.onSuccess());
     wait(again);
     EXPECT_EQ(stored(SettingCfgKey::bill), Json({{"payment_way", 3}}));
     EXPECT_EQ(stored(SettingCfgKey::common), Json::object());
@@ -94,7 +94,7 @@ TEST_F(FuncSettingApiTest, QueryAllSettingsFailureStoresNothing)
     const Json common = stored(SettingCfgKey::common);
     refuse(kBatch, "系统繁忙");
     Outcome o;
-    FuncSettingApi::queryAllSettings(o.onError(), o.onSuccess());
+    FuncSettingApi::queryAllSettings(ApiContext::none(), o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0].second, QStringLiteral("系统繁忙"));
@@ -104,7 +104,7 @@ TEST_F(FuncSettingApiTest, QueryAllSettingsFailureStoresNothing)
     EXPECT_EQ(stored(SettingCfgKey::common), common);
 
     // Without callbacks a failure is dropped quietly.
-    FuncSettingApi::queryAllSettings();
+    FuncSettingApi::queryAllSettings(ApiContext::none());
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kBatch) == 2; }));
     testkit::spin(50);
     EXPECT_EQ(stored(SettingCfgKey::bill), bill);
@@ -123,14 +123,14 @@ TEST_F(FuncSettingApiTest, ModifiedGroupStoredOnlyOnSuccess)
     const std::vector<Row> rows = {
         {"product", "/v1/system/setting/product/update", SettingCfgKey::product,
          [](ApiErrorCallBack e, ApiSuccessCallBack s) {
-             FuncSettingApi::modifyProductSettings(e, "enable_intelligent_search", s, 1);
+             FuncSettingApi::modifyProductSettings(ApiContext::none(), e, "enable_intelligent_search", s, 1);
          },
          Json{{"enable_product_stock", 1}, {"hide_no_stock_product", 0}, {"enable_intelligent_search", 1}}},
         {"bill", "/v1/system/setting/bill/update", SettingCfgKey::bill,
-         [](ApiErrorCallBack e, ApiSuccessCallBack s) { FuncSettingApi::modifyBillSettings(e, "payment_way", s, 3); },
+         [](ApiErrorCallBack e, ApiSuccessCallBack s) { FuncSettingApi::modifyBillSettings(ApiContext::none(), e, "payment_way", s, 3); },
          Json{{"payment_way", 3}, {"bill_discount_values", Json::array({0.9})}, {"bill_preferential_values", Json::array({5})}}},
         {"common", "/v1/system/setting/common/update", SettingCfgKey::common,
-         [](ApiErrorCallBack e, ApiSuccessCallBack s) { FuncSettingApi::modifyCommonSettings(e, "price_float_num", s, 4); },
+         [](ApiErrorCallBack e, ApiSuccessCallBack s) { FuncSettingApi::modifyCommonSettings(ApiContext::none(), e, "price_float_num", s, 4); },
          Json{{"price_float_num", 4}, {"cashier_hide_sidebar", 0}}},
     };
     for (const Row &row : rows) {
@@ -168,14 +168,14 @@ TEST_F(FuncSettingApiTest, PreferentialListsReplaceTheirTwoEntriesOnly)
 
     refuse(path);
     Outcome bad;
-    FuncSettingApi::modifyPreferentialSettings(Json::array({0.7}), Json::array({2}), bad.onError(), bad.onSuccess());
+    FuncSettingApi::modifyPreferentialSettings(ApiContext::none(), Json::array({0.7}), Json::array({2}), bad.onError(), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(stored(SettingCfgKey::bill)["bill_discount_values"], Json::array({0.9}));
 
     cloud.clearBehaviours();
     Outcome o;
-    FuncSettingApi::modifyPreferentialSettings(Json{0.95, 0.8}, Json::array(), o.onError(), o.onSuccess());
+    FuncSettingApi::modifyPreferentialSettings(ApiContext::none(), Json{0.95, 0.8}, Json::array(), o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     EXPECT_EQ(stored(SettingCfgKey::bill),

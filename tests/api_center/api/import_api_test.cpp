@@ -34,13 +34,13 @@ TEST_F(ImportApiTest, PathsAndBodies)
 {
     expectRows({
         {"fetchImportRecords member",
-         [](Outcome &o) { ImportApi::fetchImportRecords(ImportType::member, o.onError(), 3, o.onSuccess()); },
+         [](Outcome &o) { ImportApi::fetchImportRecords(ApiContext::none(), ImportType::member, o.onError(), 3, o.onSuccess()); },
          "/v1/baseinfo/import/query", R"({"type":"member","page_num":3,"page_size":30})"},
         {"fetchImportRecords none",
-         [](Outcome &o) { ImportApi::fetchImportRecords(ImportType::none, o.onError(), 1, o.onSuccess()); },
+         [](Outcome &o) { ImportApi::fetchImportRecords(ApiContext::none(), ImportType::none, o.onError(), 1, o.onSuccess()); },
          "/v1/baseinfo/import/query", R"({"type":"","page_num":1,"page_size":30})"},
         {"fetchImportTemplate product",
-         [](Outcome &o) { ImportApi::fetchImportTemplate(ImportType::product, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { ImportApi::fetchImportTemplate(ApiContext::none(), ImportType::product, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/import/template", R"({"type":"product"})"},
     });
 }
@@ -57,7 +57,7 @@ TEST_F(ImportApiTest, ImportDataUploadsTheSheetsToTheKindsPath)
         SCOPED_TRACE(path);
         cloud.clearRequests();
         Outcome o;
-        ImportApi::importData(type, {members}, o.onError(), o.onSuccess());
+        ImportApi::importData(ApiContext::none(), type, {members}, o.onError(), o.onSuccess());
         wait(o);
         ASSERT_EQ(o.successes.size(), 1u);
         EXPECT_EQ(cloud.requestCount(), 1u);
@@ -76,14 +76,14 @@ TEST_F(ImportApiTest, ImportFailuresReachTheErrorCallback)
 {
     refuse("/v1/baseinfo/import/member/create", "文件格式不正确");
     Outcome o;
-    ImportApi::importData(ImportType::member, {sheet("m.xlsx")}, o.onError(), o.onSuccess());
+    ImportApi::importData(ApiContext::none(), ImportType::member, {sheet("m.xlsx")}, o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0].second, QStringLiteral("文件格式不正确"));
 
     online = false;
     Outcome offline;
-    ImportApi::importData(ImportType::product, {sheet("p.xlsx")}, offline.onError(), offline.onSuccess());
+    ImportApi::importData(ApiContext::none(), ImportType::product, {sheet("p.xlsx")}, offline.onError(), offline.onSuccess());
     wait(offline);
     ASSERT_EQ(offline.errors.size(), 1u);
     EXPECT_EQ(offline.errors[0].second, QStringLiteral("网络不稳定，请检查您的网络"));
@@ -92,7 +92,7 @@ TEST_F(ImportApiTest, ImportFailuresReachTheErrorCallback)
     online = true;
     cloud.clearRequests();
     Outcome none;
-    ImportApi::importData(ImportType::none, {sheet("n.xlsx")}, none.onError(), none.onSuccess());
+    ImportApi::importData(ApiContext::none(), ImportType::none, {sheet("n.xlsx")}, none.onError(), none.onSuccess());
     ASSERT_EQ(none.errors.size(), 1u);
     EXPECT_EQ(none.errors[0].first, BackCode::fail);
     testkit::spin(50);
@@ -102,7 +102,7 @@ TEST_F(ImportApiTest, ImportFailuresReachTheErrorCallback)
 TEST_F(ImportApiTest, RecordsPageReadsAsTasks)
 {
     Outcome o;
-    ImportApi::fetchImportRecords(ImportType::member, o.onError(), 1, o.onSuccess());
+    ImportApi::fetchImportRecords(ApiContext::none(), ImportType::member, o.onError(), 1, o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     const ImportTask t = ImportTask::fromJson(o.successes[0]["list"][0]);

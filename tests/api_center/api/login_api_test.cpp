@@ -16,32 +16,32 @@ protected:
 TEST_F(LoginApiTest, PathsAndBodies)
 {
     runRows({
-        {"vCodeLogin", [&](Outcome &o) { LoginApi::vCodeLogin(acct, kSmsCode, o.onError(), o.onSuccess()); },
+        {"vCodeLogin", [&](Outcome &o) { LoginApi::vCodeLogin(ApiContext::none(), acct, kSmsCode, o.onError(), o.onSuccess()); },
          "/v1/user/auth/login/vcode",
          R"({"vcode":"802614","pack_origin":"$PO","origin":"501","device_code":"$DC","service_type":2,"ccode":"852","phone":"13812345678"})",
          Token::none},
         {"weiXinLogin",
          [&](Outcome &o) {
-             LoginApi::weiXinLogin("a@b.cn", "wxkey-1", "13812345678", "union-9", o.onError(), o.onSuccess());
+             LoginApi::weiXinLogin(ApiContext::none(), "a@b.cn", "wxkey-1", "13812345678", "union-9", o.onError(), o.onSuccess());
          },
          "/v1/user/auth/weixin/login",
          R"({"pack_origin":"$PO","device_code":"$DC","service_type":2,"origin":"501","union_id":"union-9","phone":"13812345678","email":"a@b.cn","key":"wxkey-1"})",
          Token::none},
         {"weiXinRegister",
-         [&](Outcome &o) { LoginApi::weiXinRegister("wxkey-1", "13812345678", "union-9", o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { LoginApi::weiXinRegister(ApiContext::none(), "wxkey-1", "13812345678", "union-9", o.onError(), o.onSuccess()); },
          "/v1/user/account/weixin/register",
          R"({"pack_origin":"$PO","device_code":"$DC","service_type":2,"origin":"501","union_id":"union-9","phone":"13812345678","key":"wxkey-1"})",
          Token::none},
         {"apiLoginOut", [](Outcome &) { LoginApi::apiLoginOut(); }, "/v1/user/auth/loginOut", "{}", Token::merchant,
          false},
-        {"fetchAuthCode", [](Outcome &o) { LoginApi::fetchAuthCode(o.onError(), text(o)); },
+        {"fetchAuthCode", [](Outcome &o) { LoginApi::fetchAuthCode(ApiContext::none(), o.onError(), text(o)); },
          "/v1/user/auth/auth_code/get", "{}"},
         {"usernamePasswordLogin",
-         [&](Outcome &o) { LoginApi::usernamePasswordLogin(o.onError(), nc, o.onSuccess(), acct); },
+         [&](Outcome &o) { LoginApi::usernamePasswordLogin(ApiContext::none(), o.onError(), nc, o.onSuccess(), acct); },
          "/v1/user/auth/login",
          R"({"pack_origin":"$PO","origin":"501","device_code":"$DC","service_type":2,"ccode":"852","phone":"13812345678","password":"$PW"})",
          Token::none},
-        {"demoLogin", [](Outcome &o) { LoginApi::demoLogin(o.onError(), "商超便利", o.onSuccess()); },
+        {"demoLogin", [](Outcome &o) { LoginApi::demoLogin(ApiContext::none(), o.onError(), "商超便利", o.onSuccess()); },
          "/v1/corporation/retail/demo", R"({"industry":"商超便利"})", Token::none},
     });
     EXPECT_FALSE(IEncrypt::encryptAesEncode(kPassword, acct.phone).isEmpty());
@@ -52,12 +52,12 @@ TEST_F(LoginApiTest, CustomerServiceLoginPaths)
     kefu = true;
     Http().httpConfigure().reloadTokenUrlsWhenNeed();
     runRows({
-        {"vCodeLogin", [&](Outcome &o) { LoginApi::vCodeLogin(acct, kSmsCode, o.onError(), o.onSuccess()); },
+        {"vCodeLogin", [&](Outcome &o) { LoginApi::vCodeLogin(ApiContext::none(), acct, kSmsCode, o.onError(), o.onSuccess()); },
          "/v1/user/kefu/login/vcode",
          R"({"vcode":"802614","pack_origin":"$PO","origin":"501","device_code":"$DC","service_type":2,"ccode":"852","phone":"13812345678"})",
          Token::none},
         {"usernamePasswordLogin",
-         [&](Outcome &o) { LoginApi::usernamePasswordLogin(o.onError(), nc, o.onSuccess(), acct); },
+         [&](Outcome &o) { LoginApi::usernamePasswordLogin(ApiContext::none(), o.onError(), nc, o.onSuccess(), acct); },
          "/v1/user/kefu/login",
          R"({"pack_origin":"$PO","origin":"501","device_code":"$DC","service_type":2,"ccode":"852","phone":"13812345678","password":"$PW"})",
          Token::none},
@@ -74,7 +74,7 @@ TEST_F(LoginApiTest, CaptchaPassJoinsWithTheAccountsCode)
     UserStorage::saveCCode("86");
     nc.captcha_id = "cap-77";
     Outcome o;
-    LoginApi::usernamePasswordLogin(o.onError(), nc, o.onSuccess(), acct);
+    LoginApi::usernamePasswordLogin(ApiContext::none(), o.onError(), nc, o.onSuccess(), acct);
     wait(o);
     const Json body = lastBody("/v1/user/auth/login");
     EXPECT_EQ(body["ccode"], "852");
@@ -85,7 +85,7 @@ TEST_F(LoginApiTest, CaptchaPassJoinsWithTheAccountsCode)
     // Without a captcha id the pass stays as it was and the body holds no pair.
     NCLogin none{QStringLiteral("kept"), QString()};
     Outcome p;
-    LoginApi::usernamePasswordLogin(p.onError(), none, p.onSuccess(), acct);
+    LoginApi::usernamePasswordLogin(ApiContext::none(), p.onError(), none, p.onSuccess(), acct);
     wait(p);
     const Json plain = lastBody("/v1/user/auth/login");
     EXPECT_FALSE(plain.contains("bind_key"));
@@ -106,20 +106,20 @@ TEST_F(LoginApiTest, LoginsStoreTheUserBeforeCallingBack)
     };
     const Json untouched = Json{{"way", "loginOfPhonePassword"}, {"acct", ""}};
     const std::vector<Row> rows = {
-        {"vCodeLogin", [&](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::vCodeLogin(acct, kSmsCode, e, s); },
+        {"vCodeLogin", [&](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::vCodeLogin(ApiContext::none(), acct, kSmsCode, e, s); },
          "/v1/user/auth/login/vcode", "loginRegisterOfPhoneVCode",
          Json{{"way", "loginRegisterOfPhoneVCode"}, {"acct", "13812345678"}}, {"freshUserLogin", "setUserLogin"}},
         {"usernamePasswordLogin",
-         [&](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::usernamePasswordLogin(e, nc, s, acct); },
+         [&](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::usernamePasswordLogin(ApiContext::none(), e, nc, s, acct); },
          "/v1/user/auth/login", "loginOfPhonePassword",
          Json{{"way", "loginOfPhonePassword"}, {"acct", "13812345678"}}, {"freshUserLogin", "setUserLogin"}},
         {"weiXinLogin",
-         [](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::weiXinLogin("", "k", "13812345678", "u", e, s); },
+         [](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::weiXinLogin(ApiContext::none(), "", "k", "13812345678", "u", e, s); },
          "/v1/user/auth/weixin/login", "loginWechat", Json(), {"freshUserLogin", "setUserLogin"}},
         {"weiXinRegister",
-         [](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::weiXinRegister("k", "13812345678", "u", e, s); },
+         [](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::weiXinRegister(ApiContext::none(), "k", "13812345678", "u", e, s); },
          "/v1/user/account/weixin/register", "loginWechat", Json(), {"freshUserLogin", "setUserLogin"}},
-        {"demoLogin", [](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::demoLogin(e, "服装鞋帽", s); },
+        {"demoLogin", [](ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::demoLogin(ApiContext::none(), e, "服装鞋帽", s); },
          "/v1/corporation/retail/demo", "loginOfDemo", Json(), {"freshUserLogin"}},
     };
     for (const Row &row : rows) {
@@ -150,11 +150,11 @@ TEST_F(LoginApiTest, FailedLoginsStoreNothing)
 {
     UserStorage::clearLoginInfo();
     const std::vector<std::pair<std::string, std::function<void(Outcome &)>>> calls = {
-        {"/v1/user/auth/login/vcode", [&](Outcome &o) { LoginApi::vCodeLogin(acct, kSmsCode, o.onError(), o.onSuccess()); }},
-        {"/v1/user/auth/login", [&](Outcome &o) { LoginApi::usernamePasswordLogin(o.onError(), nc, o.onSuccess(), acct); }},
-        {"/v1/user/auth/weixin/login", [](Outcome &o) { LoginApi::weiXinLogin("", "k", "p", "u", o.onError(), o.onSuccess()); }},
-        {"/v1/user/account/weixin/register", [](Outcome &o) { LoginApi::weiXinRegister("k", "p", "u", o.onError(), o.onSuccess()); }},
-        {"/v1/corporation/retail/demo", [](Outcome &o) { LoginApi::demoLogin(o.onError(), "x", o.onSuccess()); }},
+        {"/v1/user/auth/login/vcode", [&](Outcome &o) { LoginApi::vCodeLogin(ApiContext::none(), acct, kSmsCode, o.onError(), o.onSuccess()); }},
+        {"/v1/user/auth/login", [&](Outcome &o) { LoginApi::usernamePasswordLogin(ApiContext::none(), o.onError(), nc, o.onSuccess(), acct); }},
+        {"/v1/user/auth/weixin/login", [](Outcome &o) { LoginApi::weiXinLogin(ApiContext::none(), "", "k", "p", "u", o.onError(), o.onSuccess()); }},
+        {"/v1/user/account/weixin/register", [](Outcome &o) { LoginApi::weiXinRegister(ApiContext::none(), "k", "p", "u", o.onError(), o.onSuccess()); }},
+        {"/v1/corporation/retail/demo", [](Outcome &o) { LoginApi::demoLogin(ApiContext::none(), o.onError(), "x", o.onSuccess()); }},
     };
     for (const auto &[path, call] : calls) {
         SCOPED_TRACE(path);
@@ -175,14 +175,14 @@ TEST_F(LoginApiTest, FailedLoginsStoreNothing)
 TEST_F(LoginApiTest, AuthCodeIsHandedOnAsText)
 {
     Outcome o;
-    LoginApi::fetchAuthCode(o.onError(), text(o));
+    LoginApi::fetchAuthCode(ApiContext::none(), o.onError(), text(o));
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     EXPECT_EQ(o.successes[0], (Json{{"text", "ac-5d1f0e9b7c"}}));
 
     cloud.setData("/v1/user/auth/auth_code/get", Json{{"auth_code", 90210}});
     Outcome n;
-    LoginApi::fetchAuthCode(n.onError(), text(n));
+    LoginApi::fetchAuthCode(ApiContext::none(), n.onError(), text(n));
     wait(n);
     ASSERT_EQ(n.successes.size(), 1u);
     EXPECT_EQ(n.successes[0], (Json{{"text", "90210"}}));

@@ -24,24 +24,24 @@ TEST_F(MOperatorApiTest, PathsAndBodies)
     const std::string staff =
         R"({"operator_id":10005,"operator_name":"小王","phone":"13500000000","role_id":2,"ccode":"86","house_ids":[4001],"shop_ids":[3001],"email":""})";
     runRows({
-        {"fetchOperatorDetail", [](Outcome &o) { MOperatorApi::fetchOperatorDetail(o.onError(), o.onSuccess()); },
+        {"fetchOperatorDetail", [](Outcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/corporation/operator/get", R"({"operator_id":10001})"},
         {"fetchOperatorDetail (other)",
-         [](Outcome &o) { MOperatorApi::fetchOperatorDetail(o.onError(), o.onSuccess(), 10005); },
+         [](Outcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess(), 10005); },
          "/v1/corporation/operator/get", R"({"operator_id":10005})"},
-        {"fetchOperatorList", [](Outcome &o) { MOperatorApi::fetchOperatorList(2001, o.onError(), o.onSuccess()); },
+        {"fetchOperatorList", [](Outcome &o) { MOperatorApi::fetchOperatorList(ApiContext::none(), 2001, o.onError(), o.onSuccess()); },
          "/v1/corporation/operator/list/setting", R"({"page_num":1,"page_size":200,"shop_id":2001})"},
-        {"addOperator", [&](Outcome &o) { MOperatorApi::addOperator(clerk(10005), o.onError(), o.onSuccess()); },
+        {"addOperator", [&](Outcome &o) { MOperatorApi::addOperator(ApiContext::none(), clerk(10005), o.onError(), o.onSuccess()); },
          "/v1/corporation/operator/add", staff},
-        {"updateOperator", [&](Outcome &o) { MOperatorApi::updateOperator(clerk(10005), o.onError(), o.onSuccess()); },
+        {"updateOperator", [&](Outcome &o) { MOperatorApi::updateOperator(ApiContext::none(), clerk(10005), o.onError(), o.onSuccess()); },
          "/v1/corporation/operator/update", staff},
         {"updateOperatorBaseInfo",
-         [&](Outcome &o) { MOperatorApi::updateOperatorBaseInfo(clerk(10005), o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { MOperatorApi::updateOperatorBaseInfo(ApiContext::none(), clerk(10005), o.onError(), o.onSuccess()); },
          "/v1/corporation/operator/baseinfo/update", staff},
         {"updateOperatorStatus",
-         [](Outcome &o) { MOperatorApi::updateOperatorStatus(10005, "2", o.onError(), o.onSuccess()); },
+         [](Outcome &o) { MOperatorApi::updateOperatorStatus(ApiContext::none(), 10005, "2", o.onError(), o.onSuccess()); },
          "/v1/corporation/operator/status/update", R"({"operator_id":10005,"user_status":"2"})"},
-        {"sendSmsOperator", [](Outcome &o) { MOperatorApi::sendSmsOperator(10005, o.onError(), o.onSuccess()); },
+        {"sendSmsOperator", [](Outcome &o) { MOperatorApi::sendSmsOperator(ApiContext::none(), 10005, o.onError(), o.onSuccess()); },
          "/v1/corporation/operator/message/send", R"({"operator_id":10005,"send_type":"phone"})"},
     });
 }
@@ -51,7 +51,7 @@ TEST_F(MOperatorApiTest, OnlyTheCurrentUsersRecordIsStored)
     const Json other = Json{{"operator_id", 10005}, {"operator_name", "小王"}};
     cloud.setData("/v1/corporation/operator/get", other);
     Outcome o;
-    MOperatorApi::fetchOperatorDetail(nullptr, o.onSuccess(), 10005);
+    MOperatorApi::fetchOperatorDetail(ApiContext::none(), nullptr, o.onSuccess(), 10005);
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     EXPECT_TRUE(UserStorage::getOperatorInfo().empty());
@@ -59,14 +59,14 @@ TEST_F(MOperatorApiTest, OnlyTheCurrentUsersRecordIsStored)
     const Json own = Json{{"operator_id", 10001}, {"operator_name", "店长"}, {"is_owner", 1}};
     cloud.setData("/v1/corporation/operator/get", own);
     Outcome me;
-    MOperatorApi::fetchOperatorDetail(nullptr, me.onSuccess());
+    MOperatorApi::fetchOperatorDetail(ApiContext::none(), nullptr, me.onSuccess());
     wait(me);
     EXPECT_EQ(UserStorage::getOperatorInfo(), own);
 
     // A later look at a colleague keeps the stored operator.
     cloud.setData("/v1/corporation/operator/get", other);
     Outcome again;
-    MOperatorApi::fetchOperatorDetail(nullptr, again.onSuccess(), 10005);
+    MOperatorApi::fetchOperatorDetail(ApiContext::none(), nullptr, again.onSuccess(), 10005);
     wait(again);
     EXPECT_EQ(UserStorage::getOperatorInfo(), own);
 }
@@ -75,12 +75,12 @@ TEST_F(MOperatorApiTest, OperatorGuards)
 {
     const QString text = QStringLiteral("用户不存在");
     const std::vector<std::pair<const char *, std::function<void(Outcome &)>>> rows = {
-        {"updateOperator", [&](Outcome &o) { MOperatorApi::updateOperator(clerk(0), o.onError(), o.onSuccess()); }},
+        {"updateOperator", [&](Outcome &o) { MOperatorApi::updateOperator(ApiContext::none(), clerk(0), o.onError(), o.onSuccess()); }},
         {"updateOperatorBaseInfo",
-         [&](Outcome &o) { MOperatorApi::updateOperatorBaseInfo(clerk(-3), o.onError(), o.onSuccess()); }},
-        {"updateOperatorStatus", [](Outcome &o) { MOperatorApi::updateOperatorStatus(0, "1", o.onError(), o.onSuccess()); }},
-        {"sendSmsOperator", [](Outcome &o) { MOperatorApi::sendSmsOperator(0, o.onError(), o.onSuccess()); }},
-        {"fetchOperatorDetail", [](Outcome &o) { MOperatorApi::fetchOperatorDetail(o.onError(), o.onSuccess(), 0); }},
+         [&](Outcome &o) { MOperatorApi::updateOperatorBaseInfo(ApiContext::none(), clerk(-3), o.onError(), o.onSuccess()); }},
+        {"updateOperatorStatus", [](Outcome &o) { MOperatorApi::updateOperatorStatus(ApiContext::none(), 0, "1", o.onError(), o.onSuccess()); }},
+        {"sendSmsOperator", [](Outcome &o) { MOperatorApi::sendSmsOperator(ApiContext::none(), 0, o.onError(), o.onSuccess()); }},
+        {"fetchOperatorDetail", [](Outcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess(), 0); }},
     };
     for (const auto &[name, call] : rows) {
         SCOPED_TRACE(name);
@@ -88,10 +88,10 @@ TEST_F(MOperatorApiTest, OperatorGuards)
     }
     // No stored user: the detail of "me" is refused too.
     UserStorage::clearUserInfo();
-    expectRefused([](Outcome &o) { MOperatorApi::fetchOperatorDetail(o.onError(), o.onSuccess()); }, text);
+    expectRefused([](Outcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess()); }, text);
     // A new member has no id yet.
     Outcome o;
-    MOperatorApi::addOperator(clerk(0), o.onError(), o.onSuccess());
+    MOperatorApi::addOperator(ApiContext::none(), clerk(0), o.onError(), o.onSuccess());
     wait(o);
     EXPECT_EQ(o.successes.size(), 1u);
 }

@@ -19,24 +19,24 @@ protected:
 TEST_F(MPermissionApiTest, PathsAndBodies)
 {
     runRows({
-        {"queryRoles", [](Outcome &o) { MPermissionApi::queryRoles(o.onError(), o.onSuccess()); },
+        {"queryRoles", [](Outcome &o) { MPermissionApi::queryRoles(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/corporation/role/query", R"({"page_num":1,"page_size":10})"},
-        {"queryRoles (100)", [](Outcome &o) { MPermissionApi::queryRoles(o.onError(), o.onSuccess(), 2, 100); },
+        {"queryRoles (100)", [](Outcome &o) { MPermissionApi::queryRoles(ApiContext::none(), o.onError(), o.onSuccess(), 2, 100); },
          "/v1/corporation/role/query", R"({"page_num":2,"page_size":100})"},
         {"queryOneUserPermission",
-         [](Outcome &o) { MPermissionApi::queryOneUserPermission(o.onError(), o.onSuccess()); },
+         [](Outcome &o) { MPermissionApi::queryOneUserPermission(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/corporation/role/permission/get", R"({"operator_id":10001})"},
         {"queryRoleSettingPermission",
-         [](Outcome &o) { MPermissionApi::queryRoleSettingPermission(2, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { MPermissionApi::queryRoleSettingPermission(ApiContext::none(), 2, o.onError(), o.onSuccess()); },
          "/v1/corporation/role/permission/setting/get", R"({"role_id":2})"},
-        {"insertRole", [](Outcome &o) { MPermissionApi::insertRole(role(0), o.onError(), o.onSuccess()); },
+        {"insertRole", [](Outcome &o) { MPermissionApi::insertRole(ApiContext::none(), role(0), o.onError(), o.onSuccess()); },
          "/v1/corporation/role/insert", R"({"name":"收银员","remark":"收银与开单"})"},
-        {"updateRole", [](Outcome &o) { MPermissionApi::updateRole(role(2), o.onError(), o.onSuccess()); },
+        {"updateRole", [](Outcome &o) { MPermissionApi::updateRole(ApiContext::none(), role(2), o.onError(), o.onSuccess()); },
          "/v1/corporation/role/update", R"({"name":"收银员","remark":"收银与开单","id":2})"},
         {"setRoleSettingPermission",
-         [](Outcome &o) { MPermissionApi::setRoleSettingPermission({101, 7}, 2, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { MPermissionApi::setRoleSettingPermission(ApiContext::none(), {101, 7}, 2, o.onError(), o.onSuccess()); },
          "/v1/corporation/role/permission/set", R"({"role_id":2,"permission_ids":[101,7]})"},
-        {"deleteRole", [](Outcome &o) { MPermissionApi::deleteRole(o.onError(), role(2), o.onSuccess()); },
+        {"deleteRole", [](Outcome &o) { MPermissionApi::deleteRole(ApiContext::none(), o.onError(), role(2), o.onSuccess()); },
          "/v1/corporation/role/delete", R"({"id":2})"},
     });
 }
@@ -49,7 +49,7 @@ TEST_F(MPermissionApiTest, PermissionsAreStoredByTheirIdText)
     EXPECT_EQ(MPermissionApi::permissionMap(Json()).dump(), "{}");
 
     Outcome o;
-    MPermissionApi::queryOneUserPermission(nullptr, o.onSuccess());
+    MPermissionApi::queryOneUserPermission(ApiContext::none(), nullptr, o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     EXPECT_EQ(AuthStorage::getPermissionInfo().dump(), R"({"101":101,"102":102,"201":201})");
@@ -57,7 +57,7 @@ TEST_F(MPermissionApiTest, PermissionsAreStoredByTheirIdText)
     // A refused query keeps what was stored.
     cloud.setEnvelope("/v1/corporation/role/permission/get", Json{{"code", "A0301"}, {"msg", "无权限"}});
     Outcome bad;
-    MPermissionApi::queryOneUserPermission(bad.onError(), bad.onSuccess());
+    MPermissionApi::queryOneUserPermission(ApiContext::none(), bad.onError(), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(AuthStorage::getPermissionInfo().dump(), R"({"101":101,"102":102,"201":201})");
@@ -67,12 +67,12 @@ TEST_F(MPermissionApiTest, TheOwnerIsNotAskedForPermissions)
 {
     storeLogin(10001, 2001, 1);
     AuthStorage::savePermissionInfo(Json{{"5", 5}});
-    expectRefused([](Outcome &o) { MPermissionApi::queryOneUserPermission(o.onError(), o.onSuccess()); },
+    expectRefused([](Outcome &o) { MPermissionApi::queryOneUserPermission(ApiContext::none(), o.onError(), o.onSuccess()); },
                   QStringLiteral("管理员没有权限这个说法"), false);
     EXPECT_EQ(AuthStorage::getPermissionInfo(), (Json{{"5", 5}}));
     // Without an error callback nothing at all is heard.
     Outcome quiet;
-    MPermissionApi::queryOneUserPermission(nullptr, quiet.onSuccess());
+    MPermissionApi::queryOneUserPermission(ApiContext::none(), nullptr, quiet.onSuccess());
     testkit::spin(30);
     EXPECT_EQ(quiet.calls(), 0);
     EXPECT_EQ(cloud.requestCount(), 0u);
@@ -80,13 +80,13 @@ TEST_F(MPermissionApiTest, TheOwnerIsNotAskedForPermissions)
 
 TEST_F(MPermissionApiTest, Guards)
 {
-    expectRefused([](Outcome &o) { MPermissionApi::updateRole(role(0), o.onError(), o.onSuccess()); },
+    expectRefused([](Outcome &o) { MPermissionApi::updateRole(ApiContext::none(), role(0), o.onError(), o.onSuccess()); },
                   QStringLiteral("角色ID不能为0"));
-    expectRefused([](Outcome &o) { MPermissionApi::setRoleSettingPermission({1}, -1, o.onError(), o.onSuccess()); },
+    expectRefused([](Outcome &o) { MPermissionApi::setRoleSettingPermission(ApiContext::none(), {1}, -1, o.onError(), o.onSuccess()); },
                   QStringLiteral("角色ID不能为0"));
-    expectRefused([](Outcome &o) { MPermissionApi::deleteRole(o.onError(), role(0), o.onSuccess()); },
+    expectRefused([](Outcome &o) { MPermissionApi::deleteRole(ApiContext::none(), o.onError(), role(0), o.onSuccess()); },
                   QStringLiteral("角色ID不能为0"));
     UserStorage::clearUserInfo();
-    expectRefused([](Outcome &o) { MPermissionApi::queryOneUserPermission(o.onError(), o.onSuccess()); },
+    expectRefused([](Outcome &o) { MPermissionApi::queryOneUserPermission(ApiContext::none(), o.onError(), o.onSuccess()); },
                   QStringLiteral("用户id不能为0"));
 }

@@ -36,19 +36,19 @@ TEST_F(MarketingApiTest, PathsAndBodies)
     query.page_num = 1;
     query.status = 2;
     expectRows({
-        {"createMarketing", [&](Outcome &o) { MarketingApi::createMarketing(m, o.onError(), o.onSuccess()); },
+        {"createMarketing", [&](Outcome &o) { MarketingApi::createMarketing(ApiContext::none(), m, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/activity/create", m.toJson(WhatJson::request).dump()},
-        {"updateActivity", [&](Outcome &o) { MarketingApi::updateActivity(m, o.onError(), o.onSuccess()); },
+        {"updateActivity", [&](Outcome &o) { MarketingApi::updateActivity(ApiContext::none(), m, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/activity/update", updated.dump()},
-        {"finishActivity", [](Outcome &o) { MarketingApi::finishActivity(6601, o.onError(), o.onSuccess()); },
+        {"finishActivity", [](Outcome &o) { MarketingApi::finishActivity(ApiContext::none(), 6601, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/activity/finish", R"({"id":6601})"},
         {"queryActivityDetail",
-         [](Outcome &o) { MarketingApi::queryActivityDetail(6601, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { MarketingApi::queryActivityDetail(ApiContext::none(), 6601, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/activity/query/detail", R"({"id":6601})"},
         {"queryProductDetailByIds",
-         [](Outcome &o) { MarketingApi::queryProductDetailByIds({880002, 880001}, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { MarketingApi::queryProductDetailByIds(ApiContext::none(), {880002, 880001}, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/product/query/detail/by/ids", R"({"ids":[880002,880001],"order_by_ids":true})"},
-        {"queryActivityList", [&](Outcome &o) { MarketingApi::queryActivityList(query, o.onError(), o.onSuccess()); },
+        {"queryActivityList", [&](Outcome &o) { MarketingApi::queryActivityList(ApiContext::none(), query, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/activity/query/list",
          R"({"fuzzy_name":"","page_num":1,"page_size":10,"status":2,"type":null})"},
     });
@@ -62,7 +62,7 @@ TEST_F(MarketingApiTest, UpdateCarriesTheHeaderIdAtTheTop)
     Marketing m = yearEndDiscount();
     m.activity_base.id = 6602;
     Outcome o;
-    MarketingApi::updateActivity(m, o.onError(), o.onSuccess());
+    MarketingApi::updateActivity(ApiContext::none(), m, o.onError(), o.onSuccess());
     wait(o);
     const Json body = lastBody("/v1/baseinfo/activity/update");
     EXPECT_EQ(body["id"], 6602);
@@ -73,7 +73,7 @@ TEST_F(MarketingApiTest, UpdateCarriesTheHeaderIdAtTheTop)
 TEST_F(MarketingApiTest, ListAnswerReadsAsAPageWithCounters)
 {
     Outcome o;
-    MarketingApi::queryActivityList({}, o.onError(), o.onSuccess());
+    MarketingApi::queryActivityList(ApiContext::none(), {}, o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     const MarketingList page = MarketingList::fromJson(o.successes[0]);
@@ -89,7 +89,7 @@ TEST_F(MarketingApiTest, FailureReachesTheErrorCallBack)
 {
     failPath("/v1/baseinfo/activity/finish", "A0400", "活动已结束");
     Outcome o;
-    MarketingApi::finishActivity(6601, o.onError(), o.onSuccess());
+    MarketingApi::finishActivity(ApiContext::none(), 6601, o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("活动已结束")));
@@ -101,11 +101,11 @@ class ShareApiTest : public EndpointTest {};
 TEST_F(ShareApiTest, ShareContentIsAJsonText)
 {
     expectRows({
-        {"fetchShareContent", [](Outcome &o) { ShareApi::fetchShareContent("SH8812", o.onError(), o.onSuccess()); },
+        {"fetchShareContent", [](Outcome &o) { ShareApi::fetchShareContent(ApiContext::none(), "SH8812", o.onError(), o.onSuccess()); },
          "/v1/chuangkit/content/share/query", R"({"share_task_id":"SH8812"})"},
     });
     Outcome o;
-    ShareApi::fetchShareContent("SH8812", o.onError(), o.onSuccess());
+    ShareApi::fetchShareContent(ApiContext::none(), "SH8812", o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     const auto content = parseJson(Check::checkStringValue(o.successes[0]["share_content"]));

@@ -32,20 +32,20 @@ TEST_F(PddApiTest, PathsAndBodies)
     list.end_date = QStringLiteral("2026-12-15");
     expectRows({
         {"create sends the bill cut to the quantity decimals",
-         [&](Outcome &o) { PddApi::createPddBill(pdd, o.onError(), o.onSuccess()); }, "/v1/bill/inventory/create",
+         [&](Outcome &o) { PddApi::createPddBill(ApiContext::none(), pdd, o.onError(), o.onSuccess()); }, "/v1/bill/inventory/create",
          PddEditDispatcher::calcPddBaseQty(pdd, 1).toJson().dump()},
-        {"void", [](Outcome &o) { PddApi::invalidPddBill(550001, o.onError(), o.onSuccess()); },
+        {"void", [](Outcome &o) { PddApi::invalidPddBill(ApiContext::none(), 550001, o.onError(), o.onSuccess()); },
          "/v1/bill/inventory/invalid", R"({"id":550001})"},
-        {"list", [&](Outcome &o) { PddApi::queryPddList(list, o.onError(), o.onSuccess()); },
+        {"list", [&](Outcome &o) { PddApi::queryPddList(ApiContext::none(), list, o.onError(), o.onSuccess()); },
          "/v1/bill/inventory/query/list", list.toJson().dump()},
-        {"detail", [](Outcome &o) { PddApi::queryPddDetail(nullptr, 550001, o.onError(), o.onSuccess()); },
+        {"detail", [](Outcome &o) { PddApi::queryPddDetail(ApiContext::none(), 550001, o.onError(), o.onSuccess()); },
          "/v1/bill/inventory/query/detail", R"({"id":550001,"need_all_attachment":1})"},
-        {"detail has no id guard", [](Outcome &o) { PddApi::queryPddDetail(nullptr, 0, o.onError(), o.onSuccess()); },
+        {"detail has no id guard", [](Outcome &o) { PddApi::queryPddDetail(ApiContext::none(), 0, o.onError(), o.onSuccess()); },
          "/v1/bill/inventory/query/detail", R"({"id":0,"need_all_attachment":1})"},
     });
     // What the cloud received, read back: cut lines and batches, header from the cut lines.
     Outcome o;
-    PddApi::createPddBill(pdd, o.onError(), o.onSuccess());
+    PddApi::createPddBill(ApiContext::none(), pdd, o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     EXPECT_EQ(o.successes[0]["id"], 550001);
@@ -67,8 +67,8 @@ TEST_F(PddApiTest, ChangesMarkTheStockReportAfterTheCallbackAndNothingOnFailure)
         std::function<void(ApiErrorCallBack, ApiSuccessCallBack)> call;
     };
     const std::vector<Change> changes = {
-        {"create", "/v1/bill/inventory/create", [&](auto e, auto s) { PddApi::createPddBill(pdd, e, s); }},
-        {"void", "/v1/bill/inventory/invalid", [](auto e, auto s) { PddApi::invalidPddBill(550001, e, s); }},
+        {"create", "/v1/bill/inventory/create", [&](auto e, auto s) { PddApi::createPddBill(ApiContext::none(), pdd, e, s); }},
+        {"void", "/v1/bill/inventory/invalid", [](auto e, auto s) { PddApi::invalidPddBill(ApiContext::none(), 550001, e, s); }},
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.name);

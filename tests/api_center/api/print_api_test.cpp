@@ -37,7 +37,7 @@ protected:
     Outcome runTask(int waitMs = 5000)
     {
         Outcome o;
-        PrintApi::getbillPrintTast(o.onError(), Json{{"bill_id", 770001}, {"template_id", 3}, {"copies", 2}},
+        PrintApi::getbillPrintTast(ApiContext::none(), o.onError(), Json{{"bill_id", 770001}, {"template_id", 3}, {"copies", 2}},
                                    o.onSuccess());
         wait(o, waitMs);
         testkit::spin(30); // a step that should not come has its chance to show
@@ -49,7 +49,7 @@ TEST_F(PrintApiTest, PathsAndBodies)
 {
     cloud.clearBehaviours();
     expectRows({
-        {"status", [](Outcome &o) { PrintApi::queryCloudPrintTaskStatus(o.onError(), o.onSuccess(), "PT-7"); },
+        {"status", [](Outcome &o) { PrintApi::queryCloudPrintTaskStatus(ApiContext::none(), o.onError(), o.onSuccess(), "PT-7"); },
          kStatus, R"({"task_id":"PT-7"})"},
     });
     // The task parameters go out as the printing side built them; the status asks for the new task.
@@ -128,8 +128,8 @@ TEST_F(PrintApiTest, TwoTasksPollIndependently)
     });
     Outcome first;
     Outcome second;
-    PrintApi::getbillPrintTast(first.onError(), Json{{"bill_id", 1}}, first.onSuccess());
-    PrintApi::getbillPrintTast(second.onError(), Json{{"bill_id", 2}}, second.onSuccess());
+    PrintApi::getbillPrintTast(ApiContext::none(), first.onError(), Json{{"bill_id", 1}}, first.onSuccess());
+    PrintApi::getbillPrintTast(ApiContext::none(), second.onError(), Json{{"bill_id", 2}}, second.onSuccess());
     wait(first);
     wait(second);
     ASSERT_EQ(first.successes.size(), 1u);

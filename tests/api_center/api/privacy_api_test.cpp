@@ -9,7 +9,7 @@ TEST_F(PrivacyApiTest, PathsAndBodies)
 {
     runRows({
         {"fetchPrivacyUpdateNotice",
-         [](Outcome &o) { PrivacyApi::fetchPrivacyUpdateNotice(o.onError(), o.onSuccess()); },
+         [](Outcome &o) { PrivacyApi::fetchPrivacyUpdateNotice(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/user/privacy/notice", "{}"},
         {"agreePrivacyNotice", [](Outcome &) { PrivacyApi::agreePrivacyNotice(); }, "/v1/user/privacy/agree", "{}",
          Token::merchant, false},

@@ -42,21 +42,21 @@ TEST_F(PurApiTest, PathsAndBodies)
     list.start_date = QStringLiteral("2026-12-01");
     list.end_date = QStringLiteral("2026-12-15");
     expectRows({
-        {"create", [&](Outcome &o) { PurApi::createPurBill(BillType::pur, o.onError(), pur, o.onSuccess()); },
+        {"create", [&](Outcome &o) { PurApi::createPurBill(ApiContext::none(), BillType::pur, o.onError(), pur, o.onSuccess()); },
          "/v1/bill/pur/create", create.dump()},
         {"return, without the price-change flag",
-         [&](Outcome &o) { PurApi::createPurBill(BillType::purReturn, o.onError(), back, o.onSuccess()); },
+         [&](Outcome &o) { PurApi::createPurBill(ApiContext::none(), BillType::purReturn, o.onError(), back, o.onSuccess()); },
          "/v1/bill/pur/return", ApiCall::withoutNulls(back.toJson(WhatJson::request)).dump()},
         {"another bill type creates without the flag",
-         [&](Outcome &o) { PurApi::createPurBill(BillType::none, o.onError(), pur, o.onSuccess()); },
+         [&](Outcome &o) { PurApi::createPurBill(ApiContext::none(), BillType::none, o.onError(), pur, o.onSuccess()); },
          "/v1/bill/pur/create", ApiCall::withoutNulls(pur.toJson(WhatJson::request)).dump()},
-        {"void", [](Outcome &o) { PurApi::invalidPurBill(660001, o.onError(), o.onSuccess()); },
+        {"void", [](Outcome &o) { PurApi::invalidPurBill(ApiContext::none(), 660001, o.onError(), o.onSuccess()); },
          "/v1/bill/pur/invalid", R"({"id":660001,"operate":2})"},
-        {"list", [&](Outcome &o) { PurApi::queryPurList(list, o.onError(), o.onSuccess()); },
+        {"list", [&](Outcome &o) { PurApi::queryPurList(ApiContext::none(), list, o.onError(), o.onSuccess()); },
          "/v1/bill/pur/query/list", list.toJson().dump()},
-        {"detail", [](Outcome &o) { PurApi::queryPurDetail(nullptr, 660001, o.onError(), o.onSuccess()); },
+        {"detail", [](Outcome &o) { PurApi::queryPurDetail(ApiContext::none(), 660001, o.onError(), o.onSuccess()); },
          "/v1/bill/pur/query/detail", R"({"id":660001,"need_all_attachment":1})"},
-        {"update", [&](Outcome &o) { PurApi::updatePurBill(pur, o.onError(), o.onSuccess()); },
+        {"update", [&](Outcome &o) { PurApi::updatePurBill(ApiContext::none(), pur, o.onError(), o.onSuccess()); },
          "/v1/bill/pur/update", ApiCall::withoutNulls(pur.toJson(WhatJson::request)).dump()},
     });
 }
@@ -70,11 +70,11 @@ TEST_F(PurApiTest, ChangesMarkStockThenFundReportAfterTheCallbackAndNothingOnFai
         std::function<void(ApiErrorCallBack, ApiSuccessCallBack)> call;
     };
     const std::vector<Change> changes = {
-        {"create", "/v1/bill/pur/create", [&](auto e, auto s) { PurApi::createPurBill(BillType::pur, e, pur, s); }},
+        {"create", "/v1/bill/pur/create", [&](auto e, auto s) { PurApi::createPurBill(ApiContext::none(), BillType::pur, e, pur, s); }},
         {"return", "/v1/bill/pur/return",
-         [&](auto e, auto s) { PurApi::createPurBill(BillType::purReturn, e, pur, s); }},
-        {"void", "/v1/bill/pur/invalid", [](auto e, auto s) { PurApi::invalidPurBill(660001, e, s); }},
-        {"update", "/v1/bill/pur/update", [&](auto e, auto s) { PurApi::updatePurBill(pur, e, s); }},
+         [&](auto e, auto s) { PurApi::createPurBill(ApiContext::none(), BillType::purReturn, e, pur, s); }},
+        {"void", "/v1/bill/pur/invalid", [](auto e, auto s) { PurApi::invalidPurBill(ApiContext::none(), 660001, e, s); }},
+        {"update", "/v1/bill/pur/update", [&](auto e, auto s) { PurApi::updatePurBill(ApiContext::none(), pur, e, s); }},
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.name);
@@ -102,7 +102,7 @@ TEST_F(PurApiTest, ChangesMarkStockThenFundReportAfterTheCallbackAndNothingOnFai
 TEST_F(PurApiTest, DetailOfNoBillEndsInTheErrorCallbackWithoutARequest)
 {
     Outcome o;
-    PurApi::queryPurDetail(nullptr, 0, o.onError(), o.onSuccess());
+    PurApi::queryPurDetail(ApiContext::none(), 0, o.onError(), o.onSuccess());
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QString()));
     EXPECT_TRUE(toasts.isEmpty());

@@ -9,7 +9,7 @@ TEST_F(RegisterApiTest, RegistrationStoresTheNewUser)
 {
     Storage::removeAll();
     runRows({
-        {"userRegister", [&](Outcome &o) { RegisterApi::userRegister(acct, kSmsCode, o.onError(), o.onSuccess()); },
+        {"userRegister", [&](Outcome &o) { RegisterApi::userRegister(ApiContext::none(), acct, kSmsCode, o.onError(), o.onSuccess()); },
          "/v1/user/account/register",
          R"({"ccode":"852","phone":"13812345678","password":"$PW","vcode":"802614","gender":"","nickname":"","pack_origin":"$PO","origin":"501","device_code":"$DC"})",
          Token::none},
@@ -22,7 +22,7 @@ TEST_F(RegisterApiTest, RegistrationStoresTheNewUser)
     Storage::removeAll();
     cloud.setEnvelope("/v1/user/account/register", Json{{"code", "A0111"}, {"msg", "验证码错误"}});
     Outcome o;
-    RegisterApi::userRegister(acct, kSmsCode, o.onError(), o.onSuccess());
+    RegisterApi::userRegister(ApiContext::none(), acct, kSmsCode, o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0].second, QStringLiteral("验证码错误"));

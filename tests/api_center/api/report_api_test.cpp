@@ -35,17 +35,17 @@ TEST_F(ReportApiTest, PathsAndBodies)
     const Json qtyQuery = {{"product_id", 3001}, {"product_sku_id", 0}, {"start_date", "2026-12-01"},
                            {"shop_id", nullptr}, {"page_num", 1}};
     expectRows({
-        {"sales trend", [](Outcome &o) { ReportApi::querySalesTrend(kFrom, kTo, 2, o.onError(), o.onSuccess()); },
+        {"sales trend", [](Outcome &o) { ReportApi::querySalesTrend(ApiContext::none(), kFrom, kTo, 2, o.onError(), o.onSuccess()); },
          "/v1/report/sale/retail/query/statistics",
          R"({"start_date":"2026-12-01","end_date":"2026-12-15","group_type":2,"need_item":true})"},
-        {"category chart", [](Outcome &o) { ReportApi::queryProductTypeChart(kFrom, kTo, o.onError(), o.onSuccess()); },
+        {"category chart", [](Outcome &o) { ReportApi::queryProductTypeChart(ApiContext::none(), kFrom, kTo, o.onError(), o.onSuccess()); },
          "/v1/report/sale/product/type/chart", R"({"start_date":"2026-12-01","end_date":"2026-12-15"})"},
-        {"hot sale", [](Outcome &o) { ReportApi::queryProductHotSaleList(kFrom, kTo, o.onError(), o.onSuccess()); },
+        {"hot sale", [](Outcome &o) { ReportApi::queryProductHotSaleList(ApiContext::none(), kFrom, kTo, o.onError(), o.onSuccess()); },
          "/v1/report/homepage/query/hotsale/index",
          R"({"shop_id":null,"start_date":"2026-12-01","end_date":"2026-12-15","page_num":1,"page_size":10,"is_desc":1})"},
         {"goods statistic of one category",
          [](Outcome &o) {
-             ReportApi::queryProductSaleStatistic(kFrom, kTo, 2, "TOTAL_AMT", false, 11, "雪饼", o.onError(),
+             ReportApi::queryProductSaleStatistic(ApiContext::none(), kFrom, kTo, 2, "TOTAL_AMT", false, 11, "雪饼", o.onError(),
                                                   o.onSuccess());
          },
          "/v1/report/sale/query/statistics/list/by/product",
@@ -53,39 +53,39 @@ TEST_F(ReportApiTest, PathsAndBodies)
          R"("desc":false,"strcmp":"雪饼","product_type_id":11})"},
         {"goods statistic of every category",
          [](Outcome &o) {
-             ReportApi::queryProductSaleStatistic(kFrom, kTo, 1, "SALE", true, 0, "", o.onError(), o.onSuccess());
+             ReportApi::queryProductSaleStatistic(ApiContext::none(), kFrom, kTo, 1, "SALE", true, 0, "", o.onError(), o.onSuccess());
          },
          "/v1/report/sale/query/statistics/list/by/product",
          R"({"start_date":"2026-12-01","end_date":"2026-12-15","page_num":1,"page_size":10,"order_by":"SALE",)"
          R"("desc":true,"strcmp":"","product_type_id":null})"},
-        {"sale orders", [&](Outcome &o) { ReportApi::queryProductCensusDetail(census, o.onError(), o.onSuccess()); },
+        {"sale orders", [&](Outcome &o) { ReportApi::queryProductCensusDetail(ApiContext::none(), census, o.onError(), o.onSuccess()); },
          "/v1/bill/sale/retail/statistics/list",
          R"({"page_num":2,"start_date":"2026-12-01","end_date":"2026-12-15","shop_id":null,"company_id":null,)"
          R"("company_type_id":null,"operator_id":null,"page_size":10,"order_by":1,"strcmp":"","desc":false})"},
-        {"stock", [&](Outcome &o) { ReportApi::queryStockStatistics(stock, o.onError(), o.onSuccess()); },
+        {"stock", [&](Outcome &o) { ReportApi::queryStockStatistics(ApiContext::none(), stock, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/product/query/stocklist",
          R"({"start_date":"","end_date":"","page_num":3,"page_size":10,"strcmp":"水","product_type_id":11,)"
          R"("order_by":"CUR_AMT","desc":true,"hide_no_stock":true,"hide_stop":false,"supplier_id":0})"},
         {"stock flow: the page's body unchanged, nulls included",
-         [&](Outcome &o) { ReportApi::queryStockStatisticQtyList(qtyQuery, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { ReportApi::queryStockStatisticQtyList(ApiContext::none(), qtyQuery, o.onError(), o.onSuccess()); },
          "/v1/report/stock/statistic/qty/list", qtyQuery.dump()},
         {"fund overview",
-         [](Outcome &o) { ReportApi::queryAccountFundOverview(kFrom, kTo, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { ReportApi::queryAccountFundOverview(ApiContext::none(), kFrom, kTo, o.onError(), o.onSuccess()); },
          "/v1/bill/fund/retail/overview", R"({"start_date":"2026-12-01","end_date":"2026-12-15"})"},
-        {"accounts", [](Outcome &o) { ReportApi::queryAccountAnalysis(kFrom, kTo, o.onError(), o.onSuccess()); },
+        {"accounts", [](Outcome &o) { ReportApi::queryAccountAnalysis(ApiContext::none(), kFrom, kTo, o.onError(), o.onSuccess()); },
          "/v1/bill/fund/retail/account/analysis", R"({"start_date":"2026-12-01","end_date":"2026-12-15"})"},
         {"account changes of every account: unset filters absent",
-         [&](Outcome &o) { ReportApi::queryAccountChangeList(flow, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), flow, o.onError(), o.onSuccess()); },
          "/v1/report/fund/retail/flow/query/list",
          R"({"page_num":1,"page_size":10,"start_date":"2026-12-01","end_date":"2026-12-15","is_desc":1,)"
          R"("project_ids":[],"trade_types":[0]})"},
         {"account changes of one account",
-         [&](Outcome &o) { ReportApi::queryAccountChangeList(flowOfAccount, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), flowOfAccount, o.onError(), o.onSuccess()); },
          "/v1/report/fund/retail/flow/query/list",
          R"({"page_num":2,"page_size":10,"start_date":"2026-12-01","end_date":"2026-12-15","is_desc":1,)"
          R"("project_ids":[],"acct_ids":[11],"trade_types":[3]})"},
         {"cost adjustment",
-         [](Outcome &o) { ReportApi::createCostAdjust(3001, 0, 1.35, 1.2, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { ReportApi::createCostAdjust(ApiContext::none(), 3001, 0, 1.35, 1.2, o.onError(), o.onSuccess()); },
          "/v1/bill/cost/adjust/create",
          R"({"base":{"remark":""},"items":[{"product_id":3001,"product_sku_id":0,"cost_prc":1.35,)"
          R"("sys_cost_prc":1.2,"remark":""}]})"},
@@ -99,7 +99,8 @@ TEST_F(ReportApiTest, PathsAndBodies)
 
 TEST_F(ReportApiTest, EmptyDatesSendNothingAndEndInTheErrorCallback)
 {
-    ApiHooks::instance().translate = [](const QString &t) { return QStringLiteral("[") + t + QStringLiteral("]"); };
+    I18nText::registerTable(QStringLiteral("zh_CN"), {{QStringLiteral("开始时间不能为空"), QStringLiteral("[开始时间不能为空]")},
+                                                      {QStringLiteral("结束时间不能为空"), QStringLiteral("[结束时间不能为空]")}});
     FundFlowRequest noStart;
     noStart.end_date = kTo;
     FundFlowRequest noEnd;
@@ -111,28 +112,28 @@ TEST_F(ReportApiTest, EmptyDatesSendNothingAndEndInTheErrorCallback)
         QString text; // the toast and the error text; "" for the silent guards (no toast)
     };
     const std::vector<Case> cases = {
-        {"trend without an end", [](Outcome &o) { ReportApi::querySalesTrend(kFrom, "", 1, o.onError(), o.onSuccess()); },
+        {"trend without an end", [](Outcome &o) { ReportApi::querySalesTrend(ApiContext::none(), kFrom, "", 1, o.onError(), o.onSuccess()); },
          ""},
-        {"trend without a start", [](Outcome &o) { ReportApi::querySalesTrend("", kTo, 1, o.onError(), o.onSuccess()); },
+        {"trend without a start", [](Outcome &o) { ReportApi::querySalesTrend(ApiContext::none(), "", kTo, 1, o.onError(), o.onSuccess()); },
          ""},
-        {"chart without dates", [](Outcome &o) { ReportApi::queryProductTypeChart("", "", o.onError(), o.onSuccess()); },
+        {"chart without dates", [](Outcome &o) { ReportApi::queryProductTypeChart(ApiContext::none(), "", "", o.onError(), o.onSuccess()); },
          ""},
         {"chart without an end",
-         [](Outcome &o) { ReportApi::queryProductTypeChart(kFrom, "", o.onError(), o.onSuccess()); }, ""},
+         [](Outcome &o) { ReportApi::queryProductTypeChart(ApiContext::none(), kFrom, "", o.onError(), o.onSuccess()); }, ""},
         {"hot sale without dates: only the start's text",
-         [](Outcome &o) { ReportApi::queryProductHotSaleList("", "", o.onError(), o.onSuccess()); },
+         [](Outcome &o) { ReportApi::queryProductHotSaleList(ApiContext::none(), "", "", o.onError(), o.onSuccess()); },
          "[开始时间不能为空]"},
         {"hot sale without an end",
-         [](Outcome &o) { ReportApi::queryProductHotSaleList(kFrom, "", o.onError(), o.onSuccess()); },
+         [](Outcome &o) { ReportApi::queryProductHotSaleList(ApiContext::none(), kFrom, "", o.onError(), o.onSuccess()); },
          "[结束时间不能为空]"},
         {"changes without a start",
-         [&](Outcome &o) { ReportApi::queryAccountChangeList(noStart, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), noStart, o.onError(), o.onSuccess()); },
          "[开始时间不能为空]"},
         {"changes without an end",
-         [&](Outcome &o) { ReportApi::queryAccountChangeList(noEnd, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), noEnd, o.onError(), o.onSuccess()); },
          "[结束时间不能为空]"},
         {"changes without dates",
-         [&](Outcome &o) { ReportApi::queryAccountChangeList(neither, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), neither, o.onError(), o.onSuccess()); },
          "[开始时间不能为空]"},
     };
     for (const Case &c : cases) {

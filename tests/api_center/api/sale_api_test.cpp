@@ -43,21 +43,21 @@ TEST_F(SaleApiTest, PathsAndBodies)
     list.end_date = QStringLiteral("2026-12-15");
     list.strcmp = QStringLiteral("XSD");
     expectRows({
-        {"create", [&](Outcome &o) { SaleApi::createSaleBill(o.onError(), sale, o.onSuccess()); },
+        {"create", [&](Outcome &o) { SaleApi::createSaleBill(ApiContext::none(), o.onError(), sale, o.onSuccess()); },
          "/v1/bill/sale/create", request},
         {"create for a return",
-         [&](Outcome &o) { SaleApi::createSaleBill(o.onError(), sale, o.onSuccess(), BillType::saleReturn); },
+         [&](Outcome &o) { SaleApi::createSaleBill(ApiContext::none(), o.onError(), sale, o.onSuccess(), BillType::saleReturn); },
          "/v1/bill/sale/return", request},
         {"any other bill type creates",
-         [&](Outcome &o) { SaleApi::createSaleBill(o.onError(), sale, o.onSuccess(), BillType::purReturn); },
+         [&](Outcome &o) { SaleApi::createSaleBill(ApiContext::none(), o.onError(), sale, o.onSuccess(), BillType::purReturn); },
          "/v1/bill/sale/create", request},
-        {"detail", [](Outcome &o) { SaleApi::fetchSaleDetail(770001, o.onError(), o.onSuccess()); },
+        {"detail", [](Outcome &o) { SaleApi::fetchSaleDetail(ApiContext::none(), 770001, o.onError(), o.onSuccess()); },
          "/v1/bill/sale/query/detail", R"({"id":770001,"need_all_attachment":1,"need_spec_list":1})"},
-        {"settle", [&](Outcome &o) { SaleApi::updateSaleSettle(sale, o.onError(), o.onSuccess()); },
+        {"settle", [&](Outcome &o) { SaleApi::updateSaleSettle(ApiContext::none(), sale, o.onError(), o.onSuccess()); },
          "/v1/bill/sale/update/settle", request},
-        {"list", [&](Outcome &o) { SaleApi::querySaleList(list, o.onError(), o.onSuccess()); },
+        {"list", [&](Outcome &o) { SaleApi::querySaleList(ApiContext::none(), list, o.onError(), o.onSuccess()); },
          "/v1/bill/sale/query/list", list.toJson().dump()},
-        {"void", [](Outcome &o) { SaleApi::saleInvalid(770001, o.onError(), o.onSuccess()); },
+        {"void", [](Outcome &o) { SaleApi::saleInvalid(ApiContext::none(), 770001, o.onError(), o.onSuccess()); },
          "/v1/bill/sale/invalid", R"({"id":770001,"operate":2})"},
     });
 }
@@ -71,11 +71,11 @@ TEST_F(SaleApiTest, ChangesMarkReportsAndMembersAfterTheCallerHeardOfSuccess)
         std::function<void(ApiErrorCallBack, ApiSuccessCallBack)> call;
     };
     const std::vector<Change> changes = {
-        {"create", "/v1/bill/sale/create", [&](auto e, auto s) { SaleApi::createSaleBill(e, sale, s); }},
+        {"create", "/v1/bill/sale/create", [&](auto e, auto s) { SaleApi::createSaleBill(ApiContext::none(), e, sale, s); }},
         {"return", "/v1/bill/sale/return",
-         [&](auto e, auto s) { SaleApi::createSaleBill(e, sale, s, BillType::saleReturn); }},
-        {"settle", "/v1/bill/sale/update/settle", [&](auto e, auto s) { SaleApi::updateSaleSettle(sale, e, s); }},
-        {"void", "/v1/bill/sale/invalid", [](auto e, auto s) { SaleApi::saleInvalid(770001, e, s); }},
+         [&](auto e, auto s) { SaleApi::createSaleBill(ApiContext::none(), e, sale, s, BillType::saleReturn); }},
+        {"settle", "/v1/bill/sale/update/settle", [&](auto e, auto s) { SaleApi::updateSaleSettle(ApiContext::none(), sale, e, s); }},
+        {"void", "/v1/bill/sale/invalid", [](auto e, auto s) { SaleApi::saleInvalid(ApiContext::none(), 770001, e, s); }},
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.name);
@@ -101,7 +101,7 @@ TEST_F(SaleApiTest, ChangesMarkReportsAndMembersAfterTheCallerHeardOfSuccess)
     }
     // The saved bill's id and pay code reach the cashier.
     Outcome created;
-    SaleApi::createSaleBill(created.onError(), sale, created.onSuccess());
+    SaleApi::createSaleBill(ApiContext::none(), created.onError(), sale, created.onSuccess());
     wait(created);
     ASSERT_EQ(created.successes.size(), 1u);
     EXPECT_EQ(created.successes[0]["id"], 770001);
@@ -110,12 +110,12 @@ TEST_F(SaleApiTest, ChangesMarkReportsAndMembersAfterTheCallerHeardOfSuccess)
 
 TEST_F(SaleApiTest, DetailOfNoBillShowsTheToastAndEndsInTheErrorCallback)
 {
-    ApiHooks::instance().translate = [](const QString &t) { return QStringLiteral("[") + t + QStringLiteral("]"); };
+    I18nText::registerTable(QStringLiteral("zh_CN"), {{QStringLiteral("单据id不能为0"), QStringLiteral("[单据id不能为0]")}});
     for (int64_t id : {int64_t(0), int64_t(-3)}) {
         SCOPED_TRACE(id);
         toasts.clear();
         Outcome o;
-        SaleApi::fetchSaleDetail(id, o.onError(), o.onSuccess());
+        SaleApi::fetchSaleDetail(ApiContext::none(), id, o.onError(), o.onSuccess());
         ASSERT_EQ(o.errors.size(), 1u); // at once, nothing to wait for
         EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("[单据id不能为0]")));
         EXPECT_TRUE(o.successes.empty());
@@ -130,7 +130,7 @@ TEST_F(SaleApiTest, CancelledDetailCallsNothing)
     cloud.setDelay("/v1/bill/sale/query/detail", 300);
     auto token = std::make_shared<CancelToken>();
     Outcome o;
-    SaleApi::fetchSaleDetail(770001, o.onError(), o.onSuccess(), token);
+    SaleApi::fetchSaleDetail(token, 770001, o.onError(), o.onSuccess());
     testkit::spin(50);
     token->cancel();
     testkit::spin(500);

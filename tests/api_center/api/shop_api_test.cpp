@@ -13,16 +13,16 @@ TEST_F(ShopApiTest, PathsAndBodies)
     all.page_num = 1;
     all.page_size = 100;
     runRows({
-        {"fetchShopList", [](Outcome &o) { ShopApi::fetchShopList(o.onError(), o.onSuccess()); },
+        {"fetchShopList", [](Outcome &o) { ShopApi::fetchShopList(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/corporation/shop/list", R"({"page_num":1,"page_size":100})"},
-        {"fetchShopList (reload)", [](Outcome &o) { ShopApi::fetchShopList(o.onError(), o.onSuccess(), true); },
+        {"fetchShopList (reload)", [](Outcome &o) { ShopApi::fetchShopList(ApiContext::none(), o.onError(), o.onSuccess(), true); },
          "/v1/corporation/shop/list", R"({"page_num":1,"page_size":100})"},
-        {"fetchBillShopList", [](Outcome &o) { ShopApi::fetchBillShopList(o.onError(), o.onSuccess()); },
+        {"fetchBillShopList", [](Outcome &o) { ShopApi::fetchBillShopList(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/corporation/shop/list/bill", R"({"page_num":1,"page_size":100,"operator_id":10001})"},
-        {"queryCorporationList", [&](Outcome &o) { ShopHouseApi::queryCorporationList(all, o.onSuccess()); },
+        {"queryCorporationList", [&](Outcome &o) { ShopHouseApi::queryCorporationList(ApiContext::none(), all, o.onSuccess()); },
          "/v1/corporation/warehouse/list/all", R"({"page_num":1,"page_size":100})"},
         {"fetchWarehouseList",
-         [](Outcome &o) { WareHouseApi::fetchWarehouseList(o.onError(), {3001, 3002}, o.onSuccess()); },
+         [](Outcome &o) { WareHouseApi::fetchWarehouseList(ApiContext::none(), o.onError(), {3001, 3002}, o.onSuccess()); },
          "/v1/corporation/warehouse/list2",
          R"({"page_num":1,"page_size":100,"shop_ids":[3001,3002],"need_shop_own_house":true})"},
     });
@@ -31,7 +31,7 @@ TEST_F(ShopApiTest, PathsAndBodies)
 TEST_F(ShopApiTest, ShopListIsAnsweredFromTheCache)
 {
     Outcome first;
-    ShopApi::fetchShopList(first.onError(), first.onSuccess());
+    ShopApi::fetchShopList(ApiContext::none(), first.onError(), first.onSuccess());
     wait(first);
     ASSERT_EQ(first.successes.size(), 1u);
     const Json shops = first.successes[0]["list"];
@@ -42,7 +42,7 @@ TEST_F(ShopApiTest, ShopListIsAnsweredFromTheCache)
     // Next time no request: the cached list at once.
     cloud.clearRequests();
     Outcome cached;
-    ShopApi::fetchShopList(nullptr, cached.onSuccess());
+    ShopApi::fetchShopList(ApiContext::none(), nullptr, cached.onSuccess());
     ASSERT_EQ(cached.successes.size(), 1u);
     EXPECT_EQ(cached.messages[0], QStringLiteral("成功"));
     EXPECT_EQ(cached.successes[0], (Json{{"list", shops}}));
@@ -51,7 +51,7 @@ TEST_F(ShopApiTest, ShopListIsAnsweredFromTheCache)
 
     // reload always asks.
     Outcome reloaded;
-    ShopApi::fetchShopList(nullptr, reloaded.onSuccess(), true);
+    ShopApi::fetchShopList(ApiContext::none(), nullptr, reloaded.onSuccess(), true);
     wait(reloaded);
     EXPECT_EQ(cloud.requestCount("/v1/corporation/shop/list"), 1u);
 }
@@ -61,7 +61,7 @@ TEST_F(ShopApiTest, AnEmptyAnswerIsNotCached)
     cloud.setData("/v1/corporation/shop/list", Json{{"list", Json::array()}});
     for (int round = 0; round < 2; ++round) {
         Outcome o;
-        ShopApi::fetchShopList(o.onError(), o.onSuccess());
+        ShopApi::fetchShopList(ApiContext::none(), o.onError(), o.onSuccess());
         wait(o);
         ASSERT_EQ(o.successes.size(), 1u);
     }
@@ -70,7 +70,7 @@ TEST_F(ShopApiTest, AnEmptyAnswerIsNotCached)
 
     cloud.setEnvelope("/v1/corporation/shop/list", Json{{"code", "A0500"}, {"msg", "系统繁忙"}});
     Outcome bad;
-    ShopApi::fetchShopList(bad.onError(), bad.onSuccess());
+    ShopApi::fetchShopList(ApiContext::none(), bad.onError(), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_TRUE(Global::instance().getBasicJson(WhatJson::shop).empty());
@@ -79,14 +79,14 @@ TEST_F(ShopApiTest, AnEmptyAnswerIsNotCached)
 TEST_F(ShopApiTest, BillShopsAreCachedForTheBillMakers)
 {
     Outcome o;
-    ShopApi::fetchBillShopList(o.onError(), o.onSuccess());
+    ShopApi::fetchBillShopList(ApiContext::none(), o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     EXPECT_EQ(Global::instance().getBasicJson(WhatJson::makeBillShopHouse), o.successes[0]["list"]);
     EXPECT_TRUE(Global::instance().getBasicJson(WhatJson::shop).empty());
 
     UserStorage::clearUserInfo();
-    expectRefused([](Outcome &r) { ShopApi::fetchBillShopList(r.onError(), r.onSuccess()); },
+    expectRefused([](Outcome &r) { ShopApi::fetchBillShopList(ApiContext::none(), r.onError(), r.onSuccess()); },
                   QStringLiteral("营业员不能为空"), false);
 }
 
@@ -94,14 +94,14 @@ TEST_F(ShopApiTest, WarehousesFailSilentlyOnlyWhereAsked)
 {
     cloud.setEnvelope("/v1/corporation/warehouse/list/all", Json{{"code", "A0500"}, {"msg", "系统繁忙"}});
     Outcome o;
-    ShopHouseApi::queryCorporationList(CorporationListRequest{1, 100}, o.onSuccess());
+    ShopHouseApi::queryCorporationList(ApiContext::none(), CorporationListRequest{1, 100}, o.onSuccess());
     testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/warehouse/list/all") > 0; });
     testkit::spin(50);
     EXPECT_EQ(o.calls(), 0);
 
     cloud.setEnvelope("/v1/corporation/warehouse/list2", Json{{"code", "A0500"}, {"msg", "系统繁忙"}});
     Outcome w;
-    WareHouseApi::fetchWarehouseList(w.onError(), {}, w.onSuccess());
+    WareHouseApi::fetchWarehouseList(ApiContext::none(), w.onError(), {}, w.onSuccess());
     wait(w);
     ASSERT_EQ(w.errors.size(), 1u);
     EXPECT_EQ(w.errors[0].second, QStringLiteral("系统繁忙"));

@@ -33,23 +33,23 @@ TEST_F(SystemGlobalApiTest, PathsAndBodies)
     std::vector<EndpointRow> rows;
     for (const auto &[key, text] : keys) {
         rows.push_back({"global " + text,
-                        [key](Outcome &o) { SystemGlobalApi::queryGlobalConfigByKey(key, o.onError(), o.onSuccess()); },
+                        [key](Outcome &o) { SystemGlobalApi::queryGlobalConfigByKey(ApiContext::none(), key, o.onError(), o.onSuccess()); },
                         kByKey, R"({"config_key":")" + text + R"("})"});
         rows.push_back({"corp " + text,
-                        [key](Outcome &o) { SystemGlobalApi::queryCorpCfgByKey(key, o.onError(), o.onSuccess()); },
+                        [key](Outcome &o) { SystemGlobalApi::queryCorpCfgByKey(ApiContext::none(), key, o.onError(), o.onSuccess()); },
                         "/v1/system/config/corp/query/detail", R"({"key":")" + text + R"("})"});
     }
     rows.push_back({"setCropCfgByKey",
                     [](Outcome &o) {
-                        SystemGlobalApi::setCropCfgByKey(SysGlobalCropCfgKey::labelPrintSetting, o.onError(),
+                        SystemGlobalApi::setCropCfgByKey(ApiContext::none(), SysGlobalCropCfgKey::labelPrintSetting, o.onError(),
                                                          o.onSuccess(), QStringLiteral(R"({"width":40})"));
                     },
                     "/v1/system/config/corp/insert",
                     R"({"key":"retail_label_print_setting","value":"{\"width\":40}"})"});
-    rows.push_back({"HelpApi::fetchHelpInfo", [](Outcome &o) { HelpApi::fetchHelpInfo(o.onError(), o.onSuccess()); },
+    rows.push_back({"HelpApi::fetchHelpInfo", [](Outcome &o) { HelpApi::fetchHelpInfo(ApiContext::none(), o.onError(), o.onSuccess()); },
                     kByKey, R"({"config_key":"retail_salesperson_contact"})"});
     rows.push_back({"UpgradeApi::fetchUpgradeInfo",
-                    [](Outcome &o) { UpgradeApi::fetchUpgradeInfo(o.onError(), o.onSuccess()); },
+                    [](Outcome &o) { UpgradeApi::fetchUpgradeInfo(ApiContext::none(), o.onError(), o.onSuccess()); },
                     "/v1/system/version/upgrade",
                     R"({"channel_name":")" + IAppInfo::packageChannel().toStdString()
                         + R"(","client_type":1,"has_test_flight":false})"});
@@ -61,7 +61,7 @@ TEST_F(SystemGlobalApiTest, DisabledAiPackOriginStoredBeforeTheCaller)
     cloud.setData(kByKey, Json{{"config_key", "retail_disabled_ai_pack_origin"}, {"config_value", "huawei,xiaomi"}});
     Outcome o;
     std::optional<QString> whenCalled;
-    SystemGlobalApi::queryGlobalConfigByKey(SysGlobalCropCfgKey::disabledAiPackOrigin, nullptr,
+    SystemGlobalApi::queryGlobalConfigByKey(ApiContext::none(), SysGlobalCropCfgKey::disabledAiPackOrigin, nullptr,
                                             [&](BackCode c, const QString &m, const Json &r) {
                                                 whenCalled = storedPackOrigin();
                                                 o.onSuccess()(c, m, r);
@@ -73,7 +73,7 @@ TEST_F(SystemGlobalApiTest, DisabledAiPackOriginStoredBeforeTheCaller)
     // Another key's value is not the AI channel list.
     cloud.setData(kByKey, Json{{"config_value", "[]"}});
     Outcome help;
-    HelpApi::fetchHelpInfo(nullptr, help.onSuccess());
+    HelpApi::fetchHelpInfo(ApiContext::none(), nullptr, help.onSuccess());
     wait(help);
     ASSERT_EQ(help.successes.size(), 1u);
     EXPECT_EQ(storedPackOrigin(), QStringLiteral("huawei,xiaomi"));
@@ -81,7 +81,7 @@ TEST_F(SystemGlobalApiTest, DisabledAiPackOriginStoredBeforeTheCaller)
     // A failure stores nothing and reaches the error callback when there is one.
     refuse(kByKey, "配置不存在");
     Outcome bad;
-    SystemGlobalApi::queryGlobalConfigByKey(SysGlobalCropCfgKey::disabledAiPackOrigin, bad.onError(), bad.onSuccess());
+    SystemGlobalApi::queryGlobalConfigByKey(ApiContext::none(), SysGlobalCropCfgKey::disabledAiPackOrigin, bad.onError(), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0].second, QStringLiteral("配置不存在"));

@@ -13,18 +13,18 @@ TEST_F(UserApiTest, PathsAndBodies)
     UserStorage::saveCCode("86"); // the form's code goes, not the stored one
     runRows({
         {"modifyUserPhone",
-         [](Outcome &o) { UserApi::modifyUserPhone("852", "13812345678", kSmsCode, o.onError(), o.onSuccess()); },
+         [](Outcome &o) { UserApi::modifyUserPhone(ApiContext::none(), "852", "13812345678", kSmsCode, o.onError(), o.onSuccess()); },
          "/v1/user/account/phone/change", R"({"ccode":"852","phone":"13812345678","vcode":"802614"})"},
-        {"checkAccountExist", [&](Outcome &o) { UserApi::checkAccountExist(o.onError(), o.onSuccess(), acct); },
+        {"checkAccountExist", [&](Outcome &o) { UserApi::checkAccountExist(ApiContext::none(), o.onError(), o.onSuccess(), acct); },
          "/v1/user/account/phone/exist", R"({"ccode":"852","phone":"13812345678"})", Token::none},
         {"verificationCodeRetrievePassword",
-         [&](Outcome &o) { UserApi::verificationCodeRetrievePassword(o.onError(), o.onSuccess(), acct, kSmsCode); },
+         [&](Outcome &o) { UserApi::verificationCodeRetrievePassword(ApiContext::none(), o.onError(), o.onSuccess(), acct, kSmsCode); },
          "/v1/user/account/password/retrieve",
          R"({"ccode":"852","phone":"13812345678","password":"$PW","vcode":"802614"})", Token::none},
         {"modifyUserPassword",
-         [](Outcome &o) { UserApi::modifyUserPassword(o.onError(), kPassword, "new-pw", o.onSuccess()); },
+         [](Outcome &o) { UserApi::modifyUserPassword(ApiContext::none(), o.onError(), kPassword, "new-pw", o.onSuccess()); },
          "/v1/user/account/password/change", R"({"old_password":")" + kPassword.toStdString() + R"(","password":"new-pw"})"},
-        {"cancelUserAccount", [](Outcome &o) { UserApi::cancelUserAccount(o.onError(), o.onSuccess(), kSmsCode); },
+        {"cancelUserAccount", [](Outcome &o) { UserApi::cancelUserAccount(ApiContext::none(), o.onError(), o.onSuccess(), kSmsCode); },
          "/v1/user/account/deactivation", R"({"account_type":"phone","vcode":"802614"})"},
     });
 }
@@ -38,7 +38,7 @@ TEST_F(UserApiTest, AvatarGoesAsFormFieldAvatar)
     f.write(QByteArray(2048, 'a'));
     f.close();
     Outcome o;
-    UserApi::modifyUserAvatar(file, o.onError(), o.onSuccess());
+    UserApi::modifyUserAvatar(ApiContext::none(), file, o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
     EXPECT_EQ(o.successes[0], (Json{{"value", "https://retail.velmoraai.com/avatar/10001.png"}}));
@@ -52,7 +52,7 @@ TEST_F(UserApiTest, AvatarGoesAsFormFieldAvatar)
 
     cloud.setEnvelope("/v1/user/info/avatar/update", Json{{"code", "A5600"}, {"msg", "图片不合规"}});
     Outcome bad;
-    UserApi::modifyUserAvatar(file, bad.onError(), bad.onSuccess());
+    UserApi::modifyUserAvatar(ApiContext::none(), file, bad.onError(), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0], std::make_pair(BackCode::a5600, QStringLiteral("图片不合规")));

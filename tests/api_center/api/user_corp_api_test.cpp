@@ -25,27 +25,27 @@ TEST_F(UserCorpApiTest, PathsAndBodies)
     std::string created = corpJson();
     created.pop_back();
     runRows({
-        {"fetchCorporationList", [](Outcome &o) { UserCorpApi::fetchCorporationList(o.onError(), o.onSuccess()); },
+        {"fetchCorporationList", [](Outcome &o) { UserCorpApi::fetchCorporationList(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/corporation/list", R"({"service_type":2,"type":2})", Token::user},
         {"fetchKeFuCorporationList",
-         [&](Outcome &o) { UserCorpApi::fetchKeFuCorporationList(acct, o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { UserCorpApi::fetchKeFuCorporationList(ApiContext::none(), acct, o.onError(), o.onSuccess()); },
          "/v1/user/kefu/corporation/list",
          R"({"shop_status":1,"service_type":2,"type":2,"ccode":"852","phone":"13812345678"})", Token::user},
-        {"getIndustryList", [](Outcome &o) { UserCorpApi::getIndustryList(o.onError(), o.onSuccess()); },
+        {"getIndustryList", [](Outcome &o) { UserCorpApi::getIndustryList(ApiContext::none(), o.onError(), o.onSuccess()); },
          "/v1/corporation/industry/list", "{}", Token::none},
-        {"createCorporation", [&](Outcome &o) { UserCorpApi::createCorporation(corp(), o.onError(), o.onSuccess()); },
+        {"createCorporation", [&](Outcome &o) { UserCorpApi::createCorporation(ApiContext::none(), corp(), o.onError(), o.onSuccess()); },
          "/v1/corporation/create", created + R"(,"need_set_area":true})", Token::user},
-        {"loginCorporation", [](Outcome &o) { UserCorpApi::loginCorporation(2002, 10001, o.onError(), o.onSuccess()); },
+        {"loginCorporation", [](Outcome &o) { UserCorpApi::loginCorporation(ApiContext::none(), 2002, 10001, o.onError(), o.onSuccess()); },
          "/v1/corporation/login", R"({"device_code":"$DC","id":2002,"service_type":2})", Token::user},
-        {"verifyLoginStatus", [](Outcome &o) { UserCorpApi::verifyLoginStatus(2001, true, o.onError(), o.onSuccess()); },
+        {"verifyLoginStatus", [](Outcome &o) { UserCorpApi::verifyLoginStatus(ApiContext::none(), 2001, true, o.onError(), o.onSuccess()); },
          "/v1/user/auth/verify/login/status", R"({"corp_id":2001,"need_set_kick_out":true})"},
         {"fetchCorporationFullInfo",
-         [](Outcome &o) { UserCorpApi::fetchCorporationFullInfo(o.onError(), o.onSuccess()); }, "/v1/corporation/get",
+         [](Outcome &o) { UserCorpApi::fetchCorporationFullInfo(ApiContext::none(), o.onError(), o.onSuccess()); }, "/v1/corporation/get",
          R"({"corp_id":2002,"device_code":"$DC"})"}, // the merchant entered two rows up
-        {"refreshCorporationLoginInfo", [](Outcome &o) { UserCorpApi::refreshCorporationLoginInfo(o.onSuccess()); },
+        {"refreshCorporationLoginInfo", [](Outcome &o) { UserCorpApi::refreshCorporationLoginInfo(ApiContext::none(), o.onSuccess()); },
          "/v1/corporation/login/refresh", R"({"device_code":"$DC","service_type":2})"},
         {"updateCorporationInfo",
-         [&](Outcome &o) { UserCorpApi::updateCorporationInfo(corp(), o.onError(), o.onSuccess()); },
+         [&](Outcome &o) { UserCorpApi::updateCorporationInfo(ApiContext::none(), corp(), o.onError(), o.onSuccess()); },
          "/v1/corporation/update", corpJson()},
     });
 }
@@ -55,7 +55,7 @@ TEST_F(UserCorpApiTest, InternationalMerchantsSetNoArea)
     Storage::setBool(storeKey(OtherCfgKey::isIntl).bound(), true);
     ASSERT_TRUE(OtherStorage::getIsInternational());
     Outcome o;
-    UserCorpApi::createCorporation(corp(), o.onError(), o.onSuccess());
+    UserCorpApi::createCorporation(ApiContext::none(), corp(), o.onError(), o.onSuccess());
     wait(o);
     EXPECT_EQ(lastBody("/v1/corporation/create")["need_set_area"], false);
 }
@@ -66,7 +66,7 @@ TEST_F(UserCorpApiTest, MerchantLoginStoresTheIdAskedFor)
     cloud.setData("/v1/corporation/login", Json{{"access_token", "corp-new"}, {"corp_id", 9999}, {"is_owner", 0}});
     Outcome o;
     Json storedAtCallback;
-    UserCorpApi::loginCorporation(2002, 10001, o.onError(), [&](BackCode c, const QString &m, const Json &r) {
+    UserCorpApi::loginCorporation(ApiContext::none(), 2002, 10001, o.onError(), [&](BackCode c, const QString &m, const Json &r) {
         storedAtCallback = UserStorage::getBaseCorpInfo();
         o.onSuccess()(c, m, r);
     });
@@ -80,7 +80,7 @@ TEST_F(UserCorpApiTest, MerchantLoginStoresTheIdAskedFor)
     // A refused merchant login keeps the merchant that was stored.
     cloud.setEnvelope("/v1/corporation/login", Json{{"code", "A0400"}, {"msg", "商户已停用"}});
     Outcome bad;
-    UserCorpApi::loginCorporation(2003, 10001, bad.onError(), bad.onSuccess());
+    UserCorpApi::loginCorporation(ApiContext::none(), 2003, 10001, bad.onError(), bad.onSuccess());
     wait(bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0].second, QStringLiteral("商户已停用"));
@@ -90,7 +90,7 @@ TEST_F(UserCorpApiTest, MerchantLoginStoresTheIdAskedFor)
 
 TEST_F(UserCorpApiTest, MerchantIdZeroIsRefused)
 {
-    expectRefused([](Outcome &o) { UserCorpApi::loginCorporation(0, 10001, o.onError(), o.onSuccess()); },
+    expectRefused([](Outcome &o) { UserCorpApi::loginCorporation(ApiContext::none(), 0, 10001, o.onError(), o.onSuccess()); },
                   QStringLiteral("商户id不能为0"));
 }
 
@@ -99,7 +99,7 @@ TEST_F(UserCorpApiTest, CustomerServiceMerchantLogin)
     kefu = true;
     Http().httpConfigure().reloadTokenUrlsWhenNeed();
     runRows({
-        {"loginCorporation", [](Outcome &o) { UserCorpApi::loginCorporation(2002, 10009, o.onError(), o.onSuccess()); },
+        {"loginCorporation", [](Outcome &o) { UserCorpApi::loginCorporation(ApiContext::none(), 2002, 10009, o.onError(), o.onSuccess()); },
          "/v1/user/kefu/corporation/login", R"({"device_code":"$DC","id":2002,"service_type":2,"uid":10009})",
          Token::user},
     });
@@ -119,7 +119,7 @@ TEST_F(UserCorpApiTest, MultiDeviceLoginAnswersWithoutAsking)
         HttpContext::current().multiDeviceLoginSwitch = [on = row.multiDevice] { return on; };
         cloud.clearRequests();
         Outcome o;
-        UserCorpApi::verifyLoginStatus(2001, false, o.onError(), o.onSuccess());
+        UserCorpApi::verifyLoginStatus(ApiContext::none(), 2001, false, o.onError(), o.onSuccess());
         ASSERT_EQ(o.successes.size(), 1u); // at once, before any event loop turn
         EXPECT_EQ(o.messages[0], QStringLiteral("加载成功"));
         EXPECT_EQ(o.successes[0], (Json{{"has_login_account", false}}));
@@ -132,7 +132,7 @@ TEST_F(UserCorpApiTest, FullInfoCopiesTheIndustry)
 {
     Outcome o;
     cloud.setData("/v1/corporation/get", Json{{"name", "我的店铺"}, {"industry", "农资农药"}, {"id", 2001}});
-    UserCorpApi::fetchCorporationFullInfo(nullptr, o.onSuccess());
+    UserCorpApi::fetchCorporationFullInfo(ApiContext::none(), nullptr, o.onSuccess());
     wait(o);
     EXPECT_EQ(UserStorage::getBaseCorp().industry, QStringLiteral("农资农药"));
     EXPECT_EQ(UserStorage::getBaseCorp().access_token, merchantToken);
@@ -141,13 +141,13 @@ TEST_F(UserCorpApiTest, FullInfoCopiesTheIndustry)
     // An update answered without an industry leaves the stored one.
     Outcome u;
     cloud.setData("/v1/corporation/update", nullptr);
-    UserCorpApi::updateCorporationInfo(corp(), u.onError(), u.onSuccess());
+    UserCorpApi::updateCorporationInfo(ApiContext::none(), corp(), u.onError(), u.onSuccess());
     wait(u);
     ASSERT_EQ(u.successes.size(), 1u);
     EXPECT_EQ(UserStorage::getBaseCorp().industry, QStringLiteral("农资农药"));
     cloud.setData("/v1/corporation/update", Json{{"industry", "烟酒茶叶"}});
     Outcome v;
-    UserCorpApi::updateCorporationInfo(corp(), v.onError(), v.onSuccess());
+    UserCorpApi::updateCorporationInfo(ApiContext::none(), corp(), v.onError(), v.onSuccess());
     wait(v);
     EXPECT_EQ(UserStorage::getBaseCorp().industry, QStringLiteral("烟酒茶叶"));
 }
@@ -169,7 +169,7 @@ TEST_F(UserCorpApiTest, RefreshKeepsTheOldTokenWhenNoNewOneCame)
         storeLogin(10001, 2001, 0); // need_bind_phone 1
         cloud.setData("/v1/corporation/login/refresh", row.answer);
         Outcome o;
-        UserCorpApi::refreshCorporationLoginInfo(o.onSuccess());
+        UserCorpApi::refreshCorporationLoginInfo(ApiContext::none(), o.onSuccess());
         testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/login/refresh") > 0; });
         testkit::spin(50);
         EXPECT_EQ(o.calls(), row.callbacks);
@@ -184,7 +184,7 @@ TEST_F(UserCorpApiTest, RefreshKeepsTheOldTokenWhenNoNewOneCame)
     storeLogin(10001, 2001, 0);
     cloud.setEnvelope("/v1/corporation/login/refresh", Json{{"code", "A0500"}, {"msg", "刷新失败"}});
     Outcome f;
-    UserCorpApi::refreshCorporationLoginInfo(f.onSuccess());
+    UserCorpApi::refreshCorporationLoginInfo(ApiContext::none(), f.onSuccess());
     testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/login/refresh") > 0; });
     testkit::spin(50);
     EXPECT_EQ(f.calls(), 0);
@@ -194,7 +194,7 @@ TEST_F(UserCorpApiTest, RefreshKeepsTheOldTokenWhenNoNewOneCame)
 TEST_F(UserCorpApiTest, RefreshAfterLogoutBringsNoLoginBack)
 {
     Outcome o;
-    UserCorpApi::refreshCorporationLoginInfo(o.onSuccess());
+    UserCorpApi::refreshCorporationLoginInfo(ApiContext::none(), o.onSuccess());
     UserStorage::clearLoginInfo(); // logged out while the answer is on its way
     wait(o);
     EXPECT_TRUE(UserStorage::getUserInfo().empty());

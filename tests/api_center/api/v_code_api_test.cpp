@@ -16,12 +16,12 @@ TEST_F(VCodeApiTest, PathsAndBodies)
     runRows({
         {"checkVerificationCode",
          [&](Outcome &o) {
-             VCodeApi::checkVerificationCode(acct, kSmsCode, UserEnterWay::exForgetPassword, o.onError(), o.onSuccess());
+             VCodeApi::checkVerificationCode(ApiContext::none(), acct, kSmsCode, UserEnterWay::exForgetPassword, o.onError(), o.onSuccess());
          },
          "/v1/user/sms/vcode/check", R"({"ccode":"852","phone":"13812345678","type":2,"vcode":"802614"})", Token::none},
         {"sendVerificationCode",
          [&](Outcome &o) {
-             VCodeApi::sendVerificationCode(o.onError(), nc, o.onSuccess(), acct, UserEnterWay::registerOfPhone);
+             VCodeApi::sendVerificationCode(ApiContext::none(), o.onError(), nc, o.onSuccess(), acct, UserEnterWay::registerOfPhone);
          },
          "/v1/user/sms/vcode/send",
          R"({"ccode":"852","phone":"13812345678","type":1,"bind_key":"852-13812345678","captcha_id":"cap-1"})",

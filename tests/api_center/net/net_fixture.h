@@ -107,7 +107,6 @@ protected:
     {
         testkit::spin(20); // let aborted replies wind down before the server goes
         Http().manager()->clearConnectionCache(); // else the server waits out the keep-alive
-        HttpContext::restoreDefaults();
         Global::instance().setNetworkProbe(nullptr);
         Global::instance().connectivityResult = ConnectivityResult::mobile;
         Http().baseOptions() = HttpClientOptions{};

@@ -83,7 +83,7 @@ TEST(Helper, DelayedRunsOnceAfterTheDelay)
     QElapsedTimer timer;
     timer.start();
     qint64 at = -1;
-    Helper::delayed([&] { ++runs; at = timer.elapsed(); }, 0.15);
+    Helper::delayed(CallContext::none(), [&] { ++runs; at = timer.elapsed(); }, 0.15);
     EXPECT_EQ(runs, 0);
     ASSERT_TRUE(testkit::waitUntil([&] { return runs > 0; }, 2000));
     testkit::spin(200);

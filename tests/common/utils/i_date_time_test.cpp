@@ -20,7 +20,6 @@ protected:
     }
     void TearDown() override
     {
-        IDateTime::setClockForTest({});
         Storage::resetForTest();
         Storage::setFolderForTest(QString());
     }

@@ -62,26 +62,28 @@ private:
 };
 
 class GoodsListLogic : public BaseListController<Row> {
+    Q_OBJECT // registered in the container, which finds controllers by class name
 public:
     explicit GoodsListLogic(QString url) : fetcher(std::move(url)) {}
-    void loadData(bool isRefresh) override
+    void loadData(const ListTicket &ticket) override
     {
-        fetcher.fetch(pageNum, [this, isRefresh](QList<Row> rows, int total) { loadSuc(isRefresh, rows, total); },
-                      [this, isRefresh](QString msg) { loadFail(msg, isRefresh); });
+        fetcher.fetch(pageNum, [this, ticket](QList<Row> rows, int total) { loadSuc(ticket, rows, total); },
+                      [this, ticket](QString msg) { loadFail(ticket, msg); });
     }
     PageFetch fetcher;
 };
 
 class BillListLogic : public BaseListDetailController<Row> {
+    Q_OBJECT
 public:
     explicit BillListLogic(QString url) : fetcher(std::move(url)) {
         fetcher.token = cancelToken; // the base cancels it when the controller goes
         fetcher.cancelOnDestroy = false;
     }
-    void loadDataListApi(std::optional<int>, bool isRefresh) override
+    void loadDataListApi(std::optional<int>, const ListTicket &ticket) override
     {
-        fetcher.fetch(pageNum, [this, isRefresh](QList<Row> rows, int total) { loadSuc(isRefresh, rows, total); },
-                      [this, isRefresh](QString msg) { loadFail(msg, isRefresh); });
+        fetcher.fetch(pageNum, [this, ticket](QList<Row> rows, int total) { loadSuc(ticket, rows, total); },
+                      [this, ticket](QString msg) { loadFail(ticket, msg); });
     }
     void loadDetailApi(int detailId, std::function<void()> completion) override
     {
@@ -118,13 +120,10 @@ protected:
     }
     void TearDown() override
     {
-        FrameworkHooks::instance() = FrameworkHooks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache(); // else the server waits out the keep-alive
-        HttpContext::restoreDefaults();
         Global::instance().setNetworkProbe(nullptr);
         Global::instance().connectivityResult = ConnectivityResult::mobile;
-        DI::reset();
         testkit::spin(1);
         // Controllers (and their network connections) go before the cloud stops.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -386,3 +385,5 @@ TEST_F(ListBaseTest, JumpToLastGoesToTheVeryEnd)
 }
 
 } // namespace
+
+#include "base_list_controller_test.moc"

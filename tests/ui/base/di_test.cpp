@@ -74,7 +74,6 @@ protected:
     }
     void TearDown() override
     {
-        DI::reset();
         testkit::spin(1);
         MineLogUtil::setConsoleSink({});
         MineLogUtil::setConsoleEnabled(false);

@@ -38,10 +38,10 @@ class PlainList : public BaseListController<RaceRow> {
 public:
     explicit PlainList(QString url) : _url(std::move(url)) {}
     ~PlainList() override { token->cancel(); }
-    void loadData(bool isRefresh) override
+    void loadData(const ListTicket &ticket) override
     {
-        fetchPage(_url, pageNum, token, [this, isRefresh](QList<RaceRow> rows, int total) { loadSuc(isRefresh, rows, total); },
-                  [this, isRefresh](QString m) { loadFail(m, isRefresh); });
+        fetchPage(_url, pageNum, token, [this, ticket](QList<RaceRow> rows, int total) { loadSuc(ticket, rows, total); },
+                  [this, ticket](QString m) { loadFail(ticket, m); });
     }
     CancelTokenPtr token = std::make_shared<CancelToken>();
     QString _url;
@@ -50,11 +50,11 @@ public:
 class DetailList : public BaseListDetailController<RaceRow> {
 public:
     explicit DetailList(QString url) : _url(std::move(url)) {}
-    void loadDataListApi(std::optional<int>, bool isRefresh) override
+    void loadDataListApi(std::optional<int>, const ListTicket &ticket) override
     {
         fetchPage(_url, pageNum, cancelToken,
-                  [this, isRefresh](QList<RaceRow> rows, int total) { loadSuc(isRefresh, rows, total); },
-                  [this, isRefresh](QString m) { loadFail(m, isRefresh); });
+                  [this, ticket](QList<RaceRow> rows, int total) { loadSuc(ticket, rows, total); },
+                  [this, ticket](QString m) { loadFail(ticket, m); });
     }
     void loadDetailApi(int, std::function<void()> done) override { done(); }
     QString _url;
@@ -92,10 +92,8 @@ protected:
     }
     void TearDown() override
     {
-        FrameworkHooks::instance() = FrameworkHooks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache();
-        HttpContext::restoreDefaults();
         Global::instance().setNetworkProbe(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -134,8 +134,9 @@ void ISearchBar::selectAllSoon()
 {
     const QString remembered = _field->text();
     QPointer<ISearchBar> self(this);
-    QTimer::singleShot(kSelectAllDelayMs, this, [self, remembered] {
-        if (!self)
+    const int ticket = ++_selectAllTicket;
+    QTimer::singleShot(kSelectAllDelayMs, this, [self, remembered, ticket] {
+        if (!self || ticket != self->_selectAllTicket)
             return;
         self->_selectAllDone = true;
         self->_field->setSelection(0, int(std::min(remembered.size(), self->_field->text().size())));
@@ -175,7 +176,7 @@ void ISearchBar::submitted()
     const auto onSubmitted = _args.onSubmitted;
     if (onSubmitted)
         onSubmitted(code);
-    Helper::delayed([] { IKeyboard::hide(); }, 0.1);
+    Helper::delayed(CallContext::none(), [] { IKeyboard::hide(); }, 0.1);
 }
 
 void ISearchBar::tappedField()
@@ -239,6 +240,7 @@ bool ISearchBar::eventFilter(QObject *watched, QEvent *event)
             recomputeClear();
             IKeyboard::saveLastInputMode();
             _selectAllDone = false;
+            ++_selectAllTicket; // a field left before the delay keeps its caret
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)

@@ -108,6 +108,8 @@ private:
     QLineEdit *_field = nullptr;
     QString _label;
     bool _selectAllDone = false;
+    // Focus and the tap that gave it both ask for the select-all; only the latest request runs.
+    int _selectAllTicket = 0;
     bool _clearShown = false;
     double _radius = 16;
 };

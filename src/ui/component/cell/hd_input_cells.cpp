@@ -185,7 +185,7 @@ HDInputDropdownCell::HDInputDropdownCell(QMargins margin, double width, double d
         updateDropdown();
     });
     connect(_editor, &QLineEdit::returnPressed, this, [] {
-        Helper::delayed([] { FrameworkHooks::callHideKeyboard(); }, 0.2);
+        Helper::delayed(CallContext::none(), [] { FrameworkHooks::callHideKeyboard(); }, 0.2);
     });
     connect(_focusNode, &IFocusNode::focusChanged, this, [this](bool f) { onFocus(f); });
     _editor->installEventFilter(this);

@@ -18,13 +18,7 @@ HDNestHomeView::HDNestHomeView(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("HDNestHomeView"));
     setAttribute(Qt::WA_TranslucentBackground);
     // After the first frame, then the short wait, so the panel is in place before the page slides in.
-    QPointer<HDNestHomeView> self(this);
-    QTimer::singleShot(0, this, [self] {
-        Helper::delayed([self] {
-            if (self)
-                self->openHostedPage();
-        }, kOpenDelaySeconds);
-    });
+    QTimer::singleShot(0, this, [this] { Helper::delayed(this, [this] { openHostedPage(); }, kOpenDelaySeconds); });
 }
 
 void HDNestHomeView::registerRoute()

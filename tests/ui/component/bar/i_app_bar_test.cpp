@@ -1,5 +1,6 @@
 #include "ui/component/bar/i_app_bar.h"
 
+#include "common/helper_center/global.h"
 #include "common/helper_center/helper.h"
 #include "common/helper_center/win_screen_helper.h"
 #include "common/helper_center/window_helper.h"
@@ -28,12 +29,12 @@ struct AppBarFixture : ::testing::Test {
         MineLogUtil::setConsoleEnabled(true);
         MineLogUtil::setConsoleSink([this](const QString &l) { logs << l; });
         IDateTime::setClockForTest([this] { return now; });
+        Global::instance().reset(); // the last debounced tap of earlier tests must not count
     }
     void TearDown() override
     {
         MineLogUtil::setConsoleSink({});
         MineLogUtil::setConsoleEnabled(false);
-        IDateTime::setClockForTest({});
         IAppBar::setExitAlert({});
         Helper::setBeforeExit({});
         WindowHelper::setMainWindow(nullptr);

@@ -128,7 +128,7 @@ struct Row {
 };
 class SaleListLogic : public BaseListDetailController<Row> {
 public:
-    void loadDataListApi(std::optional<int>, bool) override {}
+    void loadDataListApi(std::optional<int>, const ListTicket &) override {}
     void loadDetailApi(int, std::function<void()> done) override { done(); }
 };
 

@@ -50,7 +50,10 @@ struct SearchFixture : ::testing::Test {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         other->setFocus(); // the window gives its first field the focus
-        testkit::spin(1);
+        // The first window of a process may become active late; its focus events must be over
+        // before a test taps, or a late focus-in on the bar selects its text again.
+        ASSERT_TRUE(testkit::waitUntil([this] { return QApplication::activeWindow() == &window && other->hasFocus(); }));
+        testkit::spin(50);
     }
     void focusField()
     {

@@ -50,7 +50,6 @@ protected:
     {
         window.reset();
         testkit::spin(1);
-        FrameworkHooks::instance() = FrameworkHooks();
     }
     ISelectiveCell *make(QList<FilterChecker> selected, ISelectiveCellArgs args)
     {

@@ -167,7 +167,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        FrameworkHooks::instance() = FrameworkHooks();
     }
     HDInputDropdownCell *make(bool show, const QString &text)
     {

@@ -41,9 +41,6 @@ protected:
     {
         window.reset();
         settle();
-        DI::reset();
-        FrameworkHooks::instance() = FrameworkHooks();
-        IDateTime::setClockForTest({});
         Global::instance().barrierDismissible = true;
     }
 

@@ -104,6 +104,8 @@ TEST_F(OrvanePopupTest, DropDownUnderAStripClosesOnATapBelow)
 
     // The strip stays clear, the rest is dimmed to 40 % black over the page.
     EXPECT_EQ(pixel(700, 60), QColor(0xE4F0F5));
+    // On a loaded machine the fade may still be running after the transition time.
+    testkit::waitUntil([&] { return std::abs(pixel(700, 600).red() - qRound(0xE4 * 0.6)) <= 2; }, 2000);
     const QColor dim = pixel(700, 600);
     EXPECT_NEAR(dim.red(), qRound(0xE4 * 0.6), 2);
     EXPECT_NEAR(dim.blue(), qRound(0xF5 * 0.6), 2);

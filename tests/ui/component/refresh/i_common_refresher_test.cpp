@@ -30,20 +30,20 @@ struct Goods {
 class GoodsListLogic : public BaseListController<Goods> {
 public:
     explicit GoodsListLogic(QString url) : _url(std::move(url)) {}
-    void loadData(bool isRefresh) override
+    void loadData(const ListTicket &ticket) override
     {
         Http().request(
             _url,
-            [this, isRefresh](const ResponseData &r) {
+            [this, ticket](const ResponseData &r) {
                 if (r.code != BackCode::success) {
-                    loadFail(r.msg, isRefresh);
+                    loadFail(ticket, r.msg);
                     return;
                 }
                 QList<Goods> rows;
                 for (const Json &row : Check::checkListValue(r.result.value("list", Json())))
                     rows.push_back({int(Check::checkIntValue(row.value("id", Json()))),
                                     Check::checkStringValue(row.value("name", Json()))});
-                loadSuc(isRefresh, rows, int(Check::checkIntValue(r.result.value("total", Json()))));
+                loadSuc(ticket, rows, int(Check::checkIntValue(r.result.value("total", Json()))));
             },
             {.cancelToken = token, .data = Json{{"page_num", pageNum}, {"page_size", 20}}});
     }
@@ -85,10 +85,8 @@ protected:
     {
         window.reset();
         logic.reset();
-        FrameworkHooks::instance() = FrameworkHooks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache();
-        HttpContext::restoreDefaults();
         Global::instance().setNetworkProbe(nullptr);
         Global::instance().connectivityResult = ConnectivityResult::mobile;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -18,7 +18,6 @@ protected:
     }
     void TearDown() override
     {
-        IDateTime::setClockForTest({});
         Global::instance().reset();
         FieldWindowTest::TearDown();
     }

@@ -93,11 +93,19 @@ void CustomConfigLogic::save(const std::function<void()> &closed)
 {
     IKeyboard::hide();
     const CustomConfigProxy chosenProxy = CustomConfigProxy::fromJson(proxy.toJson());
-    IEnvironment::setCurrentEnvironment(curEnvType.value(), [chosenProxy, closed](bool) {
+    if (!_saving.tryTake())
+        return; // the first tap is still being saved
+    QPointer<CustomConfigLogic> self(this);
+    IEnvironment::setCurrentEnvironment(curEnvType.value(), [self, chosenProxy, closed](bool) {
         CustomConfigProxy::store(chosenProxy);
         Helper::delayed(
-            [closed] {
+            CallContext::none(),
+            [self, closed] {
                 Http().httpConfigure().reloadTokenUrlsWhenNeed();
+                // Popping after the user has left would pop the page below.
+                if (!self || self->isClosed())
+                    return;
+                self->_saving.release();
                 IRouter::pop(PopArguments::emptyResult());
                 if (closed)
                     closed();

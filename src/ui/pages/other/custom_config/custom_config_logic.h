@@ -1,4 +1,5 @@
 #pragma once
+#include "api_center/api/api_call.h"
 #include "common/config_center/i_environment.h"
 #include "common/utils/json_types.h"
 #include "ui/base/base_controller.h"
@@ -46,7 +47,12 @@ public:
 
     // Stores the environment and the proxy; 0.2 s later rebuilds the token URL lists and closes
     // the page. closed runs after the page is closed.
+    // One save in flight: a second tap while the first is pending does nothing.
     void save(const std::function<void()> &closed = {});
+    bool isSaving() const { return _saving.isPending(); }
+
+private:
+    SaveSlot _saving;
 };
 
 // The way into the hidden page from the sign-in page: from the tenth tap on, each tap asks for

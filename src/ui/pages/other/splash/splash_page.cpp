@@ -15,6 +15,7 @@ SplashPage::SplashPage(QWidget *parent) : BaseStateful(parent)
     MineLogUtil::log("init SplashPage");
     QPointer<SplashPage> self(this);
     Helper::delayed(
+        this,
         [self] {
             if (!self || self->isDisposed)
                 return; // the page is already gone: nothing to move on from

@@ -41,8 +41,6 @@ protected:
     void TearDown() override
     {
         delete _nav;
-        DI::reset();
-        HttpContext::restoreDefaults();
         Storage::resetForTest();
         Storage::setFolderForTest(QString());
     }

@@ -1,5 +1,7 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
+#include "common/helper_center/process_state.h"
+
 #include <QMap>
 
 namespace {
@@ -13,6 +15,8 @@ struct Tables {
 Tables &tables()
 {
     static Tables t;
+    static const bool registered = (ProcessState::addReset("I18nText", [] { t = Tables(); }), true);
+    Q_UNUSED(registered)
     return t;
 }
 
