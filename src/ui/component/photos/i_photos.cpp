@@ -153,12 +153,14 @@ QStringList IPhotosDispatcher::transferToUrls(const QList<FileSource> &items)
     return out;
 }
 
-void IPhotosDispatcher::previewAssets(const QList<FileSource> &items, std::function<void(const QStringList &)> done)
+void IPhotosDispatcher::previewAssets(const CallContext &context, const QList<FileSource> &items,
+                                      std::function<void(const QStringList &)> done)
 {
     QStringList out;
     for (const FileSource &f : items)
         out << f.src;
-    QTimer::singleShot(0, qApp, [done, out] { done(out); });
+    if (QObject *receiver = context.receiver())
+        QTimer::singleShot(0, receiver, [done, out] { done(out); });
 }
 
 bool IPhotosDispatcher::isPicture(const QString &nameOrPath) { return kPictures.contains(suffixOf(nameOrPath)); }
@@ -196,6 +198,9 @@ IPhotosCell::IPhotosCell(IPhotosCellArgs args, QWidget *parent) : QWidget(parent
 
 IPhotosCell::~IPhotosCell()
 {
+    // A document still uploading answers nobody now; its loading veil must not stay up.
+    if (_documentsUploading > 0)
+        LoadingManager::dismiss();
     if (_args.controller)
         _args.controller->onReload = nullptr;
 }
@@ -284,63 +289,59 @@ void IPhotosCell::_doUploadPhoto(int index, const FileSource &item)
     _progress.insert(item.tag, 0);
     if (_args.showUploading)
         _spin->start();
-    QPointer<IPhotosCell> self(this);
     const WherePhoto where = _args.wherePhoto;
     const QString tag = item.tag;
-    IImage::compressAndGetFile(item.src, [self, where, tag, index](std::optional<QString> file) {
-        if (!self)
-            return;
+    // The cell owns its uploads: once it is gone no answer or progress report reaches it.
+    IImage::compressAndGetFile(item.src, CallContext::guard(this, [this, where, tag, index](std::optional<QString> file) {
         if (!file) {
-            self->_progress.remove(tag);
+            _progress.remove(tag);
             return;
         }
         FileApi::uploadPicture(
-            *file, where,
-            [self, tag, index](BackCode, const QString &msg) {
-                if (!self)
-                    return;
-                self->_progress.remove(tag);
-                self->update();
+            this, *file, where,
+            [this, tag, index](BackCode, const QString &msg) {
+                _progress.remove(tag);
+                update();
                 IToast::showToast(iTrDynamic(QStringLiteral("第%s张上传失败%s"), {QString::number(index + 1), msg}));
             },
-            [self, tag](qint64 sent, qint64 total) {
+            CallContext::guard(this, [this, tag](qint64 sent, qint64 total) {
                 MineLogUtil::log(QStringLiteral("upload %1/%2").arg(sent).arg(total));
-                if (self && self->_progress.contains(tag) && total > 0) {
-                    self->_progress[tag] = double(sent) / double(total);
-                    self->update();
+                if (_progress.contains(tag) && total > 0) {
+                    _progress[tag] = double(sent) / double(total);
+                    update();
                 }
-            },
-            [self, tag, index](BackCode, const QString &, const Json &result) {
-                if (!self)
-                    return; // the cell and its owner are gone: nothing holds the picture any more
-                self->_progress.remove(tag);
+            }),
+            [this, tag, index](BackCode, const QString &, const Json &result) {
+                _progress.remove(tag);
                 const QString address = Check::checkStringValue(result.value("value", Json()));
                 bool present = false;
-                for (const FileSource &p : std::as_const(self->_photos))
+                for (const FileSource &p : std::as_const(_photos))
                     present = present || p.tag == tag;
                 if (!present)
                     return; // deleted while it uploaded: it stays deleted
-                self->_updatePhotos(tag, address);
-                if (self->_args.onUploaded)
-                    self->_args.onUploaded(int(self->_photos.size()), index + 1, false);
-                self->changed(PhotoOperation::add);
+                _updatePhotos(tag, address);
+                if (_args.onUploaded)
+                    _args.onUploaded(int(_photos.size()), index + 1, false);
+                changed(PhotoOperation::add);
             });
-    });
+    }));
 }
 
 void IPhotosCell::_uploadDocument(const QString &path)
 {
     LoadingManager::showLoading(true, 20, {.text = QStringLiteral("正在加载")});
-    QPointer<IPhotosCell> self(this);
-    FileApi::uploadPicture(
-        path, _args.wherePhoto, [](BackCode, const QString &) { LoadingManager::dismiss(); }, nullptr,
-        [self](BackCode, const QString &, const Json &result) {
+    ++_documentsUploading;
+    auto finished = [this] {
+        if (_documentsUploading > 0 && --_documentsUploading == 0)
             LoadingManager::dismiss();
-            if (!self)
-                return;
-            self->_files.append({Helper::uuid(), Check::checkStringValue(result.value("value", Json())), false});
-            self->recount();
-            self->changed(PhotoOperation::add);
+    };
+    FileApi::uploadPicture(
+        this, path, _args.wherePhoto, [finished](BackCode, const QString &) { finished(); }, nullptr,
+        [this, finished](BackCode, const QString &, const Json &result) {
+            finished();
+            _files.append({Helper::uuid(), Check::checkStringValue(result.value("value", Json())), false});
+            recount();
+            changed(PhotoOperation::add);
         });
 }
 
@@ -416,9 +417,8 @@ void IPhotosCell::movePhoto(int from, int to)
 void IPhotosCell::openBrowser(int index)
 {
     IKeyboard::hide();
-    QPointer<IPhotosCell> self(this);
-    IPhotosDispatcher::previewAssets(_photos, [self, index](const QStringList &paths) {
-        if (!self || !self->isVisible())
+    IPhotosDispatcher::previewAssets(this, _photos, [this, index](const QStringList &paths) {
+        if (!isVisible())
             return;
         iShowCommonAlert(new IBrowserPhotosPage(paths, index), {.barrierDismissible = true});
     });

@@ -2,6 +2,7 @@
 // Picture and document picking, the upload cell with its tiles, and the conversions between the
 // owner's addresses and the cell's items.
 #include "common/enum/shared_enums.h"
+#include "common/helper_center/call_context.h"
 #include "common/utils/json_types.h"
 
 #include <QHash>
@@ -46,7 +47,9 @@ class IPhotosDispatcher {
 public:
     static QList<FileSource> transferToPhotos(const QStringList &urls);
     static QStringList transferToUrls(const QList<FileSource> &items);
-    static void previewAssets(const QList<FileSource> &items, std::function<void(const QStringList &)> done);
+    // done runs on the next turn of the event loop, while context lives.
+    static void previewAssets(const CallContext &context, const QList<FileSource> &items,
+                              std::function<void(const QStringList &)> done);
 
     static bool isPicture(const QString &nameOrPath);
     static bool isDocument(const QString &nameOrPath);
@@ -133,6 +136,7 @@ private:
     QList<FileSource> _files;
     int _remaining = 0;
     QHash<QString, double> _progress;
+    int _documentsUploading = 0;
     QHash<QString, QPixmap> _pictures;
     QHash<QString, QColor> _tileColors;
     QTimer *_spin = nullptr;

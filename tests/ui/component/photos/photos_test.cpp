@@ -144,6 +144,36 @@ TEST_F(PhotoCellTest, PictureDeletedWhileUploadingStaysDeleted)
     EXPECT_EQ(uploads.size(), 1u);
 }
 
+TEST_F(PhotoCellTest, CellClosedWhileUploadingHearsNothingAndLowersTheVeil)
+{
+    signedUploads(400);
+    for (const char *path : {"/oss/p/1.pdf", "/oss/p/2.pdf"}) {
+        sandbox::Behaviour slow;
+        slow.rawBody = "";
+        slow.delayMs = 400;
+        cloud.setBehaviour(path, slow);
+    }
+    const QString doc = dir.filePath("清单.pdf");
+    {
+        QFile f(doc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64 * 1024, 'x'));
+    }
+    auto *cell = new IPhotosCell(editorArgs(), main->topRoute()->widget());
+    choose({picture("a.png", Qt::red, 300 * 1024), doc});
+    cell->_pickerFiles();
+    ASSERT_EQ(cell->photos().size(), 1);
+    EXPECT_EQ(toastText(), "正在加载"); // the document's veil
+    ASSERT_TRUE(testkit::waitUntil([&] { return signedAsked == 2; }));
+    const qsizetype reported = changes.size();
+    delete cell;
+    EXPECT_FALSE(LoadingManager::currentBox());
+    testkit::spin(900); // both answers arrive after the cell has gone
+    EXPECT_EQ(changes.size(), reported);
+    EXPECT_TRUE(uploads.isEmpty());
+    EXPECT_FALSE(LoadingManager::currentBox());
+}
+
 TEST_F(PhotoCellTest, CountTypeAndDuplicateRefusals)
 {
     signedUploads();

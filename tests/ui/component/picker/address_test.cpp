@@ -246,10 +246,33 @@ TEST_F(AddressDialog, PickerWaitsForTheTableThenOpensTheDialog)
     EXPECT_EQ(got.size(), 3);
 }
 
+TEST_F(AddressDialog, PickerWhoseCallerWentFirstOpensNothing)
+{
+    cloud.setDelay("/v1/system/area/query/area", 300);
+    auto *caller = new QWidget(main->topRoute()->widget());
+    bool chose = false;
+    IAddressPicker().showAddressPicker({"", "", ""}, [&](const QString &, const QString &, const QString &) { chose = true; },
+                                       caller);
+    ASSERT_TRUE(LoadingManager::currentBox());
+    delete caller;
+    EXPECT_FALSE(LoadingManager::currentBox());
+    testkit::spin(700);
+    EXPECT_EQ(main->depth(), 1);
+    EXPECT_FALSE(chose);
+
+    std::optional<AddressInfo> got;
+    auto *converter = new QObject;
+    AddressPickerDispatcher().findProvinceCityRegionCode(converter, "440300", "440000", "440305",
+                                                         AreaTransferWay::codeToName, [&](const AddressInfo &i) { got = i; });
+    delete converter;
+    testkit::spin(700);
+    EXPECT_FALSE(got.has_value());
+}
+
 TEST_F(AddressDialog, ConverterAsksTheCloudAndShowsItsFailure)
 {
     std::optional<AddressInfo> got;
-    AddressPickerDispatcher().findProvinceCityRegionCode("440300", "440000", "440305", AreaTransferWay::codeToName,
+    AddressPickerDispatcher().findProvinceCityRegionCode(window.get(), "440300", "440000", "440305", AreaTransferWay::codeToName,
                                                          [&](const AddressInfo &i) { got = i; });
     ASSERT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
     EXPECT_EQ(got->province.name, "广东省");
@@ -259,7 +282,7 @@ TEST_F(AddressDialog, ConverterAsksTheCloudAndShowsItsFailure)
     OtherStorage::saveAreaApiDate(QString());
     cloud.setEnvelope("/v1/system/area/query/area", Json{{"code", "A0400"}, {"msg", "服务繁忙"}, {"data", nullptr}});
     got.reset();
-    AddressPickerDispatcher().findProvinceCityRegionCode("", "广东省", "", AreaTransferWay::nameToCode,
+    AddressPickerDispatcher().findProvinceCityRegionCode(window.get(), "", "广东省", "", AreaTransferWay::nameToCode,
                                                          [&](const AddressInfo &i) { got = i; });
     ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == "服务繁忙"; }));
     EXPECT_FALSE(got.has_value());

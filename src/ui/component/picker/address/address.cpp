@@ -168,12 +168,12 @@ void Address::resetForTest()
     overseasProvinces.clear();
 }
 
-void AddressPickerDispatcher::findProvinceCityRegionCode(const QString &city, const QString &province,
+void AddressPickerDispatcher::findProvinceCityRegionCode(const ApiContext &context, const QString &city, const QString &province,
                                                          const QString &district, AreaTransferWay way,
                                                          std::function<void(const AddressInfo &)> onDone)
 {
     Address::connectAreaApi();
-    AreaApi::getWorldAreaInfo([way, city, province, district, onDone](BackCode code, const QString &msg,
+    AreaApi::getWorldAreaInfo(context, [way, city, province, district, onDone](BackCode code, const QString &msg,
                                                                       const Json &result) {
         if (code != BackCode::success) {
             IToast::showToast(msg);

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide region tables (China, built in and replaced by the cloud's copy; places
 // outside China) and the conversion of a province/city/district triple between codes and names.
+#include "api_center/api/api_call.h"
 #include "common/enum/enum_names.h"
 #include "common/utils/json_types.h"
 #include "ui/component/picker/address/c_code.h"
@@ -64,8 +65,8 @@ public:
 class AddressPickerDispatcher {
 public:
     // Asks the area endpoint for the tables, then converts; a failed answer shows its message
-    // and onDone is not called.
-    void findProvinceCityRegionCode(const QString &city, const QString &province, const QString &district,
+    // and onDone is not called. Nothing is called once the context has gone.
+    void findProvinceCityRegionCode(const ApiContext &context, const QString &city, const QString &province, const QString &district,
                                     AreaTransferWay way, std::function<void(const AddressInfo &)> onDone);
     AddressInfo &decodeCityCode(AreaTransferWay way, const Json &table, AddressInfo &result);
     AddressInfo &decodeOverseasCode(AreaTransferWay way, AddressInfo &result);

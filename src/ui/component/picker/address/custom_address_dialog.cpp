@@ -13,6 +13,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -307,8 +308,24 @@ void Pickers::showAddressPicker(QWidget *context, AreaType areaType, const QStri
         pickerStyle.context = context;
     IToast::showLoading();
     Address::connectAreaApi();
-    AreaApi::getWorldAreaInfo([=](BackCode, const QString &, const Json &result) {
-        LoadingManager::dismiss();
+    // The tables are asked for on behalf of the calling widget: if it goes first, no dialog opens,
+    // and the loading veil comes down all the same.
+    auto veilUp = std::make_shared<bool>(true);
+    auto lowerVeil = [veilUp] {
+        if (*veilUp) {
+            *veilUp = false;
+            LoadingManager::dismiss();
+        }
+    };
+    ApiContext apiContext = ApiContext::none();
+    if (context) {
+        apiContext = ApiContext(context);
+        QObject::connect(context, &QObject::destroyed, qApp, lowerVeil);
+    }
+    AreaApi::getWorldAreaInfo(apiContext, [=](BackCode, const QString &, const Json &result) {
+        if (!*veilUp)
+            return;
+        lowerVeil();
         auto *dialog = new CustomAddressDialog(
             {.areaTable = result.is_object() ? result : Json::object(),
              .initProvince = province,
