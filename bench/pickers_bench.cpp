@@ -4,9 +4,11 @@
 #include "ui/component/trend/trend_view.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QtCharts/QSplineSeries>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <deque>
@@ -22,18 +24,31 @@ TrendData yearTrend()
     return TrendViewHelper::installDayTrend(days, 2000, 0);
 }
 
+// Lays the chart out as a page does: a child of a shown window, so that the chart takes its size
+// before it paints (a hidden top-level view would paint an unsized chart).
 void BM_TrendChart366DaysBuildAndPaint(benchmark::State &state)
 {
     const TrendData data = yearTrend();
+    QWidget host;
+    host.resize(820, 215);
+    host.show();
     QImage target(820, 215, QImage::Format_ARGB32_Premultiplied);
+    int points = 0;
     for (auto _ : state) {
-        TrendView view(data, TimeType::month);
-        view.resize(820, 215);
+        TrendView view(data, TimeType::month, &host);
         view.chart()->setAnimationOptions(QChart::NoAnimation);
+        view.setGeometry(0, 0, 820, 215);
+        view.show();
+        target.fill(Qt::white);
         QPainter p(&target);
         view.render(&p);
+        p.end();
+        points = view.line() ? view.line()->count() : 0;
         benchmark::DoNotOptimize(target.bits());
     }
+    state.counters["points"] = points;
+    if (const QByteArray out = qgetenv("PICKERS_BENCH_PICTURE"); !out.isEmpty())
+        target.save(QString::fromLocal8Bit(out));
 }
 BENCHMARK(BM_TrendChart366DaysBuildAndPaint)->Unit(benchmark::kMillisecond);
 
