@@ -1,6 +1,8 @@
 #include "ui/component/trend/chart_view.h"
 
 #include <QEasingCurve>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QtCharts/QPieSeries>
@@ -44,6 +46,8 @@ ChartView::ChartView(const QList<ChartDetail> &list, QWidget *parent) : QChartVi
     f.setPixelSize(14);
     f.setWeight(QFont::Medium);
     _centre->setFont(f);
+    // The plot area settles after the chart's own layout pass, later than the view's resize.
+    connect(chart, &QChart::plotAreaChanged, this, [this] { layoutRing(); });
     rebuild();
 }
 
@@ -74,76 +78,103 @@ QList<PieSection> ChartView::showingSections() const
     return out;
 }
 
-double ChartView::outerRadius() const
-{
-    return kHoleRadius + 18;
-}
-
 QPointF ChartView::centre() const
 {
     const QRectF plot = chart()->plotArea();
     return QPointF(mapFromScene(chart()->mapToScene(plot.center())));
 }
 
+// One series per section, each spanning its own angle: a series has one thickness for all its
+// slices, and the touched section is drawn thicker. (An overlay series with see-through slices
+// does not work: the chart's animation drops the alpha of slice colours and paints them black.)
 void ChartView::rebuild()
 {
     QChart *c = chart();
-    c->removeAllSeries();
-    _ring = new QPieSeries;
-    _selected = new QPieSeries;
-    // Added first: the chart's theme colours a series when it is added, so ours go on after.
-    for (QPieSeries *s : {_ring, _selected}) {
-        s->setPieStartAngle(90); // three o'clock, then clockwise
-        s->setPieEndAngle(450);
-        c->addSeries(s);
-    }
     const QList<PieSection> sections = showingSections();
+    if (_series.size() != sections.size()) {
+        c->removeAllSeries();
+        _series.clear();
+        for (int i = 0; i < sections.size(); ++i) {
+            auto *series = new QPieSeries;
+            c->addSeries(series);
+            QPieSlice *slice = series->append(sections[i].title, sections[i].value);
+            slice->setLabelVisible(false);
+            _series.append(series);
+        }
+    }
+    double total = 0;
+    for (const PieSection &s : sections)
+        total += s.value;
+    // The 1 px gap between sections, as an angle at the outer edge of the ring.
+    const double gap = sections.size() > 1 ? qRadiansToDegrees(1.0 / (kHoleRadius + 18)) : 0;
+    double angle = 90; // the chart counts from twelve o'clock clockwise: three o'clock
     for (int i = 0; i < sections.size(); ++i) {
         const PieSection &s = sections[i];
-        auto *slice = _ring->append(s.title, s.value);
-        slice->setColor(s.color);
-        slice->setBorderColor(Qt::white); // the 1 px gap between sections
-        slice->setBorderWidth(1);
-        slice->setLabelVisible(true);
-        slice->setLabelPosition(QPieSlice::LabelOutside);
-        slice->setLabelArmLengthFactor(0.12);
+        const double span = total > 0 ? s.value / total * 360 : 0;
+        QPieSeries *series = _series[i];
+        series->setPieStartAngle(angle + gap / 2);
+        series->setPieEndAngle(angle + qMax(gap / 2, span - gap / 2));
+        angle += span;
+        QPieSlice *slice = series->slices().constFirst();
+        slice->setLabel(s.title);
+        slice->setValue(s.value);
+        // Set after the series is in the chart: the theme colours slices as they are added.
+        slice->setBrush(s.color);
+        slice->setPen(Qt::NoPen);
+    }
+    // Titles outside the ring, drawn by the view itself (the chart's own labels hang on arms).
+    for (QGraphicsSimpleTextItem *t : std::as_const(_titles))
+        delete t;
+    _titles.clear();
+    for (const PieSection &s : sections) {
+        auto *t = new QGraphicsSimpleTextItem(s.title);
         QFont f = font();
         f.setPixelSize(int(s.titleSize));
         f.setBold(s.selected);
-        slice->setLabelFont(f);
-        slice->setLabelColor(QColor(0, 0, 0, s.selected ? 178 : 128));
-        auto *over = _selected->append(QString(), s.value);
-        over->setColor(s.selected ? s.color : QColor(Qt::transparent));
-        over->setBorderColor(s.selected ? QColor(Qt::white) : QColor(Qt::transparent));
-        over->setBorderWidth(s.selected ? 1 : 0);
-    }
-    // Once more after the slices are in: the theme decorates slices as they are added.
-    for (int i = 0; i < sections.size(); ++i) {
-        _ring->slices()[i]->setColor(sections[i].color);
-        _ring->slices()[i]->setBorderColor(Qt::white);
-        QPieSlice *over = _selected->slices()[i];
-        over->setColor(sections[i].selected ? sections[i].color : QColor(Qt::transparent));
-        over->setBorderColor(sections[i].selected ? QColor(Qt::white) : QColor(Qt::transparent));
-        over->setLabelVisible(false);
+        t->setFont(f);
+        t->setBrush(QColor(0, 0, 0, s.selected ? 178 : 128));
+        t->setZValue(10);
+        scene()->addItem(t);
+        _titles.append(t);
     }
     _centre->setText(centreText());
-    resizeEvent(nullptr);
+    layoutRing();
+}
+
+void ChartView::layoutRing()
+{
+    const QRectF plot = chart()->plotArea();
+    const double d = qMax(1.0, qMin(plot.width(), plot.height()));
+    const QList<PieSection> sections = showingSections();
+    double total = 0;
+    for (const PieSection &s : sections)
+        total += s.value;
+    const QPointF sceneCentre = chart()->mapToScene(plot.center());
+    double angle = 90;
+    for (int i = 0; i < sections.size() && i < _series.size(); ++i) {
+        const PieSection &s = sections[i];
+        _series[i]->setHoleSize(qMin(0.99, 2 * kHoleRadius / d));
+        _series[i]->setPieSize(qMin(1.0, 2 * (kHoleRadius + s.thickness) / d));
+        const double span = total > 0 ? s.value / total * 360 : 0;
+        const double middle = qDegreesToRadians(angle + span / 2);
+        angle += span;
+        if (i < _titles.size()) {
+            // The title's centre on the section's middle line, the hole's radius plus twice
+            // the thickness from the centre.
+            const double r = kHoleRadius + 2 * s.thickness;
+            const QPointF at = sceneCentre + QPointF(std::sin(middle) * r, -std::cos(middle) * r);
+            const QRectF box = _titles[i]->boundingRect();
+            _titles[i]->setPos(at - box.center());
+        }
+    }
+    const QPointF c = centre();
+    _centre->setGeometry(int(c.x() - kHoleRadius), int(c.y() - 10), int(2 * kHoleRadius), 20);
 }
 
 void ChartView::resizeEvent(QResizeEvent *e)
 {
-    if (e)
-        QChartView::resizeEvent(e);
-    const QRectF plot = chart()->plotArea();
-    const double d = qMax(1.0, qMin(plot.width(), plot.height()));
-    if (_ring) {
-        _ring->setHoleSize(qMin(0.99, 2 * kHoleRadius / d));
-        _ring->setPieSize(qMin(1.0, 2 * (kHoleRadius + 15) / d));
-        _selected->setHoleSize(qMin(0.99, 2 * kHoleRadius / d));
-        _selected->setPieSize(qMin(1.0, 2 * (kHoleRadius + 18) / d));
-    }
-    const QPointF c = centre();
-    _centre->setGeometry(int(c.x() - kHoleRadius), int(c.y() - 10), int(2 * kHoleRadius), 20);
+    QChartView::resizeEvent(e);
+    layoutRing();
 }
 
 int ChartView::sectionAt(QPointF viewPos) const

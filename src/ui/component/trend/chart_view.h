@@ -8,6 +8,7 @@
 
 class QPieSeries;
 class QLabel;
+class QGraphicsSimpleTextItem;
 
 struct PieSection {
     double value = 0;
@@ -29,7 +30,8 @@ public:
     int touchedIndex() const { return _touched; }
     QString centreText() const;
     QLabel *centreLabel() const { return _centre; }
-    QPieSeries *ring() const { return _ring; }
+    // One series per section, in list order.
+    const QList<QPieSeries *> &sectionSeries() const { return _series; }
     // The sections of the current list with the current touched index.
     QList<PieSection> showingSections() const;
     static QColor sectionColor(int position);
@@ -47,11 +49,12 @@ protected:
 private:
     void rebuild();
     QPointF centre() const;
-    double outerRadius() const;
+    // Ring sizes, title positions and the centre text's box for the current plot area.
+    void layoutRing();
 
     QList<ChartDetail> _list;
     int _touched = 0;
-    QPieSeries *_ring = nullptr;
-    QPieSeries *_selected = nullptr;
+    QList<QPieSeries *> _series;
+    QList<QGraphicsSimpleTextItem *> _titles;
     QLabel *_centre = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QtMath>
+#include <cmath>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QSplineSeries>
@@ -180,6 +182,37 @@ TEST(PieChart, SectionsValuesColoursAndTouch)
     EXPECT_EQ(three.centreText(), "39.5%");
     three.touch(c + QPointF(48, 3)); // just past three o'clock: the first
     EXPECT_EQ(three.touchedIndex(), 0);
+}
+
+// What the ring paints, read from its pixels: each section in its own colour, the touched one
+// 18 thick and the others 15, the hole 40 across the radius.
+TEST(PieChart, PaintsEachSectionInItsColourAndThickness)
+{
+    ChartView view(pieList({"40%", "30%", "20%", "10%"}));
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    testkit::spin(400); // past the 150 ms animation
+    const QImage shot = view.grab().toImage();
+    const QPointF c = view.mapFromScene(view.chart()->mapToScene(view.chart()->plotArea().center()));
+    const auto pixel = [&](double degreesFromThree, double r) {
+        const double a = qDegreesToRadians(degreesFromThree);
+        return shot.pixelColor(QPointF(c.x() + std::cos(a) * r, c.y() + std::sin(a) * r).toPoint());
+    };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+    };
+    const QList<PieSection> sections = view.showingSections();
+    double start = 0;
+    for (int i = 0; i < sections.size(); ++i) {
+        const double middle = start + sections[i].value * 180; // the shares add up to 1
+        start += sections[i].value * 360;
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(near(pixel(middle, ChartView::kHoleRadius + 7), sections[i].color)) << pixel(middle, 47).name().toStdString();
+        EXPECT_FALSE(near(pixel(middle, ChartView::kHoleRadius - 3), sections[i].color));
+        EXPECT_EQ(near(pixel(middle, ChartView::kHoleRadius + 16.5), sections[i].color), i == 0);
+        EXPECT_FALSE(near(pixel(middle, ChartView::kHoleRadius + 20), sections[i].color));
+    }
 }
 
 TEST(PieChart, PictureOfTheRing)
