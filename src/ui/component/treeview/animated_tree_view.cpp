@@ -327,7 +327,8 @@ void AnimatedTreeViewBase::beginDrag(TreeDraggableBase *source, const std::any &
     if (QWidget *f = source->makeFeedback()) {
         f->setParent(this);
         f->setAttribute(Qt::WA_TransparentForMouseEvents);
-        f->adjustSize();
+        if (!f->testAttribute(Qt::WA_Resized)) // a size the builder gave is kept
+            f->adjustSize();
         f->show();
         f->raise();
         _drag.feedback = f;

@@ -113,6 +113,9 @@ private:
     QPointer<QWidget> _row;
 };
 
+// childWhenDragging stands in the row's place during the drag. A half-transparent look through
+// QGraphicsOpacityEffect belongs on the widget that fills its background itself: on a parent of
+// such a widget, Qt draws the filled child over black.
 template <typename T>
 class TreeDraggable : public TreeDraggableBase {
 public:

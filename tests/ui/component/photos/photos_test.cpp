@@ -325,13 +325,29 @@ TEST_F(PhotoCellTest, BrowserPagesZoomAndShowsLocalFiles)
 
 TEST_F(PhotoCellTest, PictureOfThePhotoCell)
 {
-    signedUploads(1500); // the last picture is still uploading when the picture is taken
+    // Two pictures uploaded (the cloud serves them back), the third still uploading.
+    signedUploads();
+    const QStringList picked = {picture("1.png", QColor(0xF95C51)), picture("2.png", QColor(0x498EF4)),
+                                picture("3.png", QColor(0x77DA63))};
+    for (int i = 0; i < picked.size(); ++i) {
+        QFile f(picked[i]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sandbox::Behaviour served;
+        served.rawBody = f.readAll().toStdString();
+        served.contentType = "image/png";
+        served.delayMs = i == 2 ? 3000 : 0;
+        cloud.setBehaviour("/oss/p/" + std::to_string(i + 1) + ".png", served);
+    }
     QWidget *page = main->topRoute()->widget();
     IPhotosCell cell(editorArgs(), page);
     cell.setGeometry(40, 40, 520, 120);
     cell.show();
-    choose({picture("1.png", QColor(0xF95C51)), picture("2.png", QColor(0x498EF4)), picture("3.png", QColor(0x77DA63))});
-    cell._pickerFiles();
+    for (int i = 0; i < picked.size(); ++i) {
+        choose({picked[i]});
+        cell._pickerFiles();
+        if (i < 2)
+            ASSERT_TRUE(testkit::waitUntil([&] { return !cell.photos()[i].isLocalFile; }));
+    }
     IPhotosCell vice({.scrollDirection = Qt::Horizontal,
                       .wherePhoto = WherePhoto::viceSetting,
                       .sources = {{"v1", picture("v1.png", QColor(0xF3C125)), true}},

@@ -177,9 +177,14 @@ protected:
                                                               },
                                                               [=] {
                                                                   QWidget *w = look(false, QString());
-                                                                  auto *o = new QGraphicsOpacityEffect(w);
+                                                                  // On the row that fills its background: Qt
+                                                                  // draws a filled child of an effect's widget
+                                                                  // over black.
+                                                                  QWidget *filled = w->layout()->itemAt(0)->widget();
+                                                                  auto *o = new QGraphicsOpacityEffect(filled);
                                                                   o->setOpacity(0.5);
-                                                                  w->setGraphicsEffect(o);
+                                                                  filled->setGraphicsEffect(o);
+                                                                  w->setAttribute(Qt::WA_TransparentForMouseEvents);
                                                                   return w;
                                                               });
                  },
