@@ -18,6 +18,7 @@
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/deskbridge_client.h"
+#include "platform/image_picker_stand_in.h"
 #include "router/i_build_page.h"
 #include "router/i_router_observer.h"
 #include "router/navigator.h"
@@ -126,6 +127,7 @@ void installProgramSources()
     installApiSources();
     CommonTabHelper::install();
     IAppBar::installPageBarBuilder();
+    ImagePickerStandIn::install();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
         alert.title = title;

@@ -1,4 +1,5 @@
 #include "app/main_app.h"
+#include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 
 #include "common/helper_center/win_screen_helper.h"
 #include "common/helper_center/window_helper.h"
@@ -159,9 +160,15 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
         const QString first = loggedIn ? QStringLiteral("/common_tab") : QStringLiteral("/login_register");
         EXPECT_EQ(app.navigator()->routeNames(), QStringList({"/", first}));
         EXPECT_NE(qobject_cast<SystemInitPage *>(app.navigator()->routes().front()->widget()), nullptr);
-        auto *top = qobject_cast<RoutePlaceholderPage *>(app.navigator()->topRoute()->widget());
-        ASSERT_NE(top, nullptr);
-        EXPECT_EQ(top->shownText(), first);
+        QWidget *topWidget = app.navigator()->topRoute()->widget();
+        if (loggedIn) {
+            // The frame's page comes with its own work; until then its key shows.
+            auto *top = qobject_cast<RoutePlaceholderPage *>(topWidget);
+            ASSERT_NE(top, nullptr);
+            EXPECT_EQ(top->shownText(), first);
+        } else {
+            EXPECT_NE(qobject_cast<LoginRegisterPage *>(topWidget), nullptr);
+        }
         EXPECT_NE(DI::find<GlobalController>(), nullptr);
         DI::reset();
     }

@@ -1,9 +1,13 @@
 #pragma once
 #include <QString>
 
-// Pinyin of Chinese text through ICU ("Han-Latin; Latin-ASCII").
+// Chinese to pinyin through ICU's "Han-Latin; Latin-ASCII" transliterator: the syllables of a text,
+// without tone marks, joined by ",". Non-Han text passes through (lower-cased letters stay as they are).
 class IPinyin {
 public:
+    static QString getPinyin(const QString &text);
+    // The upper-case first letter of the first syllable, or "#" when it is not A to Z.
+    static QString indexLetter(const QString &text);
     // Each Chinese character becomes the first letter (lower case) of its pinyin; every other
     // character stays as it is.
     static QString initials(const QString &text);
