@@ -4,19 +4,11 @@
 #include "router/router_arguments.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
+#include "ui/component/picker/address/c_code.h"
 
 #include <functional>
 
-struct CCode {
-    bool opensSection = false;
-    QString name;
-    QString code; // "+" and the calling code
-    QString tag;
-    QString pinyin;
-
-    Json toJson() const;
-    bool operator==(const CCode &o) const = default;
-};
+// The rows are the index list's CCode (code: "+" and the calling code).
 
 // Argument of the chooser and payload of its result.
 class ChooseCCodeSendPop : public IParams {
