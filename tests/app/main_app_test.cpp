@@ -1,4 +1,5 @@
 #include "app/main_app.h"
+#include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 
 #include "common/helper_center/win_screen_helper.h"
@@ -162,10 +163,7 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
         EXPECT_NE(qobject_cast<SystemInitPage *>(app.navigator()->routes().front()->widget()), nullptr);
         QWidget *topWidget = app.navigator()->topRoute()->widget();
         if (loggedIn) {
-            // The frame's page comes with its own work; until then its key shows.
-            auto *top = qobject_cast<RoutePlaceholderPage *>(topWidget);
-            ASSERT_NE(top, nullptr);
-            EXPECT_EQ(top->shownText(), first);
+            EXPECT_NE(qobject_cast<CommonTabPage *>(topWidget), nullptr);
         } else {
             EXPECT_NE(qobject_cast<LoginRegisterPage *>(topWidget), nullptr);
         }
