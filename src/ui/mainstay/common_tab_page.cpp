@@ -314,6 +314,7 @@ void CommonTabPage::rebuildTabBar()
     a.selectedIndex = _logic->findIndexMenu();
     a.menus = _logic->menus();
     a.controller = &_logic->tabBarController;
+    a.controllerOwner = _logic.data();
     a.onTap = [this](const IMenu &m) {
         if (_logic)
             _logic->onTabBarTap(m);

@@ -259,8 +259,8 @@ HDMainstayTabBar::HDMainstayTabBar(HDMainstayTabBarArgs args, QWidget *parent) :
 
 HDMainstayTabBar::~HDMainstayTabBar()
 {
-    // The controller outlives the bar; a rebuilt bar installs its own selector.
-    if (_args.controller)
+    // A rebuilt bar installs its own selector; a closed frame's controller may already be gone.
+    if (_args.controller && _args.controllerOwner)
         _args.controller->onSelectIndex = nullptr;
 }
 

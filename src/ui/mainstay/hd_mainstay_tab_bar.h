@@ -64,6 +64,7 @@ struct HDMainstayTabBarArgs {
     QList<IMenu> menus;
     std::function<void(const IMenu &)> onTap;
     MainstayTabBarController *controller = nullptr;
+    QPointer<QObject> controllerOwner; // the controller lives as long as this object
     // The logo tap (the frame hides the menu on the cashier when the setting says so).
     std::function<void()> onLogoTap;
 };

@@ -106,8 +106,12 @@ TEST_F(LoginRoad, SmsCodeSentOnceCountsDownAndSignsIn)
     EXPECT_EQ(toast(), QStringLiteral("Hi，店长小林，欢迎回来！"));
     EXPECT_TRUE(UserStorage::isLogin());
     EXPECT_EQ(UserStorage::getCurUserEnterWay(), QStringLiteral("loginRegisterOfPhoneVCode"));
-    EXPECT_TRUE(LoginCenter::instance().justLoggedInUser);
-    EXPECT_TRUE(LoginCenter::instance().justLoggedInCorp);
+    // A fresh user and merchant login: the frame takes the path that skips its own loads of
+    // rights and settings (and clears both marks as it does, maybe already by now).
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        return logs.join(QLatin1Char('\n')).contains(QStringLiteral("刚登录的时候已经获取过一次了"));
+    }));
+    EXPECT_FALSE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("免登录进来的")));
     // All four loads answered before the frame opened.
     for (const char *path : {"/v1/system/setting/batch/query", "/v1/beginnertask/query/quick/start"})
         EXPECT_EQ(cloud.requestCount(path), 1u) << path;

@@ -20,6 +20,8 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/mainstay/common_tab_helper.h"
+#include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 #include "ui/pages/user_center/user/login_register/common/login_loads.h"
@@ -68,6 +70,9 @@ protected:
         IDateTime::setClockForTest([this] { return now; });
         FrameworkHooks::instance().hideKeyboard = [] {};
         registerLoginRegisterPages();
+        // The frame the road ends on, as the program has it.
+        CommonTabPage::registerPages();
+        CommonTabHelper::install();
         HttpContext &c = HttpContext::current();
         const QString base = QString::fromStdString(cloud.baseUrl());
         c.domain = [base] { return base; };
