@@ -11,11 +11,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-Json CCode::toJson() const
-{
-    return Json{{"name", toStd(name)}, {"code", toStd(code)}, {"tag", toStd(tag)}, {"pinyin", toStd(pinyin)}};
-}
-
 Json ChooseCCodeSendPop::toJson() const { return Json{{"ccode", toStd(ccode)}, {"isNeedStore", isNeedStore}}; }
 
 ChooseCCodeLogic::ChooseCCodeLogic()

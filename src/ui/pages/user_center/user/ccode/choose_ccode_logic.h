@@ -2,21 +2,11 @@
 // The country and region code chooser: rows of "assets/data/ccode.json", searched by pinyin
 // initials (Chinese interface) or by name and digits.
 #include "router/router_arguments.h"
+#include "ui/component/picker/address/c_code.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
 
 #include <functional>
-
-struct CCode {
-    bool opensSection = false;
-    QString name;
-    QString code; // "+" and the calling code
-    QString tag;
-    QString pinyin;
-
-    Json toJson() const;
-    bool operator==(const CCode &o) const = default;
-};
 
 // Argument of the chooser and payload of its result.
 class ChooseCCodeSendPop : public IParams {
