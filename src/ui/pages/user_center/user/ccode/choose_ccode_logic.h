@@ -2,13 +2,11 @@
 // The country and region code chooser: rows of "assets/data/ccode.json", searched by pinyin
 // initials (Chinese interface) or by name and digits.
 #include "router/router_arguments.h"
+#include "ui/component/picker/address/c_code.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
-#include "ui/component/picker/address/c_code.h"
 
 #include <functional>
-
-// The rows are the index list's CCode (code: "+" and the calling code).
 
 // Argument of the chooser and payload of its result.
 class ChooseCCodeSendPop : public IParams {
