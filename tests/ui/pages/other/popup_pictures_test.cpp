@@ -28,7 +28,7 @@ protected:
     {
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        testkit::spin(80);
+        testkit::spin(350); // past the page transition
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow);
         EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));

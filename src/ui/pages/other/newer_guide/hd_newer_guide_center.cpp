@@ -314,6 +314,7 @@ void HDNewerGuideOverlay::rebuild()
         return;
     }
     _card->setObjectName(QStringLiteral("guideCard_") + _kind);
+    _card->show(); // made while the overlay may already be visible
     place();
     show();
     raise();

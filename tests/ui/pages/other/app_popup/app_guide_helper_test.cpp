@@ -196,6 +196,7 @@ TEST_F(GuideCards, CashierGuideStepByStep)
     EXPECT_EQ(overlay->cardKind(), QStringLiteral("scanning")) << "the added card waits 0.75 s";
     ASSERT_TRUE(testkit::waitUntil([&] { return overlay->cardKind() == QLatin1String("added"); }, 2000));
     EXPECT_EQ(overlay->card()->geometry().topLeft(), QPoint(400, 240)) << "beside and above the first cart row";
+    EXPECT_TRUE(overlay->card()->isVisible());
 
     tap(cardButton(QStringLiteral("完成")));
     ASSERT_TRUE(waitCount(kGuideFinishPath, 1));
