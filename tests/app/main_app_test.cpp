@@ -9,6 +9,8 @@
 #include "router/i_build_page.h"
 #include "router/navigator.h"
 #include "storage/other_storage.h"
+#include "common/helper_center/global.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "storage/storage.h"
 #include "test_support.h"
 #include "ui/base/di.h"
@@ -174,6 +176,30 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
             EXPECT_NE(qobject_cast<LoginRegisterPage *>(topWidget), nullptr);
         }
         EXPECT_NE(DI::find<GlobalController>(), nullptr);
+        DI::reset();
+    }
+}
+
+TEST_F(StoreFixture, WithoutConsentTheRootOpensTheTermsAndReadsNoDeviceInformation)
+{
+    for (const bool consented : {false, true}) {
+        SCOPED_TRACE(consented);
+        testkit::spin(20); // readings an earlier case started land first
+        Storage::removeAll();
+        signIn(true, true);
+        if (consented)
+            OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
+        Global::instance().windowsDeviceInfo.reset();
+        LoginCenter::instance().reset();
+        LoginCenter::instance().isAgreePrivacyPolicy = false;
+        MyApp app;
+        app.resize(1366, 768);
+        app.build();
+        EXPECT_EQ(app.navigator()->routeNames(),
+                  QStringList({"/", consented ? QStringLiteral("/common_tab") : QStringLiteral("/first_privacy")}));
+        testkit::spin(30);
+        EXPECT_EQ(Global::instance().windowsDeviceInfo.has_value(), consented);
+        EXPECT_EQ(LoginCenter::instance().isAgreePrivacyPolicy, consented);
         DI::reset();
     }
 }

@@ -11,6 +11,8 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
 
 #include <QPointer>
 
@@ -273,3 +275,5 @@ void AppGuideHelper::checkOneTaskFinish(std::function<void(bool productTaskFinis
             completion(finished);
     });
 }
+
+void AppGuideHelper::showGuideAlertView() { iShowCommonSheet(new NewerGuideAlertView()); }

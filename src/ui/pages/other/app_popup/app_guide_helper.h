@@ -63,6 +63,8 @@ public:
     void checkAllBeginnerTask(std::function<void(bool allFinished)> completion);
     void checkOneTaskFinish(std::function<void(bool productTaskFinished)> completion);
     void _updateAIView(const Json &tasks);
+    // The phone layout's guide sheet.
+    void showGuideAlertView();
 
     void _startOver();
 

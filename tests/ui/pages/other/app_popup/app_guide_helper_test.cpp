@@ -8,6 +8,7 @@
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
+#include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
 
 using namespace popuptest;
 
@@ -131,6 +132,29 @@ TEST_F(GuideHelper, EntryListsThisPlatformsTasksAndStartsTheirGuides)
     // After the finish the list is loaded again and the guide is over.
     ASSERT_TRUE(waitCount(kGuideQueryPath, 2));
     EXPECT_EQ(IGuideHelper().guideType, GuideType::none);
+}
+
+TEST_F(GuideHelper, PhoneSheetListsTheProductTaskButOnlyTheOthersStart)
+{
+    IGuideHelper().taskCache = Json::array({guideTask(1001, false), guideTask(1002, false), guideTask(1003, false)});
+    IGuideHelper().showGuideAlertView();
+    auto *sheet = waitTop<NewerGuideAlertView>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(events, QList<GrowingIOEvent>{GrowingIOEvent::appNewUserTutorialView});
+    QWidget *product = sheet->findChild<QWidget *>(QStringLiteral("guideSheetTask_1003"));
+    ASSERT_NE(product, nullptr);
+    tap(product);
+    settle();
+    EXPECT_EQ(top<NewerGuideAlertView>(), sheet) << "the product task does nothing here";
+    EXPECT_EQ(IGuideHelper().guideType, GuideType::none);
+
+    tap(sheet->findChild<ICustomButton *>(QStringLiteral("guideSheetSkip")));
+    testkit::spin(400);
+    settle();
+    EXPECT_EQ(top<NewerGuideAlertView>(), nullptr) << "closed at once";
+    ASSERT_TRUE(waitCount(kGuideFinishPath, 1));
+    EXPECT_EQ(lastFinishTypes(), Json::array({1001, 1002}));
+    EXPECT_TRUE(events.contains(GrowingIOEvent::appCloseTutorialClick));
 }
 
 class GuideCards : public GuideHelper {
