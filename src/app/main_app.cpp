@@ -39,6 +39,9 @@
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
 #include "ui/pages/other/system_init/system_init_page.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 #ifdef ORVANE_HAS_WEBVIEW
 #include "webview/safe_auth_view.h"
@@ -126,6 +129,7 @@ void installProgramSources()
 {
     installApiSources();
     CommonTabHelper::install();
+    AppPopupCenter::install();
     IAppBar::installPageBarBuilder();
     ImagePickerStandIn::install();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
@@ -158,6 +162,7 @@ void registerStartupPages()
 {
     registerLoginRegisterPages();
     CommonTabPage::registerPages();
+    FirstPrivacyPage::registerPage();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif
@@ -203,7 +208,10 @@ Route *MyApp::_onGenerateRoute(const RouteSettings &settings, QString *error)
 
 QString MyApp::_firstRouterName()
 {
-    const QString route = isLoginStored() ? QStringLiteral("/common_tab") : QStringLiteral("/login_register");
+    // Until the terms are accepted nothing that needs the consent runs, the device information included.
+    const QString route = !FirstPrivacyPage::isAccepted() ? QStringLiteral("/first_privacy")
+                          : isLoginStored()               ? QStringLiteral("/common_tab")
+                                                          : QStringLiteral("/login_register");
     MineLogUtil::log(QStringLiteral("firstRouterName firstRouterName: ") + route);
     return route;
 }
@@ -227,6 +235,8 @@ void MyApp::build()
     if (!_navigator->start(QStringLiteral("/"), &error))
         MineLogUtil::log(QStringLiteral("root route: ") + error, QString(), true);
     const QString first = _firstRouterName();
+    if (first != QLatin1String("/first_privacy"))
+        LoginCenter::instance().setAgreePrivacyPolicyAfterInit();
     if (!_navigator->pushNamed(first, {}, {}, &error))
         MineLogUtil::log(QStringLiteral("first route: ") + error, QString(), true);
     if (qEnvironmentVariableIsSet("ORVANE_EXIT_AFTER_FIRST_FRAME"))

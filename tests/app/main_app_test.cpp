@@ -8,6 +8,9 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/navigator.h"
+#include "storage/other_storage.h"
+#include "common/helper_center/global.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "storage/storage.h"
 #include "test_support.h"
 #include "ui/base/di.h"
@@ -126,20 +129,24 @@ protected:
 TEST_F(StoreFixture, FirstRoute)
 {
     struct Row {
-        bool user, merchant, firstRun;
+        bool user, merchant, firstRun, consented;
         QString route;
     };
     const std::vector<Row> rows = {
-        {true, true, false, "/common_tab"},
-        {true, false, false, "/login_register"},
-        {false, true, false, "/login_register"},
-        {false, false, false, "/login_register"},
-        {true, true, true, "/login_register"}, // a first run clears the stored login
+        {true, true, false, true, "/common_tab"},
+        {true, false, false, true, "/login_register"},
+        {false, true, false, true, "/login_register"},
+        {false, false, false, true, "/login_register"},
+        {true, true, true, true, "/first_privacy"},   // a first run clears the stored login and the consent
+        {true, true, false, false, "/first_privacy"},  // the terms come before everything else
+        {false, false, false, false, "/first_privacy"},
     };
     for (const Row &r : rows) {
-        SCOPED_TRACE(r.route.toStdString() + (r.firstRun ? " first run" : ""));
+        SCOPED_TRACE(r.route.toStdString() + (r.firstRun ? " first run" : "") + (r.consented ? "" : " no consent"));
         Storage::removeAll();
         signIn(r.user, r.merchant);
+        if (r.consented)
+            OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
         if (r.firstRun)
             QFile::remove(_exe.file("config.json"));
         else
@@ -153,6 +160,7 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
 {
     for (const bool loggedIn : {false, true}) {
         Storage::removeAll();
+        OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
         signIn(loggedIn, loggedIn);
         MyApp app;
         app.resize(1366, 768);
@@ -172,8 +180,33 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
     }
 }
 
+TEST_F(StoreFixture, WithoutConsentTheRootOpensTheTermsAndReadsNoDeviceInformation)
+{
+    for (const bool consented : {false, true}) {
+        SCOPED_TRACE(consented);
+        testkit::spin(20); // readings an earlier case started land first
+        Storage::removeAll();
+        signIn(true, true);
+        if (consented)
+            OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
+        Global::instance().windowsDeviceInfo.reset();
+        LoginCenter::instance().reset();
+        LoginCenter::instance().isAgreePrivacyPolicy = false;
+        MyApp app;
+        app.resize(1366, 768);
+        app.build();
+        EXPECT_EQ(app.navigator()->routeNames(),
+                  QStringList({"/", consented ? QStringLiteral("/common_tab") : QStringLiteral("/first_privacy")}));
+        testkit::spin(30);
+        EXPECT_EQ(Global::instance().windowsDeviceInfo.has_value(), consented);
+        EXPECT_EQ(LoginCenter::instance().isAgreePrivacyPolicy, consented);
+        DI::reset();
+    }
+}
+
 TEST_F(StoreFixture, TapOnEmptyAreaHidesTheKeyboardTapOnControlDoesNot)
 {
+    OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
     MyApp app;
     app.resize(1366, 768);
     app.build();

@@ -93,26 +93,28 @@ void FileApi::uploadPicture(const ApiContext &context, const QString &file, Wher
 }
 
 void FileApi::downloadFile(const ApiContext &context, const QString &url, const QString &localPath, ProgressCallback progressCallback,
-                           ErrorCallBack errorCallBack)
+                           ErrorCallBack errorCallBack, std::function<void(const QString &localPath)> finished)
 {
     // The client writes the file under its name only when the download has ended, after its last
     // progress report; the completing report is held back until then, so that a caller acting on
     // it finds the whole file.
     auto held = std::make_shared<std::optional<std::pair<qint64, qint64>>>();
-    ResponseCallback done = ApiCall::bind(context, [localPath, progressCallback, errorCallBack, held](const ResponseData &r) {
+    ResponseCallback done = ApiCall::bind(context, [localPath, progressCallback, errorCallBack, held, finished](const ResponseData &r) {
             if (r.code != BackCode::success) {
                 if (errorCallBack)
                     errorCallBack(r.code, r.msg);
                 return;
             }
-            if (!progressCallback)
-                return;
-            if (*held) {
-                progressCallback((*held)->first, (*held)->second);
-            } else {
-                const qint64 size = QFileInfo(localPath).size();
-                progressCallback(size, size);
+            if (progressCallback) {
+                if (*held) {
+                    progressCallback((*held)->first, (*held)->second);
+                } else {
+                    const qint64 size = QFileInfo(localPath).size();
+                    progressCallback(size, size);
+                }
             }
+            if (finished)
+                finished(localPath);
         }, nullptr);
     if (!done)
         return;

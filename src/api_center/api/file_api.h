@@ -24,8 +24,10 @@ public:
 
     // Downloads url to localPath. Failures go to errorCallBack; success calls nothing: the report
     // with received equal to total is the completion, and it comes only once the file is in place.
+    // finished (optional) runs once with localPath when the whole file is in place, whether or not
+    // the server sent a length.
     static void downloadFile(const ApiContext &context, const QString &url, const QString &localPath, ProgressCallback progressCallback,
-                             ErrorCallBack errorCallBack);
+                             ErrorCallBack errorCallBack, std::function<void(const QString &localPath)> finished = nullptr);
 
     // The request body of a signed address for a local path.
     static Json _signedUpUrlBody(const QString &path, int type);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -78,6 +79,8 @@ public:
     QList<QPointer<QWidget>> overlayEntries;
     bool isSecondScreen = false;
     bool isTouchScreen = true;
+    // Route keys of the pages the login road opened; it empties the list and puts "/common_tab" in.
+    QStringList routeKeys;
 
     // Seams of the platform readers; tests and the higher layers set them.
     using PackageInfoReader = std::function<std::optional<PackageInfo>()>;

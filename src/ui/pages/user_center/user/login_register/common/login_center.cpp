@@ -1,4 +1,5 @@
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
 
 #include "api_center/api/login_api.h"
 #include "api_center/api/user_corp_api.h"
@@ -422,6 +423,10 @@ void LoginCenter::_nextToDrawerPage()
     if (_loadSlot)
         _loadSlot->release();
     _loadSlot.reset();
+    // The terms were accepted at this login: the pop-up chain records that instead of asking.
+    IAgreementHelper().needCheck = false;
+    Global::instance().routeKeys.clear();
+    Global::instance().routeKeys << QStringLiteral("/common_tab");
     LoadingManager::dismiss();
     IRouter::pushNamedAndRemoveUntil(SendArguments(QStringLiteral("/common_tab")));
     const QString nickname = UserStorage::getUser<BaseUser>().nickname;

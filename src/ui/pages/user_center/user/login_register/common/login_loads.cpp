@@ -1,6 +1,7 @@
 #include "ui/pages/user_center/user/login_register/common/login_loads.h"
 
 #include "api_center/api/beginner_task_api.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
 #include "api_center/api/change_shifts_api.h"
 #include "api_center/api/func_setting_api.h"
 #include "api_center/api/m_permission_api.h"
@@ -96,5 +97,11 @@ void LoginLoads::loadAiPackOrigin(const ApiContext &context, Done done)
 void LoginLoads::loadBeginnerTask(const ApiContext &context, Done done)
 {
     BeginnerTaskApi::queryBeginnerAllTask(context, [done](BackCode, const QString &) { done(false, QString()); },
-                                          [done](BackCode, const QString &msg, const Json &) { done(true, msg); });
+                                          [done](BackCode, const QString &msg, const Json &result) {
+                                              // The guides start from the list this login loaded.
+                                              const Json &map = Check::checkMapValue(result);
+                                              const auto it = map.find("quick_start_list");
+                                              IGuideHelper().taskCache = it != map.end() && it->is_array() ? *it : Json::array();
+                                              done(true, msg);
+                                          });
 }

@@ -1,4 +1,5 @@
 #include "ui/pages/user_center/user/login_register/common/login_reminder.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
 
 #include "api_center/api/login_api.h"
 #include "common/helper_center/helper.h"
@@ -67,6 +68,7 @@ void LoginReminder::logout()
         if (UserStorage::isLogin())
             LoginApi::apiLoginOut();
         LoginCenter::instance().reset();
+        IGuideHelper().clearTasks();
         // Belongs to no page: the pages go with the stack it replaces.
         Helper::delayed(
             CallContext::none(),

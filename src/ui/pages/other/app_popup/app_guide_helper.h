@@ -1,0 +1,79 @@
+#pragma once
+// The beginner tasks of a new owner and the guide that runs: the task list the cloud keeps, the
+// running guide with the steps of the cashier and product guides, and finishing tasks.
+#include "api_center/model/other/task_records.h"
+#include "api_center/net/back_code.h"
+#include "common/enum/enum_names.h"
+#include "common/utils/json_types.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+enum class GuideType { marketing, cashier, product, none };
+ORVANE_ENUM_NAMES(GuideType, "marketing", "cashier", "product", "none");
+
+// The beginner-task type a guide completes (0 for none) and the platform that offers it.
+int64_t guideTaskType(GuideType guide);
+QString guidePlatform(GuideType guide);
+GuideType guideOfTaskType(int64_t type);
+
+// What the guides reach in areas built elsewhere (the AI tools controller, the cashier, the goods
+// chooser); each area installs its part, a part not installed does nothing.
+struct AppGuideHooks {
+    // The AI tools controller is registered.
+    std::function<bool()> hasAiTools;
+    std::function<void(bool show)> setShowBeginner;
+    // Opens the AI promotion entry in its guide mode.
+    std::function<void()> openAiActivityGuide;
+    // Redraws the cashier (its guide overlay) when its controller is registered.
+    std::function<void()> rebuildCashier;
+    // The sale chooser takes a scanned code: finish once a line was added, failed(message) otherwise.
+    std::function<void(const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed)>
+        saleBarcode;
+    // The product form fills itself from the cloud's barcode library for code.
+    std::function<void(const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed)>
+        productFromCloud;
+
+    static AppGuideHooks &instance();
+};
+
+class AppGuideHelper : public QObject {
+    Q_OBJECT
+public:
+    using LoadCompletion = std::function<void(BackCode code, const Json &tasks)>;
+
+    GuideType guideType = GuideType::none;
+    int cashierStep = 0;
+    int productStep = 0;
+    Json taskCache = Json::array();
+
+    void loadBeginnerTask(LoadCompletion completion, bool showLoading = false);
+    void finishBeginnerTasks(const QList<GuideType> &guides, bool showLoading = false,
+                             std::function<void(BackCode code)> completion = {});
+    // The cached tasks of this platform's guides (types 1001, 1002, 1003), in cache order.
+    QList<BeginnerTask> tasks() const;
+    void startGuide(GuideType guide);
+    void jumperMarketing();
+    void setGuideStep(GuideType guide, int step);
+    void resetGuideType();
+    void clearTasks();
+    // A failed load answers false: the tasks are not known to be finished.
+    void checkAllBeginnerTask(std::function<void(bool allFinished)> completion);
+    void checkOneTaskFinish(std::function<void(bool productTaskFinished)> completion);
+    void _updateAIView(const Json &tasks);
+    // The phone layout's guide sheet.
+    void showGuideAlertView();
+
+    void _startOver();
+
+signals:
+    // The running guide or one of its steps changed: the overlays redraw.
+    void guideChanged();
+    // The task list changed (the entry's cells redraw).
+    void tasksChanged();
+
+private:
+    std::unique_ptr<QObject> _calls = std::make_unique<QObject>();
+};

@@ -1,0 +1,360 @@
+#include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
+
+#include "common/helper_center/helper.h"
+#include "common/style/i_colors.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/other/growing_io/growing_io_center.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kScanFailedFallback = QStringLiteral("扫码录入暂不可用，请稍后重试");
+
+// The white card of a guide step: soft shadow, takes every press so nothing reaches the page.
+class GuideCard : public QWidget {
+public:
+    explicit GuideCard(int width, QWidget *parent) : QWidget(parent)
+    {
+        setFixedWidth(width);
+        auto *shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(24);
+        shadow->setOffset(0, 4);
+        shadow->setColor(QColor(0, 0, 0, 40));
+        setGraphicsEffect(shadow);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 8, 8);
+        p.fillPath(path, Qt::white);
+    }
+    void mousePressEvent(QMouseEvent *) override {}
+    void mouseReleaseEvent(QMouseEvent *) override {}
+};
+
+ICommonText *guideTitle(const QString &text, QWidget *parent)
+{
+    auto *t = new ICommonText(TextSet::medium(text, {.color = IColors::c_text_black(), .fontSize = IFontSize::s17}),
+                              {.textAlign = Qt::AlignLeft}, parent);
+    t->setObjectName(QStringLiteral("guideTitle"));
+    return t;
+}
+
+ICommonText *guideText(const QString &text, double lineHeight, int width, QWidget *parent)
+{
+    auto *t = new ICommonText(TextSet::normal(text, {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s14,
+                                                     .height = lineHeight}),
+                              {.textAlign = Qt::AlignLeft, .textBreakStyle = TextBreakStyle::word}, parent);
+    t->setObjectName(QStringLiteral("guideText"));
+    t->setFixedWidth(width);
+    return t;
+}
+
+ICustomButton *guideButton(const QString &text, bool filled, std::function<void()> onTap, QWidget *parent)
+{
+    ICustomButtonArgs a{.text = text, .height = 32, .padding = QMargins(14, 0, 14, 0), .onTap = std::move(onTap)};
+    if (filled) {
+        a.textStyleSet = TextSet::medium(QString(), {.color = IColors::c_white(), .fontSize = IFontSize::s14});
+    } else {
+        a.textStyleSet = TextSet::normal(QString(), {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s14});
+        a.backgroundColors = {IColors::c_white()};
+        a.borderColor = IColors::c_border_color();
+    }
+    auto *b = new ICustomButton(a, parent);
+    b->setObjectName(text);
+    return b;
+}
+
+QWidget *assistantFigure(QWidget *parent)
+{
+    auto *fig = IImage::assetSvg(QStringLiteral("icon_ai_ip_stir"), {.size = QSizeF(73, 68)}, parent);
+    fig->setObjectName(QStringLiteral("guideAssistant"));
+    fig->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return fig;
+}
+
+using GuideButtons = std::function<QList<ICustomButton *>(QWidget *card)>;
+
+// Title, text, an optional picture and the buttons at the bottom right; with the assistant's
+// figure standing on its top right corner when asked.
+QWidget *textCard(QWidget *overlay, int width, const QString &title, const QString &text, QWidget *picture,
+                  const GuideButtons &buttons, bool withFigure)
+{
+    auto *card = new GuideCard(width, overlay);
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(20, 20, 20, 16);
+    col->setSpacing(10);
+    col->addWidget(guideTitle(title, card));
+    col->addWidget(guideText(text, 1.4, width - 40, card));
+    if (picture) {
+        picture->setParent(card);
+        col->addWidget(picture, 0, Qt::AlignHCenter);
+    }
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addStretch(1);
+    for (ICustomButton *b : buttons(card))
+        row->addWidget(b);
+    col->addLayout(row);
+    card->adjustSize();
+    if (withFigure)
+        assistantFigure(overlay);
+    return card;
+}
+
+QWidget *scanPicture(QWidget *parent)
+{
+    return IImage::assetSvg(QStringLiteral("icon_guide_scan"), {.size = QSizeF(120, 96)}, parent);
+}
+
+} // namespace
+
+// ---- HDNewerGuideCenter ----
+
+HDNewerGuideCenter::HDNewerGuideCenter(QObject *parent) : QObject(parent) {}
+
+QWidget *HDNewerGuideCenter::scanView(QWidget *parent) { return new HDNewerGuideOverlay(this, GuideType::cashier, {}, parent); }
+
+QWidget *HDNewerGuideCenter::productView(QWidget *parent, std::function<void()> refresh)
+{
+    return new HDNewerGuideOverlay(this, GuideType::product, std::move(refresh), parent);
+}
+
+void HDNewerGuideCenter::onCashierScan()
+{
+    AppGuideHelper &guide = IGuideHelper();
+    GrowingIOCenter::sendBuryPoint(GrowingIOEvent::padSalesOrderTutorialScan);
+    guide.setGuideStep(GuideType::cashier, 1);
+    QPointer<HDNewerGuideCenter> self(this);
+    // The sample code that cannot be handled puts the guide back on its first step, with the reason.
+    auto failed = [self](const QString &msg) {
+        if (!self)
+            return;
+        IToast::showToast(msg.isEmpty() ? kScanFailedFallback : msg);
+        IGuideHelper().setGuideStep(GuideType::cashier, 0);
+    };
+    auto finish = [self] {
+        if (!self)
+            return;
+        Helper::delayed(self.data(), [] { IGuideHelper().setGuideStep(GuideType::cashier, 2); }, 0.75);
+    };
+    if (const auto &scan = AppGuideHooks::instance().saleBarcode)
+        scan(kCashierSampleCode, finish, failed);
+    else
+        failed(QString());
+}
+
+void HDNewerGuideCenter::onCashierDone()
+{
+    IGuideHelper().finishBeginnerTasks({GuideType::cashier}, true, [](BackCode) {
+        GrowingIOCenter::sendBuryPoint(GrowingIOEvent::padSalesOrderTutorialcomplete);
+        IGuideHelper().setGuideStep(GuideType::cashier, 0);
+        if (const auto &rebuild = AppGuideHooks::instance().rebuildCashier)
+            rebuild();
+    });
+}
+
+void HDNewerGuideCenter::onProductScan(std::function<void()> refresh)
+{
+    GrowingIOCenter::sendBuryPoint(GrowingIOEvent::padCreateItemTutorialScan);
+    IGuideHelper().setGuideStep(GuideType::product, 1);
+    if (refresh)
+        refresh();
+    QPointer<HDNewerGuideCenter> self(this);
+    auto failed = [self, refresh](const QString &msg) {
+        if (!self)
+            return;
+        IToast::showToast(msg.isEmpty() ? kScanFailedFallback : msg);
+        IGuideHelper().setGuideStep(GuideType::product, 0);
+        if (refresh)
+            refresh();
+    };
+    auto finish = [self, refresh] {
+        if (!self)
+            return;
+        Helper::delayed(self.data(), [refresh] {
+            IGuideHelper().setGuideStep(GuideType::product, 2);
+            if (refresh)
+                refresh();
+        }, 0.5);
+    };
+    if (const auto &fill = AppGuideHooks::instance().productFromCloud)
+        fill(kProductSampleCode, finish, failed);
+    else
+        failed(QString());
+}
+
+void HDNewerGuideCenter::onProductNoScan(std::function<void()> refresh)
+{
+    GrowingIOCenter::sendBuryPoint(GrowingIOEvent::padCreateItemTutorialNoscan);
+    _finishBeginnerTasks(std::move(refresh));
+}
+
+void HDNewerGuideCenter::_finishBeginnerTasks(std::function<void()> refresh)
+{
+    IGuideHelper().finishBeginnerTasks({GuideType::product}, true, [refresh](BackCode) {
+        IGuideHelper().setGuideStep(GuideType::product, 0);
+        if (refresh)
+            refresh();
+    });
+}
+
+// ---- HDNewerGuideOverlay ----
+
+HDNewerGuideOverlay::HDNewerGuideOverlay(HDNewerGuideCenter *center, GuideType kind, std::function<void()> refresh,
+                                         QWidget *parent)
+    : QWidget(parent), _center(center), _guide(kind), _refresh(std::move(refresh))
+{
+    setObjectName(kind == GuideType::cashier ? QStringLiteral("cashierGuideOverlay") : QStringLiteral("productGuideOverlay"));
+    if (parent)
+        parent->installEventFilter(this);
+    connect(&IGuideHelper(), &AppGuideHelper::guideChanged, this, &HDNewerGuideOverlay::rebuild);
+    rebuild();
+}
+
+bool HDNewerGuideOverlay::eventFilter(QObject *watched, QEvent *e)
+{
+    // The overlay covers its page at every size.
+    if (watched == parentWidget() && e->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        place();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void HDNewerGuideOverlay::rebuild()
+{
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setObjectName(QString()); // a card on its way out is found no more
+        child->deleteLater();
+    }
+    _card = nullptr;
+    _kind.clear();
+    AppGuideHelper &g = IGuideHelper();
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+    if (g.guideType != _guide) {
+        clearMask();
+        hide();
+        return;
+    }
+    const int step = _guide == GuideType::cashier ? g.cashierStep : g.productStep;
+    const QPointer<HDNewerGuideCenter> center = _center;
+    const std::function<void()> refresh = _refresh;
+    const bool product = _guide == GuideType::product;
+    if (step == 0) {
+        _kind = QStringLiteral("scan");
+        _card = textCard(this, product ? HDNewerGuideCenter::kCardWidth : 280, QStringLiteral("扫码自动录入商品"),
+                         QStringLiteral("扫码枪对准条形码扫描，自动录入商品信息，实现快速新增商品"), scanPicture(nullptr),
+                         [center, refresh, product](QWidget *card) {
+                             QList<ICustomButton *> list;
+                             if (product)
+                                 list << guideButton(QStringLiteral("不了,我自己录"), false, [center, refresh] {
+                                     if (center)
+                                         center->onProductNoScan(refresh);
+                                 }, card);
+                             list << guideButton(QStringLiteral("模拟扫码"), true, [center, refresh, product] {
+                                 if (!center)
+                                     return;
+                                 if (product)
+                                     center->onProductScan(refresh);
+                                 else
+                                     center->onCashierScan();
+                             }, card);
+                             return list;
+                         },
+                         false);
+    } else if (step == 1) {
+        _kind = QStringLiteral("scanning");
+        auto *card = new GuideCard(HDNewerGuideCenter::kCardWidth, this);
+        auto *col = new QVBoxLayout(card);
+        col->setContentsMargins(20, 24, 20, 20);
+        col->setSpacing(12);
+        col->addWidget(IImage::assetSvg(QStringLiteral("icon_scan_code"), {.size = QSizeF(120, 120)}, card), 0, Qt::AlignHCenter);
+        col->addWidget(new ICommonText(TextSet::medium(QStringLiteral("模拟扫码中"), {.color = IColors::c_text_black()}),
+                                       {.textAlign = Qt::AlignHCenter}, card));
+        card->adjustSize();
+        _card = card;
+    } else if (step == 2) {
+        _kind = product ? QStringLiteral("save") : QStringLiteral("added");
+        _card = textCard(this, HDNewerGuideCenter::kCardWidth, product ? QStringLiteral("点击保存") : QStringLiteral("新增商品成功"),
+                         product ? QStringLiteral("点击保存，第一个商品就新增成功了")
+                                 : QStringLiteral("无需手动创建商品，大幅提效。如有需要您可在收银设置中关闭自动新增逻辑"),
+                         nullptr,
+                         [center, refresh, product](QWidget *card) {
+                             return QList<ICustomButton *>{guideButton(QStringLiteral("完成"), true, [center, refresh, product] {
+                                 if (!center)
+                                     return;
+                                 if (product)
+                                     center->_finishBeginnerTasks(refresh);
+                                 else
+                                     center->onCashierDone();
+                             }, card)};
+                         },
+                         true);
+    }
+    if (!_card) {
+        hide();
+        return;
+    }
+    _card->setObjectName(QStringLiteral("guideCard_") + _kind);
+    _card->show(); // made while the overlay may already be visible
+    place();
+    show();
+    raise();
+}
+
+void HDNewerGuideOverlay::place()
+{
+    if (!_card)
+        return;
+    const QSize screen = window() ? window()->size() : size();
+    const int w = _card->width();
+    const int h = _card->height();
+    QPoint at;
+    if (_guide == GuideType::cashier) {
+        if (_kind == QLatin1String("scan"))
+            at = QPoint(200, 100);
+        else if (_kind == QLatin1String("scanning"))
+            at = QPoint(int(screen.width() / 2.0 - 100 - HDNewerGuideCenter::kCardWidth / 2.0), 100);
+        else {
+            const QRect row = _center && _center->firstCartRowRect ? _center->firstCartRowRect() : QRect();
+            at = row.isValid() && !row.isEmpty() ? QPoint(row.width(), row.top() - row.height()) : QPoint(200, 100);
+            at = mapFromGlobal(window() ? window()->mapToGlobal(at) : at);
+        }
+    } else {
+        if (_kind == QLatin1String("scan"))
+            at = QPoint(350, 20);
+        else if (_kind == QLatin1String("scanning"))
+            at = QPoint(int(screen.width() / 2.0 - HDNewerGuideCenter::kCardWidth / 2.0), int(screen.height() * 0.3));
+        else
+            at = QPoint(width() - 20 - w, height() - 10 - h);
+    }
+    _card->move(at);
+    QRegion region(_card->geometry().adjusted(-12, -12, 12, 12));
+    for (QWidget *fig : findChildren<QWidget *>(QStringLiteral("guideAssistant"), Qt::FindDirectChildrenOnly)) {
+        // The figure stands on the card's top right corner, reaching 30 above it.
+        fig->move(_card->geometry().right() - fig->width() + 10, _card->y() - 30);
+        fig->show();
+        fig->raise();
+        region += fig->geometry();
+    }
+    // Only the card answers presses; the rest of the overlay is outside its mask.
+    setMask(region);
+}

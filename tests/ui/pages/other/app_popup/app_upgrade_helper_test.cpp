@@ -1,0 +1,245 @@
+// The upgrade check, the reminder's rules and the installer's download, check and hand-off,
+// against the sandbox over real HTTP.
+#include "../popup_fixture.h"
+
+#include "common/config_center/app_settings.h"
+#include "storage/other_storage.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/pages/other/app_popup/upgrade_alert_view.h"
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+using namespace popuptest;
+
+namespace {
+
+// Receives the addresses the system would open (QDesktopServices url handler).
+class UpgradeUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+};
+
+class UpgradeHelper : public PopupFixture {
+protected:
+    QStringList openedFiles;
+    const QByteArray installer = QByteArray("MZ-installer-") + QByteArray(200000, 'x');
+
+    void SetUp() override
+    {
+        PopupFixture::SetUp();
+        AppUpgradeHelper::setFileOpener([this](const QString &path) {
+            openedFiles << path;
+            return true;
+        });
+    }
+    static QString sha(const QByteArray &b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex()); }
+    QString fileUrl(const char *name) const { return QString::fromStdString(cloud.baseUrl()) + QLatin1String(name); }
+    ICommonAlertView *alertTitled(const QString &title)
+    {
+        auto *a = top<ICommonAlertView>();
+        return a && a->titleView() && a->titleView()->plainText() == title ? a : nullptr;
+    }
+    ICommonAlertView *waitAlertTitled(const QString &title, int ms = 8000)
+    {
+        testkit::waitUntil([&] { return alertTitled(title) != nullptr; }, ms);
+        return alertTitled(title);
+    }
+};
+
+TEST(UpgradeVersion, NumericPartByPart)
+{
+    struct Row {
+        const char *onlineName, *onlineCode, *currentName, *currentCode;
+        bool newer;
+    };
+    const Row rows[] = {
+        {"2.3", "1", "2.3.0", "1", false},        // equal parts
+        {"1.2.150", "1", "1.3.0", "1", false},    // 150 does not spill into the next part
+        {"1.2.100", "1", "1.3.0", "1", false},
+        {"1.3.0", "1", "1.2.150", "1", true},
+        {"1.10.0", "1", "1.9.9", "1", true},      // 10 > 9 as numbers
+        {"1.2.3.4", "1", "1.2.3.3", "1", true},
+        {"1.2.3.4.9", "1", "1.2.3.4", "1", true}, // a fifth part decides only after four equal ones
+        {"1.2.0", "10", "1.2.0", "9", true},      // same name: build 10 is newer than 9
+        {"1.2.0", "9", "1.2.0", "10", false},
+        {"1.2.0", "10", "1.2.0", "10", false},
+        {"", "", "1.2.0", "10", false},           // nothing online
+        {"x.y", "1", "0.0.1", "1", false},        // not numbers count as 0
+        {"2.0", "", "1.9.9", "1", true},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(AppUpgradeHelper::checkVersionCode(r.onlineCode, r.onlineName, r.currentName, r.currentCode), r.newer)
+            << r.onlineName << "/" << r.onlineCode << " vs " << r.currentName << "/" << r.currentCode;
+}
+
+TEST_F(UpgradeHelper, WhereTheReminderShows)
+{
+    struct Row {
+        const char *name;
+        QString from;
+        QString tipDate;
+        int force;
+        bool newer;
+        bool dialog;
+        QString toastText;
+    };
+    const Row rows[] = {
+        {"frame, not answered today", "/common_tab", "2026-12-14", 0, true, true, ""},
+        {"frame, answered today", "/common_tab", "2026-12-15", 0, true, false, ""},
+        {"frame, forced although answered", "/common_tab", "2026-12-15", 1, true, true, ""},
+        {"frame, unknown force value", "/common_tab", "2026-12-14", 2, true, false, ""},
+        {"about, answered today", "/about", "2026-12-15", 0, true, true, ""},
+        {"about, nothing newer", "/about", "", 0, false, false, "当前已经是最新版本"},
+        {"frame, nothing newer", "/common_tab", "", 0, false, false, ""},
+        {"other caller", "/somewhere", "", 0, true, false, ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        LoadingManager::dismiss();
+        OtherStorage::saveUpgradeTipDate(r.tipDate);
+        serveUpgrade(r.newer ? "1.3.0" : "1.2.0", r.newer ? "10300" : "10200", r.force);
+        IUpgradeHelper()._startOver();
+        bool dismissed = false;
+        IUpgradeHelper().checkUpgrade(r.from, [&] { dismissed = true; });
+        if (r.dialog) {
+            ASSERT_NE(waitTop<UpgradeAlertView>(), nullptr);
+            EXPECT_FALSE(dismissed);
+            EXPECT_TRUE(IUpgradeHelper().hasUpgrade());
+            IRouter::pop();
+            ASSERT_TRUE(testkit::waitUntil([&] { return dismissed; }));
+        } else {
+            ASSERT_TRUE(testkit::waitUntil([&] { return dismissed; }));
+            EXPECT_EQ(dialogCount(), 0);
+            EXPECT_EQ(toast(), r.toastText);
+        }
+    }
+}
+
+TEST_F(UpgradeHelper, FailedRequestAndNeverRemindedAccounts)
+{
+    cloud.setEnvelope(kUpgradePath, Json{{"code", "00024"}, {"msg", "暂无版本"}, {"data", nullptr}});
+    bool dismissed = false;
+    IUpgradeHelper().checkUpgrade(QStringLiteral("/about"), [&] { dismissed = true; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return dismissed; }));
+    EXPECT_EQ(toast(), QStringLiteral("当前已经是最新版本"));
+
+    cloud.setEnvelope(kUpgradePath, Json{{"code", "A0500"}, {"msg", "服务繁忙"}, {"data", nullptr}});
+    dismissed = false;
+    IUpgradeHelper().checkUpgrade(QStringLiteral("/about"), [&] { dismissed = true; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return dismissed; }));
+    EXPECT_EQ(toast(), QStringLiteral("服务繁忙"));
+
+    Json settings = AppSettings::all();
+    settings["upgrade_never_remind_phones"] = Json::array({"13800000000"});
+    AppSettings::overrideForTest(settings);
+    serveUpgrade("9.0.0", "90000", 1);
+    cloud.clearRequests();
+    dismissed = false;
+    IUpgradeHelper().checkUpgrade(QStringLiteral("/common_tab"), [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed) << "at once";
+    testkit::spin(200);
+    EXPECT_EQ(count(kUpgradePath), 0u);
+    AppSettings::overrideForTest(std::nullopt);
+}
+
+TEST_F(UpgradeHelper, DownloadWithoutLengthIsVerifiedThenOffered)
+{
+    cloud.setFile("/files/setup.exe", installer.toStdString(), /*chunked=*/true);
+    serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"), sha(installer).toUpper());
+    IUpgradeHelper().checkUpgrade(QStringLiteral("/about"));
+    ASSERT_NE(waitTop<UpgradeAlertView>(), nullptr);
+    tap(top<ICommonAlertView>()->rightButton()); // "立即更新"
+    EXPECT_EQ(OtherStorage::getUpgradeTipDate(), QStringLiteral("2026-12-15"));
+    ICommonAlertView *install = waitAlertTitled(QStringLiteral("Saffel提醒"));
+    ASSERT_NE(install, nullptr);
+    EXPECT_FALSE(IUpgradeHelper().isDownloading());
+    const QString path = exeDir.file(QStringLiteral("upgrade/setup.exe"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), installer);
+    EXPECT_TRUE(openedFiles.isEmpty()) << "nothing opens before the user says so";
+    tap(install->rightButton()); // "安装"
+    EXPECT_EQ(openedFiles, QStringList{path});
+}
+
+TEST_F(UpgradeHelper, InstallerThatDoesNotMatchIsRefused)
+{
+    struct Row {
+        const char *name;
+        QString digest;
+    };
+    const Row rows[] = {
+        {"other digest", sha("something else")},
+        {"no digest in the answer", QString()},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        LoadingManager::dismiss();
+        cloud.setFile("/files/setup.exe", installer.toStdString(), false);
+        IUpgradeHelper()._startOver();
+        serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"), r.digest);
+        IUpgradeHelper().loadUpgradeInfo([](const Json &map) { IUpgradeHelper().upgradeInfo = UpgradeInfo::fromJson(map); });
+        ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().upgradeInfo.url.isEmpty(); }));
+        IUpgradeHelper().toAppStoreUpgrade();
+        ASSERT_TRUE(waitToast(QStringLiteral("升级包校验失败，已停止安装，请稍后重试"), 8000));
+        EXPECT_EQ(alertTitled(QStringLiteral("Saffel提醒")), nullptr);
+        EXPECT_FALSE(QFile::exists(exeDir.file(QStringLiteral("upgrade/setup.exe")))) << "the bad file is not left to open";
+        EXPECT_TRUE(openedFiles.isEmpty());
+    }
+}
+
+TEST_F(UpgradeHelper, FileChangedAfterTheCheckIsNotOpened)
+{
+    cloud.setFile("/files/setup.exe", installer.toStdString(), false);
+    serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"), sha(installer));
+    IUpgradeHelper().checkUpgrade(QStringLiteral("/about"));
+    ASSERT_NE(waitTop<UpgradeAlertView>(), nullptr);
+    tap(top<ICommonAlertView>()->rightButton());
+    ICommonAlertView *install = waitAlertTitled(QStringLiteral("Saffel提醒"));
+    ASSERT_NE(install, nullptr);
+    exeDir.write(QStringLiteral("upgrade/setup.exe"), "MZ-swapped");
+    tap(install->rightButton());
+    EXPECT_TRUE(openedFiles.isEmpty());
+    EXPECT_EQ(toast(), QStringLiteral("升级包校验失败，已停止安装，请稍后重试"));
+}
+
+TEST_F(UpgradeHelper, FailedDownloadOpensTheBrowserOnlyOverHttps)
+{
+    UpgradeUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    struct Row {
+        const char *name;
+        QString url;
+        bool browser;
+    };
+    const Row rows[] = {
+        {"http address: no browser", fileUrl("/files/missing.exe"), false},
+        {"https address: the browser", QStringLiteral("https://127.0.0.1:1/setup.exe"), true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        catcher.opened.clear();
+        LoadingManager::dismiss();
+        cloud.setHttpStatus("/files/missing.exe", 404, "no");
+        IUpgradeHelper().upgradeInfo.url = r.url;
+        IUpgradeHelper().upgradeInfo.sha256 = sha(installer);
+        IUpgradeHelper().toAppStoreUpgrade();
+        ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().isDownloading(); }, 10000));
+        EXPECT_EQ(catcher.opened, r.browser ? QStringList{r.url} : QStringList{});
+        EXPECT_EQ(toast(), r.browser ? QString() : QStringLiteral("升级包下载失败，请稍后重试"));
+        EXPECT_EQ(alertTitled(QStringLiteral("Saffel提醒")), nullptr);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+} // namespace
+
+#include "app_upgrade_helper_test.moc"

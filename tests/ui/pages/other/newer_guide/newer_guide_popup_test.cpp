@@ -1,0 +1,89 @@
+// The guide bubble over a real page: where it points, and that only its target and buttons act.
+#include "../popup_fixture.h"
+
+#include "ui/component/button/i_custom_button.h"
+#include "ui/pages/other/newer_guide/newer_guide_popup.h"
+
+#include <QPushButton>
+
+using namespace popuptest;
+
+namespace {
+
+class GuideBubble : public PopupFixture {
+protected:
+    QPushButton *target = nullptr;
+    int targetTaps = 0;
+    QList<int> buttonTaps;
+
+    void SetUp() override
+    {
+        PopupFixture::SetUp();
+        target = new QPushButton(QStringLiteral("收款"), topWidget());
+        target->setGeometry(600, 300, 120, 40);
+        target->show();
+    }
+    NewerGuidePopup *showBubble(const QString &left, const QString &right, double offset = 0)
+    {
+        auto *bubble = new NewerGuidePopup({.leftButtonText = left,
+                                            .onButtonTap = [this](int i) { buttonTaps << i; },
+                                            .targetContext = target,
+                                            .onTargetTap = [this] { ++targetTaps; },
+                                            .hintText = QStringLiteral("点击这里收款"),
+                                            .buttonRightText = right,
+                                            .targetOffestX = offset});
+        if (!OrvanePopup::showGuidePop(bubble, 8))
+            return nullptr;
+        settle();
+        return top<NewerGuidePopup>();
+    }
+};
+
+TEST_F(GuideBubble, TextOnlyBubbleGoesOnThroughItsTargetAlone)
+{
+    NewerGuidePopup *bubble = showBubble(QString(), QString(), 10);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->leftButton(), nullptr);
+    EXPECT_EQ(bubble->rightLink(), nullptr);
+    EXPECT_EQ(bubble->targetRect, QRectF(600, 300, 120, 40));
+    // (x, y) = the middle of the target's bottom edge: the box starts 50 left (and the offset), 50 below.
+    EXPECT_EQ(bubble->box()->pos(), QPoint(660 - 50 - 10, 340 + 50));
+    QTest::mouseClick(bubble, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(bubble, Qt::LeftButton, {}, bubble->box()->geometry().center());
+    QTest::keyClick(topWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(top<NewerGuidePopup>(), bubble);
+    EXPECT_EQ(targetTaps, 0);
+    QTest::mouseClick(bubble, Qt::LeftButton, {}, QPoint(720, 340)); // the target's bottom right corner
+    settle();
+    testkit::spin(400);
+    EXPECT_EQ(targetTaps, 1);
+    EXPECT_EQ(top<NewerGuidePopup>(), nullptr);
+}
+
+TEST_F(GuideBubble, ButtonsCloseThenAnswer)
+{
+    for (const int which : {0, 1}) {
+        SCOPED_TRACE(which);
+        buttonTaps.clear();
+        NewerGuidePopup *bubble = showBubble(QStringLiteral("知道了"), QStringLiteral("跳过"));
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_NE(bubble->leftButton(), nullptr);
+        EXPECT_EQ(bubble->leftButton()->size(), QSize(60, 30));
+        tap(which == 0 ? static_cast<QWidget *>(bubble->leftButton()) : bubble->rightLink());
+        EXPECT_EQ(buttonTaps, QList<int>{which});
+        testkit::spin(400);
+        settle();
+        EXPECT_EQ(top<NewerGuidePopup>(), nullptr);
+        EXPECT_EQ(targetTaps, 0);
+    }
+}
+
+TEST_F(GuideBubble, WithoutTargetNothingIsShown)
+{
+    auto *bubble = new NewerGuidePopup({.hintText = QStringLiteral("无目标")});
+    EXPECT_EQ(OrvanePopup::showGuidePop(bubble, 8), nullptr);
+    EXPECT_EQ(dialogCount(), 0);
+}
+
+} // namespace
