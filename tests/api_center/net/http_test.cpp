@@ -209,8 +209,9 @@ TEST_F(HttpRoad, LateAnswerAfterTimeOutIsIgnored)
         at = t.elapsed();
     });
     ASSERT_TRUE(testkit::waitUntil([&] { return !got->empty(); }, 5000));
-    testkit::spin(2000); // past the server's late answer
-    EXPECT_EQ(hits->load(), 1); // the server did answer, late
+    // The server does answer, late; a loaded machine may take a while to get there.
+    EXPECT_TRUE(testkit::waitUntil([&] { return hits->load() == 1; }, 6000));
+    testkit::spin(300); // let the late answer reach the client
     ASSERT_EQ(got->size(), 1u);
     EXPECT_EQ((*got)[0].code, BackCode::timeout);
     EXPECT_EQ((*got)[0].msg, "请求超时");
