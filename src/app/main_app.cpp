@@ -26,6 +26,8 @@
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
 #include "storage/storage.h"
+#include "ui/pages/choose/unit/choose_unit_view.h"
+#include "ui/pages/filter/common_filter_view.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_app_bar.h"
@@ -158,6 +160,8 @@ void registerStartupPages()
 {
     registerLoginRegisterPages();
     CommonTabPage::registerPages();
+    ChooseUnitView::registerPage();
+    MobileCommonFilterPage::registerPage();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif
