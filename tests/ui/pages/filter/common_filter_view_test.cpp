@@ -250,7 +250,9 @@ TEST_F(FilterSheet, SupplierComesBackFromItsChooserAndTheLeftSideIsInert)
     CommonFilterView *v = open(&f, kPurSections);
     ASSERT_NE(v, nullptr);
 
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(200, 400)); // beside the panel
+    QWidget *beside = window->childAt(QPoint(200, 400)); // the free area left of the panel
+    ASSERT_NE(beside, nullptr);
+    QTest::mouseClick(beside, Qt::LeftButton, {}, beside->mapFrom(window.get(), QPoint(200, 400)));
     settle();
     EXPECT_TRUE(sheetOpen());
 
@@ -275,6 +277,37 @@ TEST_F(FilterSheet, SupplierComesBackFromItsChooserAndTheLeftSideIsInert)
     settle();
     EXPECT_EQ(f.selectedCompany().id, 32);
     EXPECT_EQ(f.selectedCompany().name, QStringLiteral("鲜果供应"));
+}
+
+TEST_F(FilterSheet, PhonePageWorksOnTheGivenFilter)
+{
+    MobileCommonFilterPage::registerPage();
+    CommonFilterLogic f;
+    f.tagType = FilterLogicTagType::productFilter;
+    auto send = std::make_shared<CommonFilterSendPop>();
+    send->filterLogic = &f;
+    send->types = {FilterType::product};
+    int sure = 0;
+    send->onSure = [&sure] { ++sure; };
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_common_filter"), ITransition::push, FromWhere::none,
+                                                      QString(), QString(), send)));
+    settle();
+    layout();
+    auto *page = qobject_cast<MobileCommonFilterPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    const QList<FilterSwitchCell *> rows = page->view()->sectionWidget(FilterType::product)->findChildren<FilterSwitchCell *>();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->title(), QStringLiteral("隐藏无库存商品"));
+    EXPECT_EQ(rows[1]->title(), QStringLiteral("隐藏停用商品"));
+    EXPECT_EQ(rows[1]->stateText(), QStringLiteral("隐藏"));
+    tap(rows[0]->switcher());
+    redraw();
+    tap(page->view()->toolBar()->sureButton());
+    settle();
+    EXPECT_EQ(sure, 1);
+    EXPECT_TRUE(f.hideNoStockProduct());
+    EXPECT_TRUE(f.hideStopProduct());
+    EXPECT_EQ(qobject_cast<MobileCommonFilterPage *>(topWidget()), nullptr);
 }
 
 } // namespace

@@ -41,11 +41,16 @@ QWidget *unitWhiteBox(QWidget *parent = nullptr)
     return w;
 }
 
+// Empties a holder: its widgets and its spacers.
 void unitClearBox(QWidget *box)
 {
-    for (QWidget *w : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        w->hide();
-        w->deleteLater();
+    QLayout *lay = box->layout();
+    while (QLayoutItem *item = lay->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
     }
 }
 
@@ -83,7 +88,7 @@ UnitListView::UnitListView(ChooseUnitViewLogic *logic, QList<Unit> currentUnit, 
                               }},
                              top);
     row->addWidget(_search, 1);
-    if (!logic->isMultiUnit()) {
+    {
         _add = new ICustomButton({.text = QStringLiteral("新增"),
                                   .textStyleSet = TextSet::normal(QString(), {.color = IColors::c_main_default()}),
                                   .icon = IImage::assetSvg(QStringLiteral("icon_add"), {.color = IColors::c_main_default(),
@@ -96,6 +101,12 @@ UnitListView::UnitListView(ChooseUnitViewLogic *logic, QList<Unit> currentUnit, 
                                   .onTap = [this] { openCreate(); }},
                                  top);
         row->addWidget(_add);
+        // Units are added outside multi-unit mode only.
+        _add->setVisible(!logic->isMultiUnit());
+        connect(&logic->isMultiUnit, &RxBase::changed, _add, [this] {
+            if (_logic)
+                _add->setVisible(!_logic->isMultiUnit());
+        });
     }
     col->addWidget(top);
 
