@@ -184,6 +184,13 @@ TEST_F(UnitChooserScreen, FailedLoadShowsTheMessageAndStopsSpinning)
         EXPECT_FALSE(rowNames(v).isEmpty()) << c.name; // the rows stay
         cloud.clearBehaviours();
     }
+    // Offline: the pull ends at once and nothing is asked for.
+    networkUp = false;
+    const size_t before = cloud.requestCount(kUnitListPath);
+    rc(v)->requestRefresh();
+    testkit::spin(50);
+    EXPECT_FALSE(rc(v)->isRefresh());
+    EXPECT_EQ(cloud.requestCount(kUnitListPath), before);
 }
 
 TEST_F(UnitChooserScreen, PageHandsTheChoiceBackThroughItsResult)
@@ -215,12 +222,20 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     ChooseUnitView *v = openPanel(manage);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->multiSwitchRow(), nullptr);
+    tapRow(v, 0); // without a callback a row selects nothing
+    EXPECT_NE(topWidget()->findChild<ChooseUnitView *>(), nullptr);
     tap(v->actionButton());
     settle();
     layout();
     EXPECT_EQ(v->titleText(), QStringLiteral("管理单位"));
     EXPECT_EQ(v->actionText(), QStringLiteral("取消管理"));
     EXPECT_FALSE(v->footer()->isVisible());
+
+    QListView *rowsView = v->listView()->refresher()->listView();
+    const QRect weighRow(0, 0, rowsView->viewport()->width(), UnitListView::kRowHeight);
+    ASSERT_EQ(v->listView()->rows()[3].is_weighing, 1);
+    tapRow(v, 3, v->listView()->editRect(weighRow).center().x()); // a weighing unit has no buttons
+    EXPECT_EQ(nameAlert(), nullptr);
 
     // Create: the dialog stays open on a refusal, closes on success; rows never select here.
     tap(v->listView()->addButton());
