@@ -63,6 +63,8 @@ protected:
     static W *in(CommonFilterView *v, FilterType t)
     {
         QWidget *s = v->sectionWidget(t);
+        if (auto *self = qobject_cast<W *>(s))
+            return self;
         return s ? s->findChild<W *>() : nullptr;
     }
     QList<FilterToggleChip *> chips(CommonFilterView *v) { return v->sectionWidget(FilterType::purStatus)->findChildren<FilterToggleChip *>(); }

@@ -126,7 +126,7 @@ UnitListView::UnitListView(ChooseUnitViewLogic *logic, QList<Unit> currentUnit, 
     args.itemBuilder = [this](QPainter &p, const QRect &rect, int index, const QStyleOptionViewItem &) { paintRow(p, rect, index); };
     args.onItemTapAt = [this](int index, QPoint at) { tapRow(index, at); };
     args.emptyWidget = [] {
-        return new IEmptyView({.svg = QStringLiteral("icon_none_search_result"), .text = QStringLiteral("暂无查询结果")});
+        return new IEmptyView({.icon = QStringLiteral("icon_none_search_result"), .text = QStringLiteral("暂无查询结果")});
     };
     syncRows();
     _refresher = new ICommonRefresher(logic->refreshController, true, int(_rows.size()), std::move(args), this);
@@ -245,7 +245,7 @@ void UnitListView::openCreate()
                     guard->tapUnit(made);
             });
         },
-        QStringLiteral("新增单位"), {.autofocus = true, .rightText = QStringLiteral("新增并选中"), .rightTapAutoDismiss = false});
+        QStringLiteral("新增单位"), {.autofocus = true, .rightTapAutoDismiss = false, .rightButtonText = QStringLiteral("新增并选中")});
 }
 
 void UnitListView::openEdit(const Unit &unit)

@@ -5,6 +5,7 @@
 #include "unit_chooser_fixture.h"
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/empty/i_empty_view.h"
@@ -14,11 +15,19 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListView>
 
 namespace {
 
 const std::string kUnitListPath = "/v1/baseinfo/unit/query/list";
+
+// Types a whole text into the search field, as an input method hands it over.
+void unitSearchFor(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    emit field->textEdited(text);
+}
 
 class UnitChooserScreen : public UnitChooserFixture {
 protected:
@@ -74,9 +83,14 @@ protected:
     {
         ITextFieldAlertView *a = nameAlert();
         ASSERT_NE(a, nullptr);
-        QLineEdit *field = a->findChild<QLineEdit *>();
-        ASSERT_NE(field, nullptr);
-        field->setText(text);
+        ASSERT_NE(a->normalField(), nullptr);
+        QWidget *editor = a->normalField()->editor();
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setText(text);
+        else if (auto *box = qobject_cast<QPlainTextEdit *>(editor))
+            box->setPlainText(text);
+        else
+            FAIL() << "no editor in the name dialog";
         tap(a->rightButton());
     }
     void savePicture(const QString &name)
@@ -105,19 +119,17 @@ TEST_F(UnitChooserScreen, ListsSearchesAndPicks)
 
     // Typing waits for a pause, then the list reloads with the text.
     QLineEdit *field = v->listView()->searchBar()->field();
-    QTest::keyClicks(field, QStringLiteral("罐"));
+    unitSearchFor(field, QStringLiteral("罐"));
     EXPECT_EQ(cloud.requestCount(kUnitListPath), 1u);
     ASSERT_TRUE(waitCount(kUnitListPath, 2));
     EXPECT_EQ(cloud.lastRequest(kUnitListPath)->json()["fuzzy_name"], "罐");
     EXPECT_EQ(rowNames(v), QStringList{"罐"});
-    field->clear();
-    QTest::keyClicks(field, QStringLiteral("没有的"));
+    unitSearchFor(field, QStringLiteral("没有的"));
     ASSERT_TRUE(waitCount(kUnitListPath, 3));
     layout();
     EXPECT_TRUE(rowNames(v).isEmpty());
     EXPECT_TRUE(shownTexts(v->listView()->refresher()->currentContent()).contains(QStringLiteral("暂无查询结果")));
-    field->clear();
-    QTest::keyClicks(field, QStringLiteral("支"));
+    unitSearchFor(field, QStringLiteral("支"));
     ASSERT_TRUE(waitCount(kUnitListPath, 4));
     layout();
     ASSERT_EQ(rowNames(v), QStringList{"支"});
@@ -195,6 +207,7 @@ TEST_F(UnitChooserScreen, FailedLoadShowsTheMessageAndStopsSpinning)
 
 TEST_F(UnitChooserScreen, PageHandsTheChoiceBackThroughItsResult)
 {
+    ChooseUnitView::registerPage();
     std::optional<PopArguments> result;
     auto send = std::make_shared<ChooseUnitSend>(selectSend());
     ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/unit_manage"), ITransition::push, FromWhere::none, QString(),
@@ -242,6 +255,7 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     settle();
     ASSERT_NE(nameAlert(), nullptr);
     EXPECT_EQ(nameAlert()->titleView()->plainText(), QStringLiteral("新增单位"));
+    EXPECT_EQ(nameAlert()->rightButton()->label().text, QStringLiteral("新增并选中"));
     answerNameAlert(QStringLiteral("瓶")); // exists already
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 1));
     EXPECT_EQ(toasts.last(), QStringLiteral("单位已存在"));
@@ -312,7 +326,9 @@ TEST_F(UnitChooserScreen, MultiUnitSetComposedWithANestedChooser)
     layout();
     ASSERT_EQ(v->assistRows().size(), 1);
     EXPECT_FALSE(v->ratioField(0)->isEnabled()); // no unit chosen for the slot yet
-    tap(v->assistChooseArea(0));
+    auto *slotCell = qobject_cast<IArrowChooseCell *>(v->assistChooseArea(0));
+    ASSERT_NE(slotCell, nullptr);
+    tap(slotCell->box(), QPoint(slotCell->box()->width() / 2, 5));
     ASSERT_TRUE(waitCount(kUnitListPath, 2));
     settle();
     layout();
@@ -330,6 +346,7 @@ TEST_F(UnitChooserScreen, MultiUnitSetComposedWithANestedChooser)
     EXPECT_EQ(topWidget()->findChild<ChooseUnitView *>(), v);
     EXPECT_FALSE(DI::isRegistered<ChooseUnitViewLogic>(ChooseUnitViewLogic::kNestedTag));
     ASSERT_TRUE(v->ratioField(0)->isEnabled());
+    v->ratioField(0)->clear();
     QTest::keyClicks(v->ratioField(0), QStringLiteral("12.5"));
     EXPECT_EQ(v->ratioField(0)->text(), QStringLiteral("125"));
     v->ratioField(0)->clear();
