@@ -541,6 +541,7 @@ QWidget *ChooseUnitView::buildMultiPanel()
         field->setObjectName(QStringLiteral("ratioField"));
         field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), field));
         field->setAlignment(Qt::AlignCenter);
+        field->setFont(unitFont(16));
         field->setFixedSize(80, 36);
         field->setEnabled(editable);
         connect(field, &QLineEdit::textEdited, this, [guard, i](const QString &t) {
