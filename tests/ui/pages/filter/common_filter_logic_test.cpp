@@ -16,12 +16,14 @@ protected:
     {
         DI::reset();
         Global::instance().reset();
+        Global::instance().basicJsonCache = Json::object(); // no operators cached by an earlier case
         // The 15th of a month, so today, yesterday and this month are three different periods.
         IDateTime::setClockForTest([] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); });
     }
     void TearDown() override
     {
         DI::reset();
+        Global::instance().basicJsonCache = Json::object();
         IDateTime::setClockForTest({});
     }
 

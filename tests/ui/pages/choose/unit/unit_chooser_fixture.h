@@ -49,6 +49,7 @@ protected:
         Storage::init();
         DI::reset();
         Global::instance().reset();
+        Global::instance().basicJsonCache = Json::object();
         now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
         IDateTime::setClockForTest([this] { return now; });
         auto &hooks = FrameworkHooks::instance();
@@ -86,6 +87,7 @@ protected:
         window.reset();
         settle();
         DI::reset();
+        Global::instance().basicJsonCache = Json::object();
         LoadingManager::dismiss();
         FrameworkHooks::instance() = FrameworkHooks();
         IDateTime::setClockForTest({});
