@@ -35,6 +35,8 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/choose/unit/choose_unit_view.h"
+#include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
@@ -163,6 +165,8 @@ void registerStartupPages()
     registerLoginRegisterPages();
     CommonTabPage::registerPages();
     FirstPrivacyPage::registerPage();
+    ChooseUnitView::registerPage();
+    MobileCommonFilterPage::registerPage();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif

@@ -219,6 +219,8 @@ DemoData::DemoData()
         {"/v1/system/operator/shift/start", &DemoData::shiftStart},
         {"/v1/system/operator/shift/finish", &DemoData::shiftFinish},
         {"/v1/system/operator/shift/record/query/list", &DemoData::shiftRecords},
+        {"/v1/baseinfo/unit/update", &DemoData::unitUpdate},
+        {"/v1/baseinfo/unit/delete", &DemoData::unitDelete},
     };
 }
 
@@ -1045,6 +1047,39 @@ Json DemoData::unitCreate(const Json &body)
               {"is_weighing", 0}};
     _units.push_back(u);
     return okEnvelope(u);
+}
+
+Json DemoData::unitUpdate(const Json &body)
+{
+    const int64_t id = inum(at(body, "id"));
+    const std::string name = text(at(body, "name"));
+    if (name.empty())
+        return failEnvelope("A0400", "单位名称不能为空");
+    Json *found = nullptr;
+    for (auto &u : _units) {
+        if (inum(at(u, "id")) == id)
+            found = &u;
+        else if (text(at(u, "name")) == name)
+            return failEnvelope("A0451", "单位已存在");
+    }
+    if (!found)
+        return failEnvelope("A0400", "单位不存在");
+    (*found)["name"] = name;
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::unitDelete(const Json &body)
+{
+    const int64_t id = inum(at(body, "id"));
+    for (auto it = _units.begin(); it != _units.end(); ++it) {
+        if (inum(at(*it, "id")) != id)
+            continue;
+        if (inum(at(*it, "is_sys")) == 1)
+            return failEnvelope("A0400", "系统单位不能删除");
+        _units.erase(it);
+        return okEnvelope(nullptr);
+    }
+    return failEnvelope("A0400", "单位不存在");
 }
 
 Json DemoData::specList(const Json &body) { return okEnvelope(page(Json::array(), body)); }

@@ -143,6 +143,8 @@ private:
     Json categoryList(const Json &body);
     Json unitList(const Json &body);
     Json unitCreate(const Json &body);
+    Json unitUpdate(const Json &body);
+    Json unitDelete(const Json &body);
     Json specList(const Json &body);
     Json priceLevelList(const Json &body);
     Json memberList(const Json &body);

@@ -25,6 +25,13 @@ void ProductApi::queryUnitList(const ApiContext &context, const UnitRequest &req
                   std::move(successCallBack));
 }
 
+void ProductApi::queryUnitList(const ApiContext &context, const UnitRequest &request, ApiErrorCallBack errorCallBack,
+                               ApiSuccessCallBack successCallBack)
+{
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/unit/query/list"), request.toJson(), std::move(errorCallBack),
+                  std::move(successCallBack));
+}
+
 void ProductApi::createUnit(const ApiContext &context, const QString &name, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     ApiCall::post(context, QStringLiteral("/v1/baseinfo/unit/create"), Json{{"id", 0}, {"name", toStd(name)}},

@@ -17,6 +17,9 @@ public:
     static void queryProductList(const ApiContext &context, const ProductTransRequest &request, ApiErrorCallBack errorCallBack,
                                  ApiSuccessCallBack successCallBack);
     static void queryUnitList(const ApiContext &context, const UnitRequest &request, ApiSuccessCallBack successCallBack);
+    // The same request with its failure reported (the unit chooser ends its refresher on it).
+    static void queryUnitList(const ApiContext &context, const UnitRequest &request, ApiErrorCallBack errorCallBack,
+                              ApiSuccessCallBack successCallBack);
     static void createUnit(const ApiContext &context, const QString &name, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     static void querySpecList(const ApiContext &context, const SpecRequest &request, ApiSuccessCallBack successCallBack);
     static void querySkuList(const ApiContext &context, const ProductSkuRequest &request, ApiSuccessCallBack successCallBack);

@@ -429,11 +429,17 @@ QListView *ICommonRefresher::ensureList()
     _list->setModel(_model);
     _list->viewport()->installEventFilter(this);
     connect(_list, &QListView::clicked, this, [this](const QModelIndex &index) {
-        if (!_args.onItemTap)
+        if (!_args.onItemTap && !_args.onItemTapAt)
             return;
-        const int item = _delegate->itemAt(index, _lastPress.x() - _list->visualRect(index).left(),
-                                           _list->viewport()->width(), _itemCount);
-        if (item >= 0)
+        const QRect row = _list->visualRect(index);
+        const int item = _delegate->itemAt(index, _lastPress.x() - row.left(), _list->viewport()->width(), _itemCount);
+        if (item < 0)
+            return;
+        if (_args.onItemTapAt) {
+            const int column = _model->perLine() > 1 ? item % _model->perLine() : 0;
+            _args.onItemTapAt(item, _lastPress - _delegate->cellRect(row, column).topLeft());
+        }
+        if (_args.onItemTap)
             _args.onItemTap(item);
     });
     return _list;

@@ -149,6 +149,8 @@ struct ICommonRefresherArgs {
     std::function<void()> onLoading;
     ItemPainter itemBuilder;
     std::function<void(int index)> onItemTap;
+    // As onItemTap, with where the tap landed inside the item's rect (rows with buttons of their own).
+    std::function<void(int index, QPoint posInItem)> onItemTapAt;
     std::optional<double> itemExtent; // absent: the standard row height
     ListViewType listViewType = ListViewType::builder;
     QWidget *child = nullptr;       // useChild: taken over

@@ -1,4 +1,5 @@
 #include "ui/component/bar/i_filter_bar.h"
+#include "ui/pages/filter/common_filter_logic.h"
 
 #include "common/utils/i_date_time.h"
 #include "test_support.h"
@@ -111,17 +112,12 @@ TEST(IFilterBar, FixedStyleCellsKeepStateAndTwinsSelectTogether)
 }
 
 // The common filter keeps the chosen period; the list base reads its dates from it.
-class DateFilterState : public IListFilter {
-public:
-    TimeItem item = FilterDateDispatcher().installTodayItem();
-    TimeItem selectedTimeItem() const override { return item; }
-    Filter dateCell() const
-    {
-        Filter f = cell(FilterDateDispatcher::formatShowDateTime(item), "date");
-        f.mark = item.remark;
-        return f;
-    }
-};
+Filter dateCellOf(const CommonFilterLogic &state)
+{
+    Filter f = cell(FilterDateDispatcher::formatShowDateTime(state.timeRange()), "date");
+    f.mark = state.timeRange().remark;
+    return f;
+}
 
 struct Row {
     int id = 0;
@@ -135,10 +131,11 @@ public:
 TEST(IFilterBar, DateCellFeedsTheListFilter)
 {
     IDateTime::setClockForTest([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0)); });
-    DateFilterState state;
+    CommonFilterLogic state;
+    state.changeTime(FilterDateDispatcher().installTodayItem());
     SaleListLogic logic;
     logic.filterLogic = &state;
-    BarHost host({cell("全部类型", "type"), state.dateCell()});
+    BarHost host({cell("全部类型", "type"), dateCellOf(state)});
     EXPECT_EQ(host.bar->cellRuns(1)[1].text, "今日");
     EXPECT_EQ(logic.getStartDate(), "2024-05-01");
 
@@ -147,9 +144,9 @@ TEST(IFilterBar, DateCellFeedsTheListFilter)
     host.click(1);
     ASSERT_EQ(host.taps.size(), 1);
     ASSERT_EQ(host.taps[0].tag, "date");
-    state.item = FilterDateDispatcher().installYesterdayItem();
+    state.changeTime(FilterDateDispatcher().installYesterdayItem());
     QList<Filter> next = host.bar->filters();
-    next[1] = state.dateCell();
+    next[1] = dateCellOf(state);
     host.bar->setFilters(next);
     EXPECT_EQ(host.bar->cellRuns(1)[1].text, "昨日");
     EXPECT_EQ(host.bar->filters()[1].state, FilterState::normal);

@@ -1,0 +1,364 @@
+// The unit chooser on screen against the sandbox's demo shop: list, search, paging, picking,
+// managing the units and a failed load.
+#include "ui/pages/choose/unit/choose_unit_view.h"
+
+#include "unit_chooser_fixture.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QListView>
+
+namespace {
+
+const std::string kUnitListPath = "/v1/baseinfo/unit/query/list";
+
+// Types a whole text into the search field, as an input method hands it over.
+void unitSearchFor(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    emit field->textEdited(text);
+}
+
+class UnitChooserScreen : public UnitChooserFixture {
+protected:
+    std::optional<QList<Unit>> picked;
+
+    ChooseUnitView *openPanel(ChooseUnitSend send, size_t loadsBefore = 0)
+    {
+        if (!send.onTap && send.isSelect)
+            send.onTap = [this](const QList<Unit> &u) { picked = u; };
+        EXPECT_NE(ChooseUnitView::show(send), nullptr);
+        EXPECT_TRUE(waitCount(kUnitListPath, loadsBefore + 1));
+        settle();
+        layout();
+        return topWidget() ? topWidget()->findChild<ChooseUnitView *>() : nullptr;
+    }
+    static ChooseUnitSend selectSend(QList<Unit> current = {})
+    {
+        ChooseUnitSend s;
+        s.isSelect = true;
+        s.currentUnit = std::move(current);
+        s.isShowMultipleUnit = true;
+        return s;
+    }
+    static RefreshController *rc(ChooseUnitView *v) { return dynamic_cast<RefreshController *>(v->logic()->refreshController.get()); }
+    static QStringList rowNames(ChooseUnitView *v)
+    {
+        QStringList out;
+        for (const Unit &u : v->listView()->rows())
+            out << u.name;
+        return out;
+    }
+    // Taps row i of the list, at x within the row (default: its left part).
+    void tapRow(ChooseUnitView *v, int i, int x = 40)
+    {
+        QListView *list = v->listView()->refresher()->listView();
+        ASSERT_NE(list, nullptr);
+        const QRect r = list->visualRect(list->model()->index(i, 0));
+        ASSERT_TRUE(r.isValid());
+        tap(list->viewport(), QPoint(x, r.center().y()));
+        settle();
+    }
+    static QStringList shownTexts(QWidget *root)
+    {
+        QStringList out;
+        if (auto *t = qobject_cast<ICommonText *>(root))
+            out << t->plainText();
+        for (ICommonText *t : root->findChildren<ICommonText *>())
+            out << t->plainText();
+        return out;
+    }
+    ITextFieldAlertView *nameAlert() const { return topWidget() ? topWidget()->findChild<ITextFieldAlertView *>() : nullptr; }
+    void answerNameAlert(const QString &text)
+    {
+        ITextFieldAlertView *a = nameAlert();
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->normalField(), nullptr);
+        QWidget *editor = a->normalField()->editor();
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setText(text);
+        else if (auto *box = qobject_cast<QPlainTextEdit *>(editor))
+            box->setPlainText(text);
+        else
+            FAIL() << "no editor in the name dialog";
+        tap(a->rightButton());
+    }
+    void savePicture(const QString &name)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+        QDir().mkpath(dir);
+        EXPECT_TRUE(window->grab().toImage().save(dir + "/" + name));
+    }
+};
+
+TEST_F(UnitChooserScreen, ListsSearchesAndPicks)
+{
+    Unit box;
+    box.id = 6;
+    box.name = QStringLiteral("箱");
+    ChooseUnitView *v = openPanel(selectSend({box}));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->titleText(), QStringLiteral("选择单位"));
+    EXPECT_EQ(v->actionText(), QStringLiteral("管理"));
+    EXPECT_NE(v->multiSwitchRow(), nullptr);
+    EXPECT_EQ(cloud.lastRequest(kUnitListPath)->json().dump(), R"({"page_num":1,"page_size":20,"fuzzy_name":""})");
+    EXPECT_EQ(loadingShown, 1); // the first page, with the indicator
+    ASSERT_EQ(rowNames(v).size(), 10);
+    EXPECT_TRUE(v->listView()->isTinted(v->listView()->rows()[5]));
+    savePicture(QStringLiteral("unit_chooser.png"));
+
+    // Typing waits for a pause, then the list reloads with the text.
+    QLineEdit *field = v->listView()->searchBar()->field();
+    unitSearchFor(field, QStringLiteral("罐"));
+    EXPECT_EQ(cloud.requestCount(kUnitListPath), 1u);
+    ASSERT_TRUE(waitCount(kUnitListPath, 2));
+    EXPECT_EQ(cloud.lastRequest(kUnitListPath)->json()["fuzzy_name"], "罐");
+    EXPECT_EQ(rowNames(v), QStringList{"罐"});
+    unitSearchFor(field, QStringLiteral("没有的"));
+    ASSERT_TRUE(waitCount(kUnitListPath, 3));
+    layout();
+    EXPECT_TRUE(rowNames(v).isEmpty());
+    EXPECT_TRUE(shownTexts(v->listView()->refresher()->currentContent()).contains(QStringLiteral("暂无查询结果")));
+    unitSearchFor(field, QStringLiteral("支"));
+    ASSERT_TRUE(waitCount(kUnitListPath, 4));
+    layout();
+    ASSERT_EQ(rowNames(v), QStringList{"支"});
+    tapRow(v, 0);
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->first().id, 9);
+    EXPECT_EQ(topWidget()->findChild<ChooseUnitView *>(), nullptr); // closed
+    EXPECT_FALSE(DI::isRegistered<ChooseUnitViewLogic>());
+}
+
+TEST_F(UnitChooserScreen, PagesToTheEndOnceEach)
+{
+    for (int i = 0; i < 35; ++i)
+        demo.answer("/v1/baseinfo/unit/create", sandbox::Json{{"id", 0}, {"name", "单位" + std::to_string(i)}});
+    ChooseUnitView *v = openPanel(selectSend());
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(rowNames(v).size(), 20);
+    for (size_t page = 2; page <= 4 && !rc(v)->isNoMoreData(); ++page) {
+        rc(v)->requestLoading(); // the list reached its bottom
+        ASSERT_TRUE(waitCount(kUnitListPath, page));
+        EXPECT_EQ(cloud.lastRequest(kUnitListPath)->json()["page_num"], page);
+    }
+    layout();
+    EXPECT_TRUE(rc(v)->isNoMoreData());
+    EXPECT_FALSE(rc(v)->isLoading());
+    const QStringList names = rowNames(v);
+    EXPECT_EQ(names.size(), 45);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 45);
+    EXPECT_EQ(names.last(), QStringLiteral("单位34"));
+    rc(v)->requestLoading(); // at the end nothing more is asked for
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kUnitListPath), 4u);
+}
+
+TEST_F(UnitChooserScreen, FailedLoadShowsTheMessageAndStopsSpinning)
+{
+    ChooseUnitView *v = openPanel(selectSend());
+    ASSERT_NE(v, nullptr);
+    const struct {
+        const char *name;
+        bool refresh;
+    } cases[] = {{"pull to refresh", true}, {"load more", false}};
+    size_t asked = 1;
+    for (const auto &c : cases) {
+        cloud.setEnvelope(kUnitListPath, sandbox::Json{{"code", "A0500"}, {"msg", "单位服务繁忙"}, {"data", nullptr}});
+        toasts.clear();
+        if (c.refresh)
+            rc(v)->requestRefresh();
+        else {
+            for (int i = 0; i < 15; ++i) // more units than one page, so there is a next page
+                demo.answer("/v1/baseinfo/unit/create", sandbox::Json{{"id", 0}, {"name", "件" + std::to_string(i)}});
+            cloud.clearBehaviours();
+            rc(v)->requestRefresh();
+            ASSERT_TRUE(waitCount(kUnitListPath, ++asked));
+            cloud.setEnvelope(kUnitListPath, sandbox::Json{{"code", "A0500"}, {"msg", "单位服务繁忙"}, {"data", nullptr}});
+            rc(v)->requestLoading();
+        }
+        EXPECT_TRUE(c.refresh ? rc(v)->isRefresh() : rc(v)->isLoading()) << c.name;
+        ASSERT_TRUE(waitCount(kUnitListPath, ++asked)) << c.name;
+        EXPECT_EQ(toasts, QStringList{"单位服务繁忙"}) << c.name;
+        EXPECT_FALSE(rc(v)->isRefresh()) << c.name;
+        EXPECT_FALSE(rc(v)->isLoading()) << c.name;
+        EXPECT_FALSE(v->listView()->refresher()->header()->spinner()->isSpinning()) << c.name;
+        EXPECT_FALSE(rowNames(v).isEmpty()) << c.name; // the rows stay
+        cloud.clearBehaviours();
+    }
+    // Offline: the pull ends at once and nothing is asked for.
+    networkUp = false;
+    const size_t before = cloud.requestCount(kUnitListPath);
+    rc(v)->requestRefresh();
+    testkit::spin(50);
+    EXPECT_FALSE(rc(v)->isRefresh());
+    EXPECT_EQ(cloud.requestCount(kUnitListPath), before);
+}
+
+TEST_F(UnitChooserScreen, PageHandsTheChoiceBackThroughItsResult)
+{
+    ChooseUnitView::registerPage();
+    std::optional<PopArguments> result;
+    auto send = std::make_shared<ChooseUnitSend>(selectSend());
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/unit_manage"), ITransition::push, FromWhere::none, QString(),
+                                                      QString(), send),
+                                        NestNavID::appMain, [&result](const PopArguments &r) { result = r; }));
+    ASSERT_TRUE(waitCount(kUnitListPath, 1));
+    settle();
+    layout();
+    auto *page = qobject_cast<MobileChooseUnitPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    tapRow(page->view(), 2);
+    settle();
+    ASSERT_TRUE(result.has_value());
+    ASSERT_FALSE(result->isEmpty);
+    const auto *units = result->paramsAs<ChooseUnitPop>();
+    ASSERT_NE(units, nullptr);
+    ASSERT_EQ(units->units.size(), 1);
+    EXPECT_EQ(units->units[0].name, QStringLiteral("个"));
+}
+
+TEST_F(UnitChooserScreen, ManagesUnits)
+{
+    ChooseUnitSend manage; // the goods management page: no callback
+    manage.isShowManage = true;
+    ChooseUnitView *v = openPanel(manage);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->multiSwitchRow(), nullptr);
+    tapRow(v, 0); // without a callback a row selects nothing
+    EXPECT_NE(topWidget()->findChild<ChooseUnitView *>(), nullptr);
+    tap(v->actionButton());
+    settle();
+    layout();
+    EXPECT_EQ(v->titleText(), QStringLiteral("管理单位"));
+    EXPECT_EQ(v->actionText(), QStringLiteral("取消管理"));
+    EXPECT_FALSE(v->footer()->isVisible());
+
+    QListView *rowsView = v->listView()->refresher()->listView();
+    const QRect weighRow(0, 0, rowsView->viewport()->width(), UnitListView::kRowHeight);
+    ASSERT_EQ(v->listView()->rows()[3].is_weighing, 1);
+    tapRow(v, 3, v->listView()->editRect(weighRow).center().x()); // a weighing unit has no buttons
+    EXPECT_EQ(nameAlert(), nullptr);
+
+    // Create: the dialog stays open on a refusal, closes on success; rows never select here.
+    tap(v->listView()->addButton());
+    settle();
+    ASSERT_NE(nameAlert(), nullptr);
+    EXPECT_EQ(nameAlert()->titleView()->plainText(), QStringLiteral("新增单位"));
+    EXPECT_EQ(nameAlert()->rightButton()->label().text, QStringLiteral("新增并选中"));
+    answerNameAlert(QStringLiteral("瓶")); // exists already
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 1));
+    EXPECT_EQ(toasts.last(), QStringLiteral("单位已存在"));
+    ASSERT_NE(nameAlert(), nullptr);
+    answerNameAlert(QStringLiteral("托"));
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 2));
+    ASSERT_TRUE(waitCount(kUnitListPath, 2));
+    layout();
+    EXPECT_EQ(nameAlert(), nullptr);
+    EXPECT_TRUE(toasts.contains(QStringLiteral("创建成功")));
+    EXPECT_EQ(rowNames(v).last(), QStringLiteral("托"));
+    EXPECT_NE(topWidget()->findChild<ChooseUnitView *>(), nullptr);
+
+    // Rename: an empty name is refused before any request.
+    ChooseUnitViewLogic *l = v->logic();
+    const int64_t id = v->listView()->rows().last().id;
+    toasts.clear();
+    l->updateUnit(id, QStringLiteral("  "));
+    EXPECT_EQ(toasts, QStringList{"请输入单位名称"});
+    l->toCreateUnit(QString());
+    EXPECT_EQ(toasts.last(), QStringLiteral("请输入单位名称"));
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/update"), 0u);
+    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/create"), 2u);
+    const int last = int(rowNames(v).size()) - 1;
+    QListView *list = v->listView()->refresher()->listView();
+    const QRect row = list->visualRect(list->model()->index(last, 0));
+    tapRow(v, last, v->listView()->editRect(QRect(0, 0, list->viewport()->width(), row.height())).center().x());
+    ASSERT_NE(nameAlert(), nullptr);
+    EXPECT_EQ(nameAlert()->titleView()->plainText(), QStringLiteral("编辑单位"));
+    EXPECT_EQ(nameAlert()->currentText(), QStringLiteral("托"));
+    answerNameAlert(QStringLiteral("托盘"));
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/update", 1));
+    ASSERT_TRUE(waitCount(kUnitListPath, 3));
+    layout();
+    EXPECT_EQ(cloud.lastRequest("/v1/baseinfo/unit/update")->json().dump(), "{\"id\":" + std::to_string(id) + ",\"name\":\"托盘\"}");
+    EXPECT_EQ(toasts.last(), QStringLiteral("修改成功"));
+    EXPECT_EQ(rowNames(v).last(), QStringLiteral("托盘"));
+
+    // Delete: a confirmation, then the row is gone; the cloud may refuse (a system unit).
+    tapRow(v, last, v->listView()->deleteRect(QRect(0, 0, list->viewport()->width(), row.height())).center().x());
+    auto *confirm = topWidget()->findChild<ICommonAlertView *>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->titleView()->plainText(), QStringLiteral("确认删除"));
+    tap(confirm->rightButton());
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/delete", 1));
+    ASSERT_TRUE(waitCount(kUnitListPath, 4));
+    layout();
+    EXPECT_EQ(toasts.last(), QStringLiteral("删除成功"));
+    EXPECT_FALSE(rowNames(v).contains(QStringLiteral("托盘")));
+    l->deleteUnit(1);
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/delete", 2));
+    EXPECT_EQ(toasts.last(), QStringLiteral("系统单位不能删除"));
+    EXPECT_TRUE(rowNames(v).contains(QStringLiteral("瓶")));
+    savePicture(QStringLiteral("unit_chooser_manage.png"));
+}
+
+TEST_F(UnitChooserScreen, MultiUnitSetComposedWithANestedChooser)
+{
+    Unit piece;
+    piece.id = 3;
+    piece.name = QStringLiteral("个");
+    ChooseUnitView *v = openPanel(selectSend({piece}));
+    ASSERT_NE(v, nullptr);
+    v->logic()->switchMultiUnit(true);
+    v->logic()->addAssistUnit();
+    settle();
+    layout();
+    ASSERT_EQ(v->assistRows().size(), 1);
+    EXPECT_FALSE(v->ratioField(0)->isEnabled()); // no unit chosen for the slot yet
+    auto *slotCell = qobject_cast<IArrowChooseCell *>(v->assistChooseArea(0));
+    ASSERT_NE(slotCell, nullptr);
+    tap(slotCell->box(), QPoint(slotCell->box()->width() / 2, 5));
+    ASSERT_TRUE(waitCount(kUnitListPath, 2));
+    settle();
+    layout();
+    auto *inner = topWidget()->findChild<ChooseUnitView *>();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(inner, v);
+    EXPECT_TRUE(DI::isRegistered<ChooseUnitViewLogic>(ChooseUnitViewLogic::kNestedTag));
+    EXPECT_EQ(inner->footer()->isVisible(), false);
+    EXPECT_TRUE(inner->listView()->isGreyed(inner->listView()->rows()[2])); // "个" is the main unit
+    tapRow(inner, 2);
+    EXPECT_EQ(toasts.last(), QStringLiteral("当前单位已存在请重新选择"));
+    tapRow(inner, 5); // "箱"
+    settle();
+    layout();
+    EXPECT_EQ(topWidget()->findChild<ChooseUnitView *>(), v);
+    EXPECT_FALSE(DI::isRegistered<ChooseUnitViewLogic>(ChooseUnitViewLogic::kNestedTag));
+    ASSERT_TRUE(v->ratioField(0)->isEnabled());
+    v->ratioField(0)->clear();
+    QTest::keyClicks(v->ratioField(0), QStringLiteral("12.5"));
+    EXPECT_EQ(v->ratioField(0)->text(), QStringLiteral("125"));
+    v->ratioField(0)->clear();
+    QTest::keyClicks(v->ratioField(0), QStringLiteral("12"));
+    savePicture(QStringLiteral("unit_chooser_multi.png"));
+    tap(v->sureButton());
+    settle();
+    ASSERT_TRUE(picked.has_value());
+    ASSERT_EQ(picked->size(), 2);
+    EXPECT_EQ((*picked)[0].name, QStringLiteral("个"));
+    EXPECT_EQ((*picked)[1].name, QStringLiteral("箱"));
+    EXPECT_EQ((*picked)[1].ratio_forward, 12);
+}
+
+} // namespace
