@@ -3,6 +3,7 @@
 #include "router/i_router.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
+#include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -70,7 +71,9 @@ void HDChangeShiftsRecordPage::rebuild()
     _table->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const ChangeShifts &s = rows[i];
-        const QStringList cells = {s.operator_name, s.start_time, s.end_time, shiftMoney(s.sale_amt),
+        // Times read as in the hand-over dialog ("yyyy.MM.dd HH:mm:ss").
+        const QStringList cells = {s.operator_name, HDChangeShiftsView::shiftTime(s.start_time), HDChangeShiftsView::shiftTime(s.end_time),
+                                   shiftMoney(s.sale_amt),
                                    shiftMoney(s.recharge_amt), shiftMoney(s.cash_amt)};
         for (int c = 0; c < cells.size(); ++c)
             _table->setItem(i, c, new QTableWidgetItem(cells[c]));
