@@ -9,6 +9,7 @@
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
+#include "ui/component/picker/i_custom_date_view.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 
@@ -46,8 +47,13 @@ protected:
         auto *last = qobject_cast<ICustomButton *>(popup->lastButton());
         if (!last || last->label().text != QStringLiteral("交接班"))
             return nullptr;
+        const size_t loads = cloud.requestCount("/v1/system/operator/shift/query/nofinish");
         tap(last);
-        return dialog<HDChangeShiftsView>();
+        HDChangeShiftsView *view = dialog<HDChangeShiftsView>();
+        // The open shift has landed (its answer closes the overlay) before the operator acts.
+        testkit::waitUntil([&] { return cloud.requestCount("/v1/system/operator/shift/query/nofinish") > loads; });
+        testkit::spin(60);
+        return view;
     }
 };
 
@@ -110,6 +116,7 @@ TEST_F(ShiftHandOver, FinishedHandOverSignsOutARefusedOneKeepsTheDialog)
         ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
         ASSERT_TRUE(testkit::waitUntil([] { return !UserStorage::isLogin(); }));
         EXPECT_EQ(cloud.requestCount(kFinishPath), row.finishes);
+        testkit::spin(600); // the sign-in page's slide ends before the next row signs in
         settle();
     }
 }
@@ -133,6 +140,15 @@ TEST_F(ShiftHandOver, RecordsOpenOnTheDialogsControllerWithDottedTimes)
     const Json body = cloud.lastRequest("/v1/system/operator/shift/record/query/list")->json();
     EXPECT_EQ(body["start_time"], body["end_time"]); // today only
     EXPECT_EQ(body["page_size"], 10);
+    // Another period refreshes from page 1 with its dates.
+    ASSERT_GE(records->periodView()->presets().size(), 2);
+    const size_t asked = cloud.requestCount("/v1/system/operator/shift/record/query/list");
+    records->periodView()->onCallSystemTimeItem(records->periodView()->presets()[1]);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/system/operator/shift/record/query/list") == asked + 1; }));
+    const Json again = cloud.lastRequest("/v1/system/operator/shift/record/query/list")->json();
+    EXPECT_EQ(again["start_time"], records->logic()->getStartDate().toStdString());
+    EXPECT_EQ(again["end_time"], records->logic()->getEndDate().toStdString());
+    EXPECT_EQ(again["page_num"], 1);
 }
 
 TEST_F(ShiftHandOver, OneFinishingRequestAtATime)

@@ -23,6 +23,11 @@ protected:
         dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
     }
+    void TearDown() override
+    {
+        HDBindWxSecondView::showDelayMs() = 500;
+        UserCentreFixture::TearDown();
+    }
     void shoot(const QString &name)
     {
         settle();
@@ -52,7 +57,9 @@ TEST_F(UserCentrePictures, AccountPageAndItsDialogs)
     IRouter::pop();
 
     HDBindWxSecondView::showDelayMs() = 10;
-    userLogic()->qrCodeKey = QStringLiteral("wx-key-picture");
+    bool gotKey = false;
+    userLogic()->refreshBindKey([&](bool ok) { gotKey = ok; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return gotKey; }));
     HDBindWxFirstView::show();
     ASSERT_NE(dialog<HDBindWxFirstView>(), nullptr);
     shoot(QStringLiteral("bind_wx_1.png"));
@@ -60,7 +67,6 @@ TEST_F(UserCentrePictures, AccountPageAndItsDialogs)
     ASSERT_TRUE(testkit::waitUntil([&] { return userLogic()->qrCodeStatus() == QRCodeStatus::success; }));
     shoot(QStringLiteral("bind_wx_2.png"));
     IRouter::pop();
-    HDBindWxSecondView::showDelayMs() = 500;
 
     HDLogOffFirstView::show();
     ASSERT_NE(dialog<HDLogOffFirstView>(), nullptr);

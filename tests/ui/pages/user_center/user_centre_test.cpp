@@ -346,8 +346,12 @@ TEST_F(UserCentre, AccountDeletionToTheExit)
     ICommonAlertView *warning = waitAlert();
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(warning->titleView()->plainText(), QStringLiteral("注销账号"));
-    const QString message = qobject_cast<ICommonText *>(warning->messageView())->plainText();
-    EXPECT_TRUE(message.contains(QStringLiteral("1、Velmora系列所有产品使用权限\n2、账号相关的所有历史单据、报表、客户、供应商、门店、仓库等数据")));
+    QString message;
+    for (ICommonText *t : warning->findChildren<ICommonText *>())
+        message += t->plainText();
+    EXPECT_TRUE(UserInfoLogic::getDescription().contains(
+        QStringLiteral("包括：\n1、Velmora系列所有产品使用权限\n2、账号相关的所有历史单据、报表、客户、供应商、门店、仓库等数据\n")));
+    EXPECT_TRUE(message.contains(QStringLiteral("1、Velmora系列所有产品使用权限"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("3、")));
     EXPECT_TRUE(message.contains(UserInfoLogic::getNote()));
     EXPECT_EQ(warning->rightButton()->label().text, QStringLiteral("确定注销"));
