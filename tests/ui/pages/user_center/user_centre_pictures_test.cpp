@@ -78,6 +78,7 @@ TEST_F(UserCentrePictures, AccountPageAndItsDialogs)
 
 TEST_F(UserCentrePictures, ShiftHandOverDialog)
 {
+    now = QDateTime(QDate(2026, 12, 15), QTime(18, 30, 5)); // the open shift ends now
     cloud.setData("/v1/system/operator/shift/query/nofinish",
                   Json{{"id", 7}, {"sale_amt", 12345.6}, {"recharge_amt", 800}, {"cash_amt", 3456.78},
                        {"start_time", "2026-12-15 08:00:00"}, {"end_time", ""}, {"operator_name", "店长小林"}});

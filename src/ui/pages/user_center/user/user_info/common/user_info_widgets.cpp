@@ -19,18 +19,35 @@ InsetPage::InsetPage(QWidget *content, double inset, bool fill, QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     content->setParent(this);
+    // A content that grows (a message shown later) is placed again.
+    content->installEventFilter(this);
 }
 
-void InsetPage::resizeEvent(QResizeEvent *e)
+bool InsetPage::eventFilter(QObject *watched, QEvent *event)
 {
-    const int w = e->size().width(), h = e->size().height();
+    if (watched == _content && event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void InsetPage::resizeEvent(QResizeEvent *) { place(); }
+
+void InsetPage::place()
+{
+    const int w = width(), h = height();
     const int left = int(w * _inset);
-    const int width = std::max(0, w - 2 * left);
-    int height = _fill ? h : _content->heightForWidth(width);
-    if (height <= 0)
-        height = _content->sizeHint().height();
-    height = std::min(height, h);
-    _content->setGeometry(left, (h - height) / 2, width, height);
+    const int inner = std::max(0, w - 2 * left);
+    int want = h;
+    if (!_fill) {
+        if (_content->minimumHeight() == _content->maximumHeight())
+            want = _content->minimumHeight();
+        else if (_content->hasHeightForWidth())
+            want = _content->heightForWidth(inner);
+        else
+            want = std::max(_content->sizeHint().height(), _content->minimumSizeHint().height());
+    }
+    want = std::clamp(want, 0, h);
+    _content->setGeometry(left, (h - want) / 2, inner, want);
 }
 
 QWidget *panel(const QString &name, QWidget *parent)

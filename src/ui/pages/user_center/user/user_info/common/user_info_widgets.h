@@ -21,8 +21,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void place();
     QWidget *_content;
     double _inset;
     bool _fill;

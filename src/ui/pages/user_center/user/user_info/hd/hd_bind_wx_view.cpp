@@ -24,7 +24,7 @@
 namespace {
 
 // The panel height both steps share, so the dialog does not jump between them.
-constexpr int kBindPanelHeight = 470;
+constexpr int kBindPanelHeight = 580;
 
 QHBoxLayout *bindWxRow(const QString &caption, QWidget *value)
 {
