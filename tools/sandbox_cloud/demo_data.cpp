@@ -221,6 +221,10 @@ DemoData::DemoData()
         {"/v1/system/operator/shift/record/query/list", &DemoData::shiftRecords},
         {"/v1/baseinfo/unit/update", &DemoData::unitUpdate},
         {"/v1/baseinfo/unit/delete", &DemoData::unitDelete},
+        {"/v1/user/account/password/change", &DemoData::passwordChange},
+        {"/v1/user/account/phone/change", &DemoData::phoneChange},
+        {"/v1/user/account/deactivation", &DemoData::accountDeactivation},
+        {"/v1/user/info/unbind/wx", &DemoData::wxUnbind},
     };
 }
 
@@ -2027,10 +2031,19 @@ Json DemoData::corporationCreate(const Json &body)
     return okEnvelope({{"id", id}, {"uid", uid}});
 }
 
-Json DemoData::wxCreateKey(const Json &)
+Json DemoData::wxCreateKey(const Json &body)
 {
+    // A key for binding carries the SMS code sent to the account's phone.
+    const bool bind = !text(at(body, "vcode")).empty();
+    if (bind) {
+        auto it = _smsCodes.find(text(at(body, "phone")));
+        if (it == _smsCodes.end() || it->second != text(at(body, "vcode")))
+            return failEnvelope("A0132", "验证码错误");
+    }
     const std::string key = "wx-key-" + std::to_string(_nextSeq++);
     _wxKeys[key] = 0;
+    if (bind)
+        _wxBindKeys[key] = true;
     return okEnvelope({{"key", key}});
 }
 
@@ -2048,6 +2061,12 @@ Json DemoData::wxCheckKey(const Json &body)
     a["phone"] = it->second == 5 ? text(_merchant["user"]["phone"]) : "";
     a["email"] = "";
     a["uid"] = it->second == 5 ? _merchant["user"]["uid"] : Json(0);
+    if (_wxBindKeys.count(it->first)) {
+        a["biz_process"] = "bind";
+        if (it->second == 5)
+            if (Json *op = demoOperator())
+                (*op)["bind_weixin"] = true;
+    }
     return okEnvelope(a);
 }
 
@@ -2131,6 +2150,83 @@ document.getElementById('slider').addEventListener('change', function (e) {
 });
 window.addEventListener('load', function () { post('loading'); });
 </script></body></html>)HTML";
+}
+
+} // namespace sandbox
+
+// ---- user centre ------------------------------------------------------------------------------
+// The demo account changes its password (the old one checked in clear, as the client sends it),
+// its phone (with the code sent to the new number), unbinds WeChat and applies for deletion (with
+// the code sent to its phone).
+
+namespace sandbox {
+
+Json *DemoData::demoOperator()
+{
+    const int64_t uid = inum(at(_merchant["user"], "uid"));
+    for (Json &o : _merchant["operators"])
+        if (inum(at(o, "operator_id")) == uid)
+            return &o;
+    return nullptr;
+}
+
+bool DemoData::accountDeactivated()
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _deactivated;
+}
+
+Json DemoData::passwordChange(const Json &body)
+{
+    Json &in = _merchant["sign_in"];
+    if (text(at(body, "old_password")) != text(at(in, "password")))
+        return failEnvelope("A0210", "原密码错误");
+    const std::string next = text(at(body, "password"));
+    if (next.size() < 8 || next.size() > 18)
+        return failEnvelope("A0400", "密码长度为8-18位");
+    in["password"] = next;
+    Json ok = okEnvelope(nullptr);
+    ok["msg"] = "密码修改成功";
+    return ok;
+}
+
+Json DemoData::phoneChange(const Json &body)
+{
+    const std::string phone = text(at(body, "phone"));
+    auto it = _smsCodes.find(phone);
+    if (it == _smsCodes.end() || it->second != text(at(body, "vcode")))
+        return failEnvelope("A0132", "验证码错误");
+    _smsCodes.erase(it);
+    const std::string ccode = text(at(body, "ccode"));
+    for (Json *record : {&_merchant["user"], &_merchant["sign_in"], demoOperator()})
+        if (record) {
+            (*record)["phone"] = phone;
+            (*record)["ccode"] = ccode;
+        }
+    Json ok = okEnvelope(nullptr);
+    ok["msg"] = "手机号更换成功";
+    return ok;
+}
+
+Json DemoData::accountDeactivation(const Json &body)
+{
+    if (text(at(body, "account_type")) != "phone")
+        return failEnvelope("A0400", "不支持的账号类型");
+    auto it = _smsCodes.find(text(at(_merchant["user"], "phone")));
+    if (it == _smsCodes.end() || it->second != text(at(body, "vcode")))
+        return failEnvelope("A0132", "验证码错误");
+    _smsCodes.erase(it);
+    _deactivated = true;
+    Json ok = okEnvelope(nullptr);
+    ok["msg"] = "申请注销成功";
+    return ok;
+}
+
+Json DemoData::wxUnbind(const Json &)
+{
+    if (Json *op = demoOperator())
+        (*op)["bind_weixin"] = false;
+    return okEnvelope(nullptr);
 }
 
 } // namespace sandbox

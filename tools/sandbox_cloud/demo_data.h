@@ -47,6 +47,8 @@ public:
     // Moves a WeChat QR key on: 1 scanned, 2 refused, 3 bound elsewhere, 5 confirmed (the answer
     // then carries the demo user's phone). False for an unknown key.
     bool advanceWxScan(const std::string &key, int status);
+    // The user centre (demo_data.cpp, end): whether the demo account applied for deletion.
+    bool accountDeactivated();
     // The captcha page and the test door of the QR scan (plain GETs).
     void installSignInPages(SandboxCloud &cloud);
     static std::string captchaPageHtml();
@@ -173,6 +175,11 @@ private:
     Json shiftStart(const Json &body);
     Json shiftFinish(const Json &body);
     Json shiftRecords(const Json &body);
+    Json passwordChange(const Json &body);
+    Json phoneChange(const Json &body);
+    Json accountDeactivation(const Json &body);
+    Json wxUnbind(const Json &body);
+    Json *demoOperator();
     Json accepted(const Json &body);
     Json activityList(const Json &body);
     Json activityDetail(const Json &body);
@@ -231,6 +238,9 @@ private:
     int64_t _nextUnitId = 101;
     int64_t _payCodeSeq = 1;
     int64_t _nextRecordId = 1;
+    // User centre: QR keys asked for a binding, and a deletion applied for.
+    std::map<std::string, bool> _wxBindKeys;
+    bool _deactivated = false;
 };
 
 } // namespace sandbox

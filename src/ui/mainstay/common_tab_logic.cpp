@@ -12,6 +12,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 
 namespace {
 
@@ -69,6 +70,19 @@ void CommonTabLogic::initConstant()
     _reloadTabMenus();
     // A fresh operator record replaces the stored one when it comes.
     curOperator.set(UserStorage::getOperator<Operator>());
+    _linkUserInfo();
+}
+
+void CommonTabLogic::_linkUserInfo()
+{
+    if (_userInfo)
+        return;
+    UserInfoLogic *user = UserInfoLogic::obtain();
+    if (!user)
+        return;
+    _userInfo = user;
+    curOperator.set(user->curOperator());
+    connect(&user->curOperator, &RxBase::changed, this, [this, user] { curOperator.set(user->curOperator()); });
 }
 
 void CommonTabLogic::viewWillAppear() { loadDataFromNetwork(true); }
@@ -270,10 +284,9 @@ void CommonTabLogic::loadDataFromNetwork(bool once)
             self->reloadInteractGroupEntry();
     });
     helper->loadShopList(this, once);
-    helper->loadOperatorDetailInfo(this, once, [self](const Operator &op) {
-        if (self)
-            self->curOperator.set(op);
-    });
+    _linkUserInfo();
+    if (auto *user = qobject_cast<UserInfoLogic *>(_userInfo.data()))
+        user->loadOperatorDetailInfo(once);
     callHook(hooks.loadUpgradeInfo);
     helper->loadPrintSettingInfo(this, once);
     helper->loadAiPackOrigin(this);

@@ -8,6 +8,7 @@
 #include "ui/mainstay/i_menu.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 // Shared with the vertical tab bar: the frame moves the bar's selection without a tap.
@@ -86,4 +87,9 @@ public:
 
 signals:
     void interactGroupEntryChanged();
+
+private:
+    // The user centre's controller, whose operator the top bar and the account pop-up show.
+    void _linkUserInfo();
+    QPointer<QObject> _userInfo;
 };

@@ -22,6 +22,7 @@
 #include "ui/pages/setting/corp/hd_choose_industry_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/user_center/user/user_info/user_info_pages.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -198,8 +199,7 @@ void CommonTabPage::registerPages()
             default: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none); break;
             }
         };
-    if (!hooks.showChangeShifts)
-        hooks.showChangeShifts = [] { LoginCenter::instance().loginReminder.logout(); };
+    registerUserInfoPages();
 }
 
 CommonTabPage::CommonTabPage(QWidget *parent) : BaseStateful(parent)

@@ -1,8 +1,10 @@
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
 
 #include "router/i_router.h"
+#include "ui/component/picker/i_custom_date_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
+#include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,9 +39,21 @@ HDChangeShiftsRecordPage::HDChangeShiftsRecordPage(QWidget *parent) : QWidget(pa
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
     bar->addWidget(title);
     bar->addStretch();
-    _period = new QLabel;
-    bar->addWidget(_period);
     col->addLayout(bar);
+    // The period: a chosen range refreshes with the overlay.
+    ICustomDateViewArgs dates;
+    dates.timeItem = _logic->timeItem();
+    dates.dateType = DateType::trans;
+    QPointer<ChangeShiftsLogic> logic = _logic;
+    dates.onChanged = [logic](const TimeItem &item) {
+        if (!logic)
+            return;
+        logic->timeItem = item;
+        logic->onRefresh(true);
+    };
+    _period = new ICustomDateView(dates);
+    _period->setObjectName(QStringLiteral("period"));
+    col->addWidget(_period);
 
     const QStringList heads = {QStringLiteral("收银员"), QStringLiteral("开始时间"), QStringLiteral("结束时间"),
                                QStringLiteral("销售额"), QStringLiteral("充值金额"), QStringLiteral("实收现金")};
@@ -64,13 +78,14 @@ void HDChangeShiftsRecordPage::rebuild()
 {
     if (!_logic)
         return;
-    const TimeItem period = _logic->timeItem();
-    _period->setText(period.begin + QStringLiteral(" - ") + period.end);
+    _period->setTimeItem(_logic->timeItem());
     const QList<ChangeShifts> &rows = _logic->items();
     _table->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const ChangeShifts &s = rows[i];
-        const QStringList cells = {s.operator_name, s.start_time, s.end_time, shiftMoney(s.sale_amt),
+        // Times read as in the hand-over dialog ("yyyy.MM.dd HH:mm:ss").
+        const QStringList cells = {s.operator_name, HDChangeShiftsView::shiftTime(s.start_time), HDChangeShiftsView::shiftTime(s.end_time),
+                                   shiftMoney(s.sale_amt),
                                    shiftMoney(s.recharge_amt), shiftMoney(s.cash_amt)};
         for (int c = 0; c < cells.size(); ++c)
             _table->setItem(i, c, new QTableWidgetItem(cells[c]));

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class QTableWidget;
-class QLabel;
+class ICustomDateView;
 
 class HDChangeShiftsRecordPage : public QWidget {
     Q_OBJECT
@@ -17,9 +17,10 @@ public:
     void rebuild();
     ChangeShiftsLogic *logic() const { return _logic; }
     QTableWidget *table() const { return _table; }
+    ICustomDateView *periodView() const { return _period; }
 
 private:
     QPointer<ChangeShiftsLogic> _logic;
     QTableWidget *_table;
-    QLabel *_period;
+    ICustomDateView *_period;
 };

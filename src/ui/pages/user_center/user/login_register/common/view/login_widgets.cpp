@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QHBoxLayout>
+#include <QPointer>
 
 namespace loginui {
 
@@ -147,21 +148,29 @@ QPushButton *iconButton(const QString &text, const QString &name, const QString 
 
 QPushButton *sendCodeButton(LoginRegisterLogic *logic, std::function<void()> onSend)
 {
-    auto *b = textButton(QString(), QStringLiteral("sendCode"), main(), 16);
-    const auto refresh = [b, logic] {
-        const int n = logic->countDown();
+    return sendCodeButton(logic->countDown, std::move(onSend));
+}
+
+QPushButton *sendCodeButton(Rx<int> &countDown, std::function<void()> onSend, int px)
+{
+    auto *b = textButton(QString(), QStringLiteral("sendCode"), main(), px);
+    // The countdown's owner may go before the button.
+    QPointer<RxBase> count(&countDown);
+    const auto value = [count] { return count ? static_cast<Rx<int> *>(count.data())->value() : 60; };
+    const auto refresh = [b, value, px] {
+        const int n = value();
         if (n == 60) {
             b->setText(iTr(QStringLiteral("获取验证码")));
-            b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 16px; }").arg(main()));
+            b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: %2px; }").arg(main()).arg(px));
         } else {
             b->setText(QString::number(n) + iTr(QStringLiteral("秒后重新发送")));
-            b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgba(0,0,0,0.6); font-size: 16px; }"));
+            b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgba(0,0,0,0.6); font-size: %1px; }").arg(px));
         }
     };
     refresh();
-    QObject::connect(&logic->countDown, &RxBase::changed, b, refresh);
-    QObject::connect(b, &QPushButton::clicked, b, [logic, onSend] {
-        if (logic->countDown() == 60 && onSend)
+    QObject::connect(count.data(), &RxBase::changed, b, refresh);
+    QObject::connect(b, &QPushButton::clicked, b, [count, value, onSend] {
+        if (count && value() == 60 && onSend)
             onSend();
     });
     return b;

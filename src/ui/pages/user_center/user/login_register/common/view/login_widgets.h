@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces the entry pages share: titles, buttons, the agreement row, the send-code button
 // and the back bar of the login navigator.
+#include "ui/base/rx.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -29,6 +31,8 @@ void setEyeShown(QPushButton *eye, bool shown);
 QPushButton *iconButton(const QString &text, const QString &name, const QString &icon, int width = 140);
 // "获取验证码" while the countdown is idle, else "N秒后重新发送"; taps only while idle.
 QPushButton *sendCodeButton(LoginRegisterLogic *logic, std::function<void()> onSend);
+// The same over any countdown (60: idle), e.g. the user centre's.
+QPushButton *sendCodeButton(Rx<int> &countDown, std::function<void()> onSend, int px = 16);
 // The country-code chooser's answer: a chosen, non-empty code goes to apply.
 std::function<void(const PopArguments &)> ccodeChosen(std::function<void(const QString &)> apply);
 // Hides the keyboard and opens the country-code panel over owner; the chosen code goes to apply

@@ -1,0 +1,49 @@
+#pragma once
+// Pieces the user-centre dialogs and pages share: the inset dialog page, the white panel with its
+// close bar, the buttons, the caption rows and the SMS-code field over the shared countdown.
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+class LoginTextField;
+class UserInfoLogic;
+
+namespace ucui {
+
+// A transparent page holding content between insets of `inset` of its width on both sides,
+// vertically centred (or stretched to the page's height with fill).
+class InsetPage : public QWidget {
+    Q_OBJECT
+public:
+    InsetPage(QWidget *content, double inset, bool fill = false, QWidget *parent = nullptr);
+    QWidget *content() const { return _content; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+    QWidget *_content;
+    double _inset;
+    bool _fill;
+};
+
+// A white panel with rounded corners (its objectName is name).
+QWidget *panel(const QString &name, QWidget *parent = nullptr);
+// The close icon of a dialog bar (objectName "close").
+QPushButton *closeButton(std::function<void()> onTap);
+// A bar with an optional title at the left and, with onClose, the close icon at the right.
+QWidget *closeBar(const QString &title, std::function<void()> onClose);
+QLabel *title(const QString &text, int px = 20);
+QLabel *caption(const QString &text, int px = 15, bool medium = false);
+QPushButton *mainButton(const QString &text, const QString &name, int width, int height);
+QPushButton *whiteButton(const QString &text, const QString &name, int width, int height);
+QPushButton *redTextButton(const QString &text, const QString &name, int width, int height);
+// The SMS-code field: digits, at most 6, its suffix the resend control over the controller's
+// countdown (taps only while it reads 60).
+LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::function<void(const QString &)> onChange,
+                           std::function<void()> onSend, int horizontalMargin = 0);
+
+} // namespace ucui

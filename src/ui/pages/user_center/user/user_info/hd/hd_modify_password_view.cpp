@@ -1,0 +1,134 @@
+#include "ui/pages/user_center/user/user_info/hd/hd_modify_password_view.h"
+
+#include "common/utils/i_keyboard.h"
+#include "router/i_router.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
+#include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
+#include "ui/pages/user_center/user/user_info/common/user_info_widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+HdModifyPasswordView::HdModifyPasswordView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HdModifyPasswordView"));
+    _logic = UserInfoLogic::obtain();
+
+    QWidget *card = ucui::panel(QStringLiteral("modifyPasswordCard"));
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(0, 0, 0, 24);
+    col->setSpacing(0);
+    col->addWidget(ucui::closeBar(QStringLiteral("修改密码"), [] {
+        IKeyboard::hide();
+        IRouter::pop();
+    }));
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(32, 12, 32, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(16);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 6);
+    const QStringList captions = {QStringLiteral("原密码"), QStringLiteral("新密码"), QStringLiteral("确认密码")};
+    _old = _passwordField(QStringLiteral("old"));
+    _new = _passwordField(QStringLiteral("new"));
+    _sure = _passwordField(QStringLiteral("sure"));
+    const QList<LoginTextField *> fields = {_old, _new, _sure};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(ucui::caption(captions[i], 16, true), i, 0);
+        grid->addWidget(fields[i], i, 1);
+    }
+    col->addLayout(grid);
+    col->addSpacing(24);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(32, 0, 32, 0);
+    buttons->setSpacing(12);
+    buttons->addStretch();
+    auto *cancel = ucui::whiteButton(QStringLiteral("取消"), QStringLiteral("cancel"), 80, 40);
+    connect(cancel, &QPushButton::clicked, this, [] { IRouter::pop(); });
+    auto *sure = ucui::mainButton(QStringLiteral("确定"), QStringLiteral("sure"), 80, 40);
+    connect(sure, &QPushButton::clicked, this, &HdModifyPasswordView::_clickSure);
+    buttons->addWidget(cancel);
+    buttons->addWidget(sure);
+    col->addLayout(buttons);
+
+    auto *page = new ucui::InsetPage(card, 0.2, false, this);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(page);
+
+    for (RxBase *flag : {static_cast<RxBase *>(&_logic->showPwdOld), static_cast<RxBase *>(&_logic->showPwdNew),
+                         static_cast<RxBase *>(&_logic->showPwdSure)})
+        connect(flag, &RxBase::changed, this, &HdModifyPasswordView::_follow);
+}
+
+LoginTextField *HdModifyPasswordView::_passwordField(const QString &which)
+{
+    UserInfoLogic *l = _logic;
+    QString *text = which == QLatin1String("old") ? &l->oldPassword : which == QLatin1String("new") ? &l->newPassword : &l->surePassword;
+    Rx<bool> &shown = which == QLatin1String("old") ? l->showPwdOld : which == QLatin1String("new") ? l->showPwdNew : l->showPwdSure;
+    const QString hint = which == QLatin1String("old")   ? QStringLiteral("请输入原密码")
+                         : which == QLatin1String("new") ? QStringLiteral("请输入新密码")
+                                                         : QStringLiteral("请再次输入新密码");
+    LoginTextFieldArgs a;
+    a.key = QStringLiteral("modify_pwd_") + which;
+    a.keyboard = LoginKeyboard::visiblePassword;
+    a.maxLength = 18;
+    a.hint = iTr(hint);
+    a.initialText = *text;
+    a.obscure = !shown();
+    QPointer<UserInfoLogic> logic = _logic;
+    a.onChange = [logic, which](const QString &t) {
+        if (!logic)
+            return;
+        QString &target = which == QLatin1String("old") ? logic->oldPassword
+                          : which == QLatin1String("new") ? logic->newPassword
+                                                          : logic->surePassword;
+        target = t.trimmed();
+    };
+    a.onSubmit = [this](const QString &) { _clickSure(); };
+    QPushButton *eye = loginui::eyeButton(shown(), [logic, which] {
+        if (!logic)
+            return;
+        if (which == QLatin1String("old"))
+            logic->updateShowPwdOld();
+        else if (which == QLatin1String("new"))
+            logic->updateShowPwdNew();
+        else
+            logic->updateShowPwdSure();
+    });
+    eye->setObjectName(QStringLiteral("eye_") + which);
+    a.suffix = eye;
+    return new LoginTextField(a);
+}
+
+void HdModifyPasswordView::_follow()
+{
+    if (!_logic)
+        return;
+    const std::pair<LoginTextField *, bool> states[] = {
+        {_old, _logic->showPwdOld()}, {_new, _logic->showPwdNew()}, {_sure, _logic->showPwdSure()}};
+    const QStringList names = {QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("sure")};
+    for (int i = 0; i < 3; ++i) {
+        states[i].first->setObscure(!states[i].second);
+        if (QPushButton *e = eye(names[i]))
+            loginui::setEyeShown(e, states[i].second);
+    }
+}
+
+QPushButton *HdModifyPasswordView::eye(const QString &which) const
+{
+    return findChild<QPushButton *>(QStringLiteral("eye_") + which);
+}
+
+void HdModifyPasswordView::_clickSure()
+{
+    if (_logic)
+        _logic->toModifyPassword([] { IRouter::pop(); });
+}
+
+Route *HdModifyPasswordView::show() { return iShowCommonAlert(new HdModifyPasswordView); }

@@ -1,0 +1,473 @@
+#include "ui/pages/user_center/user/user_info/mobile/mobile_user_info_pages.h"
+
+#include "common/helper_center/call_context.h"
+#include "common/helper_center/helper.h"
+#include "common/style/i_colors.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/mine_log_util.h"
+#include "common/utils/wx_util.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "storage/user_storage.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_photos.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
+#include "ui/pages/user_center/user/user_info/common/user_info_entries.h"
+#include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
+#include "ui/pages/user_center/user/user_info/common/user_info_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The standard phone page: a white bar with the back arrow and the title over a scrolling body.
+QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &title)
+{
+    page->setObjectName(name);
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(name, IColors::c_background().name()));
+    auto *col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("mobileUcBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#mobileUcBar { background: white; }"));
+    bar->setFixedHeight(52);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 8, 0);
+    auto *back = new QPushButton(QStringLiteral("‹"));
+    back->setObjectName(QStringLiteral("back"));
+    back->setFlat(true);
+    back->setFixedWidth(40);
+    back->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 30px; background: transparent; }"));
+    QObject::connect(back, &QPushButton::clicked, page, [] {
+        IKeyboard::hide();
+        IRouter::pop();
+    });
+    row->addWidget(back);
+    row->addStretch();
+    row->addWidget(ucui::title(title, 17));
+    row->addStretch();
+    row->addSpacing(40);
+    col->addWidget(bar);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("mobileUcBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#mobileUcBody { background: transparent; }"));
+    scroll->setWidget(body);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    col->addWidget(scroll, 1);
+    auto *content = new QVBoxLayout(body);
+    content->setContentsMargins(0, 20, 0, 20);
+    content->setSpacing(16);
+    return content;
+}
+
+QPushButton *mobileUcWideButton(const QString &text, const QString &name)
+{
+    QPushButton *b = ucui::mainButton(text, name, 200, 46);
+    b->setMinimumWidth(0);
+    b->setMaximumWidth(QWIDGETSIZE_MAX);
+    return b;
+}
+
+void mobileUcAddButton(QVBoxLayout *content, QPushButton *b)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(20, 20, 20, 0);
+    row->addWidget(b);
+    content->addLayout(row);
+}
+
+// Debounced as the phone pages' buttons are, with the keyboard hidden first.
+void mobileUcOnTap(QPushButton *b, const QString &mark, std::function<void()> action)
+{
+    QObject::connect(b, &QPushButton::clicked, b, [mark, action] {
+        IDebounce::debounce(
+            [action] {
+                IKeyboard::hide();
+                action();
+            },
+            mark);
+    });
+}
+
+QLabel *mobileUcPhoneLine(UserInfoLogic *logic)
+{
+    QLabel *l = ucui::caption(QStringLiteral("手机号：") + logic->showPhone(), 16, true);
+    l->setObjectName(QStringLiteral("phone"));
+    l->setContentsMargins(20, 0, 20, 0);
+    return l;
+}
+
+} // namespace
+
+// ---- account page ----
+
+MobileUserInfoPage::MobileUserInfoPage(QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileUserInfoPage"), iTr(QStringLiteral("账号信息")));
+    _logic = UserInfoLogic::obtain();
+    _logic->chooseAvatarFiles = [] { return IPhotoPicker::openFiles(QStringLiteral("图片 (*.jpg *.png *.jpeg)")); };
+    QPointer<UserInfoLogic> logic = _logic;
+    const auto rowButton = [this](const QString &caption, std::function<void()> onTap) {
+        auto *b = new QPushButton;
+        b->setObjectName(caption);
+        b->setMinimumHeight(52);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; text-align: left; padding: 0 20px;"
+                                        " font-size: 16px; color: black; }"));
+        connect(b, &QPushButton::clicked, this, std::move(onTap));
+        return b;
+    };
+    const struct {
+        QString caption;
+        std::function<void()> onTap;
+        int group;
+    } rows[] = {
+        {QStringLiteral("昵称"), [logic] { userinfoentry::toModifyNickname(logic); }, 0},
+        {QStringLiteral("头像"), [logic] { if (logic) logic->toModifyAvatar(); }, 0},
+        {QStringLiteral("手机号"), [logic] { userinfoentry::toModifyPhone(logic, true); }, 1},
+        {QStringLiteral("密码"), [logic] { userinfoentry::toModifyPassword(logic, true); }, 1},
+        {QStringLiteral("微信"), [logic] { userinfoentry::toHandleWeiXin(logic, true); }, 1},
+        {QStringLiteral("账号注销"), [logic] { userinfoentry::destroyUserAccount(logic, true); }, 2},
+    };
+    int group = 0;
+    auto *groupBox = new QVBoxLayout;
+    groupBox->setSpacing(1);
+    for (const auto &r : rows) {
+        if (r.group == 2 && UserStorage::isDemo())
+            continue;
+        if (r.group != group) {
+            content->addLayout(groupBox);
+            groupBox = new QVBoxLayout;
+            groupBox->setSpacing(1);
+            group = r.group;
+        }
+        groupBox->addWidget(rowButton(r.caption, r.onTap));
+    }
+    content->addLayout(groupBox);
+    content->addStretch();
+    auto *logout = ucui::redTextButton(iTr(QStringLiteral("退出登录")), QStringLiteral("logout"), 200, 46);
+    logout->setMaximumWidth(QWIDGETSIZE_MAX);
+    connect(logout, &QPushButton::clicked, this, [] {
+        ICommonAlertViewArgs a;
+        a.title = iTr(QStringLiteral("温馨提醒"));
+        a.message = iTr(QStringLiteral("确定退出登录吗"));
+        a.rightOnTap = [] { LoginCenter::instance().loginReminder.logout(); };
+        ICommonAlertView::show(a);
+    });
+    mobileUcAddButton(content, logout);
+
+    connect(&_logic->curOperator, &RxBase::changed, this, &MobileUserInfoPage::rebuild);
+    _logic->installOpenWeiXinAppOnTap();
+    rebuild();
+}
+
+void MobileUserInfoPage::showEvent(QShowEvent *)
+{
+    if (_shown)
+        return;
+    _shown = true;
+    QTimer::singleShot(0, this, [this] {
+        if (_logic)
+            _logic->loadOperatorDetailInfo(false);
+    });
+}
+
+QPushButton *MobileUserInfoPage::row(const QString &caption) const { return findChild<QPushButton *>(caption); }
+
+QString MobileUserInfoPage::rowText(const QString &caption) const
+{
+    QPushButton *b = row(caption);
+    if (!b)
+        return QString();
+    const QString t = b->text();
+    const int tab = t.indexOf(QStringLiteral("    "));
+    return tab < 0 ? QString() : t.mid(tab).trimmed();
+}
+
+void MobileUserInfoPage::rebuild()
+{
+    if (!_logic)
+        return;
+    const Operator &op = _logic->curOperator();
+    const auto set = [this](const QString &caption, const QString &content) {
+        if (QPushButton *b = row(caption))
+            b->setText(iTr(caption) + QStringLiteral("    ") + content);
+    };
+    set(QStringLiteral("昵称"), op.operator_name);
+    set(QStringLiteral("头像"), QString());
+    set(QStringLiteral("手机号"), op.phone.isEmpty() ? iTr(QStringLiteral("未绑定")) : _logic->showPhone());
+    set(QStringLiteral("密码"), iTr(QStringLiteral("去设置")));
+    set(QStringLiteral("微信"), op.bind_weixin ? iTr(QStringLiteral("已绑定")) : iTr(QStringLiteral("未绑定")));
+    set(QStringLiteral("账号注销"), QString());
+}
+
+// ---- password ----
+
+MobileModifyPasswordPage::MobileModifyPasswordPage(QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileModifyPasswordPage"), QStringLiteral("修改密码"));
+    _logic = UserInfoLogic::obtain();
+    QPointer<UserInfoLogic> logic = _logic;
+    const struct {
+        QString which, caption, hint;
+    } rows[] = {
+        {QStringLiteral("old"), QStringLiteral("原密码"), QStringLiteral("请输入原密码")},
+        {QStringLiteral("new"), QStringLiteral("新密码"), QStringLiteral("请输入新密码")},
+        {QStringLiteral("sure"), QStringLiteral("确认密码"), QStringLiteral("请再次输入新密码")},
+    };
+    content->addSpacing(16);
+    for (const auto &r : rows) {
+        QString &text = r.which == QLatin1String("old") ? _logic->oldPassword
+                        : r.which == QLatin1String("new") ? _logic->newPassword
+                                                          : _logic->surePassword;
+        Rx<bool> &shown = r.which == QLatin1String("old") ? _logic->showPwdOld
+                          : r.which == QLatin1String("new") ? _logic->showPwdNew
+                                                            : _logic->showPwdSure;
+        LoginTextFieldArgs a;
+        a.key = QStringLiteral("modify_pwd_") + r.which;
+        a.keyboard = LoginKeyboard::visiblePassword;
+        a.maxLength = 18;
+        a.hint = iTr(r.hint);
+        a.initialText = text;
+        a.obscure = !shown();
+        const QString which = r.which;
+        a.onChange = [logic, which](const QString &t) {
+            if (!logic)
+                return;
+            (which == QLatin1String("old") ? logic->oldPassword : which == QLatin1String("new") ? logic->newPassword : logic->surePassword) =
+                t.trimmed();
+        };
+        QPushButton *eye = loginui::eyeButton(shown(), [logic, which] {
+            if (!logic)
+                return;
+            which == QLatin1String("old") ? logic->updateShowPwdOld()
+                : which == QLatin1String("new") ? logic->updateShowPwdNew()
+                                                : logic->updateShowPwdSure();
+        });
+        a.suffix = eye;
+        auto *field = new LoginTextField(a);
+        field->setObjectName(QStringLiteral("field_") + r.which);
+        Rx<bool> *flag = &shown;
+        connect(flag, &RxBase::changed, field, [field, eye, flag] {
+            field->setObscure(!flag->value());
+            loginui::setEyeShown(eye, flag->value());
+        });
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(20, 0, 20, 0);
+        line->setSpacing(10);
+        line->addWidget(ucui::caption(r.caption, 16, true), 3);
+        line->addWidget(field, 8);
+        content->addLayout(line);
+    }
+    content->addSpacing(20);
+    QPushButton *sure = mobileUcWideButton(iTr(QStringLiteral("确定")), QStringLiteral("sure"));
+    mobileUcOnTap(sure, QStringLiteral("mobileModifyPassword"), [this] { _onTapSure(); });
+    mobileUcAddButton(content, sure);
+    content->addStretch();
+}
+
+LoginTextField *MobileModifyPasswordPage::field(const QString &which) const
+{
+    return findChild<LoginTextField *>(QStringLiteral("field_") + which);
+}
+
+void MobileModifyPasswordPage::_onTapSure()
+{
+    if (_logic)
+        _logic->toModifyPassword([] { IRouter::pop(); });
+}
+
+// ---- phone ----
+
+MobileModifyPhonePage::MobileModifyPhonePage(QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileModifyPhonePage"), QStringLiteral("更换手机号"));
+    _logic = UserInfoLogic::obtain();
+    QPointer<UserInfoLogic> logic = _logic;
+    LoginTextFieldArgs phone;
+    phone.key = QStringLiteral("prefixCCode");
+    phone.prefixText = QStringLiteral("+") + _logic->ccode();
+    phone.keyboard = LoginKeyboard::phone;
+    phone.maxLength = 15;
+    phone.hint = iTr(QStringLiteral("请输入手机号"));
+    phone.onChange = [logic](const QString &t) {
+        if (logic)
+            logic->bindLoginSend.userAcct.phone = t.trimmed();
+    };
+    phone.prefixTap = [this, logic] {
+        MineLogUtil::log(QStringLiteral("点击切换地区代码"));
+        IKeyboard::hide();
+        // A page of its own from the bottom, which also stores the code as the default.
+        IRouter::jumpToNextPage(ChooseCCodePage::arguments(true, ITransition::present), NestNavID::appMain,
+                                CallContext::guard(this, [logic](const PopArguments &r) {
+                                    const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
+                                    if (logic && !r.isEmpty && pop)
+                                        logic->chooseModifyPhoneCCode(pop->ccode);
+                                }));
+    };
+    _phone = new LoginTextField(phone);
+    _phone->setContentsMargins(20, 0, 20, 0);
+    content->addWidget(_phone);
+    _code = ucui::vCodeField(
+        _logic, _logic->vCode,
+        [logic](const QString &t) {
+            if (logic)
+                logic->vCode = t;
+        },
+        [logic] {
+            if (logic)
+                logic->sendModifyPhoneVCode();
+        },
+        20);
+    content->addWidget(_code);
+    QPushButton *sure = mobileUcWideButton(QStringLiteral("确定"), QStringLiteral("sure"));
+    mobileUcOnTap(sure, QStringLiteral("mobileModifyPhone"), [this] { _onTapSure(); });
+    mobileUcAddButton(content, sure);
+    content->addStretch();
+    connect(&_logic->ccode, &RxBase::changed, this, [this] {
+        if (_logic)
+            _phone->setPrefixText(QStringLiteral("+") + _logic->ccode());
+    });
+}
+
+void MobileModifyPhonePage::_onTapSure()
+{
+    if (_logic)
+        _logic->toModifyPhone([] { IRouter::pop(); });
+}
+
+// ---- WeChat binding ----
+
+MobileBindWxPage::MobileBindWxPage(QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileBindWxPage"), QStringLiteral("绑定微信"));
+    _logic = UserInfoLogic::obtain();
+    QPointer<UserInfoLogic> logic = _logic;
+    content->addWidget(mobileUcPhoneLine(_logic));
+    _code = ucui::vCodeField(
+        _logic, _logic->vCode,
+        [logic](const QString &t) {
+            if (logic)
+                logic->vCode = t;
+        },
+        [logic] {
+            if (logic)
+                logic->sendBindVCode();
+        },
+        20);
+    content->addWidget(_code);
+    QPushButton *bind = mobileUcWideButton(QStringLiteral("绑定"), QStringLiteral("bind"));
+    mobileUcOnTap(bind, QString(), [this] { _toNextBind(); });
+    mobileUcAddButton(content, bind);
+    content->addStretch();
+}
+
+void MobileBindWxPage::_toNextBind()
+{
+    if (!_logic)
+        return;
+    QPointer<MobileBindWxPage> self(this);
+    _logic->toNextBind([self] {
+        if (self)
+            self->_toOpenWeiXinAuth();
+    });
+}
+
+void MobileBindWxPage::_toOpenWeiXinAuth()
+{
+    QPointer<UserInfoLogic> logic = _logic;
+    QPointer<MobileBindWxPage> self(this);
+    WxApi::checkIsInstallWechat([logic, self](const WxAnswer &installed) {
+        // Without WeChat the page stays and the key is kept.
+        if (installed.failed() || !installed.value || !logic)
+            return;
+        if (self)
+            IRouter::pop();
+        logic->sendOpenWeiXinAppOnTap(logic->qrCodeKey);
+    });
+}
+
+// ---- deletion ----
+
+MobileLogOffPage::MobileLogOffPage(QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileLogOffPage"), QStringLiteral("注销账号"));
+    _logic = UserInfoLogic::obtain();
+    QPointer<UserInfoLogic> logic = _logic;
+    content->addWidget(mobileUcPhoneLine(_logic));
+    _code = ucui::vCodeField(
+        _logic, _logic->logOffVCode,
+        [logic](const QString &t) {
+            if (logic)
+                logic->logOffVCode = t;
+        },
+        [logic] {
+            if (logic)
+                logic->sendLogOffVCode();
+        },
+        20);
+    content->addWidget(_code);
+    QPushButton *off = mobileUcWideButton(QStringLiteral("注销"), QStringLiteral("logOff"));
+    mobileUcOnTap(off, QString(), [this] { _toLogOffAccount(); });
+    mobileUcAddButton(content, off);
+    content->addStretch();
+}
+
+void MobileLogOffPage::_toLogOffAccount()
+{
+    if (_logic)
+        _logic->toLogOffAccount([] { MobileLogOffSuccessView::show(); });
+}
+
+MobileLogOffSuccessView::MobileLogOffSuccessView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileLogOffSuccessView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileLogOffSuccessView { background: white; }"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 40);
+    col->setSpacing(16);
+    col->addWidget(ucui::closeBar(QStringLiteral("注销账号"), {}));
+    col->addStretch();
+    auto *picture = new QLabel;
+    picture->setPixmap(IImage::renderedSvg(QStringLiteral("icon_logoff"), QSize(96, 96)));
+    col->addWidget(picture, 0, Qt::AlignHCenter);
+    auto *done = new QLabel(QStringLiteral("申请注销成功"));
+    done->setStyleSheet(QStringLiteral("color: rgba(0,0,0,0.6); font-size: 16px;"));
+    col->addWidget(done, 0, Qt::AlignHCenter);
+    col->addStretch();
+    QPushButton *exit = ucui::redTextButton(QStringLiteral("退出软件"), QStringLiteral("exit"), 220, 44);
+    connect(exit, &QPushButton::clicked, this, [] { Helper::manualExit(); });
+    col->addWidget(exit, 0, Qt::AlignHCenter);
+}
+
+Route *MobileLogOffSuccessView::show() { return iShowCommonAlert(new MobileLogOffSuccessView); }
+
+void registerMobileUserInfoPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_user_info"), [](const SendArguments &) { return new MobileUserInfoPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_modify_password"),
+                             [](const SendArguments &) { return new MobileModifyPasswordPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_modify_phone"), [](const SendArguments &) { return new MobileModifyPhonePage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_bind_wx"), [](const SendArguments &) { return new MobileBindWxPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_logOff"), [](const SendArguments &) { return new MobileLogOffPage(); });
+}

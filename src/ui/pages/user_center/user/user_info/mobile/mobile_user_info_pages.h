@@ -1,0 +1,90 @@
+#pragma once
+// The phone layout of the user centre: the account page and the pages it pushes (password,
+// phone, WeChat binding, deletion) with the deletion's result dialog, over the one controller.
+#include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class LoginTextField;
+class QLabel;
+class QPushButton;
+class Route;
+
+class MobileUserInfoPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileUserInfoPage(QWidget *parent = nullptr);
+    UserInfoLogic *logic() const { return _logic; }
+    void rebuild();
+    // The content text of a row ("昵称", "手机号", "微信", ...).
+    QString rowText(const QString &caption) const;
+    QPushButton *row(const QString &caption) const;
+
+protected:
+    void showEvent(QShowEvent *) override;
+
+private:
+    QPointer<UserInfoLogic> _logic;
+    bool _shown = false;
+};
+
+class MobileModifyPasswordPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileModifyPasswordPage(QWidget *parent = nullptr);
+    LoginTextField *field(const QString &which) const;
+    void _onTapSure();
+
+private:
+    QPointer<UserInfoLogic> _logic;
+};
+
+class MobileModifyPhonePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileModifyPhonePage(QWidget *parent = nullptr);
+    LoginTextField *phoneField() const { return _phone; }
+    LoginTextField *codeField() const { return _code; }
+    void _onTapSure();
+
+private:
+    QPointer<UserInfoLogic> _logic;
+    LoginTextField *_phone;
+    LoginTextField *_code;
+};
+
+class MobileBindWxPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileBindWxPage(QWidget *parent = nullptr);
+    LoginTextField *codeField() const { return _code; }
+    void _toNextBind();
+    void _toOpenWeiXinAuth();
+
+private:
+    QPointer<UserInfoLogic> _logic;
+    LoginTextField *_code;
+};
+
+class MobileLogOffPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileLogOffPage(QWidget *parent = nullptr);
+    LoginTextField *codeField() const { return _code; }
+    void _toLogOffAccount();
+
+private:
+    QPointer<UserInfoLogic> _logic;
+    LoginTextField *_code;
+};
+
+class MobileLogOffSuccessView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileLogOffSuccessView(QWidget *parent = nullptr);
+    // Shown over everything; only "退出软件" leaves it.
+    static Route *show();
+};
+
+void registerMobileUserInfoPages();
