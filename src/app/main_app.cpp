@@ -35,6 +35,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/choose/chooser_pages.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
@@ -158,6 +159,7 @@ void registerStartupPages()
 {
     registerLoginRegisterPages();
     CommonTabPage::registerPages();
+    registerChooserPages();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif

@@ -429,11 +429,18 @@ QListView *ICommonRefresher::ensureList()
     _list->setModel(_model);
     _list->viewport()->installEventFilter(this);
     connect(_list, &QListView::clicked, this, [this](const QModelIndex &index) {
-        if (!_args.onItemTap)
+        if (!_args.onItemTap && !_args.onItemTapAt)
             return;
-        const int item = _delegate->itemAt(index, _lastPress.x() - _list->visualRect(index).left(),
-                                           _list->viewport()->width(), _itemCount);
-        if (item >= 0)
+        const QRect row = _list->visualRect(index);
+        const int item = _delegate->itemAt(index, _lastPress.x() - row.left(), _list->viewport()->width(), _itemCount);
+        if (item < 0)
+            return;
+        if (_args.onItemTapAt) {
+            const int perLine = _model->perLine();
+            const QRect cell = perLine > 1 ? _delegate->cellRect(row, item % perLine) : row;
+            _args.onItemTapAt(item, _lastPress - cell.topLeft());
+        }
+        if (_args.onItemTap)
             _args.onItemTap(item);
     });
     return _list;

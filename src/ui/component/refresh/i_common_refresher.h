@@ -156,6 +156,8 @@ struct ICommonRefresherArgs {
     std::function<QWidget *()> emptyWidget; // built each time the empty state is shown
     int indexPage = 9999999;
     ScrollController *scrollController = nullptr;
+    // A tap with where it fell inside the item's rect (rows with buttons of their own).
+    std::function<void(int index, const QPoint &posInItem)> onItemTapAt;
 };
 
 class ICommonRefresher : public QWidget {
