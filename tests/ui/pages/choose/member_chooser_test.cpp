@@ -6,6 +6,7 @@
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 #include "ui/pages/choose/member/mobile_choose_member_page.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <set>
 
