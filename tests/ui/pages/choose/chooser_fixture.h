@@ -25,6 +25,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/choose/chooser_pages.h"
 
+#include <QInputMethodEvent>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,7 @@ protected:
         Storage::init();
         DI::reset();
         Global::instance().reset();
+        Global::instance().basicJsonCache = Json::object(); // shop lists of earlier tests
         now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
         IDateTime::setClockForTest([this] { return now; });
         FrameworkHooks &hooks = FrameworkHooks::instance();
@@ -133,6 +135,13 @@ protected:
     bool waitToast(const QString &text, int ms = 5000)
     {
         return testkit::waitUntil([&] { return toast() == text; }, ms);
+    }
+    // Chinese text as the input method commits it.
+    static void typeText(QWidget *field, const QString &text)
+    {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QCoreApplication::sendEvent(field, &e);
     }
     QWidget *topWidget() const { return main->topRoute() ? main->topRoute()->widget() : nullptr; }
     template <typename W>

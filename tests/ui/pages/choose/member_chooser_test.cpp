@@ -132,7 +132,7 @@ TEST_F(MemberChooser, SearchAsTypedAndEscClosesWithoutAPick)
     ChooseMemberLogic *logic = page->logic();
     ASSERT_TRUE(waitCount(kMemberList, 1));
     page->searchBar()->field()->setFocus();
-    QTest::keyClicks(page->searchBar()->field(), QStringLiteral("王丽"));
+    typeText(page->searchBar()->field(), QStringLiteral("王丽"));
     testkit::spin(100);
     EXPECT_EQ(count(kMemberList), 1u);
     ASSERT_TRUE(waitCount(kMemberList, 2));

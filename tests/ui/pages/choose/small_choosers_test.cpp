@@ -182,7 +182,7 @@ TEST_F(SmallChoosers, DefaultShopRulesAndBillShopsOnly)
     SingleShopHouseHelper helper;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bill.dump());
-        Global::instance().reset();
+        Global::instance().basicJsonCache = Json::object();
         // All shops hold a shop the operator may not use on bills: it is never the default.
         Global::instance().cacheBasicJson(WhatJson::shop, Json::array({shop(0, 1), shop(99, 1)}));
         Global::instance().cacheBasicJson(WhatJson::makeBillShopHouse, c.bill);
@@ -191,7 +191,7 @@ TEST_F(SmallChoosers, DefaultShopRulesAndBillShopsOnly)
         EXPECT_EQ(d.name, QString::fromUtf8(c.name));
         EXPECT_EQ(d.status, 1);
     }
-    Global::instance().reset();
+    Global::instance().basicJsonCache = Json::object();
     EXPECT_EQ(helper.findDefaultSingleShopForNormal().toJson(),
               (Json{{"id", 0}, {"name", ""}, {"status", 1}, {"houses", Json::array()}}));
     // A warehouse entry that does not read is left out, the shop stays.

@@ -1,7 +1,9 @@
 // The supplier list against the sandbox: the three modes, paging to the end with "全部", search,
 // the edit alert's rules and failures that must stop the refresher.
 #include "chooser_fixture.h"
+#include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/dialog/i_multi_normal_text_field_alert.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
 #include "ui/pages/basic_material/supplier/mobile_supplier_list_page.h"
@@ -160,7 +162,8 @@ TEST_F(SupplierList, FailedLoadShowsTheMessageAndStopsSpinning)
     auto *rc = static_cast<RefreshController *>(view->logic()->refreshController.get());
     cloud.setEnvelope(kSupplierList, sandbox::Json{{"code", "B0001"}, {"msg", "供应商服务繁忙"}, {"data", nullptr}});
     // A pull down and a pull up that both fail: the message, the rows kept, nothing spinning.
-    for (bool pullDown : {true, false}) {
+    // (the pull up first: a pull down starts the list again at page 1)
+    for (bool pullDown : {false, true}) {
         SCOPED_TRACE(pullDown);
         LoadingManager::dismiss();
         const size_t before = count(kSupplierList);
@@ -215,7 +218,7 @@ TEST_F(SupplierList, EditRulesForNameAndHiddenPhones)
     EXPECT_EQ(upd["phone"], existing.phone.toStdString());
     EXPECT_FALSE(upd.contains("type_id"));
     EXPECT_EQ(upd["disc"], 1.0);
-    EXPECT_TRUE(waitToast(QStringLiteral("修改成功")));
+    ASSERT_TRUE(waitCount(kSupplierList, 2)); // the list again
     EXPECT_EQ(closes, 1);
 
     // Adding sends the typed phone and the default category.
@@ -225,7 +228,8 @@ TEST_F(SupplierList, EditRulesForNameAndHiddenPhones)
     EXPECT_EQ(ins["phone"], "13512345678");
     EXPECT_EQ(ins["type_id"], 1);
     EXPECT_EQ(ins["id"], 0);
-    EXPECT_TRUE(waitToast(QStringLiteral("新增成功")));
+    ASSERT_TRUE(waitCount(kSupplierList, 3));
+    EXPECT_EQ(closes, 2);
 
     // Without the editing right nothing is offered and nothing is sent.
     signIn(false, {});
@@ -249,15 +253,20 @@ TEST_F(SupplierList, AddingInBillModeThroughTheAlertPicksTheNewSupplier)
     settle();
     auto *alert = top<IMultiNormalTextFieldAlert>();
     ASSERT_NE(alert, nullptr);
-    QList<QLineEdit *> fields = alert->findChildren<QLineEdit *>();
-    ASSERT_GE(fields.size(), 2);
-    fields[0]->setFocus();
-    QTest::keyClicks(fields[0], QStringLiteral("一二三四五六七八九十一二三四五六七八九十多")); // 21 characters
-    EXPECT_EQ(fields[0]->text().size(), 20);
-    fields[0]->selectAll();
-    QTest::keyClicks(fields[0], QStringLiteral("城西粮油"));
-    fields[1]->setFocus();
-    QTest::keyClicks(fields[1], QStringLiteral("13700001111"));
+    ASSERT_EQ(alert->rowViews().size(), 2);
+    auto *nameCell = qobject_cast<HDNormalInputCell *>(alert->rowViews()[0]);
+    auto *phoneCell = qobject_cast<HDNormalInputCell *>(alert->rowViews()[1]);
+    ASSERT_TRUE(nameCell && phoneCell);
+    QWidget *nameEditor = nameCell->field()->editor();
+    nameEditor->setFocus();
+    typeText(nameEditor, QStringLiteral("一二三四五六七八九十一二三四五六七八九十多")); // 21 characters
+    EXPECT_EQ(nameCell->field()->text().size(), 20);
+    QTest::keyClick(nameEditor, Qt::Key_A, Qt::ControlModifier);
+    typeText(nameEditor, QStringLiteral("城西粮油"));
+    EXPECT_EQ(nameCell->field()->text(), QStringLiteral("城西粮油"));
+    QWidget *phoneEditor = phoneCell->field()->editor();
+    phoneEditor->setFocus();
+    QTest::keyClicks(phoneEditor, QStringLiteral("13700001111"));
     advance(10);
     QTest::mouseClick(alert->rightButton(), Qt::LeftButton, {}, alert->rightButton()->rect().center());
     ASSERT_TRUE(waitCount("/v1/baseinfo/supplier/insert", 1));

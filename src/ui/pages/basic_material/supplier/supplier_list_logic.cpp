@@ -32,7 +32,7 @@ QString supplierRouteRemark()
 QList<Company> supplierRows(const Json &result)
 {
     QList<Company> rows;
-    const Json &list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
+    const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
     for (const Json &row : list)
         if (row.is_object())
             rows << Company::fromJson(row);
@@ -133,7 +133,7 @@ void SupplierListLogic::loadCompanyDefaultCategory()
     CompanyApi::getCompanyTypeList(
         this, CompanyType::supplier,
         [this](BackCode, const QString &, const Json &result) {
-            const Json &types = Check::checkListValue(result.is_object() && result.contains("types") ? result["types"] : Json());
+            const Json types = Check::checkListValue(result.is_object() && result.contains("types") ? result["types"] : Json());
             for (const Json &t : types) {
                 if (t.is_object() && Check::checkIntValue(t.contains("is_sys") ? t["is_sys"] : Json()) == 1) {
                     defaultCategory = CCategory::fromJson(t);

@@ -37,7 +37,7 @@ void ChooseAcctLogic::_loadAcct()
                 onLoaded(false);
         },
         [this](BackCode, const QString &, const Json &result) {
-            const Json &list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
+            const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
             MineLogUtil::log(QStringLiteral("accts accts accts ") + QString::fromStdString(list.dump()));
             QList<Acct> rows;
             if (isShowAll())

@@ -45,7 +45,7 @@ void ChooseMemberLogic::loadData(const ListTicket &ticket)
         this, CompanyType::customer, requestBody(),
         [this, ticket](BackCode, const QString &, const Json &result) {
             QList<Company> rows;
-            const Json &list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
+            const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
             for (const Json &row : list)
                 if (row.is_object())
                     rows << Company::fromJson(row);

@@ -58,7 +58,7 @@ void ChooseRoleLogic::load(bool isReload, bool showLoading)
                 if (!self || serial != self->_serial)
                     return;
                 FrameworkHooks::callDismissLoading();
-                const Json &list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
+                const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
                 const int64_t total = Check::checkIntValue(result.is_object() && result.contains("total") ? result["total"] : Json());
                 QList<Json> rows = isReload ? QList<Json>() : self->roles();
                 self->pageNum += 1;

@@ -28,11 +28,12 @@ QList<SingleChooseShop> usableShopsOf(const Json &cached)
 SingleChooseShop SingleChooseShop::fromJson(const Json &map)
 {
     SingleChooseShop s;
-    const Json &m = Check::checkMapValue(map);
+    const Json m = Check::checkMapValue(map);
     s.id = Check::checkIntValue(m.contains("id") ? m["id"] : Json());
     s.name = Check::checkStringValue(m.contains("name") ? m["name"] : Json());
     s.status = Check::checkIntValue(m.contains("status") ? m["status"] : Json());
-    for (const Json &h : Check::checkListValue(m.contains("houses") ? m["houses"] : Json())) {
+    const Json houses = Check::checkListValue(m.contains("houses") ? m["houses"] : Json());
+    for (const Json &h : houses) {
         if (!h.is_object())
             continue;
         try {
