@@ -102,6 +102,9 @@ HDSupplierListView::HDSupplierListView(SupplierListLogic *logic, QString tag, QW
     setObjectName(QStringLiteral("HDSupplierListView"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#HDSupplierListView { background: white; }"));
+    // The panel is as high as the window (the layer would centre a shorter one).
+    setMinimumHeight(dialogWindowSize().height());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

@@ -18,6 +18,9 @@ HDChooseAcctView::HDChooseAcctView(ChooseAcctLogic *logic, OnPick onPick, QWidge
     setObjectName(QStringLiteral("HDChooseAcctView"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#HDChooseAcctView { background: white; }"));
+    // The panel is as high as the window (the layer would centre a shorter one).
+    setMinimumHeight(dialogWindowSize().height());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

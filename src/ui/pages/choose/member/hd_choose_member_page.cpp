@@ -31,6 +31,9 @@ HDChooseMemberPage::HDChooseMemberPage(ChooseMemberLogic *logic, QWidget *parent
     setObjectName(QStringLiteral("HDChooseMemberPage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#HDChooseMemberPage { background: white; }"));
+    // The panel is as high as the window (the layer would centre a shorter one).
+    setMinimumHeight(dialogWindowSize().height());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QPointer<ChooseMemberLogic> lp(logic);
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
