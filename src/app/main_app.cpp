@@ -37,6 +37,7 @@
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
 #include "ui/pages/filter/common_filter_view.h"
+#include "ui/pages/choose/chooser_pages.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
@@ -167,6 +168,7 @@ void registerStartupPages()
     FirstPrivacyPage::registerPage();
     ChooseUnitView::registerPage();
     MobileCommonFilterPage::registerPage();
+    registerChooserPages();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif

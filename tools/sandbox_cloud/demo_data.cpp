@@ -200,6 +200,9 @@ DemoData::DemoData()
         {"/v1/baseinfo/customer/update", &DemoData::memberUpdate},
         {"/v1/baseinfo/supplier/query/list", &DemoData::supplierList},
         {"/v1/baseinfo/suppliertype/query/list", &DemoData::supplierTypeList},
+        {"/v1/baseinfo/supplier/insert", &DemoData::supplierInsert},
+        {"/v1/baseinfo/supplier/update", &DemoData::supplierUpdate},
+        {"/v1/baseinfo/supplier/delete", &DemoData::supplierDelete},
         {"/v1/baseinfo/accountshop/payee/list", &DemoData::payeeAccounts},
         {"/v1/baseinfo/accountonline/list", &DemoData::onlineAccounts},
         {"/v1/pay/merchant/get", &DemoData::payMerchant},
@@ -342,6 +345,8 @@ bool DemoData::loadMembers(const Json &j)
         return fail("members.json needs \"member_types\", \"members\", \"supplier_types\" and \"suppliers\"");
     _bonusRecords = Json::array();
     _prepaidRecords = Json::array();
+    for (const auto &sup : _suppliers)
+        _nextSupplierId = std::max(_nextSupplierId, inum(at(sup, "id")) + 1);
     for (const auto &m : _members) {
         _nextMemberId = std::max(_nextMemberId, inum(at(m, "id")) + 1);
         const std::string since = text(at(m, "create_at"));
@@ -1281,6 +1286,48 @@ Json DemoData::supplierList(const Json &body)
 }
 
 Json DemoData::supplierTypeList(const Json &) { return okEnvelope({{"types", _supplierTypes}}); }
+
+Json DemoData::supplierInsert(const Json &body)
+{
+    const std::string name = text(at(body, "name"));
+    if (name.empty())
+        return failEnvelope("A0400", "供应商名称不能为空");
+    for (const auto &s : _suppliers)
+        if (text(at(s, "name")) == name)
+            return failEnvelope("A0451", "供应商名称已存在");
+    Json s;
+    s["id"] = _nextSupplierId++;
+    s["name"] = name;
+    s["type_id"] = inum(at(body, "type_id")) > 0 ? inum(at(body, "type_id")) : 1;
+    s["link_man"] = "";
+    s["phone"] = text(at(body, "phone"));
+    s["remark"] = text(at(body, "remark"));
+    _suppliers.push_back(s);
+    return SandboxCloud::ok({{"id", s["id"]}}, "新增成功");
+}
+
+Json DemoData::supplierUpdate(const Json &body)
+{
+    for (auto &s : _suppliers)
+        if (inum(at(s, "id")) == inum(at(body, "id"))) {
+            if (!text(at(body, "name")).empty())
+                s["name"] = text(at(body, "name"));
+            if (at(body, "phone").is_string())
+                s["phone"] = body["phone"];
+            return SandboxCloud::ok({{"id", s["id"]}}, "修改成功");
+        }
+    return failEnvelope("A0404", "供应商不存在");
+}
+
+Json DemoData::supplierDelete(const Json &body)
+{
+    for (auto it = _suppliers.begin(); it != _suppliers.end(); ++it)
+        if (inum(at(*it, "id")) == inum(at(body, "id"))) {
+            _suppliers.erase(it);
+            return SandboxCloud::ok(nullptr, "删除成功");
+        }
+    return failEnvelope("A0404", "供应商不存在");
+}
 
 // ---- accounts and payment -------------------------------------------------------------------
 

@@ -156,6 +156,9 @@ private:
     Json memberUpdate(const Json &body);
     Json supplierList(const Json &body);
     Json supplierTypeList(const Json &body);
+    Json supplierInsert(const Json &body);
+    Json supplierUpdate(const Json &body);
+    Json supplierDelete(const Json &body);
     Json payeeAccounts(const Json &body);
     Json onlineAccounts(const Json &body);
     Json payMerchant(const Json &body);
@@ -235,6 +238,7 @@ private:
     Json _finishedShifts = Json::array();
     int64_t _nextBillId = 9001;
     int64_t _nextMemberId = 1001;
+    int64_t _nextSupplierId = 301;
     int64_t _nextUnitId = 101;
     int64_t _payCodeSeq = 1;
     int64_t _nextRecordId = 1;

@@ -1,0 +1,125 @@
+// Scrolling the desktop member chooser holding 10,000 members: each frame is a scroll step and a
+// synchronous repaint of the window; the worst frame is reported as worst_frame_ms.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/choosers_bench
+#include "storage/storage.h"
+#include "ui/base/di.h"
+#include "ui/base/framework_hooks.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/choose/member/hd_choose_member_page.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+namespace {
+
+double chooserCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double chooserPct(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+struct MemberWindow {
+    explicit MemberWindow(int rows)
+    {
+        Storage::setFolderForTest(dir.path());
+        Storage::init();
+        DI::reset();
+        // Offline: the chooser asks nothing; the rows are put in as if ten thousand had paged in.
+        FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(false); };
+        logic = DI::put<ChooseMemberLogic>();
+        QList<Company> members;
+        members.reserve(rows);
+        for (int i = 0; i < rows; ++i) {
+            Company c;
+            c.id = 1000 + i;
+            c.name = QStringLiteral("会员%1 王小丽").arg(i + 1);
+            c.phone = QStringLiteral("136%1").arg(10000000 + i, 8, 10, QChar('0'));
+            members << c;
+        }
+        Company current;
+        current.id = 1500;
+        logic->currentMember = current;
+        auto *lay = new QVBoxLayout(&window);
+        lay->setContentsMargins(0, 0, 0, 0);
+        page = new HDChooseMemberPage(logic);
+        lay->addWidget(page);
+        window.resize(int(1366 * 0.618), 768);
+        window.show();
+        logic->items = members;
+        frame();
+    }
+    ~MemberWindow() { DI::reset(); }
+    void frame()
+    {
+        QCoreApplication::sendPostedEvents();
+        while (!window.windowHandle() || !window.windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        window.repaint();
+    }
+    QScrollBar *bar() const { return page->refresher()->listView()->verticalScrollBar(); }
+
+    QTemporaryDir dir;
+    QWidget window;
+    ChooseMemberLogic *logic = nullptr;
+    HDChooseMemberPage *page = nullptr;
+};
+
+void BM_MemberChooserScroll10000(benchmark::State &state)
+{
+    MemberWindow w(10000);
+    if (w.page->refresher()->itemCount() != 10000) {
+        state.SkipWithError("the chooser does not show 10,000 rows");
+        return;
+    }
+    const int step = int(state.range(0));
+    std::vector<double> wall, cpu;
+    for (auto _ : state) {
+        for (int y = 0; y <= w.bar()->maximum(); y += step) {
+            QElapsedTimer t;
+            t.start();
+            const double c0 = chooserCpuMs();
+            w.bar()->setValue(y);
+            w.frame();
+            wall.push_back(t.nsecsElapsed() / 1e6);
+            cpu.push_back(chooserCpuMs() - c0);
+        }
+        w.bar()->setValue(0);
+        w.frame();
+    }
+    state.counters["frames"] = double(wall.size());
+    state.counters["worst_frame_ms"] = chooserPct(wall, 1.0);
+    state.counters["p99_frame_ms"] = chooserPct(wall, 0.99);
+    state.counters["worst_cpu_ms"] = chooserPct(cpu, 1.0);
+    state.counters["p99_cpu_ms"] = chooserPct(cpu, 0.99);
+    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+}
+BENCHMARK(BM_MemberChooserScroll10000)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

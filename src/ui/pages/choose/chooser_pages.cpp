@@ -1,0 +1,15 @@
+#include "ui/pages/choose/chooser_pages.h"
+
+#include "router/i_build_page.h"
+#include "ui/pages/basic_material/supplier/mobile_supplier_list_page.h"
+#include "ui/pages/choose/member/mobile_choose_member_page.h"
+#include "ui/pages/choose/operators/hd_choose_operator_view.h"
+#include "ui/pages/choose/role/mobile_choose_role_page.h"
+
+void registerChooserPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/supplier_list"), [](const SendArguments &a) { return new MobileSupplierListPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_choose_member"), [](const SendArguments &) { return new MobileChooseMemberPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_choose_role"), [](const SendArguments &a) { return new MobileChooseRolePage(a); });
+    IBuildPage::registerPage(QStringLiteral("/hd_choose_operator"), [](const SendArguments &) { return new HDChooseOperatorView(); });
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The desktop member chooser: a pop-up on the right 61.8 % of the window with the search field,
+// "新增会员" and the member table. F3 focuses the search, Esc closes it.
+#include "ui/pages/choose/chooser_table.h"
+#include "ui/pages/choose/member/choose_member_logic.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ICommonRefresher;
+class ICustomButton;
+class ISearchBar;
+class ISearchBarController;
+class Route;
+
+struct HDChooseMemberShowArgs {
+    bool isContainWhole = false;
+    bool isNeedAdd = true;
+    // Runs when the pop-up has closed and its controller is gone.
+    std::function<void()> onClosed;
+};
+
+class HDChooseMemberPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit HDChooseMemberPage(ChooseMemberLogic *logic, QWidget *parent = nullptr);
+    ~HDChooseMemberPage() override;
+
+    static Route *show(std::optional<Company> current, std::function<void(const Company &)> onPick,
+                       HDChooseMemberShowArgs args = {});
+    static QList<ChooserColumn> columns();
+
+    ChooseMemberLogic *logic() const { return _logic; }
+    ISearchBar *searchBar() const { return _search; }
+    ICustomButton *addButton() const { return _add; }
+    ICommonRefresher *refresher() const { return _list; }
+    void tapRow(int index);
+    void close();
+
+private:
+    QPointer<ChooseMemberLogic> _logic;
+    std::unique_ptr<ISearchBarController> _searchController;
+    ISearchBar *_search = nullptr;
+    ICustomButton *_add = nullptr;
+    ICommonRefresher *_list = nullptr;
+};
