@@ -1,5 +1,7 @@
 #include "ui/pages/filter/common_filter_view.h"
 
+#include "ui/pages/choose/member/hd_choose_member_page.h"
+
 #include "common/helper_center/global.h"
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
@@ -432,19 +434,16 @@ void CommonFilterView::openSupplier()
 
 void CommonFilterView::openMember()
 {
-    // The chooser reads the current member's id from the remark; "filter" asks for the "全部" entry
-    // and no add button.
+    // The filter's member, with "全部" first and no add button.
     QPointer<CommonFilterView> self(this);
-    SendArguments args(QStringLiteral("/mobile_choose_member"), ITransition::push, FromWhere::none,
-                       QString::number(_working->selectedCompany().id), QStringLiteral("filter"));
-    IRouter::jumpToNextPage(args, NestNavID::appMain, [self](const PopArguments &result) {
-        if (!self)
-            return;
-        if (const auto company = filterCompanyOf(result)) {
-            MineLogUtil::log(QStringLiteral("company company: ") + QString::fromStdString(company->toJson().dump()));
-            self->_working->changeCompany(*company);
-        }
-    });
+    HDChooseMemberPage::show(_working->selectedCompany(),
+                             [self](const Company &company) {
+                                 if (!self)
+                                     return;
+                                 MineLogUtil::log(QStringLiteral("company company: ") + QString::fromStdString(company.toJson().dump()));
+                                 self->_working->changeCompany(company);
+                             },
+                             HDChooseMemberShowArgs{.isContainWhole = true, .isNeedAdd = false});
 }
 
 void CommonFilterView::closeSheet()
