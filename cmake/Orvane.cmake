@@ -36,7 +36,7 @@ endfunction()
 # Test code is compiled for compile speed: no optimisation, no debug information. The program
 # it tests keeps its optimised build (the benchmarks link the same libraries).
 set(ORVANE_TEST_COMPILE_OPTIONS -O0 -g0)
-set(ORVANE_UNITY_BATCH 8)
+set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (test areas; layers in the ci preset)")
 
 # orvane_add_test_area(<area> DIRS <dir>... LIBS <lib>...)
 # One test executable per area; dirs are relative to tests/.

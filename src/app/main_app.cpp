@@ -12,11 +12,13 @@
 #include "common/helper_center/window_helper.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/other/catch_exception_handler.h"
+#include "common/style/i_font_family.h"
 #include "common/utils/check.h"
 #include "common/utils/i_device.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/deskbridge_client.h"
+#include "platform/image_picker_stand_in.h"
 #include "router/i_build_page.h"
 #include "router/i_router_observer.h"
 #include "router/navigator.h"
@@ -120,6 +122,7 @@ void installProgramSources()
 {
     installApiSources();
     IAppBar::installPageBarBuilder();
+    ImagePickerStandIn::install();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
         alert.title = title;
@@ -295,6 +298,10 @@ int orvaneMain(int argc, char **argv)
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
+    IFontFamily::applyToApplication(); // both windows, every control without a font of its own
+    // The host loads its native plug-in before any channel call; without it the bridge's
+    // stand-in answers as a desktop.
+    Deskbridge::loadPlugin();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     Global::instance().isTouchScreen = true;
@@ -314,6 +321,7 @@ int orvaneMain(int argc, char **argv)
 
     const int code = app.exec();
     window.reset();
+    Deskbridge::unloadPlugin();
     DI::reset();
     Storage::flush();
     LogOutputHelper::flushNow();

@@ -1,16 +1,66 @@
 #include "platform/deskbridge_client.h"
 
+#include "bridge/channel/native_plugin.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
 namespace {
 const MethodChannel &channel()
 {
     static const MethodChannel c(Deskbridge::channelName);
     return c;
 }
+
+std::unique_ptr<NativePlugin> &loadedPlugin()
+{
+    static std::unique_ptr<NativePlugin> plugin;
+    return plugin;
+}
 } // namespace
+
+QString Deskbridge::pluginPath()
+{
+#ifdef Q_OS_WIN
+    const QString file = QStringLiteral("deskbridge.dll");
+#else
+    const QString file = QStringLiteral("libdeskbridge.so");
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(file);
+}
+
+bool Deskbridge::loadPlugin(const QString &path, QString *error)
+{
+    unloadPlugin();
+    QString why;
+    auto plugin = NativePlugin::load(path, "DeskbridgePluginExportRegisterWithRegistrar", &why);
+    if (plugin && !plugin->channels().contains(channelName))
+        why = QStringLiteral("%1 registered no channel %2").arg(path, channelName);
+    if (!why.isEmpty()) {
+        plugin.reset();
+        MineLogUtil::log(
+            QStringLiteral("deskbridge plug-in not loaded (%1); the bridge answers as a desktop without a touch screen")
+                .arg(why),
+            QString(), true);
+        if (error)
+            *error = why;
+        return false;
+    }
+    MineLogUtil::log(QStringLiteral("deskbridge plug-in loaded: ") + path, QString(), true);
+    loadedPlugin() = std::move(plugin);
+    return true;
+}
+
+bool Deskbridge::isPluginLoaded() { return loadedPlugin() != nullptr; }
+
+void Deskbridge::unloadPlugin() { loadedPlugin().reset(); }
 
 void Deskbridge::isTouchScreenSupported(std::function<void(bool)> done)
 {
     channel().invokeMethod(QStringLiteral("isTouchScreenSupported"), [done = std::move(done)](const MethodResult &r) {
+        if (!r.ok())
+            MineLogUtil::log(QStringLiteral("Deskbridge.isTouchScreenSupported: ") + r.error->toString(), QString(), true);
         const bool *answer = r.ok() ? r.value.get<bool>() : nullptr;
         if (done)
             done(answer && *answer);
@@ -24,7 +74,14 @@ void Deskbridge::hideKeyboard(Done done)
 
 void Deskbridge::disableKeyboard(Done done)
 {
-    channel().invokeMethod(QStringLiteral("disableKeyboard"), std::move(done));
+    channel().invokeMethod(QStringLiteral("disableKeyboard"), [done = std::move(done)](const MethodResult &r) {
+        if (!r.ok()) {
+            if (done)
+                done(r);
+            return;
+        }
+        getInputMode(done);
+    });
 }
 
 void Deskbridge::getInputMode(Done done)

@@ -4,18 +4,27 @@
 #include <functional>
 
 // The program's calls to the desktop plug-in over the channel "deskbridge". Every call answers
-// later on the UI thread. Until the plug-in registers on the host's native end, every call fails
-// with the missing-implementation error: a machine without a touch screen whose input mode
-// nobody changes.
+// later on the UI thread. The plug-in library is loaded at start-up; where it cannot be loaded,
+// every call fails with the missing-implementation error: a machine without a touch screen
+// whose input mode nobody changes.
 class Deskbridge {
 public:
     static inline const QString channelName = QStringLiteral("deskbridge");
     using Done = MethodChannel::ResultCallback;
 
-    // No answer, or any failure, counts as no touch screen.
+    // The library's file beside the executable.
+    static QString pluginPath();
+    // Loads the library and registers its channel (replacing one loaded before); false and the
+    // reason when it cannot. Logged either way.
+    static bool loadPlugin(const QString &path = pluginPath(), QString *error = nullptr);
+    static bool isPluginLoaded();
+    static void unloadPlugin();
+
+    // An empty answer counts as no touch screen. A failure is logged and counts as none as well,
+    // so start-up goes on as on a desktop.
     static void isTouchScreenSupported(std::function<void(bool)> done);
     static void hideKeyboard(Done done);
-    // Answers the current input mode, which callers may ignore.
+    // After the keyboard is handled, answers the input mode read then (as getInputMode does).
     static void disableKeyboard(Done done);
     // On success the value is an integer: 0 English or none, 1 Chinese, 2 full-width.
     // A reply without an integer fails the call.

@@ -1,5 +1,6 @@
 #include "platform/deskbridge_client.h"
 #include "recording_deskbridge.h"
+#include "common/utils/mine_log_util.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,25 @@ TEST(Deskbridge, InputModeWithoutAValueFails)
     Deskbridge::getInputMode([&](const MethodResult &r) { result = r; });
     ASSERT_TRUE(testkit::waitUntil([&] { return result.has_value(); }, 2000));
     EXPECT_FALSE(result->ok());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Deskbridge, FailedTouchTestIsLoggedAndCountsAsNoTouch)
+{
+    QStringList records;
+    MineLogUtil::setRecordSink([&](const QDateTime &, qint64, const QString &message) { records << message; });
+    MethodChannel(Deskbridge::channelName, &ChannelHost::instance().nativeSide()).setMethodCallHandler([](const MethodCall &) {
+        return MethodResult::failure({ChannelError::Kind::platform, "bridge_down", "no desktop service", {}});
+    });
+    EXPECT_EQ(touchScreen(), false);
+    ChannelHost::instance().nativeSide().setMessageHandler(Deskbridge::channelName, {});
+    MineLogUtil::setRecordSink({});
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_TRUE(records.last().contains("isTouchScreenSupported")) << records.last().toStdString();
+    EXPECT_TRUE(records.last().contains("bridge_down"));
 }
 
 } // namespace

@@ -14,13 +14,12 @@ public:
                 calls << call.method;
                 if (call.method == "getInputMode")
                     return MethodResult::success(modeAnswers ? EncodableValue(int32_t(inputMode)) : EncodableValue());
-                if (call.method == "disableKeyboard")
-                    return MethodResult::success(int32_t(inputMode));
                 if (call.method == "changeInputMode")
                     inputMode = inputMode == 1 ? 0 : 1;
                 if (call.method == "isTouchScreenSupported")
                     return MethodResult::success(touchScreen);
-                return MethodResult::success();
+                // The library answers 1 for "handled".
+                return MethodResult::success(int32_t(1));
             });
     }
     ~RecordingDeskbridge() { ChannelHost::instance().nativeSide().setMessageHandler(Deskbridge::channelName, {}); }

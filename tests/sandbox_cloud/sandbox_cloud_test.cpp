@@ -139,6 +139,23 @@ TEST_F(SandboxCloudTest, SignedUploadAddressPointsAtItsOwnObjectStore)
     ASSERT_TRUE(put);
     EXPECT_EQ(put->method, "PUT");
     EXPECT_EQ(put->body, "sheet bytes");
+
+TEST_F(SandboxCloudTest, ATakenPortIsRefused)
+{
+    const int port = cloud.port();
+    sandbox::SandboxCloud second;
+    EXPECT_FALSE(second.start(port));
+    EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
+    EXPECT_EQ(second.port(), 0);
+    // Every request still reaches the first one.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(post(nam, cloud.baseUrl() + "/v1/sandbox/ping", "{}").status, 200);
+    EXPECT_EQ(cloud.requestCount("/v1/sandbox/ping"), 4u);
+    // Once the port is free again it binds at once (connections in TIME_WAIT do not hold it).
+    nam.clearConnectionCache(); // else the server waits out the keep-alive
+    cloud.stop();
+    ASSERT_TRUE(second.start(port)) << second.error();
+    EXPECT_EQ(post(nam, second.baseUrl() + "/v1/sandbox/ping", "{}").status, 200);
 }
 
 } // namespace

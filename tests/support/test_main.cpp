@@ -1,5 +1,6 @@
 // The shared main of every test executable: a Qt application on the offscreen platform.
 #include "common/helper_center/process_state.h"
+#include "common/style/i_font_family.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", dir);
     }
     QApplication app(argc, argv);
+    IFontFamily::applyToApplication(); // as the program does: controls without a font of their own
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener);

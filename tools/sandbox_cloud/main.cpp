@@ -41,7 +41,11 @@ int main(int argc, char **argv)
     if (demo)
         demoData.install(cloud);
     if (!cloud.start(port)) {
-        std::fprintf(stderr, "sandbox cloud: cannot listen on port %d\n", port);
+        std::fprintf(stderr,
+                     "sandbox cloud: cannot listen on port %d: %s.\n"
+                     "Another sandbox_cloud (a scripts/run still going?) may hold it: stop that one, or pick "
+                     "another port with --port N (scripts/run: SANDBOX_PORT=N).\n",
+                     port, cloud.error().c_str());
         return 1;
     }
     std::printf("sandbox cloud listening on %s (fixtures %s%s%s)\n", cloud.baseUrl().c_str(), fixtures.c_str(),

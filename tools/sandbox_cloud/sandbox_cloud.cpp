@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -118,11 +120,18 @@ std::optional<Json> SandboxCloud::builtInEnvelope(const RecordedRequest &request
 bool SandboxCloud::start(int port, const std::string &host)
 {
     stop();
+    _error.clear();
     _stopping = false;
     _server = std::make_unique<httplib::Server>();
     _server->new_task_queue = [] { return new httplib::ThreadPool(16); };
     _server->set_keep_alive_max_count(100000);
     _server->set_tcp_nodelay(true); // else small answers wait for delayed acknowledgements
+    // The library's default also sets SO_REUSEPORT, with which a second server binds a taken port
+    // silently and the two split the requests. Address reuse alone only skips TIME_WAIT.
+    _server->set_socket_options([](auto sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
 
     auto handle = [this](const httplib::Request &req, httplib::Response &res) {
         RecordedRequest rec;
@@ -197,11 +206,15 @@ bool SandboxCloud::start(int port, const std::string &host)
     _server->Get(R"(/.*)", handle);
     _server->Put(R"(/.*)", handle);
 
+    errno = 0;
     if (port == 0)
         _port = _server->bind_to_any_port(host);
     else
         _port = _server->bind_to_port(host, port) ? port : -1;
     if (_port <= 0) {
+        _error = errno == EADDRINUSE ? "port " + std::to_string(port) + " is already in use"
+                                     : "cannot bind " + host + ":" + std::to_string(port)
+                                           + (errno ? std::string(": ") + std::strerror(errno) : std::string());
         _server.reset();
         _port = 0;
         return false;

@@ -66,8 +66,10 @@ public:
 
     static std::string defaultFixtureDir();
 
-    // port 0 picks a free port. Gives false when the port cannot be bound.
+    // port 0 picks a free port. Gives false when the port cannot be bound, a taken port included
+    // (the bind is exclusive); error() then says why.
     bool start(int port = 0, const std::string &host = "127.0.0.1");
+    const std::string &error() const { return _error; }
     void stop();
     int port() const { return _port; }
     std::string baseUrl() const;
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;
+    std::string _error;
     std::atomic<bool> _stopping{false};
     mutable std::mutex _mutex;
     std::map<std::string, Behaviour> _behaviours;

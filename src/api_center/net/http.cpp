@@ -584,6 +584,8 @@ Json Http::_decodeResponse(const HttpReply &reply)
 {
     if (reply.body.trimmed().isEmpty())
         return Json::object();
+    if (jsonNestsDeeperThan(reply.body.constData(), reply.body.constData() + reply.body.size()))
+        throw std::runtime_error("JSON nested deeper than " + std::to_string(jsonMaxDepth) + " levels");
     Json j = Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size());
     if (!j.is_object())
         throw std::runtime_error(std::string("JSON value is not an object but ") + j.type_name());
@@ -627,13 +629,14 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         return ResponseData(code, msg, Json::object(), isComplianceError(code));
     }
     if (console())
-        MineLogUtil::log(QStringLiteral("当前返回的数据decode前: ") + QString::fromUtf8(reply.body));
+        MineLogUtil::log(QStringLiteral("当前返回的数据decode前: ")
+                         + MineLogUtil::clipped(QString::fromUtf8(reply.body.left(MineLogUtil::maxDumpChars * 4))));
     try {
         if (reply.isDownloadStream)
             return ResponseData(BackCode::success, reply.statusText);
         const Json map = _decodeResponse(reply);
         if (console())
-            MineLogUtil::log(QStringLiteral("当前返回的数据decode后: ") + jsonText(map));
+            MineLogUtil::log(QStringLiteral("当前返回的数据decode后: ") + MineLogUtil::clipped(jsonText(map)));
         const auto field = [&map](const char *key) {
             auto it = map.find(key);
             return it == map.end() ? Json() : *it;
@@ -669,7 +672,7 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         }
         if (console()) {
             MineLogUtil::log(QStringLiteral("当前返回解析出来的数据类型为: ") + kind);
-            MineLogUtil::log(QStringLiteral("最终返回的数据(成功)endJson: ") + jsonText(result));
+            MineLogUtil::log(QStringLiteral("最终返回的数据(成功)endJson: ") + MineLogUtil::clipped(jsonText(result)));
         }
         return ResponseData(BackCode::success, msg, std::move(result));
     } catch (const std::exception &e) {

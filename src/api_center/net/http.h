@@ -93,7 +93,7 @@ public:
     static QString safeFilePath(const QString &folder, const QString &externalName);
 
     static ResponseData _handleResponseData(const HttpReply &reply);
-    static Json _decodeResponse(const HttpReply &reply); // throws on a body that is not a JSON object
+    static Json _decodeResponse(const HttpReply &reply); // throws on a body that is not a JSON object or nests too deep
     static BackCode _needApartSpecialErrorResponseCode(const QString &codeText);
     static QString _needSpecialDealErrorMessage(BackCode code, const QString &msg);
     static int _receiveTimeoutInSeconds(std::optional<int> optionsReceiveTimeoutMs = std::nullopt);

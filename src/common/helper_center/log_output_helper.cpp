@@ -102,7 +102,7 @@ void LogOutputHelper::_flushBuffer()
     if (s.buffer.isEmpty() || s.writing || s.logFile.isEmpty())
         return;
     s.writing = true;
-    const QByteArray text = s.buffer.join(QLatin1Char('\n')).toUtf8();
+    const QByteArray text = s.buffer.join(QString()).toUtf8(); // each entry ends in its own line break
     s.buffer.clear();
     const QString path = s.logFile;
     s.pending = QtConcurrent::run([path, text] { return appendToFile(path, text); });
@@ -129,7 +129,7 @@ void LogOutputHelper::flushNow()
         s.pending.waitForFinished();
     if (s.buffer.isEmpty() || s.logFile.isEmpty())
         return;
-    const QByteArray text = s.buffer.join(QLatin1Char('\n')).toUtf8();
+    const QByteArray text = s.buffer.join(QString()).toUtf8(); // each entry ends in its own line break
     s.buffer.clear();
     appendToFile(s.logFile, text);
 }

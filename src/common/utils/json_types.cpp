@@ -2,8 +2,33 @@
 
 template class nlohmann::basic_json<nlohmann::ordered_map>;
 
+bool jsonNestsDeeperThan(const char *begin, const char *end, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    for (const char *p = begin; p < end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\')
+                ++p; // the escaped character, whatever it is
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::optional<Json> parseJson(const QByteArray &bytes)
 {
+    if (jsonNestsDeeperThan(bytes.constBegin(), bytes.constEnd()))
+        return std::nullopt;
     Json j = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded())
         return std::nullopt;

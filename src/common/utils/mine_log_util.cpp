@@ -144,7 +144,21 @@ void MineLogUtil::log(const QString &message, const QString &mark, bool needOutp
 
 void MineLogUtil::logToJson(const QString &title, const Json &value)
 {
-    log(title + QStringLiteral(" : ") + jsonText(value, 2));
+    if (!consoleFlag())
+        return; // console-only: skip building the text
+    // Indenting multiplies the size by the depth; only a small value is worth it.
+    const QString compact = jsonText(value);
+    log(title + QStringLiteral(" : ") + clipped(compact.size() <= maxDumpChars / 4 ? jsonText(value, 2) : compact));
+}
+
+QString MineLogUtil::clipped(const QString &text, int maxChars)
+{
+    if (text.size() <= maxChars)
+        return text;
+    qsizetype cut = maxChars;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("…（共 %1 字符，其余略）").arg(text.size());
 }
 
 QStringList MineLogUtil::segmentationPieces(const QString &text)

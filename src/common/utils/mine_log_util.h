@@ -20,7 +20,12 @@ public:
         log(Json(message), mark, needOutput);
     }
 
+    // Pretty-printed when small, compact otherwise; cut with clipped().
     static void logToJson(const QString &title, const Json &value);
+    // Dumps of outside data (answers, bodies) keep their head only: a huge answer must not hold the
+    // UI thread while it is printed.
+    static constexpr int maxDumpChars = 16 * 1024;
+    static QString clipped(const QString &text, int maxChars = maxDumpChars);
     static void segmentationLog(const QString &text);
 
     // Hides bearer tokens, passwords, SMS codes, tokens and customers' payment codes.

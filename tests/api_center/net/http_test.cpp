@@ -135,6 +135,56 @@ TEST(HttpCodes, ServerCodeTableIsExact)
     EXPECT_FALSE(Http::isComplianceError(BackCode::t00024));
 }
 
+// A hostile or broken server: answers nested far deeper than any record.
+TEST_F(HttpEnvelope, DeeplyNestedAnswersFailQuickly)
+{
+    const auto nested = [](int depth, const std::string &leaf) {
+        std::string s;
+        s.reserve(size_t(depth) * 6 + leaf.size());
+        for (int i = 0; i < depth; ++i)
+            s += i % 2 ? "[" : "{\"a\":";
+        s += leaf;
+        for (int i = depth - 1; i >= 0; --i)
+            s += i % 2 ? "]" : "}";
+        return s;
+    };
+    const bool console = MineLogUtil::consoleEnabled();
+    int i = 0;
+    for (const bool consoleOn : {false, true})
+        for (const int depth : {1000, 100000})
+            for (const bool inData : {false, true}) {
+                SCOPED_TRACE(std::to_string(depth) + (inData ? " inside data" : " at the top")
+                             + (consoleOn ? ", console on" : ", console off"));
+                const std::string deep = nested(depth, "1");
+                sandbox::Behaviour b;
+                b.rawBody = inData ? R"({"code":"00000","msg":"成功","data":)" + deep + "}" : deep;
+                const std::string path = "/v1/test/deep/" + std::to_string(i++);
+                cloud.setBehaviour(path, b);
+                MineLogUtil::setConsoleEnabled(consoleOn);
+                QElapsedTimer t;
+                t.start();
+                const auto got = post(base + QString::fromStdString(path));
+                const qint64 ms = t.elapsed();
+                MineLogUtil::setConsoleEnabled(console);
+                ASSERT_EQ(got.size(), 1u);
+                EXPECT_EQ(got[0].code, BackCode::fail);
+                EXPECT_TRUE(got[0].msg.startsWith(QStringLiteral("数据解析错误 ")) && got[0].msg.size() > 7)
+                    << got[0].msg.toStdString();
+                EXPECT_EQ(got[0].result, Json::object());
+                EXPECT_LT(ms, 2000);
+            }
+    // A nesting well inside the bound still reads.
+    cloud.setBehaviour("/v1/test/deep/ok", [&] {
+        sandbox::Behaviour b;
+        b.rawBody = R"({"code":"00000","data":)" + nested(200, "[\"]]]}}}\"]") + "}";
+        return b;
+    }());
+    const auto got = post(base + "/v1/test/deep/ok");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::success);
+    EXPECT_TRUE(got[0].result.contains("a"));
+}
+
 class HttpRoad : public NetFixture {};
 
 TEST_F(HttpRoad, OfflineSendsNothing)

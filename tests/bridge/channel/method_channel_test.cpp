@@ -136,6 +136,9 @@ TEST_F(EventChannelTest, ListeningWithoutANativeSideIsNotAnEventError)
     EXPECT_EQ(uncaught.first(), "while activating platform stream on channel test/no_events");
     EXPECT_EQ(errors, 0);
     events.cancel();
+    // The cancel's own unanswered call is reported too; wait for it so it lands in this test.
+    ASSERT_TRUE(testkit::waitUntil([&] { return uncaught.size() == 2; }, 2000));
+    EXPECT_EQ(uncaught.last(), "while de-activating platform stream on channel test/no_events");
 }
 
 } // namespace

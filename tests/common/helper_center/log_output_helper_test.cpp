@@ -57,8 +57,10 @@ TEST_F(LogOutputTest, RecordsDuringAWriteGoOutTogether)
     const qsizetype third = text.indexOf(QStringLiteral("third"));
     ASSERT_GT(second, text.indexOf(QStringLiteral("first")));
     ASSERT_GT(third, second);
-    // Entries of one flush are joined by "\n" after their own "\n": an empty line between them.
-    EXPECT_EQ(text.mid(second).section(QLatin1Char('\n'), 1, 1), QString());
+    // Each entry is one line: no empty line between the entries of one flush or between flushes.
+    EXPECT_TRUE(text.mid(second).section(QLatin1Char('\n'), 1, 1).endsWith(QStringLiteral("] : third")));
+    EXPECT_FALSE(text.contains(QStringLiteral("\n\n")));
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
 }
 
 TEST_F(LogOutputTest, SizeLimitAtStart)

@@ -55,8 +55,12 @@ TEST_F(IKeyboardTest, HideIsRateLimitedToOnePerThreeSeconds)
     }
     // Every call disables; the first call starts the clock, so hides go out at 3.5 s and 6.5 s.
     EXPECT_EQ(plugin.count("disableKeyboard"), 6);
-    EXPECT_EQ(plugin.calls, QStringList({"disableKeyboard", "disableKeyboard", "disableKeyboard", "hideKeyboard",
-                                         "disableKeyboard", "disableKeyboard", "disableKeyboard", "hideKeyboard"}));
+    // Each disable reads the input mode after it.
+    QStringList hides = plugin.calls;
+    hides.removeAll("getInputMode");
+    EXPECT_EQ(plugin.count("getInputMode"), 6);
+    EXPECT_EQ(hides, QStringList({"disableKeyboard", "disableKeyboard", "disableKeyboard", "hideKeyboard",
+                                  "disableKeyboard", "disableKeyboard", "disableKeyboard", "hideKeyboard"}));
     EXPECT_EQ(IKeyboard::lastHideTime, start.addMSecs(6500));
 }
 

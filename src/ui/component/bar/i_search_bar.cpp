@@ -256,12 +256,16 @@ int ISearchBar::tailWidth() const
 {
     switch (_args.tailStyle) {
     case TailStyle::none: return 0;
-    case TailStyle::cancel: return kTailPad + int(std::ceil(barpaint::line(cancelText()).naturalSize().width()));
+    case TailStyle::cancel:
+        return kTailPad + int(std::ceil(barpaint::line(cancelText()).naturalSize().width())) + cancelRightPad();
     case TailStyle::filter: return kTailPad + 20 + 2;
     case TailStyle::custom: return kCustomTailWidth;
     }
     return 0;
 }
+
+// "取消" keeps the tail's padding from the box's right edge too, unless the bar's padding gives it.
+int ISearchBar::cancelRightPad() const { return std::max(0, kTailPad - _args.padding.right()); }
 
 QRect ISearchBar::boxRect() const { return rect().marginsRemoved(_args.margin); }
 
@@ -358,7 +362,7 @@ void ISearchBar::paintEvent(QPaintEvent *)
     }
     const QRectF t = QRectF(tailRect());
     if (_args.tailStyle == TailStyle::cancel)
-        barpaint::line(cancelText(), Qt::AlignRight).paint(p, t.adjusted(kTailPad, 0, 0, 0), true);
+        barpaint::line(cancelText(), Qt::AlignRight).paint(p, t.adjusted(kTailPad, 0, -cancelRightPad(), 0), true);
     else if (_args.tailStyle == TailStyle::filter)
         barpaint::icon(p, QStringLiteral("icon_filter"), QRectF(t.left() + kTailPad, t.center().y() - 10, 20, 20),
                        IColors::c_text_black(Opa::p80));

@@ -1,6 +1,7 @@
 #include "ui/component/hotkey/hotkey_view.h"
 
 #include "common/utils/mine_log_util.h"
+#include "ui/component/text/text_set.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -47,10 +48,12 @@ const QColor barrierColour(0, 0, 0, 102);
 QLabel *text(const QString &content, int px, QFont::Weight weight = QFont::Normal)
 {
     auto *label = new QLabel(content);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    font.setWeight(weight);
-    label->setFont(font);
+    // The preset family, so the Latin key names match the Chinese text beside them.
+    TextStyle style;
+    style.fontSize = px;
+    style.fontWeight = int(weight);
+    style.fontFamily = TextSet::textFontFamily();
+    label->setFont(style.font());
     label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(look::textColour));
     return label;
 }

@@ -1,11 +1,13 @@
 #include "ui/component/text/text_set.h"
 
+#include "common/style/i_font_family.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
 namespace {
-const QString kFamily = QStringLiteral("NotoSansSC");
+const QString kFamily = IFontFamily::presetFamily();
 
 Json colorJson(const std::optional<QColor> &c)
 {
@@ -60,7 +62,7 @@ QFont TextStyle::font() const
     if (it != cache.constEnd())
         return *it;
     QFont f;
-    f.setFamilies({fontFamily.isEmpty() ? kFamily : fontFamily, QStringLiteral("WenQuanYi Micro Hei")});
+    f.setFamilies(IFontFamily::families(fontFamily.isEmpty() ? kFamily : fontFamily));
     f.setPixelSize(px);
     f.setWeight(QFont::Weight(fontWeight));
     f.setUnderline(decoration == TextDecoration::underline);

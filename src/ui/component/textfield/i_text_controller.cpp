@@ -164,6 +164,19 @@ void IGrowingTextEdit::resizeEvent(QResizeEvent *e)
     updateHeight();
 }
 
+void IGrowingTextEdit::changeEvent(QEvent *e)
+{
+    QPlainTextEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        updateHeight();
+}
+
+void IGrowingTextEdit::setViewportMargins(int left, int top, int right, int bottom)
+{
+    QPlainTextEdit::setViewportMargins(left, top, right, bottom);
+    updateHeight();
+}
+
 void IGrowingTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (_maxLines == 1 && source && source->hasText()) {
@@ -224,5 +237,7 @@ void IGrowingTextEdit::updateHeight()
     lines = qMax(lines, _minLines);
     if (_maxLines)
         lines = qMin(lines, *_maxLines);
-    setFixedHeight(lines * lineH + 4);
+    const QMargins vm = viewportMargins();
+    const QMargins cm = contentsMargins();
+    setFixedHeight(lines * lineH + 4 + vm.top() + vm.bottom() + cm.top() + cm.bottom());
 }

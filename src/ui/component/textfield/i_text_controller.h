@@ -65,7 +65,8 @@ public:
     // Keeps the height between lines of minLines and maxLines.
     void setMinLines(int lines) { _minLines = lines; updateHeight(); }
     bool fillsHeight = false; // the owner sizes the box; no growing
-    using QPlainTextEdit::setViewportMargins;
+    // Margins around the text inside the box; the height grows by them, so a line always fits.
+    void setViewportMargins(int left, int top, int right, int bottom);
 
 signals:
     void userEdited(const QString &text);
@@ -74,6 +75,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:

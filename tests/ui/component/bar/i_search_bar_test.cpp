@@ -158,6 +158,27 @@ TEST_F(SearchFixture, CancelTailHidesTheKeyboardAndReports)
     EXPECT_FALSE(bar->field()->hasFocus());
 }
 
+TEST(ISearchBar, CancelTextKeepsClearOfTheRightEdge)
+{
+    for (const int rightPadding : {0, 20}) {
+        SCOPED_TRACE(rightPadding);
+        ISearchBar bar({.padding = QMargins(0, 0, rightPadding, 0), .backgroundColor = Qt::white,
+                        .onChanged = [](const QString &) {}, .onSubmitted = [](const QString &) {},
+                        .tailStyle = TailStyle::cancel});
+        bar.resize(400, 48);
+        const QImage shot = bar.grab().toImage();
+        // Columns holding ink of "取消": its right end stands 12 or the bar's padding from the edge.
+        int lastInk = -1;
+        for (int x = bar.tailRect().left(); x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) < 200)
+                    lastInk = x;
+        ASSERT_GT(lastInk, bar.tailRect().left());
+        EXPECT_GE(shot.width() - 1 - lastInk, std::max(12, rightPadding) - 1);
+        EXPECT_LE(shot.width() - 1 - lastInk, std::max(12, rightPadding) + 3);
+    }
+}
+
 TEST(ISearchBar, NoTailDrawsNothing)
 {
     ISearchBar bar({.onChanged = [](const QString &) {}, .onSubmitted = [](const QString &) {}});

@@ -1,9 +1,11 @@
 #include "ui/component/hotkey/hotkey_view.h"
 
 #include "common/utils/mine_log_util.h"
+#include "ui/component/text/text_set.h"
 #include "test_support.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -19,6 +21,21 @@ QRect inPanel(const QWidget *panel, const QWidget *w)
 QWidget *rowOf(const QWidget *panel, Hotkey key)
 {
     return panel->findChild<QWidget *>(QStringLiteral("hotkeyRow_") + enumName(key));
+}
+
+TEST(HotkeyView, EveryTextInThePresetFamily)
+{
+    HotkeyView panel;
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    TextStyle preset;
+    preset.fontFamily = TextSet::textFontFamily();
+    const QString family = QFontInfo(preset.font()).family();
+    const auto labels = panel.findChildren<QLabel *>();
+    ASSERT_GT(labels.size(), 12);
+    for (const QLabel *label : labels)
+        EXPECT_EQ(QFontInfo(label->font()).family(), family) << label->text().toStdString();
+    EXPECT_EQ(QFontInfo(panel.findChild<QToolButton *>("hotkeyClose")->font()).family(), family);
 }
 
 TEST(HotkeyView, Layout)

@@ -10,7 +10,9 @@
 #include "field_fixture.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -47,6 +49,23 @@ TEST_F(NormalFieldTest, HintFallsBackToTheTextThenToPleaseEnter)
     delete field;
     make({.text = "abc", .hintText = QStringLiteral("名称"), .maxLength = 50});
     EXPECT_EQ(placeholder(), QStringLiteral("名称"));
+}
+
+TEST_F(NormalFieldTest, GrowingFieldShowsOneLineWithoutAScrollBar)
+{
+    // The padding becomes the text box's viewport margins: the box must grow by them.
+    for (const QMargins pad : {QMargins(8, 8, 8, 8), QMargins(12, 14, 12, 14)}) {
+        SCOPED_TRACE(pad.top());
+        make({.text = "13800000000", .maxLength = 50, .contentPadding = pad});
+        auto *edit = qobject_cast<QPlainTextEdit *>(field->editor());
+        ASSERT_NE(edit, nullptr);
+        testkit::spin(20);
+        EXPECT_GE(edit->viewport()->height(), edit->fontMetrics().lineSpacing());
+        EXPECT_EQ(edit->verticalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(edit->verticalScrollBar()->isVisible());
+        delete field;
+        field = nullptr;
+    }
 }
 
 TEST_F(NormalFieldTest, FocusPutsTheCaretAtTheEndAndClearEmpties)

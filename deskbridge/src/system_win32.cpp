@@ -1,0 +1,178 @@
+// The bridge's services on Windows: plain Win32 calls.
+#ifdef _WIN32
+
+#include "deskbridge_system.h"
+
+#include <windows.h>
+#include <imm.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <tlhelp32.h>
+
+#include <iostream>
+
+namespace deskbridge {
+namespace {
+
+// The window class the host registers for its main window.
+const wchar_t mainWindowClass[] = L"OrvaneRetailMainWindow";
+
+class Win32System : public System {
+public:
+    void *findMainWindow() override { return FindWindowW(mainWindowClass, nullptr); }
+
+    void showWindow(void *window, WindowCommand command) override
+    {
+        if (!window)
+            return;
+        int show = SW_SHOW;
+        switch (command) {
+        case WindowCommand::show:
+            show = SW_SHOW;
+            break;
+        case WindowCommand::minimize:
+            show = SW_MINIMIZE;
+            break;
+        case WindowCommand::showMaximized:
+            show = SW_SHOWMAXIMIZED;
+            break;
+        case WindowCommand::restore:
+            show = SW_RESTORE;
+            break;
+        }
+        ShowWindow(static_cast<HWND>(window), show);
+    }
+
+    void postClose(void *window) override
+    {
+        if (window)
+            PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0);
+    }
+
+    void sendKey(uint16_t virtualKey, bool keyUp) override
+    {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        input.ki.dwFlags = keyUp ? KEYEVENTF_KEYUP : 0;
+        SendInput(1, &input, sizeof(INPUT));
+    }
+
+    int digitizerMetric() override { return GetSystemMetrics(SM_DIGITIZER); }
+    int convertibleSlateModeMetric() override { return GetSystemMetrics(SM_CONVERTIBLESLATEMODE); }
+
+    std::optional<uint32_t> desktopModeAutoInvoke(long *errorCode) override
+    {
+        HKEY key = nullptr;
+        const LONG opened = RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\TabletTip\\1.7", 0, KEY_READ, &key);
+        if (opened != ERROR_SUCCESS) {
+            if (errorCode)
+                *errorCode = opened;
+            return std::nullopt;
+        }
+        DWORD value = 0;
+        DWORD size = sizeof(value);
+        DWORD type = 0;
+        if (RegQueryValueExW(key, L"EnableDesktopModeAutoInvoke", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size)
+                != ERROR_SUCCESS
+            || type != REG_DWORD || size != sizeof(value))
+            value = 0;
+        RegCloseKey(key);
+        return value;
+    }
+
+    bool hasKeyboardLayout() override { return GetKeyboardLayout(0) != nullptr; }
+
+    std::optional<uint32_t> conversionMode(void *window) override
+    {
+        const HWND hwnd = static_cast<HWND>(window);
+        HIMC context = ImmGetContext(hwnd);
+        if (!context)
+            return std::nullopt;
+        DWORD conversion = 0;
+        DWORD sentence = 0;
+        ImmGetConversionStatus(context, &conversion, &sentence);
+        ImmReleaseContext(hwnd, context);
+        return conversion;
+    }
+
+    std::optional<std::vector<ProcessEntry>> processes() override
+    {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return std::nullopt;
+        std::vector<ProcessEntry> list;
+        PROCESSENTRY32W entry = {};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+            list.push_back({entry.th32ProcessID, entry.szExeFile});
+        CloseHandle(snapshot);
+        return list;
+    }
+
+    TerminateOutcome terminateIf(uint32_t processId, const std::function<bool(const std::wstring &)> &allowed) override
+    {
+        // One handle for the check and the end, so the id cannot be reused in between.
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+        if (!process)
+            return TerminateOutcome::notOpened;
+        wchar_t path[32768];
+        DWORD length = DWORD(sizeof(path) / sizeof(path[0]));
+        const bool known = QueryFullProcessImageNameW(process, 0, path, &length) != 0;
+        TerminateOutcome outcome = TerminateOutcome::refused;
+        if (known && allowed(std::wstring(path, length)) && TerminateProcess(process, 0))
+            outcome = TerminateOutcome::terminated;
+        CloseHandle(process);
+        return outcome;
+    }
+
+    void startHidden(const std::wstring &program) override
+    {
+        ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr, SW_HIDE);
+    }
+
+    std::wstring commonFilesFolder() override
+    {
+        wchar_t path[MAX_PATH] = {};
+        if (SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMON, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+            return {};
+        return path;
+    }
+
+    std::wstring windowsFolder() override
+    {
+        wchar_t path[MAX_PATH] = {};
+        const UINT length = GetSystemWindowsDirectoryW(path, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            return {};
+        return std::wstring(path, length);
+    }
+
+    bool versionAtLeast(int major, int minor, int servicePackMajor) override
+    {
+        OSVERSIONINFOEXW info = {};
+        info.dwOSVersionInfoSize = sizeof(info);
+        info.dwMajorVersion = DWORD(major);
+        info.dwMinorVersion = DWORD(minor);
+        info.wServicePackMajor = WORD(servicePackMajor);
+        DWORDLONG mask = 0;
+        mask = VerSetConditionMask(mask, VER_MAJORVERSION, VER_GREATER_EQUAL);
+        mask = VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);
+        mask = VerSetConditionMask(mask, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
+        return VerifyVersionInfoW(&info, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR, mask) != FALSE;
+    }
+
+    void console(const std::wstring &line) override { std::wcout << line << std::endl; }
+};
+
+} // namespace
+
+System &platformSystem()
+{
+    static Win32System system;
+    return system;
+}
+
+} // namespace deskbridge
+
+#endif

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The font family of the text presets, "NotoSansSC", is the one the Windows build ships. Where it is
+// not installed under that name (Linux: Debian's Noto CJK package names it "Noto Sans CJK SC"), the
+// family asked of Qt is what is installed, so CJK and Latin text are drawn in one family.
+class IFontFamily {
+public:
+    static QString presetFamily() { return QStringLiteral("NotoSansSC"); }
+    // Families tried in their order when a family is missing.
+    static QStringList substitutes() { return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC")}; }
+    static QString lastResort() { return QStringLiteral("WenQuanYi Micro Hei"); }
+
+    // The family itself when installed, else the first installed substitute, else the last resort.
+    static QString installed(const QString &family);
+    // What a QFont is given: the installed family, then the last resort.
+    static QStringList families(const QString &family);
+    // Makes the preset family the application's default font (its size unchanged), for every control
+    // that does not set its own. Needs the application object.
+    static void applyToApplication();
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+// Chinese to pinyin through ICU's "Han-Latin; Latin-ASCII" transliterator: the syllables of a text,
+// without tone marks, joined by ",". Non-Han text passes through (lower-cased letters stay as they are).
+class IPinyin {
+public:
+    static QString getPinyin(const QString &text);
+    // The upper-case first letter of the first syllable, or "#" when it is not A to Z.
+    static QString indexLetter(const QString &text);
+};

@@ -1,0 +1,66 @@
+#pragma once
+// The picture browser (horizontal pages, zoom from 0.9 of the fitting scale upwards, a tap
+// closes it) and the thumbnail that opens it.
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+
+class IBrowserPhotosPage : public QWidget {
+    Q_OBJECT
+public:
+    IBrowserPhotosPage(const QStringList &paths, int initialIndex, QWidget *parent = nullptr);
+
+    const QStringList &pages() const { return _pages; }
+    int currentIndex() const { return _currentIndex; }
+    void goToPage(int index); // stops at the ends
+    double scale() const { return _scale; }
+    double minScale() const; // 0.9 of the scale at which the picture fits the page
+    void zoomBy(double factor);
+    bool isLoaded(int index) const { return !_images.value(index).isNull(); }
+    double loadedFraction() const { return _fraction; }
+    // What a page's text names: a web address, a local file or a packaged image.
+    static QImage loadLocalOrPackaged(const QString &path);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void load(int index);
+    void close();
+
+    QStringList _pages;
+    int _currentIndex = 0;
+    QHash<int, QImage> _images;
+    QHash<int, bool> _asked;
+    double _scale = -1; // -1: the minimum of the current page
+    double _fraction = 0;
+    QPointF _pressPos;
+    double _dragX = 0;
+    bool _pressed = false;
+};
+
+class IBrowserPhotosCell : public QWidget {
+    Q_OBJECT
+public:
+    IBrowserPhotosCell(const QStringList &paths, std::optional<double> size = std::nullopt, QWidget *parent = nullptr);
+    const QStringList &paths() const { return _paths; }
+    // A tap: the browser over all paths at 0, or nothing when the first entry is empty.
+    bool tap();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QStringList _paths;
+    QWidget *_image = nullptr;
+};

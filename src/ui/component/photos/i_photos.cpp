@@ -1,0 +1,687 @@
+#include "ui/component/photos/i_photos.h"
+
+#include "api_center/api/file_api.h"
+#include "bridge/common_bridge_center.h"
+#include "common/helper_center/helper.h"
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/mine_log_util.h"
+#include "common/utils/system_permission.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_file.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace {
+
+const QStringList kPictures = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                               QStringLiteral("gif"), QStringLiteral("svg"), QStringLiteral("webp"),
+                               QStringLiteral("ico")};
+const QStringList kDocuments = {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("xls"),
+                                QStringLiteral("xlsx"), QStringLiteral("pdf")};
+
+IPhotoPicker::OpenFiles &openHook()
+{
+    static IPhotoPicker::OpenFiles hook;
+    return hook;
+}
+
+QString suffixOf(const QString &nameOrPath)
+{
+    const QString name = IFile::getFileName(nameOrPath);
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// The chosen file's own name: the last part of its path.
+QString chosenName(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p.section(QLatin1Char('/'), -1);
+}
+
+} // namespace
+
+// --- picker ---
+
+const QStringList &IPhotoPicker::multiFileExtensions()
+{
+    static const QStringList ext = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("xlsx"),
+                                    QStringLiteral("docx"), QStringLiteral("doc"), QStringLiteral("png"),
+                                    QStringLiteral("gif"), QStringLiteral("pdf"), QStringLiteral("xls"),
+                                    QStringLiteral("GIF")};
+    return ext;
+}
+
+QStringList IPhotoPicker::openFiles(const QString &filter)
+{
+    if (openHook())
+        return openHook()(filter);
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString(), QString(), filter);
+}
+
+void IPhotoPicker::setOpenFilesForTest(OpenFiles open)
+{
+    openHook() = std::move(open);
+}
+
+void IPhotoPicker::picker(PickerType type, std::function<void(std::optional<QString> file)> done)
+{
+    SystemPermission::requestPermission([type, done](bool granted) {
+        if (!granted) {
+            done(std::nullopt);
+            return;
+        }
+        if (type == PickerType::camera) {
+            IImagePickerWork().takePhotoFromCamera(
+                [done](const QFileInfo &file) { done(file.filePath()); },
+                [done](const ChannelError &e) {
+                    IToast::showToast(QStringLiteral("拍照异常，错误信息为:") + e.message);
+                    done(std::nullopt);
+                });
+            return;
+        }
+        IImagePickerWork().pickMultiImage(
+            [done](const QList<QFileInfo> &files) {
+                done(files.isEmpty() ? std::nullopt : std::optional<QString>(files.first().filePath()));
+            },
+            [done](const ChannelError &e) {
+                IToast::showToast(QStringLiteral("选择照片异常，错误信息为:") + e.message);
+                done(std::nullopt);
+            });
+    });
+}
+
+void IPhotoPicker::pickerMultiFiles(std::function<void(const QStringList &files)> done)
+{
+    QStringList patterns;
+    for (const QString &e : multiFileExtensions())
+        patterns << QStringLiteral("*.") + e;
+    const QStringList chosen = openFiles(QStringLiteral("文件 (%1)").arg(patterns.join(QLatin1Char(' '))));
+    QStringList out;
+    for (const QString &path : chosen) {
+        const QString name = chosenName(path);
+        const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+        const QString ext = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+        if (!multiFileExtensions().contains(ext)) {
+            LoadingManager::showToast(iTr(QStringLiteral("上传失败，仅支持Word、Excel、PDF、JPG、PNG、GIF格式")), 2);
+            continue;
+        }
+        if (QFileInfo(path).size() / 1024.0 / 1024.0 > 10) { // exactly 10 MiB passes
+            LoadingManager::showToast(iTr(QStringLiteral("最多支持10MB的文件")), 2);
+            continue;
+        }
+        out << path;
+    }
+    if (done)
+        done(out);
+}
+
+// --- dispatcher ---
+
+QList<FileSource> IPhotosDispatcher::transferToPhotos(const QStringList &urls)
+{
+    QList<FileSource> out;
+    for (int i = 0; i < urls.size(); ++i) {
+        const QString t = urls[i].trimmed();
+        if (!t.isEmpty())
+            out.append({QStringLiteral("url") + QString::number(i), t, false});
+    }
+    return out;
+}
+
+QStringList IPhotosDispatcher::transferToUrls(const QList<FileSource> &items)
+{
+    QStringList out;
+    for (const FileSource &f : items)
+        if (!f.isLocalFile)
+            out << f.src;
+    return out;
+}
+
+void IPhotosDispatcher::previewAssets(const CallContext &context, const QList<FileSource> &items,
+                                      std::function<void(const QStringList &)> done)
+{
+    QStringList out;
+    for (const FileSource &f : items)
+        out << f.src;
+    if (QObject *receiver = context.receiver())
+        QTimer::singleShot(0, receiver, [done, out] { done(out); });
+}
+
+bool IPhotosDispatcher::isPicture(const QString &nameOrPath) { return kPictures.contains(suffixOf(nameOrPath)); }
+bool IPhotosDispatcher::isDocument(const QString &nameOrPath) { return kDocuments.contains(suffixOf(nameOrPath)); }
+
+// --- cell ---
+
+IPhotosCell::IPhotosCell(IPhotosCellArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    _spin = new QTimer(this);
+    _spin->setInterval(16);
+    connect(_spin, &QTimer::timeout, this, [this] {
+        _spinTurn = std::fmod(_spinTurn + 16.0 / 1200.0, 1.0);
+        update();
+    });
+    _longPress = new QTimer(this);
+    _longPress->setSingleShot(true);
+    _longPress->setInterval(kLongPressMs);
+    connect(_longPress, &QTimer::timeout, this, [this] {
+        if (_args.canSort && _pressedTile >= 0 && _pressedTile < _photos.size()) {
+            _dragFrom = _pressedTile;
+            _dragPos = _pressPos;
+            update();
+        }
+    });
+    _reload();
+    if (_args.controller)
+        _args.controller->onReload = [self = QPointer<IPhotosCell>(this)](const QList<FileSource> &list) {
+            MineLogUtil::log(QStringLiteral("IPhotosCell reload %1").arg(list.size()));
+            if (self)
+                self->_reload();
+        };
+}
+
+IPhotosCell::~IPhotosCell()
+{
+    // A document still uploading answers nobody now; its loading veil must not stay up.
+    if (_documentsUploading > 0)
+        LoadingManager::dismiss();
+    if (_args.controller)
+        _args.controller->onReload = nullptr;
+}
+
+void IPhotosCell::setArgs(IPhotosCellArgs args)
+{
+    IPhotosController *controller = _args.controller;
+    _args = std::move(args);
+    if (!_args.controller)
+        _args.controller = controller;
+    recount();
+    QTimer::singleShot(100, this, [this] {
+        if (_args.controller && _args.controller->onReload)
+            _args.controller->onReload(_args.sources);
+    });
+}
+
+void IPhotosCell::_reload()
+{
+    _photos.clear();
+    _files.clear();
+    for (const FileSource &f : std::as_const(_args.sources)) {
+        const QString name = IFile::getFileName(f.src);
+        if (IPhotosDispatcher::isPicture(name))
+            _photos.append(f);
+        else if (IPhotosDispatcher::isDocument(name))
+            _files.append(f);
+    }
+    recount();
+}
+
+void IPhotosCell::recount()
+{
+    _remaining = _args.maxCount - int(_photos.size()) - int(_files.size());
+    updateGeometry();
+    update();
+}
+
+void IPhotosCell::changed(PhotoOperation op)
+{
+    if (_args.onChanged)
+        _args.onChanged(allItems(), op);
+}
+
+bool IPhotosCell::showsAddTile() const
+{
+    return _args.canAdd && _photos.size() + _files.size() < _args.maxCount;
+}
+
+void IPhotosCell::_pickerFiles()
+{
+    IKeyboard::hide();
+    QStringList chosen;
+    for (const QString &p : IPhotoPicker::openFiles(QStringLiteral("图片 (*.jpg *.png *.jpeg)")))
+        if (!p.isEmpty())
+            chosen << p;
+    if (chosen.isEmpty())
+        return;
+    if (chosen.size() > _remaining) {
+        IToast::showToast(QStringLiteral("最多支持") + QString::number(_args.maxCount) + QStringLiteral("个文件"));
+        return;
+    }
+    for (const QString &path : chosen) {
+        const QString name = chosenName(path);
+        for (const FileSource &doc : std::as_const(_files))
+            if (IFile::getNameSubFileUrlHash(doc.src) == name) {
+                IToast::showToast(iTr(QStringLiteral("文件已存在")));
+                return;
+            }
+        if (IPhotosDispatcher::isPicture(name)) {
+            const FileSource item{Helper::uuid(), path, true};
+            _photos.append(item);
+            recount();
+            changed(PhotoOperation::add);
+            _doUploadPhoto(int(_photos.size()) - 1, item);
+        } else {
+            _uploadDocument(path);
+        }
+    }
+}
+
+void IPhotosCell::_doUploadPhoto(int index, const FileSource &item)
+{
+    if (!item.isLocalFile)
+        return;
+    _progress.insert(item.tag, 0);
+    if (_args.showUploading)
+        _spin->start();
+    const WherePhoto where = _args.wherePhoto;
+    const QString tag = item.tag;
+    // The cell owns its uploads: once it is gone no answer or progress report reaches it.
+    IImage::compressAndGetFile(item.src, CallContext::guard(this, [this, where, tag, index](std::optional<QString> file) {
+        if (!file) {
+            _progress.remove(tag);
+            return;
+        }
+        FileApi::uploadPicture(
+            this, *file, where,
+            [this, tag, index](BackCode, const QString &msg) {
+                _progress.remove(tag);
+                update();
+                IToast::showToast(iTrDynamic(QStringLiteral("第%s张上传失败%s"), {QString::number(index + 1), msg}));
+            },
+            CallContext::guard(this, [this, tag](qint64 sent, qint64 total) {
+                MineLogUtil::log(QStringLiteral("upload %1/%2").arg(sent).arg(total));
+                if (_progress.contains(tag) && total > 0) {
+                    _progress[tag] = double(sent) / double(total);
+                    update();
+                }
+            }),
+            [this, tag, index](BackCode, const QString &, const Json &result) {
+                _progress.remove(tag);
+                const QString address = Check::checkStringValue(result.value("value", Json()));
+                bool present = false;
+                for (const FileSource &p : std::as_const(_photos))
+                    present = present || p.tag == tag;
+                if (!present)
+                    return; // deleted while it uploaded: it stays deleted
+                _updatePhotos(tag, address);
+                if (_args.onUploaded)
+                    _args.onUploaded(int(_photos.size()), index + 1, false);
+                changed(PhotoOperation::add);
+            });
+    }));
+}
+
+void IPhotosCell::_uploadDocument(const QString &path)
+{
+    LoadingManager::showLoading(true, 20, {.text = QStringLiteral("正在加载")});
+    ++_documentsUploading;
+    auto finished = [this] {
+        if (_documentsUploading > 0 && --_documentsUploading == 0)
+            LoadingManager::dismiss();
+    };
+    FileApi::uploadPicture(
+        this, path, _args.wherePhoto, [finished](BackCode, const QString &) { finished(); }, nullptr,
+        [this, finished](BackCode, const QString &, const Json &result) {
+            finished();
+            _files.append({Helper::uuid(), Check::checkStringValue(result.value("value", Json())), false});
+            recount();
+            changed(PhotoOperation::add);
+        });
+}
+
+void IPhotosCell::_updatePhotos(const QString &tag, const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    for (FileSource &p : _photos)
+        if (p.tag == tag) {
+            p = {tag, address, false};
+            break;
+        }
+    update();
+}
+
+void IPhotosCell::_deletePhotos(int index)
+{
+    if (index < 0 || index >= _photos.size())
+        return;
+    const QString tag = _photos[index].tag;
+    auto remove = [self = QPointer<IPhotosCell>(this), tag] {
+        if (!self)
+            return;
+        for (int i = 0; i < self->_photos.size(); ++i)
+            if (self->_photos[i].tag == tag) {
+                self->_photos.removeAt(i);
+                self->_progress.remove(tag);
+                self->recount();
+                self->changed(PhotoOperation::delete_);
+                return;
+            }
+    };
+    if (_args.confirmDelete)
+        ICommonAlertView::show({.title = QStringLiteral("温馨提示"), .message = QStringLiteral("是否确定删除该图片"),
+                                .rightOnTap = remove});
+    else
+        remove();
+}
+
+void IPhotosCell::_deleteFiles(int index)
+{
+    if (index < 0 || index >= _files.size())
+        return;
+    const QString tag = _files[index].tag;
+    auto remove = [self = QPointer<IPhotosCell>(this), tag] {
+        if (!self)
+            return;
+        for (int i = 0; i < self->_files.size(); ++i)
+            if (self->_files[i].tag == tag) {
+                self->_files.removeAt(i);
+                self->recount();
+                self->changed(PhotoOperation::delete_);
+                return;
+            }
+    };
+    if (_args.confirmDelete)
+        ICommonAlertView::show({.title = QStringLiteral("温馨提示"), .message = QStringLiteral("是否确定删除文件"),
+                                .rightOnTap = remove});
+    else
+        remove();
+}
+
+void IPhotosCell::movePhoto(int from, int to)
+{
+    if (!_args.canSort || from < 0 || from >= _photos.size() || to < 0 || to >= _photos.size() || from == to)
+        return;
+    const FileSource item = _photos.takeAt(from);
+    _photos.insert(to, item);
+    update();
+    changed(PhotoOperation::sort);
+}
+
+void IPhotosCell::openBrowser(int index)
+{
+    IKeyboard::hide();
+    IPhotosDispatcher::previewAssets(this, _photos, [this, index](const QStringList &paths) {
+        if (!isVisible())
+            return;
+        iShowCommonAlert(new IBrowserPhotosPage(paths, index), {.barrierDismissible = true});
+    });
+}
+
+// --- geometry and painting ---
+
+QSizeF IPhotosCell::tileSize() const
+{
+    return _args.itemSize.value_or(QSizeF(56, 56));
+}
+
+int IPhotosCell::tilesPerLine(double extent) const
+{
+    const QSizeF t = tileSize();
+    const double slot = (_args.scrollDirection == Qt::Horizontal ? t.width() : t.height()) + kCorner;
+    return qMax(1, int((extent + kGap) / (slot + kGap)));
+}
+
+QRectF IPhotosCell::tileRect(int index) const
+{
+    const QSizeF t = tileSize();
+    const double sw = t.width() + kCorner, sh = t.height() + kCorner;
+    int line = 0, pos = index;
+    if (_args.scrollDirection == Qt::Horizontal) {
+        const int per = tilesPerLine(width() - 16);
+        line = index / per;
+        pos = index % per;
+        return QRectF(8 + pos * (sw + kGap), 8 + line * (sh + kGap) + kCorner, t.width(), t.height());
+    }
+    return QRectF(8, 8 + index * (sh + kGap) + kCorner, t.width(), t.height());
+}
+
+QRectF IPhotosCell::deleteIconRect(int index) const
+{
+    const QRectF t = tileRect(index);
+    return QRectF(t.right() - 12, t.top() - 12, 24, 24);
+}
+
+QRectF IPhotosCell::fileRowRect(int index) const
+{
+    const int tiles = int(_photos.size()) + (showsAddTile() ? 1 : 0);
+    const double top = tiles ? tileRect(tiles - 1).bottom() + 8 : 8;
+    return QRectF(8, top + index * 36, width() - 16, 36);
+}
+
+QRectF IPhotosCell::fileDeleteRect(int index) const
+{
+    const QRectF r = fileRowRect(index);
+    return QRectF(r.right() - 28, r.top() + 6, 24, 24);
+}
+
+int IPhotosCell::heightForWidth(int w) const
+{
+    const int tiles = int(_photos.size()) + (showsAddTile() ? 1 : 0);
+    const QSizeF t = tileSize();
+    const double sh = t.height() + kCorner;
+    int lines = 0;
+    if (tiles) {
+        if (_args.scrollDirection == Qt::Horizontal) {
+            const double slot = t.width() + kCorner;
+            const int per = qMax(1, int((w - 16 + kGap) / (slot + kGap)));
+            lines = (tiles + per - 1) / per;
+        } else {
+            lines = tiles;
+        }
+    }
+    return int(16 + lines * sh + qMax(0, lines - 1) * kGap + _files.size() * 36 + (_files.isEmpty() ? 0 : 8));
+}
+
+QSize IPhotosCell::sizeHint() const
+{
+    const int w = 360;
+    return QSize(w, heightForWidth(w));
+}
+
+QPixmap IPhotosCell::pictureOf(const FileSource &item, const QSize &px)
+{
+    const QString key = item.src + QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') +
+                        QString::number(px.height());
+    if (const auto it = _pictures.constFind(key); it != _pictures.constEnd())
+        return *it;
+    QImage img;
+    if (item.isLocalFile) {
+        img.load(item.src);
+    } else if (item.src.trimmed().startsWith(QLatin1String("http"))) {
+        _pictures.insert(key, QPixmap()); // asked once; drawn when it arrives
+        QPointer<IPhotosCell> self(this);
+        IFile::fetchNetworkImage(item.src, [self, key, px](const QByteArray &body, const QString &) {
+            if (!self)
+                return;
+            QImage got;
+            got.loadFromData(body);
+            if (!got.isNull())
+                self->_pictures.insert(key, QPixmap::fromImage(got.scaled(px, Qt::KeepAspectRatioByExpanding,
+                                                                          Qt::SmoothTransformation)));
+            self->update();
+        });
+        return QPixmap();
+    } else if (!item.src.trimmed().isEmpty()) {
+        img = IImage::loadImageProvider(item.src);
+    }
+    QPixmap pm;
+    if (!img.isNull())
+        pm = QPixmap::fromImage(img.scaled(px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    _pictures.insert(key, pm);
+    return pm;
+}
+
+void IPhotosCell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    const bool vice = _args.wherePhoto == WherePhoto::viceSetting;
+    const QColor main = IColors::c_main_default();
+    for (int i = 0; i < _photos.size(); ++i) {
+        const FileSource &item = _photos[i];
+        QRectF r = tileRect(i);
+        if (i == _dragFrom)
+            r.moveCenter(_dragPos); // the tile follows the pointer while it is reordered
+        QPainterPath clip;
+        clip.addRoundedRect(r, vice ? 8 : 4, vice ? 8 : 4);
+        p.save();
+        p.setClipPath(clip);
+        if (vice) {
+            if (!_tileColors.contains(item.tag))
+                _tileColors.insert(item.tag, IColors::randomColor());
+            p.fillRect(r, _tileColors.value(item.tag));
+        } else {
+            p.fillRect(r, IColors::c_line());
+        }
+        const QPixmap pm = pictureOf(item, r.size().toSize() * devicePixelRatioF());
+        if (!pm.isNull()) {
+            const QSizeF s = pm.deviceIndependentSize() / devicePixelRatioF();
+            const QSizeF shown = pm.size().scaled(r.size().toSize(), Qt::KeepAspectRatioByExpanding);
+            Q_UNUSED(s)
+            p.drawPixmap(QRectF(r.center() - QPointF(shown.width() / 2, shown.height() / 2), shown), pm, pm.rect());
+        }
+        if (item.isLocalFile && _args.showUploading) {
+            p.fillRect(r, QColor(0, 0, 0, 128));
+            const QRectF ring(r.center() - QPointF(12, 12), QSizeF(24, 24));
+            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(ring, int(-_spinTurn * 360 * 16), 270 * 16);
+            if (const double prog = uploadProgress(item.tag); prog > 0) {
+                QFont f = font();
+                f.setPixelSize(10);
+                p.setFont(f);
+                p.drawText(QRectF(r.left(), ring.bottom(), r.width(), r.bottom() - ring.bottom()), Qt::AlignCenter,
+                           QString::number(int(prog * 100)) + QLatin1Char('%'));
+            }
+            p.setPen(Qt::NoPen);
+        }
+        p.restore();
+        if (vice) {
+            p.setPen(QPen(main, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 8, 8);
+            p.setPen(Qt::NoPen);
+            p.drawPixmap(QRectF(r.right() - 24, r.bottom() - 24, 24, 24).toRect(),
+                         IImage::renderedSvg(QStringLiteral("icon_vice_img_select"), QSize(24, 24)));
+        }
+        if (_args.canDelete) {
+            const QRectF d = deleteIconRect(i);
+            p.drawPixmap(QRectF(d.center() - QPointF(8, 8), QSizeF(16, 16)).toRect(),
+                         IImage::renderedSvg(QStringLiteral("icon_delete_photo"), QSize(16, 16)));
+        }
+    }
+    if (showsAddTile()) {
+        const QRectF r = tileRect(int(_photos.size()));
+        if (vice) {
+            QPen dash(main, 2);
+            dash.setDashPattern({1.5, 1.5}); // 3 on, 3 off at width 2
+            p.setPen(dash);
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 8, 8);
+            QFont f = font();
+            f.setPixelSize(qMax(9, int(r.height() / 8)));
+            p.setFont(f);
+            p.setPen(main);
+            const QString count = QString::number(_photos.size() + _files.size()) + QLatin1Char('/') +
+                                  QString::number(_args.maxCount);
+            p.drawText(r, Qt::AlignCenter, QStringLiteral("+\n上传图片(") + count + QLatin1Char(')'));
+        } else {
+            p.drawPixmap(r.toRect(), IImage::renderedSvg(QStringLiteral("icon_add_photo"), r.size().toSize()));
+        }
+    }
+    QFont f = font();
+    f.setPixelSize(14);
+    p.setFont(f);
+    for (int i = 0; i < _files.size(); ++i) {
+        const QRectF r = fileRowRect(i);
+        p.drawPixmap(QRectF(r.left(), r.center().y() - 8, 16, 16).toRect(),
+                     IImage::renderedSvg(QStringLiteral("icon_link"), QSize(16, 16)));
+        p.setPen(IColors::c_text_title());
+        p.drawText(r.adjusted(24, 0, -36, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   IFile::getNameSubFileUrlHash(_files[i].src));
+        const QRectF d = fileDeleteRect(i);
+        p.drawPixmap(QRectF(d.center() - QPointF(8, 8), QSizeF(16, 16)).toRect(),
+                     IImage::renderedSvg(QStringLiteral("icon_delete"), QSize(16, 16)));
+    }
+    if (_progress.isEmpty())
+        _spin->stop();
+}
+
+int IPhotosCell::tileAt(QPointF pt) const
+{
+    for (int i = 0; i < _photos.size(); ++i)
+        if (tileRect(i).contains(pt))
+            return i;
+    return -1;
+}
+
+void IPhotosCell::mousePressEvent(QMouseEvent *e)
+{
+    _pressPos = e->position();
+    _pressedTile = tileAt(_pressPos);
+    if (_pressedTile >= 0 && _args.canSort)
+        _longPress->start();
+}
+
+void IPhotosCell::mouseMoveEvent(QMouseEvent *e)
+{
+    if (_dragFrom >= 0) {
+        _dragPos = e->position();
+        update();
+    } else if ((e->position() - _pressPos).manhattanLength() > 8) {
+        _longPress->stop();
+    }
+}
+
+void IPhotosCell::mouseReleaseEvent(QMouseEvent *e)
+{
+    _longPress->stop();
+    const QPointF pt = e->position();
+    if (_dragFrom >= 0) {
+        const int from = _dragFrom;
+        _dragFrom = -1;
+        int to = tileAt(pt);
+        if (to < 0)
+            to = from;
+        movePhoto(from, to);
+        update();
+        return;
+    }
+    for (int i = 0; i < _photos.size(); ++i)
+        if (_args.canDelete && deleteIconRect(i).contains(pt)) {
+            _deletePhotos(i);
+            return;
+        }
+    for (int i = 0; i < _files.size(); ++i)
+        if (fileDeleteRect(i).contains(pt)) {
+            _deleteFiles(i);
+            return;
+        }
+    if (showsAddTile() && tileRect(int(_photos.size())).contains(pt)) {
+        _pickerFiles();
+        return;
+    }
+    const int tile = tileAt(pt);
+    if (tile >= 0 && tile == _pressedTile)
+        openBrowser(tile);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// An alphabetical list of CCode rows: a grey header above the first row of each section, a side
+// bar of the letters present, and a bubble with the touched letter. Only visible rows are drawn.
+#include "ui/component/picker/address/c_code.h"
+
+#include <QAbstractScrollArea>
+#include <functional>
+
+class IndexCodeList : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kHeader = 40, kRow = 48, kBubble = 72, kBarWidth = 24;
+
+    explicit IndexCodeList(QWidget *parent = nullptr);
+
+    void setRows(const QList<CCode> &rows, const QString &checkedName);
+    const QList<CCode> &rows() const { return _rows; }
+    QStringList letters() const { return _letters; }
+    // Top of the row (its header included) in content coordinates.
+    int rowTop(int index) const { return _tops.value(index); }
+    int contentHeight() const { return _height; }
+    // Scrolls so that the section of the letter is at the top (the index bar's touch).
+    void jumpToLetter(const QString &letter);
+    QString touchedLetter() const { return _touched; }
+    int rowAt(int y) const; // y in viewport coordinates; -1 outside every row
+
+    std::function<void(int index)> onTapRow;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    void relayout();
+    QRectF barRect() const;
+    QString letterAt(double y) const;
+
+    QList<CCode> _rows;
+    QList<int> _tops;
+    QStringList _letters;
+    QString _checked;
+    QString _touched;
+    int _height = 0;
+    bool _onBar = false;
+    int _pressedRow = -1;
+};

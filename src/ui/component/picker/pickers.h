@@ -1,0 +1,104 @@
+#pragma once
+// The bottom-sheet pickers: one set of date and time wheels, or two for a start and an end with an
+// optional by-day/by-month switch; and the entry of the region picker.
+#include "ui/component/picker/time_date_picker_view.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class ITabBar;
+class ITabController;
+class Route;
+enum class AreaType;
+
+struct PickerStyle {
+    QWidget *context = nullptr;
+    double titleHeight = 44;
+    std::function<QWidget *()> cancelButton; // none: getCancelButton
+    std::function<QWidget *()> commitButton; // none: getCommitButton
+    std::function<QWidget *()> title;        // none: nothing between the buttons
+    QColor textColor = Qt::black;
+    bool isTimeRange = false;
+    bool isShowSwitchMode = false;
+    int limitRangeDays = 0; // > 0: ranges of more than 365 days are refused
+
+    static QWidget *getCancelButton(QWidget *context);
+    static QWidget *getCommitButton(QWidget *context);
+};
+
+using DateConfirm = std::function<void(const PDuration &value)>;
+using DateRangeConfirm = std::function<void(const PDuration &start, const PDuration &end, DateMode mode)>;
+
+struct ShowDatePickerArgs {
+    QWidget *context = nullptr;
+    std::optional<PDuration> maxDate; // none: year 2100
+    PDuration minDate;
+    DateMode mode = DateMode::YMD;
+    DateConfirm onConfirm;
+    PickerStyle pickerStyle;
+    std::optional<PDuration> initData; // none: now
+    std::optional<std::pair<PDuration, PDuration>> customDate;
+    DateRangeConfirm onCustomConfirm;
+};
+
+// The outcome of a confirm on a range sheet.
+struct DateRangeCheck {
+    QString refusal; // a toast text: the sheet stays open
+    PDuration start;
+    DateMode mode = DateMode::YMD;
+};
+
+// The content of one picker sheet.
+class DatePickerSheet : public QWidget {
+    Q_OBJECT
+public:
+    DatePickerSheet(ShowDatePickerArgs args, QWidget *parent = nullptr);
+
+    TimeDatePickerView *startView() const { return _start; }
+    TimeDatePickerView *endView() const { return _end; }
+    ITabBar *switchBar() const { return _switchBar; }
+    int switchPosition() const { return _switchPos; }
+    const PDuration &selectData() const { return _selectData; }
+    const PDuration &endData() const { return _endData; }
+
+    void cancel();
+    void confirm();
+    // 0 by day, 1 by month.
+    void switchTo(int position);
+
+    static DateRangeCheck checkRange(const PDuration &start, const PDuration &end, DateMode openingMode,
+                                     bool switchShown, int switchPosition, int limitRangeDays,
+                                     const PDuration &minDate);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void close(bool result);
+    TimeDatePickerView *makeWheels(const PDuration &value, std::function<void(const PDuration &)> changed);
+
+    ShowDatePickerArgs _args;
+    PDuration _selectData;
+    PDuration _endData;
+    int _switchPos = 0;
+    TimeDatePickerView *_start = nullptr;
+    TimeDatePickerView *_end = nullptr;
+    ITabBar *_switchBar = nullptr;
+    ITabController *_switchController = nullptr;
+    QWidget *_cancelButton = nullptr;
+    QWidget *_commitButton = nullptr;
+};
+
+class Pickers {
+public:
+    // Gives the sheet's route (nullptr without a main navigator). Results come only through the callbacks.
+    static Route *showDatePicker(ShowDatePickerArgs args);
+    // The loading overlay until the region tables arrive, then the region dialog in the right-hand
+    // 61.8 % of the window.
+    static void showAddressPicker(QWidget *context, AreaType areaType, const QString &province, const QString &city,
+                                  const QString &town,
+                                  std::function<void(const QString &, const QString &, const QString &)> onChoose,
+                                  PickerStyle pickerStyle = {});
+};

@@ -1,0 +1,370 @@
+// Runs under wine (or Windows): loads deskbridge.dll as the host does, registers its channel on
+// a registrar of the C interface and calls every method; then checks the Win32 services the
+// library is built on, the touch-keyboard termination rule included.
+#include "deskbridge.h"
+#include "deskbridge_system.h"
+#include "message_codec.h"
+#include "plugin_api.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace deskbridge;
+
+namespace {
+
+int failures = 0;
+
+#define CHECK(cond)                                                                                                    \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            ++failures;                                                                                                \
+            std::printf("FAILED %s:%d: %s\n", __FILE__, __LINE__, #cond);                                              \
+        }                                                                                                              \
+    } while (0)
+
+// --- the host side of the plug-in interface ---
+
+struct WineHost {
+    struct Reply {
+        bool answered = false;
+        std::optional<codec::Bytes> bytes;
+    };
+    OrvanePluginRegistrar registrar{};
+    std::map<std::string, std::pair<OrvaneMessageHandler, void *>> handlers;
+    std::vector<std::pair<void *, void (*)(void *)>> objects;
+
+    WineHost()
+    {
+        registrar.struct_size = sizeof(registrar);
+        registrar.api_version = ORVANE_PLUGIN_API_VERSION;
+        registrar.host = this;
+        registrar.set_message_handler = [](void *host, const char *channel, OrvaneMessageHandler h, void *data) {
+            auto *self = static_cast<WineHost *>(host);
+            if (h)
+                self->handlers[channel] = {h, data};
+            else
+                self->handlers.erase(channel);
+        };
+        registrar.send_reply = [](OrvanePluginReply *reply, const uint8_t *message, size_t size) {
+            auto *r = reinterpret_cast<Reply *>(reply);
+            r->answered = true;
+            if (message)
+                r->bytes = codec::Bytes(message, message + size);
+        };
+        registrar.add_plugin = [](void *host, void *object, void (*destroy)(void *)) {
+            static_cast<WineHost *>(host)->objects.push_back({object, destroy});
+        };
+    }
+    void close()
+    {
+        handlers.clear();
+        while (!objects.empty()) {
+            auto entry = objects.back();
+            objects.pop_back();
+            entry.second(entry.first);
+        }
+    }
+    Reply send(const codec::Bytes &message)
+    {
+        Reply reply;
+        auto h = handlers.find("deskbridge");
+        if (h != handlers.end())
+            h->second.first(h->second.second, message.data(), message.size(), reinterpret_cast<OrvanePluginReply *>(&reply));
+        return reply;
+    }
+    std::optional<codec::Envelope> call(const std::string &method)
+    {
+        const Reply r = send(codec::encodeMethodCall({method, codec::Value::null()}));
+        if (!r.answered || !r.bytes)
+            return std::nullopt;
+        return codec::decodeEnvelope(r.bytes->data(), r.bytes->size());
+    }
+    // The answer as a 32-bit integer; -1000 for anything else.
+    int64_t callInt(const std::string &method)
+    {
+        auto e = call(method);
+        return e && e->success && e->result.kind == codec::Value::Kind::int32 ? e->result.integer : -1000;
+    }
+};
+
+// --- the host's main window ---
+
+int closeMessages = 0;
+
+LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_CLOSE) {
+        ++closeMessages;
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, w, l);
+}
+
+HWND makeMainWindow()
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = mainWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"OrvaneRetailMainWindow";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, L"main", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+}
+
+void pumpMessages()
+{
+    for (int round = 0; round < 20; ++round) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+void testChannelThroughTheLibrary()
+{
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring dll(exe);
+    dll = dll.substr(0, dll.rfind(L'\\') + 1) + L"deskbridge.dll";
+    HMODULE library = LoadLibraryW(dll.c_str());
+    CHECK(library != nullptr);
+    if (!library)
+        return;
+    auto registerWith = reinterpret_cast<OrvanePluginRegisterFunction>(
+        reinterpret_cast<void *>(GetProcAddress(library, "DeskbridgePluginExportRegisterWithRegistrar")));
+    CHECK(registerWith != nullptr);
+    if (!registerWith)
+        return;
+
+    HWND window = makeMainWindow();
+    CHECK(window != nullptr);
+    WineHost host;
+    registerWith(&host.registrar);
+    CHECK(host.handlers.count("deskbridge") == 1);
+
+    auto version = host.call("getPlatformVersion");
+    CHECK(version && version->success && version->result.kind == codec::Value::Kind::text);
+    if (version) {
+        std::printf("getPlatformVersion: %s\n", version->result.text.c_str());
+        CHECK(version->result.text == "Windows 10+" || version->result.text == "Windows 8"
+              || version->result.text == "Windows 7");
+    }
+
+    CHECK(host.callInt("showMainWindow") == 1);
+    CHECK(IsWindowVisible(window));
+    CHECK(host.callInt("hideMainWindow") == 1);
+    CHECK(IsIconic(window));
+    CHECK(host.callInt("showFullMainWindow") == 1);
+    CHECK(IsZoomed(window));
+    CHECK(host.callInt("restoreShowMainWindow") == 1);
+    CHECK(!IsZoomed(window) && !IsIconic(window));
+
+    const int64_t mode = host.callInt("getInputMode");
+    std::printf("getInputMode: %lld\n", static_cast<long long>(mode));
+    CHECK(mode >= 0 && mode <= 2);
+    auto touch = host.call("isTouchScreenSupported");
+    CHECK(touch && touch->success && touch->result.kind == codec::Value::Kind::boolean);
+    if (touch)
+        CHECK(touch->result.boolean == ((GetSystemMetrics(SM_DIGITIZER) & NID_INTEGRATED_TOUCH) != 0));
+    for (const char *method : {"disableKeyboard", "restoreKeyboard", "hideKeyboard", "changeInputMode"})
+        CHECK(host.callInt(method) == 1);
+    pumpMessages();
+
+    // Unknown or mis-cased names: "not handled here".
+    for (const char *method : {"HideKeyboard", "nothing"}) {
+        const auto r = host.send(codec::encodeMethodCall({method, codec::Value::null()}));
+        CHECK(r.answered && !r.bytes);
+    }
+    // Bytes that are no method call: refused with an error envelope.
+    {
+        const auto r = host.send(codec::Bytes{7, 9, 'x'});
+        CHECK(r.answered && r.bytes);
+        auto e = r.bytes ? codec::decodeEnvelope(r.bytes->data(), r.bytes->size()) : std::nullopt;
+        CHECK(e && !e->success && e->code == "malformed_message");
+    }
+
+    CHECK(host.callInt("closeApp") == 1);
+    pumpMessages();
+    CHECK(closeMessages == 1);
+    CHECK(!IsWindow(window));
+
+    // No main window any more: still answered, nothing posted.
+    CHECK(host.callInt("showMainWindow") == 1);
+    CHECK(host.callInt("closeApp") == 1);
+    CHECK(host.callInt("getInputMode") == 0);
+    pumpMessages();
+    CHECK(closeMessages == 1);
+
+    host.close();
+    CHECK(host.handlers.empty());
+    FreeLibrary(library);
+}
+
+// --- the Win32 services themselves ---
+
+// The real system, with touch, slate posture and auto-invoke said to be on.
+struct TouchSlate : System {
+    System &real = System::current();
+    void *findMainWindow() override { return real.findMainWindow(); }
+    void showWindow(void *w, WindowCommand c) override { real.showWindow(w, c); }
+    void postClose(void *w) override { real.postClose(w); }
+    void sendKey(uint16_t vk, bool up) override { real.sendKey(vk, up); }
+    int digitizerMetric() override { return NID_INTEGRATED_TOUCH; }
+    int convertibleSlateModeMetric() override { return 0; }
+    std::optional<uint32_t> desktopModeAutoInvoke(long *) override { return 1u; }
+    bool hasKeyboardLayout() override { return real.hasKeyboardLayout(); }
+    std::optional<uint32_t> conversionMode(void *w) override { return real.conversionMode(w); }
+    std::optional<std::vector<ProcessEntry>> processes() override { return real.processes(); }
+    TerminateOutcome terminateIf(uint32_t id, const std::function<bool(const std::wstring &)> &allowed) override
+    {
+        return real.terminateIf(id, allowed);
+    }
+    void startHidden(const std::wstring &program) override { real.startHidden(program); }
+    std::wstring commonFilesFolder() override { return real.commonFilesFolder(); }
+    std::wstring windowsFolder() override { return real.windowsFolder(); }
+    bool versionAtLeast(int a, int b, int c) override { return real.versionAtLeast(a, b, c); }
+    void console(const std::wstring &line) override { real.console(line); }
+};
+
+std::wstring selfPath()
+{
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    return exe;
+}
+
+void makeFolders(const std::wstring &folder)
+{
+    for (size_t at = folder.find(L'\\', 3); at != std::wstring::npos; at = folder.find(L'\\', at + 1))
+        CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+}
+
+HANDLE startCopy(const std::wstring &path)
+{
+    CopyFileW(selfPath().c_str(), path.c_str(), FALSE);
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    std::wstring command = L"\"" + path + L"\"";
+    if (!CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return nullptr;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+bool running(HANDLE process) { return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
+
+int countNamed(System &system, const wchar_t *name)
+{
+    int n = 0;
+    if (auto list = system.processes())
+        for (const ProcessEntry &p : *list)
+            n += _wcsicmp(p.exeName.c_str(), name) == 0;
+    return n;
+}
+
+void testWin32Services()
+{
+    System &real = System::current();
+    CHECK(real.hasKeyboardLayout());
+    CHECK(real.versionAtLeast(6, 1, 0));
+    CHECK(!real.versionAtLeast(99, 0, 0));
+
+    const auto list = real.processes();
+    CHECK(list.has_value());
+    bool self = false;
+    if (list)
+        for (const ProcessEntry &p : *list)
+            self = self || p.id == GetCurrentProcessId();
+    CHECK(self);
+
+    // The registry value: read when it is a number, 0 when it is anything else.
+    const wchar_t key[] = L"Software\\Microsoft\\TabletTip\\1.7";
+    RegDeleteKeyW(HKEY_CURRENT_USER, key);
+    long error = 0;
+    CHECK(!real.desktopModeAutoInvoke(&error).has_value() && error != 0);
+    CHECK(!IsDesktopModeAutoInvokeEnabled(real));
+    DWORD one = 1;
+    RegSetKeyValueW(HKEY_CURRENT_USER, key, L"EnableDesktopModeAutoInvoke", REG_DWORD, &one, sizeof(one));
+    CHECK(real.desktopModeAutoInvoke(&error) == std::optional<uint32_t>(1));
+    RegSetKeyValueW(HKEY_CURRENT_USER, key, L"EnableDesktopModeAutoInvoke", REG_SZ, L"1", 4);
+    CHECK(real.desktopModeAutoInvoke(&error) == std::optional<uint32_t>(0));
+    RegDeleteKeyW(HKEY_CURRENT_USER, key);
+
+    // Touch keyboard processes: one of that name in a user folder, one in the system's folder.
+    const std::wstring common = real.commonFilesFolder();
+    CHECK(!common.empty());
+    const std::wstring ink = common + L"\\microsoft shared\\ink";
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring elsewhere = std::wstring(temp) + L"deskbridge-impostor";
+    makeFolders(ink);
+    makeFolders(elsewhere);
+    HANDLE impostor = startCopy(elsewhere + L"\\TabTip.exe");
+    CHECK(running(impostor));
+    Sleep(300);
+    HANDLE genuine = startCopy(ink + L"\\TabTip.exe");
+    CHECK(running(genuine));
+    Sleep(300);
+
+    TouchSlate touch;
+    Deskbridge(touch).DisableKeyboard();
+    CHECK(genuine && WaitForSingleObject(genuine, 5000) == WAIT_OBJECT_0);
+    CHECK(running(impostor));
+    // With only the impostor left, nothing is ended.
+    Deskbridge(touch).DisableKeyboard();
+    Sleep(300);
+    CHECK(running(impostor));
+    // Nor on a desktop (the real metrics: no touch digitiser under wine).
+    Deskbridge(real).DisableKeyboard();
+
+    // The keyboard program starts again from the system's folder, and ends as the first did.
+    Deskbridge(touch).RestoreKeyboard();
+    for (int i = 0; i < 50 && countNamed(real, L"TabTip.exe") < 2; ++i)
+        Sleep(100);
+    CHECK(countNamed(real, L"TabTip.exe") == 2);
+    Deskbridge(touch).DisableKeyboard();
+    for (int i = 0; i < 50 && countNamed(real, L"TabTip.exe") > 1; ++i)
+        Sleep(100);
+    CHECK(countNamed(real, L"TabTip.exe") == 1);
+    CHECK(running(impostor));
+
+    if (impostor) {
+        TerminateProcess(impostor, 0);
+        WaitForSingleObject(impostor, 5000);
+        CloseHandle(impostor);
+    }
+    if (genuine)
+        CloseHandle(genuine);
+    Sleep(200);
+    DeleteFileW((elsewhere + L"\\TabTip.exe").c_str());
+    DeleteFileW((ink + L"\\TabTip.exe").c_str());
+    RemoveDirectoryW(elsewhere.c_str());
+}
+
+} // namespace
+
+int main()
+{
+    // Started under the touch keyboard's name: stand in for it until ended.
+    const std::wstring self = selfPath();
+    if (_wcsicmp(self.substr(self.rfind(L'\\') + 1).c_str(), L"TabTip.exe") == 0) {
+        Sleep(60000);
+        return 0;
+    }
+    testChannelThroughTheLibrary();
+    testWin32Services();
+    std::printf(failures ? "deskbridge wine test: %d FAILED\n" : "deskbridge wine test: all passed\n", failures);
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,368 @@
+#include "../picker/picker_fixture.h"
+#include "platform/image_picker_stand_in.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/photos/i_photos.h"
+#include "api_center/api/file_api.h"
+#include "bridge/work/image_picker_work.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/i_common_text.h"
+
+#include <QDir>
+#include <atomic>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(PhotosDispatcher, AddressesAndItems)
+{
+    const QList<FileSource> items = IPhotosDispatcher::transferToPhotos({"  a.png ", "", "b.jpg"});
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0], (FileSource{"url0", "a.png", false}));
+    EXPECT_EQ(items[1], (FileSource{"url2", "b.jpg", false}));
+    EXPECT_EQ(IPhotosDispatcher::transferToUrls({{"t1", "http://x/a.png", false}, {"t2", "/tmp/b.png", true}}),
+              QStringList({"http://x/a.png"}));
+    EXPECT_TRUE(IPhotosDispatcher::isPicture("http://x/P.JPEG?x=1"));
+    EXPECT_TRUE(IPhotosDispatcher::isDocument("合同_hash_abc.pdf"));
+    EXPECT_FALSE(IPhotosDispatcher::isPicture("notes.txt"));
+}
+
+class PhotoCellTest : public PickerCloudFixture {
+protected:
+    QTemporaryDir dir;
+    QString oss;
+    std::atomic<int> signedAsked{0};
+
+    void SetUp() override
+    {
+        PickerCloudFixture::SetUp();
+        oss = QString::fromStdString(cloud.baseUrl());
+        IImage::setNetworkCacheFolder(dir.filePath("cache"));
+    }
+    void TearDown() override
+    {
+        IPhotoPicker::setOpenFilesForTest({});
+        PickerCloudFixture::TearDown();
+    }
+    QString picture(const QString &name, QColor colour, int bytes = 0)
+    {
+        const QString path = dir.filePath(name);
+        QImage img(240, 240, QImage::Format_RGB32);
+        img.fill(colour);
+        QPainter p(&img);
+        p.setBrush(Qt::white);
+        p.drawEllipse(60, 60, 120, 120);
+        p.end();
+        img.save(path);
+        if (bytes) { // a larger file for the progress to show
+            QFile f(path);
+            f.open(QIODevice::Append);
+            f.write(QByteArray(bytes, '\0'));
+        }
+        return path;
+    }
+    void signedUploads(int delayMs = 0)
+    {
+        cloud.setHandler("/v1/object/get/signedupurl", [this](const sandbox::RecordedRequest &r) {
+            const std::string suffix = r.json().value("suffix", "png");
+            const int n = ++signedAsked;
+            return sandbox::SandboxCloud::ok(Json{{"signed_up_url", toStd(oss) + "/oss/p/" + std::to_string(n) + "." + suffix + "?Signature=s"}});
+        });
+        for (int i = 1; i <= 6; ++i) {
+            sandbox::Behaviour ok;
+            ok.rawBody = "";
+            ok.delayMs = delayMs;
+            cloud.setBehaviour("/oss/p/" + std::to_string(i) + ".png", ok);
+        }
+    }
+    void choose(const QStringList &paths)
+    {
+        IPhotoPicker::setOpenFilesForTest([paths](const QString &) { return paths; });
+    }
+
+    QList<QPair<QList<FileSource>, PhotoOperation>> changes;
+    QList<std::tuple<int, int, bool>> uploads;
+    IPhotosCellArgs editorArgs(QList<FileSource> sources = {})
+    {
+        return {.sources = sources,
+                .maxCount = 5,
+                .itemSize = QSizeF(68, 68),
+                .canDelete = true,
+                .canAdd = true,
+                .canSort = true,
+                .showUploading = true,
+                .onChanged = [this](const QList<FileSource> &l, PhotoOperation op) { changes.append({l, op}); },
+                .onUploaded = [this](int c, int p, bool u) { uploads.append({c, p, u}); }};
+    }
+};
+
+TEST_F(PhotoCellTest, AddUploadsWithProgressAndKeepsTheAddress)
+{
+    signedUploads(300);
+    IPhotosCell cell(editorArgs(), main->topRoute()->widget());
+    cell.resize(400, 120);
+    cell.show();
+    choose({picture("a.png", Qt::darkCyan, 900 * 1024)});
+    cell._pickerFiles();
+    ASSERT_EQ(cell.photos().size(), 1);
+    const QString tag = cell.photos()[0].tag;
+    EXPECT_EQ(tag.size(), 32);
+    EXPECT_TRUE(cell.photos()[0].isLocalFile);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0].second, PhotoOperation::add);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cell.uploadProgress(tag) >= 1.0; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !cell.photos()[0].isLocalFile; }));
+    EXPECT_EQ(cell.photos()[0].src, oss + "/oss/p/1.png");
+    EXPECT_EQ(cell.photos()[0].tag, tag);
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads[0], std::make_tuple(1, 1, false));
+    EXPECT_EQ(IPhotosDispatcher::transferToUrls(changes.last().first), QStringList({oss + "/oss/p/1.png"}));
+    const auto ask = cloud.lastRequest("/v1/object/get/signedupurl");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->json()["type"], FileApi::photoType(WherePhoto::product));
+}
+
+TEST_F(PhotoCellTest, PictureDeletedWhileUploadingStaysDeleted)
+{
+    signedUploads(400);
+    IPhotosCell cell(editorArgs(), main->topRoute()->widget());
+    choose({picture("a.png", Qt::red), picture("b.png", Qt::blue)});
+    cell._pickerFiles();
+    ASSERT_EQ(cell.photos().size(), 2);
+    const QString kept = cell.photos()[1].tag;
+    cell._deletePhotos(0);
+    ASSERT_EQ(cell.photos().size(), 1);
+    EXPECT_EQ(changes.last().second, PhotoOperation::delete_);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/oss/p/2.png") == 1; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !cell.photos()[0].isLocalFile; }));
+    testkit::spin(600); // the deleted picture's answer arrives too
+    ASSERT_EQ(cell.photos().size(), 1);
+    EXPECT_EQ(cell.photos()[0].tag, kept);
+    EXPECT_EQ(uploads.size(), 1u);
+}
+
+TEST_F(PhotoCellTest, CellClosedWhileUploadingHearsNothingAndLowersTheVeil)
+{
+    signedUploads(400);
+    for (const char *path : {"/oss/p/1.pdf", "/oss/p/2.pdf"}) {
+        sandbox::Behaviour slow;
+        slow.rawBody = "";
+        slow.delayMs = 400;
+        cloud.setBehaviour(path, slow);
+    }
+    const QString doc = dir.filePath("清单.pdf");
+    {
+        QFile f(doc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64 * 1024, 'x'));
+    }
+    auto *cell = new IPhotosCell(editorArgs(), main->topRoute()->widget());
+    choose({picture("a.png", Qt::red, 300 * 1024), doc});
+    cell->_pickerFiles();
+    ASSERT_EQ(cell->photos().size(), 1);
+    EXPECT_EQ(toastText(), "正在加载"); // the document's veil
+    ASSERT_TRUE(testkit::waitUntil([&] { return signedAsked == 2; }));
+    const qsizetype reported = changes.size();
+    delete cell;
+    EXPECT_FALSE(LoadingManager::currentBox());
+    testkit::spin(900); // both answers arrive after the cell has gone
+    EXPECT_EQ(changes.size(), reported);
+    EXPECT_TRUE(uploads.isEmpty());
+    EXPECT_FALSE(LoadingManager::currentBox());
+}
+
+TEST_F(PhotoCellTest, CountTypeAndDuplicateRefusals)
+{
+    signedUploads();
+    QList<FileSource> four = IPhotosDispatcher::transferToPhotos({"http://x/1.png", "http://x/2.png", "http://x/3.png",
+                                                                   "http://x/4.png", "http://x/readme.txt", "http://x/nosuffix"});
+    IPhotosCell cell(editorArgs(four), main->topRoute()->widget());
+    EXPECT_EQ(cell.photos().size(), 4); // the text file and the name without suffix are not shown
+    EXPECT_EQ(cell.remaining(), 1);
+    choose({picture("a.png", Qt::red), picture("b.png", Qt::blue)});
+    cell._pickerFiles();
+    EXPECT_EQ(toastText(), "最多支持5个文件");
+    EXPECT_EQ(cell.photos().size(), 4);
+    choose({picture("c.png", Qt::green)});
+    cell._pickerFiles();
+    EXPECT_EQ(cell.photos().size(), 5);
+    EXPECT_FALSE(cell.showsAddTile());
+
+    // A document already in the cell stops the picking there.
+    IPhotosCell docs(editorArgs({{"d0", "http://x/合同_hash_0123abcd.pdf", false}}), main->topRoute()->widget());
+    EXPECT_EQ(docs.files().size(), 1);
+    const QString again = dir.filePath("合同.pdf");
+    QFile(again).open(QIODevice::WriteOnly);
+    choose({again, picture("d.png", Qt::gray)});
+    docs._pickerFiles();
+    EXPECT_EQ(toastText(), "文件已存在");
+    EXPECT_TRUE(docs.photos().isEmpty());
+    // Pictures first, then documents, in every report.
+    docs._deleteFiles(0);
+    EXPECT_TRUE(docs.files().isEmpty());
+}
+
+TEST_F(PhotoCellTest, FailedUploadNamesThePositionAndKeepsTheLocalPicture)
+{
+    cloud.setEnvelope("/v1/object/get/signedupurl", Json{{"code", "A5600"}, {"msg", "图片不合规"}, {"data", nullptr}});
+    IPhotosCell cell(editorArgs(), main->topRoute()->widget());
+    choose({picture("a.png", Qt::red)});
+    cell._pickerFiles();
+    ASSERT_TRUE(testkit::waitUntil([&] { return toastText().startsWith("第1张上传失败"); }));
+    EXPECT_EQ(toastText(), "第1张上传失败图片不合规");
+    ASSERT_EQ(cell.photos().size(), 1);
+    EXPECT_TRUE(cell.photos()[0].isLocalFile);
+    EXPECT_TRUE(IPhotosDispatcher::transferToUrls(cell.allItems()).isEmpty());
+}
+
+TEST_F(PhotoCellTest, ReorderByLongPressAndDrag)
+{
+    QList<FileSource> three = IPhotosDispatcher::transferToPhotos({"http://x/1.png", "http://x/2.png", "http://x/3.png"});
+    IPhotosCell cell(editorArgs(three), main->topRoute()->widget());
+    cell.resize(400, 120);
+    cell.show();
+    const QPoint from = cell.tileRect(0).center().toPoint();
+    const QPoint to = cell.tileRect(2).center().toPoint();
+    QTest::mousePress(&cell, Qt::LeftButton, {}, from);
+    testkit::spin(IPhotosCell::kLongPressMs + 80);
+    QTest::mouseMove(&cell, to);
+    QTest::mouseRelease(&cell, Qt::LeftButton, {}, to);
+    ASSERT_FALSE(changes.isEmpty());
+    EXPECT_EQ(changes.last().second, PhotoOperation::sort);
+    EXPECT_EQ(IPhotosDispatcher::transferToUrls(cell.photos()),
+              QStringList({"http://x/2.png", "http://x/3.png", "http://x/1.png"}));
+}
+
+TEST_F(PhotoCellTest, ConfirmedDeleteAsksFirst)
+{
+    IPhotosCell cell({.sources = IPhotosDispatcher::transferToPhotos({"http://x/1.png"}),
+                      .canDelete = true,
+                      .confirmDelete = true},
+                     main->topRoute()->widget());
+    cell._deletePhotos(0);
+    settle();
+    EXPECT_EQ(cell.photos().size(), 1);
+    auto *alert = main->topRoute()->widget()->findChild<ICommonAlertView *>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->titleView()->plainText(), "温馨提示");
+    tap(alert->rightButton());
+    settle();
+    EXPECT_TRUE(cell.photos().isEmpty());
+}
+
+TEST_F(PhotoCellTest, MultiFilePickKeepsTenMebibytesAndRefusesMore)
+{
+    const QString exact = dir.filePath("ten.pdf"), over = dir.filePath("over.pdf"), txt = dir.filePath("a.txt");
+    for (auto [path, size] : {std::pair{exact, 10 * 1024 * 1024}, std::pair{over, 10 * 1024 * 1024 + 1}, std::pair{txt, 3}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.resize(size);
+    }
+    QStringList got;
+    choose({exact, txt});
+    IPhotoPicker::pickerMultiFiles([&](const QStringList &l) { got = l; });
+    EXPECT_EQ(got, QStringList({exact}));
+    EXPECT_EQ(toastText(), "上传失败，仅支持Word、Excel、PDF、JPG、PNG、GIF格式");
+    choose({over});
+    IPhotoPicker::pickerMultiFiles([&](const QStringList &l) { got = l; });
+    EXPECT_TRUE(got.isEmpty());
+    EXPECT_EQ(toastText(), "最多支持10MB的文件");
+}
+
+TEST_F(PhotoCellTest, LibraryPickAnswersThroughTheStandIn)
+{
+    ImagePickerStandIn::install();
+    const QString path = picture("lib.png", Qt::yellow);
+    ImagePickerStandIn::setChooseFilesForTest([path](const QString &) { return QStringList{path}; });
+    std::optional<std::optional<QString>> got;
+    IPhotoPicker::picker(PickerType::photo, [&](std::optional<QString> f) { got = f; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(**got, path);
+    got.reset();
+    IPhotoPicker::picker(PickerType::camera, [&](std::optional<QString> f) { got = f; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
+    EXPECT_FALSE(got->has_value());
+    EXPECT_EQ(toastText(), "拍照异常，错误信息为:没有可用的摄像头");
+    ImagePickerStandIn::setChooseFilesForTest({});
+    ChannelHost::instance().nativeSide().setMessageHandler(ImagePickerWork::channelName, {});
+}
+
+TEST_F(PhotoCellTest, BrowserPagesZoomAndShowsLocalFiles)
+{
+    const QString local = picture("local.png", Qt::magenta);
+    IBrowserPhotosPage page({"", local, "icon_place_holder", local}, 2);
+    page.resize(800, 600);
+    EXPECT_EQ(page.pages().size(), 3);
+    EXPECT_EQ(page.currentIndex(), 2);
+    page.goToPage(1);
+    EXPECT_EQ(page.currentIndex(), 1);
+    page.goToPage(0);
+    EXPECT_TRUE(page.isLoaded(0)); // a local path is loaded as a file
+    EXPECT_EQ(IBrowserPhotosPage::loadLocalOrPackaged(local).size(), QSize(240, 240));
+    page.goToPage(-3);
+    EXPECT_EQ(page.currentIndex(), 0); // stops at the end
+    EXPECT_NEAR(page.minScale(), 0.9 * 600.0 / 240.0, 1e-9);
+    page.zoomBy(0.5);
+    EXPECT_NEAR(page.scale(), page.minScale(), 1e-9); // not below the fitting scale
+    page.zoomBy(3);
+    EXPECT_GT(page.scale(), page.minScale() * 2.9);
+
+    IBrowserPhotosCell empty({""});
+    EXPECT_FALSE(empty.tap());
+    IBrowserPhotosCell one({local});
+    EXPECT_TRUE(one.tap());
+    settle();
+    EXPECT_EQ(main->depth(), 2);
+    auto *opened = main->topRoute()->widget()->findChild<IBrowserPhotosPage *>();
+    ASSERT_TRUE(opened);
+    QTest::mouseClick(opened, Qt::LeftButton, {}, opened->rect().center());
+    settle();
+    EXPECT_EQ(main->depth(), 1); // a tap closes it
+}
+
+TEST_F(PhotoCellTest, PictureOfThePhotoCell)
+{
+    // Two pictures uploaded (the cloud serves them back), the third still uploading.
+    signedUploads();
+    const QStringList picked = {picture("1.png", QColor(0xF95C51)), picture("2.png", QColor(0x498EF4)),
+                                picture("3.png", QColor(0x77DA63))};
+    for (int i = 0; i < picked.size(); ++i) {
+        QFile f(picked[i]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sandbox::Behaviour served;
+        served.rawBody = f.readAll().toStdString();
+        served.contentType = "image/png";
+        served.delayMs = i == 2 ? 3000 : 0;
+        cloud.setBehaviour("/oss/p/" + std::to_string(i + 1) + ".png", served);
+    }
+    QWidget *page = main->topRoute()->widget();
+    IPhotosCell cell(editorArgs(), page);
+    cell.setGeometry(40, 40, 520, 120);
+    cell.show();
+    for (int i = 0; i < picked.size(); ++i) {
+        choose({picked[i]});
+        cell._pickerFiles();
+        if (i < 2)
+            ASSERT_TRUE(testkit::waitUntil([&] { return !cell.photos()[i].isLocalFile; }));
+    }
+    IPhotosCell vice({.scrollDirection = Qt::Horizontal,
+                      .wherePhoto = WherePhoto::viceSetting,
+                      .sources = {{"v1", picture("v1.png", QColor(0xF3C125)), true}},
+                      .maxCount = 10,
+                      .itemSize = QSizeF(120, 90),
+                      .canDelete = true,
+                      .canAdd = true,
+                      .showUploading = false},
+                     page);
+    vice.setGeometry(40, 200, 520, 140);
+    vice.show();
+    testkit::spin(200);
+    const QString out = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(out);
+    EXPECT_TRUE(window->grab(QRect(0, 0, 600, 380)).toImage().save(out + "/photo_cell.png"));
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "picker_fixture.h"
+#include "common/utils/i_pinyin.h"
+#include "ui/component/picker/address/custom_address_dialog.h"
+#include "ui/component/picker/address/index_code_list.h"
+#include "ui/component/picker/pickers.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+
+#include <QDir>
+
+namespace {
+
+struct AddressTableCounts {
+    int parents = 0, cityLevel = 0, districtLevel = 0, cityParents = 0;
+};
+
+AddressTableCounts addressCounts(const Json &t)
+{
+    AddressTableCounts c;
+    c.parents = int(t.size());
+    for (auto p = t["86"].begin(); p != t["86"].end(); ++p)
+        for (auto city = t[p.key()].begin(); city != t[p.key()].end(); ++city) {
+            ++c.cityLevel;
+            if (t.contains(city.key())) {
+                ++c.cityParents;
+                c.districtLevel += int(t[city.key()].size());
+            }
+        }
+    return c;
+}
+
+TEST(AddressTable, BuiltInTableHasTheCountsAndTellingRows)
+{
+    const Json &t = Address::builtInArea();
+    const AddressTableCounts c = addressCounts(t);
+    EXPECT_EQ(c.parents, 391);
+    EXPECT_EQ(t["86"].size(), 34u);
+    EXPECT_EQ(c.cityLevel, 356);
+    EXPECT_EQ(c.cityParents, 356);
+    EXPECT_EQ(c.districtLevel, 3150);
+    EXPECT_EQ(t["110000"], Json({{"110100", "市辖区"}}));
+    EXPECT_EQ(t["110100"].size(), 16u);
+    EXPECT_EQ(t["500000"], Json({{"500100", "市辖区"}, {"500200", "县"}}));
+    EXPECT_EQ(t["419000"], Json({{"419001", "济源市"}}));
+    EXPECT_EQ(t["620200"], Json({{"620201", "市辖区"}}));
+    EXPECT_EQ(t["370100"]["370116"], "莱芜区");
+    EXPECT_EQ(t["370100"]["370171"], "济南高新技术产业开发区");
+    EXPECT_EQ(t["341800"]["341882"], "广德市");
+    EXPECT_EQ(t["441900"].size(), 35u);
+    EXPECT_EQ(t["441900"]["441900003"], "东城街道");
+    EXPECT_EQ(t["442000"].size(), 24u);
+    EXPECT_EQ(t["460400"].size(), 18u);
+    EXPECT_EQ(t["460300"].size(), 3u);
+    EXPECT_EQ(t["710200"]["710203"], "芩雅区");
+    EXPECT_EQ(t["810300"]["810011"], "屯門区");
+    EXPECT_EQ(t["820300"], Json({{"820007", "圣方济各堂区"}}));
+    int zones = 0;
+    for (auto p = t.begin(); p != t.end(); ++p)
+        if (p.key() != "86" && p.key().size() == 6 && p.key().substr(2) != "0000")
+            for (auto d = p->begin(); d != p->end(); ++d)
+                zones += (d.key().size() == 6 && d.key()[4] == '7') ? 1 : 0;
+    EXPECT_EQ(zones, 142);
+    // Ascending codes at every level.
+    for (auto p = t.begin(); p != t.end(); ++p) {
+        std::string prev;
+        for (auto d = p->begin(); d != p->end(); ++d) {
+            EXPECT_TRUE(prev.empty() || prev.size() < d.key().size() || prev < d.key()) << p.key() << " " << d.key();
+            prev = d.key();
+        }
+    }
+}
+
+TEST(AddressTable, CodesAndNamesConvertBothWays)
+{
+    Address::resetForTest();
+    AddressPickerDispatcher d;
+    AddressInfo byCode{{"", "110000"}, {"", "110100"}, {"", "110101"}};
+    d.decodeCityCode(AreaTransferWay::codeToName, Address::builtInArea(), byCode);
+    EXPECT_EQ(byCode.province.name, "北京市");
+    EXPECT_EQ(byCode.city.name, "市辖区");
+    EXPECT_EQ(byCode.region.name, "东城区");
+    AddressInfo byName{{"北京市", ""}, {"市辖区", ""}, {"东城区", ""}};
+    d.decodeCityCode(AreaTransferWay::nameToCode, Address::builtInArea(), byName);
+    EXPECT_EQ(byName.province.code, "110000");
+    EXPECT_EQ(byName.city.code, "110100");
+    EXPECT_EQ(byName.region.code, "110101");
+
+    AddressInfo lostCity{{"", "440000"}, {"", "449999"}, {"", "440303"}};
+    d.decodeCityCode(AreaTransferWay::codeToName, Address::builtInArea(), lostCity);
+    EXPECT_EQ(lostCity.province.name, "广东省");
+    EXPECT_EQ(lostCity.city.name, "");
+    EXPECT_EQ(lostCity.region.name, ""); // not looked at below a missing level
+
+    // A province China lacks goes to the overseas table; a table without "86" converts nothing.
+    Address::initOverseasArea(Json{{"0", {{"1001", "日本"}}}, {"1001", {{"100101", "东京"}}}});
+    AddressInfo abroad{{"", "1001"}, {"", "100101"}, {"", ""}};
+    d.decodeCityCode(AreaTransferWay::codeToName, Address::builtInArea(), abroad);
+    EXPECT_EQ(abroad.province.name, "日本");
+    EXPECT_EQ(abroad.city.name, "东京");
+    AddressInfo none{{"", "1001"}, {"", ""}, {"", ""}};
+    d.decodeCityCode(AreaTransferWay::codeToName, Json{{"110000", {{"110100", "市辖区"}}}}, none);
+    EXPECT_EQ(none.province.name, "");
+    Address::resetForTest();
+}
+
+TEST(AddressTable, LookupsAndRows)
+{
+    Address::resetForTest();
+    Address::initArea(Json::object());
+    EXPECT_EQ(Address::provinces.size(), 34);
+    EXPECT_EQ(Address::provinces.first(), "北京市");
+    const Json cities = Address::getCities("广东省");
+    EXPECT_EQ(cities[0], Json({{"name", "广州市"}, {"cityCode", "440100"}}));
+    EXPECT_EQ(Address::getTowns("  "), QStringList{QString()});
+    EXPECT_EQ(Address::getTowns("999999"), QStringList{QString()});
+    EXPECT_EQ(Address::getOverseasTowns(""), QStringList{QString()});
+    EXPECT_TRUE(Address::getOverseasTowns("1").isEmpty());
+
+    const QList<CCode> rows =
+        Address::getCodeList(Json::array({"成都市", {{"name", "北京市"}, {"cityCode", "110000"}}, "", "Ω区", "安徽省",
+                                          {{"name", "澳门"}, {"code", "820000"}}}));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0].tag, "A");
+    EXPECT_TRUE(rows[0].opensSection);
+    EXPECT_EQ(rows[1].tag, "A");
+    EXPECT_FALSE(rows[1].opensSection);
+    EXPECT_EQ(rows[2].name, "北京市");
+    EXPECT_EQ(rows[2].code, "110000");
+    EXPECT_EQ(rows[3].tag, "C");
+    EXPECT_EQ(rows.last().tag, "#"); // after every letter
+    EXPECT_EQ(IPinyin::indexLetter("成都市"), "C");
+    Address::resetForTest();
+}
+
+class AddressDialog : public PickerCloudFixture {
+protected:
+    CustomAddressDialog *openDialog(CustomAddressDialogArgs args)
+    {
+        auto *dialog = new CustomAddressDialog(std::move(args));
+        iShowCommonAlert(dialog, {.isGoldenScreen = true});
+        settle();
+        layout();
+        return dialog;
+    }
+    void TearDown() override
+    {
+        Address::resetForTest();
+        PickerCloudFixture::TearDown();
+    }
+    QStringList answer;
+    int answers = 0;
+    AddressConfirm record()
+    {
+        return [this](const QString &p, const QString &c, const QString &t) {
+            answer = {p, c, t};
+            ++answers;
+        };
+    }
+};
+
+TEST_F(AddressDialog, PreselectsNamesAndAnswersLevelByLevel)
+{
+    CustomAddressDialog *d = openDialog({.initProvince = "北京市", .initCity = "市辖区", .initTown = "东城区",
+                                         .areaType = AreaType::china, .onConfirm = record()});
+    EXPECT_EQ(d->areaTabs(), QStringList({"中国"}));
+    EXPECT_EQ(d->levelTabs(), QStringList({"北京市", "市辖区", "东城区"}));
+    EXPECT_EQ(d->currentLevel(), 2);
+    EXPECT_EQ(d->currentPage(), 2);
+    // Back to the provinces; another province resets the labels.
+    d->tapLevelTab(0);
+    const QList<CCode> &provinces = d->rowsOf(0);
+    int gd = -1;
+    for (int i = 0; i < provinces.size(); ++i)
+        gd = provinces[i].name == "广东省" ? i : gd;
+    ASSERT_GE(gd, 0);
+    d->getListItem(0, gd);
+    EXPECT_EQ(d->levelTabs(), QStringList({"广东省", "请选择"}));
+    EXPECT_EQ(d->currentPage(), 1);
+    int dg = -1;
+    for (int i = 0; i < d->rowsOf(1).size(); ++i)
+        dg = d->rowsOf(1)[i].name == "东莞市" ? i : dg;
+    ASSERT_GE(dg, 0);
+    d->getListItem(1, dg);
+    EXPECT_EQ(d->levelTabs(), QStringList({"广东省", "东莞市", "请选择"}));
+    EXPECT_EQ(d->rowsOf(2).size(), 35); // its towns and streets
+    d->getListItem(2, 0);
+    settle();
+    ASSERT_EQ(answers, 1);
+    EXPECT_EQ(answer[0], "广东省");
+    EXPECT_EQ(answer[1], "东莞市");
+    EXPECT_FALSE(answer[2].isEmpty());
+    EXPECT_FALSE(answer[2].contains("441900")); // names, not codes
+}
+
+TEST_F(AddressDialog, ShortTablesAnswerEarlyAndTheCloseButtonGivesNoAnswer)
+{
+    const Json table{{"86", {{"100000", "甲省"}, {"200000", "乙省"}}}, {"200000", {{"200100", "乙市"}}}};
+    CustomAddressDialog *d = openDialog({.areaTable = table, .areaType = AreaType::all, .onConfirm = record()});
+    EXPECT_EQ(d->areaTabs(), QStringList({"中国"})); // no overseas rows
+    d->getListItem(0, 0); // 甲省: no cities
+    settle();
+    EXPECT_EQ(answer, QStringList({"甲省", "", ""}));
+    d = openDialog({.areaTable = table, .onConfirm = record()});
+    d->getListItem(0, 1);
+    d->getListItem(1, 0); // 乙市: no districts
+    settle();
+    EXPECT_EQ(answer, QStringList({"乙省", "乙市", ""}));
+    EXPECT_EQ(answers, 2);
+    d = openDialog({.areaTable = table, .onConfirm = record()});
+    d->closeWithoutAnswer();
+    settle();
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(main->depth(), 1);
+}
+
+TEST_F(AddressDialog, OverseasProvinceOpensOnTheOverseasTab)
+{
+    Address::initOverseasArea(Json{{"0", {{"1001", "日本"}}}, {"1001", {{"100101", "东京"}}}});
+    CustomAddressDialog *d = openDialog({.initProvince = "日本", .areaType = AreaType::all, .onConfirm = record()});
+    EXPECT_EQ(d->areaTabs(), QStringList({"中国", "海外"}));
+    EXPECT_FALSE(d->isChinaArea());
+    EXPECT_EQ(d->levelTabs(), QStringList({"日本", "请选择"}));
+    d->tapAreaTab(0);
+    EXPECT_EQ(d->levelTabs(), QStringList({"请选择"}));
+    const Json noRoot{{"110000", {{"110100", "市辖区"}}}};
+    CustomAddressDialog *waiting = openDialog({.areaTable = noRoot, .onConfirm = record()});
+    EXPECT_TRUE(waiting->showsIndicator());
+}
+
+TEST_F(AddressDialog, PickerWaitsForTheTableThenOpensTheDialog)
+{
+    cloud.setDelay("/v1/system/area/query/area", 200);
+    QStringList got;
+    IAddressPicker().showAddressPicker({"北京市", "北京市", ""},
+                                       [&](const QString &p, const QString &c, const QString &t) { got = {p, c, t}; },
+                                       window.get());
+    ASSERT_TRUE(LoadingManager::currentBox());
+    EXPECT_EQ(LoadingManager::currentBox()->text, "正在加载");
+    ASSERT_TRUE(testkit::waitUntil([&] { return main->depth() == 2; }));
+    EXPECT_FALSE(LoadingManager::currentBox());
+    auto *d = main->topRoute()->widget()->findChild<CustomAddressDialog *>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->levelTabs(), QStringList({"北京市", "北京市", "请选择"})); // the sandbox's own table
+    d->getListItem(2, 0);
+    settle();
+    EXPECT_EQ(got[0], "北京市");
+    EXPECT_EQ(got.size(), 3);
+}
+
+TEST_F(AddressDialog, PickerWhoseCallerWentFirstOpensNothing)
+{
+    cloud.setDelay("/v1/system/area/query/area", 300);
+    auto *caller = new QWidget(main->topRoute()->widget());
+    bool chose = false;
+    IAddressPicker().showAddressPicker({"", "", ""}, [&](const QString &, const QString &, const QString &) { chose = true; },
+                                       caller);
+    ASSERT_TRUE(LoadingManager::currentBox());
+    delete caller;
+    EXPECT_FALSE(LoadingManager::currentBox());
+    testkit::spin(700);
+    EXPECT_EQ(main->depth(), 1);
+    EXPECT_FALSE(chose);
+
+    std::optional<AddressInfo> got;
+    auto *converter = new QObject;
+    AddressPickerDispatcher().findProvinceCityRegionCode(converter, "440300", "440000", "440305",
+                                                         AreaTransferWay::codeToName, [&](const AddressInfo &i) { got = i; });
+    delete converter;
+    testkit::spin(700);
+    EXPECT_FALSE(got.has_value());
+}
+
+TEST_F(AddressDialog, ConverterAsksTheCloudAndShowsItsFailure)
+{
+    std::optional<AddressInfo> got;
+    AddressPickerDispatcher().findProvinceCityRegionCode(window.get(), "440300", "440000", "440305", AreaTransferWay::codeToName,
+                                                         [&](const AddressInfo &i) { got = i; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(got->province.name, "广东省");
+    EXPECT_EQ(got->city.name, "深圳市");
+    EXPECT_EQ(got->region.name, "南山区");
+
+    OtherStorage::saveAreaApiDate(QString());
+    cloud.setEnvelope("/v1/system/area/query/area", Json{{"code", "A0400"}, {"msg", "服务繁忙"}, {"data", nullptr}});
+    got.reset();
+    AddressPickerDispatcher().findProvinceCityRegionCode(window.get(), "", "广东省", "", AreaTransferWay::nameToCode,
+                                                         [&](const AddressInfo &i) { got = i; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == "服务繁忙"; }));
+    EXPECT_FALSE(got.has_value());
+}
+
+TEST_F(AddressDialog, PictureOfTheAddressPickerWithItsLetterBar)
+{
+    CustomAddressDialog *d = openDialog({.initProvince = "广东省", .areaType = AreaType::china, .onConfirm = record()});
+    EXPECT_GE(d->list(1)->letters().size(), 5);
+    testkit::spin(300);
+    layout();
+    const QImage shot = window->grab().toImage();
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/address_picker.png"));
+}
+
+} // namespace

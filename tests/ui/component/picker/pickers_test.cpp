@@ -1,0 +1,195 @@
+#include "picker_fixture.h"
+#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/picker/date_sheet_picker.h"
+#include "ui/component/picker/i_custom_date_view.h"
+#include "ui/component/button/i_custom_button.h"
+
+#include <QDir>
+
+namespace {
+
+class PickerSheet : public DialogFixture {
+protected:
+    DatePickerSheet *sheet() const
+    {
+        Route *top = main->topRoute();
+        return top && top->widget() ? top->widget()->findChild<DatePickerSheet *>() : nullptr;
+    }
+    QString shownToast() const
+    {
+        const auto &box = LoadingManager::currentBox();
+        return box ? box->text : QString();
+    }
+    void TearDown() override
+    {
+        LoadingManager::dismiss();
+        DialogFixture::TearDown();
+    }
+};
+
+TEST(DateRangeCheck, OrderOneYearAndMinimum)
+{
+    const PDuration min(1900, 1, 1);
+    struct Row {
+        PDuration start, end;
+        DateMode mode;
+        int limit;
+        const char *refusal;
+    };
+    const Row rows[] = {
+        {PDuration(2024, 5, 10), PDuration(2024, 5, 1), DateMode::YMD, 0, "开始时间不能大于结束时间"},
+        {PDuration(2024, 5, 10), PDuration(2024, 5, 10), DateMode::YMD, 0, ""},
+        {PDuration(2023, 1, 1), PDuration(2024, 1, 1), DateMode::YMD, 365, ""},        // 365 days pass
+        {PDuration(2024, 1, 1), PDuration(2025, 1, 1), DateMode::YMD, 365, "暂不支持查询一年以上的时间范围"}, // 366
+        {PDuration(2024, 1, 1), PDuration(2025, 1, 1), DateMode::YMD, 0, ""},
+        {PDuration(2024, 1, 1), PDuration(2025, 1, 1), DateMode::YMD, 7, "暂不支持查询一年以上的时间范围"},
+        {PDuration(0, 0, 0, 22, 0), PDuration(0, 0, 0, 6, 0), DateMode::HM, 365, ""}, // time ranges may wrap
+    };
+    for (const Row &r : rows) {
+        const DateRangeCheck c = DatePickerSheet::checkRange(r.start, r.end, r.mode, false, 0, r.limit, min);
+        EXPECT_EQ(c.refusal, QString::fromUtf8(r.refusal)) << r.start.toString().toStdString();
+    }
+    EXPECT_EQ(DatePickerSheet::checkRange(PDuration(0, 0, 0, 22, 0), PDuration(0, 0, 0, 6, 0), DateMode::HM, false, 0,
+                                          0, min).mode, DateMode::HM);
+    EXPECT_EQ(DatePickerSheet::checkRange(PDuration(2024, 3, 1), PDuration(2024, 4, 1), DateMode::YMD, true, 1, 365, min)
+                  .mode, DateMode::YM);
+    EXPECT_EQ(DatePickerSheet::checkRange(PDuration(2024, 3, 1), PDuration(2024, 4, 1), DateMode::YM, true, 0, 365, min)
+                  .mode, DateMode::YMD);
+    const DateRangeCheck early = DatePickerSheet::checkRange(PDuration(2020, 1, 1), PDuration(2024, 4, 1), DateMode::YMD,
+                                                             false, 0, 0, PDuration(2023, 6, 1));
+    EXPECT_EQ(early.start, PDuration(2023, 6, 1));
+}
+
+TEST_F(PickerSheet, RangeSheetRefusesAReversedRangeAndStaysOpen)
+{
+    QString begin, end;
+    TimeType type = TimeType::week;
+    int answers = 0;
+    ASSERT_TRUE(DateSheetPicker().showRange(window.get(), "2024-05-10", "2024-05-01",
+                                            [&](const QString &b, const QString &e, TimeType t) {
+                                                begin = b, end = e, type = t, ++answers;
+                                            }));
+    settle();
+    ASSERT_TRUE(sheet());
+    EXPECT_EQ(sheet()->height(), 48 + 220);
+    sheet()->confirm();
+    EXPECT_EQ(shownToast(), "开始时间不能大于结束时间");
+    EXPECT_EQ(answers, 0);
+    ASSERT_TRUE(sheet());
+    // The end turned to the 10th: equal dates pass and the sheet closes.
+    sheet()->endView()->wheel(DatePickerType::Day)->scrollBy(9);
+    sheet()->confirm();
+    settle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(begin, "20240510");
+    EXPECT_EQ(end, "20240510");
+    EXPECT_EQ(type, TimeType::day);
+    EXPECT_FALSE(sheet());
+}
+
+TEST_F(PickerSheet, ByMonthRangeHandsBackWholeMonths)
+{
+    QString begin, end;
+    TimeType type = TimeType::day;
+    ASSERT_TRUE(DateSheetPicker().showRange(window.get(), "2024-03-05", "2024-05-09",
+                                            [&](const QString &b, const QString &e, TimeType t) { begin = b, end = e, type = t; },
+                                            DateMode::YMD, true));
+    settle();
+    ASSERT_TRUE(sheet());
+    ASSERT_TRUE(sheet()->switchBar());
+    EXPECT_EQ(sheet()->height(), 48 + 220 + 44);
+    sheet()->switchTo(1); // "按月"
+    EXPECT_EQ(sheet()->startView()->wheel(DatePickerType::Day), nullptr); // the day wheel is hidden
+    sheet()->confirm();
+    settle();
+    EXPECT_EQ(begin, "20240301");
+    EXPECT_EQ(end, "20240531");
+    EXPECT_EQ(type, TimeType::month);
+}
+
+TEST_F(PickerSheet, TimeRangeReadsAndWritesClockTimes)
+{
+    QString begin, end;
+    ASSERT_TRUE(DateSheetPicker().showRange(window.get(), "09:30", "18:00",
+                                            [&](const QString &b, const QString &e, TimeType) { begin = b, end = e; },
+                                            DateMode::HM));
+    settle();
+    ASSERT_TRUE(sheet());
+    EXPECT_EQ(sheet()->selectData().hour, 9);
+    EXPECT_EQ(sheet()->selectData().minute, 30);
+    EXPECT_EQ(sheet()->endData().hour, 18);
+    sheet()->confirm();
+    settle();
+    EXPECT_EQ(begin, "09:30:00");
+    EXPECT_EQ(end, "18:00:00");
+}
+
+TEST_F(PickerSheet, SingleSheetStartsOnTheGivenDayAndCancelCallsNothing)
+{
+    QStringList got;
+    int calls = 0;
+    DateSheetPicker picker;
+    EXPECT_EQ(picker.show(std::nullopt, [&](const QString &, const QString &, const QString &) { ++calls; }, "2024-2"),
+              nullptr);
+    ASSERT_TRUE(picker.show(std::nullopt, [&](const QString &y, const QString &m, const QString &d) {
+        got = {y, m, d};
+        ++calls;
+    }, "2024-02-29"));
+    settle();
+    ASSERT_TRUE(sheet());
+    EXPECT_EQ(sheet()->selectData(), PDuration(2024, 2, 29));
+    sheet()->cancel();
+    settle();
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(picker.show(std::nullopt, [&](const QString &y, const QString &m, const QString &d) {
+        got = {y, m, d};
+        ++calls;
+    }, "2024-02-29"));
+    settle();
+    sheet()->confirm();
+    settle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, QStringList({"2024", "02", "29"}));
+    // An empty text starts on the program's today.
+    ASSERT_TRUE(picker.show(std::nullopt, nullptr, QString()));
+    settle();
+    const QDate today = IDateTime::currentDateTime().date();
+    EXPECT_EQ(sheet()->selectData().year, today.year());
+    EXPECT_EQ(sheet()->selectData().day, today.day());
+}
+
+TEST_F(PickerSheet, RangeStartBeforeTheMinimumBecomesTheMinimum)
+{
+    PDuration start;
+    ShowDatePickerArgs args;
+    args.minDate = PDuration(2024, 1, 10);
+    args.mode = DateMode::YMD;
+    args.pickerStyle.isTimeRange = true;
+    args.customDate = std::make_pair(PDuration(2024, 1, 10), PDuration(2024, 3, 1));
+    args.onCustomConfirm = [&](const PDuration &s, const PDuration &, DateMode) { start = s; };
+    ASSERT_TRUE(Pickers::showDatePicker(args));
+    settle();
+    EXPECT_EQ(sheet()->startView()->wheel(DatePickerType::Day)->items().first(), "10日");
+    sheet()->confirm();
+    EXPECT_EQ(start, PDuration(2024, 1, 10));
+}
+
+TEST_F(PickerSheet, PictureOfARangeSheetOverAList)
+{
+    auto *view = new ICustomDateView({.timeItem = FilterDateDispatcher().installThisMonthItem(),
+                                      .dateType = DateType::trans,
+                                      .margin = QMargins(20, 20, 20, 20)},
+                                     main->topRoute()->widget());
+    view->setGeometry(0, 0, 1366, 80);
+    view->show();
+    ASSERT_TRUE(DateSheetPicker().showRange(window.get(), "2024-03-05", "2024-05-09", nullptr, DateMode::YMD, true));
+    settle();
+    testkit::spin(300);
+    layout();
+    const QImage shot = window->grab().toImage();
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/date_range_sheet.png"));
+}
+
+} // namespace

@@ -1,0 +1,382 @@
+#include "ui/component/treeview/tree_drag_and_drop.h"
+
+#include "test_support.h"
+
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <deque>
+
+namespace {
+
+struct TreeTestNode {
+    QString name;
+    TreeTestNode *parent = nullptr;
+    QList<TreeTestNode *> children;
+};
+
+// A forest owned in one place; nodes are compared by identity.
+struct TreeTestForest {
+    std::deque<TreeTestNode> store;
+    std::shared_ptr<QList<TreeTestNode *>> roots = std::make_shared<QList<TreeTestNode *>>();
+    TreeTestNode *add(const QString &name, TreeTestNode *parent = nullptr)
+    {
+        store.push_back({name, parent, {}});
+        TreeTestNode *n = &store.back();
+        (parent ? parent->children : *roots).append(n);
+        return n;
+    }
+    std::unique_ptr<TreeController<TreeTestNode *>> controller()
+    {
+        return std::make_unique<TreeController<TreeTestNode *>>(
+            roots, [](TreeTestNode *const &n) { return n->children; },
+            [](TreeTestNode *const &n) { return n->parent ? std::optional<TreeTestNode *>(n->parent) : std::nullopt; });
+    }
+};
+
+QStringList treeNames(const TreeController<TreeTestNode *> &c)
+{
+    QStringList out;
+    c.depthFirstTraversal([&](const TreeEntry<TreeTestNode *> &e) {
+        out << QStringLiteral("%1:%2:%3").arg(e.node->name).arg(e.index).arg(e.level);
+    });
+    return out;
+}
+
+TEST(TreeController, PreOrderTraversalExpansionAndNotifications)
+{
+    TreeTestForest f;
+    TreeTestNode *a = f.add("A");
+    f.add("A1", a);
+    TreeTestNode *a2 = f.add("A2", a);
+    TreeTestNode *a21 = f.add("A21", a2);
+    f.add("B");
+    auto c = f.controller();
+    int notes = 0;
+    QObject::connect(c.get(), &TreeControllerBase::notified, [&] { ++notes; });
+    EXPECT_EQ(treeNames(*c), QStringList({"A:0:0", "B:1:0"}));
+    c->setExpansionState(a, true);
+    EXPECT_EQ(notes, 0); // setExpansionState never notifies
+    EXPECT_EQ(treeNames(*c), QStringList({"A:0:0", "A1:1:1", "A2:2:1", "B:3:0"}));
+    c->setExpansionState(a2, true);
+    c->collapse(a);
+    EXPECT_EQ(notes, 1);
+    EXPECT_TRUE(c->getExpansionState(a2)); // descendants keep their state
+    c->collapse(a);
+    EXPECT_EQ(notes, 1); // collapsing a collapsed node says nothing
+    c->toggleExpansion(a);
+    EXPECT_EQ(notes, 2);
+    EXPECT_EQ(treeNames(*c).size(), 5);
+    c->toggleExpansion(a21); // a leaf changes its state too
+    EXPECT_TRUE(c->getExpansionState(a21));
+    EXPECT_TRUE(c->checkNodeHasAncestor(a21, a));
+    EXPECT_TRUE(c->checkNodeHasAncestor(a, a));
+    EXPECT_FALSE(c->checkNodeHasAncestor(a, a2));
+    // The same roots object, even with new content, does not notify.
+    f.add("C");
+    c->setRoots(f.roots);
+    EXPECT_EQ(notes, 3);
+    c->setRoots(std::make_shared<QList<TreeTestNode *>>(*f.roots));
+    EXPECT_EQ(notes, 4);
+    // From a root entry: its children one level deeper, whatever its own state.
+    c->collapse(a);
+    QStringList under;
+    c->depthFirstTraversal([&](const TreeEntry<TreeTestNode *> &e) { under << e.node->name; },
+                           TreeController<TreeTestNode *>::defaultDescendCondition,
+                           TreeEntry<TreeTestNode *>{a, 0, 0, false, true});
+    EXPECT_EQ(under, QStringList({"A1", "A2", "A21"}));
+    c->dispose();
+    EXPECT_FALSE(c->getExpansionState(a2));
+    EXPECT_TRUE(c->roots()->isEmpty());
+}
+
+TEST(TreeDrop, PositionBandsAreThirtyThirtyForty)
+{
+    struct Row { double y; TreeDropPosition p; };
+    for (const Row r : {Row{0, TreeDropPosition::above}, Row{14.39, TreeDropPosition::above},
+                        Row{14.4, TreeDropPosition::inside}, Row{28.79, TreeDropPosition::inside},
+                        Row{28.8, TreeDropPosition::below}, Row{47.9, TreeDropPosition::below}}) {
+        TreeDragAndDropDetails<int> d{1, 2, QPointF(5, r.y), QRectF(0, 0, 300, 48)};
+        const TreeDropPosition got = d.mapDropPosition([] { return TreeDropPosition::above; },
+                                                       [] { return TreeDropPosition::inside; },
+                                                       [] { return TreeDropPosition::below; });
+        EXPECT_EQ(got, r.p) << r.y;
+    }
+}
+
+TEST(TreeIndent, DepthInsetStopsAtFiveLevels)
+{
+    EXPECT_EQ(TreeIndentation(nullptr, 0).inset(), 0);
+    EXPECT_EQ(TreeIndentation(nullptr, 2).inset(), 40);
+    EXPECT_EQ(TreeIndentation(nullptr, 5).inset(), 100);
+    EXPECT_EQ(TreeIndentation(nullptr, 7).inset(), 100);
+    EXPECT_EQ(FoldButton(std::nullopt, nullptr).iconKey(), "FolderButton#null");
+    EXPECT_EQ(FoldButton(false, nullptr).iconKey(), "FolderButton#false");
+    EXPECT_EQ(qHash(IndentGuide{}), qHash(IndentGuide{}));
+}
+
+class TreeViewTest : public ::testing::Test {
+protected:
+    using View = AnimatedTreeView<TreeTestNode *>;
+    TreeTestForest forest;
+    std::unique_ptr<TreeController<TreeTestNode *>> controller;
+    std::unique_ptr<QWidget> window;
+    View *view = nullptr;
+    QList<TreeDragAndDropDetails<TreeTestNode *>> drops;
+    QStringList events;
+
+    void build(int height = 480)
+    {
+        controller = forest.controller();
+        window = std::make_unique<QWidget>();
+        window->resize(420, height);
+        auto *l = new QVBoxLayout(window.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        view = new View(controller.get(), [this](const TreeEntry<TreeTestNode *> &e) { return row(e); });
+        l->addWidget(view);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QWidget *row(const TreeEntry<TreeTestNode *> &e)
+    {
+        TreeTestNode *node = e.node;
+        TreeController<TreeTestNode *> *c = controller.get();
+        auto look = [node, e, c](bool dragging, const QString &mark) {
+            auto *w = new QWidget;
+            w->setAutoFillBackground(true);
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::Window, dragging ? QColor(0xE8F7F9) : QColor(Qt::white));
+            w->setPalette(pal);
+            auto *h = new QHBoxLayout(w);
+            h->setContentsMargins(8, 0, 8, 0);
+            h->addWidget(new FoldButton(e.hasChildren ? std::optional<bool>(e.isExpanded) : std::nullopt,
+                                        [c, node] { c->toggleExpansion(node); }));
+            h->addWidget(new QLabel(node->name + mark));
+            h->addStretch(1);
+            return new TreeIndentation(w, e.level);
+        };
+        auto *target = new TreeDragTarget<TreeTestNode *>(
+            {.node = node,
+             .builder =
+                 [=](const std::optional<TreeDragAndDropDetails<TreeTestNode *>> &d) {
+                     QString mark;
+                     if (d)
+                         mark = d->mapDropPosition([] { return QStringLiteral("  ▲ 放在上方"); },
+                                                   [] { return QStringLiteral("  ● 放入"); },
+                                                   [] { return QStringLiteral("  ▼ 放在下方"); });
+                     return new TreeDraggable<TreeTestNode *>(node, look(false, mark),
+                                                              [=] {
+                                                                  QWidget *f = look(true, QString());
+                                                                  f->resize(260, 48);
+                                                                  return f;
+                                                              },
+                                                              [=] {
+                                                                  QWidget *w = look(false, QString());
+                                                                  // On the row that fills its background: Qt
+                                                                  // draws a filled child of an effect's widget
+                                                                  // over black.
+                                                                  QWidget *filled = w->layout()->itemAt(0)->widget();
+                                                                  auto *o = new QGraphicsOpacityEffect(filled);
+                                                                  o->setOpacity(0.5);
+                                                                  filled->setGraphicsEffect(o);
+                                                                  w->setAttribute(Qt::WA_TransparentForMouseEvents);
+                                                                  return w;
+                                                              });
+                 },
+             .onNodeAccepted = [this](const TreeDragAndDropDetails<TreeTestNode *> &d) {
+                 events << "drop";
+                 drops << d;
+             },
+             .onAccept = [this](TreeTestNode *const &) { events << "accept"; }});
+        return target;
+    }
+
+    QWidget *rowOf(TreeTestNode *n) const { return view->rowWidget(treeNodeKey(n)); }
+    QPoint centreOf(TreeTestNode *n, double yShare = 0.5) const
+    {
+        QWidget *r = rowOf(n);
+        return r->mapToGlobal(QPoint(r->width() / 2, int(r->height() * yShare)));
+    }
+    TreeDraggableBase *draggableOf(TreeTestNode *n) const { return rowOf(n)->findChild<TreeDraggableBase *>(); }
+
+    void press(TreeTestNode *n)
+    {
+        QWidget *w = draggableOf(n);
+        QTest::mousePress(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    }
+    void moveTo(TreeTestNode *source, QPoint global)
+    {
+        QWidget *w = draggableOf(source);
+        QMouseEvent e(QEvent::MouseMove, w->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(w, &e);
+    }
+    void release(TreeDraggableBase *w, QPoint global)
+    {
+        QMouseEvent e(QEvent::MouseButtonRelease, w->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(w, &e);
+    }
+};
+
+TEST_F(TreeViewTest, ExpandingAnimatesAtMostFiftyRowsThenFlattens)
+{
+    TreeTestNode *big = forest.add("大类");
+    for (int i = 0; i < 120; ++i)
+        forest.add(QStringLiteral("子类 %1").arg(i), big);
+    forest.add("其他");
+    build();
+    EXPECT_EQ(view->flatList().size(), 2);
+    controller->toggleExpansion(big);
+    EXPECT_TRUE(view->animatingSet().contains(treeNodeKey(big)));
+    EXPECT_EQ(view->flatList().size(), 2); // the children are drawn inside the animating row
+    EXPECT_EQ(view->subtreeRowCount(treeNodeKey(big)), 50);
+    testkit::spin(150);
+    const double mid = view->rowAnimationValue(treeNodeKey(big));
+    EXPECT_GT(mid, 0.1);
+    EXPECT_LT(mid, 0.95);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->flatList().size() == 122; }, 2000));
+    EXPECT_TRUE(view->animatingSet().isEmpty());
+    EXPECT_LT(view->builtRowCount(), 30); // only the rows near the visible area are built
+}
+
+TEST_F(TreeViewTest, TogglingTwiceReversesTheRunningAnimation)
+{
+    TreeTestNode *a = forest.add("A");
+    forest.add("A1", a);
+    build();
+    controller->toggleExpansion(a);
+    testkit::spin(120);
+    const double part = view->rowAnimationValue(treeNodeKey(a));
+    controller->toggleExpansion(a);
+    testkit::spin(20);
+    EXPECT_LT(view->rowAnimationValue(treeNodeKey(a)), part); // runs back from where it was
+    EXPECT_TRUE(view->animatingSet().contains(treeNodeKey(a)));
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->animatingSet().isEmpty(); }, 2000));
+    EXPECT_EQ(view->flatList().size(), 1);
+}
+
+TEST_F(TreeViewTest, CollapsedNodeKeepsItsExpandedDescendants)
+{
+    TreeTestNode *a = forest.add("A");
+    TreeTestNode *a1 = forest.add("A1", a);
+    forest.add("A11", a1);
+    build();
+    controller->setExpansionState(a, true);
+    controller->setExpansionState(a1, true);
+    controller->notifyListeners();
+    EXPECT_EQ(view->flatList().size(), 1); // a node whose state just changed animates: not descended yet
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->flatList().size() == 3; }, 2000));
+    controller->collapse(a);
+    EXPECT_EQ(view->flatList().size(), 1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->animatingSet().isEmpty(); }, 2000));
+    controller->toggleExpansion(a);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->flatList().size() == 3; }, 2000));
+    EXPECT_FALSE(view->animatingSet().contains(treeNodeKey(a1))); // shown again without its own animation
+}
+
+TEST_F(TreeViewTest, DragOrdersAcceptThenDropOnceAndCollapsesTheDraggedNode)
+{
+    TreeTestNode *a = forest.add("饮料");
+    forest.add("果汁", a);
+    TreeTestNode *b = forest.add("零食");
+    TreeTestNode *c = forest.add("日用品");
+    build();
+    controller->setExpansionState(a, true);
+    controller->notifyListeners();
+    press(a);
+    TreeDraggableBase *source = draggableOf(a);
+    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
+    ASSERT_TRUE(view->isDragging());
+    EXPECT_FALSE(controller->getExpansionState(a)); // picked up: collapsed
+    // Over itself: no mark.
+    moveTo(a, centreOf(a));
+    EXPECT_FALSE(qobject_cast<TreeDragTargetBase *>(rowOf(a))->hasDetails());
+    moveTo(a, centreOf(b, 0.1));
+    auto *tb = static_cast<TreeDragTarget<TreeTestNode *> *>(qobject_cast<TreeDragTargetBase *>(rowOf(b)));
+    ASSERT_TRUE(tb->hasDetails());
+    EXPECT_EQ(tb->currentDetails()->mapDropPosition([] { return 0; }, [] { return 1; }, [] { return 2; }), 0);
+    moveTo(a, centreOf(c, 0.8));
+    EXPECT_FALSE(tb->hasDetails()); // left: the mark is gone
+    release(source, centreOf(c, 0.8));
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_EQ(events, QStringList({"accept", "drop"}));
+    ASSERT_EQ(drops.size(), 1);
+    EXPECT_EQ(drops[0].draggedNode, a);
+    EXPECT_EQ(drops[0].targetNode, c);
+    EXPECT_EQ(drops[0].mapDropPosition([] { return 0; }, [] { return 1; }, [] { return 2; }), 2);
+    testkit::spin(10);
+    EXPECT_FALSE(qobject_cast<TreeDragTargetBase *>(rowOf(c))->hasDetails());
+    EXPECT_FALSE(controller->getExpansionState(a)); // not expanded again
+}
+
+TEST_F(TreeViewTest, ShortPressSelfDropAndDropOutsideCallNothing)
+{
+    TreeTestNode *a = forest.add("A");
+    forest.add("B");
+    build();
+    press(a);
+    testkit::spin(100);
+    release(draggableOf(a), centreOf(a));
+    testkit::spin(TreeDraggableBase::kLongPressMs);
+    EXPECT_FALSE(view->isDragging());
+    press(a);
+    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
+    ASSERT_TRUE(view->isDragging());
+    release(draggableOf(a), centreOf(a));
+    EXPECT_TRUE(events.isEmpty());
+    press(a);
+    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
+    release(draggableOf(a), window->mapToGlobal(QPoint(200, 460)));
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(TreeViewTest, PointerNearTheBottomScrollsToTheEnd)
+{
+    for (int i = 0; i < 40; ++i)
+        forest.add(QStringLiteral("分类 %1").arg(i));
+    build(300);
+    TreeTestNode *first = forest.roots->first();
+    press(first);
+    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
+    ASSERT_TRUE(view->isDragging());
+    const QPoint nearBottom = view->viewport()->mapToGlobal(QPoint(200, view->viewport()->height() - 10));
+    moveTo(first, nearBottom);
+    EXPECT_TRUE(view->isAutoScrolling());
+    QScrollBar *bar = view->verticalScrollBar();
+    ASSERT_TRUE(testkit::waitUntil([&] { return bar->value() == bar->maximum(); }, 8000));
+    release(draggableOf(first), nearBottom);
+}
+
+TEST_F(TreeViewTest, PictureOfATreeMidDrag)
+{
+    const char *names[] = {"饮料", "零食", "粮油", "日用品", "生鲜"};
+    for (const char *n : names) {
+        TreeTestNode *p = forest.add(QString::fromUtf8(n));
+        for (int i = 1; i <= 3; ++i)
+            forest.add(QString::fromUtf8(n) + QStringLiteral(" 子类 %1").arg(i), p);
+    }
+    build();
+    controller->setExpansionState(forest.roots->at(1), true);
+    controller->setExpansionState(forest.roots->at(3), true);
+    controller->notifyListeners();
+    TreeTestNode *dragged = forest.roots->at(1)->children.at(0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->animatingSet().isEmpty() && rowOf(dragged); }, 2000));
+    press(dragged);
+    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
+    ASSERT_TRUE(view->isDragging());
+    moveTo(dragged, centreOf(forest.roots->at(3), 0.45));
+    testkit::spin(50);
+    const QImage shot = window->grab().toImage();
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/tree_mid_drag.png"));
+    release(draggableOf(dragged), centreOf(forest.roots->at(3), 0.45));
+    EXPECT_EQ(drops.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+#include "ui/component/trend/chart_view.h"
+#include "ui/component/trend/trend_view.h"
+
+#include "test_support.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QtMath>
+#include <cmath>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QSplineSeries>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TrendAxis, CeilNumberTable)
+{
+    struct Row { double x; int bound; };
+    const Row rows[] = {{0, 5},     {-3, 5},     {3, 5},       {5.1, 10},      {7, 10},     {10, 10},
+                        {10.5, 20}, {37, 40},    {50, 50},     {50.5, 100},    {99, 100},   {100, 100},
+                        {101, 150}, {1234, 1250}, {2600, 5000}, {12345, 12500}, {99999, 100000}, {250001, 375000}};
+    for (const Row &r : rows)
+        EXPECT_EQ(TrendViewHelper::ceilNumber(r.x), r.bound) << r.x;
+}
+
+TEST(TrendAxis, MaxMinAndStepTable)
+{
+    struct Row { double largest, smallest; AxisBounds b; };
+    const Row rows[] = {
+        {0, 0, {5, 0, 1}},         {0.5, 0, {5, 0, 1}},       {87.5, 12, {100, 0, 20}},
+        {1234, 56, {1250, 0, 250}}, {-12, -300, {0, -300, 60}}, {0, -37, {10, -50, 10}},
+        {8, -3, {12, -8, 4}},      {100, -50, {120, -60, 30}}, {120, -45, {160, -80, 40}},
+        {3000, -2999, {6000, -6000, 2000}},
+    };
+    for (const Row &r : rows) {
+        const AxisBounds got = TrendViewHelper::calculateMaxMinValue(r.largest, r.smallest);
+        EXPECT_EQ(got, r.b) << r.largest << " " << r.smallest << " -> " << got.maxValue << " " << got.minValue << " "
+                            << got.stepY;
+    }
+}
+
+TEST(TrendAxis, LabelledXPositions)
+{
+    EXPECT_EQ(TrendViewHelper::xSpots(0), QList<int>());
+    EXPECT_EQ(TrendViewHelper::xSpots(32), QList<int>());
+    EXPECT_EQ(TrendViewHelper::xSpots(7), QList<int>({1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(TrendViewHelper::xSpots(8), QList<int>({1, 3, 5, 8}));
+    EXPECT_EQ(TrendViewHelper::xSpots(19), QList<int>({1, 4, 7, 10, 13, 16, 19}));
+    EXPECT_EQ(TrendViewHelper::xSpots(25), QList<int>({1, 7, 13, 19, 25}));
+    EXPECT_EQ(TrendViewHelper::xSpots(30), QList<int>({1, 5, 10, 15, 20, 25, 30}));
+    EXPECT_EQ(TrendViewHelper::xSpots(31), QList<int>({1, 5, 10, 15, 20, 25, 31}));
+    for (int n = 1; n <= 31; ++n) { // the first and the last point always carry a label
+        EXPECT_EQ(TrendViewHelper::xSpots(n).first(), 1);
+        EXPECT_EQ(TrendViewHelper::xSpots(n).last(), n);
+    }
+}
+
+QList<TrendOriginData> trendDays(int n, int firstDay = 1)
+{
+    QList<TrendOriginData> out;
+    const QDate start(2024, 3, firstDay);
+    for (int i = 0; i < n; ++i)
+        out << TrendOriginData{start.addDays(i).toString("yyyy-MM-dd"), 800 + 600 * std::sin(i / 3.0) + i * 20};
+    return out;
+}
+
+TEST(TrendAxis, DaysBecomePointsAndLabels)
+{
+    EXPECT_TRUE(TrendViewHelper::installDayTrend({}, 10, 0).spots.isEmpty());
+    const TrendOriginData parsed = TrendOriginData::fromJson(Json{{"date", "2024-03-09"}, {"sales_amt", "12.5"}});
+    EXPECT_EQ(parsed.value, 12.5);
+    EXPECT_EQ(parsed.toJson(), Json({{"date", "2024-03-09"}, {"value", 12.5}}));
+    const TrendData week = TrendViewHelper::installDayTrend(trendDays(7, 9), 0, 0);
+    EXPECT_EQ(week.count, 7);
+    EXPECT_EQ(week.spots[2], QPointF(3, trendDays(7, 9)[2].value));
+    EXPECT_EQ(week.maxValue, 5); // the bounds come from the two amounts, not from the points
+    EXPECT_EQ(TrendViewHelper::bottomTitle(week, TimeType::day, 1), "9");
+    EXPECT_EQ(TrendViewHelper::bottomTitle(week, TimeType::day, 7), "15日");
+    const TrendData month = TrendViewHelper::installDayTrend(trendDays(30), 2000, 0);
+    EXPECT_EQ(TrendViewHelper::bottomTitle(month, TimeType::week, 1), "周日");
+    EXPECT_EQ(TrendViewHelper::bottomTitle(month, TimeType::week, 5), "周四");
+    EXPECT_EQ(TrendViewHelper::bottomTitle(month, TimeType::week, 10), "周");
+    EXPECT_EQ(TrendViewHelper::bottomTitle(month, TimeType::week, 11), ""); // not labelled
+    EXPECT_EQ(TrendViewHelper::bottomTitle(month, TimeType::month, 5), "2024-03-05");
+}
+
+TEST(TrendAxis, LeftLabelsAndTooltip)
+{
+    EXPECT_EQ(TrendViewHelper::leftTitle(500, false), "500");
+    EXPECT_EQ(TrendViewHelper::leftTitle(2500, false), "2.5K");
+    EXPECT_EQ(TrendViewHelper::leftTitle(1500, true), "1.5千");
+    EXPECT_EQ(TrendViewHelper::leftTitle(10000, false), "10K");
+    EXPECT_EQ(TrendViewHelper::leftTitle(-60, false), "-60");
+    EXPECT_EQ(TrendViewHelper::leftTitle(0, false), "0");
+    EXPECT_EQ(TrendViewHelper::leftTitle(3e9, true), "3十亿");
+    EXPECT_EQ(TrendViewHelper::leftTitleReservedSize(99), 30);
+    EXPECT_EQ(TrendViewHelper::leftTitleReservedSize(100000), 60);
+    TrendData d;
+    d.spots = {QPointF(1, -0.001)};
+    d.xLabels = {"2024-03-01"};
+    d.count = 1;
+    EXPECT_EQ(TrendViewHelper::tooltipLines(d, 5), QStringList({"2024-03-01", "• ￥ 0.00"}));
+}
+
+TEST(TrendChart, BuildsTheSeriesAxesAndTouch)
+{
+    const QList<TrendOriginData> days = trendDays(30);
+    TrendView view(TrendViewHelper::installDayTrend(days, 2100, 0), TimeType::day);
+    view.resize(820, 215);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(view.line());
+    EXPECT_EQ(view.line()->count(), 30);
+    EXPECT_EQ(view.axisX()->categoriesLabels(), QStringList({"1", "5", "10", "15", "20", "25", "30日"}));
+    EXPECT_EQ(view.axisY()->categoriesLabels().first(), "0");
+    EXPECT_EQ(view.axisY()->categoriesLabels().last(), "2.1千"); // 2100 is already a bound
+    testkit::spin(200);
+    const QPointF p = view.chart()->mapToPosition(view.data().spots[9], view.line());
+    const QPointF viewPos = view.mapFromScene(view.chart()->mapToScene(p));
+    EXPECT_EQ(view.pointAt(viewPos + QPointF(4, 30)), 9);
+    view.showTouch(9);
+    EXPECT_TRUE(view.tooltip()->isVisible());
+    EXPECT_TRUE(view.tooltip()->text().contains("2024-03-10"));
+    TrendView empty(TrendData{}, TimeType::day);
+    EXPECT_EQ(empty.line(), nullptr);
+}
+
+TEST(TrendChart, PictureOfAThirtyDayTrend)
+{
+    QWidget box;
+    box.resize(860, 260);
+    box.setAutoFillBackground(true);
+    auto *view = new TrendView(TrendViewHelper::installDayTrend(trendDays(30), 2100, 0), TimeType::day, &box);
+    view->setGeometry(20, 20, 820, 220);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    testkit::spin(300);
+    view->showTouch(12);
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(box.grab().toImage().save(dir + "/trend_30_days.png"));
+}
+
+QList<ChartDetail> pieList(const QStringList &shares)
+{
+    QList<ChartDetail> out;
+    const QStringList names = {"饮料", "零食", "粮油", "日用品", "生鲜", "烟酒", "冷冻", "母婴", "文具", "玩具", "其他", "杂项"};
+    for (int i = 0; i < shares.size(); ++i)
+        out << ChartDetail{names.value(i), shares[i]};
+    return out;
+}
+
+TEST(PieChart, SectionsValuesColoursAndTouch)
+{
+    ChartView three(pieList({"60%", "39.5%", "0.5%"}));
+    const QList<PieSection> s = three.showingSections();
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_DOUBLE_EQ(s[0].value, 0.6);
+    EXPECT_DOUBLE_EQ(s[1].value, 0.395);
+    EXPECT_DOUBLE_EQ(s[2].value, 0.025);
+    EXPECT_EQ(s[0].color.rgba(), 0xFFF95C51u);
+    EXPECT_EQ(s[1].color.rgba(), 0xFFF3C125u);
+    EXPECT_EQ(s[2].color.rgba(), 0xFF498EF4u);
+    EXPECT_TRUE(s[0].selected);
+    EXPECT_EQ(s[0].thickness, 18);
+    EXPECT_EQ(three.centreText(), "60%");
+    EXPECT_EQ(ChartView::sectionColor(10).rgba(), 0xFFD3D3D3u);
+    EXPECT_EQ(ChartView::sectionColor(11).rgba(), 0xFFD3D3D3u);
+
+    three.resize(400, 300);
+    three.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&three));
+    testkit::spin(50);
+    const QPointF c = three.mapFromScene(three.chart()->mapToScene(three.chart()->plotArea().center()));
+    three.touch(c); // the hole
+    EXPECT_EQ(three.touchedIndex(), -1);
+    EXPECT_EQ(three.centreText(), "");
+    three.touch(c + QPointF(0, -48)); // twelve o'clock: the last share before three o'clock
+    EXPECT_EQ(three.touchedIndex(), 1);
+    EXPECT_EQ(three.centreText(), "39.5%");
+    three.touch(c + QPointF(48, 3)); // just past three o'clock: the first
+    EXPECT_EQ(three.touchedIndex(), 0);
+}
+
+// What the ring paints, read from its pixels: each section in its own colour, the touched one
+// 18 thick and the others 15, the hole 40 across the radius.
+TEST(PieChart, PaintsEachSectionInItsColourAndThickness)
+{
+    ChartView view(pieList({"40%", "30%", "20%", "10%"}));
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    testkit::spin(400); // past the 150 ms animation
+    const QImage shot = view.grab().toImage();
+    const QPointF c = view.mapFromScene(view.chart()->mapToScene(view.chart()->plotArea().center()));
+    const auto pixel = [&](double degreesFromThree, double r) {
+        const double a = qDegreesToRadians(degreesFromThree);
+        return shot.pixelColor(QPointF(c.x() + std::cos(a) * r, c.y() + std::sin(a) * r).toPoint());
+    };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+    };
+    const QList<PieSection> sections = view.showingSections();
+    double start = 0;
+    for (int i = 0; i < sections.size(); ++i) {
+        const double middle = start + sections[i].value * 180; // the shares add up to 1
+        start += sections[i].value * 360;
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(near(pixel(middle, ChartView::kHoleRadius + 7), sections[i].color)) << pixel(middle, 47).name().toStdString();
+        EXPECT_FALSE(near(pixel(middle, ChartView::kHoleRadius - 3), sections[i].color));
+        EXPECT_EQ(near(pixel(middle, ChartView::kHoleRadius + 16.5), sections[i].color), i == 0);
+        EXPECT_FALSE(near(pixel(middle, ChartView::kHoleRadius + 20), sections[i].color));
+    }
+}
+
+TEST(PieChart, PictureOfTheRing)
+{
+    ChartView view(pieList({"32.5%", "21%", "15%", "11%", "8%", "5.5%", "4%", "2%", "0.6%", "0.4%"}));
+    view.resize(420, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    testkit::spin(300);
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(view.grab().toImage().save(dir + "/pie_chart.png"));
+}
+
+} // namespace
