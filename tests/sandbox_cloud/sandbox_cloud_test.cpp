@@ -139,6 +139,7 @@ TEST_F(SandboxCloudTest, SignedUploadAddressPointsAtItsOwnObjectStore)
     ASSERT_TRUE(put);
     EXPECT_EQ(put->method, "PUT");
     EXPECT_EQ(put->body, "sheet bytes");
+}
 
 TEST_F(SandboxCloudTest, ATakenPortIsRefused)
 {
