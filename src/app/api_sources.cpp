@@ -4,6 +4,7 @@
 #include "ui/base/base_helper.h"
 #include "ui/component/file_image/i_file.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
 
 void installApiSources()
 {
@@ -14,4 +15,6 @@ void installApiSources()
     h.writeSandboxFile = [](const QString &text, const QString &name) {
         return IFile::writeSandboxFileBaseAsString(text, name);
     };
+    h.priceDigit = [] { return FuncSettingCenter::priceDigit(); };
+    h.qtyDigit = [] { return FuncSettingCenter::qtyDigit(); };
 }

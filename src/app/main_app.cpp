@@ -24,6 +24,7 @@
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "storage/other_storage.h"
+#include "storage/user_storage.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -32,10 +33,16 @@
 #include "ui/component/textfield/number_keyborad/text_input_binary_messenger.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/mainstay/common_tab_helper.h"
+#include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
 #include "ui/pages/other/system_init/system_init_page.h"
+#include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
+#ifdef ORVANE_HAS_WEBVIEW
+#include "webview/safe_auth_view.h"
+#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,12 +57,9 @@ namespace {
 
 const QString kSecondScreenArg = QStringLiteral("multi_window");
 
-// TODO(stores): UserStorage once the area stores are on main.
-Json storedMap(const char *key) { return Storage::getMap(QString::fromLatin1(key)); }
-
-QString storedToken(const char *key)
+QString storedToken(const Json &stored)
 {
-    const Json &map = Check::checkMapValue(storedMap(key));
+    const Json &map = Check::checkMapValue(stored);
     const auto it = map.find("access_token");
     return it == map.end() ? QString() : Check::checkStringValue(*it);
 }
@@ -115,12 +119,13 @@ StartArguments StartArguments::parse(const QStringList &args)
 
 bool isLoginStored()
 {
-    return !Check::checkMapValue(storedMap("user")).empty() && !Check::checkMapValue(storedMap("baseCorpInfo")).empty();
+    return UserStorage::isLogin();
 }
 
 void installProgramSources()
 {
     installApiSources();
+    CommonTabHelper::install();
     IAppBar::installPageBarBuilder();
     ImagePickerStandIn::install();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
@@ -139,18 +144,23 @@ void installProgramSources()
 
     HttpContext &http = HttpContext::current();
     http.isLogin = [] { return isLoginStored(); };
-    http.userToken = [] { return storedToken("user"); };
-    http.merchantToken = [] { return storedToken("baseCorpInfo"); };
+    http.userToken = [] { return storedToken(UserStorage::getUserInfo()); };
+    http.merchantToken = [] { return storedToken(UserStorage::getBaseCorpInfo()); };
     http.multiDeviceLoginSwitch = [] { return CustomConfigLogic::multiDeviceLogin(); };
     http.isInternational = [] { return OtherStorage::getIsInternational(); };
     http.proxySetting = [] {
-        const CustomConfigProxy p = CustomConfigProxy::stored();
-        return HttpProxySetting{p.open, p.ip, p.port};
+        const ProxyIP p = OtherStorage::getProxyIpPort();
+        return HttpProxySetting{int(p.open), p.ip, p.port};
     };
 }
 
 void registerStartupPages()
 {
+    registerLoginRegisterPages();
+    CommonTabPage::registerPages();
+#ifdef ORVANE_HAS_WEBVIEW
+    SafeAuthView::install();
+#endif
     IBuildPage::registerPage(QStringLiteral("/"), [](const SendArguments &) { return new SystemInitPage(); });
     IBuildPage::registerPage(QStringLiteral("/splash"), [](const SendArguments &) { return new SplashPage(); });
     IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &arguments) {
@@ -295,6 +305,7 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
 int orvaneMain(int argc, char **argv)
 {
     registerPlatformFacilities();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the captcha's web view needs it
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));

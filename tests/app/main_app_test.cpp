@@ -1,4 +1,6 @@
 #include "app/main_app.h"
+#include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 
 #include "common/helper_center/win_screen_helper.h"
 #include "common/helper_center/window_helper.h"
@@ -159,9 +161,12 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
         const QString first = loggedIn ? QStringLiteral("/common_tab") : QStringLiteral("/login_register");
         EXPECT_EQ(app.navigator()->routeNames(), QStringList({"/", first}));
         EXPECT_NE(qobject_cast<SystemInitPage *>(app.navigator()->routes().front()->widget()), nullptr);
-        auto *top = qobject_cast<RoutePlaceholderPage *>(app.navigator()->topRoute()->widget());
-        ASSERT_NE(top, nullptr);
-        EXPECT_EQ(top->shownText(), first);
+        QWidget *topWidget = app.navigator()->topRoute()->widget();
+        if (loggedIn) {
+            EXPECT_NE(qobject_cast<CommonTabPage *>(topWidget), nullptr);
+        } else {
+            EXPECT_NE(qobject_cast<LoginRegisterPage *>(topWidget), nullptr);
+        }
         EXPECT_NE(DI::find<GlobalController>(), nullptr);
         DI::reset();
     }

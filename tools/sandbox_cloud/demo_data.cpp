@@ -144,10 +144,21 @@ bool readJsonFile(const std::string &path, Json &out, std::string &error)
 DemoData::DemoData()
 {
     _handlers = {
-        {"/v1/user/auth/login", &DemoData::userLogin},
-        {"/v1/user/auth/login/vcode", &DemoData::userLogin},
+        {"/v1/user/auth/login", &DemoData::passwordLogin},
+        {"/v1/user/auth/login/vcode", &DemoData::vcodeLogin},
         {"/v1/corporation/retail/demo", &DemoData::userLogin},
-        {"/v1/user/sms/vcode/send", &DemoData::accepted},
+        {"/v1/user/sms/vcode/send", &DemoData::smsSend},
+        {"/v1/user/sms/vcode/check", &DemoData::smsCheck},
+        {"/v1/user/account/phone/exist", &DemoData::phoneExist},
+        {"/v1/user/account/register", &DemoData::registerUser},
+        {"/v1/user/account/password/retrieve", &DemoData::passwordRetrieve},
+        {"/v1/corporation/industry/list", &DemoData::industryList},
+        {"/v1/corporation/create", &DemoData::corporationCreate},
+        {"/qtx-captcha/verify", &DemoData::captchaVerify},
+        {"/v1/weixin/create/code/key", &DemoData::wxCreateKey},
+        {"/v1/user/auth/weixin/check/query/key", &DemoData::wxCheckKey},
+        {"/v1/user/auth/weixin/check/unionid", &DemoData::wxCheckUnionId},
+        {"/v1/user/auth/weixin/login", &DemoData::wxLogin},
         {"/v1/baseinfo/activity/query/list", &DemoData::activityList},
         {"/v1/baseinfo/activity/query/detail", &DemoData::activityDetail},
         {"/v1/baseinfo/activity/create", &DemoData::activityCreate},
@@ -488,6 +499,7 @@ void DemoData::install(SandboxCloud &cloud)
         const std::string p = path;
         cloud.setHandler(p, [this, p](const RecordedRequest &r) { return answer(p, r.json()); });
     }
+    installSignInPages(cloud);
 }
 
 std::vector<std::string> DemoData::paths() const
@@ -862,10 +874,22 @@ std::vector<const DemoData::Goods *> DemoData::filteredGoods(const Json &body) c
 
 // ---- account road ---------------------------------------------------------------------------
 
-Json DemoData::userLogin(const Json &) { return okEnvelope(_merchant["user"]); }
+Json DemoData::userLogin(const Json &)
+{
+    _currentUser = _merchant["user"];
+    return okEnvelope(_merchant["user"]);
+}
 
 Json DemoData::corporationList(const Json &)
 {
+    // An account registered here sees the merchants it created.
+    if (!_currentUser.empty() && inum(at(_currentUser, "uid")) != inum(_merchant["user"]["uid"])) {
+        Json rows = Json::array();
+        for (const Json &c : _createdCorps)
+            if (inum(at(c, "uid")) == inum(at(_currentUser, "uid")))
+                rows.push_back(c);
+        return okEnvelope(listOf(rows));
+    }
     const Json &c = _merchant["corporation"];
     Json row;
     row["uid"] = _merchant["user"]["uid"];
@@ -887,8 +911,17 @@ Json DemoData::corporationList(const Json &)
 
 Json DemoData::corporationLogin(const Json &body)
 {
-    if (inum(at(body, "id")) != inum(_merchant["corporation"]["corp_id"]))
+    if (inum(at(body, "id")) != inum(_merchant["corporation"]["corp_id"])) {
+        for (const Json &c : _createdCorps)
+            if (inum(at(c, "corp_id")) == inum(at(body, "id"))) {
+                Json login = _merchant["corporation_login"];
+                login["corp_id"] = c["corp_id"];
+                login["access_token"] = "created-corp-token-" + text(c["corp_id"]);
+                login["industry"] = c["industry"];
+                return okEnvelope(login);
+            }
         return failEnvelope("A0403", "商户不存在");
+    }
     return okEnvelope(_merchant["corporation_login"]);
 }
 
@@ -1771,5 +1804,298 @@ Json DemoData::shiftFinish(const Json &)
 }
 
 Json DemoData::shiftRecords(const Json &body) { return okEnvelope(page(_finishedShifts, body)); }
+
+} // namespace sandbox
+
+// ---- sign-in road ----------------------------------------------------------------------------
+// The demo account signs in with its password ("password_cipher" is the client's encryption of
+// it) or with the SMS code of "sign_in"; a wrong password makes the next password login ask for
+// the slider captcha. Codes are only sent behind a captcha pass.
+
+namespace sandbox {
+
+bool DemoData::captchaValid(const Json &body)
+{
+    const std::string id = text(at(body, "captcha_id"));
+    auto it = _captchas.find(id);
+    if (id.empty() || it == _captchas.end())
+        return false;
+    const bool ok = it->second == text(at(body, "bind_key"));
+    _captchas.erase(it); // one use per pass
+    return ok;
+}
+
+std::string DemoData::issueCaptcha(const std::string &bindKey)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    const std::string id = "cap-" + std::to_string(_nextSeq++);
+    _captchas[id] = bindKey;
+    return id;
+}
+
+std::string DemoData::sentSmsCode(const std::string &phone)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _smsCodes.find(phone);
+    return it == _smsCodes.end() ? std::string() : it->second;
+}
+
+bool DemoData::advanceWxScan(const std::string &key, int status)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _wxKeys.find(key);
+    if (it == _wxKeys.end())
+        return false;
+    it->second = status;
+    return true;
+}
+
+Json DemoData::captchaVerify(const Json &body)
+{
+    const std::string id = "cap-" + std::to_string(_nextSeq++);
+    _captchas[id] = text(at(body, "bindKey"));
+    return okEnvelope({{"id", id}});
+}
+
+Json DemoData::passwordLogin(const Json &body)
+{
+    const Json &in = _merchant["sign_in"];
+    const std::string phone = text(at(body, "phone"));
+    const bool passed = captchaValid(body);
+    if (_needCaptcha[phone] && !passed)
+        return failEnvelope("A0130", "请完成滑动验证");
+    Json user;
+    if (phone == text(in["phone"]) && text(at(body, "ccode")) == text(in["ccode"]))
+        user = _merchant["user"];
+    for (const Json &u : _users)
+        if (text(u["phone"]) == phone && text(u["ccode"]) == text(at(body, "ccode")))
+            user = u;
+    const std::string cipher = user.is_null() ? "" : text(user.contains("password_cipher") ? user["password_cipher"] : in["password_cipher"]);
+    if (user.is_null() || text(at(body, "password")) != cipher) {
+        _needCaptcha[phone] = true;
+        return failEnvelope("A0210", "账号或密码错误");
+    }
+    _needCaptcha.erase(phone);
+    Json answer = user;
+    answer.erase("password_cipher");
+    _currentUser = answer;
+    return okEnvelope(answer);
+}
+
+Json DemoData::smsSend(const Json &body)
+{
+    if (!captchaValid(body))
+        return failEnvelope("A0131", "滑动验证已失效，请重新验证");
+    _smsCodes[text(at(body, "phone"))] = text(_merchant["sign_in"]["sms_code"]);
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::smsCheck(const Json &body)
+{
+    auto it = _smsCodes.find(text(at(body, "phone")));
+    if (it == _smsCodes.end() || it->second != text(at(body, "vcode")))
+        return failEnvelope("A0132", "验证码错误");
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::vcodeLogin(const Json &body)
+{
+    const std::string phone = text(at(body, "phone"));
+    auto it = _smsCodes.find(phone);
+    if (it == _smsCodes.end() || it->second != text(at(body, "vcode")))
+        return failEnvelope("A0132", "验证码错误");
+    _smsCodes.erase(it);
+    if (phone == text(_merchant["sign_in"]["phone"])) {
+        _currentUser = _merchant["user"];
+        return okEnvelope(_merchant["user"]);
+    }
+    for (const Json &u : _users)
+        if (text(u["phone"]) == phone) {
+            Json answer = u;
+            answer.erase("password_cipher");
+            _currentUser = answer;
+            return okEnvelope(answer);
+        }
+    return failEnvelope("A0201", "账号不存在");
+}
+
+Json DemoData::phoneExist(const Json &body)
+{
+    const std::string phone = text(at(body, "phone"));
+    int exist = phone == text(_merchant["sign_in"]["phone"]) ? 1 : 0;
+    for (const Json &u : _users)
+        if (text(u["phone"]) == phone)
+            exist = 1;
+    return okEnvelope({{"is_exist", exist}});
+}
+
+Json DemoData::registerUser(const Json &body)
+{
+    const std::string phone = text(at(body, "phone"));
+    auto it = _smsCodes.find(phone);
+    if (it == _smsCodes.end() || it->second != text(at(body, "vcode")))
+        return failEnvelope("A0132", "验证码错误");
+    _smsCodes.erase(it);
+    Json user = _merchant["user"];
+    user["uid"] = 20000 + _nextSeq++;
+    user["phone"] = phone;
+    user["ccode"] = text(at(body, "ccode"));
+    user["nickname"] = "";
+    user["access_token"] = "reg-user-token-" + text(user["uid"]);
+    user["password_cipher"] = text(at(body, "password"));
+    _users.push_back(user);
+    Json answer = user;
+    answer.erase("password_cipher");
+    _currentUser = answer;
+    return okEnvelope(answer);
+}
+
+Json DemoData::passwordRetrieve(const Json &body)
+{
+    const std::string phone = text(at(body, "phone"));
+    auto it = _smsCodes.find(phone);
+    if (it == _smsCodes.end() || it->second != text(at(body, "vcode")))
+        return failEnvelope("A0132", "验证码错误");
+    _smsCodes.erase(it);
+    for (Json &u : _users)
+        if (text(u["phone"]) == phone)
+            u["password_cipher"] = text(at(body, "password"));
+    if (phone == text(_merchant["sign_in"]["phone"]))
+        _merchant["sign_in"]["password_cipher"] = text(at(body, "password"));
+    Json ok = okEnvelope(nullptr);
+    ok["msg"] = "密码重置成功";
+    return ok;
+}
+
+Json DemoData::industryList(const Json &) { return okEnvelope(listOf(_merchant["sign_in"]["industries"])); }
+
+Json DemoData::corporationCreate(const Json &body)
+{
+    const int64_t id = 3000 + _nextSeq++;
+    const int64_t uid = inum(at(_currentUser, "uid"));
+    Json row;
+    row["uid"] = uid;
+    row["corp_id"] = id;
+    row["is_owner"] = 1;
+    row["service_type"] = 2;
+    row["name"] = text(at(body, "name"));
+    row["logo"] = "";
+    row["industry"] = text(at(body, "industry"));
+    row["mode"] = text(at(body, "mode"));
+    row["phone"] = text(at(body, "phone"));
+    row["status"] = 1;
+    row["user_status"] = 1;
+    row["is_hidden"] = false;
+    row["can_use_shop_num"] = 1;
+    row["create_at"] = nowText();
+    _createdCorps.push_back(row);
+    return okEnvelope({{"id", id}, {"uid", uid}});
+}
+
+Json DemoData::wxCreateKey(const Json &)
+{
+    const std::string key = "wx-key-" + std::to_string(_nextSeq++);
+    _wxKeys[key] = 0;
+    return okEnvelope({{"key", key}});
+}
+
+Json DemoData::wxCheckKey(const Json &body)
+{
+    auto it = _wxKeys.find(text(at(body, "key")));
+    if (it == _wxKeys.end())
+        return failEnvelope("A02500", "二维码已过期");
+    Json a;
+    a["need_phone_login"] = false;
+    a["status"] = it->second;
+    a["type"] = 1;
+    a["union_id"] = it->second == 0 ? "" : "wx-union-demo";
+    a["biz_process"] = "login";
+    a["phone"] = it->second == 5 ? text(_merchant["user"]["phone"]) : "";
+    a["email"] = "";
+    a["uid"] = it->second == 5 ? _merchant["user"]["uid"] : Json(0);
+    return okEnvelope(a);
+}
+
+Json DemoData::wxCheckUnionId(const Json &) { return okEnvelope(nullptr); }
+
+Json DemoData::wxLogin(const Json &body)
+{
+    auto it = _wxKeys.find(text(at(body, "key")));
+    if (it == _wxKeys.end() || it->second != 5)
+        return failEnvelope("A02500", "二维码已过期");
+    _wxKeys.erase(it);
+    _currentUser = _merchant["user"];
+    return okEnvelope(_merchant["user"]);
+}
+
+void DemoData::installSignInPages(SandboxCloud &cloud)
+{
+    Behaviour page;
+    page.rawBody = captchaPageHtml();
+    page.contentType = "text/html; charset=utf-8";
+    cloud.setBehaviour("/qtx-captcha/captcha.html", page);
+    // A test or a script plays the phone: GET /sandbox/wx/scan?key=...&status=5
+    cloud.setHandler("/sandbox/wx/scan", [this](const RecordedRequest &r) {
+        const auto q = r.target.find('?');
+        std::string key, status;
+        if (q != std::string::npos) {
+            std::stringstream ss(r.target.substr(q + 1));
+            std::string pair;
+            while (std::getline(ss, pair, '&')) {
+                const auto eq = pair.find('=');
+                if (eq == std::string::npos)
+                    continue;
+                (pair.substr(0, eq) == "key" ? key : pair.substr(0, eq) == "status" ? status : pair) = pair.substr(eq + 1);
+            }
+        }
+        if (key == "latest") {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (!_wxKeys.empty())
+                key = std::max_element(_wxKeys.begin(), _wxKeys.end(), [](const auto &a, const auto &b) {
+                          return std::stoll(a.first.substr(7)) < std::stoll(b.first.substr(7));
+                      })->first;
+        }
+        return advanceWxScan(key, std::atoi(status.c_str())) ? okEnvelope({{"key", key}}) : failEnvelope("A0404", "no such key");
+    });
+}
+
+std::string DemoData::captchaPageHtml()
+{
+    return R"HTML(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>滑动验证</title>
+<style>
+ body { margin: 0; font-family: sans-serif; background: transparent; }
+ .card { width: 340px; margin: 20px auto; background: #fff; border-radius: 10px; padding: 20px;
+         box-shadow: 0 2px 12px rgba(0,0,0,.15); }
+ h3 { margin: 0 0 14px; font-size: 17px; }
+ input[type=range] { width: 100%; height: 40px; }
+ #close { float: right; cursor: pointer; color: #969696; }
+ #tip { color: #31BFCF; height: 20px; margin-top: 8px; font-size: 14px; }
+</style></head>
+<body><div class="card"><span id="close">✕</span><h3>请向右拖动滑块完成验证</h3>
+<input id="slider" type="range" min="0" max="100" value="0"><div id="tip"></div></div>
+<script>
+function post(status, data) {
+  var msg = 'orvaneh5://captcha/1?status=' + status + '&msg=&data=' + encodeURIComponent(JSON.stringify(data || {}));
+  if (window.onReceiveWebMessage) window.onReceiveWebMessage.postMessage(msg);
+}
+var params = new URLSearchParams(location.search);
+var done = false;
+document.getElementById('close').onclick = function () { post('cancel'); };
+document.getElementById('slider').addEventListener('change', function (e) {
+  if (done || e.target.value < 95) { e.target.value = 0; return; }
+  done = true;
+  fetch('/qtx-captcha/verify', {method: 'POST', headers: {'Content-Type': 'application/json'},
+        body: JSON.stringify({bindKey: params.get('bindKey')})})
+    .then(function (r) { return r.json(); })
+    .then(function (j) {
+      document.getElementById('tip').textContent = '验证通过';
+      post('success', {id: j.data.id});
+      setTimeout(function () { post('cancel'); }, 300);
+    });
+});
+window.addEventListener('load', function () { post('loading'); });
+</script></body></html>)HTML";
+}
 
 } // namespace sandbox

@@ -40,6 +40,17 @@ public:
 
     static bool isValidEan13(const std::string &code);
 
+    // The sign-in road (demo_sign_in.cpp). A captcha pass for a bind key, as the captcha page
+    // gets it when its slider is moved; the SMS code last sent to a phone ("" when none).
+    std::string issueCaptcha(const std::string &bindKey);
+    std::string sentSmsCode(const std::string &phone);
+    // Moves a WeChat QR key on: 1 scanned, 2 refused, 3 bound elsewhere, 5 confirmed (the answer
+    // then carries the demo user's phone). False for an unknown key.
+    bool advanceWxScan(const std::string &key, int status);
+    // The captcha page and the test door of the QR scan (plain GETs).
+    void installSignInPages(SandboxCloud &cloud);
+    static std::string captchaPageHtml();
+
 private:
     struct GoodsUnit {
         int64_t unitId = 0;
@@ -98,6 +109,21 @@ private:
 
     // Handlers, one per path (see the table in install()).
     Json userLogin(const Json &body);
+    Json passwordLogin(const Json &body);
+    Json vcodeLogin(const Json &body);
+    Json smsSend(const Json &body);
+    Json smsCheck(const Json &body);
+    Json phoneExist(const Json &body);
+    Json registerUser(const Json &body);
+    Json passwordRetrieve(const Json &body);
+    Json industryList(const Json &body);
+    Json corporationCreate(const Json &body);
+    Json captchaVerify(const Json &body);
+    Json wxCreateKey(const Json &body);
+    Json wxCheckKey(const Json &body);
+    Json wxCheckUnionId(const Json &body);
+    Json wxLogin(const Json &body);
+    bool captchaValid(const Json &body);
     Json corporationList(const Json &body);
     Json corporationLogin(const Json &body);
     Json corporationGet(const Json &body);
@@ -168,6 +194,17 @@ private:
     std::string nextPayCode();
 
     std::map<std::string, Handler> _handlers;
+    // Sign-in state: captcha passes by id (their bind keys), SMS codes by phone, phones whose
+    // last password was wrong (they need a captcha), QR keys with their scan status, accounts
+    // registered here and merchants created here (the last one signed in is "current").
+    std::map<std::string, std::string> _captchas;
+    std::map<std::string, std::string> _smsCodes;
+    std::map<std::string, bool> _needCaptcha;
+    std::map<std::string, int> _wxKeys;
+    std::vector<Json> _users;
+    std::vector<Json> _createdCorps;
+    Json _currentUser = Json::object();
+    int64_t _nextSeq = 1;
     std::mutex _mutex;
     std::string _error;
 

@@ -2,7 +2,11 @@
 
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
+#include "common/helper_center/process_state.h"
 #include "storage/setting_storage.h"
+
+#include <deque>
+#include <map>
 
 namespace {
 
@@ -20,22 +24,71 @@ Json withKey(Json group, const QString &key, int64_t value)
     return group;
 }
 
-// Posts the changed group; the store takes it before the caller hears of the success.
-// The store takes the group also when the page that asked has gone.
-void postGroup(const ApiContext &context, const QString &path, Json group, void (*save)(const Json &),
-               ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+// Saves of one group run one after the other: each reads the stored group when it starts, after
+// the previous one has landed, so a quick second change does not post the group without the first.
+struct GroupQueue {
+    bool busy = false;
+    std::deque<std::function<void()>> waiting;
+};
+
+GroupQueue &queueOf(const QString &path)
 {
-    ApiCall::post(
-        context, path, group,
-        [group, save, errorCallBack, successCallBack](const ResponseData &r) {
+    static std::map<QString, GroupQueue> queues;
+    ProcessState::addReset("funcSettingQueues", [] { queues.clear(); });
+    return queues[path];
+}
+
+void startNext(const QString &path)
+{
+    GroupQueue &q = queueOf(path);
+    if (q.waiting.empty()) {
+        q.busy = false;
+        return;
+    }
+    q.busy = true;
+    std::function<void()> next = std::move(q.waiting.front());
+    q.waiting.pop_front();
+    next();
+}
+
+// Posts the group as changed from the stored copy at its turn; the store takes it before the
+// caller hears of the success, also when the page that asked has gone.
+void postGroup(const ApiContext &context, const QString &path, const char *logName, Json (*read)(),
+               void (*save)(const Json &), const QString &key, int64_t value, ApiErrorCallBack errorCallBack,
+               ApiSuccessCallBack successCallBack)
+{
+    // A saving tap whose slot is taken sends nothing; the queue holds the slot until its answer.
+    std::optional<SaveSlot> slot = context.slot();
+    if (slot && !slot->tryTake())
+        return;
+    const CallContext owner = context.call();
+    auto run = [=]() mutable {
+        if (!owner.isAlive()) { // the page went before its turn
+            if (slot)
+                slot->release();
+            startNext(path);
+            return;
+        }
+        const Json stored = read();
+        if (logName)
+            MineLogUtil::log(QString::fromUtf8(logName) + QStringLiteral("修改前：") + jsonText(stored));
+        const Json group = withKey(stored, key, value);
+        if (logName)
+            MineLogUtil::log(QString::fromUtf8(logName) + QStringLiteral("修改后：") + jsonText(group));
+        ApiCall::post(ApiContext::none(), path, group, [=](const ResponseData &r) mutable {
             if (r.code == BackCode::success)
                 save(group);
-            ApiCall::route(r, errorCallBack, successCallBack);
-        },
-        [group, save](const ResponseData &r) {
-            if (r.code == BackCode::success)
-                save(group);
+            if (slot)
+                slot->release();
+            if (owner.isAlive())
+                ApiCall::route(r, errorCallBack, successCallBack);
+            startNext(path);
         });
+    };
+    GroupQueue &q = queueOf(path);
+    q.waiting.push_back(run);
+    if (!q.busy)
+        startNext(path);
 }
 
 } // namespace
@@ -65,27 +118,22 @@ void FuncSettingApi::queryAllSettings(const ApiContext &context, ApiErrorCallBac
 void FuncSettingApi::modifyProductSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                            ApiSuccessCallBack successCallBack, int64_t value)
 {
-    const Json stored = SettingStorage::getProductSetting();
-    MineLogUtil::log(QStringLiteral("商品设置修改前：") + jsonText(stored));
-    Json changed = withKey(stored, key, value);
-    MineLogUtil::log(QStringLiteral("商品设置修改后：") + jsonText(changed));
-    postGroup(context, QStringLiteral("/v1/system/setting/product/update"), std::move(changed),
-              &SettingStorage::saveProductSetting, std::move(errorCallBack), std::move(successCallBack));
+    postGroup(context, QStringLiteral("/v1/system/setting/product/update"), "商品设置", &SettingStorage::getProductSetting,
+              &SettingStorage::saveProductSetting, key, value, std::move(errorCallBack), std::move(successCallBack));
 }
 
 void FuncSettingApi::modifyBillSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                         ApiSuccessCallBack successCallBack, int64_t value)
 {
-    postGroup(context, QStringLiteral("/v1/system/setting/bill/update"), withKey(SettingStorage::getBillSetting(), key, value),
-              &SettingStorage::saveBillSetting, std::move(errorCallBack), std::move(successCallBack));
+    postGroup(context, QStringLiteral("/v1/system/setting/bill/update"), "单据设置", &SettingStorage::getBillSetting,
+              &SettingStorage::saveBillSetting, key, value, std::move(errorCallBack), std::move(successCallBack));
 }
 
 void FuncSettingApi::modifyCommonSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
                                           ApiSuccessCallBack successCallBack, int64_t value)
 {
-    postGroup(context, QStringLiteral("/v1/system/setting/common/update"),
-              withKey(SettingStorage::getCommonSetting(), key, value), &SettingStorage::saveCommonSetting,
-              std::move(errorCallBack), std::move(successCallBack));
+    postGroup(context, QStringLiteral("/v1/system/setting/common/update"), "通用设置", &SettingStorage::getCommonSetting,
+              &SettingStorage::saveCommonSetting, key, value, std::move(errorCallBack), std::move(successCallBack));
 }
 
 void FuncSettingApi::modifyPreferentialSettings(const ApiContext &context, const Json &discountValues, const Json &preferentialValues,

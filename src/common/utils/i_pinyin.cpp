@@ -20,6 +20,8 @@ icu::Transliterator *pinyinTransliterator()
     return t.get();
 }
 
+bool isHan(QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }
+
 } // namespace
 
 QString IPinyin::getPinyin(const QString &text)
@@ -38,4 +40,22 @@ QString IPinyin::indexLetter(const QString &text)
     const QString first = getPinyin(text).section(QLatin1Char(','), 0, 0);
     const QChar c = first.isEmpty() ? QChar() : first.at(0).toUpper();
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QString(c) : QStringLiteral("#");
+}
+
+QString IPinyin::initials(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    icu::Transliterator *t = pinyinTransliterator();
+    for (const QChar c : text) {
+        if (!isHan(c) || !t) {
+            out += c;
+            continue;
+        }
+        icu::UnicodeString u(static_cast<UChar>(c.unicode()));
+        t->transliterate(u);
+        const QString latin = QString::fromUtf16(reinterpret_cast<const char16_t *>(u.getBuffer()), u.length()).trimmed();
+        out += latin.isEmpty() ? QString(c) : latin.left(1).toLower();
+    }
+    return out;
 }

@@ -8,4 +8,7 @@ public:
     static QString getPinyin(const QString &text);
     // The upper-case first letter of the first syllable, or "#" when it is not A to Z.
     static QString indexLetter(const QString &text);
+    // Each Chinese character becomes the first letter (lower case) of its pinyin; every other
+    // character stays as it is.
+    static QString initials(const QString &text);
 };

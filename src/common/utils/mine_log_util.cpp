@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -73,6 +74,45 @@ void keepKeyMaskValue(QString &text, const QRegularExpression &re, const QString
     text = out;
 }
 
+// Phone numbers keep their first three and last four characters.
+QString maskedPhone(const QString &v)
+{
+    if (v.size() >= 8)
+        return v.left(3) + QStringLiteral("****") + v.right(4);
+    return v.isEmpty() ? v : QStringLiteral("****");
+}
+
+QString replaceEach(const QString &text, const QRegularExpression &re, int group,
+                    const std::function<QString(const QString &)> &edit)
+{
+    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    if (!it.hasNext())
+        return text;
+    QString out;
+    qsizetype last = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart(group) - last);
+        out += edit(m.captured(group));
+        last = m.capturedEnd(group);
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+QString maskPhones(const QString &text)
+{
+    static const QString keys = QStringLiteral("phone|acct|bind_key|bindKey|mobile");
+    static const QRegularExpression quoted(QStringLiteral("\"(?:%1)\"\\s*:\\s*\"([^\"]*)\"").arg(keys),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plain(QStringLiteral("\\b(?:%1)\\s*[:=]\\s*([^,&}\\]\\s\"]+)").arg(keys),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression mobile(QStringLiteral("(?<![0-9])(1[3-9][0-9]{9})(?![0-9])"));
+    QString out = replaceEach(text, quoted, 1, maskedPhone);
+    out = replaceEach(out, plain, 1, [](const QString &v) { return v.contains(QLatin1String("****")) ? v : maskedPhone(v); });
+    return replaceEach(out, mobile, 1, maskedPhone);
+}
+
 } // namespace
 
 QString MineLogUtil::mask(const QString &text)
@@ -94,11 +134,12 @@ QString MineLogUtil::mask(const QString &text)
     static const QRegularExpression payCode(QStringLiteral(
         "(?<![0-9])((?:2[5-9]|30)[0-9]{14,22}|1[0-5][0-9]{16}|62[0-9]{17}|01[0-9]{17})(?![0-9])"));
     // Fast path: most records hold none of the trigger words or long digit runs.
-    static const QRegularExpression trigger(QStringLiteral("bearer|%1|[0-9]{16}").arg(secretKeys),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression trigger(
+        QStringLiteral("bearer|%1|[0-9]{16}|phone|acct|bind_?key|mobile|1[3-9][0-9]{9}").arg(secretKeys),
+        QRegularExpression::CaseInsensitiveOption);
     if (!trigger.match(text).hasMatch())
         return text;
-    QString out = text;
+    QString out = maskPhones(text);
     out.replace(bearer, QStringLiteral("\\1***"));
     keepKeyMaskValue(out, escaped, QStringLiteral("\\\"***\\\""));
     out.replace(quoted, QStringLiteral("\\1\"***\""));

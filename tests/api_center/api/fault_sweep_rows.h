@@ -130,6 +130,7 @@ inline std::vector<SweepRow> sweepRows()
         {"ExportApi::exportStockFlow", Answers::both, [](SweepOutcome &o) { ExportApi::exportStockFlow(ApiContext::none(), Json::object(), o.onError(), o.onSuccess()); }},
         {"ExportApi::exportFundReport", Answers::both, [](SweepOutcome &o) { ExportApi::exportFundReport(ApiContext::none(), Json::object(), o.onError(), o.onSuccess()); }},
         {"FileApi::uploadPicture", Answers::both, [](SweepOutcome &o) { FileApi::uploadPicture(ApiContext::none(), sweepFile(), WherePhoto{}, o.onError(), nullptr, o.onSuccess()); }},
+        {"FileApi::_getSignedUpUrl", Answers::both, [](SweepOutcome &o) { FileApi::_getSignedUpUrl(ApiContext::none(), o.onError(), sweepFile(), o.onSuccess(), 1); }},
         {"FileApi::downloadFile", Answers::both, [](SweepOutcome &o) { FileApi::downloadFile(ApiContext::none(), sweepDownloadUrl(), sweepDownloadPath(), o.onDownloaded(), o.onError()); }, true},
         {"FuncSettingApi::queryAllSettings", Answers::both, [](SweepOutcome &o) { FuncSettingApi::queryAllSettings(ApiContext::none(), o.onError(), o.onSuccess()); }},
         {"FuncSettingApi::modifyProductSettings", Answers::both, [](SweepOutcome &o) { FuncSettingApi::modifyProductSettings(ApiContext::none(), o.onError(), QStringLiteral("1"), o.onSuccess(), 1); }},

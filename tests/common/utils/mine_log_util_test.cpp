@@ -12,7 +12,14 @@ TEST(MineLogMask, HidesSecrets)
     } cases[] = {
         {"Authorization: Bearer eyJhbGciOi.abc-def", "Authorization: Bearer ***"},
         {R"({"phone":"13800000000","password":"s3cret!","vcode":"123456"})",
-         R"({"phone":"13800000000","password":"***","vcode":"***"})"},
+         R"({"phone":"138****0000","password":"***","vcode":"***"})"},
+        // Phones: by key (any calling code), in the captcha's bind key and as bare mainland numbers.
+        {R"({"ccode":"852","phone":"61234567"})", R"({"ccode":"852","phone":"612****4567"})"},
+        {"bindKey bindKey: 86-13912345678", "bindKey bindKey: 86-****5678"},
+        {"captcha.html?locale=zh-CN&bindKey=86-13912345678", "captcha.html?locale=zh-CN&bindKey=86-****5678"},
+        {R"({"way":"loginOfPhonePassword","acct":"13912345678"})", R"({"way":"loginOfPhonePassword","acct":"139****5678"})"},
+        {"手机 13912345678 登录", "手机 139****5678 登录"},
+        {"order 2026121513912345678", "order 2026121513912345678"},
         {R"({"access_token": "tok-1", "uid": 7})", R"({"access_token": "***", "uid": 7})"},
         {"{access_token: tok-2, uid: 7}", "{access_token: ***, uid: 7}"},
         {R"({"authorize_code":"134567890123456789","amount":"1.00"})", R"({"authorize_code":"***","amount":"1.00"})"},

@@ -38,3 +38,47 @@ struct WxQrCodeCreate {
 
     Json toJson(WhatJson what = WhatJson::none) const;
 };
+
+// The kinds of account a sign-in page takes; only the phone is used.
+enum class UserAcctType { phone = 0 };
+ORVANE_ENUM_NAMES(UserAcctType, "phone");
+
+enum class InputStatus { none = 0 };
+ORVANE_ENUM_NAMES(InputStatus, "none");
+
+// Which password rule applies.
+enum class CheckPwdFrom { login = 0, register_ = 1, forget = 2, modify = 3 };
+ORVANE_ENUM_NAMES(CheckPwdFrom, "login", "register", "forget", "modify");
+
+// State of a WeChat QR code; qrCodeStatusNumber() gives the number each value carries.
+enum class QRCodeStatus { error, expire, didScan, refuse, didBindOther, success, none };
+ORVANE_ENUM_NAMES(QRCodeStatus, "error", "expire", "didScan", "refuse", "didBindOther", "success", "none");
+int qrCodeStatusNumber(QRCodeStatus status);
+
+// Where a WeChat authorisation starts. The "scanQrCode" ones give a QR link, the others a
+// mini-program path.
+enum class WhereWxAuth {
+    scanQrCodeLoginRegister = 0,
+    scanQrCodeBind = 1,
+    openAppLoginIntl = 3,
+    openAppRegisterIntl = 4,
+    openAppBind = 5,
+};
+ORVANE_ENUM_NAMES(WhereWxAuth, "scanQrCodeLoginRegister", "scanQrCodeBind", "", "openAppLoginIntl",
+                  "openAppRegisterIntl", "openAppBind");
+
+// The account record of one way of entering. Its JSON form is for logs only: it never holds the
+// password, and the phone is masked by the log itself.
+struct UserLoginSend {
+    UserAcct userAcct{};
+    UserEnterWay way = UserEnterWay::none;
+    UserAcctType userAcctType = UserAcctType::phone;
+    bool isCanBack = true;
+    QString idToken{};
+    QString wechatCode{};
+    QString unionId{};
+
+    // A new record of way: empty account with the stored calling code.
+    static UserLoginSend make(UserEnterWay way, const QString &ccode);
+    Json toJson() const;
+};

@@ -168,18 +168,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const IVerticalTabLook &l = _bar->look();
-        const QStringList titles = _bar->titles();
-        for (int i = 0; i < titles.size(); ++i) {
-            const bool sel = i == _bar->selectedIndex();
-            const QRectF r = _bar->tabRect(i);
-            const auto radii = (i == 0 && titles.size() >= 2) ? IBoxDecoration::borderRadius(ICorner::onlyTop, l.radius)
-                                                              : std::optional<CornerRadii>();
-            p.fillPath(IBoxDecoration::roundedPath(r, radii), sel ? l.selectedTabColor : l.tabColor);
-            const std::optional<TextStyleSet> &style = sel ? l.selectedTextStyle : l.textStyle;
-            const TextSet t = style ? TextSet::toTextSetFromStyleSet(titles.at(i), *style) : TextSet::normal(titles.at(i));
-            barpaint::line(t, Qt::AlignHCenter).paint(p, r.adjusted(4, 0, -4, 0), true);
-        }
+        for (int i = 0; i < _bar->titles().size(); ++i)
+            _bar->paintTab(p, i, _bar->tabRect(i), i == _bar->selectedIndex());
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
@@ -268,6 +258,25 @@ void IVerticalTabBarView::tapped(int index)
     _column->update();
     if (index < _pages->count())
         _pages->setCurrentIndex(index);
+}
+
+void IVerticalTabBarView::paintTab(QPainter &p, int i, const QRectF &r, bool sel) const
+{
+    const IVerticalTabLook &l = _look;
+    const auto radii = (i == 0 && _titles.size() >= 2) ? IBoxDecoration::borderRadius(ICorner::onlyTop, l.radius)
+                                                       : std::optional<CornerRadii>();
+    p.fillPath(IBoxDecoration::roundedPath(r, radii), sel ? l.selectedTabColor : l.tabColor);
+    const std::optional<TextStyleSet> &style = sel ? l.selectedTextStyle : l.textStyle;
+    const TextSet t = style ? TextSet::toTextSetFromStyleSet(_titles.at(i), *style) : TextSet::normal(_titles.at(i));
+    barpaint::line(t, Qt::AlignHCenter).paint(p, r.adjusted(4, 0, -4, 0), true);
+}
+
+void IVerticalTabBarView::setSelectedQuietly(int index)
+{
+    _selected = index >= 0 && index < _titles.size() ? index : -1;
+    _column->update();
+    if (_selected >= 0 && _selected < _pages->count())
+        _pages->setCurrentIndex(_selected);
 }
 
 void IVerticalTabBarView::paintEvent(QPaintEvent *)

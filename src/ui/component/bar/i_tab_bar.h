@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
 class QScrollArea;
 class QStackedWidget;
 
@@ -93,6 +94,10 @@ public:
     QStringList titles() const { return _titles; }
     // A tap on the tab at index (what the column reports).
     void tapped(int index);
+    // Moves the highlight without reporting (-1: no tab highlighted).
+    void setSelectedQuietly(int index);
+    // Draws one tab of the column; a bar of another look overrides it.
+    virtual void paintTab(QPainter &p, int index, const QRectF &rect, bool selected) const;
 
 protected:
     // Selects index and reports it (before the page moves).

@@ -7,46 +7,14 @@
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "storage/storage.h"
 
 namespace {
-// TODO(stores): OtherStorage's keys once the area stores are on main.
-const QString kProxyKey = QStringLiteral("proxyIpPort");
-const QString kMultiDeviceKey = QStringLiteral("multiDeviceLogin");
-const QString kWebDebugKey = QStringLiteral("webDebugLog");
-const QString kScreenDataKey = QStringLiteral("screenData");
-
 QString onOff(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
-
-Json field(const Json &map, const char *key)
-{
-    const Json &m = Check::checkMapValue(map);
-    const auto it = m.find(key);
-    return it == m.end() ? Json() : *it;
-}
 } // namespace
-
-CustomConfigProxy CustomConfigProxy::fromJson(const Json &map)
-{
-    CustomConfigProxy p;
-    p.open = int(Check::checkIntValue(field(map, "open")));
-    p.ip = Check::checkStringValue(field(map, "ip"));
-    p.port = Check::checkStringValue(field(map, "port"));
-    return p;
-}
-
-Json CustomConfigProxy::toJson() const
-{
-    return Json{{"open", open}, {"ip", ip.toStdString()}, {"port", port.toStdString()}};
-}
-
-CustomConfigProxy CustomConfigProxy::stored() { return fromJson(Storage::getMap(kProxyKey)); }
-
-void CustomConfigProxy::store(const CustomConfigProxy &proxy) { Storage::setMap(kProxyKey, proxy.toJson()); }
 
 CustomConfigLogic::CustomConfigLogic()
     : environments(IEnvironment::getEnvironments()), curEnvType(IEnvironment::getCurrentEnvironment()),
-      proxy(CustomConfigProxy::stored())
+      proxy(OtherStorage::getProxyIpPort())
 {
 }
 
@@ -60,44 +28,44 @@ void CustomConfigLogic::setProxyOpen(bool on)
 {
     MineLogUtil::log(QStringLiteral("开启代理 开启代理 开启代理: ") + onOff(on));
     proxy.open = on ? 1 : 0;
-    CustomConfigProxy::store(CustomConfigProxy::fromJson(proxy.toJson()));
+    OtherStorage::saveProxyIpPort(ProxyIP::fromJson(proxy.toJson()));
 }
 
 void CustomConfigLogic::setProxyIp(const QString &text) { proxy.ip = text.trimmed(); }
 
 void CustomConfigLogic::setProxyPort(const QString &text) { proxy.port = text.trimmed(); }
 
-bool CustomConfigLogic::multiDeviceLogin() { return Storage::getBool(kMultiDeviceKey).value_or(false); }
-bool CustomConfigLogic::webDebugLog() { return Storage::getBool(kWebDebugKey).value_or(false); }
-bool CustomConfigLogic::screenData() { return Storage::getBool(kScreenDataKey).value_or(false); }
+bool CustomConfigLogic::multiDeviceLogin() { return OtherStorage::getMultiDeviceLogin(); }
+bool CustomConfigLogic::webDebugLog() { return OtherStorage::getWebDebugLog(); }
+bool CustomConfigLogic::screenData() { return OtherStorage::getSeeScreenData(); }
 
 void CustomConfigLogic::setMultiDeviceLogin(bool on)
 {
     MineLogUtil::log(QStringLiteral("开启多设备登录帐号开启多设备登录帐号: ") + onOff(on));
-    Storage::setBool(kMultiDeviceKey, on);
+    OtherStorage::saveMultiDeviceLogin(on);
 }
 
 void CustomConfigLogic::setWebDebugLog(bool on)
 {
     MineLogUtil::log(QStringLiteral("开启web调试日志开启web调试日志: ") + onOff(on));
-    Storage::setBool(kWebDebugKey, on);
+    OtherStorage::saveWebDebugLog(on);
 }
 
 void CustomConfigLogic::setScreenData(bool on)
 {
     MineLogUtil::log(QStringLiteral("开启查看屏幕数据信息开启查看屏幕数据信息: ") + onOff(on));
-    Storage::setBool(kScreenDataKey, on);
+    OtherStorage::saveSeeScreenData(on);
 }
 
 void CustomConfigLogic::save(const std::function<void()> &closed)
 {
     IKeyboard::hide();
-    const CustomConfigProxy chosenProxy = CustomConfigProxy::fromJson(proxy.toJson());
+    const ProxyIP chosenProxy = ProxyIP::fromJson(proxy.toJson());
     if (!_saving.tryTake())
         return; // the first tap is still being saved
     QPointer<CustomConfigLogic> self(this);
     IEnvironment::setCurrentEnvironment(curEnvType.value(), [self, chosenProxy, closed](bool) {
-        CustomConfigProxy::store(chosenProxy);
+        OtherStorage::saveProxyIpPort(chosenProxy);
         Helper::delayed(
             CallContext::none(),
             [self, closed] {

@@ -2,23 +2,12 @@
 #include "api_center/api/api_call.h"
 #include "common/config_center/i_environment.h"
 #include "common/utils/json_types.h"
+#include "storage/other_storage.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
 
 #include <QList>
 #include <functional>
-
-// The stored debug proxy {open, ip, port}.
-// TODO(stores): replace with the area stores' ProxyIP / OtherStorage once they are on main.
-struct CustomConfigProxy {
-    int open = 0;
-    QString ip;
-    QString port;
-    static CustomConfigProxy fromJson(const Json &map);
-    Json toJson() const;
-    static CustomConfigProxy stored();
-    static void store(const CustomConfigProxy &proxy);
-};
 
 // The hidden environment page's controller: the chosen environment and proxy are held here until
 // save(); the switches are stored as soon as they change.
@@ -31,7 +20,7 @@ public:
 
     QList<EnvSet> environments;
     Rx<EnvType> curEnvType;
-    CustomConfigProxy proxy;
+    ProxyIP proxy;
 
     void updateCurEnvType(EnvType env);
     void setProxyOpen(bool on);

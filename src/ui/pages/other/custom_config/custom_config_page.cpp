@@ -186,7 +186,7 @@ QWidget *CustomConfigPage::proxyCard()
 {
     QFrame *c = card(this);
     CustomConfigLogic *logic = controller();
-    const CustomConfigProxy proxy = logic ? logic->proxy : CustomConfigProxy();
+    const ProxyIP proxy = logic ? logic->proxy : ProxyIP();
 
     auto *open = switchBox(QStringLiteral("proxyOpen"), proxy.open == 1, [this](bool on) {
         if (CustomConfigLogic *l = controller())

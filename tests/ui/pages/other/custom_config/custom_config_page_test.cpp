@@ -87,7 +87,7 @@ TEST_F(CustomConfigPageTest, LeavingWithoutSaveKeepsTheStoredEnvironment)
     IRouter::pop();
     testkit::spin(10);
     EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::distribution);
-    EXPECT_EQ(CustomConfigProxy::stored().ip, QString());
+    EXPECT_EQ(OtherStorage::getProxyIpPort().ip, QString());
     EXPECT_FALSE(DI::isRegistered<CustomConfigLogic>()); // gone with its route
 }
 
@@ -97,7 +97,7 @@ TEST_F(CustomConfigPageTest, SaveStoresEnvironmentAndProxyRebuildsTokenUrlsThenC
     ASSERT_NE(page, nullptr);
     tap(child<QWidget>(page, "env_mock"));
     child<QCheckBox>(page, "proxyOpen")->click();
-    EXPECT_EQ(CustomConfigProxy::stored().open, 1); // the switch is stored at once
+    EXPECT_EQ(OtherStorage::getProxyIpPort().open, 1); // the switch is stored at once
     QTest::keyClicks(child<QLineEdit>(page, "proxyIp"), QStringLiteral(" 192.168.1.5 "));
     EXPECT_EQ(child<QLineEdit>(page, "proxyIp")->text(), QStringLiteral(" 192.168.1.5 "));
     EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.ip, QStringLiteral("192.168.1.5"));
@@ -116,7 +116,7 @@ TEST_F(CustomConfigPageTest, SaveStoresEnvironmentAndProxyRebuildsTokenUrlsThenC
     EXPECT_EQ(_nav->depth(), 2);
     EXPECT_EQ(urls.noNeedTokenUrls.value(0), before);
     ASSERT_TRUE(testkit::waitUntil([&] { return _nav->depth() == 1; }, 2000));
-    const CustomConfigProxy stored = CustomConfigProxy::stored();
+    const ProxyIP stored = OtherStorage::getProxyIpPort();
     EXPECT_EQ(stored.open, 1);
     EXPECT_EQ(stored.ip, QStringLiteral("192.168.1.5"));
     EXPECT_EQ(stored.port, QStringLiteral("8888"));
@@ -134,7 +134,7 @@ TEST_F(CustomConfigPageTest, ProxyOnWithEmptyAddressIsStoredAsIs)
     child<QCheckBox>(page, "proxyOpen")->click();
     child<QPushButton>(page, "save")->click();
     ASSERT_TRUE(testkit::waitUntil([&] { return _nav->depth() == 1; }, 2000));
-    const CustomConfigProxy stored = CustomConfigProxy::stored();
+    const ProxyIP stored = OtherStorage::getProxyIpPort();
     EXPECT_EQ(stored.open, 1);
     EXPECT_EQ(stored.ip, QString());
     EXPECT_FALSE(Http::_proxyFor(HttpProxySetting{stored.open, stored.ip, stored.port}).has_value());

@@ -1,0 +1,280 @@
+#include "ui/mainstay/common_tab_logic.h"
+
+#include "common/helper_center/global.h"
+#include "common/helper_center/process_state.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QPointer>
+#include "storage/bill_storage.h"
+#include "storage/user_storage.h"
+#include "ui/mainstay/common_tab_helper.h"
+#include "ui/pages/other/ad/i_ad_center.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
+
+namespace {
+
+QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+IMenu tabItem(const char *title, const char *remark, MenuMark mark)
+{
+    IMenu m;
+    m.title = QString::fromUtf8(title);
+    m.remark = QString::fromUtf8(remark);
+    m.mark = mark;
+    return m;
+}
+
+template <typename F>
+void callHook(const F &f)
+{
+    if (f)
+        f();
+}
+
+} // namespace
+
+CommonTabHooks &CommonTabHooks::instance()
+{
+    static CommonTabHooks hooks;
+    ProcessState::addReset("CommonTabHooks", [] { hooks = CommonTabHooks(); });
+    return hooks;
+}
+
+CommonTabLogic::CommonTabLogic() = default;
+
+bool CommonTabLogic::_productSee() { return AuthProduct::see() || AuthPdd::see() || AuthPur::see(); }
+
+bool CommonTabLogic::_reportSee()
+{
+    return AuthReport::saleAnalyseSee() || AuthReport::productAnalyseSee() || AuthReport::invAnalyseSee()
+        || AuthReport::acctAnalyseSee();
+}
+
+QList<bool> CommonTabLogic::_allAuthStatus() const
+{
+    const QList<bool> status{AuthSale::add(), AuthSale::see(), _productSee(), AuthMember::see(), AuthMarketing::see(),
+                             _reportSee()};
+    QStringList texts;
+    for (bool b : status)
+        texts << boolText(b);
+    MineLogUtil::log(QStringLiteral("allAuthStatus: [") + texts.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    return status;
+}
+
+void CommonTabLogic::initConstant()
+{
+    authStatus = _allAuthStatus();
+    _reloadTabMenus();
+    // A fresh operator record replaces the stored one when it comes.
+    curOperator.set(UserStorage::getOperator<Operator>());
+}
+
+void CommonTabLogic::viewWillAppear() { loadDataFromNetwork(true); }
+
+void CommonTabLogic::_reloadTabMenus()
+{
+    QList<IMenu> list;
+    if (AuthUser::isManager() && AIStorage::aiUsable())
+        list << tabItem("AI", "VelmoraAI零售", MenuMark::ai);
+    if (AuthSale::add())
+        list << tabItem("收银", "收银台", MenuMark::cashier);
+    if (AuthSale::see())
+        list << tabItem("订单", "", MenuMark::sale);
+    if (_productSee())
+        list << tabItem("商品", "", MenuMark::product);
+    if (AuthMember::see())
+        list << tabItem("会员", "", MenuMark::member);
+    if (AuthMarketing::see())
+        list << tabItem("营销", "", MenuMark::marketing);
+    if (_reportSee())
+        list << tabItem("报表", "", MenuMark::report);
+    list << tabItem("设置", "", MenuMark::setting);
+
+    IMenu keep = list.first();
+    for (const IMenu &m : list)
+        if (m.mark == menu().mark) {
+            keep = m;
+            break;
+        }
+    // The list compares by marks: set() tells the page only when the tabs really changed.
+    menus.set(list);
+    menu.set(keep);
+}
+
+void CommonTabLogic::_oftenCheckNeedReloadTabMenus()
+{
+    if (AuthUser::isManager())
+        return;
+    const QList<bool> fresh = _allAuthStatus();
+    if (fresh == authStatus) {
+        MineLogUtil::log(QStringLiteral("状态没有改变，不需要重新刷新"));
+        return;
+    }
+    MineLogUtil::log(QStringLiteral("状态有改变了，需要重新刷新tab菜单"));
+    _reloadTabMenus();
+    authStatus = fresh;
+    slideToTabMenuAndJumpToPage();
+}
+
+int CommonTabLogic::findIndexMenu() const
+{
+    MineLogUtil::log(QStringLiteral("findIndexMenu: menu must be set before"));
+    const QList<IMenu> &list = menus();
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).mark == menu().mark)
+            return i;
+    return 0;
+}
+
+void CommonTabLogic::slideToTabMenuAndJumpToPage()
+{
+    const int index = findIndexMenu();
+    if (tabBarController.onSelectIndex)
+        tabBarController.onSelectIndex(index);
+    pageIndex.set(index);
+    CommonTabHooks &hooks = CommonTabHooks::instance();
+    if (menu().mark == MenuMark::cashier) {
+        if (FuncSettingCenter::isCashierHideSidebar())
+            isTabMenuHidden.set(true);
+        callHook(hooks.cashierShown);
+    }
+    viewDidAppear();
+    if (hooks.setKeyScope) {
+        if (menu().mark != MenuMark::cashier && menu().mark != MenuMark::product && menu().mark != MenuMark::sale)
+            MineLogUtil::log(QStringLiteral("移除键盘监听123"));
+        hooks.setKeyScope(menu().mark);
+    }
+    callHook(hooks.hideWindowsKeyboard);
+}
+
+void CommonTabLogic::viewDidAppear()
+{
+    const MenuMark mark = menu().mark;
+    MineLogUtil::log(QStringLiteral("CommonTabLogic viewDidAppear: ") + enumText(mark));
+    CommonTabHooks &hooks = CommonTabHooks::instance();
+    if (!hooks.tabController)
+        return;
+    BaseController *tab = hooks.tabController(mark);
+    // The marketing tab's controller is only got or created.
+    if (tab && mark != MenuMark::marketing)
+        tab->viewDidAppear();
+}
+
+QString CommonTabLogic::routeKeyOf(MenuMark mark)
+{
+    switch (mark) {
+    case MenuMark::ai: return QStringLiteral("/hd_tab_ai_home");
+    case MenuMark::cashier: return QStringLiteral("/hd_tab_cashier");
+    case MenuMark::sale: return QStringLiteral("/tab_sale");
+    case MenuMark::product: return QStringLiteral("/hd_tab_product");
+    case MenuMark::member: return QStringLiteral("/hd_tab_member");
+    case MenuMark::marketing: return QStringLiteral("/hd_tab_marking");
+    case MenuMark::report: return QStringLiteral("/tab_report");
+    case MenuMark::setting: return QStringLiteral("/hd_home_setting");
+    default: return QString();
+    }
+}
+
+QStringList CommonTabLogic::pageRouteKeys() const
+{
+    QStringList keys;
+    for (const IMenu &m : menus())
+        keys << routeKeyOf(m.mark);
+    return keys;
+}
+
+void CommonTabLogic::sendTabBarOutsideOnTap(const IMenu &item)
+{
+    if (tabBarOutsideOnTap)
+        tabBarOutsideOnTap(item);
+}
+
+void CommonTabLogic::reloadInteractGroupEntry()
+{
+    emit interactGroupEntryChanged();
+    callHook(CommonTabHooks::instance().reloadInteractGroupEntry);
+}
+
+void CommonTabLogic::onTabBarTap(const IMenu &item)
+{
+    MineLogUtil::log(QStringLiteral("tab tap new: ") + jsonText(item.toJson()) + QStringLiteral(" old: ")
+                     + jsonText(menu().toJson()));
+    CommonTabHooks &hooks = CommonTabHooks::instance();
+    callHook(hooks.hideKeyboard);
+    if (menu().mark == MenuMark::cashier && hooks.cashierLeavePage) {
+        QPointer<CommonTabLogic> self(this);
+        hooks.cashierLeavePage([self, item] {
+            if (self && !self->isClosed())
+                self->_onTapCommonTab(item);
+        });
+        return;
+    }
+    _onTapCommonTab(item);
+}
+
+void CommonTabLogic::_onTapCommonTab(const IMenu &item)
+{
+    callHook(CommonTabHooks::instance().resetLoginReminder);
+    menu.set(item);
+    slideToTabMenuAndJumpToPage();
+    loadDataFromNetwork(false);
+}
+
+void CommonTabLogic::_onOutsideTap(const IMenu &item)
+{
+    MineLogUtil::log(QStringLiteral("接收到TabBar外部的回调：") + jsonText(item.toJson()));
+    if (item.mark == menu().mark) {
+        MineLogUtil::log(QStringLiteral("TabBar 相同TabBar 相同TabBar 相同TabBar 相同"));
+        return;
+    }
+    _onTapCommonTab(item);
+}
+
+bool CommonTabLogic::enableChangeShifts() { return FuncSettingCenter::isEnableOperatorShift() && AuthSetting::changeShiftsSet(); }
+
+void CommonTabLogic::loadDataFromNetwork(bool once)
+{
+    if (!UserStorage::isLogin())
+        return;
+    CommonTabHelper *helper = ICommonTabHelper();
+    if (!helper)
+        return;
+    CommonTabHooks &hooks = CommonTabHooks::instance();
+    LoginCenter &center = LoginCenter::instance();
+    if (center.justLoggedInUser && center.justLoggedInCorp) {
+        MineLogUtil::log(QStringLiteral("刚登录的时候已经获取过一次了，这里就先不用获取了，等下次吧"));
+        center.justLoggedInUser = false;
+        center.justLoggedInCorp = false;
+        callHook(hooks.startPopupChain);
+        if (once)
+            callHook(hooks.usageLogin);
+    } else {
+        MineLogUtil::log(QStringLiteral("免登录进来的 33333333"));
+        callHook(hooks.usageLogin);
+        if (once)
+            callHook(hooks.startPopupChain);
+        QPointer<CommonTabLogic> self(this);
+        helper->loadOneUserPermission(this, once, [self] {
+            if (self)
+                self->_oftenCheckNeedReloadTabMenus();
+        });
+        helper->loadAllSettings(this, once);
+    }
+    helper->refreshCorporationToken(this);
+    helper->loadCorpFullDetailInfo(this, once, nullptr, [] { callHook(CommonTabHooks::instance().usageLogin); });
+    QPointer<CommonTabLogic> self(this);
+    IAdCenter::instance().loadCustomerServiceInfo(this, [self] {
+        if (self)
+            self->reloadInteractGroupEntry();
+    });
+    helper->loadShopList(this, once);
+    helper->loadOperatorDetailInfo(this, once, [self](const Operator &op) {
+        if (self)
+            self->curOperator.set(op);
+    });
+    callHook(hooks.loadUpgradeInfo);
+    helper->loadPrintSettingInfo(this, once);
+    helper->loadAiPackOrigin(this);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The logged-in frame's controller: which tabs this user sees (from the stored rights), which is
+// current, which controller hears viewDidAppear, and the loads of every opening and tab switch.
+// The frame page and the vertical tab bar only render this state and call back into it.
+#include "api_center/model/user/user.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/rx.h"
+#include "ui/mainstay/i_menu.h"
+
+#include <QList>
+#include <functional>
+
+// Shared with the vertical tab bar: the frame moves the bar's selection without a tap.
+struct MainstayTabBarController {
+    std::function<void(int index)> onSelectIndex;
+};
+
+// What the frame reaches in areas built elsewhere (the tabs' controllers, the cashier's leave
+// question, the pop-up chain, usage events, key scopes). Each area installs its part; a part not
+// installed does nothing.
+struct CommonTabHooks {
+    // The controller of a tab, got or created; nullptr while the tab's area is not built.
+    std::function<BaseController *(MenuMark mark)> tabController;
+    // Asks before leaving the cashier; calls proceed when the user may leave.
+    std::function<void(std::function<void()> proceed)> cashierLeavePage;
+    // The cashier tab became current (its chooser settings, its views).
+    std::function<void()> cashierShown;
+    std::function<void()> startPopupChain;
+    std::function<void()> usageLogin;
+    std::function<void()> loadUpgradeInfo;
+    std::function<void(MenuMark mark)> setKeyScope;
+    std::function<void()> hideKeyboard;
+    std::function<void()> hideWindowsKeyboard;
+    // A login ending alert may show again.
+    std::function<void()> resetLoginReminder;
+    // The shift hand-over dialog (its own button ends the shift and logs out).
+    std::function<void()> showChangeShifts;
+    // Asks the views registered under "interactGroupEntry" to rebuild.
+    std::function<void()> reloadInteractGroupEntry;
+
+    static CommonTabHooks &instance();
+};
+
+class CommonTabLogic : public BaseController {
+    Q_OBJECT
+public:
+    CommonTabLogic();
+
+    MainstayTabBarController tabBarController;
+    Rx<int> pageIndex{0};           // the page view's page (no swiping, jumps without animation)
+    QList<bool> authStatus;         // the last snapshot of the see rights behind the menu
+    Rx<QList<IMenu>> menus;
+    Rx<IMenu> menu;
+    Rx<bool> isTabMenuHidden{false};
+    // The logged-in operator the top bar and the account pop-up show.
+    Rx<Operator> curOperator;
+    std::function<void(const IMenu &)> tabBarOutsideOnTap;
+
+    void initConstant() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+
+    void loadDataFromNetwork(bool once = false);
+    void _reloadTabMenus();
+    QList<bool> _allAuthStatus() const;
+    static bool _productSee();
+    static bool _reportSee();
+    void _oftenCheckNeedReloadTabMenus();
+    int findIndexMenu() const;
+    void slideToTabMenuAndJumpToPage();
+    // Route keys of the pages, one per item of menus, in order.
+    QStringList pageRouteKeys() const;
+    static QString routeKeyOf(MenuMark mark);
+    void sendTabBarOutsideOnTap(const IMenu &item);
+    void reloadInteractGroupEntry();
+
+    // A tap on a tab of the bar (only another tab than the selected one): asks the cashier first.
+    void onTabBarTap(const IMenu &item);
+    // The switch itself.
+    void _onTapCommonTab(const IMenu &item);
+    // The switch asked from outside the tab bar (guides, other pages); no cashier question.
+    void _onOutsideTap(const IMenu &item);
+
+    // The account pop-up's last button reads "交接班" when this holds.
+    static bool enableChangeShifts();
+
+signals:
+    void interactGroupEntryChanged();
+};

@@ -1,0 +1,587 @@
+#include "ui/mainstay/common_tab_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "storage/other_storage.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_app_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/mainstay/common_tab_helper.h"
+#include "ui/mainstay/hd_mainstay_tab_bar.h"
+#include "ui/pages/other/ad/i_ad_center.h"
+#include "ui/pages/setting/corp/hd_choose_industry_view.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+ICustomButton *tailButton(const QString &text, const QString &icon, std::function<void()> onTap, QWidget *parent)
+{
+    ICustomButtonArgs a;
+    a.text = text;
+    TextStyleSet style;
+    style.color = IColors::c_text_black(Opa::p80);
+    style.fontSize = IFontSize::mainSub;
+    a.textStyleSet = style;
+    IImageArgs i;
+    i.size = QSizeF(18, 18);
+    i.fileFormat = IFileFormat::svg;
+    a.icon = IImage::assetSvg(icon, i);
+    a.spacing = 4;
+    a.height = 32;
+    a.padding = QMargins(8, 0, 8, 0);
+    a.backgroundColors = {Qt::transparent};
+    a.borderWidth = 0;
+    a.onTap = std::move(onTap);
+    return new ICustomButton(a, parent);
+}
+
+ICommonText *tabTitle(const QString &text, QWidget *parent)
+{
+    return new ICommonText(TextSet::navigationTitle(text), {}, parent);
+}
+
+// A card of a top-right pop-up on a layer that closes on every outside tap.
+class TopRightCardLayer {
+public:
+    static void place(QWidget *layer, QWidget *card, double fromRight)
+    {
+        const int top = int(IAppBar::appBarHeight()) + 15;
+        const int left = std::max(0, layer->width() - int(fromRight));
+        card->adjustSize();
+        card->move(left, top);
+    }
+};
+
+// Presses that no control takes pass on to the alert layer, which closes the pop-up.
+class PopupCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 0, 0, 24), 1));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+} // namespace
+
+// ---- TabMenuTailing ----
+
+TabMenuTailing::TabMenuTailing(CommonTabLogic *logic, std::function<void(MenuMark)> onMark, QWidget *parent)
+    : QWidget(parent), _logic(logic), _onMark(std::move(onMark))
+{
+    setObjectName(QStringLiteral("TabMenuTailing"));
+    _row = new QHBoxLayout(this);
+    _row->setContentsMargins(0, 0, 16, 0);
+    _row->setSpacing(6);
+    rebuild();
+}
+
+void TabMenuTailing::rebuild()
+{
+    while (QLayoutItem *item = _row->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide(); // gone from sight now, deleted when the loop comes back
+            w->deleteLater();
+        }
+        delete item;
+    }
+    _interact = nullptr;
+    auto mark = [this](MenuMark m) {
+        return [this, m] {
+            if (_onMark)
+                _onMark(m);
+        };
+    };
+    _row->addStretch(1);
+    if (IAdCenter::instance().showsInteractGroupEntry()) {
+        _interact = tailButton(QStringLiteral("交流群"), QStringLiteral("icon_interact_wx"), mark(MenuMark::homeCustomerInteract), this);
+        _row->addWidget(_interact);
+    }
+    _row->addWidget(tailButton(QStringLiteral("客服"), QStringLiteral("icon_kefu"), mark(MenuMark::homeKF), this));
+    _row->addWidget(tailButton(QStringLiteral("帮助"), QStringLiteral("icon_question"), mark(MenuMark::homeHelp), this));
+
+    const Operator op = _logic ? _logic->curOperator() : Operator();
+    auto *user = new QWidget(this);
+    user->setObjectName(QStringLiteral("homeUser"));
+    user->setCursor(Qt::PointingHandCursor);
+    auto *userRow = new QHBoxLayout(user);
+    userRow->setContentsMargins(6, 0, 0, 0);
+    userRow->setSpacing(6);
+    CircleAvatarCellArgs avatar;
+    avatar.size = 32;
+    avatar.image = op.avatar;
+    avatar.onTap = mark(MenuMark::homeUser);
+    userRow->addWidget(new CircleAvatarCell(avatar, user));
+    ICommonTextArgs nameArgs;
+    nameArgs.maxLines = 1;
+    nameArgs.overflow = TextOverflow::ellipsis;
+    auto *name = new ICommonText(TextSet::normal(op.operator_name), nameArgs, user);
+    name->setMaximumWidth(87);
+    name->setMinimumWidth(std::min(87, name->sizeHint().width() + 8));
+    userRow->addWidget(name);
+    IImageArgs arrow;
+    arrow.size = QSizeF(12, 12);
+    arrow.fileFormat = IFileFormat::svg;
+    arrow.color = IColors::c_text_black(Opa::p60);
+    userRow->addWidget(IImage::assetSvg(QStringLiteral("icon_triangle_down"), arrow, user));
+    _user = user;
+    // The whole area opens the account pop-up.
+    auto *tap = new ICustomButton(ICustomButtonArgs{.backgroundColors = {Qt::transparent}, .borderWidth = 0,
+                                                    .onTap = mark(MenuMark::homeUser)},
+                                  user);
+    tap->raise();
+    QTimer::singleShot(0, tap, [tap, user] { tap->setGeometry(user->rect()); });
+    _row->addWidget(user);
+}
+
+void TabMenuTailing::reloadInteractGroupEntry()
+{
+    const bool shown = IAdCenter::instance().showsInteractGroupEntry();
+    if (shown == (_interact != nullptr))
+        return;
+    if (!shown) {
+        _interact->hide();
+        _interact->deleteLater();
+        _interact = nullptr;
+        return;
+    }
+    // Only the entry is added; the rest of the bar stays as it is.
+    _interact = tailButton(QStringLiteral("交流群"), QStringLiteral("icon_interact_wx"), [this] {
+        if (_onMark)
+            _onMark(MenuMark::homeCustomerInteract);
+    }, this);
+    _row->insertWidget(1, _interact);
+}
+
+// ---- CommonTabPage ----
+
+void CommonTabPage::registerPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/common_tab"), [](const SendArguments &) { return new CommonTabPage(); });
+    CommonTabHooks &hooks = CommonTabHooks::instance();
+    if (!hooks.resetLoginReminder)
+        hooks.resetLoginReminder = [] { LoginCenter::instance().loginReminder._reminding = false; };
+    if (!hooks.hideKeyboard)
+        hooks.hideKeyboard = [] { IKeyboard::hide(); };
+    if (!hooks.hideWindowsKeyboard)
+        hooks.hideWindowsKeyboard = [] { IKeyboard::hideWindowsKeyboard(); };
+    if (!hooks.setKeyScope)
+        hooks.setKeyScope = [](MenuMark mark) {
+            switch (mark) {
+            case MenuMark::cashier: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::cashierHome); break;
+            case MenuMark::product: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::productList); break;
+            case MenuMark::sale: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::saleList); break;
+            default: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none); break;
+            }
+        };
+    if (!hooks.showChangeShifts)
+        hooks.showChangeShifts = [] { LoginCenter::instance().loginReminder.logout(); };
+}
+
+CommonTabPage::CommonTabPage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("CommonTabPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("CommonTabPage { background: #F4F7F9; }"));
+    _logic = DI::find<CommonTabLogic>();
+    if (!_logic)
+        _logic = DI::put<CommonTabLogic>();
+
+    _row = new QHBoxLayout(this);
+    _row->setContentsMargins(0, 0, 0, 0);
+    _row->setSpacing(0);
+
+    _work = new QWidget(this);
+    auto *col = new QVBoxLayout(_work);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *bar = new QWidget(_work);
+    bar->setObjectName(QStringLiteral("CommonTabTopBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#CommonTabTopBar { background: white; }"));
+    bar->setFixedHeight(int(IAppBar::appBarHeight()));
+    _barRow = new QHBoxLayout(bar);
+    _barRow->setContentsMargins(0, 0, 0, 0);
+    _barRow->setSpacing(0);
+    _tailing = new TabMenuTailing(_logic, [this](MenuMark m) { onTailingMark(m); }, bar);
+    _barRow->addWidget(_tailing, 1);
+    col->addWidget(bar);
+    _pages = new QStackedWidget(_work);
+    col->addWidget(_pages, 1);
+    _row->addWidget(_work, 1);
+
+    rebuildShowHide();
+    rebuildCenter();
+    rebuildTabBar();
+    rebuildPages();
+
+    CommonTabLogic *logic = _logic;
+    connect(&logic->menus, &RxBase::changed, this, [this] {
+        rebuildTabBar();
+        rebuildPages();
+    });
+    connect(&logic->menu, &RxBase::changed, this, [this] {
+        rebuildTabBar();
+        rebuildCenter();
+        rebuildShowHide();
+        _tailing->rebuild();
+    });
+    connect(&logic->isTabMenuHidden, &RxBase::changed, this, [this] {
+        if (_tabBar)
+            _tabBar->setVisible(!_logic->isTabMenuHidden());
+        rebuildShowHide();
+    });
+    connect(&logic->curOperator, &RxBase::changed, this, [this] { _tailing->rebuild(); });
+    connect(&logic->pageIndex, &RxBase::changed, this, [this] {
+        if (_logic->pageIndex() < _pages->count())
+            _pages->setCurrentIndex(_logic->pageIndex());
+    });
+    connect(logic, &CommonTabLogic::interactGroupEntryChanged, this, [this] { _tailing->reloadInteractGroupEntry(); });
+    initConstant();
+}
+
+CommonTabPage::~CommonTabPage()
+{
+    if (_logic)
+        _logic->tabBarOutsideOnTap = nullptr;
+}
+
+void CommonTabPage::initConstant()
+{
+    IKeyboard::hide();
+    LoginCenter::instance().loginReminder._reminding = false;
+    QTimer::singleShot(0, this, [this] {
+        if (_logic)
+            _logic->slideToTabMenuAndJumpToPage();
+    });
+    QTimer::singleShot(500, this, [this] {
+        LoginCenter &center = LoginCenter::instance();
+        const bool first = OtherStorage::isFirstWork();
+        MineLogUtil::log(QStringLiteral("isFirst isFirst: ") + (center.needFirstChooseIndustry ? QStringLiteral("true") : QStringLiteral("false"))
+                         + QStringLiteral(" ") + (first ? QStringLiteral("true") : QStringLiteral("false")));
+        if (!center.needFirstChooseIndustry || !first)
+            return;
+        center.needFirstChooseIndustry = false;
+        OtherStorage::setFirstWork(OtherCfgKey::firstAlertIndustry);
+        if (CommonTabHelper *helper = ICommonTabHelper())
+            helper->loadIndustryInfo(this, [](BackCode, const QList<Industry> &) {
+                HDChooseIndustryView::show({}, Industry{}, FromWhere::hdHomeUpdateIndustry);
+            });
+    });
+    _logic->tabBarOutsideOnTap = [this](const IMenu &item) {
+        if (_logic)
+            _logic->_onOutsideTap(item);
+    };
+}
+
+void CommonTabPage::_onTapCommonTab(const IMenu &item)
+{
+    if (_logic)
+        _logic->_onTapCommonTab(item);
+}
+
+void CommonTabPage::rebuildTabBar()
+{
+    if (_tabBar) {
+        _row->removeWidget(_tabBar);
+        _tabBar->hide();
+        _tabBar->deleteLater();
+    }
+    HDMainstayTabBarArgs a;
+    a.selectedIndex = _logic->findIndexMenu();
+    a.menus = _logic->menus();
+    a.controller = &_logic->tabBarController;
+    a.controllerOwner = _logic.data();
+    a.onTap = [this](const IMenu &m) {
+        if (_logic)
+            _logic->onTabBarTap(m);
+    };
+    a.onLogoTap = [this] {
+        if (_logic && _logic->menu().mark == MenuMark::cashier && FuncSettingCenter::isCashierHideSidebar())
+            _logic->isTabMenuHidden.set(true);
+    };
+    _tabBar = new HDMainstayTabBar(a, this);
+    _tabBar->setVisible(!_logic->isTabMenuHidden());
+    _row->insertWidget(0, _tabBar);
+}
+
+void CommonTabPage::rebuildPages()
+{
+    const QStringList keys = _logic->pageRouteKeys();
+    if (keys == _pageKeys && _pages->count() == keys.size())
+        return;
+    _pageKeys = keys;
+    while (_pages->count() > 0) {
+        QWidget *w = _pages->widget(0);
+        _pages->removeWidget(w);
+        w->deleteLater();
+    }
+    for (const QString &key : keys) {
+        QWidget *page = nullptr;
+        if (std::optional<PageBindings> b = IBuildPage::createFullPageBindings(SendArguments(key), true)) {
+            if (b->binding)
+                b->binding();
+            page = b->page ? b->page() : nullptr;
+        }
+        _pages->addWidget(page ? page : new QWidget());
+    }
+    if (_logic->pageIndex() < _pages->count())
+        _pages->setCurrentIndex(_logic->pageIndex());
+}
+
+void CommonTabPage::rebuildCenter()
+{
+    if (_center) {
+        _barRow->removeWidget(_center);
+        _center->hide();
+        _center->deleteLater();
+    }
+    const IMenu m = _logic->menu();
+    // The goods, report and member tabs show their sub-tabs once their areas are in; until then
+    // (an empty list of labels) their title.
+    _center = tabTitle(m.remark.isEmpty() ? m.title : m.remark, this);
+    _center->setObjectName(QStringLiteral("TabMenuCenterTitle"));
+    _center->setParent(_tailing->parentWidget());
+    _barRow->insertWidget(_showHide ? 1 : 0, _center);
+    _center->show();
+}
+
+void CommonTabPage::rebuildShowHide()
+{
+    QWidget *bar = _tailing->parentWidget();
+    if (_showHide) {
+        _barRow->removeWidget(_showHide);
+        _showHide->hide();
+        _showHide->deleteLater();
+        _showHide = nullptr;
+    }
+    auto *holder = new QWidget(bar);
+    holder->setObjectName(QStringLiteral("TabMenuShowHideButton"));
+    auto *lay = new QHBoxLayout(holder);
+    lay->setContentsMargins(0, 0, 0, 0);
+    if (_logic->isTabMenuHidden()) {
+        ICustomButtonArgs a;
+        IImageArgs i;
+        i.size = QSizeF(24, 24);
+        i.fileFormat = IFileFormat::svg;
+        a.icon = IImage::assetSvg(QStringLiteral("icon_home_menu"), i);
+        a.width = 50;
+        a.height = 44;
+        a.backgroundColors = {Qt::transparent};
+        a.borderWidth = 0;
+        a.onTap = [this] {
+            if (_logic)
+                _logic->isTabMenuHidden.set(false);
+        };
+        lay->addWidget(new ICustomButton(a, holder));
+    } else {
+        holder->setFixedWidth(16);
+    }
+    _showHide = holder;
+    _barRow->insertWidget(0, holder);
+}
+
+void CommonTabPage::onTailingMark(MenuMark mark)
+{
+    MineLogUtil::log(QStringLiteral("tailing mark mark mark: ") + enumText(mark));
+    if (mark == MenuMark::homeUser) {
+        HDMainstayPopupView::show(_logic);
+        return;
+    }
+    IToast::showLoading();
+    const auto failed = [](BackCode, const QString &msg) {
+        if (!msg.isEmpty())
+            IToast::showToast(msg);
+    };
+    IAdCenter::instance().loadCustomerServiceInfo(this, [mark] {
+        IAdCenter &ad = IAdCenter::instance();
+        if (mark == MenuMark::homeCustomerInteract && ad.getInteractGroupInfo().type == 0) {
+            IToast::showToast(QStringLiteral("暂无交流群"));
+            return;
+        }
+        LoadingManager::dismiss();
+        if (mark == MenuMark::homeHelp) {
+            const KeFuInfo help = ad.getHelpCenterInfo();
+            SendArguments args(QStringLiteral("/common_web"));
+            args.remark = help.url;
+            args.tag = help.title;
+            IRouter::jumpToNextPage(args);
+        } else if (mark == MenuMark::homeKF) {
+            HDContactPopView::show(HDContactPopView::Kind::customerService);
+        } else {
+            HDContactPopView::show(HDContactPopView::Kind::interactGroup);
+        }
+    }, failed);
+}
+
+// ---- HDMainstayPopupView ----
+
+HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HDMainstayPopupView"));
+    _card = new PopupCard(this);
+    _card->setMaximumWidth(360);
+    _card->setMinimumWidth(240);
+    auto *col = new QVBoxLayout(_card);
+    col->setContentsMargins(16, 14, 16, 10);
+    col->setSpacing(6);
+    const Operator op = logic ? logic->curOperator() : Operator();
+
+    auto *row = new QWidget(_card);
+    auto *rowLay = new QHBoxLayout(row);
+    rowLay->setContentsMargins(0, 0, 0, 6);
+    rowLay->setSpacing(10);
+    CircleAvatarCellArgs avatar;
+    avatar.size = 32;
+    avatar.image = op.avatar;
+    rowLay->addWidget(new CircleAvatarCell(avatar, row));
+    ICommonTextArgs one;
+    one.maxLines = 1;
+    one.overflow = TextOverflow::ellipsis;
+    rowLay->addWidget(new ICommonText(TextSet::medium(op.operator_name + QStringLiteral(" >")), one, row), 1);
+    auto *rowTap = new ICustomButton(ICustomButtonArgs{.backgroundColors = {Qt::transparent}, .borderWidth = 0, .onTap = [] {
+        MineLogUtil::log(QStringLiteral("点击去账户信息页面"));
+        IRouter::pop();
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_user_info")));
+    }},
+                                     row);
+    QTimer::singleShot(0, rowTap, [rowTap, row] {
+        rowTap->setGeometry(row->rect());
+        rowTap->raise();
+    });
+    _userRow = row;
+    col->addWidget(row);
+
+    auto button = [this](const QString &text, std::function<void()> tap) {
+        ICustomButtonArgs a;
+        a.text = text;
+        TextStyleSet s;
+        s.color = IColors::c_text_black(Opa::p80);
+        a.textStyleSet = s;
+        a.alignment = IAxisAlignment::start;
+        a.height = 44;
+        a.backgroundColors = {Qt::transparent};
+        a.borderWidth = 0;
+        a.onTap = std::move(tap);
+        return new ICustomButton(a, _card);
+    };
+    _switch = button(QStringLiteral("切换商户"), [] {
+        IRouter::pop();
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp"), ITransition::push, FromWhere::settingSwitchCorporation));
+    });
+    col->addWidget(_switch);
+    auto *line = new QWidget(_card);
+    line->setFixedHeight(1);
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background: #EEF1F4;"));
+    col->addWidget(line);
+    _last = button(CommonTabLogic::enableChangeShifts() ? QStringLiteral("交接班") : QStringLiteral("退出登录"), [] {
+        IRouter::pop();
+        // The setting or the right may have changed while the pop-up was open.
+        if (CommonTabLogic::enableChangeShifts()) {
+            MineLogUtil::log(QStringLiteral("交接班"));
+            if (CommonTabHooks::instance().showChangeShifts)
+                CommonTabHooks::instance().showChangeShifts();
+        } else {
+            MineLogUtil::log(QStringLiteral("点击退出登录"));
+            LoginCenter::instance().loginReminder.logout();
+        }
+    });
+    col->addWidget(_last);
+}
+
+Route *HDMainstayPopupView::show(CommonTabLogic *logic)
+{
+    CommonAlertArgs args;
+    args.barrierColor = Qt::transparent;
+    args.barrierDismissible = true;
+    return iShowCommonAlert(new HDMainstayPopupView(logic), args);
+}
+
+void HDMainstayPopupView::resizeEvent(QResizeEvent *)
+{
+    TopRightCardLayer::place(this, _card, 370);
+}
+
+// ---- HDContactPopView ----
+
+HDContactPopView::HDContactPopView(Kind kind, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HDContactPopView"));
+    _card = new PopupCard(this);
+    _card->setFixedWidth(360);
+    auto *col = new QVBoxLayout(_card);
+    col->setContentsMargins(20, 16, 20, 16);
+    col->setSpacing(8);
+    IAdCenter &ad = IAdCenter::instance();
+    if (kind == Kind::customerService) {
+        const auto [official, tel] = ad.getOfficialKeFuInfo();
+        const auto [wechat, link] = ad.getWechatKeFuInfo();
+        col->addWidget(new ICommonText(TextSet::medium(QStringLiteral("客服热线：") + tel), {}, _card));
+        if (!wechat.content.isEmpty())
+            col->addWidget(new ICommonText(TextSet::normalSecondary(wechat.content), {}, _card));
+        ICustomButtonArgs a;
+        a.text = QStringLiteral("在线咨询");
+        a.height = 40;
+        a.backgroundColors = {IColors::c_main_default()};
+        TextStyleSet white;
+        white.color = Qt::white;
+        a.textStyleSet = white;
+        a.onTap = [] {
+            QString error;
+            if (!IAdCenter::instance().openOnlineConsult(&error) && !error.isEmpty())
+                IToast::showToast(error);
+        };
+        _consult = new ICustomButton(a, _card);
+        col->addWidget(_consult);
+    } else {
+        const InteractGroupInfo g = ad.getInteractGroupInfo();
+        col->addWidget(new ICommonText(TextSet::medium(g.main_title), {}, _card));
+        col->addWidget(new ICommonText(TextSet::normalSecondary(g.main_sub_title), {}, _card));
+        if (!g.user_qrcode.isEmpty()) {
+            IImageArgs qr;
+            qr.size = QSizeF(160, 160);
+            col->addWidget(IImage::network(g.user_qrcode, qr, _card), 0, Qt::AlignHCenter);
+        }
+        for (const auto &[t, c] : {std::pair{g.sub_title1, g.sub_content1}, std::pair{g.sub_title2, g.sub_content2},
+                                    std::pair{g.sub_title3, g.sub_content3}})
+            if (!t.isEmpty() || !c.isEmpty())
+                col->addWidget(new ICommonText(QList<TextSet>{TextSet::medium(t + QStringLiteral("  ")), TextSet::normalSecondary(c)}, {}, _card));
+    }
+}
+
+Route *HDContactPopView::show(Kind kind)
+{
+    CommonAlertArgs args;
+    args.barrierColor = Qt::transparent;
+    args.barrierDismissible = true;
+    return iShowCommonAlert(new HDContactPopView(kind), args);
+}
+
+void HDContactPopView::resizeEvent(QResizeEvent *)
+{
+    TopRightCardLayer::place(this, _card, 400);
+}

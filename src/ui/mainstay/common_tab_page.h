@@ -1,0 +1,107 @@
+#pragma once
+// The page of "/common_tab": the vertical tab menu on the left, and to its right the top bar over
+// the page of the current tab. All state lives in CommonTabLogic.
+#include "ui/base/base_page.h"
+#include "ui/mainstay/common_tab_logic.h"
+
+#include <QPointer>
+
+class QStackedWidget;
+class Route;
+class QHBoxLayout;
+class HDMainstayTabBar;
+
+// The top bar's parts, each rebuilt from the controller's state.
+class TabMenuTailing : public QWidget {
+    Q_OBJECT
+public:
+    TabMenuTailing(CommonTabLogic *logic, std::function<void(MenuMark)> onMark, QWidget *parent = nullptr);
+    void rebuild();
+    void reloadInteractGroupEntry();
+    QWidget *interactEntry() const { return _interact; }
+    QWidget *userArea() const { return _user; }
+
+private:
+    QPointer<CommonTabLogic> _logic;
+    std::function<void(MenuMark)> _onMark;
+    QHBoxLayout *_row = nullptr;
+    QWidget *_interact = nullptr;
+    QWidget *_user = nullptr;
+};
+
+class CommonTabPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit CommonTabPage(QWidget *parent = nullptr);
+    ~CommonTabPage() override;
+
+    CommonTabLogic *logic() const { return _logic; }
+    HDMainstayTabBar *tabBar() const { return _tabBar; }
+    QStackedWidget *pageView() const { return _pages; }
+    TabMenuTailing *tailing() const { return _tailing; }
+    QWidget *centerTitle() const { return _center; }
+    QWidget *showHideButton() const { return _showHide; }
+
+    void _onTapCommonTab(const IMenu &item);
+    void onTailingMark(MenuMark mark);
+
+    // Registers the page and the frame's placeholders of tabs whose areas come later.
+    static void registerPages();
+
+private:
+    void initConstant();
+    void rebuildTabBar();
+    void rebuildPages();
+    void rebuildCenter();
+    void rebuildShowHide();
+
+    QPointer<CommonTabLogic> _logic;
+    QHBoxLayout *_row = nullptr;
+    QWidget *_work = nullptr;
+    QHBoxLayout *_barRow = nullptr;
+    HDMainstayTabBar *_tabBar = nullptr;
+    QStackedWidget *_pages = nullptr;
+    QWidget *_showHide = nullptr;
+    QWidget *_center = nullptr;
+    TabMenuTailing *_tailing = nullptr;
+    QStringList _pageKeys;
+};
+
+// The account pop-up of the top bar: the user row, "切换商户", and "交接班" or "退出登录".
+class HDMainstayPopupView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HDMainstayPopupView(CommonTabLogic *logic, QWidget *parent = nullptr);
+    static Route *show(CommonTabLogic *logic);
+    QWidget *card() const { return _card; }
+    QWidget *userRow() const { return _userRow; }
+    QWidget *switchButton() const { return _switch; }
+    QWidget *lastButton() const { return _last; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    QWidget *_card = nullptr;
+    QWidget *_userRow = nullptr;
+    QWidget *_switch = nullptr;
+    QWidget *_last = nullptr;
+};
+
+// The contact pop-ups of the top bar ("客服" and "交流群"), cards at the top right.
+class HDContactPopView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { customerService, interactGroup };
+    HDContactPopView(Kind kind, QWidget *parent = nullptr);
+    static Route *show(Kind kind);
+    QWidget *card() const { return _card; }
+    QWidget *consultButton() const { return _consult; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    QWidget *_card = nullptr;
+    QWidget *_consult = nullptr;
+};

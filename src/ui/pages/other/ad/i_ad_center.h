@@ -1,0 +1,66 @@
+#pragma once
+// The help and contact entries the cloud configures (help centre, customer service, exchange
+// group): one global configuration value, loaded once per process after a success.
+#include "api_center/api/api_call.h"
+
+#include <QString>
+#include <functional>
+#include <utility>
+
+struct KeFuInfo {
+    QString title{};
+    int64_t type = 0;
+    QString content{};
+    QString after_tel{};
+    QString after_vip_pc_url{};
+    QString url{};
+
+    static KeFuInfo fromJson(const Json &map);
+    Json toJson() const;
+};
+
+struct InteractGroupInfo {
+    QString main_title{};
+    int64_t type = 0;
+    QString main_sub_title{};
+    QString is_show{QStringLiteral("0")}; // "0" hides the entry; missing counts as "0"
+    QString user_qrcode{};
+    QString sub_title1{}, sub_content1{}, sub_title2{}, sub_content2{}, sub_title3{}, sub_content3{};
+
+    static InteractGroupInfo fromJson(const Json &map);
+    Json toJson() const;
+};
+
+class IAdCenter {
+public:
+    static IAdCenter &instance();
+
+    void loadCustomerServiceInfo(const ApiContext &context, std::function<void()> callback,
+                                 ApiErrorCallBack errorCallBack = nullptr);
+    std::pair<KeFuInfo, QString> getOfficialKeFuInfo() const;  // the hotline
+    std::pair<KeFuInfo, QString> getWechatKeFuInfo() const;    // the online-consultation link
+    KeFuInfo getHelpCenterInfo() const;
+    InteractGroupInfo getInteractGroupInfo() const;
+    // The exchange-group item is there and its "is_show" is not "0".
+    bool showsInteractGroupEntry() const;
+    bool isLoaded() const { return !_customerServices.empty(); }
+
+    // Opens a cloud-given address outside the program: only https, and only through the
+    // program's link opener. error says why it was not opened.
+    static bool openCloudLink(const QString &link, QString *error = nullptr);
+    // "在线咨询": the WeChat customer-service link.
+    bool openOnlineConsult(QString *error = nullptr) const;
+    // Tests replace the system's opener.
+    using Launcher = std::function<bool(const QString &link, QString *error)>;
+    static void setLauncherForTest(Launcher launcher);
+
+private:
+    IAdCenter();
+    void clear();
+
+    Json _customerServices = Json::array();
+    Json _official = Json::object();
+    Json _wechat = Json::object();
+    Json _helpCenter = Json::object();
+    Json _interactGroup = Json::object();
+};

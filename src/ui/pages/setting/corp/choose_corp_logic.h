@@ -1,0 +1,33 @@
+#pragma once
+// The merchant chooser: the account's merchants (own and joined) and the switch to one of them.
+#include "api_center/api/api_call.h"
+#include "api_center/model/corporation/corporation.h"
+#include "common/enum/shared_enums.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/rx.h"
+
+class ChooseCorpLogic : public BaseController {
+    Q_OBJECT
+public:
+    FromWhere where = FromWhere::none;
+    BaseCorporation curCorp;
+    Rx<QList<ChoiceCorporation>> corporations;
+    Rx<bool> loaded{false};
+
+    void initConstant() override;
+    void viewWillAppear() override { loadCorporationList(); }
+    void loadCorporationList();
+
+    QList<ChoiceCorporation> findMineCorporations() const;
+    QList<ChoiceCorporation> findJoinCorporations() const;
+
+    // The switching sequence for one entry (the page's tap).
+    void clickToChangeCorporation(const ChoiceCorporation &corp);
+    // The add path: the industry chooser in its create mode.
+    void toCreateCorporation();
+
+    // One merchant login in flight.
+    SaveSlot _saving;
+};
+
+bool operator==(const ChoiceCorporation &a, const ChoiceCorporation &b);

@@ -1,0 +1,233 @@
+#include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
+
+#include "api_center/api/register_api.h"
+#include "api_center/api/user_api.h"
+#include "api_center/api/v_code_api.h"
+#include "api_center/model/user/login_helper.h"
+#include "common/helper_center/helper.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/user_storage.h"
+#include "ui/base/di.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/user_center/user/login_register/common/login_loads.h"
+
+#include <QTimer>
+
+namespace {
+
+const QString kAgreeFirst = QStringLiteral("请先认真阅读并勾选同意用户协议、隐私协议");
+
+bool toastUnless(const CheckResult &r)
+{
+    if (!r.first)
+        IToast::showToast(r.second);
+    return r.first;
+}
+
+} // namespace
+
+LoginRegisterLogic::LoginRegisterLogic() : ccode(UserStorage::getCCode()) {}
+
+LoginRegisterLogic *LoginRegisterLogic::obtain() { return DI::put<LoginRegisterLogic>(); }
+
+void LoginRegisterLogic::initConstant()
+{
+    MineLogUtil::log("LoginRegisterLogic initConstant");
+    const auto [way, acct] = LoginCenter::instance().lastLoginInfo();
+    enterWay = way;
+    LoginCenter::instance().vCodeLoginSend.userAcct.phone = acct;
+}
+
+void LoginRegisterLogic::viewWillAppear() { LoginLoads::loadIndustryInfo(this, {}); }
+
+void LoginRegisterLogic::updateUserEnterWay(UserEnterWay way)
+{
+    MineLogUtil::log(QStringLiteral("enterWay enterWay: ") + enumName(way));
+    enterWay = way;
+}
+
+void LoginRegisterLogic::updateAgreeRegister(bool agree)
+{
+    MineLogUtil::log(QStringLiteral("agree agree: ") + (agree ? "true" : "false"));
+    agreeRegister = agree;
+}
+
+void LoginRegisterLogic::updateAgreeVCodeLogin(bool agree)
+{
+    MineLogUtil::log(QStringLiteral("agree agree: ") + (agree ? "true" : "false"));
+    agreeVCodeLogin = agree;
+}
+
+void LoginRegisterLogic::updateCCode(const QString &code)
+{
+    MineLogUtil::log(QStringLiteral("ccode ccode: ") + code);
+    ccode = code;
+    LoginCenter &c = LoginCenter::instance();
+    c.vCodeLoginSend.userAcct.ccode = code;
+    c.registerSend.userAcct.ccode = code;
+    c.forgetPwdSend.userAcct.ccode = code;
+}
+
+void LoginRegisterLogic::toLogin()
+{
+    LoginCenter &c = LoginCenter::instance();
+    const UserAcct &acct = c.vCodeLoginSend.userAcct;
+    if (!toastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)))
+        return;
+    if (enterWay() == UserEnterWay::loginOfPhonePassword) {
+        if (!toastUnless(LoginHelper::isValidPassword(acct.password, CheckPwdFrom::login)))
+            return;
+        if (!agreeVCodeLogin()) {
+            IToast::showToast(iTr(kAgreeFirst));
+            return;
+        }
+        c.userNamePasswordLogin({this, _saving}, c.vCodeLoginSend);
+        return;
+    }
+    if (!toastUnless(LoginHelper::isValidVCode(c.loginVCode)))
+        return;
+    if (!agreeVCodeLogin()) {
+        IToast::showToast(iTr(kAgreeFirst));
+        return;
+    }
+    c.phoneOrEmailVCodeLogin({this, _saving}, c.vCodeLoginSend, c.loginVCode);
+}
+
+void LoginRegisterLogic::toRegister()
+{
+    LoginCenter &c = LoginCenter::instance();
+    const UserAcct &acct = c.registerSend.userAcct;
+    if (!toastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)) ||
+        !toastUnless(LoginHelper::isValidVCode(c.registerVCode)) ||
+        !toastUnless(LoginHelper::isValidPassword(acct.password, CheckPwdFrom::register_)))
+        return;
+    if (!agreeRegister()) {
+        IToast::showToast(iTr(kAgreeFirst));
+        return;
+    }
+    if (_saving.isPending())
+        return;
+    IToastLoadingArgs a;
+    a.enable = false;
+    a.message = iTr(QStringLiteral("正在注册"));
+    IToast::showLoading(a);
+    VCodeApi::checkVerificationCode(
+        {this, _saving}, acct, c.registerVCode, UserEnterWay::registerOfPhone,
+        [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this](BackCode, const QString &, const Json &) { _userRegister(); });
+}
+
+void LoginRegisterLogic::_userRegister()
+{
+    LoginCenter &c = LoginCenter::instance();
+    RegisterApi::userRegister(
+        {this, _saving}, c.registerSend.userAcct, c.registerVCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this](BackCode, const QString &msg, const Json &) {
+            IToast::showToast(msg);
+            LoginCenter &center = LoginCenter::instance();
+            center.justLoggedInUser = true;
+            center.needFirstChooseIndustry = false;
+            center.normalNeedFirstChooseIndustry({this, _saving});
+        });
+}
+
+void LoginRegisterLogic::sendVCode(const UserLoginSend &send)
+{
+    if (countDown() != 60 || isCountDownRunning())
+        return;
+    LoginCenter::instance().needSafeAuthAndSendVCode(
+        {this, _codeSending}, [this](BackCode, const QString &, const Json &) { startCountDownTimer(); }, send);
+}
+
+void LoginRegisterLogic::sendRegisterVCode() { _sendIfAccount(LoginCenter::instance().registerSend, false); }
+
+void LoginRegisterLogic::sendForgetPwdVCode()
+{
+    MineLogUtil::log("获取验证码获取验证码获取验证码");
+    _sendIfAccount(LoginCenter::instance().forgetPwdSend, true);
+}
+
+void LoginRegisterLogic::_sendIfAccount(const UserLoginSend &send, bool mustExist)
+{
+    if (countDown() != 60 || isCountDownRunning() || _codeSending.isPending())
+        return;
+    if (!toastUnless(LoginHelper::isValidPhone(send.userAcct.phone, send.userAcct.ccode)))
+        return;
+    UserApi::checkAccountExist(
+        {this, _codeSending}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this, send, mustExist](BackCode, const QString &, const Json &r) {
+            LoadingManager::dismiss();
+            const bool exists = Check::checkIntValue(r.contains("is_exist") ? r["is_exist"] : Json()) != 0;
+            if (exists && !mustExist) {
+                IToast::showToast(iTr(QStringLiteral("账号已存在，请直接登录")));
+                return;
+            }
+            if (!exists && mustExist) {
+                IToast::showToast(iTr(QStringLiteral("账号未注册")));
+                return;
+            }
+            sendVCode(send);
+        },
+        send.userAcct);
+}
+
+void LoginRegisterLogic::toResetPassword(std::function<void()> done)
+{
+    LoginCenter &c = LoginCenter::instance();
+    const UserAcct &acct = c.forgetPwdSend.userAcct;
+    if (!toastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)) || !toastUnless(LoginHelper::isValidVCode(c.forgetPwdVCode)) ||
+        !toastUnless(LoginHelper::isValidPassword(acct.password, CheckPwdFrom::forget)))
+        return;
+    if (_saving.isPending())
+        return;
+    IToastLoadingArgs a;
+    a.message = iTr(QStringLiteral("正在重置密码"));
+    IToast::showLoading(a);
+    VCodeApi::checkVerificationCode(
+        {this, _saving}, acct, c.forgetPwdVCode, UserEnterWay::exForgetPassword,
+        [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this, done](BackCode, const QString &, const Json &) { _retrievePassword(done); });
+}
+
+void LoginRegisterLogic::_retrievePassword(std::function<void()> done)
+{
+    LoginCenter &c = LoginCenter::instance();
+    UserApi::verificationCodeRetrievePassword(
+        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this, done](BackCode, const QString &msg, const Json &) {
+            IToast::showToast(msg);
+            LoginCenter::instance().reset();
+            updateUserEnterWay(UserEnterWay::loginRegisterOfPhoneVCode);
+            Helper::delayed(this, [this] { updateUserEnterWay(UserEnterWay::loginOfPhonePassword); }, 0.2);
+            if (done)
+                done();
+        },
+        c.forgetPwdSend.userAcct, c.forgetPwdVCode);
+}
+
+void LoginRegisterLogic::startCountDownTimer()
+{
+    MineLogUtil::log(QStringLiteral("开始DownTime: ") + QString::number(countDown()));
+    if (_timer || !callScope())
+        return;
+    countDown = 59;
+    _timer = new QTimer(callScope()); // goes with the controller's scope when it closes
+    _timer->setInterval(countDownTickMs);
+    connect(_timer, &QTimer::timeout, this, [this] {
+        MineLogUtil::log(QStringLiteral("DownTime: ") + QString::number(countDown()));
+        if (countDown() >= 1) {
+            countDown = countDown() - 1;
+            return;
+        }
+        _timer->stop();
+        _timer->deleteLater();
+        _timer = nullptr;
+        MineLogUtil::log("倒计时结束--------");
+        countDown = 60;
+    });
+    _timer->start();
+}

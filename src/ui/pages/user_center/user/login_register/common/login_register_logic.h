@@ -1,0 +1,74 @@
+#pragma once
+// The controller every view of the login area shares: country code, login way, password
+// visibility, agreement ticks, the SMS resend countdown and the WeChat QR key and status.
+#include "api_center/api/api_call.h"
+#include "api_center/model/user/user_acct.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/rx.h"
+#include "ui/pages/other/custom_config/custom_config_logic.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QTimer;
+
+class LoginRegisterLogic : public BaseController {
+    Q_OBJECT
+public:
+    static constexpr int marginLR = 120;
+
+    Rx<QString> ccode;
+    Rx<UserEnterWay> enterWay{UserEnterWay::loginOfPhonePassword};
+    Rx<bool> showPwdLogin{false};
+    Rx<bool> showPwdForget{false};
+    Rx<bool> showPwdRegister{false};
+    Rx<bool> agreeRegister{false};
+    Rx<bool> agreeVCodeLogin{false};
+    Rx<int> countDown{60};
+    Rx<QRCodeStatus> qrCodeStatus{QRCodeStatus::none};
+    Rx<QString> qrCodeKey;
+    QStringList navRouterKeys;
+    CustomConfigGate configGate;
+    // One countdown step; tests shorten it.
+    int countDownTickMs = 1000;
+
+    LoginRegisterLogic();
+    // The registered instance, registered now when there is none.
+    static LoginRegisterLogic *obtain();
+
+    void initConstant() override;
+    void viewWillAppear() override;
+
+    void updateUserEnterWay(UserEnterWay way);
+    void updateShowPwdForget() { showPwdForget = !showPwdForget(); }
+    void updateShowPwdLogin() { showPwdLogin = !showPwdLogin(); }
+    void updateShowPwdRegister() { showPwdRegister = !showPwdRegister(); }
+    void updateAgreeRegister(bool agree);
+    void updateAgreeVCodeLogin(bool agree);
+    void updateCCode(const QString &code);
+
+    void toLogin();
+    void toRegister();
+    // Sends the SMS code of send behind the captcha and starts the countdown once it went out.
+    // One code request at a time, and none while the countdown runs.
+    void sendVCode(const UserLoginSend &send);
+    // The sign-up code: refused for a phone that has an account already.
+    void sendRegisterVCode();
+    // The forgotten-password code: refused for a phone without an account.
+    void sendForgetPwdVCode();
+    // Sets the new password with the code; done runs once it is set (the page goes back).
+    void toResetPassword(std::function<void()> done);
+    // Reads 59 at once, so the send button is locked from the moment a code went out.
+    void startCountDownTimer();
+    bool isCountDownRunning() const { return _timer != nullptr; }
+
+    // One login or registration in flight, and one code request.
+    SaveSlot _saving;
+    SaveSlot _codeSending;
+
+private:
+    void _userRegister();
+    void _retrievePassword(std::function<void()> done);
+    void _sendIfAccount(const UserLoginSend &send, bool mustExist);
+    QPointer<QTimer> _timer;
+};

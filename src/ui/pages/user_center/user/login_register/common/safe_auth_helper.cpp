@@ -1,0 +1,167 @@
+#include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
+
+#include "api_center/net/http_context.h"
+#include "common/utils/check.h"
+#include "common/style/i_set.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "router/navigator.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+#include <QHostAddress>
+#include <QLabel>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+SafeAuthHelper::ViewFactory &viewFactory()
+{
+    static SafeAuthHelper::ViewFactory f;
+    return f;
+}
+
+QPointer<SafeAuthHelper> &currentHelper()
+{
+    static QPointer<SafeAuthHelper> h;
+    return h;
+}
+
+// Where no web view is built in: a box that says so; the run ends when it is closed.
+QWidget *plainCaptchaBox(SafeAuthHelper *helper)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("SafeAuthView"));
+    helper->setParent(box);
+    auto *col = new QVBoxLayout(box);
+    col->addWidget(new QLabel(QStringLiteral("滑动验证不可用")), 0, Qt::AlignCenter);
+    return box;
+}
+
+} // namespace
+
+SafeAuthHelper::SafeAuthHelper(QObject *parent) : QObject(parent) {}
+
+void SafeAuthHelper::setViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
+SafeAuthHelper *SafeAuthHelper::current() { return currentHelper().data(); }
+
+bool SafeAuthHelper::isOpen()
+{
+    const SafeAuthHelper *h = currentHelper().data();
+    return h && !h->isClosed && h->_route;
+}
+
+bool SafeAuthHelper::show(ResultCallBack callback, const UserLoginSend &send)
+{
+    auto *helper = new SafeAuthHelper();
+    helper->bindKey = send.userAcct.phone.isEmpty() && send.userAcct.ccode.isEmpty()
+                          ? QString()
+                          : send.userAcct.ccode + QLatin1Char('-') + send.userAcct.phone;
+    MineLogUtil::log(QStringLiteral("bindKey bindKey: ") + helper->bindKey);
+    if (send.userAcct.phone.isEmpty()) {
+        delete helper;
+        IToast::showToast(QStringLiteral("bindKey不能为空"));
+        return false;
+    }
+    helper->resultCallBack = std::move(callback);
+    QWidget *view = viewFactory() ? viewFactory()(helper) : plainCaptchaBox(helper);
+    currentHelper() = helper;
+    CommonAlertArgs args;
+    args.barrierDismissible = false;
+    helper->_route = iShowCommonAlert(view, args);
+    return helper->_route != nullptr;
+}
+
+QString SafeAuthHelper::_getLanguage()
+{
+    const QString code = ISet::languageCode().replace(QLatin1Char('-'), QLatin1Char('_'));
+    if (code == QLatin1String("zh_TW"))
+        return QStringLiteral("zh-TW");
+    if (code == QLatin1String("en_US"))
+        return QStringLiteral("en-US");
+    if (code == QLatin1String("pt_BR"))
+        return QStringLiteral("pt-PT");
+    if (code == QLatin1String("es_ES"))
+        return QStringLiteral("es-ES");
+    return QStringLiteral("zh-CN");
+}
+
+QString SafeAuthHelper::installCaptchaUrl() const
+{
+    const QString url = HttpContext::current().domain() + QStringLiteral("/qtx-captcha/captcha.html?locale=") +
+                        _getLanguage() + QStringLiteral("&bindKey=") + QString::fromUtf8(QUrl::toPercentEncoding(bindKey));
+    MineLogUtil::log(QStringLiteral("installCaptchaUrl: ") + url);
+    return url;
+}
+
+bool SafeAuthHelper::isCaptchaPage(const QUrl &url) const
+{
+    const QUrl expected(HttpContext::current().domain());
+    if (url.path() != QLatin1String("/qtx-captcha/captcha.html") || url.host() != expected.host() ||
+        url.port() != expected.port())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
+}
+
+void SafeAuthHelper::close()
+{
+    if (isClosed)
+        return;
+    isClosed = true;
+    if (!_route)
+        return;
+    Navigator *nav = _route->navigator();
+    if (nav && nav->topRoute() == _route)
+        nav->pop();
+}
+
+void SafeAuthHelper::onInterceptOrvaneProtocolUrl(const QString &text)
+{
+    MineLogUtil::log(QStringLiteral("onInterceptOrvaneProtocolUrl: ") + text);
+    if (!pageUrl || !isCaptchaPage(pageUrl())) {
+        MineLogUtil::log(QStringLiteral("滑动验证: 页面地址不是验证页，消息不处理"));
+        return;
+    }
+    const QUrl url(text);
+    if (!url.isValid() || url.scheme() != QLatin1String("orvaneh5")) {
+        MineLogUtil::log(QStringLiteral("滑动验证: 不是合法的消息 ") + url.errorString());
+        return;
+    }
+    if (url.host() != QLatin1String("captcha")) {
+        IToast::showToast(iTr(QStringLiteral("此功能入口暂未开放")));
+        return;
+    }
+    const QUrlQuery query(url);
+    const QString status = query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded);
+    const QByteArray dataText = query.queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded).toUtf8();
+    Json data = Json::parse(dataText.constData(), dataText.constData() + dataText.size(), nullptr, false);
+    if (!data.is_object())
+        data = Json::object();
+    if (status == QLatin1String("cancel")) {
+        close();
+    } else if (status == QLatin1String("loading")) {
+        if (!captchaShown())
+            captchaShown = true;
+    } else if (status == QLatin1String("success")) {
+        if (!_succeeded)
+            handleCaptchaData(data);
+    }
+}
+
+void SafeAuthHelper::handleCaptchaData(const Json &data)
+{
+    const auto it = data.find("id");
+    const QString id = it == data.end() ? QString() : Check::checkStringValue(*it);
+    if (!id.isEmpty()) {
+        _succeeded = true;
+        resultCallBack(NCLogin{bindKey, id});
+        return;
+    }
+    IToast::showToast(iTr(QStringLiteral("请重新进行滑动验证")));
+    retryCallBack();
+}
+Route *SafeAuthHelper::route() const { return _route; }

@@ -1,0 +1,151 @@
+#include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
+
+#include "common/style/i_colors.h"
+#include "common/style/i_set.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/mine_log_util.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+
+LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
+{
+    setObjectName(_args.key.isEmpty() ? QStringLiteral("LoginTextField") : _args.key);
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(56);
+    setStyleSheet(QStringLiteral("LoginTextField { background: %1; border: 1px solid %1; border-radius: %2px; }")
+                      .arg(IColors::c_line().name())
+                      .arg(_args.cornerRadius));
+    const int fontPx = ISet::isChineseFamily() ? 18 : 15;
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (!_args.prefixText.isEmpty()) {
+        _prefix = new QPushButton;
+        _prefix->setObjectName(QStringLiteral("prefix"));
+        _prefix->setFlat(true);
+        _prefix->setCursor(Qt::PointingHandCursor);
+        _prefix->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: %1px; font-weight: 500;"
+                                              " padding: 0 16px; text-align: left; }")
+                                   .arg(fontPx));
+        setPrefixText(_args.prefixText);
+        connect(_prefix, &QPushButton::clicked, this, [this] {
+            if (_args.prefixTap)
+                _args.prefixTap();
+        });
+        row->addWidget(_prefix);
+    } else {
+        row->addSpacing(16);
+    }
+    _edit = new QLineEdit(filtered(_args.initialText, _args.keyboard).left(_args.maxLength));
+    _edit->setObjectName(QStringLiteral("input"));
+    _edit->setPlaceholderText(_args.hint);
+    _edit->setMaxLength(_args.maxLength);
+    _edit->setFrame(false);
+    _edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: %1px;"
+                                        " font-weight: 500; selection-background-color: %2; }")
+                             .arg(fontPx)
+                             .arg(IColors::c_main_default().name()));
+    if (_args.obscure)
+        _edit->setEchoMode(QLineEdit::Password);
+    _edit->installEventFilter(this);
+    row->addWidget(_edit, 1);
+    _clear = new QPushButton(QStringLiteral("✕"));
+    _clear->setObjectName(QStringLiteral("clear"));
+    _clear->setFlat(true);
+    _clear->setFixedWidth(42);
+    _clear->setFocusPolicy(Qt::NoFocus);
+    _clear->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #969696; font-size: 16px; }"));
+    _clear->hide();
+    row->addWidget(_clear);
+    if (_args.suffix) {
+        _args.suffix->setFixedWidth(_args.suffixWidth);
+        row->addWidget(_args.suffix);
+    }
+    connect(_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const QString kept = filtered(t, _args.keyboard).left(_args.maxLength);
+        if (kept != t) {
+            const int pos = std::min<int>(_edit->cursorPosition(), kept.size());
+            _edit->setText(kept);
+            _edit->setCursorPosition(pos);
+        }
+        changed(kept);
+    });
+    connect(_edit, &QLineEdit::returnPressed, this, [this] {
+        MineLogUtil::log("编辑完成:");
+        MineLogUtil::log("提交:");
+        _edit->clearFocus();
+        IKeyboard::hide();
+        if (_args.onSubmit)
+            _args.onSubmit(_edit->text());
+    });
+    connect(_clear, &QPushButton::clicked, this, [this] {
+        _edit->clear();
+        changed(QString());
+        if (_args.obscure || _args.keyboard == LoginKeyboard::visiblePassword) {
+            _edit->clearFocus();
+            QTimer::singleShot(100, _edit, [e = _edit] { e->setFocus(); });
+        }
+    });
+}
+
+QString LoginTextField::filtered(const QString &text, LoginKeyboard keyboard)
+{
+    QString out;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (keyboard == LoginKeyboard::phone || keyboard == LoginKeyboard::number) {
+            if (u >= '0' && u <= '9')
+                out += c;
+        } else if (keyboard == LoginKeyboard::visiblePassword) {
+            if (u < 0x4E00 || u > 0x9FA5)
+                out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void LoginTextField::setObscure(bool on)
+{
+    _args.obscure = on;
+    _edit->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void LoginTextField::setPrefixText(const QString &text)
+{
+    if (!_prefix)
+        return;
+    _args.prefixText = text;
+    _prefix->setText(_args.key == QLatin1String("prefixCCode") ? text + QStringLiteral("  ▾") : text);
+}
+
+void LoginTextField::changed(const QString &text)
+{
+    // The content of a field of this kind is never written down; its length tells enough.
+    MineLogUtil::log(QStringLiteral("输入的内容长度: ") + QString::number(text.size()));
+    updateClear();
+    if (_args.onChange)
+        _args.onChange(text);
+}
+
+void LoginTextField::updateClear()
+{
+    _clearShown = _args.key != QLatin1String("suffixVCode") && _edit->hasFocus() && !_edit->text().isEmpty();
+    _clear->setVisible(_clearShown);
+}
+
+bool LoginTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool focus = event->type() == QEvent::FocusIn;
+        MineLogUtil::log(QStringLiteral("焦点: ") + (focus ? "true" : "false"));
+        QTimer::singleShot(0, this, [this] { updateClear(); });
+        if (_args.focusStatus)
+            _args.focusStatus(focus, _edit->text());
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The one-line field of the entry pages: phone with its country-code prefix, SMS code with its
+// send button, password with its eye. What is typed is never logged, only its length.
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QHBoxLayout;
+
+enum class LoginKeyboard { phone, number, visiblePassword, text };
+
+struct LoginTextFieldArgs {
+    QString key;
+    QString prefixText;
+    std::function<void()> prefixTap;
+    LoginKeyboard keyboard = LoginKeyboard::text;
+    int maxLength = 15;
+    QString hint;
+    QString initialText;
+    bool obscure = false;
+    std::function<void(const QString &)> onChange;
+    std::function<void(bool hasFocus, const QString &text)> focusStatus;
+    std::function<void(const QString &)> onSubmit;
+    QWidget *suffix = nullptr; // taken over
+    int suffixWidth = 42;
+    int cornerRadius = 8;
+};
+
+class LoginTextField : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoginTextField(LoginTextFieldArgs args, QWidget *parent = nullptr);
+
+    QLineEdit *edit() const { return _edit; }
+    QPushButton *prefix() const { return _prefix; }
+    QPushButton *clearButton() const { return _clear; }
+    bool clearShown() const { return _clearShown; }
+    void setObscure(bool on);
+    void setPrefixText(const QString &text);
+    // What the input filter of the keyboard keeps of a text.
+    static QString filtered(const QString &text, LoginKeyboard keyboard);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void changed(const QString &text);
+    void updateClear();
+
+    LoginTextFieldArgs _args;
+    QLineEdit *_edit;
+    QPushButton *_prefix = nullptr;
+    QPushButton *_clear = nullptr;
+    bool _clearShown = false;
+};

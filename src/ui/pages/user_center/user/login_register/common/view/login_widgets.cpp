@@ -1,0 +1,183 @@
+#include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
+
+#include <QCheckBox>
+#include <QIcon>
+#include <QHBoxLayout>
+
+namespace loginui {
+
+namespace {
+QString main() { return IColors::c_main_default().name(); }
+} // namespace
+
+QLabel *title(const QString &text, int px, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 500; color: black;").arg(px));
+    return l;
+}
+
+QPushButton *primaryButton(const QString &text, const QString &name)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setFixedHeight(48);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                                    " font-size: 17px; font-weight: 500; }")
+                         .arg(main()));
+    return b;
+}
+
+QPushButton *outlinedButton(const QString &text, const QString &name)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setFixedSize(140, 40);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; border: 1px solid #DCE3EA;"
+                                    " border-radius: 20px; font-size: 15px; }"));
+    return b;
+}
+
+QPushButton *textButton(const QString &text, const QString &name, const QString &color, int px)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: %2px; background: transparent; }")
+                         .arg(color)
+                         .arg(px));
+    return b;
+}
+
+QPushButton *linkRow(const QString &plain, const QString &link, const QString &name)
+{
+    auto *b = textButton(QString(), name, QStringLiteral("black"), 15);
+    auto *l = new QLabel(QStringLiteral("<span style='color:rgba(0,0,0,0.6)'>%1</span><span style='color:%2'>%3</span>")
+                             .arg(plain, main(), link),
+                         b);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *row = new QHBoxLayout(b);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(l, 0, Qt::AlignCenter);
+    b->setFixedHeight(30);
+    b->setMinimumWidth(l->sizeHint().width() + 8);
+    return b;
+}
+
+QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *trailing, int boxSize)
+{
+    auto *w = new QWidget;
+    w->setFixedHeight(36);
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *box = new QCheckBox;
+    box->setObjectName(QStringLiteral("agree"));
+    box->setChecked(ticked);
+    box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(boxSize));
+    QObject::connect(box, &QCheckBox::toggled, w, [onTick](bool on) {
+        if (onTick)
+            onTick(on);
+    });
+    auto *text = new QLabel(QStringLiteral("<span style='color:rgba(0,0,0,0.4)'>%1</span><a style='color:%2;"
+                                           "text-decoration:none' href='user-agreement'>%3</a><span style='color:"
+                                           "rgba(0,0,0,0.4)'>%4</span><a style='color:%2;text-decoration:none'"
+                                           " href='privacy-agreement'>%5</a>")
+                                .arg(iTr(QStringLiteral("我已阅读并同意")), main(), QStringLiteral(" 用户协议 "),
+                                     QStringLiteral("和"), QStringLiteral(" 隐私协议 ")));
+    text->setObjectName(QStringLiteral("agreementText"));
+    QObject::connect(text, &QLabel::linkActivated, w, [](const QString &tag) {
+        MineLogUtil::log(QStringLiteral("tapSet tapSet: ") + tag);
+    });
+    row->addWidget(box);
+    row->addWidget(text);
+    row->addStretch();
+    if (trailing)
+        row->addWidget(trailing);
+    return w;
+}
+
+QPushButton *eyeButton(bool shown, std::function<void()> onTap)
+{
+    auto *b = new QPushButton;
+    b->setObjectName(QStringLiteral("eye"));
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(24, 24);
+    b->setIconSize(QSize(24, 24));
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    setEyeShown(b, shown);
+    QObject::connect(b, &QPushButton::clicked, b, [onTap] {
+        if (onTap)
+            onTap();
+    });
+    return b;
+}
+
+void setEyeShown(QPushButton *eye, bool shown)
+{
+    if (!eye)
+        return;
+    const QString name = shown ? QStringLiteral("icon_show_password") : QStringLiteral("icon_hide_password");
+    eye->setProperty("icon_name", name);
+    eye->setIcon(QIcon(IImage::renderedSvg(name, QSize(48, 48))));
+}
+
+QPushButton *iconButton(const QString &text, const QString &name, const QString &icon, int width)
+{
+    auto *b = outlinedButton(text, name);
+    b->setFixedWidth(width);
+    b->setIconSize(QSize(24, 24));
+    b->setIcon(QIcon(IImage::renderedSvg(icon, QSize(48, 48))));
+    return b;
+}
+
+QPushButton *sendCodeButton(LoginRegisterLogic *logic, std::function<void()> onSend)
+{
+    auto *b = textButton(QString(), QStringLiteral("sendCode"), main(), 16);
+    const auto refresh = [b, logic] {
+        const int n = logic->countDown();
+        if (n == 60) {
+            b->setText(iTr(QStringLiteral("获取验证码")));
+            b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 16px; }").arg(main()));
+        } else {
+            b->setText(QString::number(n) + iTr(QStringLiteral("秒后重新发送")));
+            b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgba(0,0,0,0.6); font-size: 16px; }"));
+        }
+    };
+    refresh();
+    QObject::connect(&logic->countDown, &RxBase::changed, b, refresh);
+    QObject::connect(b, &QPushButton::clicked, b, [logic, onSend] {
+        if (logic->countDown() == 60 && onSend)
+            onSend();
+    });
+    return b;
+}
+
+QWidget *backBar(std::function<void()> onBack)
+{
+    auto *w = new QWidget;
+    w->setFixedHeight(56);
+    auto *row = new QHBoxLayout(w);
+    auto *back = textButton(QStringLiteral("‹"), QStringLiteral("back"), QStringLiteral("black"), 30);
+    QObject::connect(back, &QPushButton::clicked, w, [onBack] {
+        if (onBack)
+            onBack();
+        else
+            IRouter::pop(std::nullopt, NestNavID::loginRegister);
+    });
+    row->addWidget(back);
+    row->addStretch();
+    return w;
+}
+
+} // namespace loginui

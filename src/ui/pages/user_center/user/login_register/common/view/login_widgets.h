@@ -1,0 +1,32 @@
+#pragma once
+// Small pieces the entry pages share: titles, buttons, the agreement row, the send-code button
+// and the back bar of the login navigator.
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+class LoginRegisterLogic;
+
+namespace loginui {
+
+QLabel *title(const QString &text, int px, QWidget *parent = nullptr);
+QPushButton *primaryButton(const QString &text, const QString &name);
+QPushButton *outlinedButton(const QString &text, const QString &name);
+QPushButton *textButton(const QString &text, const QString &name, const QString &color, int px = 16);
+// "没有账号？去注册" style: plain text then a link in the main colour, one tap target.
+QPushButton *linkRow(const QString &plain, const QString &link, const QString &name);
+// The tick and the agreement links; tick is the check box (objectName "agree").
+// boxSize: 20 (LoginHelper::checkBoxSize) on the desktop views, the check box's own 22 on phone pages.
+QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *trailing = nullptr, int boxSize = 20);
+// The 24 x 24 eye of a password field: "icon_show_password" while shown, else "icon_hide_password".
+QPushButton *eyeButton(bool shown, std::function<void()> onTap);
+void setEyeShown(QPushButton *eye, bool shown);
+// An outlined button with a 24 x 24 picture before its text.
+QPushButton *iconButton(const QString &text, const QString &name, const QString &icon, int width = 140);
+// "获取验证码" while the countdown is idle, else "N秒后重新发送"; taps only while idle.
+QPushButton *sendCodeButton(LoginRegisterLogic *logic, std::function<void()> onSend);
+// The white bar of the login navigator's pages: back pops the login navigator.
+QWidget *backBar(std::function<void()> onBack = {});
+
+} // namespace loginui

@@ -1,0 +1,257 @@
+#include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
+
+#include "common/config_center/i_environment.h"
+#include "common/style/i_colors.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAgreeFirst = QStringLiteral("请先认真阅读并勾选同意用户协议、隐私协议");
+}
+
+HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HDLoginView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDLoginView { background: white; }"));
+    _logic = LoginRegisterLogic::obtain();
+    _logic->navRouterKeys << QStringLiteral("/hd_login");
+    LoginCenter &center = LoginCenter::instance();
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QPushButton;
+    top->setObjectName(QStringLiteral("topArea"));
+    top->setFlat(true);
+    top->setFixedHeight(140);
+    top->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(top, &QPushButton::clicked, this, &HDLoginView::tapTopArea);
+    col->addWidget(top);
+
+    auto *mid = new QVBoxLayout;
+    mid->setContentsMargins(LoginRegisterLogic::marginLR, 0, LoginRegisterLogic::marginLR, 0);
+    mid->setSpacing(16);
+    mid->addWidget(loginui::title(QStringLiteral("欢迎老板！"), 17));
+    auto *ways = new QHBoxLayout;
+    _wayPassword = loginui::textButton(iTr(QStringLiteral("密码登录")), QStringLiteral("wayPassword"), QStringLiteral("black"), 20);
+    _wayCode = loginui::textButton(iTr(QStringLiteral("验证码登录")), QStringLiteral("wayCode"), QStringLiteral("black"), 20);
+    connect(_wayPassword, &QPushButton::clicked, this, [this] {
+        _logic->updateUserEnterWay(UserEnterWay::loginOfPhonePassword);
+        IKeyboard::hide();
+    });
+    connect(_wayCode, &QPushButton::clicked, this, [this] {
+        _logic->updateUserEnterWay(UserEnterWay::loginRegisterOfPhoneVCode);
+        IKeyboard::hide();
+    });
+    ways->addWidget(_wayPassword);
+    ways->addSpacing(24);
+    ways->addWidget(_wayCode);
+    ways->addStretch();
+    mid->addLayout(ways);
+
+    LoginTextFieldArgs phone;
+    phone.key = QStringLiteral("prefixCCode");
+    phone.prefixText = QStringLiteral("+") + _logic->ccode();
+    phone.keyboard = LoginKeyboard::phone;
+    phone.maxLength = 15;
+    phone.hint = iTr(QStringLiteral("请输入手机号"));
+    phone.initialText = center.vCodeLoginSend.userAcct.phone;
+    phone.onChange = [](const QString &t) { LoginCenter::instance().vCodeLoginSend.userAcct.phone = t.trimmed(); };
+    phone.onSubmit = [this](const QString &) { signIn(); };
+    phone.prefixTap = [this] {
+        MineLogUtil::log("点击切换地区代码");
+        IKeyboard::hide();
+        QPointer<LoginRegisterLogic> logic = _logic;
+        ChooseCCodePage::show(ChooseCCodePage::arguments(true), CallContext::guard(this, [logic](const PopArguments &r) {
+            const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
+            if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
+                logic->updateCCode(pop->ccode);
+        }));
+    };
+    _phone = new LoginTextField(phone);
+    mid->addWidget(_phone);
+
+    LoginTextFieldArgs pwd;
+    pwd.key = QStringLiteral("login_pwd");
+    pwd.keyboard = LoginKeyboard::visiblePassword;
+    pwd.maxLength = 18;
+    pwd.hint = iTr(QStringLiteral("请输入密码"));
+    pwd.obscure = !_logic->showPwdLogin();
+    pwd.initialText = center.vCodeLoginSend.userAcct.password;
+    pwd.onChange = [](const QString &t) { LoginCenter::instance().vCodeLoginSend.userAcct.password = t.trimmed(); };
+    pwd.onSubmit = [this](const QString &) { signIn(); };
+    auto *eye = loginui::eyeButton(_logic->showPwdLogin(), [this] {
+        _logic->updateShowPwdLogin();
+        MineLogUtil::log(QStringLiteral("showPwdLogin showPwdLogin: ") + (_logic->showPwdLogin() ? "true" : "false"));
+    });
+    pwd.suffix = eye;
+    _password = new LoginTextField(pwd);
+    mid->addWidget(_password);
+
+    LoginTextFieldArgs code;
+    code.key = QStringLiteral("suffixVCode");
+    code.keyboard = LoginKeyboard::number;
+    code.maxLength = 6;
+    code.hint = iTr(QStringLiteral("请输入验证码"));
+    code.initialText = center.loginVCode;
+    code.onChange = [](const QString &t) { LoginCenter::instance().loginVCode = t.trimmed(); };
+    code.onSubmit = [this](const QString &) { signIn(); };
+    code.suffix = loginui::sendCodeButton(_logic, [this] { IDebounce::debounce([this] { _toSendVCode(); }, QStringLiteral("loginSendCode")); });
+    code.suffixWidth = 150;
+    _code = new LoginTextField(code);
+    mid->addWidget(_code);
+
+    _forget = loginui::textButton(iTr(QStringLiteral("忘记密码?")), QStringLiteral("forgetPwd"), IColors::c_main_default().name());
+    connect(_forget, &QPushButton::clicked, this, [] {
+        IKeyboard::hide();
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_forget_pwd")), NestNavID::loginRegister);
+    });
+    mid->addWidget(loginui::agreementRow(_logic->agreeVCodeLogin(), [this](bool on) { _logic->updateAgreeVCodeLogin(on); }, _forget));
+
+    auto *login = loginui::primaryButton(iTr(QStringLiteral("登录")), QStringLiteral("login"));
+    connect(login, &QPushButton::clicked, this, &HDLoginView::signIn);
+    mid->addWidget(login);
+    auto *reg = loginui::linkRow(QStringLiteral("没有账号？"), QStringLiteral("去注册"), QStringLiteral("toRegister"));
+    connect(reg, &QPushButton::clicked, this, [] {
+        MineLogUtil::log("tapSet tapSet: register");
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_register")), NestNavID::loginRegister);
+    });
+    mid->addWidget(reg, 0, Qt::AlignHCenter);
+    col->addLayout(mid);
+    col->addStretch();
+
+    auto *others = new QHBoxLayout;
+    others->addStretch();
+    auto *wx = loginui::iconButton(QStringLiteral("微信登录"), QStringLiteral("wxLogin"), QStringLiteral("icon_weixin"));
+    auto *demo = loginui::iconButton(QStringLiteral("体验一下"), QStringLiteral("demoLogin"), QStringLiteral("icon_login_demo"));
+    connect(wx, &QPushButton::clicked, this, [this] {
+        if (!_logic->agreeVCodeLogin())
+            return IToast::showToast(iTr(kAgreeFirst));
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_wx_login_register"), ITransition::push, FromWhere::loginView),
+                                NestNavID::loginRegister);
+    });
+    connect(demo, &QPushButton::clicked, this, [this] {
+        if (!_logic->agreeVCodeLogin())
+            return IToast::showToast(iTr(kAgreeFirst));
+        LoginCenter::instance().demoNeedFirstChooseIndustry({_logic.data(), _logic->_saving});
+    });
+    others->addWidget(wx);
+    others->addSpacing(8);
+    others->addWidget(demo);
+    others->addStretch();
+    col->addLayout(others);
+    col->addSpacing(40);
+
+    for (LoginTextField *f : {_phone, _password, _code})
+        f->edit()->installEventFilter(this);
+    connect(&_logic->enterWay, &RxBase::changed, this, &HDLoginView::refreshWay);
+    connect(&_logic->showPwdLogin, &RxBase::changed, this, [this, eye] {
+        _password->setObscure(!_logic->showPwdLogin());
+        loginui::setEyeShown(eye, _logic->showPwdLogin());
+    });
+    connect(&_logic->ccode, &RxBase::changed, this, [this] { _phone->setPrefixText(QStringLiteral("+") + _logic->ccode()); });
+    refreshWay();
+}
+
+HDLoginView::~HDLoginView()
+{
+    if (_logic)
+        _logic->navRouterKeys.removeAll(QStringLiteral("/hd_login"));
+}
+
+void HDLoginView::refreshWay()
+{
+    const bool pwd = _logic->enterWay() == UserEnterWay::loginOfPhonePassword;
+    _password->setVisible(pwd);
+    _forget->setVisible(pwd);
+    _code->setVisible(!pwd);
+    const auto style = [](QPushButton *b, bool current) {
+        b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-size: 20px; %1 }")
+                             .arg(current ? QStringLiteral("font-weight: 500; color: black;")
+                                          : QStringLiteral("color: #969696;")));
+    };
+    style(_wayPassword, pwd);
+    style(_wayCode, !pwd);
+}
+
+void HDLoginView::signIn()
+{
+    IDebounce::debounce(
+        [this] {
+            IKeyboard::hide();
+            if (_logic)
+                _logic->toLogin();
+        },
+        QStringLiteral("hdLogin"));
+}
+
+void HDLoginView::_toSendVCode()
+{
+    if (_logic)
+        _logic->sendVCode(LoginCenter::instance().vCodeLoginSend);
+}
+
+void HDLoginView::changeFocus()
+{
+    const bool pwd = _logic->enterWay() == UserEnterWay::loginOfPhonePassword;
+    LoginTextField *list[] = {_phone, pwd ? _password : _code};
+    list[_tabIndex % 2]->edit()->setFocus(Qt::TabFocusReason);
+    _tabIndex = (_tabIndex + 1) % 2;
+}
+
+void HDLoginView::tapTopArea()
+{
+    IKeyboard::hide();
+    if (!_logic->configGate.toChangeEnvironment())
+        return;
+    QPointer<LoginRegisterLogic> logic = _logic;
+    ITextFieldAlertArgs args;
+    args.maxLength = 20;
+    args.subtitleSet = TextSet::normal(IEnvironment::findCurrentEnvironment(), TextSetArgs{.color = IColors::c_main_default()});
+    args.rightTapAutoDismiss = false;
+    args.leftOnTap = [logic] {
+        if (logic)
+            logic->configGate.cancel();
+    };
+    ITextFieldAlertView::show(
+        iTr(QStringLiteral("请输入密码验证")),
+        [logic](const QString &text) {
+            const QString code = text.trimmed();
+            if (!logic || !logic->configGate.verify(code)) {
+                IToast::showToast(iTr(QStringLiteral("密码验证失败")));
+                return;
+            }
+            IKeyboard::hide();
+            IRouter::pop();
+            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/custom_config"), ITransition::present), NestNavID::appMain,
+                                    CallContext::guard(logic.data(), [logic](const PopArguments &) {
+                                        if (logic)
+                                            logic->configGate.pageClosed();
+                                    }));
+        },
+        QStringLiteral("当前环境"), args);
+}
+
+bool HDLoginView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+        changeFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+LoginRegisterLogic *HDLoginView::logic() const { return _logic; }

@@ -1,0 +1,124 @@
+#include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
+
+#include "common/helper_center/call_context.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
+
+#include <QVBoxLayout>
+
+MobileRegisterPage::MobileRegisterPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileRegisterPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileRegisterPage { background: white; }"));
+    _logic = LoginRegisterLogic::obtain();
+    LoginCenter &center = LoginCenter::instance();
+    // The phone typed on the sign-in view comes along; the password stays as it was.
+    center.registerSend.userAcct.phone = center.vCodeLoginSend.userAcct.phone;
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(loginui::backBar([] { IRouter::pop(); }));
+    auto *mid = new QVBoxLayout;
+    mid->setContentsMargins(20, 20, 20, 0);
+    mid->setSpacing(16);
+    mid->addWidget(loginui::title(QStringLiteral("欢迎老板！"), 17));
+    mid->addWidget(loginui::title(QStringLiteral("注册VelmoraAI零售"), 20));
+
+    LoginTextFieldArgs phone;
+    phone.key = QStringLiteral("prefixCCode");
+    phone.prefixText = QStringLiteral("+") + _logic->ccode();
+    phone.keyboard = LoginKeyboard::phone;
+    phone.maxLength = 15;
+    phone.hint = iTr(QStringLiteral("请输入手机号"));
+    phone.initialText = center.registerSend.userAcct.phone;
+    phone.onChange = [](const QString &t) { LoginCenter::instance().registerSend.userAcct.phone = t.trimmed(); };
+    phone.prefixTap = [this] {
+        MineLogUtil::log("点击切换地区代码");
+        IKeyboard::hide();
+        QPointer<LoginRegisterLogic> logic = _logic;
+        // A page of its own here, not the half-screen panel.
+        IRouter::jumpToNextPage(ChooseCCodePage::arguments(true, ITransition::present), NestNavID::appMain,
+                                CallContext::guard(this, [logic](const PopArguments &r) {
+                                    const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
+                                    if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
+                                        logic->updateCCode(pop->ccode);
+                                }));
+    };
+    _phone = new LoginTextField(phone);
+    mid->addWidget(_phone);
+
+    LoginTextFieldArgs code;
+    code.key = QStringLiteral("suffixVCode");
+    code.keyboard = LoginKeyboard::number;
+    code.maxLength = 6;
+    code.hint = iTr(QStringLiteral("请输入验证码"));
+    code.initialText = center.registerVCode;
+    code.onChange = [](const QString &t) { LoginCenter::instance().registerVCode = t.trimmed(); };
+    code.suffix = loginui::sendCodeButton(_logic, [this] {
+        IDebounce::debounce(
+            [this] {
+                if (_logic)
+                    _logic->sendRegisterVCode();
+            },
+            QStringLiteral("mobileRegisterSendCode"));
+    });
+    code.suffixWidth = 150;
+    _code = new LoginTextField(code);
+    mid->addWidget(_code);
+
+    LoginTextFieldArgs pwd;
+    pwd.key = QStringLiteral("register_pwd");
+    pwd.keyboard = LoginKeyboard::visiblePassword;
+    pwd.maxLength = 18;
+    pwd.hint = iTr(QStringLiteral("请输入密码"));
+    pwd.obscure = !_logic->showPwdRegister();
+    pwd.initialText = center.registerSend.userAcct.password;
+    pwd.onChange = [](const QString &t) { LoginCenter::instance().registerSend.userAcct.password = t.trimmed(); };
+    auto *eye = loginui::eyeButton(_logic->showPwdRegister(), [this] { _logic->updateShowPwdRegister(); });
+    pwd.suffix = eye;
+    _password = new LoginTextField(pwd);
+    mid->addWidget(_password);
+    mid->addSpacing(20 - mid->spacing());
+    mid->addWidget(loginui::agreementRow(_logic->agreeRegister(), [this](bool on) { _logic->updateAgreeRegister(on); },
+                                         nullptr, 22));
+    mid->addSpacing(5 - mid->spacing());
+
+    auto *reg = loginui::primaryButton(QStringLiteral("注册"), QStringLiteral("register"));
+    connect(reg, &QPushButton::clicked, this, &MobileRegisterPage::toRegister);
+    mid->addWidget(reg);
+    auto *toLogin = loginui::linkRow(QStringLiteral("已有账号？"), QStringLiteral("去登录"), QStringLiteral("toLogin"));
+    connect(toLogin, &QPushButton::clicked, this, [] {
+        MineLogUtil::log("tapSet tapSet: login");
+        IRouter::pop();
+    });
+    mid->addWidget(toLogin, 0, Qt::AlignHCenter);
+    col->addLayout(mid);
+    col->addStretch();
+
+    connect(&_logic->showPwdRegister, &RxBase::changed, this, [this, eye] {
+        _password->setObscure(!_logic->showPwdRegister());
+        loginui::setEyeShown(eye, _logic->showPwdRegister());
+    });
+    connect(&_logic->ccode, &RxBase::changed, this, [this] { _phone->setPrefixText(QStringLiteral("+") + _logic->ccode()); });
+}
+
+void MobileRegisterPage::toRegister()
+{
+    IDebounce::debounce(
+        [this] {
+            IKeyboard::hide();
+            if (_logic)
+                _logic->toRegister();
+        },
+        QStringLiteral("mobileRegister"));
+}

@@ -1,0 +1,186 @@
+// The post-login loads and their throttles on the test clock, against the sandbox.
+#include "frame_fixture.h"
+
+#include "storage/bill_storage.h"
+#include "ui/pages/func_module/print/print_set_content.h"
+
+namespace {
+
+using frametest::FrameFixture;
+using frametest::kPermissionPath;
+
+const std::string kSettingsPath = "/v1/system/setting/batch/query";
+const std::string kPrintPath = "/v1/system/config/corp/query/detail";
+
+class TabLoads : public FrameFixture {
+protected:
+    CommonTabHelper *helper() { return ICommonTabHelper(); }
+    int permissionLoad(bool once)
+    {
+        int calls = 0;
+        helper()->loadOneUserPermission(ApiContext::none(), once, [&calls] { ++calls; });
+        testkit::waitUntil([&] { return calls > 0; }, 3000);
+        testkit::spin(20);
+        return calls;
+    }
+};
+
+TEST_F(TabLoads, PermissionsOncePerIntervalPerMerchantAndUser)
+{
+    signIn(false);
+    servePermissions({3, 4});
+    EXPECT_EQ(permissionLoad(false), 1);
+    EXPECT_EQ(count(kPermissionPath), 1u);
+    advanceMinutes(2); // within 4 minutes: answered from the store, still called back
+    EXPECT_EQ(permissionLoad(false), 1);
+    EXPECT_EQ(count(kPermissionPath), 1u);
+    EXPECT_EQ(permissionLoad(true), 1); // forced: at once
+    EXPECT_EQ(count(kPermissionPath), 2u);
+    advanceMinutes(2); // the forced load did not renew the time: 4 minutes since the first
+    EXPECT_EQ(permissionLoad(false), 1);
+    EXPECT_EQ(count(kPermissionPath), 3u);
+
+    signIn(false, 2002); // another merchant starts afresh
+    EXPECT_EQ(permissionLoad(false), 1);
+    EXPECT_EQ(count(kPermissionPath), 4u);
+    signIn(false, 2002, 10002); // and another user
+    EXPECT_EQ(permissionLoad(false), 1);
+    EXPECT_EQ(count(kPermissionPath), 5u);
+}
+
+TEST_F(TabLoads, OwnerNeverAsksForPermissionsButIsCalledBack)
+{
+    signIn(true);
+    EXPECT_EQ(permissionLoad(true), 1);
+    EXPECT_EQ(permissionLoad(false), 1);
+    EXPECT_EQ(count(kPermissionPath), 0u);
+}
+
+TEST_F(TabLoads, AFailedPermissionLoadKeepsTheStoredRights)
+{
+    signIn(false);
+    servePermissions({412});
+    EXPECT_EQ(permissionLoad(true), 1);
+    EXPECT_TRUE(AuthStorage::common(412));
+    cloud.setEnvelope(kPermissionPath, Json{{"code", "B0001"}, {"msg", "系统繁忙"}, {"data", nullptr}});
+    QString error;
+    int calls = 0;
+    helper()->loadOneUserPermission(ApiContext::none(), true, [&calls] { ++calls; },
+                                    [&error](BackCode, const QString &m) { error = m; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !error.isEmpty(); }));
+    EXPECT_EQ(calls, 0); // no call back on failure
+    EXPECT_TRUE(AuthStorage::common(412));
+}
+
+TEST_F(TabLoads, SettingsThrottleAndForcedLoads)
+{
+    signIn(true);
+    int done = 0;
+    auto load = [&](bool once) {
+        const int before = done;
+        helper()->loadAllSettings(ApiContext::none(), once, nullptr, [&done] { ++done; });
+        testkit::waitUntil([&] { return done > before; });
+    };
+    load(false);
+    EXPECT_EQ(count(kSettingsPath), 1u);
+    advanceMinutes(1);
+    load(false);
+    EXPECT_EQ(count(kSettingsPath), 1u);
+    advanceMinutes(3);
+    load(true); // forced, and it leaves the time of the last unforced load
+    advanceMinutes(1);
+    load(false);
+    EXPECT_EQ(count(kSettingsPath), 3u);
+}
+
+TEST_F(TabLoads, PrintContentsHaveTheirOwnFourMinuteEntry)
+{
+    signIn(false);
+    servePermissions({3});
+    int calls = 0;
+    cloud.setHandler(kPrintPath, [&calls](const sandbox::RecordedRequest &r) {
+        ++calls;
+        if (r.json().value("key", "") == "retail_label_print_setting")
+            return sandbox::SandboxCloud::ok(Json{{"value", R"({"labelGoodsName":true,"labelCode":1})"}});
+        return sandbox::SandboxCloud::ok(Json{{"value", ""}});
+    });
+    SmallTicketSetContent{Json{{"unit", true}}}.savePrintStorage();
+    // The permission load renews its own entry; the print contents still load.
+    EXPECT_EQ(permissionLoad(false), 1);
+    helper()->loadPrintSettingInfo(ApiContext::none(), false);
+    ASSERT_TRUE(waitCount(kPrintPath, 2));
+    EXPECT_TRUE(LabelSetContent::stored().labelGoodsName);
+    EXPECT_TRUE(LabelSetContent::stored().labelCode);
+    EXPECT_FALSE(LabelSetContent::stored().labelSize);
+    EXPECT_EQ(SmallTicketSetContent::stored().map, (Json{{"unit", true}})); // an empty one changes nothing
+    advanceMinutes(3);
+    helper()->loadPrintSettingInfo(ApiContext::none(), false);
+    testkit::spin(200);
+    EXPECT_EQ(count(kPrintPath), 2u);
+    advanceMinutes(1);
+    helper()->loadPrintSettingInfo(ApiContext::none(), false);
+    EXPECT_TRUE(waitCount(kPrintPath, 4));
+}
+
+TEST_F(TabLoads, OperatorFullInfoAiAndToken)
+{
+    signIn(true);
+    std::vector<Operator> got;
+    helper()->loadOperatorDetailInfo(ApiContext::none(), false, [&](const Operator &o) { got.push_back(o); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() == 1; }));
+    EXPECT_EQ(count("/v1/corporation/operator/get"), 1u);
+    advanceMinutes(5); // 6 minutes: the stored operator at once
+    helper()->loadOperatorDetailInfo(ApiContext::none(), false, [&](const Operator &o) { got.push_back(o); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].operator_name, got[0].operator_name);
+    EXPECT_EQ(count("/v1/corporation/operator/get"), 1u);
+
+    int full = 0;
+    helper()->loadCorpFullDetailInfo(ApiContext::none(), false, nullptr, [&] { ++full; });
+    ASSERT_TRUE(waitCount("/v1/corporation/get", 1));
+    helper()->loadCorpFullDetailInfo(ApiContext::none(), false, nullptr, [&] { ++full; });
+    EXPECT_EQ(full, 2);
+    EXPECT_EQ(count("/v1/corporation/get"), 1u);
+
+    int ai = 0;
+    helper()->loadAiPackOrigin(ApiContext::none(), nullptr, [&] { ++ai; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return ai == 1; }));
+    helper()->loadAiPackOrigin(ApiContext::none(), nullptr, [&] { ++ai; });
+    EXPECT_EQ(ai, 2);
+    EXPECT_EQ(count("/v1/system/config/global/query/bykey"), 1u);
+
+    UserStorage::saveLastRefreshTokenDate();
+    advanceMinutes(60);
+    helper()->refreshCorporationToken(ApiContext::none());
+    testkit::spin(100);
+    EXPECT_EQ(count("/v1/corporation/login/refresh"), 0u);
+    advanceMinutes(130);
+    helper()->refreshCorporationToken(ApiContext::none());
+    EXPECT_TRUE(waitCount("/v1/corporation/login/refresh", 1));
+}
+
+TEST_F(TabLoads, IndustriesPutOtherLastAndDropItAtIdZero)
+{
+    signIn(true);
+    cloud.setData("/v1/corporation/industry/list",
+                  Json{{"list", Json::array({{{"id", 1}, {"name", "便利店"}}, {{"id", 9}, {"name", "其他"}},
+                                             {{"id", 2}, {"name", "水果生鲜"}}})}});
+    QList<Industry> got;
+    helper()->loadIndustryInfo(ApiContext::none(), [&](BackCode, const QList<Industry> &l) { got = l; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.isEmpty(); }));
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got.last().name, QStringLiteral("其他"));
+    got.clear();
+    helper()->loadIndustryInfo(ApiContext::none(), [&](BackCode, const QList<Industry> &l) { got = l; });
+    EXPECT_EQ(got.size(), 3); // from the cache, at once
+    EXPECT_EQ(count("/v1/corporation/industry/list"), 1u);
+
+    cloud.setData("/v1/corporation/industry/list",
+                  Json{{"list", Json::array({{{"id", 0}, {"name", "其他"}}, {{"id", 2}, {"name", "水果生鲜"}}})}});
+    CommonTabHelper fresh;
+    fresh.loadIndustryInfo(ApiContext::none(), [&](BackCode, const QList<Industry> &l) { got = l; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() == 1; }));
+    EXPECT_EQ(got.first().name, QStringLiteral("水果生鲜"));
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// The frame's menu from the stored rights, following rights changed at the cloud, the switches,
+// and the load sequence of an opening and of tab switches.
+#include "frame_fixture.h"
+
+#include "storage/bill_storage.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/other/ad/i_ad_center.h"
+
+namespace {
+
+using frametest::FrameFixture;
+using frametest::kPermissionPath;
+
+// A tab's controller that counts what the frame tells it.
+class FrameTabProbe : public BaseController {
+    Q_OBJECT
+public:
+    int appeared = 0;
+    void viewDidAppear() override { ++appeared; }
+};
+
+class FrameMenu : public FrameFixture {
+protected:
+    std::map<MenuMark, FrameTabProbe *> tabs;
+    QStringList hookCalls;
+
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        CommonTabHooks &h = CommonTabHooks::instance();
+        h.tabController = [this](MenuMark m) -> BaseController * {
+            FrameTabProbe *&t = tabs[m];
+            if (!t)
+                t = new FrameTabProbe();
+            return t;
+        };
+        h.startPopupChain = [this] { hookCalls << "popups"; };
+        h.setKeyScope = [this](MenuMark m) { hookCalls << "scope:" + enumName(m); };
+    }
+    void TearDown() override
+    {
+        for (auto &[m, t] : tabs)
+            delete t;
+        FrameFixture::TearDown();
+    }
+    static QStringList titles(const CommonTabLogic &l)
+    {
+        QStringList out;
+        for (const IMenu &m : l.menus())
+            out << m.title;
+        return out;
+    }
+    int appeared(MenuMark m) { return tabs[m] ? tabs[m]->appeared : 0; }
+    // The ids of the rights of each tab's see check.
+    static Json rights(std::initializer_list<int64_t> ids)
+    {
+        Json map = Json::object();
+        for (int64_t id : ids)
+            map[std::to_string(id)] = id;
+        return map;
+    }
+};
+
+TEST_F(FrameMenu, OwnerSeesEveryTab)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("ACCPET_ALL"));
+    CommonTabLogic logic;
+    logic.initConstant();
+    EXPECT_EQ(titles(logic), (QStringList{"AI", "收银", "订单", "商品", "会员", "营销", "报表", "设置"}));
+    EXPECT_EQ(logic.menu().mark, MenuMark::ai);
+    EXPECT_EQ(logic.menus().first().remark, QStringLiteral("VelmoraAI零售"));
+    // AI only where the channel allows it.
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    logic._reloadTabMenus();
+    EXPECT_EQ(titles(logic).first(), QStringLiteral("收银"));
+    EXPECT_EQ(logic.menu().mark, MenuMark::cashier); // the AI tab went: the first remaining one
+}
+
+TEST_F(FrameMenu, ClerkSeesOnlyPermittedTabsInOrderFromTheSandbox)
+{
+    signIn(false);
+    servePermissions({437, 412, 3, 160}); // account report, members, orders, stocktake
+    LoginCenter::instance().justLoggedInUser = false;
+    CommonTabLogic logic;
+    logic.initConstant();
+    EXPECT_EQ(titles(logic), (QStringList{"设置"})); // nothing stored yet
+    EXPECT_EQ(logic.menu().mark, MenuMark::setting);
+    logic.loadDataFromNetwork(true);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic.menus().size() == 5; }));
+    EXPECT_EQ(titles(logic), (QStringList{"订单", "商品", "会员", "报表", "设置"}));
+    EXPECT_EQ(logic.menu().mark, MenuMark::setting); // kept: still there
+    EXPECT_EQ(count(kPermissionPath), 1u);
+}
+
+TEST_F(FrameMenu, RightsLostAtTheCloudRemoveTheTabAfterTheInterval)
+{
+    signIn(false);
+    AuthStorage::savePermissionInfo(rights({4, 3, 38}));
+    CommonTabLogic logic;
+    logic.initConstant();
+    ASSERT_EQ(titles(logic), (QStringList{"收银", "订单", "商品", "设置"}));
+    servePermissions({4, 3, 38});
+    logic.loadDataFromNetwork(false); // an unforced load records its time
+    ASSERT_TRUE(waitCount(kPermissionPath, 1));
+    logic.menu.set(logic.menus().at(2)); // the goods tab is current
+    logic.slideToTabMenuAndJumpToPage();
+    const int before = appeared(MenuMark::product);
+
+    servePermissions({4, 3}); // the role loses the goods rights
+    advanceMinutes(2);
+    logic._onTapCommonTab(logic.menus().at(2)); // within 4 minutes: re-checked from the store only
+    testkit::spin(100);
+    EXPECT_EQ(count(kPermissionPath), 1u);
+    EXPECT_EQ(titles(logic).size(), 4);
+    EXPECT_EQ(appeared(MenuMark::product), before + 1); // the switch itself, no second one
+
+    advanceMinutes(3);
+    int selected = -1;
+    logic.tabBarController.onSelectIndex = [&selected](int i) { selected = i; };
+    logic._onTapCommonTab(logic.menus().at(2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic.menus().size() == 3; }));
+    EXPECT_EQ(titles(logic), (QStringList{"收银", "订单", "设置"}));
+    EXPECT_EQ(logic.menu().mark, MenuMark::cashier); // the first tab of the new menu
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(logic.pageIndex(), 0);
+    EXPECT_GE(appeared(MenuMark::cashier), 1);
+}
+
+TEST_F(FrameMenu, AFailedLoadKeepsTheLastStoredRights)
+{
+    signIn(false);
+    AuthStorage::savePermissionInfo(rights({4, 422}));
+    cloud.setEnvelope(kPermissionPath, Json{{"code", "B0001"}, {"msg", "系统繁忙"}, {"data", nullptr}});
+    CommonTabLogic logic;
+    logic.initConstant();
+    logic.loadDataFromNetwork(true);
+    ASSERT_TRUE(waitCount(kPermissionPath, 1));
+    testkit::spin(100);
+    EXPECT_EQ(titles(logic), (QStringList{"收银", "营销", "设置"}));
+    EXPECT_TRUE(AuthStorage::common(422));
+}
+
+TEST_F(FrameMenu, SwitchesOutsideRequestsAndTheCashierQuestion)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    CommonTabLogic logic;
+    logic.initConstant();
+    logic.slideToTabMenuAndJumpToPage();
+    ASSERT_EQ(logic.menu().mark, MenuMark::cashier);
+    EXPECT_TRUE(hookCalls.contains("scope:cashier"));
+
+    std::function<void()> pendingLeave;
+    CommonTabHooks::instance().cashierLeavePage = [&pendingLeave](std::function<void()> proceed) { pendingLeave = proceed; };
+    const IMenu sale = logic.menus().at(1);
+    logic.onTabBarTap(sale);
+    EXPECT_EQ(logic.menu().mark, MenuMark::cashier); // asked first
+    ASSERT_TRUE(pendingLeave);
+    pendingLeave();
+    EXPECT_EQ(logic.menu().mark, MenuMark::sale);
+    EXPECT_EQ(logic.pageIndex(), 1);
+    EXPECT_EQ(appeared(MenuMark::sale), 1);
+    EXPECT_TRUE(hookCalls.contains("scope:sale"));
+
+    IMenu outside;
+    outside.mark = MenuMark::sale;
+    logic.tabBarOutsideOnTap = [&logic](const IMenu &m) { logic._onOutsideTap(m); };
+    logic.sendTabBarOutsideOnTap(outside); // the current tab: nothing
+    EXPECT_EQ(appeared(MenuMark::sale), 1);
+    outside.mark = MenuMark::setting;
+    logic.sendTabBarOutsideOnTap(outside);
+    EXPECT_EQ(logic.menu().mark, MenuMark::setting);
+    EXPECT_EQ(logic.pageIndex(), logic.menus().size() - 1);
+}
+
+TEST_F(FrameMenu, CashierHidesTheMenuWhenTheSettingSaysSo)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    SettingStorage::saveCommonSetting(Json{{"cashier_hide_sidebar", 1}});
+    CommonTabLogic logic;
+    logic.initConstant();
+    logic.slideToTabMenuAndJumpToPage();
+    EXPECT_TRUE(logic.isTabMenuHidden());
+    logic._onTapCommonTab(logic.menus().at(1));
+    EXPECT_TRUE(logic.isTabMenuHidden()); // stays hidden until the show button
+}
+
+TEST_F(FrameMenu, FreshLoginSkipsItsOwnPermissionAndSettingsLoads)
+{
+    signIn(false);
+    servePermissions({4});
+    LoginCenter &center = LoginCenter::instance();
+    center.justLoggedInUser = true;
+    center.justLoggedInCorp = true;
+    CommonTabLogic logic;
+    logic.initConstant();
+    logic.loadDataFromNetwork(true);
+    ASSERT_TRUE(waitCount("/v1/corporation/get", 1));
+    testkit::spin(100);
+    EXPECT_EQ(count(kPermissionPath), 0u);
+    EXPECT_EQ(count("/v1/system/setting/batch/query"), 0u);
+    EXPECT_EQ(hookCalls.count("popups"), 1);
+    EXPECT_FALSE(center.justLoggedInUser);
+
+    // A tab switch takes the second path: no pop-ups, the throttled loads.
+    logic._onTapCommonTab(logic.menus().last());
+    ASSERT_TRUE(waitCount(kPermissionPath, 1));
+    EXPECT_EQ(hookCalls.count("popups"), 1);
+    EXPECT_EQ(count("/v1/system/setting/batch/query"), 1u);
+}
+
+TEST_F(FrameMenu, RememberedLoginForcesTheLoadsOnOpening)
+{
+    signIn(false);
+    servePermissions({4});
+    CommonTabLogic logic;
+    logic.initConstant();
+    logic.loadDataFromNetwork(true);
+    ASSERT_TRUE(waitCount(kPermissionPath, 1));
+    ASSERT_TRUE(waitCount("/v1/system/setting/batch/query", 1));
+    ASSERT_TRUE(waitCount("/v1/system/config/corp/query/detail", 2));
+    EXPECT_EQ(hookCalls.count("popups"), 1);
+    EXPECT_EQ(titles(logic), (QStringList{"收银", "设置"}));
+    // The help configuration and the merchant came with the sequence.
+    EXPECT_TRUE(waitCount("/v1/system/config/global/query/bykey", 1));
+    EXPECT_TRUE(waitCount("/v1/corporation/get", 1));
+}
+
+} // namespace
+
+#include "common_tab_logic_test.moc"

@@ -1,0 +1,197 @@
+// The frame page offscreen on the real route table: tabs switch, the account pop-up opens, the
+// help entries, and a picture of the frame at 1366 x 768 (<build>/pictures/frame_*.png).
+#include "frame_fixture.h"
+
+#include "router/i_build_page.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
+#include "storage/bill_storage.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/mainstay/common_tab_page.h"
+#include "ui/mainstay/hd_mainstay_tab_bar.h"
+#include "ui/pages/other/ad/i_ad_center.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
+
+#include <QDir>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+using frametest::FrameFixture;
+
+const std::string kHelpPath = "/v1/system/config/global/query/bykey";
+
+class FramePage : public FrameFixture {
+protected:
+    static constexpr QSize kFrameWindow{1366, 768};
+    std::unique_ptr<QWidget> window;
+    Navigator *main = nullptr;
+
+    void open()
+    {
+        registerLoginRegisterPages();
+        CommonTabPage::registerPages();
+        window = std::make_unique<QWidget>();
+        window->resize(kFrameWindow);
+        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
+        main->setGeometry(QRect(QPoint(0, 0), kFrameWindow));
+        QString error;
+        ASSERT_TRUE(main->start(QStringLiteral("/common_tab"), &error)) << error.toStdString();
+        window->show();
+        testkit::spin(60);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        testkit::spin(5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::TearDown();
+    }
+    CommonTabPage *page() const { return window->findChild<CommonTabPage *>(); }
+    QString topRoute() const { return main->topRoute() ? main->topRoute()->name() : QString(); }
+    void click(QWidget *w, QPoint at = {})
+    {
+        ASSERT_NE(w, nullptr);
+        advanceMinutes(0.05);
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+        testkit::spin(30);
+    }
+    // Taps the tab of the middle list at index.
+    void tapTab(int index)
+    {
+        MainstayTabColumn *col = page()->tabBar()->column();
+        click(col->tabColumn(), col->tabRect(index).center().toPoint());
+    }
+    QString centerTitle() const
+    {
+        auto *t = qobject_cast<ICommonText *>(page()->centerTitle());
+        return t ? t->plainText() : QString();
+    }
+    void shoot(const QString &name)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        testkit::spin(300); // the elastic highlight settles
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size(), kFrameWindow);
+        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+    }
+};
+
+TEST_F(FramePage, OwnerFrameSwitchesTabsAndOpensTheAccountPopup)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    UserStorage::saveOperatorInfo(Json{{"operator_id", 10001}, {"operator_name", "店长小林"}});
+    open();
+    ASSERT_NE(page(), nullptr);
+    CommonTabLogic *logic = page()->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->menus().size() == 7; }));
+    EXPECT_EQ(logic->menu().mark, MenuMark::cashier);
+    EXPECT_EQ(centerTitle(), QStringLiteral("收银台"));
+    EXPECT_EQ(page()->pageView()->count(), 7);
+    auto *placeholder = qobject_cast<RoutePlaceholderPage *>(page()->pageView()->currentWidget());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->routerKey(), QStringLiteral("/hd_tab_cashier"));
+    shoot(QStringLiteral("frame_cashier.png"));
+
+    tapTab(3); // 会员
+    EXPECT_EQ(logic->menu().mark, MenuMark::member);
+    EXPECT_EQ(page()->pageView()->currentIndex(), 3);
+    EXPECT_EQ(centerTitle(), QStringLiteral("会员"));
+    EXPECT_EQ(page()->tabBar()->selectedIndex(), 3);
+
+    click(page()->tabBar()->settingButton());
+    EXPECT_EQ(logic->menu().mark, MenuMark::setting);
+    EXPECT_EQ(page()->tabBar()->column()->selectedIndex(), -1); // no middle row highlighted
+
+    // The account pop-up: the demo shop keeps shifts, and the owner holds every right.
+    click(page()->tailing()->userArea()->findChild<ICustomButton *>());
+    ASSERT_TRUE(testkit::waitUntil([&] { return window->findChild<HDMainstayPopupView *>() != nullptr; }));
+    auto *popup = window->findChild<HDMainstayPopupView *>();
+    auto *last = qobject_cast<ICustomButton *>(popup->lastButton());
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(FuncSettingCenter::isEnableOperatorShift());
+    EXPECT_EQ(last->label().text, QStringLiteral("交接班"));
+    testkit::spin(350);
+    shoot(QStringLiteral("frame_account_popup.png"));
+}
+
+TEST_F(FramePage, ShiftHandOverNeedsTheSettingAndTheRight)
+{
+    signIn(false);
+    SettingStorage::saveCommonSetting(Json{{"enable_operator_shift", 1}});
+    AuthStorage::savePermissionInfo(Json{{"4", 4}});
+    EXPECT_FALSE(CommonTabLogic::enableChangeShifts());
+    AuthStorage::savePermissionInfo(Json{{"4", 4}, {"459", 459}});
+    EXPECT_TRUE(CommonTabLogic::enableChangeShifts());
+    SettingStorage::saveCommonSetting(Json{{"enable_operator_shift", 0}});
+    EXPECT_FALSE(CommonTabLogic::enableChangeShifts());
+}
+
+TEST_F(FramePage, ClerkFramePictureAndTheExchangeGroupEntry)
+{
+    signIn(false);
+    servePermissions({4, 3, 412});
+    cloud.setData(kHelpPath, Json{{"config_value",
+                                   R"([{"type":1,"after_tel":"400-000-0000"},{"type":6,"is_show":"1","main_title":"商家交流群"}])"}});
+    UserStorage::saveOperatorInfo(Json{{"operator_id", 10001}, {"operator_name", "店员小王"}});
+    open();
+    CommonTabLogic *logic = page()->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->menus().size() == 4; }));
+    QStringList titles;
+    for (const IMenu &m : logic->menus())
+        titles << m.title;
+    EXPECT_EQ(titles, (QStringList{"收银", "订单", "会员", "设置"}));
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->tailing()->interactEntry() != nullptr; }));
+    ASSERT_TRUE(waitCount("/v1/corporation/operator/get", 1));
+    shoot(QStringLiteral("frame_clerk.png"));
+    // Rebuilding the entry leaves the rest of the bar as it is.
+    QWidget *user = page()->tailing()->userArea();
+    QWidget *entry = page()->tailing()->interactEntry();
+    logic->reloadInteractGroupEntry();
+    EXPECT_EQ(page()->tailing()->userArea(), user);
+    EXPECT_EQ(page()->tailing()->interactEntry(), entry);
+}
+
+TEST_F(FramePage, OnlineConsultOpensOnlyHttpsThroughTheLinkOpener)
+{
+    QStringList opened;
+    IAdCenter::setLauncherForTest([&opened](const QString &link, QString *) {
+        opened << link;
+        return true;
+    });
+    for (const char *link : {"http://kf.example.com/chat", "javascript:alert(1)", "file:///etc/passwd", "https://", ""})
+        EXPECT_FALSE(IAdCenter::openCloudLink(QString::fromUtf8(link))) << link;
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(IAdCenter::openCloudLink(QStringLiteral("https://kf.example.com/chat?id=1")));
+    EXPECT_EQ(opened, (QStringList{"https://kf.example.com/chat?id=1"}));
+}
+
+TEST_F(FramePage, HelpConfigurationItemsByType)
+{
+    signIn(true);
+    cloud.setData(kHelpPath, Json{{"config_value", R"([{"type":6,"is_show":"1","main_title":"一群"},
+        {"type":3,"content":"工作日在线","after_vip_pc_url":"https://kf.example.com"},{"type":2,"title":"x"},
+        {"type":6,"main_title":"二群"},{"type":4,"title":"帮助中心","url":"https://help.example.com"},"oops"])"}});
+    int done = 0;
+    IAdCenter &ad = IAdCenter::instance();
+    EXPECT_FALSE(ad.showsInteractGroupEntry());
+    ad.loadCustomerServiceInfo(ApiContext::none(), [&done] { ++done; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return done == 1; }));
+    EXPECT_EQ(ad.getInteractGroupInfo().main_title, QStringLiteral("二群")); // the later one
+    EXPECT_EQ(ad.getInteractGroupInfo().is_show, QStringLiteral("0"));       // missing counts as "0"
+    EXPECT_FALSE(ad.showsInteractGroupEntry());
+    EXPECT_EQ(ad.getWechatKeFuInfo().second, QStringLiteral("https://kf.example.com"));
+    EXPECT_EQ(ad.getHelpCenterInfo().title, QStringLiteral("帮助中心"));
+    EXPECT_EQ(ad.getOfficialKeFuInfo().second, QString());
+    QString error;
+    ad.loadCustomerServiceInfo(ApiContext::none(), [&done] { ++done; }, [&error](BackCode, const QString &m) { error = m; });
+    EXPECT_EQ(done, 2); // loaded once: no second request
+    EXPECT_EQ(count(kHelpPath), 1u);
+}
+
+} // namespace

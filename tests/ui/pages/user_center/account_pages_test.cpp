@@ -1,0 +1,174 @@
+// The account pages beside the sign-in view: the phone sign-up page, the phone industry page,
+// the customer-service account page and the shift-record page, on the real route table.
+#include "sign_in_fixture.h"
+
+#include "ui/pages/setting/corp/choose_industry_logic.h"
+#include "ui/pages/setting/corp/mobile_choose_industry_page.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
+#include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
+#include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
+#include "ui/pages/user_center/user/login_register/common/ke_fu_login_logic.h"
+#include "ui/pages/user_center/user/login_register/common/page/forget_pwd_page.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
+#include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace signintest;
+
+namespace {
+
+class AccountPages : public SignInFixture {
+protected:
+    LoginRegisterLogic *logic() { return DI::find<LoginRegisterLogic>(); }
+    // A stored user and merchant, as after a sign-in.
+    static void accountSignedIn()
+    {
+        UserStorage::saveUserInfo(Json{{"uid", 10001}, {"access_token", "demo-user-token"}});
+        UserStorage::saveBaseCorpInfo(Json{{"corp_id", 2001}, {"is_owner", 1}, {"access_token", "demo-corp-token"}});
+    }
+    template <typename P>
+    P *openPage(const SendArguments &arguments)
+    {
+        IRouter::jumpToNextPage(arguments);
+        if (!waitRoute(arguments.routerKey))
+            return nullptr;
+        settle();
+        return qobject_cast<P *>(topWidget());
+    }
+};
+
+TEST_F(AccountPages, RoutesBuildTheirRealPages)
+{
+    for (const char *key : {"/login_register", "/hd_login", "/hd_register", "/hd_wx_login_register", "/hd_forget_pwd",
+                            "/hd_kf_login", "/mobile_kf_login", "/mobile_forget_pwd", "/mobile_register", "/choose_ccode",
+                            "/choose_corp", "/mobile_choose_industry", "/hd_change_shifts_record"}) {
+        const auto pb = IBuildPage::createFullPageBindings(SendArguments(QString::fromUtf8(key)));
+        ASSERT_TRUE(pb.has_value()) << key;
+        std::unique_ptr<QWidget> page(pb->page());
+        EXPECT_EQ(qobject_cast<RoutePlaceholderPage *>(page.get()), nullptr) << key << " still shows its placeholder";
+    }
+}
+
+TEST_F(AccountPages, PhoneSignUpPageTakesThePhoneAndChoosesTheCodeOnAPage)
+{
+    LoginCenter &c = LoginCenter::instance();
+    c.vCodeLoginSend.userAcct.phone = QStringLiteral("13900000012");
+    c.registerSend.userAcct.password = QStringLiteral("kept-1234");
+    auto *page = openPage<MobileRegisterPage>(SendArguments(QStringLiteral("/mobile_register")));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->phoneField()->edit()->text(), QStringLiteral("13900000012"));
+    EXPECT_EQ(c.registerSend.userAcct.password, QStringLiteral("kept-1234")); // not emptied on the phone page
+    EXPECT_EQ(page->findChild<QPushButton *>(QStringLiteral("wxRegister")), nullptr);
+
+    // The prefix opens the chooser as a page of its own; the chosen code reaches every form.
+    tap(page->phoneField()->prefix());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/choose_ccode")));
+    auto *chooser = qobject_cast<ChooseCCodePage *>(topWidget());
+    ASSERT_NE(chooser, nullptr);
+    auto *codes = DI::find<ChooseCCodeLogic>();
+    ASSERT_NE(codes, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !codes->showCCodes().isEmpty(); }));
+    chooser->search()->setText(QStringLiteral("852"));
+    int row = -1;
+    for (int i = 0; i < codes->showCCodes().size() && row < 0; ++i)
+        if (codes->showCCodes()[i].code == QStringLiteral("+852"))
+            row = i;
+    ASSERT_GE(row, 0);
+    chooser->chooseRow(row);
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_register"))) << topRoute().toStdString();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->ccode() == QStringLiteral("852"); })); // after the pop's slide
+    EXPECT_EQ(UserStorage::getCCode(), QStringLiteral("852"));
+    EXPECT_EQ(c.registerSend.userAcct.ccode, QStringLiteral("852"));
+    EXPECT_EQ(page->phoneField()->prefix()->text().left(4), QStringLiteral("+852"));
+
+    tap(page->findChild<QPushButton *>(QStringLiteral("toLogin")));
+    EXPECT_TRUE(waitRoute(QStringLiteral("/login_register")));
+}
+
+TEST_F(AccountPages, PhoneIndustryPageChangesTheIndustryAndPopsTheResult)
+{
+    accountSignedIn();
+    UserStorage::saveFullCorpInfo(Json{{"corp_id", 2001}, {"name", "VelmoraAI演示店"}, {"industry_id", 1}, {"industry", "便利店"}});
+    cloud.setData("/v1/corporation/update", Json::object());
+    auto sent = std::make_shared<ChooseIndustrySendPop>();
+    sent->industry.id = 1;
+    sent->industry.name = QStringLiteral("便利店");
+    std::optional<PopArguments> result;
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_choose_industry"), ITransition::present, FromWhere::none,
+                                          QString(), QString(), sent),
+                            NestNavID::appMain, [&](const PopArguments &r) { result = r; });
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_choose_industry")));
+    auto *page = qobject_cast<MobileChooseIndustryPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->logic()->chosenIndustry().name, QStringLiteral("便利店"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->industries().size() == 6; }));
+    settle();
+    page->logic()->choose(page->logic()->industries()[1]);
+    tap(page->findChild<QPushButton *>(QStringLiteral("sure")));
+    tap(page->findChild<QPushButton *>(QStringLiteral("sure"))); // one change in flight
+    ASSERT_TRUE(testkit::waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/update"), 1u);
+    const Json sentRecord = cloud.lastRequest("/v1/corporation/update")->json();
+    EXPECT_EQ(sentRecord["industry"], "生鲜果蔬");
+    EXPECT_EQ(sentRecord["id"], 2001);
+    ASSERT_FALSE(result->isEmpty);
+    const auto *pop = result->paramsAs<ChooseIndustrySendPop>();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->industry.name, QStringLiteral("生鲜果蔬"));
+    EXPECT_TRUE(pop->industry.industry_pic_path.isEmpty());
+    ASSERT_TRUE(pop->corporation.has_value());
+    EXPECT_EQ(pop->corporation->corp_id, 2001);
+}
+
+TEST_F(AccountPages, PhoneIndustryPageWantsAChoice)
+{
+    auto *page = openPage<MobileChooseIndustryPage>(
+        SendArguments(QStringLiteral("/mobile_choose_industry"), ITransition::push, FromWhere::createCorporation));
+    ASSERT_NE(page, nullptr);
+    tap(page->findChild<QPushButton *>(QStringLiteral("sure")));
+    EXPECT_EQ(toast(), QStringLiteral("请先选择行业"));
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/create"), 0u);
+}
+
+TEST_F(AccountPages, ShiftRecordPageEmptiesTheOldListBeforeItRefreshes)
+{
+    accountSignedIn();
+    cloud.setData("/v1/system/operator/shift/record/query/list",
+                  Json{{"total", 1},
+                       {"list", Json::array({Json{{"id", 5}, {"operator_name", "店长小林"}, {"start_time", "2026-12-15 08:00:00"},
+                                                  {"end_time", "2026-12-15 20:00:00"}, {"sale_amt", 1234.5},
+                                                  {"recharge_amt", 200}, {"cash_amt", 300}}})}});
+    ChangeShiftsLogic *old = ChangeShiftsLogic::obtain();
+    ChangeShifts stale;
+    stale.operator_name = QStringLiteral("上一次的");
+    old->items = QList<ChangeShifts>{stale};
+    auto *page = new HDChangeShiftsRecordPage;
+    std::unique_ptr<QWidget> holder(page);
+    EXPECT_EQ(page->logic(), old);
+    EXPECT_TRUE(old->items().isEmpty());
+    EXPECT_EQ(page->table()->rowCount(), 0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->table()->rowCount() == 1; }));
+    EXPECT_EQ(page->table()->item(0, 0)->text(), QStringLiteral("店长小林"));
+    EXPECT_EQ(page->table()->item(0, 3)->text(), QStringLiteral("1234.50"));
+    EXPECT_EQ(page->table()->horizontalHeaderItem(5)->text(), QStringLiteral("实收现金"));
+    EXPECT_EQ(cloud.lastRequest("/v1/system/operator/shift/record/query/list")->json()["page_num"], 1);
+}
+
+TEST_F(AccountPages, CustomerServiceCodeIsNotStoredForTheNextStart)
+{
+    UserStorage::saveCCode(QStringLiteral("86"));
+    KeFuLoginLogic *kf = KeFuLoginLogic::obtain();
+    kf->updateCCode(QStringLiteral("853"));
+    EXPECT_EQ(LoginCenter::instance().keFuSend.userAcct.ccode, QStringLiteral("853"));
+    EXPECT_EQ(UserStorage::getCCode(), QStringLiteral("86"));
+    EXPECT_EQ(logic()->ccode(), QStringLiteral("86")); // the login view keeps its own code
+    LoginCenter::instance().keFuSend.userAcct.phone.clear();
+    kf->_nextToFetchCropList();
+    EXPECT_EQ(toast(), QStringLiteral("手机号码不能为空"));
+}
+
+} // namespace

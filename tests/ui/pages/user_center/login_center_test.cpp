@@ -1,0 +1,395 @@
+// The sign-in road end to end against the sandbox's demo shop.
+#include "sign_in_fixture.h"
+
+#include "api_center/api/func_setting_api.h"
+#include "storage/bill_storage.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/pages/setting/corp/choose_corp_logic.h"
+#include "ui/pages/setting/corp/choose_corp_page.h"
+#include "ui/pages/setting/corp/choose_industry_logic.h"
+#include "ui/pages/setting/corp/hd_choose_industry_view.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
+#include "ui/pages/user_center/user/login_register/common/wx_login_flow.h"
+#include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+using namespace signintest;
+
+namespace {
+
+class LoginRoad : public SignInFixture {
+protected:
+    LoginRegisterLogic *logic() { return DI::find<LoginRegisterLogic>(); }
+    HDLoginView *loginView() { return window->findChild<HDLoginView *>(); }
+    void type(LoginTextField *f, const QString &text)
+    {
+        f->edit()->setFocus();
+        f->edit()->clear();
+        QTest::keyClicks(f->edit(), text);
+    }
+};
+
+TEST_F(LoginRoad, ValidationTextsBeforeAnyRequest)
+{
+    const struct {
+        const char *phone;
+        bool codeWay;
+        const char *secret; // password or code
+        bool tick;
+        const char *toast;
+    } cases[] = {
+        {"", false, "x", true, "手机号码不能为空"},
+        {"1380000000", false, "x", true, "请输入11位手机号码"},
+        {"13800000000", false, "", true, "密码不能为空"},
+        {"13800000000", false, "x", false, "请先认真阅读并勾选同意用户协议、隐私协议"},
+        {"13800000000", true, "", true, "验证码不能为空"},
+        {"13800000000", true, "12a456", true, "验证码只能为数字"},
+        {"13800000000", true, "12345", true, "请输入6位验证码"},
+        {"13800000000", true, "123456", false, "请先认真阅读并勾选同意用户协议、隐私协议"},
+    };
+    LoginCenter &c = LoginCenter::instance();
+    for (const auto &k : cases) {
+        cloud.clearRequests();
+        c.vCodeLoginSend.userAcct.phone = QString::fromUtf8(k.phone);
+        c.vCodeLoginSend.userAcct.password = k.codeWay ? QString() : QString::fromUtf8(k.secret);
+        c.loginVCode = k.codeWay ? QString::fromUtf8(k.secret) : QString();
+        logic()->updateUserEnterWay(k.codeWay ? UserEnterWay::loginRegisterOfPhoneVCode : UserEnterWay::loginOfPhonePassword);
+        logic()->updateAgreeVCodeLogin(k.tick);
+        logic()->toLogin();
+        EXPECT_EQ(toast(), QString::fromUtf8(k.toast)) << k.phone << " " << k.secret;
+        testkit::spin(30);
+        EXPECT_EQ(cloud.requestCount("/v1/user/auth/login") + cloud.requestCount("/v1/user/auth/login/vcode"), 0u);
+    }
+}
+
+TEST_F(LoginRoad, SmsCodeSentOnceCountsDownAndSignsIn)
+{
+    HDLoginView *view = loginView();
+    ASSERT_NE(view, nullptr);
+    logic()->countDownTickMs = 20;
+    tap(view->findChild<QPushButton *>(QStringLiteral("wayCode")));
+    EXPECT_TRUE(view->codeField()->isVisibleTo(view));
+    type(view->phoneField(), kDemoPhone);
+    QPushButton *send = view->codeField()->findChild<QPushButton *>(QStringLiteral("sendCode"));
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->text(), QStringLiteral("获取验证码"));
+    cloud.setDelay("/v1/user/sms/vcode/send", 200);
+    tap(send);
+    ASSERT_TRUE(testkit::waitUntil([] { return SafeAuthHelper::isOpen(); }));
+    SafeAuthHelper *first = SafeAuthHelper::current();
+    tap(send); // the captcha is open: no second one
+    EXPECT_EQ(SafeAuthHelper::current(), first);
+    passCaptcha();
+    // The code request is out: another tap starts nothing.
+    logic()->sendVCode(LoginCenter::instance().vCodeLoginSend);
+    settle();
+    EXPECT_FALSE(SafeAuthHelper::isOpen());
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->countDown() != 60; }));
+    // The countdown reads 59 the moment the code went out; a second tap sends nothing.
+    EXPECT_EQ(logic()->countDown(), 59);
+    EXPECT_EQ(send->text(), QStringLiteral("59秒后重新发送"));
+    EXPECT_EQ(demo.sentSmsCode(kDemoPhone.toStdString()), kDemoSms.toStdString());
+    tap(send);
+    settle();
+    EXPECT_EQ(cloud.requestCount("/v1/user/sms/vcode/send"), 1u);
+    EXPECT_EQ(cloud.lastRequest("/v1/user/sms/vcode/send")->json()["type"], 4);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->countDown() == 60; }, 5000));
+    EXPECT_FALSE(logic()->isCountDownRunning());
+
+    type(view->codeField(), kDemoSms);
+    EXPECT_EQ(LoginCenter::instance().loginVCode, kDemoSms);
+    view->findChild<QCheckBox *>(QStringLiteral("agree"))->setChecked(true);
+    tap(view->findChild<QPushButton *>(QStringLiteral("login")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    EXPECT_EQ(toast(), QStringLiteral("Hi，店长小林，欢迎回来！"));
+    EXPECT_TRUE(UserStorage::isLogin());
+    EXPECT_EQ(UserStorage::getCurUserEnterWay(), QStringLiteral("loginRegisterOfPhoneVCode"));
+    // A fresh user and merchant login: the frame takes the path that skips its own loads of
+    // rights and settings (and clears both marks as it does, maybe already by now).
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        return logs.join(QLatin1Char('\n')).contains(QStringLiteral("刚登录的时候已经获取过一次了"));
+    }));
+    EXPECT_FALSE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("免登录进来的")));
+    // All four loads answered before the frame opened.
+    for (const char *path : {"/v1/system/setting/batch/query", "/v1/beginnertask/query/quick/start"})
+        EXPECT_EQ(cloud.requestCount(path), 1u) << path;
+}
+
+TEST_F(LoginRoad, PasswordSignInGoesThroughTheCaptchaWhenTheCloudAsks)
+{
+    LoginCenter &c = LoginCenter::instance();
+    c.vCodeLoginSend.userAcct.phone = kDemoPhone;
+    c.vCodeLoginSend.userAcct.password = QStringLiteral("wrong-one");
+    logic()->updateAgreeVCodeLogin(true);
+    logic()->toLogin();
+    ASSERT_TRUE(waitToast(QStringLiteral("账号或密码错误")));
+    EXPECT_FALSE(UserStorage::isUserLogin());
+
+    // After a wrong password the cloud answers A0130; the same login is repeated with the pass.
+    c.vCodeLoginSend.userAcct.password = kDemoPassword;
+    advance(5);
+    logic()->toLogin();
+    passCaptcha();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    const auto logins = cloud.requestsTo("/v1/user/auth/login");
+    ASSERT_EQ(logins.size(), 3u);
+    EXPECT_FALSE(logins[1].json().contains("captcha_id"));
+    EXPECT_EQ(logins[2].json()["bind_key"], "86-13800000000");
+    EXPECT_EQ(UserStorage::getLastLoginInfo()["way"], "loginOfPhonePassword");
+}
+
+TEST_F(LoginRoad, WeChatQrLoginCompletedByTheTest)
+{
+    LoginRegisterLogic *l = logic();
+    WxLoginFlow flow(l, nullptr, 40);
+    flow.loadDataFromNetwork();
+    ASSERT_TRUE(testkit::waitUntil([&] { return l->qrCodeStatus() == QRCodeStatus::success; }));
+    const std::string key = l->qrCodeKey().toStdString();
+    ASSERT_FALSE(key.empty());
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/user/auth/weixin/check/query/key") >= 2; }));
+    demo.advanceWxScan(key, 1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return l->qrCodeStatus() == QRCodeStatus::didScan; }));
+    EXPECT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/user/auth/weixin/check/unionid") >= 1; }));
+    demo.advanceWxScan(key, 5);
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    EXPECT_EQ(UserStorage::getCurUserEnterWay(), QStringLiteral("loginWechat"));
+    // After the hand-over the poller stays paused.
+    const size_t polls = cloud.requestCount("/v1/user/auth/weixin/check/query/key");
+    testkit::spin(200);
+    EXPECT_EQ(cloud.requestCount("/v1/user/auth/weixin/check/query/key"), polls);
+}
+
+TEST_F(LoginRoad, RefusedScanCoversTheCodeAndStopsPolling)
+{
+    LoginRegisterLogic *l = logic();
+    WxLoginFlow flow(l, nullptr, 30);
+    cloud.setEnvelope("/v1/weixin/create/code/key", Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}});
+    flow.loadDataFromNetwork();
+    ASSERT_TRUE(testkit::waitUntil([&] { return l->qrCodeStatus() == QRCodeStatus::error; }));
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    flow._fetchWeiXinLoginQrCodeKey();
+    ASSERT_TRUE(testkit::waitUntil([&] { return l->qrCodeStatus() == QRCodeStatus::success; }));
+    demo.advanceWxScan(l->qrCodeKey().toStdString(), 2);
+    ASSERT_TRUE(testkit::waitUntil([&] { return l->qrCodeStatus() == QRCodeStatus::refuse; }));
+    const size_t polls = cloud.requestCount("/v1/user/auth/weixin/check/query/key");
+    testkit::spin(150);
+    EXPECT_EQ(cloud.requestCount("/v1/user/auth/weixin/check/query/key"), polls);
+}
+
+Json twoMerchants()
+{
+    const auto row = [](int64_t id, const char *name, int64_t owner, int64_t status) {
+        return Json{{"uid", 10001}, {"corp_id", id}, {"is_owner", owner}, {"name", name}, {"user_status", status},
+                    {"is_hidden", false}, {"can_use_shop_num", 1}};
+    };
+    return Json{{"list", Json::array({row(2001, "VelmoraAI演示店", 1, 1), row(2002, "分店", 0, 1)})}};
+}
+
+TEST_F(LoginRoad, TwoMerchantsOpenTheChooserOneGoesStraightIn)
+{
+    cloud.setData("/v1/corporation/list", twoMerchants());
+    LoginCenter &c = LoginCenter::instance();
+    c.vCodeLoginSend.userAcct.phone = kDemoPhone;
+    c.vCodeLoginSend.userAcct.password = kDemoPassword;
+    logic()->updateAgreeVCodeLogin(true);
+    logic()->toLogin();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/choose_corp")));
+    auto *page = qobject_cast<ChooseCorpPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->loaded(); }));
+    settle();
+    const auto cells = page->findChildren<QPushButton *>(QStringLiteral("corpCell"));
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_EQ(page->findChildren<QPushButton *>(QStringLiteral("addCorp")).size(), 0);
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/login"), 0u);
+    tap(cells[0]);
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    EXPECT_EQ(cloud.lastRequest("/v1/corporation/login")->json()["id"], 2001);
+}
+
+TEST_F(LoginRoad, OneMerchantListGoesStraightIn)
+{
+    LoginCenter &c = LoginCenter::instance();
+    c.vCodeLoginSend.userAcct.phone = kDemoPhone;
+    c.vCodeLoginSend.userAcct.password = kDemoPassword;
+    logic()->updateAgreeVCodeLogin(true);
+    cloud.setDelay("/v1/corporation/list", 300);
+    cloud.setDelay("/v1/beginnertask/query/quick/start", 300);
+    logic()->toLogin();
+    // A second tap while the road runs sends nothing, at any step of it.
+    logic()->toLogin();
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/list") == 1; }));
+    logic()->toLogin();
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/system/setting/batch/query") == 1; }));
+    logic()->toLogin();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    EXPECT_EQ(cloud.requestCount("/v1/user/auth/login"), 1u);
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/list"), 1u);
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/login"), 2u); // before and after the device check
+    EXPECT_EQ(UserStorage::getBaseCorp<BaseCorporation>().corp_id, 2001);
+}
+
+TEST_F(LoginRoad, HiddenAndDisabledMerchantsCountAsNone)
+{
+    UserStorage::saveUserInfo(Json{{"uid", 10001}, {"access_token", "demo-user-token"}, {"phone", "13900000009"}});
+    LoginCenter::instance()._toDoCorporationLogic(
+        logic(),
+        Json{{"list", Json::array({Json{{"corp_id", 7}, {"is_owner", 1}, {"user_status", 1}, {"is_hidden", true}},
+                                   Json{{"corp_id", 8}, {"is_owner", 0}, {"user_status", 2}}})}});
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/create") >= 1; }));
+    EXPECT_EQ(cloud.lastRequest("/v1/corporation/create")->json()["name"], "我的店铺");
+    EXPECT_TRUE(LoginCenter::instance().needFirstChooseIndustry);
+}
+
+TEST_F(LoginRoad, OwnedMerchantWithDisabledUserGivesTheAlert)
+{
+    LoginCenter::instance()._toDoCorporationLogic(
+        logic(),
+        Json{{"list", Json::array({Json{{"corp_id", 7}, {"is_owner", 1}, {"user_status", 2}}})}});
+    ICommonAlertView *a = waitAlert();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/login"), 0u);
+}
+
+TEST_F(LoginRoad, SignUpCreatesTheFirstMerchantInTheFirstIndustry)
+{
+    LoginCenter &c = LoginCenter::instance();
+    const QString phone = QStringLiteral("13900000077");
+    c.registerSend.userAcct.phone = phone;
+    c.registerSend.userAcct.password = QStringLiteral("short");
+    c.registerVCode = kDemoSms;
+    logic()->updateAgreeRegister(true);
+    logic()->toRegister();
+    EXPECT_EQ(toast(), QStringLiteral("密码必须是数字和字母的组合，且长度为8-18位"));
+    c.registerSend.userAcct.password = QStringLiteral("abcd1234");
+    c.needSafeAuthAndSendVCode(logic(), {}, c.registerSend);
+    passCaptcha();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !demo.sentSmsCode(phone.toStdString()).empty(); }));
+    EXPECT_EQ(cloud.lastRequest("/v1/user/sms/vcode/send")->json()["type"], 1);
+    logic()->toRegister();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    const Json created = cloud.lastRequest("/v1/corporation/create")->json();
+    EXPECT_EQ(created["industry"], "便利店");
+    EXPECT_EQ(created["industry_id"], 1);
+    EXPECT_TRUE(c.needFirstChooseIndustry);
+    EXPECT_EQ(toast(), QStringLiteral("Hi，欢迎回来！"));
+}
+
+TEST_F(LoginRoad, DemoEntryOpensTheIndustryChooser)
+{
+    LoginCenter::instance().demoNeedFirstChooseIndustry(logic());
+    ASSERT_TRUE(testkit::waitUntil([&] { return window->findChild<HDChooseIndustryView *>() != nullptr; }));
+    auto *view = window->findChild<HDChooseIndustryView *>();
+    EXPECT_EQ(view->fromWhere(), FromWhere::demoLogin);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->logic()->industries().size() == 6; }));
+    EXPECT_EQ(view->logic()->industries().last().name, QStringLiteral("其他"));
+    EXPECT_EQ(view->logic()->chosenIndustry().name, QStringLiteral("便利店"));
+    settle();
+    const auto cells = view->findChildren<QPushButton *>(QStringLiteral("industryCell"));
+    ASSERT_EQ(cells.size(), 6);
+    tap(cells[1]);
+    EXPECT_EQ(view->logic()->chosenIndustry().name, QStringLiteral("生鲜果蔬"));
+    tap(view->findChild<QPushButton *>(QStringLiteral("sure")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    EXPECT_EQ(cloud.lastRequest("/v1/corporation/retail/demo")->json()["industry"], "生鲜果蔬");
+}
+
+// Signs in the demo shop and waits for the frame.
+void signInDemo(LoginRegisterLogic *l)
+{
+    LoginCenter &c = LoginCenter::instance();
+    c.vCodeLoginSend.userAcct.phone = kDemoPhone;
+    c.vCodeLoginSend.userAcct.password = kDemoPassword;
+    l->updateAgreeVCodeLogin(true);
+    l->toLogin();
+}
+
+TEST_F(LoginRoad, KickedOutShowsOneReminderAndLogsOut)
+{
+    signInDemo(logic());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    BillStorage::saveWaitFinishSale(Json::array({Json{{"bill_id", 1}}}));
+    cloud.setEnvelope("/v1/system/setting/batch/query", Json{{"code", "A02301"}, {"msg", "异地登录"}, {"data", nullptr}});
+    FuncSettingApi::queryAllSettings(ApiContext::none());
+    FuncSettingApi::queryAllSettings(ApiContext::none());
+    ICommonAlertView *a = waitAlert();
+    ASSERT_NE(a, nullptr);
+    testkit::spin(200);
+    int alerts = 0;
+    for (Route *r : main->routes())
+        alerts += qobject_cast<ICommonAlertView *>(r->widget()) || r->widget()->findChild<ICommonAlertView *>() ? 1 : 0;
+    EXPECT_EQ(alerts, 1);
+    UserStorage::saveCCode(QStringLiteral("852"));
+    tap(a->rightButton());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
+    EXPECT_FALSE(UserStorage::isLogin());
+    EXPECT_TRUE(Check::checkListValue(BillStorage::getWaitFinishSale()).empty());
+    EXPECT_EQ(UserStorage::getCCode(), QStringLiteral("852")); // unbound settings stay
+    EXPECT_FALSE(LoginCenter::instance().loginReminder.isReminding());
+    EXPECT_EQ(cloud.requestCount("/v1/user/auth/loginOut"), 1u);
+}
+
+TEST_F(LoginRoad, ExpiredLoginWhileLoggedOutShowsNoReminder)
+{
+    LoginCenter::instance().loginReminder.logoutReminder(QStringLiteral("账号信息已过期，请重新登录"));
+    settle();
+    EXPECT_EQ(waitAlert(100), nullptr);
+    EXPECT_FALSE(LoginCenter::instance().loginReminder.isReminding());
+}
+
+TEST_F(LoginRoad, PasswordChangeClearsTheLoginAndStillShowsTheAlert)
+{
+    signInDemo(logic());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    LoginCenter::instance().loginReminder.reLoginReminderWhenSetOrModifyPassword();
+    EXPECT_FALSE(UserStorage::isLogin());
+    ICommonAlertView *a = waitAlert();
+    ASSERT_NE(a, nullptr);
+    tap(a->rightButton());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
+    EXPECT_EQ(cloud.requestCount("/v1/user/auth/loginOut"), 0u);
+}
+
+TEST_F(LoginRoad, DecliningTheOtherDeviceKeepsThePreviousMerchant)
+{
+    signInDemo(logic());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    const Json before = UserStorage::getBaseCorpInfo();
+    cloud.setData("/v1/corporation/list", twoMerchants());
+    cloud.setData("/v1/user/auth/verify/login/status", Json{{"has_login_account", true}});
+    cloud.setData("/v1/corporation/login", Json{{"access_token", "branch-token"}, {"corp_id", 2002}, {"is_owner", 0}});
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp"), ITransition::push, FromWhere::settingSwitchCorporation));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/choose_corp")));
+    auto *page = qobject_cast<ChooseCorpPage *>(topWidget());
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->loaded(); }));
+    settle();
+    // The current merchant only says so when opened for a switch.
+    page->logic()->clickToChangeCorporation(page->logic()->findMineCorporations().first());
+    EXPECT_EQ(toast(), QStringLiteral("当前商户已登录"));
+    page->logic()->clickToChangeCorporation(page->logic()->findJoinCorporations().first());
+    ICommonAlertView *a = waitAlert();
+    ASSERT_NE(a, nullptr);
+    tap(a->leftButton());
+    settle();
+    EXPECT_EQ(topRoute(), QStringLiteral("/choose_corp"));
+    EXPECT_EQ(UserStorage::getBaseCorpInfo(), before);
+    EXPECT_TRUE(UserStorage::isLogin());
+}
+
+TEST_F(LoginRoad, ChoiceOfCountryCodeReachesEveryForm)
+{
+    logic()->updateCCode(QStringLiteral("852"));
+    LoginCenter &c = LoginCenter::instance();
+    EXPECT_EQ(c.vCodeLoginSend.userAcct.ccode, QStringLiteral("852"));
+    EXPECT_EQ(c.registerSend.userAcct.ccode, QStringLiteral("852"));
+    EXPECT_EQ(c.forgetPwdSend.userAcct.ccode, QStringLiteral("852"));
+    c.vCodeLoginSend.userAcct.phone = QStringLiteral("61234567");
+    c.needSafeAuthAndSendVCode(logic(), {}, c.vCodeLoginSend);
+    ASSERT_TRUE(testkit::waitUntil([] { return SafeAuthHelper::current() != nullptr; }));
+    EXPECT_EQ(SafeAuthHelper::current()->bindKey, QStringLiteral("852-61234567"));
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
+
+#include "api_center/net/http_context.h"
+#include "common/config_center/i_environment.h"
+#include "test_support.h"
+#include "ui/pages/user_center/user/login_register/common/auth3rd_helper.h"
+#include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
+#include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CaptchaMessages : public ::testing::Test {
+protected:
+    SafeAuthHelper helper;
+    std::vector<NCLogin> passes;
+    int retries = 0;
+    QString shownUrl;
+
+    void SetUp() override
+    {
+        HttpContext::current().domain = [] { return QStringLiteral("http://127.0.0.1:18765"); };
+        helper.bindKey = QStringLiteral("86-13900001111");
+        helper.resultCallBack = [this](const NCLogin &p) { passes.push_back(p); };
+        helper.retryCallBack = [this] { ++retries; };
+        shownUrl = helper.installCaptchaUrl();
+        helper.pageUrl = [this] { return QUrl(shownUrl); };
+    }
+    void TearDown() override { HttpContext::restoreDefaults(); }
+    void message(const QString &status, const QString &data = QString())
+    {
+        helper.onInterceptOrvaneProtocolUrl(QStringLiteral("orvaneh5://captcha/1?status=") + status +
+                                            QStringLiteral("&data=") + QString::fromUtf8(QUrl::toPercentEncoding(data)));
+    }
+};
+
+TEST_F(CaptchaMessages, AddressCarriesLanguageAndBindKey)
+{
+    EXPECT_EQ(shownUrl, QStringLiteral("http://127.0.0.1:18765/qtx-captcha/captcha.html?locale=zh-CN&bindKey=86-13900001111"));
+}
+
+TEST_F(CaptchaMessages, OneSuccessPerRun)
+{
+    message(QStringLiteral("loading"));
+    EXPECT_TRUE(helper.captchaShown());
+    message(QStringLiteral("success"), QStringLiteral("{}"));
+    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(passes.empty());
+    message(QStringLiteral("success"), QStringLiteral("{\"id\":\"cap-9\"}"));
+    message(QStringLiteral("success"), QStringLiteral("{\"id\":\"cap-10\"}"));
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].bind_key, QStringLiteral("86-13900001111"));
+    EXPECT_EQ(passes[0].captcha_id, QStringLiteral("cap-9"));
+    message(QStringLiteral("cancel"));
+    EXPECT_TRUE(helper.isClosed);
+    message(QStringLiteral("cancel")); // closes nothing else
+    EXPECT_TRUE(helper.isClosed);
+}
+
+TEST_F(CaptchaMessages, OnlyTheCaptchaPageOfTheCurrentHostCounts)
+{
+    const char *foreign[] = {
+        "http://127.0.0.1:18765/other.html",
+        "http://127.0.0.1:9999/qtx-captcha/captcha.html",
+        "http://evil.example/qtx-captcha/captcha.html",
+        "file:///tmp/qtx-captcha/captcha.html",
+    };
+    for (const char *url : foreign) {
+        shownUrl = QString::fromLatin1(url);
+        EXPECT_FALSE(helper.isCaptchaPage(QUrl(shownUrl))) << url;
+        message(QStringLiteral("success"), QStringLiteral("{\"id\":\"cap-1\"}"));
+    }
+    EXPECT_TRUE(passes.empty());
+    HttpContext::current().domain = [] { return QStringLiteral("https://retail.example"); };
+    EXPECT_TRUE(helper.isCaptchaPage(QUrl(QStringLiteral("https://retail.example/qtx-captcha/captcha.html?x=1"))));
+    EXPECT_FALSE(helper.isCaptchaPage(QUrl(QStringLiteral("http://retail.example/qtx-captcha/captcha.html"))));
+}
+
+TEST(WeiXinAddresses, ScanLinksAndAppPaths)
+{
+    const QString bind = Auth3rdHelper::weiXinAuthUrlOrPath(QStringLiteral("k1"), WhereWxAuth::scanQrCodeBind);
+    EXPECT_TRUE(bind.endsWith(QStringLiteral("&type=bind")));
+    EXPECT_TRUE(bind.contains(QStringLiteral("/miniprogram-config/orvane-bind?code=k1&env=")));
+    const QString login = Auth3rdHelper::weiXinAuthUrlOrPath(QStringLiteral("k1"), WhereWxAuth::scanQrCodeLoginRegister);
+    EXPECT_TRUE(login.endsWith(QStringLiteral("&env=") + IEnvironment::getWebEnvParam()));
+    const QString reg = Auth3rdHelper::weiXinAuthUrlOrPath(QStringLiteral("k1"), WhereWxAuth::openAppRegisterIntl);
+    EXPECT_TRUE(reg.startsWith(QStringLiteral("/pages/index/index?code=k1")));
+    EXPECT_TRUE(reg.contains(QStringLiteral("&type=global_app_register")));
+    EXPECT_TRUE(reg.endsWith(QStringLiteral("&app_type=retail")));
+}
+
+TEST(WeiXinQrPanel, CoversAndTipsByStatus)
+{
+    int refreshes = 0;
+    WeiXinAuthQRCode panel(WhereWxAuth::scanQrCodeLoginRegister, QString(), QRCodeStatus::none, [&] { ++refreshes; });
+    EXPECT_FALSE(panel.showsQrImage());
+    panel.setState(QStringLiteral("wx-key-1"), QRCodeStatus::success);
+    EXPECT_TRUE(panel.showsQrImage());
+    EXPECT_FALSE(panel.hasCover());
+    EXPECT_FALSE(WeiXinAuthQRCode::qrImage(panel._qrCodeUrl(), 200).isNull());
+    panel.setState(QStringLiteral("wx-key-1"), QRCodeStatus::refuse);
+    EXPECT_EQ(panel.coverTexts(), (QStringList{"验证失败", "请重新扫码"}));
+    EXPECT_EQ(panel.tip(), QStringLiteral("您已取消此次授权"));
+    panel.show();
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(150, 120));
+    EXPECT_EQ(refreshes, 1);
+    panel.setState(QStringLiteral("wx-key-1"), QRCodeStatus::didScan);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(150, 120));
+    EXPECT_EQ(refreshes, 1);
+    WeiXinAuthQRCode bindPanel(WhereWxAuth::scanQrCodeBind, QStringLiteral("k"), QRCodeStatus::didBindOther, {});
+    EXPECT_EQ(bindPanel.coverTexts().first(), QStringLiteral("绑定失败"));
+    EXPECT_EQ(bindPanel.tip(), QStringLiteral("该微信已绑定其他账号，请登录该账号解绑后重新绑定"));
+}
+
+TEST(LoginTextFieldInput, FiltersByKeyboardAndLength)
+{
+    EXPECT_EQ(LoginTextField::filtered(QStringLiteral("12a3b"), LoginKeyboard::phone), QStringLiteral("123"));
+    EXPECT_EQ(LoginTextField::filtered(QStringLiteral("Ab 1!中文"), LoginKeyboard::visiblePassword), QStringLiteral("Ab 1!"));
+    QString changed;
+    LoginTextFieldArgs a;
+    a.keyboard = LoginKeyboard::phone;
+    a.maxLength = 15;
+    a.onChange = [&](const QString &t) { changed = t; };
+    LoginTextField phone(a);
+    phone.show();
+    phone.edit()->setFocus();
+    QTest::keyClicks(phone.edit(), QStringLiteral("1234567890123456x"));
+    EXPECT_EQ(phone.edit()->text(), QStringLiteral("123456789012345"));
+    EXPECT_EQ(changed, QStringLiteral("123456789012345"));
+    LoginTextFieldArgs c;
+    c.key = QStringLiteral("suffixVCode");
+    c.keyboard = LoginKeyboard::number;
+    c.maxLength = 6;
+    LoginTextField code(c);
+    code.show();
+    code.edit()->setFocus();
+    QTest::keyClicks(code.edit(), QStringLiteral("12"));
+    testkit::spin(5);
+    EXPECT_FALSE(code.clearShown());
+}
+
+} // namespace

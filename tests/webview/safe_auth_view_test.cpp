@@ -1,0 +1,111 @@
+// The captcha web view on the sandbox's captcha page, offscreen.
+#include "webview/safe_auth_view.h"
+
+#include "api_center/net/http_context.h"
+#include "demo_data.h"
+#include "sandbox_cloud.h"
+#include "test_support.h"
+#include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The web engine wants shared GL contexts before the application exists.
+const bool kSharedContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
+
+class CaptchaView : public ::testing::Test {
+protected:
+    sandbox::DemoData demo;
+    sandbox::SandboxCloud cloud;
+    std::vector<NCLogin> passes;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(kSharedContexts);
+        ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir()));
+        demo.install(cloud);
+        ASSERT_TRUE(cloud.start());
+        const QString base = QString::fromStdString(cloud.baseUrl());
+        HttpContext::current().domain = [base] { return base; };
+    }
+    void TearDown() override
+    {
+        HttpContext::restoreDefaults();
+        cloud.stop();
+    }
+    SafeAuthView *open(QWidget *parent)
+    {
+        auto *helper = new SafeAuthHelper();
+        helper->bindKey = QStringLiteral("86-13900001111");
+        helper->resultCallBack = [this](const NCLogin &p) { passes.push_back(p); };
+        auto *view = new SafeAuthView(helper, parent);
+        return view;
+    }
+    static void slide(SafeAuthView *view)
+    {
+        view->page()->runJavaScript(QStringLiteral(
+            "var s = document.getElementById('slider'); s.value = 100; s.dispatchEvent(new Event('change'));"));
+    }
+};
+
+TEST_F(CaptchaView, SliderOnTheSandboxPageGivesOnePass)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    window.setStyleSheet(QStringLiteral("background: rgba(0,0,0,0.45);"));
+    SafeAuthView *view = open(&window);
+    view->setGeometry(0, 0, 1366, 768);
+    window.show();
+    EXPECT_TRUE(view->loadingShown());
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->helper()->captchaShown(); }, 30000)) << "the page never reported loading";
+    EXPECT_FALSE(view->loadingShown());
+    testkit::spin(300);
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(window.grab().toImage().save(dir + QStringLiteral("/sign_in_captcha.png")));
+    slide(view);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !passes.empty(); }, 10000));
+    EXPECT_EQ(passes[0].bind_key, QStringLiteral("86-13900001111"));
+    EXPECT_EQ(passes[0].captcha_id.left(4), QStringLiteral("cap-"));
+    // The page then reports cancel; the run ends once, and a repeated slide calls nothing again.
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->helper()->isClosed; }, 5000));
+    slide(view);
+    testkit::spin(500);
+    EXPECT_EQ(passes.size(), 1u);
+}
+
+TEST_F(CaptchaView, DoesNotLeaveTheCaptchaPage)
+{
+    QWidget window;
+    window.resize(800, 600);
+    SafeAuthView *view = open(&window);
+    window.show();
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->helper()->captchaShown(); }, 30000));
+    const QUrl before = view->page()->url();
+    view->page()->runJavaScript(QStringLiteral("location.href = '%1/v1/corporation/list';").arg(QString::fromStdString(cloud.baseUrl())));
+    testkit::spin(800);
+    EXPECT_EQ(view->page()->url(), before);
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/list"), 0u);
+}
+
+TEST(CaptchaProfile, LivesInTheUsersOwnFolder)
+{
+    ASSERT_TRUE(kSharedContexts);
+    const QString folder = SafeAuthView::profileFolder();
+    EXPECT_FALSE(folder.startsWith(QDir::tempPath()));
+    SafeAuthView::profile();
+    const QFileInfo info(folder);
+    ASSERT_TRUE(info.isDir());
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther), 0);
+}
+
+} // namespace
