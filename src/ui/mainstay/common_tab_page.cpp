@@ -1,5 +1,6 @@
 #include "ui/mainstay/common_tab_page.h"
 
+#include "common/helper_center/global.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
