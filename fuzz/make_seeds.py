@@ -6,7 +6,7 @@ import os
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RECORD_READERS = 88  # kRecordReaders in records_fuzz.cpp
+RECORD_READERS = 89  # kRecordReaders in records_fuzz.cpp
 
 
 def write(target, name, data):

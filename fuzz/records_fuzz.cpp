@@ -25,6 +25,7 @@
 #include "api_center/model/product/spec_prc_batch.h"
 #include "api_center/model/product/unit.h"
 #include "api_center/model/record_fields.h"
+#include "api_center/model/report/chart_detail.h"
 #include "api_center/model/user/user.h"
 #include "storage/other_storage.h"
 #include "common/utils/check.h"
@@ -172,6 +173,7 @@ const Reader kRecordReaders[] = {
     &readRecord<Role>,
     &readRecord<RoleAuthLevel>,
     &readRecord<ProxyIP>,
+    &readRecord<ChartDetail>,
 };
 
 } // namespace

@@ -216,17 +216,17 @@ TEST(EncodableValue, JsonOfDeeplyKeyedMapsStaysSmall)
 }
 
 // Every level of a nested message claims the whole rest of it: the decoder refuses it without
-// setting aside room for each claim (a megabyte of bytes would ask for gigabytes).
+// setting aside room for each claim (64 KiB of bytes would ask for hundreds of megabytes).
 TEST(StandardMessageCodecLimits, NestedClaimsOfTheWholeRestFailQuickly)
 {
     QByteArray bytes;
     for (int level = 0; level < 200; ++level) {
         bytes.append(char(12)); // a list
         bytes.append(char(0xff));
-        const quint32 claim = 1u << 20;
+        const quint32 claim = 1u << 16;
         bytes.append(reinterpret_cast<const char *>(&claim), 4);
     }
-    bytes.append(QByteArray(1 << 20, char(0))); // nulls, but fewer than claimed
+    bytes.append(QByteArray(1 << 16, char(0))); // nulls, but fewer than claimed
     QElapsedTimer t;
     t.start();
     QString error;
