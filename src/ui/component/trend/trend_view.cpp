@@ -28,7 +28,10 @@ TrendView::TrendView(const TrendData &data, TimeType timeType, QWidget *parent)
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setAnimationDuration(150);
     chart->setAnimationEasingCurve(QEasingCurve::InOutQuad);
+    // The view made a chart of its own; setChart hands it back instead of deleting it.
+    QChart *madeByView = this->chart();
     setChart(chart);
+    delete madeByView;
     _tip = new QLabel(this);
     _tip->setStyleSheet(QStringLiteral("background: rgba(0,0,0,204); color: white; border-radius: 5px;"
                                        "padding: 8px 15px 8px 10px; font-size: 12px"));
