@@ -220,7 +220,10 @@ void Navigator::finish(Route *route, const std::any &result)
             if (route->_hasBelow && (!route->_below || !route->_below->navigator()))
                 MineLogUtil::log(QStringLiteral("route completion dropped: the page that asked is gone"));
             else
-                QTimer::singleShot(0, QCoreApplication::instance(), [done, result] { done(result); });
+                // Tied to the page below: if it goes before that turn (its navigator closed in the
+                // same turn), the completion goes with it rather than reaching a gone caller.
+                QTimer::singleShot(0, route->_hasBelow ? static_cast<QObject *>(route->_below.data()) : QCoreApplication::instance(),
+                                   [done, result] { done(result); });
         }
     }
     route->setParent(nullptr);

@@ -24,3 +24,16 @@ TEST_F(RouteCompletionOwnerTest, CompletionOfAClosedControllerCallsNothing)
     EXPECT_EQ(done, QStringList{"plain"});
     EXPECT_EQ(main->routeNames(), QStringList{"/"});
 }
+
+// The page below goes in the same turn as the pop (its window closes): the completion, due a
+// turn later, goes with it instead of reaching the gone caller.
+TEST_F(RouteCompletionOwnerTest, CompletionIsDroppedWhenTheNavigatorGoesInTheSameTurn)
+{
+    auto flag = std::make_shared<int>(0);
+    ASSERT_TRUE(IRouter::jumpToNextPage(to("/test_a"), NestNavID::appMain, [flag](const PopArguments &) { ++*flag; }));
+    settle();
+    IRouter::pop();
+    window.reset();
+    settle();
+    EXPECT_EQ(*flag, 0);
+}

@@ -89,6 +89,58 @@ TEST_F(SandboxCloudTest, LateAndSilentAnswers)
     EXPECT_EQ(cloud.requestCount("/v1/x/silent"), 1u);
 }
 
+TEST_F(SandboxCloudTest, DefaultBehaviourFaultsEveryPathWithoutItsOwn)
+{
+    sandbox::Behaviour fault;
+    fault.httpStatus = 500;
+    fault.rawBody = "<html>down</html>";
+    cloud.setDefaultBehaviour(fault);
+    cloud.setData("/v1/x/own", {{"n", 2}});
+    EXPECT_EQ(post(nam, cloud.baseUrl() + "/v1/sandbox/ping", "{}").status, 500);
+    EXPECT_EQ(post(nam, cloud.baseUrl() + "/v1/object/get/signedupurl", "{}").status, 500);
+    EXPECT_EQ(post(nam, cloud.baseUrl() + "/v1/x/own", "{}").status, 200);
+    cloud.clearDefaultBehaviour();
+    EXPECT_EQ(post(nam, cloud.baseUrl() + "/v1/sandbox/ping", "{}").status, 200);
+
+    // A silent path lets go of its connection after its hold.
+    sandbox::Behaviour silent;
+    silent.noAnswer = true;
+    silent.holdMs = 200;
+    cloud.setDefaultBehaviour(silent);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(post(nam, cloud.baseUrl() + "/v1/sandbox/ping", "{}", 3000).status, 504);
+    EXPECT_LT(t.elapsed(), 2000);
+}
+
+TEST_F(SandboxCloudTest, SignedUploadAddressPointsAtItsOwnObjectStore)
+{
+    const Answer a = post(nam, cloud.baseUrl() + "/v1/object/get/signedupurl",
+                          R"({"type":20,"file_type":1,"suffix":"xlsx","file_key":"goods_hash_ab12"})");
+    ASSERT_EQ(a.status, 200);
+    const auto env = nlohmann::ordered_json::parse(a.body.toStdString());
+    EXPECT_EQ(env["code"], "00000");
+    const std::string url = env["data"]["signed_up_url"];
+    EXPECT_EQ(url, cloud.baseUrl() + "/oss/20/goods_hash_ab12.xlsx?Signature=sandbox&Expires=3600");
+    // A picture has no key of its own: the storage names it; odd characters never reach the path.
+    const Answer pic = post(nam, cloud.baseUrl() + "/v1/object/get/signedupurl",
+                            R"({"type":"../x","file_type":0,"suffix":"p/ng","file_key":null})");
+    const std::string picUrl = nlohmann::ordered_json::parse(pic.body.toStdString())["data"]["signed_up_url"];
+    EXPECT_EQ(picUrl.find(".."), std::string::npos);
+    EXPECT_NE(picUrl.find(".p_ng?"), std::string::npos) << picUrl;
+
+    QNetworkRequest req(QUrl(QString::fromStdString(url)));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    QNetworkReply *reply = nam.put(req, QByteArray("sheet bytes"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return reply->isFinished(); }, 5000));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    reply->deleteLater();
+    const auto put = cloud.lastRequest("/oss/20/goods_hash_ab12.xlsx");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->method, "PUT");
+    EXPECT_EQ(put->body, "sheet bytes");
+}
+
 TEST_F(SandboxCloudTest, ATakenPortIsRefused)
 {
     const int port = cloud.port();

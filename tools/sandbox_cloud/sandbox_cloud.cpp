@@ -78,6 +78,45 @@ std::optional<Json> SandboxCloud::fixtureFor(const std::string &path) const
     return j;
 }
 
+namespace {
+
+constexpr const char *kSignedUpUrlPath = "/v1/object/get/signedupurl";
+constexpr const char *kObjectStore = "/oss/";
+
+} // namespace
+
+std::optional<Json> SandboxCloud::builtInEnvelope(const RecordedRequest &request) const
+{
+    if (request.path != kSignedUpUrlPath)
+        return std::nullopt;
+    // The object's key as the storage would make it: by type, then the client's key or a serial.
+    const Json body = request.json();
+    const auto text = [&body](const char *key, const std::string &def) {
+        auto it = body.is_object() ? body.find(key) : body.end();
+        if (it == body.end())
+            return def;
+        if (it->is_string())
+            return it->get<std::string>();
+        return it->is_number() ? it->dump() : def;
+    };
+    std::string name = text("file_key", "");
+    if (name.empty()) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        name = "obj" + std::to_string(_requests.size());
+    }
+    // What the client sent never names a folder of the store.
+    const auto safe = [](const std::string &piece) {
+        std::string out;
+        for (char c : piece)
+            out += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
+        return out;
+    };
+    Json data;
+    data["signed_up_url"] = baseUrl() + kObjectStore + safe(text("type", "0")) + "/" + safe(name) + "."
+        + safe(text("suffix", "bin")) + "?Signature=sandbox&Expires=3600";
+    return ok(std::move(data));
+}
+
 bool SandboxCloud::start(int port, const std::string &host)
 {
     stop();
@@ -111,11 +150,13 @@ bool SandboxCloud::start(int port, const std::string &host)
             auto it = _behaviours.find(req.path);
             if (it != _behaviours.end())
                 b = it->second;
+            else if (_defaultBehaviour)
+                b = *_defaultBehaviour;
         }
         if (b.noAnswer) {
             // Hold the connection until the client gives up or the server stops.
-            for (int i = 0; i < 600 && !_stopping; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int waited = 0; waited < b.holdMs && !_stopping; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.status = 504;
             return;
         }
@@ -139,12 +180,16 @@ bool SandboxCloud::start(int port, const std::string &host)
             res.set_content(*b.rawBody, b.contentType.c_str());
             return;
         }
+        if (req.method == "PUT" && req.path.rfind(kObjectStore, 0) == 0 && !b.handler && !b.envelope) {
+            res.set_content("", "text/plain"); // the object storage answers a PUT with an empty 200
+            return;
+        }
         std::optional<Json> env;
         if (b.handler)
             env = b.handler(rec);
         else if (b.envelope)
             env = b.envelope;
-        else
+        else if (!(env = builtInEnvelope(rec)))
             env = fixtureFor(req.path);
         if (!env) {
             res.status = 404;
@@ -250,10 +295,23 @@ void SandboxCloud::setFile(const std::string &path, std::string bytes, bool chun
     setBehaviour(path, std::move(b));
 }
 
+void SandboxCloud::setDefaultBehaviour(Behaviour behaviour)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _defaultBehaviour = std::move(behaviour);
+}
+
+void SandboxCloud::clearDefaultBehaviour()
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _defaultBehaviour.reset();
+}
+
 void SandboxCloud::clearBehaviours()
 {
     std::lock_guard<std::mutex> lock(_mutex);
     _behaviours.clear();
+    _defaultBehaviour.reset();
 }
 
 std::vector<RecordedRequest> SandboxCloud::requests() const

@@ -1,6 +1,8 @@
 #pragma once
 // A real HTTP server on loopback that answers like the cloud, from fixture files.
 // POST /v1/<path> answers the envelope stored in <fixtures>/v1/<path>.json; every request is recorded.
+// Built in (no fixture can know the port): the signed-upload address "/v1/object/get/signedupurl"
+// answers an address under "/oss/" of this server, and a PUT there stores nothing and answers 200.
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -50,6 +52,7 @@ struct Behaviour {
     std::optional<Json> envelope;    // an envelope in place of the fixture
     std::function<Json(const RecordedRequest &)> handler; // computes the envelope
     bool noAnswer = false;           // keep the connection open and never answer
+    int holdMs = 30000;              // how long a connection that never answers is held
     std::string contentType = "application/json; charset=utf-8";
     bool chunked = false;            // send rawBody without a length (chunked transfer)
 };
@@ -81,7 +84,10 @@ public:
     void setNoAnswer(const std::string &path);
     // Serves a file body (GET downloads); chunked: without a content length.
     void setFile(const std::string &path, std::string bytes, bool chunked = false);
-    void clearBehaviours();
+    // How every path answers that has no behaviour of its own (a fault for the whole cloud).
+    void setDefaultBehaviour(Behaviour behaviour);
+    void clearDefaultBehaviour();
+    void clearBehaviours(); // the default one too
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string &path) const;
@@ -96,6 +102,7 @@ public:
 
 private:
     std::optional<Json> fixtureFor(const std::string &path) const;
+    std::optional<Json> builtInEnvelope(const RecordedRequest &request) const;
 
     std::string _fixtureDir;
     std::unique_ptr<httplib::Server> _server;
@@ -105,6 +112,7 @@ private:
     std::atomic<bool> _stopping{false};
     mutable std::mutex _mutex;
     std::map<std::string, Behaviour> _behaviours;
+    std::optional<Behaviour> _defaultBehaviour;
     std::vector<RecordedRequest> _requests;
 };
 

@@ -130,7 +130,7 @@ public:
     void failWithRequestError(const QString &detail)
     {
         MineLogUtil::log(kUnavailable + QStringLiteral("\n(") + detail + QStringLiteral(")"));
-        finishWith(Http::_handleResponseData(syntheticReply(409, QString(), url)));
+        finishWith(Http::_handleResponseData(syntheticReply(409, kUnavailable, url)));
     }
 
     void cancel()
@@ -592,11 +592,40 @@ Json Http::_decodeResponse(const HttpReply &reply)
     return j;
 }
 
+namespace {
+
+// The login centre's reminder (a dialog of its own) is the message of these codes; the page is
+// given no text of its own to show on top of it.
+bool remindedInstead(BackCode code, const QString &text)
+{
+    switch (code) {
+    case BackCode::a0220:
+    case BackCode::a0230:
+    case BackCode::a02301:
+    case BackCode::t60111:
+    case BackCode::t60112: return text.isEmpty();
+    default: return false;
+    }
+}
+
+// A failure always carries a text for the page: the cloud's own, else the status's, else the
+// general one. The log names what came so that a support case can tell the failures apart.
+QString failureText(BackCode code, const QString &text, const HttpReply &reply, const QString &codeText)
+{
+    if (!text.isEmpty() || remindedInstead(code, text))
+        return text;
+    MineLogUtil::log(QStringLiteral("接口(") + reply.url + QStringLiteral(")失败，应答没有提示信息：HTTP ")
+                     + QString::number(reply.status) + (codeText.isEmpty() ? QString() : QStringLiteral("，code ") + codeText));
+    return kUnavailable;
+}
+
+} // namespace
+
 ResponseData Http::_handleResponseData(const HttpReply &reply)
 {
     if (reply.status != 200) {
         const BackCode code = _needApartSpecialErrorResponseCode(QString::number(reply.status));
-        const QString msg = _needSpecialDealErrorMessage(code, reply.statusText);
+        const QString msg = failureText(code, _needSpecialDealErrorMessage(code, reply.statusText), reply, QString());
         return ResponseData(code, msg, Json::object(), isComplianceError(code));
     }
     if (console())
@@ -620,7 +649,8 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         if (codeText != QLatin1String("00000") && codeText != QLatin1String("200")) {
             const BackCode code = _needApartSpecialErrorResponseCode(codeText);
             MineLogUtil::log(QStringLiteral("最终返回的数据(失败)endJson 11: {}"));
-            const QString text = _needSpecialDealErrorMessage(code, msg);
+            const QString text = failureText(code, _needSpecialDealErrorMessage(code, msg), reply,
+                                             codeText.isEmpty() ? QStringLiteral("(无)") : codeText);
             return ResponseData(code, text, Json::object(), isComplianceError(code));
         }
         const Json data = field("data");

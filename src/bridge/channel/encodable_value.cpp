@@ -1,6 +1,10 @@
 #include "bridge/channel/encodable_value.h"
 
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 EncodableValue EncodableValue::integer(int64_t v)
 {
@@ -75,6 +79,44 @@ Json arrayOf(const std::vector<T> &items)
     return out;
 }
 
+// The text of a key that is not a text: its JSON text, cut at kMaxKeyText bytes. A key that
+// holds maps keyed by containers escapes its inner keys' texts once more at every level, so the
+// whole text doubles with each one; a message of a few hundred bytes would need gigabytes.
+constexpr size_t kMaxKeyText = 1024;
+
+std::string encodableKeyText(const EncodableValue &key)
+{
+    if (const auto *text = key.get<QString>())
+        return text->toStdString();
+    std::string s = key.toJson().dump();
+    if (s.size() > kMaxKeyText) {
+        size_t cut = kMaxKeyText;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+            --cut; // never inside a UTF-8 sequence
+        s.resize(cut);
+    }
+    return s;
+}
+
+// A map's entries by key text; a later entry with the same text replaces the earlier one, as a
+// JSON object keeps one value per key. Looked up through an index, not the object's linear search.
+Json encodableObject(const EncodableMap &map)
+{
+    Json out = Json::object();
+    auto &entries = static_cast<std::vector<std::pair<const std::string, Json>> &>(out.get_ref<Json::object_t &>());
+    std::unordered_map<std::string, size_t> index;
+    index.reserve(map.size());
+    for (const auto &[key, value] : map) {
+        std::string k = encodableKeyText(key);
+        auto [it, added] = index.emplace(k, entries.size());
+        if (added)
+            entries.emplace_back(std::move(k), value.toJson());
+        else
+            entries[it->second].second = value.toJson();
+    }
+    return out;
+}
+
 } // namespace
 
 Json EncodableValue::toJson() const
@@ -92,12 +134,7 @@ Json EncodableValue::toJson() const
                     out.push_back(item.toJson());
                 return out;
             } else if constexpr (std::is_same_v<T, EncodableMap>) {
-                Json out = Json::object();
-                for (const auto &[key, value] : v) {
-                    const auto *text = key.template get<QString>();
-                    out[text ? text->toStdString() : key.toJson().dump()] = value.toJson();
-                }
-                return out;
+                return encodableObject(v);
             } else if constexpr (std::is_same_v<T, std::vector<uint8_t>> || std::is_same_v<T, std::vector<int32_t>>
                                  || std::is_same_v<T, std::vector<int64_t>> || std::is_same_v<T, std::vector<double>>
                                  || std::is_same_v<T, std::vector<float>>)

@@ -27,6 +27,7 @@ enum Type : uint8_t {
 
 // Nesting beyond this is refused rather than recursed into (a hostile message must not end the stack).
 constexpr int maxDepth = 256;
+constexpr uint32_t kCodecMaxReserved = 1024;
 
 template <typename T>
 void writeRaw(QByteArray &out, T v)
@@ -313,9 +314,12 @@ std::optional<EncodableValue> StandardMessageCodec::Reader::readValue(int depth)
             fail(QStringLiteral("truncated"));
             return std::nullopt;
         }
+        // Reserved only up to a small number: each level of a nested message may claim the whole
+        // rest of it, and reserving every claim would take gigabytes for a megabyte of bytes.
+        const uint32_t reserved = std::min<uint32_t>(*count, kCodecMaxReserved);
         if (type == tList) {
             EncodableList list;
-            list.reserve(*count);
+            list.reserve(reserved);
             for (uint32_t i = 0; i < *count; ++i) {
                 auto item = readValue(depth + 1);
                 if (!item)
@@ -325,7 +329,7 @@ std::optional<EncodableValue> StandardMessageCodec::Reader::readValue(int depth)
             return EncodableValue(std::move(list));
         }
         EncodableMap map;
-        map.reserve(*count);
+        map.reserve(reserved);
         for (uint32_t i = 0; i < *count; ++i) {
             auto key = readValue(depth + 1);
             if (!key)

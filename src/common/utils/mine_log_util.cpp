@@ -55,6 +55,25 @@ void emitRecord(const QString &message)
     sink(QDateTime::fromMSecsSinceEpoch(micros / 1000), micros % 1000, message);
 }
 
+// Replaces each match by its first group (the key) and `masked`, literally.
+void keepKeyMaskValue(QString &text, const QRegularExpression &re, const QString &masked)
+{
+    QString out;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart(0) - last);
+        out += m.captured(1);
+        out += masked;
+        last = m.capturedEnd(0);
+    }
+    if (last == 0)
+        return;
+    out += QStringView(text).mid(last);
+    text = out;
+}
+
 // Phone numbers keep their first three and last four characters.
 QString maskedPhone(const QString &v)
 {
@@ -98,13 +117,18 @@ QString maskPhones(const QString &text)
 
 QString MineLogUtil::mask(const QString &text)
 {
+    // Every key that ends in "token" (access_token, qm_token, idToken, voiceToken ...) is a secret.
     static const QString secretKeys = QStringLiteral(
-        "password|old_password|new_password|pwd|vcode|sms_code|verify_code|access_token|refresh_token|"
-        "token|voiceToken|authorize_code|auth_code|secret|app_secret|app_key");
+        "password|old_password|new_password|pwd|vcode|sms_code|verify_code|\\w*token|"
+        "authorize_code|auth_code|secret|app_secret|app_key");
     static const QRegularExpression bearer(QStringLiteral("(Bearer\\s+)[^\\s\",;}]+"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression quoted(QStringLiteral("(\"(?:%1)\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(secretKeys),
                                            QRegularExpression::CaseInsensitiveOption);
+    // The same inside a JSON text that is itself a quoted value (a stored map): \"key\":\"value\".
+    static const QRegularExpression escaped(
+        QStringLiteral("(\\\\\"(?:%1)\\\\\"\\s*:\\s*)(\\\\\"(?:[^\"\\\\]|\\\\[^\"])*\\\\\"|[^,}\\]\\s\\\\]+)").arg(secretKeys),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression plain(QStringLiteral("(\\b(?:%1)\\s*[:=]\\s*)(?!\"\\*\\*\\*\")([^,&}\\]\\s\"]+)").arg(secretKeys),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression payCode(QStringLiteral(
@@ -117,6 +141,7 @@ QString MineLogUtil::mask(const QString &text)
         return text;
     QString out = maskPhones(text);
     out.replace(bearer, QStringLiteral("\\1***"));
+    keepKeyMaskValue(out, escaped, QStringLiteral("\\\"***\\\""));
     out.replace(quoted, QStringLiteral("\\1\"***\""));
     out.replace(plain, QStringLiteral("\\1***"));
     QRegularExpressionMatchIterator it = payCode.globalMatch(out);

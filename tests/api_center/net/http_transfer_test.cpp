@@ -68,7 +68,7 @@ TEST_F(Transfer, FormUploadOfflineAndMissingFile)
                       [&](const ResponseData &r) { got.push_back(r); });
     ASSERT_TRUE(testkit::waitUntil([&] { return got.size() == 1; }));
     EXPECT_EQ(got[0].code, BackCode::fail);
-    EXPECT_EQ(got[0].msg, "");
+    EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
     online = false;
     Http().uploadFile(base + "/v1/user/info/avatar/update", {writeFile(dir, "a.png", "x")},
                       [&](const ResponseData &r) { got.push_back(r); });
@@ -128,7 +128,7 @@ TEST_F(Transfer, SignedPut)
     const std::vector<Row> rows = {
         {oss + "/oss/goods.png?Expires=1&Signature=abc", BackCode::success, "完成",
          Json{{"value", toStd(oss + "/oss/goods.png")}}},
-        {oss + "/oss/denied.png?Signature=abc", BackCode::fail, "", Json::object()},
+        {oss + "/oss/denied.png?Signature=abc", BackCode::fail, "服务不可用，请稍后再试", Json::object()},
         {oss + "/oss/created.png", BackCode::fail, "Created", Json::object()},
     };
     for (const Row &row : rows) {
@@ -188,7 +188,7 @@ TEST_F(Transfer, FailedDownloadWritesNothing)
     Http().download(base + "/files/missing.bin", target, [&](const ResponseData &r) { got.push_back(r); });
     ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
     EXPECT_EQ(got[0].code, BackCode::fail);
-    EXPECT_EQ(got[0].msg, "");
+    EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
     EXPECT_FALSE(QFile::exists(target));
 }
 

@@ -64,3 +64,23 @@ TEST_F(LogSecrets, SecretsInBodiesAndHeadersAreMasked)
     ASSERT_TRUE(req);
     EXPECT_EQ(req->header("Authorization"), "Bearer " + kMerchantToken.toStdString());
 }
+
+// The dumps of a login answer (response data, before and after decoding, the final map) show
+// no token of the account or of the linked maker account.
+TEST_F(LogSecrets, LoginAnswerDumpsMaskEveryToken)
+{
+    const std::string qmToken = "qmtok-88D1E0-linked";
+    cloud.setData("/v1/user/auth/login", Json{{"access_token", kUserToken.toStdString()},
+                                              {"uid", 10001},
+                                              {"qm_uid", 501},
+                                              {"qm_token", qmToken}});
+    secretsSent = true;
+    const qsizetype from = capturedLogs().size();
+    const auto got = post(base + "/v1/user/auth/login", Json{{"phone", "13800000000"}});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].result["qm_token"], qmToken);
+    const QString logs = capturedLogs().mid(from).join(QLatin1Char('\n'));
+    EXPECT_FALSE(logs.contains(QString::fromStdString(qmToken))) << logs.toStdString();
+    EXPECT_GE(logs.count(QStringLiteral("\"qm_token\":\"***\"")) + logs.count(QStringLiteral("\"qm_token\": \"***\"")), 4)
+        << logs.toStdString();
+}

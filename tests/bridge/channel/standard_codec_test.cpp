@@ -1,5 +1,7 @@
 #include "bridge/channel/standard_codec.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,6 +187,52 @@ TEST(EncodableValue, JsonBridge)
     EXPECT_TRUE(value["n"].is<int32_t>());
     EXPECT_TRUE(value["big"].is<int64_t>());
     EXPECT_EQ(value.toJson(), json);
+}
+
+// Maps keyed by maps, many levels deep: every level escapes the inner key texts once more, so
+// the key texts are cut instead of doubling with each level. A later equal key replaces the value.
+TEST(EncodableValue, JsonOfDeeplyKeyedMapsStaysSmall)
+{
+    EncodableValue v(QStringLiteral("leaf"));
+    for (int i = 0; i < 60; ++i)
+        v = EncodableValue(EncodableMap{{v, EncodableValue(int32_t(i))}, {EncodableValue(int32_t(i)), EncodableValue(true)}});
+    QElapsedTimer t;
+    t.start();
+    const Json j = v.toJson();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(j.dump().size(), size_t(1) << 20);
+    for (const auto &item : j.items())
+        EXPECT_LE(item.key().size(), 1024u);
+
+    const EncodableValue dup(EncodableMap{{"a", int32_t(1)}, {int32_t(7), "seven"}, {"a", int32_t(2)}});
+    EXPECT_EQ(dup.toJson(), Json::parse(R"({"a":2,"7":"seven"})"));
+
+    EncodableMap many;
+    for (int i = 0; i < 50000; ++i)
+        many.emplace_back(EncodableValue(int32_t(i)), EncodableValue(true));
+    t.restart();
+    EXPECT_EQ(EncodableValue(many).toJson().size(), 50000u);
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+// Every level of a nested message claims the whole rest of it: the decoder refuses it without
+// setting aside room for each claim (64 KiB of bytes would ask for hundreds of megabytes).
+TEST(StandardMessageCodecLimits, NestedClaimsOfTheWholeRestFailQuickly)
+{
+    QByteArray bytes;
+    for (int level = 0; level < 200; ++level) {
+        bytes.append(char(12)); // a list
+        bytes.append(char(0xff));
+        const quint32 claim = 1u << 16;
+        bytes.append(reinterpret_cast<const char *>(&claim), 4);
+    }
+    bytes.append(QByteArray(1 << 16, char(0))); // nulls, but fewer than claimed
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    EXPECT_FALSE(StandardMessageCodec::decode(bytes, &error).has_value());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_LT(t.elapsed(), 3000);
 }
 
 } // namespace

@@ -26,6 +26,12 @@ TEST(MineLogMask, HidesSecrets)
         {"扫码 134567890123456789 收款", "扫码 13****6789 收款"},
         {"barcode 6901234567892 qty 1", "barcode 6901234567892 qty 1"},
         {"plain text", "plain text"},
+        {R"({"qm_token":"qm-9","idToken":"id-9","voiceToken":"v-9","tokenType":"bearer"})",
+         R"({"qm_token":"***","idToken":"***","voiceToken":"***","tokenType":"bearer"})"},
+        {"qm_token=qm-9&uid=7", "qm_token=***&uid=7"},
+        {R"({"user":"{\"uid\":7,\"access_token\":\"tok-3\",\"qm_token\":\"qm-3\"}"})",
+         R"({"user":"{\"uid\":7,\"access_token\":\"***\",\"qm_token\":\"***\"}"})"},
+        {"tokens: 5 left", "tokens: 5 left"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MineLogUtil::mask(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

@@ -15,6 +15,7 @@
 
 #include <QNetworkAccessManager>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -206,7 +207,9 @@ TEST_F(CallContextTest, ContainerRefusesAControllerWithoutItsOwnMetaObjectAndASe
     QStringList faults;
     ProcessState::setFaultHandler([&](const QString &w) { faults << w; });
 
-    EXPECT_EQ(DI::put<BaseController>(new CtxNoMetaLogic, QStringLiteral("nometa")), nullptr);
+    // A refused instance stays the caller's to delete.
+    const std::unique_ptr<CtxNoMetaLogic> refused(new CtxNoMetaLogic);
+    EXPECT_EQ(DI::put<BaseController>(refused.get(), QStringLiteral("nometa")), nullptr);
     EXPECT_FALSE(DI::isRegistered<BaseController>(QStringLiteral("nometa")));
     ASSERT_EQ(faults.size(), 1);
     EXPECT_TRUE(faults[0].contains(QStringLiteral("CtxNoMetaLogic"))) << faults[0].toStdString();

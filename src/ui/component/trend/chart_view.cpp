@@ -38,7 +38,10 @@ ChartView::ChartView(const QList<ChartDetail> &list, QWidget *parent) : QChartVi
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setAnimationDuration(150);
     chart->setAnimationEasingCurve(QEasingCurve::Linear);
+    // The view made a chart of its own; setChart hands it back instead of deleting it.
+    QChart *madeByView = this->chart();
     setChart(chart);
+    delete madeByView;
     _centre = new QLabel(this);
     _centre->setAlignment(Qt::AlignCenter);
     _centre->setAttribute(Qt::WA_TransparentForMouseEvents);

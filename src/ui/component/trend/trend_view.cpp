@@ -28,7 +28,10 @@ TrendView::TrendView(const TrendData &data, TimeType timeType, QWidget *parent)
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setAnimationDuration(150);
     chart->setAnimationEasingCurve(QEasingCurve::InOutQuad);
+    // The view made a chart of its own; setChart hands it back instead of deleting it.
+    QChart *madeByView = this->chart();
     setChart(chart);
+    delete madeByView;
     _tip = new QLabel(this);
     _tip->setStyleSheet(QStringLiteral("background: rgba(0,0,0,204); color: white; border-radius: 5px;"
                                        "padding: 8px 15px 8px 10px; font-size: 12px"));
@@ -53,6 +56,11 @@ void TrendView::rebuild()
     MineLogUtil::log(QStringLiteral("trend trend trend=%1").arg(_data.spots.size()));
     QChart *c = chart();
     c->removeAllSeries();
+    // The area does not own its bounding lines: they go with it here, and with the chart at the end.
+    delete _upper;
+    delete _zero;
+    _upper = nullptr;
+    _zero = nullptr;
     for (QAbstractAxis *a : c->axes())
         c->removeAxis(a), delete a;
     _line = nullptr;
@@ -66,8 +74,8 @@ void TrendView::rebuild()
         return; // an empty box; the owner shows its own empty view
 
     const QColor main = IColors::c_main_default();
-    _upper = new QSplineSeries;
-    _zero = new QLineSeries;
+    _upper = new QSplineSeries(c);
+    _zero = new QLineSeries(c);
     _upper->replace(_data.spots);
     _zero->append(1, 0);
     _zero->append(qMax(1, _data.count), 0);

@@ -120,7 +120,8 @@ TEST_F(CustomConfigPageTest, SaveStoresEnvironmentAndProxyRebuildsTokenUrlsThenC
     EXPECT_EQ(stored.open, 1);
     EXPECT_EQ(stored.ip, QStringLiteral("192.168.1.5"));
     EXPECT_EQ(stored.port, QStringLiteral("8888"));
-    ASSERT_TRUE(_result.has_value());
+    // The page's result reaches the opener a turn after the page has gone.
+    ASSERT_TRUE(testkit::waitUntil([&] { return _result.has_value(); }, 2000));
     EXPECT_TRUE(_result->isEmpty);
     ASSERT_FALSE(urls.noNeedTokenUrls.isEmpty());
     EXPECT_TRUE(urls.noNeedTokenUrls.value(0).startsWith(IEnvironment::domain(DomainCfgKey::retail, EnvType::mock)));

@@ -1,0 +1,183 @@
+// The fault sweep: every endpoint method called once under each fault the sandbox cloud can
+// make. Every call must end in exactly one callback — the failure callback, with a text the page
+// can show — store nothing, and never crash; late answers must not call back a second time.
+#include "api_center/api/print_api.h"
+#include "common/utils/i_device.h"
+#include "api_fixture.h"
+#include "fault_sweep_rows.h"
+
+#include <QFile>
+#include <iostream>
+
+using namespace apitest;
+using namespace faultsweep;
+
+namespace {
+
+constexpr int kSweepTimeoutMs = 1000; // the client's shortest receive time-out (whole seconds)
+
+struct SweepFault {
+    const char *name;
+    std::function<void(sandbox::Behaviour &)> make;
+    bool mustFail = true; // false: a success envelope whose data has the wrong shape may read as success
+    bool refused = false; // nothing listens at the address
+};
+
+sandbox::Behaviour sweepBody(std::string body, int status = 200, const char *type = "application/json")
+{
+    sandbox::Behaviour b;
+    b.httpStatus = status;
+    b.rawBody = std::move(body);
+    b.contentType = type;
+    return b;
+}
+
+const std::vector<SweepFault> &sweepFaults()
+{
+    static const std::vector<SweepFault> faults = {
+        {"time-out, no answer", [](auto &b) { b.noAnswer = true; b.holdMs = kSweepTimeoutMs + 500; }},
+        {"late answer after the time-out", [](auto &b) { b.delayMs = kSweepTimeoutMs + 500; }},
+        {"connection refused", [](auto &) {}, true, true},
+        {"HTTP 500, empty", [](auto &b) { b = sweepBody("", 500); }},
+        {"HTTP 500, HTML", [](auto &b) { b = sweepBody("<html><body>Internal Server Error</body></html>", 500, "text/html"); }},
+        {"HTTP 500, success envelope", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":{}})", 500); }},
+        {"HTTP 502", [](auto &b) { b = sweepBody("<html>Bad Gateway</html>", 502, "text/html"); }},
+        {"HTTP 404", [](auto &b) { b = sweepBody("", 404); }},
+        {"HTTP 401, failure envelope", [](auto &b) { b = sweepBody(R"({"code":"A0401","msg":"未授权"})", 401); }},
+        {"HTTP 204", [](auto &b) { b = sweepBody("", 204); }},
+        {"HTTP 200, empty body", [](auto &b) { b = sweepBody(""); }},
+        {"HTTP 200, HTML", [](auto &b) { b = sweepBody("<html>maintenance</html>", 200, "text/html"); }},
+        {"HTTP 200, truncated JSON", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":{"id":)"); }},
+        {"HTTP 200, malformed and chunked", [](auto &b) { b = sweepBody(std::string(40000, '{')); b.chunked = true; }},
+        {"HTTP 200, invalid UTF-8", [](auto &b) { b = sweepBody("{\"code\":\"A0400\",\"msg\":\"\xff\xfe\xc3\"}"); }},
+        {"wrong JSON type: array", [](auto &b) { b = sweepBody(R"([{"code":"00000","data":{}}])"); }},
+        {"wrong JSON type: text", [](auto &b) { b = sweepBody(R"("00000")"); }},
+        {"wrong JSON type: number", [](auto &b) { b = sweepBody("0"); }},
+        {"wrong JSON type: null", [](auto &b) { b = sweepBody("null"); }},
+        {"failure code, msg null", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":null,"data":null})"); }},
+        {"failure code, msg empty", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":"","data":{}})"); }},
+        {"failure code, msg a map", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":{"text":"x"}})"); }},
+        {"failure code as a number", [](auto &b) { b = sweepBody(R"({"code":500,"msg":""})"); }},
+        {"no code", [](auto &b) { b = sweepBody(R"({"msg":"","data":{"id":1}})"); }},
+        {"unknown code with its text", [](auto &b) { b = sweepBody(R"({"code":"B0100","msg":"系统繁忙"})"); }},
+        {"success, data a list", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":[1,"x",null,{}]})"); }, false},
+        {"success, data a text", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":"abc"})"); }, false},
+        {"success, data of wrong types",
+         [](auto &b) {
+             b = sweepBody(R"({"code":"00000","msg":"成功","data":{"id":"x","list":"y","total":{},"page_num":[],)"
+                           R"("is_default":"yes","items":[1,"a"],"access_token":7,"data":null}})");
+         },
+         false},
+        {"success, data null", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":null})"); }, false},
+    };
+    return faults;
+}
+
+QByteArray sweepStoreBytes()
+{
+    Storage::flush();
+    QFile f(Storage::filePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class FaultSweep : public ApiFixture {
+protected:
+    void SetUp() override
+    {
+        ApiFixture::SetUp();
+        HttpClientOptions &o = Http().baseOptions();
+        o.connectTimeoutMs = kSweepTimeoutMs;
+        o.sendTimeoutMs = kSweepTimeoutMs;
+        o.receiveTimeoutMs = kSweepTimeoutMs;
+        o.uploadTimeoutMs = kSweepTimeoutMs;
+        PrintApi::setPollDelayForTest(0.01);
+        // The store file exists from the start with the machine's device code (made once, on first
+        // use by a request body), so what a fault leaves behind is all that differs.
+        (void)IDevice::getDeviceCode();
+        Storage::flush();
+    }
+    void TearDown() override
+    {
+        PrintApi::setPollDelayForTest(-1);
+        sweepBase().clear();
+        ApiFixture::TearDown();
+    }
+};
+
+TEST_F(FaultSweep, EveryEndpointUnderEveryFaultAnswersOnceWithAMessage)
+{
+    const std::vector<SweepRow> rows = sweepRows();
+    int calls = 0, missing = 0, doubled = 0, silent = 0, asSuccess = 0, noText = 0;
+    const QString liveDomain = domain;
+    for (const SweepFault &fault : sweepFaults()) {
+        SCOPED_TRACE(fault.name);
+        sandbox::Behaviour b;
+        fault.make(b);
+        cloud.setDefaultBehaviour(b);
+        domain = fault.refused ? QStringLiteral("http://127.0.0.1:1") : liveDomain;
+        sweepBase() = domain;
+        const QByteArray storeBefore = sweepStoreBytes();
+        const QMap<QString, QString> filesBefore = sandboxFiles;
+        const qsizetype toastsBefore = toasts.size();
+        // A body with status 200 is a file like any other to a download.
+        const bool fileServed = !fault.refused && !b.noAnswer && b.delayMs == 0 && b.httpStatus == 200;
+
+        std::vector<std::shared_ptr<SweepOutcome>> outcomes;
+        for (const SweepRow &row : rows) {
+            outcomes.push_back(std::make_shared<SweepOutcome>());
+            row.call(*outcomes.back());
+        }
+        const auto answered = [&] {
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].answers != Answers::successOnly && rows[i].answers != Answers::none && outcomes[i]->calls() == 0)
+                    return false;
+            return true;
+        };
+        testkit::waitUntil(answered, 4 * kSweepTimeoutMs + 6000);
+        testkit::spin(kSweepTimeoutMs + 300); // past every late answer and every silent call's time-out
+
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const SweepRow &row = rows[i];
+            const SweepOutcome &o = *outcomes[i];
+            ++calls;
+            const bool answers = row.answers != Answers::successOnly && row.answers != Answers::none;
+            const bool mustFail = fault.mustFail && !(row.fileDownload && fileServed);
+            if (answers && o.calls() == 0) {
+                ++missing;
+                ADD_FAILURE() << row.name << ": no callback";
+            }
+            if (o.calls() > 1) {
+                ++doubled;
+                ADD_FAILURE() << row.name << ": " << o.calls() << " callbacks";
+            }
+            if (mustFail && (row.answers == Answers::completion ? o.filledResults > 0 : o.successes > 0)) {
+                ++asSuccess;
+                ADD_FAILURE() << row.name << ": the fault was reported as success";
+            }
+            if (mustFail && row.answers == Answers::errorOnly && o.errors.empty())
+                ++silent;
+            for (const auto &[code, msg] : o.errors) {
+                if (msg.trimmed().isEmpty()) {
+                    ++noText;
+                    ADD_FAILURE() << row.name << ": failure " << toStd(enumName(code)) << " without a message";
+                }
+            }
+        }
+        for (qsizetype i = toastsBefore; i < toasts.size(); ++i)
+            EXPECT_FALSE(toasts[i].trimmed().isEmpty()) << "an empty toast";
+        if (fault.mustFail) {
+            const QByteArray storeAfter = sweepStoreBytes();
+            EXPECT_EQ(storeAfter, storeBefore) << "a failure stored something: " << storeBefore.toStdString() << " -> " << storeAfter.toStdString();
+            EXPECT_EQ(sandboxFiles, filesBefore) << "a failure wrote a file";
+        }
+        cloud.clearDefaultBehaviour();
+        Http().manager()->clearConnectionCache();
+    }
+    domain = liveDomain;
+    std::cout << "fault sweep: " << rows.size() << " calls x " << sweepFaults().size() << " faults = " << calls
+              << " calls; missing " << missing << ", double " << doubled << ", reported as success " << asSuccess
+              << ", failures without a message " << noText << ", silent " << silent << std::endl;
+    EXPECT_EQ(silent, 0);
+}
