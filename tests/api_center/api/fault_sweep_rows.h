@@ -187,6 +187,7 @@ inline std::vector<SweepRow> sweepRows()
         {"PrivacyApi::agreePrivacyNotice", Answers::none, [](SweepOutcome &o) { PrivacyApi::agreePrivacyNotice(); }},
         {"ProductApi::queryProductList", Answers::both, [](SweepOutcome &o) { ProductApi::queryProductList(ApiContext::none(), ProductTransRequest{}, o.onError(), o.onSuccess()); }},
         {"ProductApi::queryUnitList", Answers::successOnly, [](SweepOutcome &o) { ProductApi::queryUnitList(ApiContext::none(), UnitRequest{}, o.onSuccess()); }},
+        {"ProductApi::queryUnitList (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::queryUnitList(ApiContext::none(), UnitRequest{}, o.onError(), o.onSuccess()); }},
         {"ProductApi::createUnit", Answers::both, [](SweepOutcome &o) { ProductApi::createUnit(ApiContext::none(), QStringLiteral("1"), o.onError(), o.onSuccess()); }},
         {"ProductApi::querySpecList", Answers::successOnly, [](SweepOutcome &o) { ProductApi::querySpecList(ApiContext::none(), SpecRequest{}, o.onSuccess()); }},
         {"ProductApi::querySkuList", Answers::successOnly, [](SweepOutcome &o) { ProductApi::querySkuList(ApiContext::none(), ProductSkuRequest{}, o.onSuccess()); }},
