@@ -180,15 +180,19 @@ QString ChooseProductLogic::installKey(std::optional<int64_t> id, std::optional<
 int ChooseProductLogic::findExistingProduct(int64_t productId, int64_t skuId, std::optional<QString> currentFlag,
                                             std::optional<int64_t> unitIndex, std::optional<double> prc) const
 {
-    const QString want = installKey(productId, skuId, currentFlag, unitIndex, prc);
+    // Same as comparing installKey texts; the price text is only built for lines that agree on
+    // everything else, so a scan stays cheap in a long cart.
+    const int pd = FuncSettingCenter::priceDigit();
+    const QString wantPrc = prc ? INumber::formatDoubleNumber(pd, *prc) : QString();
     const QList<SaleItem> &cart = selectedProducts();
     for (int i = 0; i < cart.size(); ++i) {
         const SaleItem &l = cart.at(i);
-        const QString key = installKey(l.id, l.product_sku_id, currentFlag ? std::optional(l.flag) : std::nullopt,
-                                       unitIndex ? std::optional(l.unit_index) : std::nullopt,
-                                       prc ? std::optional(l.prc) : std::nullopt);
-        if (key == want)
-            return i;
+        if (l.id != productId || l.product_sku_id != skuId || (currentFlag && l.flag != *currentFlag)
+            || (unitIndex && l.unit_index != *unitIndex))
+            continue;
+        if (prc && INumber::formatDoubleNumber(pd, l.prc) != wantPrc)
+            continue;
+        return i;
     }
     return -1;
 }
@@ -743,8 +747,18 @@ bool ChooseProductLogic::checkActivityLimit(int adding) const
     if (billType != BillType::marketing)
         return true;
     if (selectedProducts().size() + adding > kMaxActivityGoods) {
-        IToast::showToast(QStringLiteral("活动商品最多1000个"));
+        IToast::showToast(QStringLiteral("最多选择1000个商品"));
         return false;
     }
+    return true;
+}
+
+bool ChooseProductLogic::onSure()
+{
+    // The limit is checked before the selection is stored, so an activity never keeps more.
+    if (!checkActivityLimit(0))
+        return false;
+    if (billType == BillType::marketing)
+        confirmedProducts.set(selectedProducts());
     return true;
 }

@@ -36,6 +36,7 @@ public:
     Rx<Company> company;
     Rx<QList<SaleItem>> selectedProducts;
     Rx<QList<PddItem>> selectedPddProducts;
+    Rx<QList<SaleItem>> confirmedProducts;
     Rx<bool> isScanQuerying{false};
     Rx<bool> isShowScanView{false};
     Rx<QString> hiddenAmountText{QStringLiteral("***")};
@@ -115,6 +116,8 @@ public:
     void updateStockTip(SaleItem &line) const;
     // Marketing: false, with a toast, when the selection would hold more goods than an activity may.
     bool checkActivityLimit(int adding) const;
+    // Marketing: stores the selection as the activity's lines; false (nothing stored) above the limit.
+    bool onSure();
 
 signals:
     void cartChanged();

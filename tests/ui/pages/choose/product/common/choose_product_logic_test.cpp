@@ -256,6 +256,21 @@ TEST_F(Chooser, EditsAndTotalsOfTheCurrentDirection)
     EXPECT_EQ(c->selectedProducts().first().flag, QStringLiteral("f"));
 }
 
+TEST_F(Chooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
+{
+    ChooseProductLogic *c = chooser(BillType::marketing);
+    const ProductDetail one = goods(7000, "活动货", {{"个", 1, "", 1, 1, 1}});
+    for (int n : {999, 1000, 1001}) {
+        LoadingManager::dismiss();
+        c->selectedProducts.set(QList<SaleItem>(n, c->_createSaleItem(one, 70000, {})));
+        c->confirmedProducts.set({});
+        const bool stored = c->onSure();
+        EXPECT_EQ(stored, n <= 1000) << n;
+        EXPECT_EQ(c->confirmedProducts().size(), stored ? n : 0) << n;
+        EXPECT_EQ(toastText(), stored ? QString() : QStringLiteral("最多选择1000个商品")) << n;
+    }
+}
+
 TEST_F(Chooser, PurchaseReturnHidesPurchasePriceToo)
 {
     ChooseProductLogic *c = chooser(BillType::purReturn);
