@@ -73,14 +73,11 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
     phone.onChange = [](const QString &t) { LoginCenter::instance().vCodeLoginSend.userAcct.phone = t.trimmed(); };
     phone.onSubmit = [this](const QString &) { signIn(); };
     phone.prefixTap = [this] {
-        MineLogUtil::log("点击切换地区代码");
-        IKeyboard::hide();
         QPointer<LoginRegisterLogic> logic = _logic;
-        ChooseCCodePage::show(ChooseCCodePage::arguments(true), CallContext::guard(this, [logic](const PopArguments &r) {
-            const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
-            if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
-                logic->updateCCode(pop->ccode);
-        }));
+        loginui::openCCodeChooser(this, true, [logic](const QString &c) {
+            if (logic)
+                logic->updateCCode(c);
+        });
     };
     _phone = new LoginTextField(phone);
     mid->addWidget(_phone);
@@ -102,16 +99,10 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
     _password = new LoginTextField(pwd);
     mid->addWidget(_password);
 
-    LoginTextFieldArgs code;
-    code.key = QStringLiteral("suffixVCode");
-    code.keyboard = LoginKeyboard::number;
-    code.maxLength = 6;
-    code.hint = iTr(QStringLiteral("请输入验证码"));
-    code.initialText = center.loginVCode;
-    code.onChange = [](const QString &t) { LoginCenter::instance().loginVCode = t.trimmed(); };
+    LoginTextFieldArgs code = loginui::codeFieldArgs(
+        _logic, center.loginVCode, [](const QString &t) { LoginCenter::instance().loginVCode = t.trimmed(); },
+        [this] { IDebounce::debounce([this] { _toSendVCode(); }, QStringLiteral("loginSendCode")); });
     code.onSubmit = [this](const QString &) { signIn(); };
-    code.suffix = loginui::sendCodeButton(_logic, [this] { IDebounce::debounce([this] { _toSendVCode(); }, QStringLiteral("loginSendCode")); });
-    code.suffixWidth = 150;
     _code = new LoginTextField(code);
     mid->addWidget(_code);
 

@@ -55,28 +55,19 @@ HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
     phone.onChange = [](const QString &t) { LoginCenter::instance().registerSend.userAcct.phone = t.trimmed(); };
     phone.onSubmit = [this](const QString &) { toRegister(); };
     phone.prefixTap = [this] {
-        MineLogUtil::log("点击切换地区代码");
-        IKeyboard::hide();
         QPointer<LoginRegisterLogic> logic = _logic;
-        ChooseCCodePage::show(ChooseCCodePage::arguments(true), CallContext::guard(this, [logic](const PopArguments &r) {
-            const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
-            if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
-                logic->updateCCode(pop->ccode);
-        }));
+        loginui::openCCodeChooser(this, true, [logic](const QString &c) {
+            if (logic)
+                logic->updateCCode(c);
+        });
     };
     _phone = new LoginTextField(phone);
     mid->addWidget(_phone);
 
-    LoginTextFieldArgs code;
-    code.key = QStringLiteral("suffixVCode");
-    code.keyboard = LoginKeyboard::number;
-    code.maxLength = 6;
-    code.hint = iTr(QStringLiteral("请输入验证码"));
-    code.initialText = center.registerVCode;
-    code.onChange = [](const QString &t) { LoginCenter::instance().registerVCode = t.trimmed(); };
+    LoginTextFieldArgs code = loginui::codeFieldArgs(
+        _logic, center.registerVCode, [](const QString &t) { LoginCenter::instance().registerVCode = t.trimmed(); },
+        [this] { IDebounce::debounce([this] { _checkAccountExist(); }, QStringLiteral("registerSendCode")); });
     code.onSubmit = [this](const QString &) { toRegister(); };
-    code.suffix = loginui::sendCodeButton(_logic, [this] { IDebounce::debounce([this] { _checkAccountExist(); }, QStringLiteral("registerSendCode")); });
-    code.suffixWidth = 150;
     _code = new LoginTextField(code);
     mid->addWidget(_code);
 

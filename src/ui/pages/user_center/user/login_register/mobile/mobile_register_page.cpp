@@ -48,32 +48,23 @@ MobileRegisterPage::MobileRegisterPage(QWidget *parent) : QWidget(parent)
         QPointer<LoginRegisterLogic> logic = _logic;
         // A page of its own here, not the half-screen panel.
         IRouter::jumpToNextPage(ChooseCCodePage::arguments(true, ITransition::present), NestNavID::appMain,
-                                CallContext::guard(this, [logic](const PopArguments &r) {
-                                    const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
-                                    if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
-                                        logic->updateCCode(pop->ccode);
-                                }));
+                                CallContext::guard(this, loginui::ccodeChosen([logic](const QString &c) {
+                                    if (logic)
+                                        logic->updateCCode(c);
+                                })));
     };
     _phone = new LoginTextField(phone);
     mid->addWidget(_phone);
 
-    LoginTextFieldArgs code;
-    code.key = QStringLiteral("suffixVCode");
-    code.keyboard = LoginKeyboard::number;
-    code.maxLength = 6;
-    code.hint = iTr(QStringLiteral("请输入验证码"));
-    code.initialText = center.registerVCode;
-    code.onChange = [](const QString &t) { LoginCenter::instance().registerVCode = t.trimmed(); };
-    code.suffix = loginui::sendCodeButton(_logic, [this] {
-        IDebounce::debounce(
-            [this] {
-                if (_logic)
-                    _logic->sendRegisterVCode();
-            },
-            QStringLiteral("mobileRegisterSendCode"));
-    });
-    code.suffixWidth = 150;
-    _code = new LoginTextField(code);
+    _code = new LoginTextField(loginui::codeFieldArgs(
+        _logic, center.registerVCode, [](const QString &t) { LoginCenter::instance().registerVCode = t.trimmed(); }, [this] {
+            IDebounce::debounce(
+                [this] {
+                    if (_logic)
+                        _logic->sendRegisterVCode();
+                },
+                QStringLiteral("mobileRegisterSendCode"));
+        }));
     mid->addWidget(_code);
 
     LoginTextFieldArgs pwd;

@@ -47,27 +47,17 @@ ForgetPwdPage::ForgetPwdPage(QWidget *parent) : QWidget(parent)
     phone.initialText = center.forgetPwdSend.userAcct.phone;
     phone.onChange = [](const QString &t) { LoginCenter::instance().forgetPwdSend.userAcct.phone = t.trimmed(); };
     phone.prefixTap = [this] {
-        MineLogUtil::log("点击切换地区代码");
-        IKeyboard::hide();
         QPointer<LoginRegisterLogic> logic = _logic;
-        ChooseCCodePage::show(ChooseCCodePage::arguments(true), CallContext::guard(this, [logic](const PopArguments &r) {
-            const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
-            if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
-                logic->updateCCode(pop->ccode);
-        }));
+        loginui::openCCodeChooser(this, true, [logic](const QString &c) {
+            if (logic)
+                logic->updateCCode(c);
+        });
     };
     _phone = new LoginTextField(phone);
     mid->addWidget(_phone);
-    LoginTextFieldArgs code;
-    code.key = QStringLiteral("suffixVCode");
-    code.keyboard = LoginKeyboard::number;
-    code.maxLength = 6;
-    code.hint = iTr(QStringLiteral("请输入验证码"));
-    code.initialText = center.forgetPwdVCode;
-    code.onChange = [](const QString &t) { LoginCenter::instance().forgetPwdVCode = t.trimmed(); };
-    code.suffix = loginui::sendCodeButton(_logic, [this] { _sendCode(); });
-    code.suffixWidth = 150;
-    mid->addWidget(new LoginTextField(code));
+    mid->addWidget(new LoginTextField(loginui::codeFieldArgs(
+        _logic, center.forgetPwdVCode, [](const QString &t) { LoginCenter::instance().forgetPwdVCode = t.trimmed(); },
+        [this] { _sendCode(); })));
     LoginTextFieldArgs pwd;
     pwd.key = QStringLiteral("forget_pwd");
     pwd.keyboard = LoginKeyboard::visiblePassword;
@@ -134,15 +124,12 @@ KFEnterUserAcctPage::KFEnterUserAcctPage(QWidget *parent) : QWidget(parent)
     phone.initialText = center.keFuSend.userAcct.phone;
     phone.onChange = [](const QString &t) { LoginCenter::instance().keFuSend.userAcct.phone = t.trimmed(); };
     phone.prefixTap = [this] {
-        MineLogUtil::log("点击切换地区代码");
-        IKeyboard::hide();
         QPointer<KeFuLoginLogic> logic = _logic;
         // The customer's code is not kept for the next start.
-        ChooseCCodePage::show(ChooseCCodePage::arguments(false), CallContext::guard(this, [logic](const PopArguments &r) {
-            const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
-            if (logic && !r.isEmpty && pop && !pop->ccode.isEmpty())
-                logic->updateCCode(pop->ccode);
-        }));
+        loginui::openCCodeChooser(this, false, [logic](const QString &c) {
+            if (logic)
+                logic->updateCCode(c);
+        });
     };
     _phone = new LoginTextField(phone);
     mid->addWidget(_phone);

@@ -1,10 +1,14 @@
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
 
 #include "common/style/i_colors.h"
+#include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
+#include "common/helper_center/call_context.h"
 #include "router/i_router.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 
 #include <QCheckBox>
@@ -161,6 +165,37 @@ QPushButton *sendCodeButton(LoginRegisterLogic *logic, std::function<void()> onS
             onSend();
     });
     return b;
+}
+
+std::function<void(const PopArguments &)> ccodeChosen(std::function<void(const QString &)> apply)
+{
+    return [apply = std::move(apply)](const PopArguments &r) {
+        const auto *pop = r.paramsAs<ChooseCCodeSendPop>();
+        if (!r.isEmpty && pop && !pop->ccode.isEmpty() && apply)
+            apply(pop->ccode);
+    };
+}
+
+void openCCodeChooser(QWidget *owner, bool isNeedStore, std::function<void(const QString &)> apply)
+{
+    MineLogUtil::log("点击切换地区代码");
+    IKeyboard::hide();
+    ChooseCCodePage::show(ChooseCCodePage::arguments(isNeedStore), CallContext::guard(owner, ccodeChosen(std::move(apply))));
+}
+
+LoginTextFieldArgs codeFieldArgs(LoginRegisterLogic *logic, const QString &initialText,
+                                 std::function<void(const QString &)> onChange, std::function<void()> onSend)
+{
+    LoginTextFieldArgs code;
+    code.key = QStringLiteral("suffixVCode");
+    code.keyboard = LoginKeyboard::number;
+    code.maxLength = 6;
+    code.hint = iTr(QStringLiteral("请输入验证码"));
+    code.initialText = initialText;
+    code.onChange = std::move(onChange);
+    code.suffix = sendCodeButton(logic, std::move(onSend));
+    code.suffixWidth = 150;
+    return code;
 }
 
 QWidget *backBar(std::function<void()> onBack)

@@ -6,7 +6,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
+
 class LoginRegisterLogic;
+class PopArguments;
 
 namespace loginui {
 
@@ -26,6 +29,14 @@ void setEyeShown(QPushButton *eye, bool shown);
 QPushButton *iconButton(const QString &text, const QString &name, const QString &icon, int width = 140);
 // "获取验证码" while the countdown is idle, else "N秒后重新发送"; taps only while idle.
 QPushButton *sendCodeButton(LoginRegisterLogic *logic, std::function<void()> onSend);
+// The country-code chooser's answer: a chosen, non-empty code goes to apply.
+std::function<void(const PopArguments &)> ccodeChosen(std::function<void(const QString &)> apply);
+// Hides the keyboard and opens the country-code panel over owner; the chosen code goes to apply
+// while owner lives. isNeedStore: whether the choice is kept for the next start.
+void openCCodeChooser(QWidget *owner, bool isNeedStore, std::function<void(const QString &)> apply);
+// The six-digit code field ("suffixVCode", number keyboard) with the send-code button as suffix.
+LoginTextFieldArgs codeFieldArgs(LoginRegisterLogic *logic, const QString &initialText,
+                                 std::function<void(const QString &)> onChange, std::function<void()> onSend);
 // The white bar of the login navigator's pages: back pops the login navigator.
 QWidget *backBar(std::function<void()> onBack = {});
 
