@@ -334,6 +334,16 @@ void ChooseProductLogic::parseProductDetails(const ProductDetail &d, const Choos
         _addNoSpecProduct(d, o.skuId.value_or(chooseFirstSkuId(d)), o);
         return;
     }
+    if (billType == BillType::marketing) {
+        // An activity names goods, not combinations: the first SKU stands for the product.
+        const int64_t sku = chooseFirstSkuId(d);
+        const int existing = findExistingProduct(d.base.id, sku);
+        if (existing < 0)
+            _toInstallProductAndCallBack(d, sku, {});
+        else
+            _handleExistingItem(existing, std::nullopt);
+        return;
+    }
     addSpecProduct(d);
 }
 

@@ -271,6 +271,24 @@ TEST_F(Chooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
     }
 }
 
+TEST_F(Chooser, ActivityTakesGoodsWithSpecificationsByTheirFirstSku)
+{
+    ChooseProductLogic *c = chooser(BillType::marketing);
+    bool popup = false;
+    c->openSpecPopup = [&](const ProductDetail &) { popup = true; };
+    ProductDetail withSpecs = chooseWater();
+    withSpecs.base.spec_num = 1;
+    c->parseProductDetails(withSpecs);
+    c->parseProductDetails(withSpecs);
+    EXPECT_FALSE(popup);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(c->selectedProducts().first().product_sku_id, 30010);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2);
+    chooser(BillType::sale)->openSpecPopup = [&](const ProductDetail &) { popup = true; };
+    chooser(BillType::sale)->parseProductDetails(withSpecs);
+    EXPECT_TRUE(popup);
+}
+
 TEST_F(Chooser, PurchaseReturnHidesPurchasePriceToo)
 {
     ChooseProductLogic *c = chooser(BillType::purReturn);
