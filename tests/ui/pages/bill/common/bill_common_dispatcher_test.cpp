@@ -157,7 +157,7 @@ TEST(UnitHelperText, NamesAndUnitSetText)
 }
 
 // One goods item (id 7, SKU 70) with pieces and boxes of 12, stocked in warehouse 1.
-Skus stockSkus(double pieces)
+Skus billStockSkus(double pieces)
 {
     Skus s;
     s.base.id = 7;
@@ -180,7 +180,7 @@ TEST(StockShortage, KeysLookupsAndUnits)
     EXPECT_EQ(key, QStringLiteral("7-70-1--"));
     Skus noSkus;
     noSkus.base.id = 7; // empty SKU list is passed over
-    const QList<Skus> list = {noSkus, stockSkus(24)};
+    const QList<Skus> list = {noSkus, billStockSkus(24)};
     EXPECT_TRUE(d.installSkuStock(key, 71, 7, list).isEmpty());
     EXPECT_TRUE(d.installSkuStock(key, 70, 8, list).isEmpty());
     auto found = d.installSkuStock(key, 70, 7, list);
@@ -209,7 +209,7 @@ TEST(StockShortage, ModifiedReturnCountsWhatTheBillTookBefore)
     for (const Row r : {Row{10, 12, false}, Row{10, 20, true}, Row{0, 6, true}, Row{0, 5, false}}) {
         BillProductStockDispatcher d;
         const QString key = BillProductStockDispatcher::stockKey(7, 70, 1, QString(), QString());
-        d.stockMap.insert(d.installSkuStock(key, 70, 7, {stockSkus(5)}));
+        d.stockMap.insert(d.installSkuStock(key, 70, 7, {billStockSkus(5)}));
         d.installBillItemQty(key, d.qtyMap, 0, r.after); // a return line takes goods out: +qty
         if (r.before > 0)
             d.installBillItemQty(key, d.oldQtyMap, 0, r.before);

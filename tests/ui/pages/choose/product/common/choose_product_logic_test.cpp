@@ -6,7 +6,7 @@ namespace {
 using choosetest::goods;
 using choosetest::member;
 
-class Chooser : public choosetest::ChooserStore {
+class GoodsChooser : public choosetest::ChooserStore {
 protected:
     ChooseProductLogic *chooser(BillType t) { return ChooseProductHelper::putChooseProductLogic(t); }
 };
@@ -17,7 +17,7 @@ const ProductDetail &chooseWater()
     return d;
 }
 
-TEST_F(Chooser, RegistryKeepsFirstChooserAndRoutesCallbacks)
+TEST_F(GoodsChooser, RegistryKeepsFirstChooserAndRoutesCallbacks)
 {
     ChooseProductLogic *first = chooser(BillType::sale);
     first->_addNoSpecProduct(chooseWater(), 30010);
@@ -47,7 +47,7 @@ TEST_F(Chooser, RegistryKeepsFirstChooserAndRoutesCallbacks)
     EXPECT_FALSE(ChooseProductHelper::_tags().contains(BillType::pur));
 }
 
-TEST_F(Chooser, NewLinePriceByChooserAndCustomer)
+TEST_F(GoodsChooser, NewLinePriceByChooserAndCustomer)
 {
     const ProductDetail noMemberPrice = goods(3002, "冰红茶", {{"瓶", 1, "690001", 3, 0, 1.5}});
     const ProductDetail zeroPur = goods(3003, "赠品", {{"个", 1, "690002", 1, 0.8, 0}});
@@ -90,7 +90,7 @@ TEST_F(Chooser, NewLinePriceByChooserAndCustomer)
     EXPECT_DOUBLE_EQ(pur->_createSaleItem(zeroPur, 30030, {}).prc, 0.0);
 }
 
-TEST_F(Chooser, SameLineGrowsOtherwiseANewLine)
+TEST_F(GoodsChooser, SameLineGrowsOtherwiseANewLine)
 {
     struct Row {
         const char *name;
@@ -120,7 +120,7 @@ TEST_F(Chooser, SameLineGrowsOtherwiseANewLine)
     EXPECT_EQ(ChooseProductLogic::installKey(7, 70, std::nullopt, std::nullopt, std::nullopt), QStringLiteral("7>>70>>null>>null>>null"));
 }
 
-TEST_F(Chooser, HundredLineCapBindsNewLinesFromEveryRoad)
+TEST_F(GoodsChooser, HundredLineCapBindsNewLinesFromEveryRoad)
 {
     ChooseProductLogic *c = chooser(BillType::sale);
     for (int i = 0; i < ChooseProductLogic::kMaxSaleLines; ++i)
@@ -145,7 +145,7 @@ TEST_F(Chooser, HundredLineCapBindsNewLinesFromEveryRoad)
     EXPECT_EQ(c->selectedProducts().size(), 100);
 }
 
-TEST_F(Chooser, StockTipInMainUnitRetestedAfterUnitSwitch)
+TEST_F(GoodsChooser, StockTipInMainUnitRetestedAfterUnitSwitch)
 {
     forbidZeroStockSale(true);
     const ProductDetail d = goods(3010, "饼干", {{"个", 1, "A1", 1, 1, 1}, {"箱", 12, "A2", 10, 10, 8}}, 30);
@@ -165,7 +165,7 @@ TEST_F(Chooser, StockTipInMainUnitRetestedAfterUnitSwitch)
     EXPECT_TRUE(c->selectedProducts().first().is_show_stock_tip); // sales below zero allowed: mark untouched
 }
 
-TEST_F(Chooser, RefusalsAndKeptSkus)
+TEST_F(GoodsChooser, RefusalsAndKeptSkus)
 {
     ChooseProductLogic *c = chooser(BillType::sale);
     ProductDetail batch = chooseWater();
@@ -203,7 +203,7 @@ TEST_F(Chooser, RefusalsAndKeptSkus)
     EXPECT_EQ(toastText(), QStringLiteral("数量必须大于0"));
 }
 
-TEST_F(Chooser, StocktakeHoldsEachSkuOnce)
+TEST_F(GoodsChooser, StocktakeHoldsEachSkuOnce)
 {
     ChooseProductLogic *c = chooser(BillType::pdd);
     int calls = 0;
@@ -220,7 +220,7 @@ TEST_F(Chooser, StocktakeHoldsEachSkuOnce)
     EXPECT_FALSE(c->checkProduct(p));
 }
 
-TEST_F(Chooser, EditsAndTotalsOfTheCurrentDirection)
+TEST_F(GoodsChooser, EditsAndTotalsOfTheCurrentDirection)
 {
     ChooseProductLogic *c = chooser(BillType::pur);
     bool purCostRight = true;
@@ -256,7 +256,7 @@ TEST_F(Chooser, EditsAndTotalsOfTheCurrentDirection)
     EXPECT_EQ(c->selectedProducts().first().flag, QStringLiteral("f"));
 }
 
-TEST_F(Chooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
+TEST_F(GoodsChooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
 {
     ChooseProductLogic *c = chooser(BillType::marketing);
     const ProductDetail one = goods(7000, "活动货", {{"个", 1, "", 1, 1, 1}});
@@ -271,7 +271,7 @@ TEST_F(Chooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
     }
 }
 
-TEST_F(Chooser, ActivityTakesGoodsWithSpecificationsByTheirFirstSku)
+TEST_F(GoodsChooser, ActivityTakesGoodsWithSpecificationsByTheirFirstSku)
 {
     ChooseProductLogic *c = chooser(BillType::marketing);
     bool popup = false;
@@ -289,7 +289,7 @@ TEST_F(Chooser, ActivityTakesGoodsWithSpecificationsByTheirFirstSku)
     EXPECT_TRUE(popup);
 }
 
-TEST_F(Chooser, PurchaseReturnHidesPurchasePriceToo)
+TEST_F(GoodsChooser, PurchaseReturnHidesPurchasePriceToo)
 {
     ChooseProductLogic *c = chooser(BillType::purReturn);
     c->maySeePurchasePrice = [] { return false; };
