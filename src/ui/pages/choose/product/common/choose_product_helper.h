@@ -1,0 +1,40 @@
+#pragma once
+// The goods choosers, one per bill type (tag = the bill type's name), and the cart callbacks
+// through which a chooser hands its cart to the editor of the bill.
+#include "api_center/model/bill/pdd.h"
+#include "api_center/model/bill/sale_item.h"
+#include "common/enum/shared_enums.h"
+
+#include <QSet>
+#include <functional>
+
+class ChooseProductLogic;
+
+using NormalProductsCallback = std::function<void(const QList<SaleItem> &cart, const SaleItem &touched)>;
+using PddProductsCallback = std::function<void(const QList<PddItem> &cart, const PddItem &touched)>;
+
+class ChooseProductHelper {
+public:
+    static QString tagOf(BillType type);
+    // An already registered chooser stays, with its cart.
+    static ChooseProductLogic *putChooseProductLogic(BillType type);
+    static ChooseProductLogic *findChooseProductLogic(BillType type);
+    static void removeTag(BillType type);
+    static QSet<BillType> _tags();
+
+    static void acceptNormalProductsCallback(BillType type, NormalProductsCallback callback);
+    static void sendNormalProductsCallback(BillType type, const SaleItem &touched, const QList<SaleItem> &cart);
+    static void sendPddProductsCallback(const PddItem &touched, const QList<PddItem> &cart);
+    static PddProductsCallback pddProductsCallback;
+
+    static void refreshAllLogicsProduct();
+    static void refreshAllLogicsCategory();
+
+    // Forgets every tag and callback (tests start from a fresh process state).
+    static void resetForTest();
+
+private:
+    static QSet<BillType> _putTags;
+    static NormalProductsCallback saleProductsCallback;
+    static NormalProductsCallback purProductsCallback;
+};

@@ -1,0 +1,137 @@
+#pragma once
+// The goods chooser of one bill type: its cart, how goods enter it (tile, scanned code, pop-ups),
+// how lines are priced, merged and edited, and the totals the screens show.
+#include "api_center/model/company/company.h"
+#include "api_center/model/product/product_detail.h"
+#include "api_center/model/product/product_trans.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/rx.h"
+#include "ui/pages/bill/common/bill_common_dispatcher.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
+
+#include <functional>
+#include <optional>
+
+// What a scanned code brings besides the product: the SKU a recognised item names.
+struct ChooseAddOptions {
+    std::optional<int64_t> skuId{};
+    bool isNew = false;
+    std::optional<double> prc{};
+    std::optional<double> qty{};
+    QString searchBarcode{};
+};
+
+class ChooseProductLogic : public BaseController {
+    Q_OBJECT
+public:
+    static constexpr int kMaxSaleLines = 100;
+    static constexpr int kMaxActivityGoods = 1000;
+
+    explicit ChooseProductLogic(BillType billType, QObject *parent = nullptr);
+    ~ChooseProductLogic() override;
+
+    const BillType billType;
+    BillCommonDispatcher billDispatcher;
+
+    Rx<Company> company;
+    Rx<QList<SaleItem>> selectedProducts;
+    Rx<QList<PddItem>> selectedPddProducts;
+    Rx<QList<SaleItem>> confirmedProducts;
+    Rx<bool> isScanQuerying{false};
+    Rx<bool> isShowScanView{false};
+    Rx<QString> hiddenAmountText{QStringLiteral("***")};
+    Rx<int> currentDidChooseIndex{0};
+    QString priceLevelDigit = QStringLiteral("1");
+    QString flag = QStringLiteral("z");
+    bool isPopupShowing = false;
+    ProductDetail newProduct{};
+    QList<int64_t> activityProductIds{};
+    std::function<void(const QString &picture)> scanAddAnimation{};
+
+    // Seams to the pop-ups and to the right checks; the screens install the real ones. A pop-up
+    // answers through onPopupResult and tells its closing through popupClosed.
+    std::function<void(const ProductDetail &)> openSpecPopup{};
+    std::function<void(const ProductDetail &, std::optional<int64_t> skuId)> openWeighPopup{};
+    std::function<void(const ProductDetail &)> openNewProductPopup{};
+    std::function<bool()> mayAddGoods{};          // default: AuthProduct::add
+    std::function<bool()> maySeePurchasePrice{};  // default: AuthOther::pricePurCost
+
+    void viewWillDisappear() override;
+
+    // The customer the sale is priced for. Until one is loaded the sale prices as for the
+    // walk-in customer.
+    void toSelectCompany(const Company &c);
+    void companyLoadFailed(const QString &message);
+    bool isCompanyLoaded() const { return _companyLoaded; }
+
+    // Goods list (loads are driven by the screens' part of this controller).
+    void onRefresh();
+    void _loadCategories();
+    bool canSeePurchasePrice() const;
+
+    // Adding goods.
+    void parseProductDetails(const ProductDetail &d, const ChooseAddOptions &options = {});
+    void _addNoSpecProduct(const ProductDetail &d, int64_t skuId, const ChooseAddOptions &options = {});
+    void addSpecProduct(const ProductDetail &d);
+    void addWeightProduct(const ProductDetail &d, std::optional<int64_t> skuId = {});
+    void onPopupResult(const SaleItem &line, Operation operation);
+    void onPopupResultPdd(const PddItem &line, Operation operation);
+    void popupClosed() { isPopupShowing = false; }
+    bool checkProduct(const SaleItem &line) const;
+    bool checkProduct(const PddItem &line) const;
+    bool isNeedUseBalance(const ProductDetail &d) const;
+
+    QString _getPriceKey();
+    bool isShowCustomPrc() const;
+    double getPriceByLevel(const PrcItem &row, const QString &key) const;
+    static PrcItem getPriceItemBySkuId(const QList<PrcItem> &rows, int64_t skuId, int64_t unitIndex);
+    static PrcDetail installSaleDetail(const PrcItem &row);
+    static double getMainUnitQty(int64_t unitIndex, const QList<Unit> &units, double qty);
+    static QString getSelectedSpecNames(int64_t id1, int64_t id2, int64_t id3, const ProductDetail &d);
+    static QString installKey(std::optional<int64_t> id, std::optional<int64_t> skuId, std::optional<QString> flag,
+                              std::optional<int64_t> unitIndex, std::optional<double> prc);
+    int findExistingProduct(int64_t productId, int64_t skuId, std::optional<QString> currentFlag = {},
+                            std::optional<int64_t> unitIndex = {}, std::optional<double> prc = {}) const;
+    int findExistingProductPdd(int64_t productId, int64_t skuId) const;
+    SaleItem _createSaleItem(const ProductDetail &d, int64_t skuId, const ChooseAddOptions &options);
+    PddItem _createPddItem(const ProductDetail &d, int64_t skuId, bool isNew) const;
+
+    // Barcode road.
+    void scanCodeCallBack(const QString &code);
+    void queryProductDetailFromBarcode(const QString &code, std::function<void()> finish = {});
+    void parseProductDetailsFromBarcode(const QString &code, const ProductDetail &d);
+    static void transferProductDetail(const Json &cloud, const QString &code, ProductDetail &d);
+    void getProductDetails(int64_t productId, bool isNew = false, std::function<void(const ProductDetail &)> callback = {});
+    void _goToAddProductPage(const ProductDetail &d);
+
+    // Cart editing and totals (totals over the lines of the current direction).
+    void changeQtyFromItem(int index, double qty);
+    void changePrcFromItem(int index, double price);
+    void changeAmtFromItem(int index, double amount);
+    void deleteProduct(int index);
+    void toClearProduct();
+    double totalAmt() const;
+    double totalSelectedQty() const;
+    // The stock tip of a line in the main unit, after any change of quantity or unit.
+    void updateStockTip(SaleItem &line) const;
+    // Marketing: false, with a toast, when the selection would hold more goods than an activity may.
+    bool checkActivityLimit(int adding) const;
+    // Marketing: stores the selection as the activity's lines; false (nothing stored) above the limit.
+    bool onSure();
+
+signals:
+    void cartChanged();
+
+private:
+    bool isSaleBill() const { return billType == BillType::sale || billType == BillType::saleReturn; }
+    bool isPurBill() const { return billType == BillType::pur || billType == BillType::purReturn; }
+    bool isPdd() const { return billType == BillType::pdd; }
+    void _handleExistingItem(int index, std::optional<double> qty);
+    void _toInstallProductAndCallBack(const ProductDetail &d, int64_t skuId, const ChooseAddOptions &options);
+    void sendCart(const SaleItem &touched);
+    void sendPdd(const PddItem &touched);
+    void _cloudLookup(const QString &code, std::function<void()> finish);
+    static bool refusesBatch(const ProductDetail &d);
+
+    bool _companyLoaded = false;
+};

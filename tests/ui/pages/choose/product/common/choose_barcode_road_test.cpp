@@ -1,0 +1,142 @@
+// A scanned code through the chooser against the sandbox cloud: the cart first, then the
+// merchant's goods, then the cloud's goods record and the creation of new goods.
+#include "../../../../mainstay/frame_fixture.h"
+
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+
+namespace {
+
+using frametest::FrameFixture;
+
+const std::string kByCodePath = "/v1/baseinfo/product/query/by/code";
+const std::string kCloudGoodsPath = "/v1/goods/query";
+const std::string kCreatePath = "/v1/baseinfo/product/create";
+
+class BarcodeRoad : public FrameFixture {
+protected:
+    ChooseProductLogic *c = nullptr;
+    int finished = 0;
+    QList<ProductDetail> offered;
+
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        signIn(true);
+        SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
+        ChooseProductHelper::resetForTest();
+        c = ChooseProductHelper::putChooseProductLogic(BillType::sale);
+        c->mayAddGoods = [] { return true; };
+        c->openNewProductPopup = [this](const ProductDetail &d) { offered << d; };
+    }
+    void TearDown() override
+    {
+        ChooseProductHelper::resetForTest();
+        FrameFixture::TearDown();
+    }
+    void scan(const char *code)
+    {
+        c->queryProductDetailFromBarcode(QString::fromUtf8(code), [this] { ++finished; });
+        ASSERT_TRUE(testkit::waitUntil([this] { return !c->isScanQuerying(); }));
+        testkit::spin(20);
+    }
+    static QString toast()
+    {
+        const auto &box = LoadingManager::currentBox();
+        return box ? box->text : QString();
+    }
+};
+
+TEST_F(BarcodeRoad, KnownCodeAddsSecondScanMergesWithoutAsking)
+{
+    scan("6952601815900");
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    const SaleItem &line = c->selectedProducts().first();
+    EXPECT_EQ(line.product_name, QStringLiteral("矿泉水"));
+    EXPECT_DOUBLE_EQ(line.prc, 2.0); // customer not loaded: walk-in price
+    EXPECT_EQ(line.bar_code, QStringLiteral("6952601815900"));
+    EXPECT_EQ(count(kByCodePath), 1u);
+    scan("6952601815900");
+    EXPECT_EQ(count(kByCodePath), 1u);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2);
+    EXPECT_DOUBLE_EQ(c->totalAmt(), 4.0);
+    EXPECT_EQ(finished, 2);
+
+    scan("6983016613188"); // the box's code: a line in boxes
+    ASSERT_EQ(c->selectedProducts().size(), 2);
+    EXPECT_EQ(c->selectedProducts().last().unit_index, 1);
+    EXPECT_EQ(c->selectedProducts().last().unit_name, QStringLiteral("箱"));
+    EXPECT_DOUBLE_EQ(c->selectedProducts().last().prc, 42.0);
+}
+
+TEST_F(BarcodeRoad, UnknownCodeOffersCreationOrCreatesAndShowsFailures)
+{
+    struct Row {
+        const char *name;
+        bool mayAdd;
+        int autoCreate;
+        Json createAnswer; // null: not asked
+        const char *toast;
+        int offers;
+    };
+    const Row rows[] = {
+        {"no right to add goods", false, 0, nullptr, "没有新增商品权限", 0},
+        {"creation off offers the pop-up", true, 0, nullptr, "", 1},
+        {"creation failure shows the server's message", true, 1,
+         Json{{"code", "A0500"}, {"msg", "商品分类不存在"}, {"data", nullptr}}, "商品分类不存在", 0},
+        {"same name exists offers the pop-up", true, 1, Json{{"code", "A0451"}, {"msg", "商品名称已存在"}, {"data", nullptr}}, "", 1},
+    };
+    for (const Row &r : rows) {
+        LoadingManager::dismiss();
+        offered.clear();
+        c->popupClosed();
+        c->mayAddGoods = [&r] { return r.mayAdd; };
+        SettingStorage::saveBillSetting(Json{{"create_product_with_bill", r.autoCreate}});
+        if (!r.createAnswer.is_null())
+            cloud.setEnvelope(kCreatePath, r.createAnswer);
+        const size_t creates = count(kCreatePath);
+        scan("6928804011142");
+        if (*r.toast)
+            EXPECT_EQ(toast(), QString::fromUtf8(r.toast)) << r.name;
+        EXPECT_EQ(offered.size(), r.offers) << r.name;
+        EXPECT_EQ(count(kCreatePath) - creates, r.createAnswer.is_null() ? 0u : 1u) << r.name;
+        EXPECT_TRUE(c->selectedProducts().isEmpty()) << r.name;
+        if (r.offers) {
+            EXPECT_EQ(offered.first().base.name, QStringLiteral("可口可乐 500ml")) << r.name;
+            EXPECT_EQ(offered.first().base.bar_code, QStringLiteral("6928804011142")) << r.name;
+            EXPECT_DOUBLE_EQ(offered.first().prc_list.first().custom_prc1, 3.0) << r.name;
+            EXPECT_EQ(offered.first().unit_list.first().name, QStringLiteral("瓶")) << r.name;
+        }
+    }
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(BarcodeRoad, AutomaticCreationAddsTheNewGoods)
+{
+    SettingStorage::saveBillSetting(Json{{"create_product_with_bill", 1}});
+    // The created goods answer as the demo's water under the new id.
+    cloud.setHandler("/v1/baseinfo/product/query/detail", [this](const sandbox::RecordedRequest &req) {
+        Json body = Json::parse(req.body, nullptr, false);
+        EXPECT_EQ(body["id"], 880003);
+        Json d = demo.answer("/v1/baseinfo/product/query/by/code", Json{{"code", "6952601815900"}});
+        d["data"]["base"]["id"] = 880003;
+        d["data"]["base"]["name"] = "可口可乐 500ml";
+        return d;
+    });
+    scan("6928804011142");
+    ASSERT_TRUE(testkit::waitUntil([this] { return !c->selectedProducts().isEmpty(); }));
+    EXPECT_EQ(c->selectedProducts().first().product_id, 880003);
+    EXPECT_TRUE(c->selectedProducts().first().is_new);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(BarcodeRoad, ServerFailureShowsItsMessageAndAddsNothing)
+{
+    cloud.setEnvelope(kByCodePath, Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}});
+    scan("6952601815900");
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_EQ(toast(), QStringLiteral("系统繁忙"));
+    EXPECT_EQ(count(kCloudGoodsPath), 0u);
+}
+
+} // namespace

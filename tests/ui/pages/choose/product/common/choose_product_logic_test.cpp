@@ -1,0 +1,300 @@
+// The goods chooser's registry, pricing, merging, caps, stock tip and totals, on goods built in memory.
+#include "choose_fixture.h"
+
+namespace {
+
+using choosetest::goods;
+using choosetest::member;
+
+class GoodsChooser : public choosetest::ChooserStore {
+protected:
+    ChooseProductLogic *chooser(BillType t) { return ChooseProductHelper::putChooseProductLogic(t); }
+};
+
+const ProductDetail &chooseWater()
+{
+    static const ProductDetail d = goods(3001, "矿泉水", {{"瓶", 1, "6952601815900", 2, 1.8, 0.9}, {"箱", 24, "6983016613188", 42, 0, 20}});
+    return d;
+}
+
+TEST_F(GoodsChooser, RegistryKeepsFirstChooserAndRoutesCallbacks)
+{
+    ChooseProductLogic *first = chooser(BillType::sale);
+    first->_addNoSpecProduct(chooseWater(), 30010);
+    EXPECT_EQ(chooser(BillType::sale), first);
+    EXPECT_EQ(first->selectedProducts().size(), 1);
+    EXPECT_EQ(ChooseProductHelper::_tags(), QSet<BillType>{BillType::sale});
+
+    struct Row {
+        BillType registerAs, sendAs;
+        bool reaches;
+    };
+    const Row rows[] = {
+        {BillType::sale, BillType::saleReturn, true}, {BillType::saleReturn, BillType::sale, true},
+        {BillType::pur, BillType::purReturn, true},   {BillType::sale, BillType::pur, false},
+        {BillType::pdd, BillType::pdd, false},        {BillType::marketing, BillType::marketing, false},
+    };
+    for (const Row &r : rows) {
+        ChooseProductHelper::resetForTest();
+        int calls = 0;
+        ChooseProductHelper::acceptNormalProductsCallback(r.registerAs, [&](const QList<SaleItem> &, const SaleItem &) { ++calls; });
+        ChooseProductHelper::sendNormalProductsCallback(r.sendAs, SaleItem{}, {});
+        EXPECT_EQ(calls, r.reaches ? 1 : 0) << enumName(r.registerAs).toStdString() << "->" << enumName(r.sendAs).toStdString();
+    }
+
+    ChooseProductHelper::putChooseProductLogic(BillType::pur);
+    DI::remove<ChooseProductLogic>(QStringLiteral("pur"), true);
+    EXPECT_FALSE(ChooseProductHelper::_tags().contains(BillType::pur));
+}
+
+TEST_F(GoodsChooser, NewLinePriceByChooserAndCustomer)
+{
+    const ProductDetail noMemberPrice = goods(3002, "冰红茶", {{"瓶", 1, "690001", 3, 0, 1.5}});
+    const ProductDetail zeroPur = goods(3003, "赠品", {{"个", 1, "690002", 1, 0.8, 0}});
+    struct Row {
+        const char *name;
+        BillType type;
+        std::optional<int64_t> isSys; // none: the customer is not loaded yet
+        const ProductDetail *d;
+        double want;
+        const char *level;
+    };
+    const Row rows[] = {
+        {"member gets member price", BillType::sale, 0, &chooseWater(), 1.8, "2"},
+        {"member price 0 falls back to retail", BillType::sale, 0, &noMemberPrice, 3, "2"},
+        {"walk-in customer gets retail", BillType::sale, 1, &chooseWater(), 2, "1"},
+        {"customer not loaded prices as walk-in", BillType::sale, std::nullopt, &chooseWater(), 2, "1"},
+        {"stocktake uses retail", BillType::pdd, 0, &chooseWater(), 2, "1"},
+        {"marketing uses retail", BillType::marketing, 0, &chooseWater(), 2, "1"},
+    };
+    for (const Row &r : rows) {
+        DI::reset();
+        ChooseProductLogic *c = chooser(r.type);
+        if (r.isSys)
+            c->toSelectCompany(member(*r.isSys));
+        const SaleItem s = c->_createSaleItem(*r.d, r.d->base.id * 10, {});
+        EXPECT_DOUBLE_EQ(s.prc, r.want) << r.name;
+        EXPECT_DOUBLE_EQ(s.oprc, r.want) << r.name;
+        EXPECT_EQ(c->priceLevelDigit, QString::fromUtf8(r.level)) << r.name;
+    }
+    DI::reset();
+    ChooseProductLogic *pur = chooser(BillType::pur);
+    const SaleItem box = pur->_createSaleItem(chooseWater(), 30010, {});
+    EXPECT_EQ(box.unit_index, 1); // the purchase chooser enters in the last unit
+    EXPECT_EQ(box.unit_name, QStringLiteral("箱"));
+    EXPECT_DOUBLE_EQ(box.prc, 20);
+    EXPECT_EQ(box.bar_code, QStringLiteral("6983016613188"));
+    const SaleItem piece = pur->_createSaleItem(chooseWater(), 30010, {.searchBarcode = QStringLiteral("6952601815900")});
+    EXPECT_EQ(piece.unit_index, 0);
+    EXPECT_DOUBLE_EQ(piece.prc, 0.9);
+    EXPECT_DOUBLE_EQ(pur->_createSaleItem(zeroPur, 30030, {}).prc, 0.0);
+}
+
+TEST_F(GoodsChooser, SameLineGrowsOtherwiseANewLine)
+{
+    struct Row {
+        const char *name;
+        QString secondFlag;
+        std::optional<double> secondPrc;
+        QString secondCode;
+        qsizetype lines;
+    };
+    const Row rows[] = {
+        {"same product twice", "z", std::nullopt, {}, 1},
+        {"other direction", "f", std::nullopt, {}, 2},
+        {"other price", "z", 2.5, {}, 2},
+        {"price equal to the decimals", "z", 2.001, {}, 1},
+        {"other unit by code", "z", std::nullopt, QStringLiteral("6983016613188"), 2},
+    };
+    for (const Row &r : rows) {
+        DI::reset();
+        ChooseProductLogic *c = chooser(BillType::sale);
+        c->_addNoSpecProduct(chooseWater(), 30010);
+        c->flag = r.secondFlag;
+        c->_addNoSpecProduct(chooseWater(), 30010, {.prc = r.secondPrc, .searchBarcode = r.secondCode});
+        ASSERT_EQ(c->selectedProducts().size(), r.lines) << r.name;
+        if (r.lines == 1)
+            EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2) << r.name;
+    }
+    EXPECT_EQ(ChooseProductLogic::installKey(7, 70, QStringLiteral("z"), 1, 2.0), QStringLiteral("7>>70>>z>>1>>2.00"));
+    EXPECT_EQ(ChooseProductLogic::installKey(7, 70, std::nullopt, std::nullopt, std::nullopt), QStringLiteral("7>>70>>null>>null>>null"));
+}
+
+TEST_F(GoodsChooser, HundredLineCapBindsNewLinesFromEveryRoad)
+{
+    ChooseProductLogic *c = chooser(BillType::sale);
+    for (int i = 0; i < ChooseProductLogic::kMaxSaleLines; ++i)
+        c->_addNoSpecProduct(goods(4000 + i, "货", {{"个", 1, "", 1, 1, 1}}), (4000 + i) * 10);
+    ASSERT_EQ(c->selectedProducts().size(), 100);
+    c->_addNoSpecProduct(chooseWater(), 30010);
+    EXPECT_EQ(c->selectedProducts().size(), 100);
+    EXPECT_EQ(toastText(), QStringLiteral("最多添加100种商品"));
+
+    LoadingManager::dismiss();
+    SaleItem fromPopup = c->_createSaleItem(chooseWater(), 30010, {});
+    c->onPopupResult(fromPopup, Operation::add);
+    EXPECT_EQ(c->selectedProducts().size(), 100);
+    EXPECT_EQ(toastText(), QStringLiteral("最多添加100种商品"));
+
+    c->_addNoSpecProduct(goods(4000, "货", {{"个", 1, "", 1, 1, 1}}), 40000); // grows, never refused
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2);
+    SaleItem again = c->selectedProducts().first();
+    again.qty = 0.5;
+    c->onPopupResult(again, Operation::add);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2.5);
+    EXPECT_EQ(c->selectedProducts().size(), 100);
+}
+
+TEST_F(GoodsChooser, StockTipInMainUnitRetestedAfterUnitSwitch)
+{
+    forbidZeroStockSale(true);
+    const ProductDetail d = goods(3010, "饼干", {{"个", 1, "A1", 1, 1, 1}, {"箱", 12, "A2", 10, 10, 8}}, 30);
+    ChooseProductLogic *c = chooser(BillType::sale);
+    c->_addNoSpecProduct(d, 30100, {.qty = 2.0, .searchBarcode = QStringLiteral("A2")});
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_FALSE(c->selectedProducts().first().is_show_stock_tip); // 24 of 30
+    c->changeQtyFromItem(0, 3);
+    EXPECT_TRUE(c->selectedProducts().first().is_show_stock_tip); // 36 of 30
+    SaleItem line = c->selectedProducts().first();
+    line.unit_index = 0; // switched to pieces: 3 of 30
+    c->updateStockTip(line);
+    EXPECT_FALSE(line.is_show_stock_tip);
+
+    forbidZeroStockSale(false);
+    c->changeQtyFromItem(0, 30);
+    EXPECT_TRUE(c->selectedProducts().first().is_show_stock_tip); // sales below zero allowed: mark untouched
+}
+
+TEST_F(GoodsChooser, RefusalsAndKeptSkus)
+{
+    ChooseProductLogic *c = chooser(BillType::sale);
+    ProductDetail batch = chooseWater();
+    batch.base.use_shelf_life = true;
+    c->parseProductDetails(batch);
+    c->parseProductDetailsFromBarcode(QStringLiteral("6952601815900"), batch);
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_EQ(toastText(), QStringLiteral("暂不支持批次保质期商品"));
+
+    ProductDetail twoSkus = chooseWater();
+    twoSkus.base.spec_num = 1;
+    twoSkus.spec_unit_sku_list[1].product_sku_id = 30011;
+    twoSkus.prc_list[1].product_sku_id = 30011;
+    c->parseProductDetails(twoSkus, {.skuId = 30011});
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(c->selectedProducts().first().product_sku_id, 30011);
+
+    ProductDetail weighed = goods(3036, "苹果", {{"斤", 1, "2031672326868", 6.8, 6.2, 4.2, true}});
+    weighed.base.spec_num = 1;
+    weighed.spec_unit_sku_list.push_back(weighed.spec_unit_sku_list.first());
+    weighed.spec_unit_sku_list[1].product_sku_id = 30361;
+    weighed.spec_unit_sku_list[1].code = QStringLiteral("2031672326875");
+    std::optional<int64_t> weighSku;
+    c->openWeighPopup = [&](const ProductDetail &, std::optional<int64_t> sku) { weighSku = sku; };
+    c->parseProductDetailsFromBarcode(QStringLiteral("2031672326875"), weighed);
+    EXPECT_EQ(weighSku, 30361);
+    EXPECT_TRUE(c->isPopupShowing);
+    c->parseProductDetailsFromBarcode(QStringLiteral("2031672326868"), weighed); // one pop-up at a time
+    EXPECT_EQ(weighSku, 30361);
+    c->popupClosed();
+
+    SaleItem zero = c->selectedProducts().first();
+    zero.qty = 0;
+    EXPECT_FALSE(c->checkProduct(zero));
+    EXPECT_EQ(toastText(), QStringLiteral("数量必须大于0"));
+}
+
+TEST_F(GoodsChooser, StocktakeHoldsEachSkuOnce)
+{
+    ChooseProductLogic *c = chooser(BillType::pdd);
+    int calls = 0;
+    ChooseProductHelper::pddProductsCallback = [&](const QList<PddItem> &, const PddItem &) { ++calls; };
+    c->_addNoSpecProduct(chooseWater(), 30010);
+    c->_addNoSpecProduct(chooseWater(), 30010);
+    ASSERT_EQ(c->selectedPddProducts().size(), 1);
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(toastText(), QStringLiteral("该商品已加入列表，不能重复添加"));
+    const PddItem &p = c->selectedPddProducts().first();
+    EXPECT_EQ(p.actual_qty, 100);
+    EXPECT_EQ(p.current_qty, 100);
+    EXPECT_FALSE(c->checkProduct(p));
+}
+
+TEST_F(GoodsChooser, EditsAndTotalsOfTheCurrentDirection)
+{
+    ChooseProductLogic *c = chooser(BillType::pur);
+    bool purCostRight = true;
+    c->maySeePurchasePrice = [&] { return purCostRight; };
+    QList<SaleItem> seen;
+    SaleItem lastTouched;
+    ChooseProductHelper::acceptNormalProductsCallback(BillType::pur, [&](const QList<SaleItem> &cart, const SaleItem &t) {
+        seen = cart;
+        lastTouched = t;
+    });
+    for (int i = 0; i < 3; ++i)
+        c->_addNoSpecProduct(goods(5000 + i, "件", {{"个", 1, "", 1, 1, 1.111}}), (5000 + i) * 10, {.qty = 0.333});
+    c->flag = QStringLiteral("f");
+    c->_addNoSpecProduct(goods(6000, "退", {{"个", 1, "", 1, 1, 7}}), 60000, {.qty = 5.0});
+    c->flag = QStringLiteral("z");
+    EXPECT_DOUBLE_EQ(c->totalSelectedQty(), 1.0);
+    EXPECT_NEAR(c->totalAmt(), 3 * 0.333 * 1.111, 1e-12); // unrounded
+    EXPECT_EQ(seen.size(), 4);
+
+    c->changePrcFromItem(0, 2);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().amt, 0.67);
+    purCostRight = false;
+    c->changePrcFromItem(0, 9);
+    c->changeAmtFromItem(0, 9);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().prc, 2); // hidden prices cannot be edited
+    EXPECT_FALSE(c->canSeePurchasePrice());
+
+    c->changeQtyFromItem(0, 0);
+    EXPECT_EQ(c->selectedProducts().size(), 3);
+    EXPECT_EQ(lastTouched.product_id, 0); // a removal hands a blank line
+    c->toClearProduct();
+    ASSERT_EQ(c->selectedProducts().size(), 1); // the return line stays
+    EXPECT_EQ(c->selectedProducts().first().flag, QStringLiteral("f"));
+}
+
+TEST_F(GoodsChooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
+{
+    ChooseProductLogic *c = chooser(BillType::marketing);
+    const ProductDetail one = goods(7000, "活动货", {{"个", 1, "", 1, 1, 1}});
+    for (int n : {999, 1000, 1001}) {
+        LoadingManager::dismiss();
+        c->selectedProducts.set(QList<SaleItem>(n, c->_createSaleItem(one, 70000, {})));
+        c->confirmedProducts.set({});
+        const bool stored = c->onSure();
+        EXPECT_EQ(stored, n <= 1000) << n;
+        EXPECT_EQ(c->confirmedProducts().size(), stored ? n : 0) << n;
+        EXPECT_EQ(toastText(), stored ? QString() : QStringLiteral("最多选择1000个商品")) << n;
+    }
+}
+
+TEST_F(GoodsChooser, ActivityTakesGoodsWithSpecificationsByTheirFirstSku)
+{
+    ChooseProductLogic *c = chooser(BillType::marketing);
+    bool popup = false;
+    c->openSpecPopup = [&](const ProductDetail &) { popup = true; };
+    ProductDetail withSpecs = chooseWater();
+    withSpecs.base.spec_num = 1;
+    c->parseProductDetails(withSpecs);
+    c->parseProductDetails(withSpecs);
+    EXPECT_FALSE(popup);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(c->selectedProducts().first().product_sku_id, 30010);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2);
+    chooser(BillType::sale)->openSpecPopup = [&](const ProductDetail &) { popup = true; };
+    chooser(BillType::sale)->parseProductDetails(withSpecs);
+    EXPECT_TRUE(popup);
+}
+
+TEST_F(GoodsChooser, PurchaseReturnHidesPurchasePriceToo)
+{
+    ChooseProductLogic *c = chooser(BillType::purReturn);
+    c->maySeePurchasePrice = [] { return false; };
+    EXPECT_FALSE(c->canSeePurchasePrice());
+    EXPECT_TRUE(chooser(BillType::sale)->canSeePurchasePrice());
+}
+
+} // namespace
