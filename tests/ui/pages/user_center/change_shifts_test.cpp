@@ -32,6 +32,14 @@ protected:
             return;
         shiftsOn();
     }
+    void TearDown() override
+    {
+        // A hand-over that signed out leaves the sign-in page sliding in; let it end before the
+        // window goes, or its last steps land in the next test's sign-in.
+        testkit::spin(600);
+        settle();
+        UserCentreFixture::TearDown();
+    }
     static void shiftsOn()
     {
         SettingStorage::saveCommonSetting(Json{{"enable_operator_shift", 1}});
