@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <vector>
 
 using namespace popuptest;
 
@@ -180,7 +181,9 @@ TEST_F(ShareCodes, CodesAreLookedUpAndDecoded)
         testkit::spin(100);
         EXPECT_EQ(cloud.lastRequest(kSharePath)->json(), (Json{{"share_task_id", "task-6601"}}));
         EXPECT_EQ(wx->texts, r.texts);
-        EXPECT_EQ(wx->imageScenes, r.images);
+        // As vectors: Qt 6.4 compares two empty lists of plain values through memcmp on null.
+        EXPECT_EQ(std::vector<WxScene>(wx->imageScenes.begin(), wx->imageScenes.end()),
+                  std::vector<WxScene>(r.images.begin(), r.images.end()));
         EXPECT_EQ(events.isEmpty() ? std::nullopt : std::optional(events[0].first), r.event);
         EXPECT_EQ(toast(), r.toastText);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), r.clipboard);
