@@ -7,6 +7,7 @@
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/picker/i_custom_date_view.h"
+#include "ui/pages/choose/member/hd_choose_member_page.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -310,6 +311,35 @@ TEST_F(FilterSheet, PhonePageWorksOnTheGivenFilter)
     EXPECT_TRUE(f.hideNoStockProduct());
     EXPECT_TRUE(f.hideStopProduct());
     EXPECT_EQ(qobject_cast<MobileCommonFilterPage *>(topWidget()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FilterSheet, MemberComesFromTheMemberChooserWithAllAndNoAdd)
+{
+    CommonFilterLogic f;
+    CommonFilterView *v = open(&f, {FilterType::member});
+    ASSERT_NE(v, nullptr);
+    tap(in<ISelectiveCell>(v, FilterType::member)->valueBox());
+    settle();
+    HDChooseMemberPage *page = topWidget() ? topWidget()->findChild<HDChooseMemberPage *>() : nullptr;
+    ASSERT_NE(page, nullptr);
+    ChooseMemberLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() > 1; }, 5000));
+    EXPECT_EQ(logic->items().first().name, QStringLiteral("全部"));
+    EXPECT_TRUE(logic->isCurrent(logic->items().first())); // no member chosen yet: "全部"
+    EXPECT_FALSE(logic->showsAddButton());
+    const Company member = logic->items().at(1);
+    page->tapRow(1);
+    settle();
+    ASSERT_TRUE(sheetOpen());
+    EXPECT_EQ(in<ISelectiveCell>(v, FilterType::member)->shownText(), member.name);
+    EXPECT_EQ(f.selectedCompany().id, 0); // not before "确定"
+    tap(v->toolBar()->sureButton());
+    settle();
+    EXPECT_EQ(f.selectedCompany().id, member.id);
 }
 
 } // namespace
