@@ -1,6 +1,10 @@
 #include "ui/pages/user_center/user/user_info/common/user_info_widgets.h"
 
 #include "common/style/i_colors.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
@@ -8,11 +12,31 @@
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <QIcon>
 #include <QResizeEvent>
 
 namespace ucui {
+
+Navigator *stepDialogNavigator(QWidget *host, NestNavID id, const QString &name, const QString &firstRoute, int height)
+{
+    auto *holder = new QWidget;
+    holder->setFixedHeight(height);
+    auto *nav = new Navigator(NestNavigator::setNestNavigator(id), &IBuildPage::getOnGenerateRoute, holder);
+    nav->setObjectName(name);
+    auto *lay = new QVBoxLayout(holder);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(nav);
+    QString error;
+    if (!nav->start(firstRoute, &error))
+        MineLogUtil::log(host->objectName() + QStringLiteral(": ") + error);
+    auto *page = new InsetPage(holder, 0.2, false, host);
+    auto *fill = new QVBoxLayout(host);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(page);
+    return nav;
+}
 
 InsetPage::InsetPage(QWidget *content, double inset, bool fill, QWidget *parent)
     : QWidget(parent), _content(content), _inset(inset), _fill(fill)

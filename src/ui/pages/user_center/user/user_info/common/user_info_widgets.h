@@ -7,7 +7,9 @@
 #include <functional>
 
 class LoginTextField;
+class Navigator;
 class UserInfoLogic;
+enum class NestNavID;
 
 namespace ucui {
 
@@ -29,6 +31,10 @@ private:
     double _inset;
     bool _fill;
 };
+
+// Fills host with a nested navigator of `height` (objectName name) started on firstRoute, centred
+// between insets of 0.2 of the width: the frame of the desktop step dialogs.
+Navigator *stepDialogNavigator(QWidget *host, NestNavID id, const QString &name, const QString &firstRoute, int height);
 
 // A white panel with rounded corners (its objectName is name).
 QWidget *panel(const QString &name, QWidget *parent = nullptr);

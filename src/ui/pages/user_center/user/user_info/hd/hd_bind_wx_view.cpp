@@ -44,20 +44,7 @@ QHBoxLayout *bindWxRow(const QString &caption, QWidget *value)
 HDBindWxView::HDBindWxView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDBindWxView"));
-    auto *holder = new QWidget;
-    holder->setFixedHeight(kBindPanelHeight);
-    _nav = new Navigator(NestNavigator::setNestNavigator(NestNavID::bindWeiXin), &IBuildPage::getOnGenerateRoute, holder);
-    _nav->setObjectName(QStringLiteral("bindWxNavigator"));
-    auto *lay = new QVBoxLayout(holder);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(_nav);
-    QString error;
-    if (!_nav->start(QStringLiteral("/hd_bind_wx_1"), &error))
-        MineLogUtil::log(QStringLiteral("HDBindWxView: ") + error);
-    auto *page = new ucui::InsetPage(holder, 0.2, false, this);
-    auto *fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(page);
+    _nav = ucui::stepDialogNavigator(this, NestNavID::bindWeiXin, QStringLiteral("bindWxNavigator"), QStringLiteral("/hd_bind_wx_1"), kBindPanelHeight);
 }
 
 // ---- step 1 ----

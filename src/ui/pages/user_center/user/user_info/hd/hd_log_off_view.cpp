@@ -43,20 +43,7 @@ QString logOffPhone(const Operator &op) { return QStringLiteral("+") + op.ccode 
 HDLogOffView::HDLogOffView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDLogOffView"));
-    auto *holder = new QWidget;
-    holder->setFixedHeight(kLogOffPanelHeight);
-    _nav = new Navigator(NestNavigator::setNestNavigator(NestNavID::logOff), &IBuildPage::getOnGenerateRoute, holder);
-    _nav->setObjectName(QStringLiteral("logOffNavigator"));
-    auto *lay = new QVBoxLayout(holder);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(_nav);
-    QString error;
-    if (!_nav->start(QStringLiteral("/hd_log_off_1"), &error))
-        MineLogUtil::log(QStringLiteral("HDLogOffView: ") + error);
-    auto *page = new ucui::InsetPage(holder, 0.2, false, this);
-    auto *fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(page);
+    _nav = ucui::stepDialogNavigator(this, NestNavID::logOff, QStringLiteral("logOffNavigator"), QStringLiteral("/hd_log_off_1"), kLogOffPanelHeight);
 }
 
 HDLogOffFirstView::HDLogOffFirstView(QWidget *parent) : QWidget(parent)
