@@ -271,6 +271,7 @@ bool DemoData::load(const std::string &dir)
             return fail(std::string("merchant.json needs a non-empty \"") + key + "\" list");
     if (!loadGoods(goods) || !loadMembers(members) || !loadActivities(activities))
         return false;
+    loadGoodsInitials(dir);
     _openShift = _merchant["open_shift"];
     if (text(at(_openShift, "start_time")).empty())
         _openShift["start_time"] = timeText(std::time(nullptr), "%Y-%m-%d 08:00:00");
@@ -858,7 +859,7 @@ std::vector<const DemoData::Goods *> DemoData::filteredGoods(const Json &body) c
     const bool onlyWeight = at(body, "only_weight_unit").is_boolean() && at(body, "only_weight_unit").get<bool>();
     std::vector<const Goods *> out;
     for (const auto &g : _goods) {
-        if (typeId > 0 && g.typeId != typeId)
+        if (typeId > 0 && !inCategory(g.typeId, typeId))
             continue;
         if (hideStop && g.status != 1)
             continue;
@@ -867,7 +868,7 @@ std::vector<const DemoData::Goods *> DemoData::filteredGoods(const Json &body) c
         if (onlyWeight && std::none_of(g.units.begin(), g.units.end(), [](const GoodsUnit &u) { return u.weighing; }))
             continue;
         bool hit = matches(g.name, needle) || matches(g.skuNumber, needle) || matches(g.remark, needle) ||
-                   matches(g.spec, needle);
+                   matches(g.spec, needle) || (!g.initials.empty() && matches(g.initials, needle));
         for (const auto &u : g.units)
             hit = hit || matches(u.barCode, needle);
         if (hit)
@@ -1027,10 +1028,44 @@ Json DemoData::categoryList(const Json &body)
 {
     const std::string needle = lower(text(at(body, "strcmp")));
     Json types = Json::array();
-    for (const auto &c : _categories)
-        if (matches(text(at(c, "name")), needle))
-            types.push_back({{"id", c["id"]}, {"name", c["name"]}, {"is_sys", inum(at(c, "is_sys"))}});
+    for (const auto &c : _categories) {
+        // Without a search the tree: sub-categories under their parent; a search lists every match.
+        const bool isChild = inum(at(c, "parent_id")) > 0;
+        if ((needle.empty() && isChild) || !matches(text(at(c, "name")), needle))
+            continue;
+        Json node = {{"id", c["id"]}, {"name", c["name"]}, {"is_sys", inum(at(c, "is_sys"))}};
+        Json children = Json::array();
+        if (needle.empty())
+            for (const auto &k : _categories)
+                if (inum(at(k, "parent_id")) == inum(at(c, "id")))
+                    children.push_back({{"id", k["id"]}, {"name", k["name"]}, {"is_sys", inum(at(k, "is_sys"))}});
+        if (!children.empty())
+            node["children"] = children;
+        types.push_back(node);
+    }
     return okEnvelope({{"types", types}});
+}
+
+bool DemoData::inCategory(int64_t goodsTypeId, int64_t typeId) const
+{
+    if (goodsTypeId == typeId)
+        return true;
+    for (const auto &c : _categories)
+        if (inum(at(c, "id")) == goodsTypeId)
+            return inum(at(c, "parent_id")) == typeId;
+    return false;
+}
+
+void DemoData::loadGoodsInitials(const std::string &dir)
+{
+    Json initials;
+    std::string ignored;
+    if (!std::ifstream(dir + "/goods_py.json").good() || !readJsonFile(dir + "/goods_py.json", initials, ignored) ||
+        !initials.is_object())
+        return;
+    for (auto &g : _goods)
+        if (const auto it = initials.find(std::to_string(g.id)); it != initials.end() && it->is_string())
+            g.initials = it->get<std::string>();
 }
 
 Json DemoData::unitList(const Json &body)

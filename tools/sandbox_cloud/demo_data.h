@@ -76,11 +76,16 @@ private:
         int64_t status = 1;
         double stock = 0.0; // in the base unit
         std::vector<GoodsUnit> units;
+        std::string initials; // the name's pinyin initials (简拼), searched like the name
         int64_t skuId() const { return id * 10; }
     };
     using Handler = Json (DemoData::*)(const Json &body);
 
     bool loadGoods(const Json &j);
+    // Optional goods_py.json beside goods.json: {"<goods id>": "<initials>"}.
+    void loadGoodsInitials(const std::string &dir);
+    // The category itself or one of its sub-categories.
+    bool inCategory(int64_t goodsTypeId, int64_t typeId) const;
     bool loadMembers(const Json &j);
     bool loadSales(const Json &j);
     bool loadActivities(const Json &j);

@@ -78,10 +78,6 @@ void ChooseProductLogic::companyLoadFailed(const QString &message)
     IToast::showToast(message);
 }
 
-void ChooseProductLogic::onRefresh() { isNeedRefresh = false; }
-
-void ChooseProductLogic::_loadCategories() {}
-
 bool ChooseProductLogic::canSeePurchasePrice() const
 {
     if (!isPurBill())

@@ -5,9 +5,12 @@
 #include "api_center/model/product/product_detail.h"
 #include "api_center/model/product/product_trans.h"
 #include "ui/base/base_controller.h"
+#include "ui/base/base_list_controller.h"
+#include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
 #include "ui/pages/bill/common/bill_common_dispatcher.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
+#include "ui/pages/product/category/i_category.h"
 
 #include <functional>
 #include <optional>
@@ -65,7 +68,7 @@ public:
     bool isCompanyLoaded() const { return _companyLoaded; }
 
     // Goods list (loads are driven by the screens' part of this controller).
-    void onRefresh();
+    void onRefresh(bool showLoading = false);
     void _loadCategories();
     bool canSeePurchasePrice() const;
 
@@ -119,6 +122,51 @@ public:
     // Marketing: stores the selection as the activity's lines; false (nothing stored) above the limit.
     bool onSure();
 
+    // ---- goods list, categories and search ----
+    static constexpr int kPageSize = 30;
+    std::shared_ptr<IRefreshController> refreshController = RefreshController::make();
+    ScrollController scrollController;
+    ScrollController didChooseScrollController;
+    // The search field installs setText so the chooser can clear it.
+    struct SearchBarHook {
+        std::function<void(const QString &)> setText;
+    } searchBarController;
+    Rx<QList<ICategoryPtr>> categories;
+    const ICategoryPtr allCategory = ICategory::create(0, QStringLiteral("全部商品"));
+    Rx<int64_t> selectedCategoryId{0};
+    Rx<QList<ProductTransItem>> products;
+    int pageNum = 1;
+    QString searchText;
+    // Opens the goods editor with a prefilled detail; it answers with the saved product's id.
+    std::function<void(const ProductDetail &, std::function<void(int64_t id)>)> openProductAddPage{};
+
+    void viewWillAppear() override;
+    void _loadProducts(bool isRefresh = false, bool showLoading = false);
+    void loadMore();
+    void manualDragRefresh();
+    void refreshComplete(bool isRefresh);
+    ProductTransRequest requestBody() const;
+    void reloadData(const QList<ProductTransItem> &rows);
+    void onCategoryTap(const ICategoryPtr &category);
+    bool isCategorySelected(const ICategoryPtr &category) const;
+    bool isSubCategorySelected(const ICategoryPtr &category) const;
+    void searchProductNoResult();
+    void onSearchAddedProduct(int64_t productId);
+    double getProductCellPrice(const ProductTransItem &row);
+    // Stock (in main units) as text in the units up to unitIndex ("1箱5个").
+    static QString getMultipleUnitStock(int64_t unitIndex, const QList<Unit> &units, double qty, bool showMainUnit = false);
+    bool isExistProduct(const ProductTransItem &row) const;
+    QList<ProductTransItem> filterStopProducts() const;
+    // A tile was tapped.
+    void handleSelectProduct(int64_t productId, const ProductTransItem &row);
+    void assembleProductDetail(const ProductTransItem &row, std::optional<double> qty = {});
+    void selectMarketingProduct(const ProductTransItem &row);
+    // The tile rules the screens share.
+    bool isSoldOut(const ProductTransItem &row) const;
+    bool isInOtherActivity(const ProductTransItem &row) const;
+    // Unit index of the tile's price and stock: the largest unit on purchases, else the main unit.
+    int64_t tileUnitIndex(const ProductTransItem &row) const;
+
 signals:
     void cartChanged();
 
@@ -134,4 +182,5 @@ private:
     static bool refusesBatch(const ProductDetail &d);
 
     bool _companyLoaded = false;
+    ListTickets _productTickets;
 };

@@ -1,0 +1,264 @@
+#include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/i_number.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/text_set.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace {
+
+QFont cellFont(int px, bool medium = false)
+{
+    QFont f(TextSet::textFontFamily());
+    f.setPixelSize(px);
+    if (medium)
+        f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+constexpr int kCellPad = 10;
+
+} // namespace
+
+void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const QString &mark, const QFont &font,
+                     const QColor &color, const QColor &markColor, int maxLines)
+{
+    const QFontMetricsF fm(font);
+    // Break into lines; the last allowed line takes the rest, cut with an ellipsis.
+    QStringList lines;
+    {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(rect.width());
+            if (lines.size() == maxLines - 1) {
+                lines << fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, rect.width());
+                break;
+            }
+            lines << text.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    const QString needle = mark.trimmed();
+    p.setFont(font);
+    double y = rect.top() + fm.ascent();
+    int offset = 0; // where the current line starts in text (the ellipsis line may differ at its end)
+    for (const QString &line : lines) {
+        double x = rect.left();
+        int i = 0;
+        while (i < line.size()) {
+            int hit = needle.isEmpty() ? -1 : int(text.indexOf(needle, offset + i, Qt::CaseInsensitive)) - offset;
+            if (hit < 0 || hit >= line.size())
+                hit = int(line.size());
+            if (hit > i) {
+                const QString part = line.mid(i, hit - i);
+                p.setPen(color);
+                p.drawText(QPointF(x, y), part);
+                x += fm.horizontalAdvance(part);
+            }
+            if (hit >= line.size())
+                break;
+            const int len = int(std::min<qsizetype>(needle.size(), line.size() - hit));
+            const QString part = line.mid(hit, len);
+            p.setPen(markColor);
+            p.drawText(QPointF(x, y), part);
+            x += fm.horizontalAdvance(part);
+            i = hit + len;
+        }
+        offset += int(line.size());
+        y += fm.lineSpacing();
+    }
+    p.setPen(color);
+}
+
+HDChooseProductCell::HDChooseProductCell(double tileHeight, BillType billType, bool chosen, bool aiAmountMode,
+                                         const ProductTransItem &row, std::optional<double> aiQty)
+    : _height(tileHeight), _billType(billType), _chosen(chosen), _ai(aiAmountMode), _row(row), _aiQty(aiQty)
+{
+}
+
+ChooseProductLogic *HDChooseProductCell::logic() const { return ChooseProductHelper::findChooseProductLogic(_billType); }
+
+HDChooseProductCell::Face HDChooseProductCell::face() const
+{
+    if (_billType == BillType::marketing && _chosen)
+        return Face::chosen;
+    const ChooseProductLogic *c = logic();
+    if (c && c->isInOtherActivity(_row))
+        return Face::covered;
+    return Face::normal;
+}
+
+bool HDChooseProductCell::showsStockLine() const
+{
+    if (face() == Face::chosen)
+        return false;
+    return _billType == BillType::pdd || FuncSettingCenter::isEnableProductStock();
+}
+
+QString HDChooseProductCell::stockText() const
+{
+    const ChooseProductLogic *c = logic();
+    if (c && c->isSoldOut(_row))
+        return QStringLiteral("已售罄");
+    const bool pur = _billType == BillType::pur || _billType == BillType::purReturn;
+    const int64_t index = pur && !_row.unit_list.isEmpty() ? _row.unit_list.size() - 1 : 0;
+    return QStringLiteral("库存：") + ChooseProductLogic::getMultipleUnitStock(index, _row.unit_list, _row.sum_stock, true);
+}
+
+QString HDChooseProductCell::priceText() const
+{
+    if (_billType == BillType::pdd)
+        return {};
+    ChooseProductLogic *c = logic();
+    const double price = c ? c->getProductCellPrice(_row) : 0.0;
+    const QString text = INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), price);
+    if (_ai)
+        return text + QStringLiteral("元/") + _row.unit_name;
+    if (_billType == BillType::pur && !(c ? c->canSeePurchasePrice() : AuthOther::pricePurCost()))
+        return QStringLiteral("***");
+    return QStringLiteral("¥") + text;
+}
+
+QString HDChooseProductCell::amountText() const
+{
+    if (!_ai || _billType == BillType::pdd)
+        return {};
+    ChooseProductLogic *c = logic();
+    const double price = c ? c->getProductCellPrice(_row) : 0.0;
+    return QStringLiteral("¥") + INumber::formatDoubleNumber(2, price * _aiQty.value_or(0.0));
+}
+
+QStringList HDChooseProductCell::activityBubble() const
+{
+    if (!_row.activity)
+        return {};
+    const MarketingProductDetail &a = *_row.activity;
+    const bool disc = a.activity_info && a.activity_info->activity_base.type == 1;
+    return {disc ? QStringLiteral("折扣") : QStringLiteral("满减"), a.activity_name,
+            a.in_activity ? QStringLiteral("已开始") : QStringLiteral("未开始")};
+}
+
+int HDChooseProductCell::pictureSide(const QSize &tile)
+{
+    return std::max(0, std::min(tile.height(), int(tile.width() * 0.42)));
+}
+
+QRect HDChooseProductCell::detailRect(const QSize &tile) const
+{
+    const QFont f = cellFont(14);
+    const QFontMetrics fm(f);
+    const int w1 = fm.horizontalAdvance(QStringLiteral("已参与其他活动"));
+    const int w2 = fm.horizontalAdvance(QStringLiteral("详情"));
+    const int left = (tile.width() - w1 - 6 - w2) / 2 + w1 + 6;
+    return QRect(left - 4, tile.height() / 2 - fm.height() / 2 - 4, w2 + 8, fm.height() + 8);
+}
+
+void HDChooseProductCell::paint(QPainter &p, const QRect &rect) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const Face f = face();
+    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(box, 8, 8);
+    p.fillPath(outline, Qt::white);
+
+    // Picture: the product's first character on a tinted square until a picture is shown.
+    const int side = pictureSide(rect.size());
+    const QRectF pic(rect.left(), rect.top(), side, rect.height());
+    {
+        p.save();
+        p.setClipPath(outline);
+        p.fillRect(pic, IColors::c_sub_background());
+        const QString first = _row.name.trimmed().left(1);
+        p.setPen(IColors::c_main_default(Opa::p60));
+        p.setFont(cellFont(std::max(14, side / 3), true));
+        p.drawText(pic, Qt::AlignCenter, first);
+        p.restore();
+    }
+
+    const ChooseProductLogic *c = logic();
+    const QRectF text(pic.right() + kCellPad, rect.top() + kCellPad, rect.right() - pic.right() - 2 * kCellPad,
+                      rect.height() - 2 * kCellPad);
+    const QFont nameFont = cellFont(15, true);
+    const bool stock = showsStockLine();
+    paintMarkedText(p, text, _row.name, c ? c->searchText : QString(), nameFont, IColors::c_text_black(),
+                    IColors::c_main_default(), nameMaxLines());
+    const QFontMetricsF nameFm(nameFont);
+    double y = text.top() + nameFm.lineSpacing() * nameMaxLines() + 4;
+    if (stock) {
+        const QFont sf = cellFont(13);
+        const QFontMetricsF sfm(sf);
+        const bool soldOut = c && c->isSoldOut(_row);
+        p.setFont(sf);
+        p.setPen(soldOut ? IColors::c_text_gray() : IColors::c_text_black(Opa::p60));
+        p.drawText(QRectF(text.left(), y, text.width(), sfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   sfm.elidedText(stockText(), Qt::ElideRight, text.width()));
+        y += sfm.height();
+    }
+    const QString price = priceText();
+    if (!price.isEmpty()) {
+        const QFont pf = cellFont(17, true);
+        const QFontMetricsF pfm(pf);
+        const QString amount = amountText();
+        const double lines = amount.isEmpty() ? 1 : 2;
+        const QRectF priceBox(text.left(), text.bottom() - pfm.height() * lines, text.width(), pfm.height());
+        p.setFont(pf);
+        p.setPen(_ai ? IColors::c_assist_orange() : IColors::c_text_red());
+        p.drawText(priceBox, Qt::AlignLeft | Qt::AlignVCenter, pfm.elidedText(price, Qt::ElideRight, text.width()));
+        if (!amount.isEmpty()) {
+            p.setPen(IColors::c_text_red());
+            p.drawText(priceBox.translated(0, pfm.height()), Qt::AlignLeft | Qt::AlignVCenter, amount);
+        }
+    }
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(f == Face::chosen ? IColors::c_main_default() : IColors::c_border_color(Opa::p40), f == Face::chosen ? 2 : 1));
+    p.drawPath(outline);
+    if (f == Face::chosen) {
+        const QPixmap badge = IImage::renderedSvg(QStringLiteral("icon_right_bottom"), QSize(30, 30));
+        p.drawPixmap(QPoint(rect.right() - 29, rect.bottom() - 29), badge);
+    }
+    if (f == Face::covered) {
+        p.fillPath(outline, IColors::c_black(Opa::p60));
+        const QFont cf = cellFont(14);
+        const QFontMetrics cfm(cf);
+        const QRect detail = detailRect(rect.size()).translated(rect.topLeft());
+        const QString covered = QStringLiteral("已参与其他活动");
+        p.setFont(cf);
+        p.setPen(Qt::white);
+        p.drawText(QRect(detail.left() - 6 - cfm.horizontalAdvance(covered), detail.top(), cfm.horizontalAdvance(covered) + 2,
+                         detail.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, covered);
+        p.setPen(IColors::c_main_default());
+        p.drawText(detail, Qt::AlignCenter, QStringLiteral("详情"));
+    }
+}
+
+bool HDChooseProductCell::tap() const
+{
+    IKeyboard::hide();
+    ChooseProductLogic *c = logic();
+    if (!c || face() != Face::normal)
+        return false;
+    if (c->isSoldOut(_row) && FuncSettingCenter::isEnableProductStock()) {
+        IToast::showToast(QStringLiteral("商品已售罄"));
+        return false;
+    }
+    c->handleSelectProduct(_row.id, _row);
+    if (_billType == BillType::marketing)
+        emit c->rebuild();
+    return true;
+}

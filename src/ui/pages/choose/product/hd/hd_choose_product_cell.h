@@ -1,0 +1,59 @@
+#pragma once
+// One tile of the desktop goods grid, painted into its cell by the grid's delegate (no widget per
+// tile): picture, name with the search text marked, stock, price and, for the AI scale, the amount.
+// A tile is a value built from its row for each paint or tap; it keeps nothing.
+#include "api_center/model/product/product_trans.h"
+#include "common/enum/shared_enums.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QStringList>
+#include <optional>
+
+class ChooseProductLogic;
+class QPainter;
+
+class HDChooseProductCell {
+public:
+    enum class Face { normal, chosen, covered };
+
+    // aiQty: the weight on the scale in the row's unit (AI-amount mode only).
+    HDChooseProductCell(double tileHeight, BillType billType, bool chosen, bool aiAmountMode, const ProductTransItem &row,
+                        std::optional<double> aiQty = std::nullopt);
+
+    Face face() const;
+    bool showsStockLine() const;
+    // "已售罄", or "库存：" and the stock in units.
+    QString stockText() const;
+    // "" on stocktake tiles.
+    QString priceText() const;
+    // "" outside AI-amount mode.
+    QString amountText() const;
+    int nameMaxLines() const { return showsStockLine() ? 1 : 2; }
+    // What the bubble of a covered tile says: label, activity name, state.
+    QStringList activityBubble() const;
+
+    void paint(QPainter &p, const QRect &rect) const;
+    // Where "详情" is painted on a covered tile, relative to the tile.
+    QRect detailRect(const QSize &tile) const;
+    // Side of the square picture: the tile height, kept narrow enough to leave the texts room.
+    static int pictureSide(const QSize &tile);
+    // A tap: false when the tile refused it (sold out, covered, chosen).
+    bool tap() const;
+
+private:
+    ChooseProductLogic *logic() const;
+
+    double _height;
+    BillType _billType;
+    bool _chosen;
+    bool _ai;
+    const ProductTransItem &_row;
+    std::optional<double> _aiQty;
+};
+
+// Paints text in at most maxLines lines of rect, the last one cut with an ellipsis, with every
+// match of mark (case-insensitive) in markColor.
+void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const QString &mark, const QFont &font,
+                     const QColor &color, const QColor &markColor, int maxLines);

@@ -1,0 +1,395 @@
+#include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+
+#include "common/style/i_colors.h"
+#include "common/style/i_size.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_hotkey.h"
+#include "storage/user_storage.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/component/text/text_set.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont chooseColumnFont(bool medium)
+{
+    QFont f(TextSet::textFontFamily());
+    f.setPixelSize(15);
+    f.setWeight(medium ? QFont::DemiBold : QFont::Normal);
+    return f;
+}
+
+} // namespace
+
+// ---- category column ----
+
+HDChooseCategoryColumn::HDChooseCategoryColumn(BillType billType, QWidget *parent) : QWidget(parent), _billType(billType)
+{
+    setObjectName(QStringLiteral("HDChooseCategoryColumn"));
+    setFixedWidth(kWidth);
+    if (ChooseProductLogic *c = logic()) {
+        const auto relayout = [this] {
+            updateGeometry();
+            setMinimumHeight(sizeHint().height());
+            update();
+        };
+        connect(&c->categories, &RxBase::changed, this, relayout);
+        connect(&c->selectedCategoryId, &RxBase::changed, this, qOverload<>(&QWidget::update));
+        relayout();
+    }
+}
+
+ChooseProductLogic *HDChooseCategoryColumn::logic() const { return ChooseProductHelper::findChooseProductLogic(_billType); }
+
+QList<HDChooseCategoryColumn::Row> HDChooseCategoryColumn::rows() const
+{
+    QList<Row> out;
+    const ChooseProductLogic *c = logic();
+    if (!c)
+        return out;
+    int y = 0;
+    for (const ICategoryPtr &cat : c->categories()) {
+        out.push_back({cat, false, QRect(0, y, kWidth, kRowHeight)});
+        y += kRowHeight;
+        if (cat->isExpanded)
+            for (const ICategoryPtr &child : cat->children) {
+                out.push_back({child, true, QRect(0, y, kWidth, kChildHeight)});
+                y += kChildHeight;
+            }
+    }
+    return out;
+}
+
+QSize HDChooseCategoryColumn::sizeHint() const
+{
+    const QList<Row> r = rows();
+    return QSize(kWidth, r.isEmpty() ? 0 : r.last().rect.bottom() + 1);
+}
+
+void HDChooseCategoryColumn::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), IColors::c_background());
+    const ChooseProductLogic *c = logic();
+    if (!c)
+        return;
+    for (const Row &r : rows()) {
+        const bool selected = c->isCategorySelected(r.category);
+        if (r.isChild || selected || c->isSubCategorySelected(r.category))
+            p.fillRect(r.rect, Qt::white);
+        if (selected) {
+            p.fillRect(QRect(r.rect.left(), r.rect.top() + 12, 3, r.rect.height() - 24), IColors::c_main_default());
+        }
+        const QFont f = chooseColumnFont(selected);
+        p.setFont(f);
+        p.setPen(selected ? IColors::c_main_default() : IColors::c_text_black(r.isChild ? Opa::p60 : Opa::p100));
+        const QRect textRect = r.rect.adjusted(8, 0, -8, 0);
+        p.drawText(textRect, Qt::AlignCenter, QFontMetrics(f).elidedText(r.category->name, Qt::ElideRight, textRect.width()));
+    }
+}
+
+void HDChooseCategoryColumn::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QList<Row> r = rows();
+    for (int i = 0; i < r.size(); ++i)
+        if (r.at(i).rect.contains(e->position().toPoint())) {
+            tapRow(i);
+            return;
+        }
+}
+
+void HDChooseCategoryColumn::tapRow(int index)
+{
+    const QList<Row> r = rows();
+    if (index < 0 || index >= r.size())
+        return;
+    const ICategoryPtr category = r.at(index).category;
+    QPointer<HDChooseCategoryColumn> self(this);
+    IDebounce::debounce(
+        [self, category] {
+            if (!self)
+                return;
+            if (ChooseProductLogic *c = self->logic())
+                c->onCategoryTap(category);
+        },
+        QString(), 0.4);
+}
+
+// ---- the panel ----
+
+GridDelegate HDChooseProductView::gridFor(BillType billType, double screenWidth)
+{
+    GridDelegate g;
+    g.mainAxisSpacing = kSpacing;
+    g.crossAxisSpacing = kSpacing;
+    switch (billType) {
+    case BillType::pur:
+    case BillType::purReturn:
+    case BillType::pdd:
+        g.crossAxisCount = 1;
+        g.mainAxisExtent = 90;
+        break;
+    default:
+        g.crossAxisCount = screenWidth > 1360 ? 3 : 2;
+        g.mainAxisExtent = screenWidth > 1360 ? 180 : 160;
+    }
+    return g;
+}
+
+QString HDChooseProductView::hintFor(BillType billType)
+{
+    QString hint = UserStorage::isNYIndustry() ? QStringLiteral("商品名称/简拼/二维码/备注") : QStringLiteral("商品名称/简拼/条形码/备注");
+    if (billType == BillType::sale)
+        hint += IHotkey::findKeyName(Hotkey::f3).remove(QLatin1Char('\n'));
+    return hint;
+}
+
+HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double> screenWidth, QWidget *parent)
+    : QWidget(parent), _billType(billType), _screenWidth(screenWidth.value_or(dialogWindowSize().width())),
+      _gridDelegate(gridFor(billType, _screenWidth)), _searchController(std::make_unique<ISearchBarController>())
+{
+    setObjectName(QStringLiteral("HDChooseProductView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDChooseProductView { background: %1; }").arg(IColors::c_white().name()));
+    setFixedWidth(int(_screenWidth * kGolden));
+    ChooseProductLogic *c = logic();
+    QPointer<ChooseProductLogic> lp(c);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *goods = new QVBoxLayout;
+    goods->setContentsMargins(int(ISize::padding_lr), 12, int(ISize::padding_lr), 0);
+    goods->setSpacing(12);
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    ISearchBarArgs sa;
+    sa.controller = _searchController.get();
+    sa.hintText = hintFor(billType);
+    sa.text = c ? c->searchText : QString();
+    sa.onChanged = [lp](const QString &t) {
+        if (!lp)
+            return;
+        lp->searchText = t;
+        IDebounce::debounceValueChange([lp] {
+            if (lp && !lp->isClosed())
+                lp->onRefresh();
+        });
+    };
+    sa.onSubmitted = [lp](const QString &t) {
+        if (!lp)
+            return;
+        lp->searchText = t;
+        IDebounce::debounceValueChange([] {}); // the pending reload is this one
+        lp->onRefresh();
+    };
+    _search = new ISearchBar(sa, this);
+    searchRow->addWidget(_search, 1);
+    searchRow->addSpacing(8);
+    goods->addLayout(searchRow);
+
+    ICommonRefresherArgs ra;
+    ra.enablePullUp = true;
+    ra.gridDelegate = _gridDelegate;
+    ra.onRefresh = [lp] {
+        if (lp)
+            lp->manualDragRefresh();
+    };
+    ra.onLoading = [lp] {
+        if (lp)
+            lp->loadMore();
+    };
+    const double tileHeight = _gridDelegate.mainAxisExtent;
+    const BillType type = billType;
+    ra.itemBuilder = [lp, tileHeight, type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+        if (!lp || i < 0 || i >= lp->products().size())
+            return;
+        const ProductTransItem &item = lp->products().at(i);
+        const bool chosen = type == BillType::marketing && lp->isExistProduct(item);
+        HDChooseProductCell(tileHeight, type, chosen, false, item).paint(p, r);
+    };
+    ra.onItemTapAt = [this](int i, QPoint pos) { tapTile(i, pos); };
+    ra.emptyWidget = [this] { return emptyView(); };
+    if (c) {
+        ra.indexPage = c->pageNum;
+        ra.scrollController = &c->scrollController;
+    }
+    _grid = new ICommonRefresher(c ? c->refreshController : RefreshController::make(), true,
+                                 c ? int(c->products().size()) : 0, std::move(ra), this);
+    goods->addWidget(_grid, 1);
+    row->addLayout(goods, 1);
+
+    _categories = new HDChooseCategoryColumn(billType);
+    _categoryScroll = new QScrollArea(this);
+    _categoryScroll->setFrameShape(QFrame::NoFrame);
+    _categoryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _categoryScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _categoryScroll->setWidgetResizable(true);
+    _categoryScroll->setFixedWidth(HDChooseCategoryColumn::kWidth);
+    _categoryScroll->setWidget(_categories);
+    _categoryScroll->viewport()->setAutoFillBackground(true);
+    QPalette pal = _categoryScroll->viewport()->palette();
+    pal.setColor(QPalette::Window, IColors::c_background());
+    _categoryScroll->viewport()->setPalette(pal);
+    row->addWidget(_categoryScroll);
+
+    if (!c)
+        return;
+    c->searchBarController.setText = [sc = _searchController.get()](const QString &t) {
+        if (sc->setText)
+            sc->setText(t);
+    };
+    connect(&c->products, &RxBase::changed, this, [this, lp] {
+        if (!lp)
+            return;
+        _grid->setIndexPage(lp->pageNum);
+        _grid->setItemCount(int(lp->products().size()));
+        _grid->reloadItems();
+    });
+    connect(c, &BaseController::rebuild, this, [this, lp] {
+        if (!lp)
+            return;
+        _grid->setController(lp->refreshController);
+        _grid->setIndexPage(lp->pageNum);
+        _grid->reloadItems();
+        _categories->update();
+    });
+    if (billType == BillType::marketing)
+        connect(&c->selectedProducts, &RxBase::changed, _grid, &ICommonRefresher::reloadItems);
+}
+
+HDChooseProductView::~HDChooseProductView()
+{
+    if (ChooseProductLogic *c = logic())
+        c->searchBarController.setText = nullptr;
+}
+
+IPopUpFollowerView *HDChooseProductView::activityBubble() const { return _bubble.data(); }
+
+ChooseProductLogic *HDChooseProductView::logic() const { return ChooseProductHelper::findChooseProductLogic(_billType); }
+
+QWidget *HDChooseProductView::emptyView()
+{
+    IEmptyViewArgs ea;
+    ea.icon = QStringLiteral("icon_none_product");
+    ea.text = QStringLiteral("搜索不到商品");
+    ChooseProductLogic *c = logic();
+    const bool mayAdd = c && (c->mayAddGoods ? c->mayAddGoods() : AuthProduct::add());
+    const bool offersAdd = _billType == BillType::pur || _billType == BillType::purReturn || _billType == BillType::pdd;
+    if (offersAdd && mayAdd) {
+        QPointer<ChooseProductLogic> lp(c);
+        ICustomButtonArgs ba;
+        ba.text = QStringLiteral("新增商品");
+        ba.backgroundColors = {IColors::c_main_default()};
+        ba.textStyleSet = TextSet::normal(QString(), {.color = Qt::white});
+        ba.width = 150;
+        ba.height = 44;
+        ba.onTap = [lp] {
+            if (lp)
+                lp->searchProductNoResult();
+        };
+        auto *button = new ICustomButton(ba);
+        button->setObjectName(QStringLiteral("chooseAddProduct"));
+        ea.child = button;
+    }
+    auto *v = new IEmptyView(ea);
+    v->setObjectName(QStringLiteral("chooseProductEmpty"));
+    return v;
+}
+
+QRect HDChooseProductView::tileRect(int index) const
+{
+    QListView *list = _grid->listView();
+    if (!list || index < 0 || index >= _grid->itemCount())
+        return {};
+    const int per = std::max(1, _gridDelegate.crossAxisCount);
+    const QRect row = list->visualRect(list->model()->index(index / per, 0));
+    if (!row.isValid())
+        return {};
+    const double w = (row.width() - _gridDelegate.crossAxisSpacing * (per - 1)) / per;
+    return QRect(int(row.left() + (index % per) * (w + _gridDelegate.crossAxisSpacing)), row.top(), int(w),
+                 int(_gridDelegate.mainAxisExtent));
+}
+
+void HDChooseProductView::tapTile(int index, QPoint posInTile)
+{
+    ChooseProductLogic *c = logic();
+    if (!c || index < 0 || index >= c->products().size())
+        return;
+    const ProductTransItem item = c->products().at(index);
+    const bool chosen = _billType == BillType::marketing && c->isExistProduct(item);
+    const HDChooseProductCell cell(_gridDelegate.mainAxisExtent, _billType, chosen, false, item);
+    if (cell.face() == HDChooseProductCell::Face::covered) {
+        const QRect tile = tileRect(index);
+        if (cell.detailRect(tile.size()).contains(posInTile))
+            showActivityBubble(index);
+        return;
+    }
+    cell.tap();
+}
+
+void HDChooseProductView::showActivityBubble(int index)
+{
+    ChooseProductLogic *c = logic();
+    QListView *list = _grid->listView();
+    if (!c || !list)
+        return;
+    const ProductTransItem item = c->products().at(index);
+    const HDChooseProductCell cell(_gridDelegate.mainAxisExtent, _billType, false, false, item);
+    const QStringList texts = cell.activityBubble();
+    if (texts.size() < 3)
+        return;
+    const QRect tile = tileRect(index);
+    const QRect detail = cell.detailRect(tile.size()).translated(tile.topLeft());
+    if (_bubble)
+        _bubble->deleteLater();
+    auto *anchor = new QWidget;
+    anchor->setFixedSize(detail.size());
+    IPopUpFollowerViewArgs fa;
+    fa.bgColor = Qt::white;
+    fa.isShowTop = true;
+    const bool disc = texts.at(0) == QStringLiteral("折扣");
+    fa.follower = [texts, disc] {
+        auto *box = new QWidget;
+        auto *col = new QVBoxLayout(box);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(6);
+        auto *head = new QHBoxLayout;
+        head->setSpacing(6);
+        auto *label = new QLabel(texts.at(0));
+        label->setObjectName(QStringLiteral("activityLabel"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedSize(40, 20);
+        label->setStyleSheet(QStringLiteral("color: white; font-size: 12px; border-radius: 4px; background: %1;")
+                                 .arg((disc ? IColors::c_assist_orange() : IColors::c_text_red()).name()));
+        head->addWidget(label);
+        auto *name = new QLabel(texts.at(1));
+        name->setObjectName(QStringLiteral("activityName"));
+        head->addWidget(name, 1);
+        col->addLayout(head);
+        auto *state = new QLabel(texts.at(2));
+        state->setObjectName(QStringLiteral("activityState"));
+        state->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_text_gray().name()));
+        col->addWidget(state);
+        return box;
+    };
+    _bubble = new IPopUpFollowerView(anchor, fa, list->viewport());
+    _bubble->setGeometry(detail);
+    _bubble->show();
+    _bubble->showBubble();
+}

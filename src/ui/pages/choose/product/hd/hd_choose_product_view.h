@@ -1,0 +1,83 @@
+#pragma once
+// The desktop goods panel of one bill type's chooser: a search row over a paged grid of goods
+// tiles, with the category column at its right. It keeps no data: everything comes from the
+// chooser ChooseProductHelper finds for the bill type, which the embedding page registered first.
+#include "common/enum/shared_enums.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/product/category/i_category.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class ChooseProductLogic;
+class ISearchBar;
+class ISearchBarController;
+class QScrollArea;
+class IPopUpFollowerView;
+
+// The category column: top-level rows of 58, the children of the open one as rows of 44.
+class HDChooseCategoryColumn : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 100, kRowHeight = 58, kChildHeight = 44;
+    explicit HDChooseCategoryColumn(BillType billType, QWidget *parent = nullptr);
+
+    struct Row {
+        ICategoryPtr category;
+        bool isChild = false;
+        QRect rect;
+    };
+    QList<Row> rows() const;
+    // A tap on the row's category, throttled as every category tap.
+    void tapRow(int index);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    ChooseProductLogic *logic() const;
+    BillType _billType;
+};
+
+class HDChooseProductView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kGolden = 0.618;
+    static constexpr int kSpacing = 10;
+
+    // screenWidth: absent takes the window's.
+    explicit HDChooseProductView(BillType billType, std::optional<double> screenWidth = std::nullopt,
+                                 QWidget *parent = nullptr);
+    ~HDChooseProductView() override;
+
+    // Columns and tile height of the grid for the bill type on a screen that wide.
+    static GridDelegate gridFor(BillType billType, double screenWidth);
+    static QString hintFor(BillType billType);
+
+    BillType billType() const { return _billType; }
+    ISearchBar *searchBar() const { return _search; }
+    ICommonRefresher *grid() const { return _grid; }
+    HDChooseCategoryColumn *categoryColumn() const { return _categories; }
+    // The grid's cell of item index in the grid's viewport (empty when not laid out).
+    QRect tileRect(int index) const;
+    void tapTile(int index, QPoint posInTile = QPoint(1, 1));
+    IPopUpFollowerView *activityBubble() const;
+
+private:
+    ChooseProductLogic *logic() const;
+    QWidget *emptyView();
+    void showActivityBubble(int index);
+
+    BillType _billType;
+    double _screenWidth;
+    GridDelegate _gridDelegate;
+    std::unique_ptr<ISearchBarController> _searchController;
+    ISearchBar *_search = nullptr;
+    ICommonRefresher *_grid = nullptr;
+    HDChooseCategoryColumn *_categories = nullptr;
+    QScrollArea *_categoryScroll = nullptr;
+    QPointer<IPopUpFollowerView> _bubble;
+};

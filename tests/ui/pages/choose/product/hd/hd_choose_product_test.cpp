@@ -1,0 +1,445 @@
+// The desktop goods chooser offscreen with its real chooser against the sandbox: the grid by bill
+// type and screen, tile taps into the cart and the chosen list, categories, search as you type,
+// the tile's faces, the empty view, the marketing page; and pictures at 1366 x 768 under
+// <build>/pictures/.
+#include "../../chooser_fixture.h"
+
+#include "api_center/model/bill/sale_item.h"
+#include "storage/setting_storage.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_page.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+#include "ui/pages/choose/product/hd/hd_did_choose_product_view.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using namespace choosertest;
+
+const std::string kHdGoodsPath = "/v1/baseinfo/product/query/list";
+
+class HDChooseProduct : public ChooserFixture {
+protected:
+    ChooseProductLogic *c = nullptr;
+    HDChooseProductPage *page = nullptr;
+
+    void SetUp() override
+    {
+        ChooserFixture::SetUp();
+        ChooseProductHelper::resetForTest();
+        SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
+        SettingStorage::saveProductSetting(Json{{"enable_product_stock", 1}});
+    }
+    void TearDown() override
+    {
+        page = nullptr;
+        ChooserFixture::TearDown();
+        ChooseProductHelper::resetForTest();
+    }
+    // The page as its openers open it: the sale chooser exists already (the cashier made it);
+    // a ChooseProductSendPop makes it the marketing page.
+    void openPage(bool marketing)
+    {
+        if (!marketing)
+            ChooseProductHelper::putChooseProductLogic(BillType::sale);
+        IParamsPtr params = marketing ? std::make_shared<ChooseProductSendPop>(BillType::marketing) : IParams::empty();
+        ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_choose_product"), ITransition::push,
+                                                          FromWhere::none, QString(), QString(), params)));
+        settle();
+        page = top<HDChooseProductPage>();
+        ASSERT_NE(page, nullptr);
+        c = ChooseProductHelper::findChooseProductLogic(page->billType());
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(waitCount(kHdGoodsPath, 1));
+        ASSERT_TRUE(waitIdle(c->refreshController));
+        testkit::spin(300); // the grid replaces its first-load placeholder
+    }
+    int indexOf(const char *name) const
+    {
+        for (int i = 0; i < c->products().size(); ++i)
+            if (c->products().at(i).name == QString::fromUtf8(name))
+                return i;
+        return -1;
+    }
+    // A real click on the tile in the grid.
+    void clickTile(int index)
+    {
+        HDChooseProductView *panel = page->panel();
+        const QRect r = panel->tileRect(index);
+        ASSERT_TRUE(r.isValid()) << index;
+        QTest::mouseClick(panel->grid()->listView()->viewport(), Qt::LeftButton, {}, r.center());
+        settle();
+    }
+    QString countText() const { return page->chosenList()->findChild<QLabel *>()->text(); }
+    void reloadWith(const QString &text)
+    {
+        const size_t before = count(kHdGoodsPath);
+        c->searchText = text;
+        c->onRefresh();
+        ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
+        ASSERT_TRUE(waitIdle(c->refreshController));
+        testkit::spin(30);
+    }
+};
+
+TEST_F(HDChooseProduct, GridAndHintFollowBillTypeAndScreen)
+{
+    const struct {
+        BillType type;
+        double width;
+        int columns;
+        double height;
+    } cases[] = {{BillType::sale, 1360, 2, 160},      {BillType::sale, 1361, 3, 180}, {BillType::saleReturn, 1366, 3, 180},
+                 {BillType::marketing, 1280, 2, 160}, {BillType::pur, 1366, 1, 90},   {BillType::purReturn, 1920, 1, 90},
+                 {BillType::pdd, 1366, 1, 90}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(enumName(k.type).toStdString() + " " + std::to_string(int(k.width)));
+        const GridDelegate g = HDChooseProductView::gridFor(k.type, k.width);
+        EXPECT_EQ(g.crossAxisCount, k.columns);
+        EXPECT_DOUBLE_EQ(g.mainAxisExtent, k.height);
+        EXPECT_DOUBLE_EQ(g.crossAxisSpacing, 10);
+    }
+    EXPECT_EQ(HDChooseProductView::hintFor(BillType::sale), QStringLiteral("商品名称/简拼/条形码/备注【F3】"));
+    EXPECT_EQ(HDChooseProductView::hintFor(BillType::pur), QStringLiteral("商品名称/简拼/条形码/备注"));
+    UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"industry", "农资农药"}});
+    EXPECT_EQ(HDChooseProductView::hintFor(BillType::pdd), QStringLiteral("商品名称/简拼/二维码/备注"));
+}
+
+TEST_F(HDChooseProduct, TileTapsFillTheCartAndTheChosenList)
+{
+    openPage(false);
+    EXPECT_EQ(page->billType(), BillType::sale);
+    EXPECT_EQ(page->panel()->grid()->itemCount(), 30);
+    EXPECT_EQ(page->panel()->width(), int(1366 * 0.618));
+    EXPECT_EQ(countText(), QStringLiteral("已选0件"));
+    QList<SaleItem> handed;
+    ChooseProductHelper::acceptNormalProductsCallback(BillType::sale,
+                                                      [&](const QList<SaleItem> &cart, const SaleItem &) { handed = cart; });
+
+    const int water = indexOf("矿泉水"), tea = indexOf("冰红茶");
+    ASSERT_GE(water, 0);
+    ASSERT_GE(tea, 0);
+    clickTile(water);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(handed.size(), 1);
+    EXPECT_EQ(countText(), QStringLiteral("已选1件"));
+    clickTile(water);
+    clickTile(tea);
+    ASSERT_EQ(c->selectedProducts().size(), 2);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2);
+    EXPECT_DOUBLE_EQ(c->totalAmt(), 2 * 2.0 + 3.5);
+    EXPECT_EQ(countText(), QStringLiteral("已选2件")); // lines, not quantities
+    EXPECT_EQ(page->chosenList()->list()->itemCount(), 2);
+    EXPECT_EQ(HDDidChooseProductCell::priceText(c->selectedProducts().last()), QStringLiteral("￥3.50 /瓶"));
+
+    // Only the delete icon of a line acts.
+    const QRect line = page->chosenList()->lineRect(0);
+    ASSERT_TRUE(line.isValid());
+    QWidget *viewport = page->chosenList()->list()->listView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, line.topLeft() + QPoint(120, line.height() / 2));
+    settle();
+    EXPECT_EQ(c->selectedProducts().size(), 2);
+    QTest::mouseClick(viewport, Qt::LeftButton, {},
+                      line.topLeft() + HDDidChooseProductCell::deleteRect(line.size()).center());
+    settle();
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(c->selectedProducts().first().product_name, QStringLiteral("冰红茶"));
+    EXPECT_EQ(countText(), QStringLiteral("已选1件"));
+    EXPECT_TRUE(handed.size() == 1);
+
+    QTest::mouseClick(page->chosenList()->clearButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_EQ(countText(), QStringLiteral("已选0件"));
+}
+
+TEST_F(HDChooseProduct, CategoryColumnSwitchesTheGoods)
+{
+    openPage(false);
+    HDChooseCategoryColumn *column = page->panel()->categoryColumn();
+    ASSERT_TRUE(testkit::waitUntil([&] { return column->rows().size() == 7; }));
+    const auto rowOf = [&](const char *name) {
+        const auto rows = column->rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).category->name == QString::fromUtf8(name))
+                return i;
+        return -1;
+    };
+    size_t before = count(kHdGoodsPath);
+    column->tapRow(rowOf("生鲜"));
+    ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
+    ASSERT_TRUE(waitIdle(c->refreshController));
+    EXPECT_EQ(column->rows().size(), 9); // its two sub-categories show
+    EXPECT_EQ(page->panel()->grid()->itemCount(), 8);
+
+    // Taps closer than 0.4 s to the last one do nothing.
+    advance(0.3);
+    before = count(kHdGoodsPath);
+    column->tapRow(rowOf("水果"));
+    testkit::spin(100);
+    EXPECT_EQ(count(kHdGoodsPath), before);
+    advance(0.5);
+    column->tapRow(rowOf("水果"));
+    ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
+    ASSERT_TRUE(waitIdle(c->refreshController));
+    EXPECT_EQ(c->selectedCategoryId(), 1041);
+    EXPECT_EQ(column->rows().size(), 9);
+    EXPECT_EQ(page->panel()->grid()->itemCount(), 3);
+
+    advance(1);
+    column->tapRow(rowOf("生鲜"));
+    ASSERT_TRUE(waitCount(kHdGoodsPath, before + 2));
+    EXPECT_EQ(column->rows().size(), 7); // collapsed again
+    advance(1);
+    column->tapRow(rowOf("全部商品"));
+    ASSERT_TRUE(waitCount(kHdGoodsPath, before + 3));
+    ASSERT_TRUE(waitIdle(c->refreshController));
+    EXPECT_EQ(page->panel()->grid()->itemCount(), 30);
+}
+
+TEST_F(HDChooseProduct, TypingReloadsOnceAfterAPauseAndEnterAtOnce)
+{
+    openPage(false);
+    QLineEdit *field = page->panel()->searchBar()->field();
+    field->setFocus();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->panel()->searchBar()->isSelectAllDone(); }, 1000));
+    const size_t before = count(kHdGoodsPath);
+    for (const char *key : {"k", "q", "s"}) {
+        QTest::keyClicks(field, QString::fromLatin1(key));
+        testkit::spin(60);
+    }
+    EXPECT_EQ(c->searchText, QStringLiteral("kqs"));
+    EXPECT_EQ(count(kHdGoodsPath), before);
+    ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
+    ASSERT_TRUE(waitIdle(c->refreshController));
+    testkit::spin(350);
+    EXPECT_EQ(count(kHdGoodsPath), before + 1);
+    ASSERT_EQ(page->panel()->grid()->itemCount(), 1);
+    EXPECT_EQ(c->products().first().name, QStringLiteral("矿泉水"));
+
+    QTest::keyClicks(field, QStringLiteral("x"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitCount(kHdGoodsPath, before + 2));
+    testkit::spin(450);
+    EXPECT_EQ(count(kHdGoodsPath), before + 2); // the pending reload was the same one
+    EXPECT_EQ(cloud.lastRequest(kHdGoodsPath)->json()["strcmp"], "kqsx");
+    ASSERT_TRUE(waitIdle(c->refreshController));
+    EXPECT_EQ(page->panel()->grid()->itemCount(), 0);
+    EXPECT_NE(page->panel()->findChild<QWidget *>(QStringLiteral("chooseProductEmpty")), nullptr);
+    EXPECT_EQ(page->panel()->findChild<ICustomButton *>(QStringLiteral("chooseAddProduct")), nullptr); // never on sale
+}
+
+TEST_F(HDChooseProduct, TileFacesAndTheirTaps)
+{
+    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ChooseProductHelper::putChooseProductLogic(BillType::pur)->maySeePurchasePrice = [] { return false; };
+    ChooseProductHelper::putChooseProductLogic(BillType::purReturn)->maySeePurchasePrice = [] { return false; };
+    ChooseProductHelper::putChooseProductLogic(BillType::pdd);
+    ProductTransItem row;
+    row.id = 4242;
+    row.name = QStringLiteral("散装大米");
+    row.unit_name = QStringLiteral("袋");
+    Unit bag;
+    bag.name = QStringLiteral("袋");
+    row.unit_list = {bag};
+    row.product_sku_ids = {42420};
+    PrcItem p;
+    p.custom_prc1 = 25;
+    p.pur_prc = 18;
+    row.prc_list = {p};
+    const struct {
+        BillType type;
+        double stock;
+        int zeroSale, showStock;
+        const char *stockText; // "" when no stock line
+        const char *price;
+        bool added;
+        const char *toastText;
+    } cases[] = {
+        {BillType::sale, 0, 0, 1, "已售罄", "¥25.00", false, "商品已售罄"},
+        {BillType::sale, 0, 0, 0, "", "¥25.00", true, ""},
+        {BillType::sale, 0, 1, 1, "库存：0袋", "¥25.00", true, ""},
+        {BillType::sale, 3, 0, 1, "库存：3袋", "¥25.00", true, ""},
+        {BillType::pur, 3, 0, 1, "库存：3袋", "***", true, ""},
+        {BillType::purReturn, 3, 0, 0, "", "¥18.00", true, ""},
+        {BillType::pdd, 3, 0, 0, "库存：3袋", "", true, ""},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(enumName(k.type).toStdString() + " stock " + std::to_string(k.stock) + " show " + std::to_string(k.showStock));
+        SettingStorage::saveBillSetting(Json{{"enable_zero_sale", k.zeroSale}});
+        SettingStorage::saveProductSetting(Json{{"enable_product_stock", k.showStock}});
+        LoadingManager::dismiss();
+        ChooseProductLogic *logic = ChooseProductHelper::findChooseProductLogic(k.type);
+        logic->toClearProduct();
+        ProductTransItem item = row;
+        item.sum_stock = k.stock;
+        const HDChooseProductCell cell(180, k.type, false, false, item);
+        EXPECT_EQ(cell.face(), HDChooseProductCell::Face::normal);
+        EXPECT_EQ(cell.showsStockLine() ? cell.stockText() : QString(), QString::fromUtf8(k.stockText));
+        EXPECT_EQ(cell.nameMaxLines(), cell.showsStockLine() ? 1 : 2);
+        EXPECT_EQ(cell.priceText(), QString::fromUtf8(k.price));
+        cell.tap();
+        EXPECT_EQ(logic->isExistProduct(item), k.added);
+        EXPECT_EQ(toast(), QString::fromUtf8(k.toastText));
+    }
+    // The AI scale's tile: price per unit and the amount of the weight on the scale.
+    ProductTransItem rice = row;
+    rice.unit_name = QStringLiteral("斤");
+    rice.prc_list.first().custom_prc1 = 12.5;
+    const HDChooseProductCell ai(180, BillType::sale, false, true, rice, 0.3);
+    EXPECT_EQ(ai.priceText(), QStringLiteral("12.50元/斤"));
+    EXPECT_EQ(ai.amountText(), QStringLiteral("¥3.75"));
+}
+
+TEST_F(HDChooseProduct, EmptyViewOffersNewGoodsOnPurchasesWithTheRight)
+{
+    const struct {
+        BillType type;
+        bool mayAdd;
+        bool button;
+    } cases[] = {{BillType::pur, true, true},  {BillType::pur, false, false}, {BillType::pdd, true, true},
+                 {BillType::purReturn, true, true}, {BillType::sale, true, false}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(enumName(k.type).toStdString() + (k.mayAdd ? " may add" : ""));
+        advance(2); // past the button's double-tap guard
+        ChooseProductHelper::resetForTest();
+        DI::reset();
+        ChooseProductLogic *logic = ChooseProductHelper::putChooseProductLogic(k.type);
+        logic->mayAddGoods = [k] { return k.mayAdd; };
+        ProductDetail opened;
+        logic->openProductAddPage = [&](const ProductDetail &d, std::function<void(int64_t)>) { opened = d; };
+        logic->searchText = QStringLiteral("没有这种货");
+        auto view = std::make_unique<HDChooseProductView>(k.type, 1366, window.get());
+        view->setGeometry(0, 0, view->width(), 700);
+        view->show();
+        const size_t before = count(kHdGoodsPath);
+        ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
+        ASSERT_TRUE(waitIdle(logic->refreshController));
+        testkit::spin(300);
+        auto *button = view->findChild<ICustomButton *>(QStringLiteral("chooseAddProduct"));
+        EXPECT_NE(view->findChild<QWidget *>(QStringLiteral("chooseProductEmpty")), nullptr);
+        EXPECT_EQ(button != nullptr, k.button);
+        if (button) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(opened.base.name, QStringLiteral("没有这种货"));
+        }
+    }
+}
+
+TEST_F(HDChooseProduct, MarketingPageMarksChosenAndCoversOtherActivities)
+{
+    openPage(true);
+    EXPECT_EQ(page->billType(), BillType::marketing);
+    EXPECT_TRUE(ChooseProductHelper::_tags().contains(BillType::marketing));
+    const int free = indexOf("矿泉水");
+    ASSERT_GE(free, 0);
+    clickTile(free);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(countText(), QStringLiteral("已选1件"));
+    const ProductTransItem freeRow = c->products().at(free);
+    EXPECT_EQ(HDChooseProductCell(180, BillType::marketing, c->isExistProduct(freeRow), false, freeRow).face(),
+              HDChooseProductCell::Face::chosen);
+    clickTile(free); // a chosen tile does nothing
+    EXPECT_EQ(c->selectedProducts().size(), 1);
+
+    reloadWith(QStringLiteral("抽纸")); // in the running full-reduction activity
+    ASSERT_EQ(c->products().size(), 1);
+    const ProductTransItem covered = c->products().first();
+    const HDChooseProductCell cell(180, BillType::marketing, false, false, covered);
+    EXPECT_EQ(cell.face(), HDChooseProductCell::Face::covered);
+    EXPECT_EQ(cell.activityBubble(), (QStringList{"满减", "日用品满50减5", "已开始"}));
+    clickTile(0);
+    EXPECT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(page->panel()->activityBubble(), nullptr);
+    const QRect tile = page->panel()->tileRect(0);
+    page->panel()->tapTile(0, cell.detailRect(tile.size()).center());
+    settle();
+    ASSERT_NE(page->panel()->activityBubble(), nullptr);
+    ASSERT_NE(page->panel()->activityBubble()->bubble(), nullptr);
+    EXPECT_EQ(page->panel()->activityBubble()->bubble()->findChild<QLabel *>(QStringLiteral("activityLabel"))->text(),
+              QStringLiteral("满减"));
+    page->panel()->activityBubble()->hideBubble();
+
+    // The goods of the activity being edited are not covered.
+    c->activityProductIds = {covered.id};
+    EXPECT_EQ(HDChooseProductCell(180, BillType::marketing, false, false, covered).face(), HDChooseProductCell::Face::normal);
+
+    // A discount that has not started yet.
+    ProductTransItem later = covered;
+    later.id = 3045;
+    MarketingProductDetail soon;
+    soon.activity_id = 803;
+    soon.activity_name = QStringLiteral("会员周末酒水9折");
+    soon.in_activity = false;
+    Marketing discount;
+    discount.activity_base.type = 1;
+    soon.activity_info = discount;
+    later.activity = soon;
+    EXPECT_EQ(HDChooseProductCell(180, BillType::marketing, false, false, later).activityBubble(),
+              (QStringList{"折扣", "会员周末酒水9折", "未开始"}));
+
+    // "确定" stores the selection; above 1000 goods it refuses and the page stays.
+    c->selectedProducts.update([](QList<SaleItem> &cart) {
+        while (cart.size() < 1001) {
+            SaleItem s;
+            s.id = s.product_id = 100000 + cart.size();
+            cart.push_back(s);
+        }
+    });
+    QTest::mouseClick(page->sureButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("最多选择1000个商品"));
+    EXPECT_EQ(top<HDChooseProductPage>(), page);
+    EXPECT_TRUE(c->confirmedProducts().isEmpty());
+    c->selectedProducts.update([](QList<SaleItem> &cart) { cart.removeLast(); });
+    advance(2); // past the button's double-tap guard
+    QTest::mouseClick(page->sureButton(), Qt::LeftButton);
+    settle();
+    testkit::spin(400);
+    EXPECT_EQ(c->confirmedProducts().size(), 1000);
+    EXPECT_EQ(top<HDChooseProductPage>(), nullptr);
+}
+
+TEST_F(HDChooseProduct, PicturesOfTheChooserWithACart)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    const auto shoot = [&](const QString &name) {
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testkit::spin(300);
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size(), kWindow);
+        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+    };
+    openPage(false);
+    for (const char *name : {"矿泉水", "薯片 番茄味", "牛肉干 五香", "方便面 红烧牛肉", "洗洁精", "混合坚果"}) {
+        const int i = indexOf(name);
+        ASSERT_GE(i, 0) << name;
+        page->panel()->tapTile(i);
+    }
+    page->panel()->tapTile(indexOf("矿泉水"));
+    c->currentDidChooseIndex = 1;
+    shoot(QStringLiteral("hd_choose_product_sale.png"));
+    reloadWith(QStringLiteral("牛"));
+    shoot(QStringLiteral("hd_choose_product_search.png"));
+    page->cancel();
+    settle();
+    testkit::spin(400);
+
+    openPage(true);
+    for (const char *name : {"矿泉水", "冰红茶", "纯牛奶"})
+        page->panel()->tapTile(indexOf(name));
+    page->panel()->grid()->listView()->scrollTo(page->panel()->grid()->model()->index(indexOf("薯片 原味") / 3, 0));
+    shoot(QStringLiteral("hd_choose_product_marketing.png"));
+}
+
+} // namespace
