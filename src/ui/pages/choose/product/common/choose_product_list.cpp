@@ -64,6 +64,7 @@ void ChooseProductLogic::_loadProducts(bool isRefresh, bool showLoading)
     }
     const ProductTransRequest request = requestBody();
     const ListTicket ticket = _productTickets.issue(isRefresh);
+    _productsInFlight = true;
     if (showLoading)
         FrameworkHooks::callShowLoading();
     auto post = [this, request, ticket] {
@@ -72,6 +73,7 @@ void ChooseProductLogic::_loadProducts(bool isRefresh, bool showLoading)
             [this, ticket](BackCode, const QString &msg) {
                 if (!_productTickets.accept(ticket, this))
                     return;
+                _productsInFlight = false;
                 FrameworkHooks::callDismissLoading();
                 FrameworkHooks::callShowToast(msg);
                 refreshComplete(ticket.isRefresh);
@@ -79,6 +81,7 @@ void ChooseProductLogic::_loadProducts(bool isRefresh, bool showLoading)
             [this, ticket](BackCode, const QString &, const Json &result) {
                 if (!_productTickets.accept(ticket, this))
                     return;
+                _productsInFlight = false;
                 FrameworkHooks::callDismissLoading();
                 const ProductTrans page = ProductTrans::fromJson(result);
                 if (ticket.isRefresh && !products().isEmpty())
@@ -102,6 +105,7 @@ void ChooseProductLogic::_loadProducts(bool isRefresh, bool showLoading)
             return;
         if (!available) {
             self->_productTickets.accept(ticket, self);
+            self->_productsInFlight = false;
             self->refreshComplete(true);
             return;
         }

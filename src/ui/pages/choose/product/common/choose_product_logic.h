@@ -166,6 +166,8 @@ public:
     bool isInOtherActivity(const ProductTransItem &row) const;
     // Unit index of the tile's price and stock: the largest unit on purchases, else the main unit.
     int64_t tileUnitIndex(const ProductTransItem &row) const;
+    // A page of goods is asked for and not answered yet.
+    bool isLoadingProducts() const { return _productsInFlight; }
 
 signals:
     void cartChanged();
@@ -183,4 +185,5 @@ private:
 
     bool _companyLoaded = false;
     ListTickets _productTickets;
+    bool _productsInFlight = false;
 };

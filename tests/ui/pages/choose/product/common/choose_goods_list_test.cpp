@@ -33,6 +33,14 @@ protected:
         ChooseProductHelper::resetForTest();
         ChooserFixture::TearDown();
     }
+    // Waits until the chooser's page of goods has been answered.
+    bool waitGoods(ChooseProductLogic *logic = nullptr)
+    {
+        ChooseProductLogic *l = logic ? logic : c;
+        const bool ok = testkit::waitUntil([l] { return !l->isLoadingProducts(); });
+        testkit::spin(10);
+        return ok;
+    }
     // A chooser as an editor makes it; its first appearance loads categories and the first page.
     ChooseProductLogic *open(BillType type)
     {
@@ -40,7 +48,7 @@ protected:
         c->openSpecPopup = [this](const ProductDetail &d) { specOpened << d; };
         c->openWeighPopup = [this](const ProductDetail &d, std::optional<int64_t>) { weighOpened << d; };
         EXPECT_TRUE(waitCount(kGoodsListPath, 1));
-        EXPECT_TRUE(waitIdle(c->refreshController));
+        EXPECT_TRUE(waitGoods());
         return c;
     }
     void reload()
@@ -48,7 +56,7 @@ protected:
         const size_t before = count(kGoodsListPath);
         c->onRefresh();
         ASSERT_TRUE(waitCount(kGoodsListPath, before + 1));
-        ASSERT_TRUE(waitIdle(c->refreshController));
+        ASSERT_TRUE(waitGoods());
     }
     std::set<QString> names() const
     {
@@ -84,7 +92,7 @@ TEST_F(GoodsList, FirstPageThenLoadMoreUntilTheEnd)
 
     c->loadMore();
     ASSERT_TRUE(waitCount(kGoodsListPath, 2));
-    ASSERT_TRUE(waitIdle(c->refreshController));
+    ASSERT_TRUE(waitGoods());
     EXPECT_EQ(cloud.lastRequest(kGoodsListPath)->json()["page_num"], 2);
     EXPECT_EQ(c->products().size(), 50);
     EXPECT_FALSE(rc()->isNoMoreData());
@@ -92,7 +100,7 @@ TEST_F(GoodsList, FirstPageThenLoadMoreUntilTheEnd)
     // Everything is known to be loaded only on the load-more after the last page.
     c->loadMore();
     ASSERT_TRUE(waitCount(kGoodsListPath, 3));
-    ASSERT_TRUE(waitIdle(c->refreshController));
+    ASSERT_TRUE(waitGoods());
     EXPECT_EQ(c->products().size(), 50);
     EXPECT_EQ(c->pageNum, 3);
     EXPECT_TRUE(rc()->isNoMoreData());
@@ -186,7 +194,7 @@ TEST_F(GoodsList, CategoryTreeExpandsOneTopLevelEntryAndSelects)
         const size_t before = count(kGoodsListPath);
         c->onCategoryTap(s.tap);
         ASSERT_TRUE(waitCount(kGoodsListPath, before + 1));
-        ASSERT_TRUE(waitIdle(c->refreshController));
+        ASSERT_TRUE(waitGoods());
         EXPECT_EQ(fresh->isExpanded, s.freshOpen);
         EXPECT_EQ(drinks->isExpanded, s.drinksOpen);
         EXPECT_EQ(c->selectedCategoryId(), s.selected);
@@ -227,7 +235,7 @@ TEST_F(GoodsList, FailureAndNoNetworkKeepTheRows)
     c->onRefresh();
     ASSERT_TRUE(waitCount(kGoodsListPath, before + 1));
     EXPECT_TRUE(waitToast(QStringLiteral("商品列表读取失败")));
-    EXPECT_TRUE(waitIdle(c->refreshController));
+    EXPECT_TRUE(waitGoods());
     EXPECT_EQ(c->products().size(), 30);
 
     online = false;

@@ -44,6 +44,14 @@ protected:
         ChooserFixture::TearDown();
         ChooseProductHelper::resetForTest();
     }
+    // Waits until the chooser's page of goods has been answered.
+    bool waitGoods(ChooseProductLogic *logic = nullptr)
+    {
+        ChooseProductLogic *l = logic ? logic : c;
+        const bool ok = testkit::waitUntil([l] { return !l->isLoadingProducts(); });
+        testkit::spin(10);
+        return ok;
+    }
     // The page as its openers open it: the sale chooser exists already (the cashier made it);
     // a ChooseProductSendPop makes it the marketing page.
     void openPage(bool marketing)
@@ -59,7 +67,7 @@ protected:
         c = ChooseProductHelper::findChooseProductLogic(page->billType());
         ASSERT_NE(c, nullptr);
         ASSERT_TRUE(waitCount(kHdGoodsPath, 1));
-        ASSERT_TRUE(waitIdle(c->refreshController));
+        ASSERT_TRUE(waitGoods());
         testkit::spin(300); // the grid replaces its first-load placeholder
     }
     int indexOf(const char *name) const
@@ -85,7 +93,7 @@ protected:
         c->searchText = text;
         c->onRefresh();
         ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
-        ASSERT_TRUE(waitIdle(c->refreshController));
+        ASSERT_TRUE(waitGoods());
         testkit::spin(30);
     }
 };
@@ -176,7 +184,7 @@ TEST_F(HDChooseProduct, CategoryColumnSwitchesTheGoods)
     size_t before = count(kHdGoodsPath);
     column->tapRow(rowOf("生鲜"));
     ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
-    ASSERT_TRUE(waitIdle(c->refreshController));
+    ASSERT_TRUE(waitGoods());
     EXPECT_EQ(column->rows().size(), 9); // its two sub-categories show
     EXPECT_EQ(page->panel()->grid()->itemCount(), 8);
 
@@ -189,7 +197,7 @@ TEST_F(HDChooseProduct, CategoryColumnSwitchesTheGoods)
     advance(0.5);
     column->tapRow(rowOf("水果"));
     ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
-    ASSERT_TRUE(waitIdle(c->refreshController));
+    ASSERT_TRUE(waitGoods());
     EXPECT_EQ(c->selectedCategoryId(), 1041);
     EXPECT_EQ(column->rows().size(), 9);
     EXPECT_EQ(page->panel()->grid()->itemCount(), 3);
@@ -201,7 +209,7 @@ TEST_F(HDChooseProduct, CategoryColumnSwitchesTheGoods)
     advance(1);
     column->tapRow(rowOf("全部商品"));
     ASSERT_TRUE(waitCount(kHdGoodsPath, before + 3));
-    ASSERT_TRUE(waitIdle(c->refreshController));
+    ASSERT_TRUE(waitGoods());
     EXPECT_EQ(page->panel()->grid()->itemCount(), 30);
 }
 
@@ -219,7 +227,7 @@ TEST_F(HDChooseProduct, TypingReloadsOnceAfterAPauseAndEnterAtOnce)
     EXPECT_EQ(c->searchText, QStringLiteral("kqs"));
     EXPECT_EQ(count(kHdGoodsPath), before);
     ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
-    ASSERT_TRUE(waitIdle(c->refreshController));
+    ASSERT_TRUE(waitGoods());
     testkit::spin(350);
     EXPECT_EQ(count(kHdGoodsPath), before + 1);
     ASSERT_EQ(page->panel()->grid()->itemCount(), 1);
@@ -231,7 +239,7 @@ TEST_F(HDChooseProduct, TypingReloadsOnceAfterAPauseAndEnterAtOnce)
     testkit::spin(450);
     EXPECT_EQ(count(kHdGoodsPath), before + 2); // the pending reload was the same one
     EXPECT_EQ(cloud.lastRequest(kHdGoodsPath)->json()["strcmp"], "kqsx");
-    ASSERT_TRUE(waitIdle(c->refreshController));
+    ASSERT_TRUE(waitGoods());
     EXPECT_EQ(page->panel()->grid()->itemCount(), 0);
     EXPECT_NE(page->panel()->findChild<QWidget *>(QStringLiteral("chooseProductEmpty")), nullptr);
     EXPECT_EQ(page->panel()->findChild<ICustomButton *>(QStringLiteral("chooseAddProduct")), nullptr); // never on sale
@@ -322,7 +330,7 @@ TEST_F(HDChooseProduct, EmptyViewOffersNewGoodsOnPurchasesWithTheRight)
         view->show();
         const size_t before = count(kHdGoodsPath);
         ASSERT_TRUE(waitCount(kHdGoodsPath, before + 1));
-        ASSERT_TRUE(waitIdle(logic->refreshController));
+        ASSERT_TRUE(waitGoods(logic));
         testkit::spin(300);
         auto *button = view->findChild<ICustomButton *>(QStringLiteral("chooseAddProduct"));
         EXPECT_NE(view->findChild<QWidget *>(QStringLiteral("chooseProductEmpty")), nullptr);
