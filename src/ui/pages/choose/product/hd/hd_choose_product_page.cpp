@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "router/navigator.h"
 #include "ui/base/base_page.h"
+#include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/bill/common/bill_product_item.h"
@@ -20,6 +21,8 @@ HDChooseProductPage::HDChooseProductPage(const SendArguments &args, QWidget *par
     setStyleSheet(QStringLiteral("#HDChooseProductPage { background: %1; }").arg(IColors::c_background().name()));
     if (args.paramsAs<ChooseProductSendPop>()) {
         _billType = BillType::marketing;
+        // The marketing editor opens this page again with the same chooser: it outlives the page.
+        DI::RouteScope unowned(0);
         ChooseProductHelper::putChooseProductLogic(BillType::marketing);
     }
 

@@ -412,8 +412,11 @@ TEST_F(HDChooseProduct, MarketingPageMarksChosenAndCoversOtherActivities)
     QTest::mouseClick(page->sureButton(), Qt::LeftButton);
     settle();
     testkit::spin(400);
-    EXPECT_EQ(c->confirmedProducts().size(), 1000);
     EXPECT_EQ(top<HDChooseProductPage>(), nullptr);
+    // The chooser stays for the editor's next opening, with what was confirmed.
+    settle();
+    ASSERT_EQ(ChooseProductHelper::findChooseProductLogic(BillType::marketing), c);
+    EXPECT_EQ(c->confirmedProducts().size(), 1000);
 }
 
 TEST_F(HDChooseProduct, PicturesOfTheChooserWithACart)
