@@ -419,6 +419,45 @@ TEST_F(HDChooseProduct, MarketingPageMarksChosenAndCoversOtherActivities)
     EXPECT_EQ(c->confirmedProducts().size(), 1000);
 }
 
+TEST_F(HDChooseProduct, ChosenListClearsOnlyTheCurrentDirection)
+{
+    ChooseProductLogic *pur = ChooseProductHelper::putChooseProductLogic(BillType::pur);
+    HDDidChooseProductView view(BillType::pur, window.get());
+    view.setGeometry(0, 0, 500, 600);
+    view.show();
+    settle();
+    EXPECT_EQ(view.findChild<QLabel *>()->text(), QStringLiteral("已选0件"));
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton); // nothing to clear
+    EXPECT_TRUE(pur->selectedProducts().isEmpty());
+
+    const auto line = [](int64_t id, const char *flag, const char *unit) {
+        SaleItem s;
+        s.id = s.product_id = id;
+        s.product_name = QStringLiteral("退货测试商品%1").arg(id);
+        s.flag = QString::fromUtf8(flag);
+        s.unit_name = QString::fromUtf8(unit);
+        s.prc = 4.5;
+        return s;
+    };
+    pur->selectedProducts.set({line(1, "z", "瓶"), line(2, "f", ""), line(3, "z", "箱"), line(4, "f", "瓶")});
+    settle();
+    EXPECT_EQ(view.findChild<QLabel *>()->text(), QStringLiteral("已选4件"));
+    EXPECT_EQ(view.list()->itemCount(), 4);
+    EXPECT_EQ(HDDidChooseProductCell::priceText(pur->selectedProducts().at(1)), QStringLiteral("￥4.50"));
+    EXPECT_EQ(HDDidChooseProductCell::priceText(pur->selectedProducts().at(2)), QStringLiteral("￥4.50 /箱"));
+
+    pur->flag = QStringLiteral("f");
+    advance(2);
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    settle();
+    QList<int64_t> left;
+    for (const SaleItem &s : pur->selectedProducts())
+        left << s.id;
+    EXPECT_EQ(left, (QList<int64_t>{1, 3}));
+    EXPECT_EQ(view.findChild<QLabel *>()->text(), QStringLiteral("已选2件"));
+    EXPECT_EQ(view.list()->itemCount(), 2);
+}
+
 TEST_F(HDChooseProduct, PicturesOfTheChooserWithACart)
 {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
