@@ -73,7 +73,8 @@ void CollectMoneyLogic::_initAccts()
     AcctApi::queryPayeeAccts(
         this, 0, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
-            for (const Json &item : Check::checkListValue(result.contains("list") ? result["list"] : Json()))
+            const Json accts = result.contains("list") ? result["list"] : Json();
+            for (const Json &item : Check::checkListValue(accts))
             {
                 if (!item.is_object())
                     continue;
