@@ -195,7 +195,8 @@ void CashierLogic::_modifyChooseItems()
 {
     recomputeAmounts();
     _resetChooseProducts();
-    sale.set(cashierCopy(sale()));
+    // Observers read the sale again; the value is already a copy of its own.
+    sale.refresh();
     retryLoadCompanyAndAccts();
 }
 
