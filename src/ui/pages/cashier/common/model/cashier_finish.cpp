@@ -90,14 +90,9 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
     c->collectFinishCallBack = finished;
     c->scanPayFailCallBack = CallContext::guard(this, [this] { _speak(false); });
     if (showCollectView) {
-        c->isShowCollectView = true;
-        c->isSubmitting = false;
+        c->collectViewOpened();
         if (CashierHooks::instance().openCollectView)
-            CashierHooks::instance().openCollectView(CallContext::guard(this, [this] {
-                MineLogUtil::log(QStringLiteral("HDCollectMoneyView 关闭"));
-                collectMoneyLogic->isShowCollectView = false;
-                collectMoneyLogic->collectViewClosed();
-            }));
+            CashierHooks::instance().openCollectView(CallContext::guard(this, [this] { collectMoneyLogic->collectViewClosed(); }));
         return;
     }
     c->isShowCollectView = false;
@@ -152,7 +147,9 @@ QString CashierLogic::speechText(bool success) const
     const SaleBase &b = c->sale().base;
     QString label;
     double amount = b.bill_pay_amt;
-    switch (c->curCollectMoneyType) {
+    // A sale on credit takes no money, whatever way was confirmed before it.
+    const CollectMoneyType way = b.is_credit == 1 ? CollectMoneyType::owe : c->curCollectMoneyType;
+    switch (way) {
     case CollectMoneyType::cash: label = QStringLiteral("现金收款"); break;
     case CollectMoneyType::wechat: label = QStringLiteral("微信收款"); break;
     case CollectMoneyType::alipay: label = QStringLiteral("支付宝收款"); break;

@@ -889,6 +889,28 @@ void CashierLogic::showNewerGuidePopup(int step)
         CashierHooks::instance().showGuide(step);
 }
 
+void CashierLogic::guideChooseScan()
+{
+    GrowingIOCenter::sendBuryPoint(GrowingIOEvent::appSalesOrderTutorialScan);
+    guideStep = 1;
+    if (guideStepValue)
+        guideStepValue->set(1);
+    openScanView(true);
+    _refresh();
+}
+
+void CashierLogic::guideChooseNoScan()
+{
+    GrowingIOCenter::sendBuryPoint(GrowingIOEvent::appSalesOrderTutorialNoScan);
+    AppPopupCenter::instance().guideHelper.finishBeginnerTasks({GuideType::cashier}, true);
+}
+
+void CashierLogic::guideComplete()
+{
+    GrowingIOCenter::sendBuryPoint(GrowingIOEvent::appCreateItemTutorialComplete);
+    AppPopupCenter::instance().guideHelper.finishBeginnerTasks({GuideType::cashier});
+}
+
 void CashierLogic::gotoCashierSurePage()
 {
     if (checkSale() && CashierHooks::instance().openCashierSurePage)

@@ -77,6 +77,10 @@ public:
     void hotkeyCallBack(Hotkey hotkey);
     void scanCodeCallBack(const QString &code, bool needChooseProduct = true);
     void showNewerGuidePopup(int step = 0);
+    // The guide bubbles' buttons: "去扫码", "不了,自己选商品" and step 1's "完成".
+    void guideChooseScan();
+    void guideChooseNoScan();
+    void guideComplete();
     void gotoCashierSurePage();
     void retryLoadCompanyAndAccts();
     // The chooser's cart changed (registered with the sale chooser at creation).

@@ -213,3 +213,70 @@ TEST_F(CashierFixture, LeavingAsksOnlyWhenThereIsSomethingToLose)
     EXPECT_EQ(left, 2);
     EXPECT_TRUE(logic->sale().items.isEmpty());
 }
+
+TEST_F(CashierFixture, ScanPayStillPendingAfterTwentyQueriesIsNoSuccess)
+{
+    makeCashier();
+    cloud.setEnvelope(kBarcodePay, sandbox::Json{{"code", "A0625"}, {"msg", "支付中"}});
+    cloud.setEnvelope(kTradeQuery, sandbox::Json{{"code", "A0625"}, {"msg", "支付中"}});
+    putCart({cashierLine(3001, 1, 8)});
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kTradeQuery, 1));
+    for (int i = 0; i < 200 && !scheduled.empty(); ++i) {
+        const size_t before = cloud.requestCount(kTradeQuery);
+        runScheduled(1);
+        testkit::waitUntil([&] { return cloud.requestCount(kTradeQuery) > before; }, 150);
+        testkit::spin(10);
+    }
+    EXPECT_EQ(cloud.requestCount(kTradeQuery), 20u);
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("请确认顾客支付是否成功")});
+    EXPECT_TRUE(successViews.isEmpty());
+    EXPECT_TRUE(drawer.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+    // The sale stays on the counter for another query or another way.
+    EXPECT_EQ(logic->sale().items.size(), 1);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+}
+
+TEST_F(CashierFixture, ARetryAfterARefusedScanPaysTheSameBill)
+{
+    makeCashier();
+    cloud.setEnvelope(kBarcodePay, sandbox::Json{{"code", "A0400"}, {"msg", "余额不足"}});
+    putCart({cashierLine(3001, 1, 8)});
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kBarcodePay, 1));
+    ASSERT_TRUE(testkit::waitUntil([] { return toast() == QStringLiteral("余额不足"); }));
+    EXPECT_TRUE(spoken.isEmpty());
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kBarcodePay, 2));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+    const auto pays = cloud.requestsTo(kBarcodePay);
+    EXPECT_EQ(pays.at(0).json()["bill_code"], pays.at(1).json()["bill_code"]);
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("扫码收款8.0元")});
+}
+
+TEST_F(CashierFixture, ASaleOnCreditOpensNoDrawerAndSpeaksNoCash)
+{
+    makeCashier();
+    // A cash sale first, so the last confirmed way is cash.
+    putCart({cashierLine(3001, 1, 0)});
+    logic->gotoCollectMoney();
+    ASSERT_TRUE(testkit::waitUntil([this] { return drawer.size() == 1; }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 3000));
+    spoken.clear();
+    drawer.clear();
+
+    putCart({cashierLine(3002, 2, 3.5)});
+    logic->gotoCollectMoney();
+    EXPECT_EQ(collectViewsOpened, 1);
+    logic->collectMoneyLogic->doOweRecord();
+    ASSERT_TRUE(waitCount(kSaleCreate, 2));
+    ASSERT_TRUE(testkit::waitUntil([this] { return successViews.size() == 2; }));
+    EXPECT_TRUE(drawer.isEmpty());
+    for (const QString &s : spoken)
+        EXPECT_FALSE(s.contains(QStringLiteral("现金"))) << s.toStdString();
+    EXPECT_EQ(cloud.lastRequest(kSaleCreate)->json()["base"]["is_credit"], 1);
+}
