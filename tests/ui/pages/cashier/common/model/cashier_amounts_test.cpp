@@ -10,6 +10,7 @@ struct ActivityCase {
     double reduced;
     QStringList tips;
 };
+inline void PrintTo(const ActivityCase &c, std::ostream *os) { *os << c.name; }
 
 class CashierActivityTest : public CashierFixture, public ::testing::WithParamInterface<ActivityCase> {};
 
@@ -81,6 +82,7 @@ struct RoundingCase {
     double smallChange;
     double total;
 };
+inline void PrintTo(const RoundingCase &c, std::ostream *os) { *os << "type " << c.storedType << " on " << c.amount; }
 
 class CashierRoundingTest : public CashierFixture, public ::testing::WithParamInterface<RoundingCase> {};
 

@@ -112,6 +112,7 @@ struct FinishFault {
     const char *name;
     std::function<void(sandbox::SandboxCloud &)> inject;
 };
+inline void PrintTo(const FinishFault &f, std::ostream *os) { *os << f.name; }
 
 class CashierSaveFaultTest : public CashierFixture, public ::testing::WithParamInterface<FinishFault> {};
 
