@@ -81,7 +81,10 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
     c->toSetPrepaidAmt();
     c->initComposePayWay();
     const auto finished = CallContext::guard(this, [this, showCollectView] {
-        if (showCollectView && CashierHooks::instance().closeTopPage && collectMoneyLogic->isShowCollectView)
+        // Only a confirmed collection closes the view; an unconfirmed one leaves it for another try.
+        const ScanPayPhase phase = collectMoneyLogic->scanPayPhase();
+        const bool confirmed = collectMoneyLogic->billId != 0 && (phase == ScanPayPhase::idle || phase == ScanPayPhase::paid);
+        if (confirmed && showCollectView && CashierHooks::instance().closeTopPage && collectMoneyLogic->isShowCollectView)
             CashierHooks::instance().closeTopPage();
         _handleCollectMoneyResult();
         collectMoneyLogic->isSubmitting = false;

@@ -277,6 +277,7 @@ TEST_F(CashierFixture, ASaleOnCreditOpensNoDrawerAndSpeaksNoCash)
     ASSERT_TRUE(waitCount(kSaleCreate, 2));
     ASSERT_TRUE(testkit::waitUntil([this] { return successViews.size() == 2; }));
     EXPECT_TRUE(drawer.isEmpty());
+    EXPECT_EQ(pagesClosed, 1); // the collect view, once the cloud kept the bill
     for (const QString &s : spoken)
         EXPECT_FALSE(s.contains(QStringLiteral("现金"))) << s.toStdString();
     EXPECT_EQ(cloud.lastRequest(kSaleCreate)->json()["base"]["is_credit"], 1);
