@@ -525,7 +525,8 @@ void CashierLogic::_initCompany()
         this, CompanyType::customer, request,
         [this](BackCode, const QString &, const Json &result) {
             _companyLoading = false;
-            for (const Json &row : Check::checkListValue(result.value("list", Json::array()))) {
+            const Json rows = result.value("list", Json::array());
+            for (const Json &row : Check::checkListValue(rows)) {
                 if (!row.is_object())
                     continue;
                 const Company c = Company::fromJson(row);

@@ -162,7 +162,8 @@ void CashierLogic::fetchProductSkus(const QList<SaleItem> &items, std::function<
         this, request, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [callback](BackCode, const QString &, const Json &result) {
             QList<Skus> rows;
-            for (const Json &e : Check::checkListValue(result.value("product_skus", Json::array())))
+            const Json list = result.value("product_skus", Json::array());
+            for (const Json &e : Check::checkListValue(list))
                 if (e.is_object())
                     rows.append(Skus::fromJson(e));
             LoadingManager::dismiss();
