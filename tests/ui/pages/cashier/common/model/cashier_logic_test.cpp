@@ -195,3 +195,36 @@ TEST_F(CashierFixture, TheLogHoldsNeitherThePaymentCodeNorTheUserRecord)
         EXPECT_FALSE(l.contains(QStringLiteral("13800000000"))) << l.toStdString();
     }
 }
+
+TEST_F(CashierFixture, WithoutAWalkInCustomerTheNextChangeLooksAgain)
+{
+    const std::string list = "/v1/baseinfo/customer/query/list";
+    cloud.setHandler(list, [](const sandbox::RecordedRequest &) {
+        return sandbox::SandboxCloud::ok(sandbox::Json{{"list", sandbox::Json::array({{{"id", 101}, {"name", "王丽"}, {"sys_name", ""}}})}});
+    });
+    logic = DI::put(new CashierLogic());
+    ASSERT_TRUE(waitCount(list, 1));
+    EXPECT_EQ(logic->retailCompany.id, 0);
+    EXPECT_EQ(base().company_id, 0);
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    putCart({cashierLine(3001, 1, 2)});
+    ASSERT_TRUE(testkit::waitUntil([this] { return base().company_id > 0; }));
+    EXPECT_EQ(base().company_is_sys, 1);
+    EXPECT_EQ(logic->retailCompany.sys_name, QStringLiteral("零售客户"));
+}
+
+TEST_F(CashierFixture, EnterOpensTheCollectViewOnTheDefaultTab)
+{
+    billSetting(Json{{"payment_way", 2}});
+    makeCashier();
+    putCart({cashierLine(3001, 1, 2)});
+    logic->collectMoneyLogic->isSubmitting = true; // left from an earlier attempt
+    logic->hotkeyCallBack(Hotkey::enter);
+    EXPECT_EQ(collectViewsOpened, 1);
+    EXPECT_TRUE(logic->collectMoneyLogic->isShowCollectView);
+    EXPECT_FALSE(logic->collectMoneyLogic->isSubmitting);
+    EXPECT_EQ(logic->collectMoneyLogic->currentTabIndex(), 1);
+    EXPECT_FALSE(logic->collectMoneyLogic->isSettle);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
+}
