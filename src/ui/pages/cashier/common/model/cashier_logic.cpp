@@ -37,7 +37,7 @@
 
 namespace {
 
-const QString kTip = QStringLiteral("温馨提示");
+const QString kCashierTip = QStringLiteral("温馨提示");
 
 double cashierR(int digits, double x) { return INumber::toDoubleFromDoubleNumber(digits, x); }
 bool cashierIsZero(double x) { return std::abs(x) <= INumber::kTolerance; }
@@ -792,7 +792,7 @@ void CashierLogic::leavePage(std::function<void()> onLeave)
         _offScanPage();
         return;
     }
-    _alert(kTip, QStringLiteral("离开收银台将清空已添加的内容，确定离开吗？"), [this, onLeave] {
+    _alert(kCashierTip, QStringLiteral("离开收银台将清空已添加的内容，确定离开吗？"), [this, onLeave] {
         if (onLeave)
             onLeave();
         clearAll();
@@ -852,7 +852,7 @@ void CashierLogic::hotkeyCallBack(Hotkey hotkey)
         break;
     case Hotkey::ctrlQ:
         if (hasLines)
-            _alert(kTip, QStringLiteral("确定清空单据所有信息？"), [this] { clearAll(); });
+            _alert(kCashierTip, QStringLiteral("确定清空单据所有信息？"), [this] { clearAll(); });
         break;
     case Hotkey::ctrlY: {
         const bool may = hooks.mayRecharge ? hooks.mayRecharge() : AuthMember::chargeRefund();

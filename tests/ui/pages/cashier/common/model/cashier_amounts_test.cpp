@@ -3,20 +3,20 @@
 
 using namespace cashiertest;
 
-struct ActivityCase {
+struct CashierActivityCase {
     const char *name;
     std::vector<double> lineAmts; // lines of activity 7
     std::vector<std::pair<double, double>> rules;
     double reduced;
     QStringList tips;
 };
-inline void PrintTo(const ActivityCase &c, std::ostream *os) { *os << c.name; }
+inline void PrintTo(const CashierActivityCase &c, std::ostream *os) { *os << c.name; }
 
-class CashierActivityTest : public CashierFixture, public ::testing::WithParamInterface<ActivityCase> {};
+class CashierActivityTest : public CashierFixture, public ::testing::WithParamInterface<CashierActivityCase> {};
 
 TEST_P(CashierActivityTest, StepAndHintsFollowTheReachedThreshold)
 {
-    const ActivityCase &c = GetParam();
+    const CashierActivityCase &c = GetParam();
     makeCashier();
     QList<SaleItem> lines;
     int64_t id = 3001;
@@ -42,14 +42,14 @@ TEST_P(CashierActivityTest, StepAndHintsFollowTheReachedThreshold)
 INSTANTIATE_TEST_SUITE_P(
     Rules, CashierActivityTest,
     ::testing::Values(
-        ActivityCase{"between", {150}, {{100, 10}, {200, 30}}, 10,
+        CashierActivityCase{"between", {150}, {{100, 10}, {200, 30}}, 10,
                      {QStringLiteral("已享/满100减10"), QStringLiteral("再加50元，可享/满200减30")}},
-        ActivityCase{"top", {250}, {{100, 10}, {200, 30}}, 30, {QStringLiteral("已享/满200减30")}},
-        ActivityCase{"below", {99.99}, {{100, 10}, {200, 30}}, 0, {QStringLiteral("再加0.01元，可享/满100减10")}},
-        ActivityCase{"two lines together", {60, 50}, {{100, 10}}, 10, {QStringLiteral("已享/满100减10")}},
+        CashierActivityCase{"top", {250}, {{100, 10}, {200, 30}}, 30, {QStringLiteral("已享/满200减30")}},
+        CashierActivityCase{"below", {99.99}, {{100, 10}, {200, 30}}, 0, {QStringLiteral("再加0.01元，可享/满100减10")}},
+        CashierActivityCase{"two lines together", {60, 50}, {{100, 10}}, 10, {QStringLiteral("已享/满100减10")}},
         // Listed highest first: the step is still the highest threshold reached.
-        ActivityCase{"unsorted", {250}, {{200, 30}, {100, 10}}, 30, {QStringLiteral("已享/满200减30")}},
-        ActivityCase{"unsorted between", {150}, {{200, 30}, {100, 10}}, 10,
+        CashierActivityCase{"unsorted", {250}, {{200, 30}, {100, 10}}, 30, {QStringLiteral("已享/满200减30")}},
+        CashierActivityCase{"unsorted between", {150}, {{200, 30}, {100, 10}}, 10,
                      {QStringLiteral("已享/满100减10"), QStringLiteral("再加50元，可享/满200减30")}}),
     [](const auto &info) {
         std::string n = info.param.name;
@@ -76,19 +76,19 @@ TEST_F(CashierFixture, ActivityLinesCountOnlyWhileShownAndTimeLimitedDetailIsDro
     EXPECT_DOUBLE_EQ(base().bill_amt, 131.01);
 }
 
-struct RoundingCase {
+struct CashierRoundingCase {
     int64_t storedType;
     double amount;
     double smallChange;
     double total;
 };
-inline void PrintTo(const RoundingCase &c, std::ostream *os) { *os << "type " << c.storedType << " on " << c.amount; }
+inline void PrintTo(const CashierRoundingCase &c, std::ostream *os) { *os << "type " << c.storedType << " on " << c.amount; }
 
-class CashierRoundingTest : public CashierFixture, public ::testing::WithParamInterface<RoundingCase> {};
+class CashierRoundingTest : public CashierFixture, public ::testing::WithParamInterface<CashierRoundingCase> {};
 
 TEST_P(CashierRoundingTest, EveryWayOfCashRounding)
 {
-    const RoundingCase &c = GetParam();
+    const CashierRoundingCase &c = GetParam();
     billSetting(Json{{"small_change_type", c.storedType}, {"enable_small_change", 1}});
     makeCashier();
     putCart({cashierLine(3001, 1, c.amount)});
@@ -105,10 +105,10 @@ TEST_P(CashierRoundingTest, EveryWayOfCashRounding)
 INSTANTIATE_TEST_SUITE_P(Ways, CashierRoundingTest,
                          ::testing::Values(
                              // A stored 0 reads as the settings reader reads it everywhere: wipe the cents.
-                             RoundingCase{0, 12.36, 0.06, 12.3}, RoundingCase{1, 12.36, 0.06, 12.3},
-                             RoundingCase{2, 12.36, 0.36, 12.0}, RoundingCase{3, 12.36, -0.04, 12.4},
-                             RoundingCase{4, 12.36, 0.36, 12.0}, RoundingCase{4, 12.5, -0.5, 13.0},
-                             RoundingCase{99, 12.36, 0.06, 12.3}));
+                             CashierRoundingCase{0, 12.36, 0.06, 12.3}, CashierRoundingCase{1, 12.36, 0.06, 12.3},
+                             CashierRoundingCase{2, 12.36, 0.36, 12.0}, CashierRoundingCase{3, 12.36, -0.04, 12.4},
+                             CashierRoundingCase{4, 12.36, 0.36, 12.0}, CashierRoundingCase{4, 12.5, -0.5, 13.0},
+                             CashierRoundingCase{99, 12.36, 0.06, 12.3}));
 
 TEST_F(CashierFixture, RoundingIsRedoneAfterALaterDiscountAndOtherCost)
 {

@@ -108,13 +108,13 @@ TEST_F(CashierFixture, PendingScanPayFinishesOnlyWhenTheThirdQueryConfirms)
     EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
 }
 
-struct FinishFault {
+struct CashierFinishFault {
     const char *name;
     std::function<void(sandbox::SandboxCloud &)> inject;
 };
-inline void PrintTo(const FinishFault &f, std::ostream *os) { *os << f.name; }
+inline void PrintTo(const CashierFinishFault &f, std::ostream *os) { *os << f.name; }
 
-class CashierSaveFaultTest : public CashierFixture, public ::testing::WithParamInterface<FinishFault> {};
+class CashierSaveFaultTest : public CashierFixture, public ::testing::WithParamInterface<CashierFinishFault> {};
 
 TEST_P(CashierSaveFaultTest, AFailedSaveKeepsTheCartAndTouchesNoDevice)
 {
@@ -139,9 +139,9 @@ TEST_P(CashierSaveFaultTest, AFailedSaveKeepsTheCartAndTouchesNoDevice)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CashierSaveFaultTest,
-    ::testing::Values(FinishFault{"server_error", [](sandbox::SandboxCloud &c) { c.setHttpStatus(kSaleCreate, 500); }},
-                      FinishFault{"malformed", [](sandbox::SandboxCloud &c) { c.setMalformed(kSaleCreate); }},
-                      FinishFault{"refused", [](sandbox::SandboxCloud &c) {
+    ::testing::Values(CashierFinishFault{"server_error", [](sandbox::SandboxCloud &c) { c.setHttpStatus(kSaleCreate, 500); }},
+                      CashierFinishFault{"malformed", [](sandbox::SandboxCloud &c) { c.setMalformed(kSaleCreate); }},
+                      CashierFinishFault{"refused", [](sandbox::SandboxCloud &c) {
                                       c.setEnvelope(kSaleCreate, sandbox::Json{{"code", "A0400"}, {"msg", "库存不足"}});
                                   }}),
     [](const auto &info) { return std::string(info.param.name); });
