@@ -96,11 +96,7 @@ TEST_F(CashierFixture, PendingScanPayFinishesOnlyWhenTheThirdQueryConfirms)
     EXPECT_TRUE(spoken.isEmpty());
     EXPECT_TRUE(successViews.isEmpty());
     EXPECT_TRUE(printed.isEmpty());
-    for (int i = 0; i < 10 && cloud.requestCount(kTradeQuery) < 3; ++i) {
-        runScheduled(1);
-        testkit::waitUntil([&] { return cloud.requestCount(kTradeQuery) > size_t(i + 1); }, 500);
-        testkit::spin(30);
-    }
+    runScheduledSettled([this] { return !spoken.isEmpty(); });
     ASSERT_TRUE(testkit::waitUntil([this] { return !spoken.isEmpty(); }));
     EXPECT_EQ(cloud.requestCount(kTradeQuery), 3u);
     EXPECT_EQ(spoken, QStringList{QStringLiteral("扫码收款8.0元")});
@@ -223,12 +219,8 @@ TEST_F(CashierFixture, ScanPayStillPendingAfterTwentyQueriesIsNoSuccess)
     putCart({cashierLine(3001, 1, 8)});
     logic->scanCodeCallBack(kFinishPayCode);
     ASSERT_TRUE(waitCount(kTradeQuery, 1));
-    for (int i = 0; i < 200 && !scheduled.empty(); ++i) {
-        const size_t before = cloud.requestCount(kTradeQuery);
-        runScheduled(1);
-        testkit::waitUntil([&] { return cloud.requestCount(kTradeQuery) > before; }, 150);
-        testkit::spin(10);
-    }
+    runScheduledSettled([this] { return !spoken.isEmpty(); });
+    testkit::spin(100); // nothing more may follow
     EXPECT_EQ(cloud.requestCount(kTradeQuery), 20u);
     EXPECT_EQ(spoken, QStringList{QStringLiteral("请确认顾客支付是否成功")});
     EXPECT_TRUE(successViews.isEmpty());

@@ -215,6 +215,17 @@ protected:
         }
     }
 
+    // Runs the delayed steps one by one, each time letting a poll's answer land: a countdown tick
+    // puts its successor back at once, a poll step only when its answer came (or never, at the end).
+    void runScheduledSettled(const std::function<bool()> &done, int max = 200)
+    {
+        for (int i = 0; i < max && !scheduled.empty() && !done(); ++i) {
+            const size_t size = scheduled.size();
+            runScheduled(1);
+            testkit::waitUntil([&] { return scheduled.size() >= size; }, 3000);
+        }
+    }
+
     static QString toast()
     {
         const auto &box = LoadingManager::currentBox();
