@@ -1013,7 +1013,10 @@ Json DemoData::skuListByIds(const Json &body)
     for (const auto &item : at(body, "sku_list"))
         if (const Goods *g = goodsById(inum(at(item, "product_id"))))
             rows.push_back(skuBundle(*g));
-    return okEnvelope(listOf(rows));
+    // The cloud answers this query under "product_skus"; "list" stays for older readers.
+    Json out = listOf(rows);
+    out["product_skus"] = rows;
+    return okEnvelope(out);
 }
 
 Json DemoData::skuList(const Json &body)

@@ -1,0 +1,95 @@
+// The cashier's amounts for a 200-line sale with 20 full-reduction activities (10 lines each):
+// activities, bill amount and header amounts with cash rounding on; and the whole recomputation
+// after a cart change (chooser cart refilled, the sale copied through its JSON form).
+// scripts/bench cashier_bench
+#include "common/utils/mine_log_util.h"
+#include "storage/setting_storage.h"
+#include "storage/storage.h"
+#include "ui/base/di.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct BenchCashier {
+    QTemporaryDir dir;
+    CashierLogic *logic = nullptr;
+
+    BenchCashier(int lines, int activities)
+    {
+        MineLogUtil::setConsoleEnabled(false);
+        Storage::setFolderForTest(dir.path());
+        Storage::resetForTest();
+        Storage::init();
+        SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
+        SettingStorage::saveBillSetting(Json{{"small_change_type", 3}, {"enable_small_change", 1}});
+        DI::reset();
+        ChooseProductHelper::resetForTest();
+        logic = DI::put(new CashierLogic());
+        QList<SaleItem> items;
+        for (int i = 0; i < lines; ++i) {
+            SaleItem l;
+            l.id = l.product_id = 1000 + i;
+            l.product_sku_id = (1000 + i) * 10;
+            l.qty = 1 + i % 5;
+            l.prc = l.oprc = 3.35 + i % 7;
+            l.amt = l.qty * l.prc;
+            l.is_show_activity = true;
+            ActivityDetail d;
+            d.activity_id = 1 + i % activities;
+            d.activity_type = 2;
+            // Listed highest first, as the cloud may send them.
+            d.activity_full_disc_rules = QList<ActivityFullDiscRules>{{.full_amt = 300, .reduce_amt = 40},
+                                                                      {.full_amt = 200, .reduce_amt = 25},
+                                                                      {.full_amt = 100, .reduce_amt = 10}};
+            l.activity_detail = d;
+            items.append(l);
+        }
+        logic->sale.update([&](Sale &s) { s.items = items; });
+        logic->isDoSmallChange = true;
+        logic->discountLogic->discountType = DiscountType::disc;
+        logic->sale.update([](Sale &s) { s.base.disc = 0.95; });
+    }
+    ~BenchCashier()
+    {
+        DI::reset();
+        ChooseProductHelper::resetForTest();
+        Storage::resetForTest();
+        Storage::setFolderForTest(QString());
+    }
+};
+
+void BM_CashierAmounts(benchmark::State &state)
+{
+    BenchCashier c(int(state.range(0)), 20);
+    for (auto _ : state) {
+        c.logic->recomputeAmounts();
+        benchmark::DoNotOptimize(c.logic->sale().base.total_amt);
+    }
+}
+BENCHMARK(BM_CashierAmounts)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_CashierCartChange(benchmark::State &state)
+{
+    BenchCashier c(int(state.range(0)), 20);
+    for (auto _ : state) {
+        c.logic->_modifyChooseItems();
+        benchmark::DoNotOptimize(c.logic->sale().base.total_amt);
+    }
+}
+BENCHMARK(BM_CashierCartChange)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

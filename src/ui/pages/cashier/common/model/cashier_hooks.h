@@ -1,0 +1,64 @@
+#pragma once
+// What the cashier's controllers ask of screens, dialogs and devices they do not own. The cashier
+// screens, the print worker, speech and the second screen install the real ones; tests put their
+// own in place. Every unset hook does nothing (a question without a hook is not answered).
+#include "api_center/model/bill/sale.h"
+#include "api_center/model/company/company.h"
+#include "api_center/model/product/product_detail.h"
+#include "common/enum/enum_names.h"
+
+#include <QStringList>
+#include <functional>
+
+// What the amount dialog asks for.
+enum class BillInputType { expressAmt, disc, preferentialAmt, purPreferentialAmt };
+ORVANE_ENUM_NAMES(BillInputType, "expressAmt", "disc", "preferentialAmt", "purPreferentialAmt");
+
+struct CashierAlert {
+    QString title{};
+    QString subtitle{};
+    QString message{};
+    QString confirmText{}; // "" keeps "确定"
+    bool onlyConfirm = false;
+    std::function<void()> onConfirm{};
+};
+
+struct CashierHooks {
+    // Dialogs and pop-up routes.
+    std::function<void(const CashierAlert &)> showAlert;
+    std::function<void(const Company &current, std::function<void(const Company &)> chosen)> chooseMember;
+    std::function<void(const Company &member, std::function<void(const Company &)> done)> openRecharge;
+    std::function<void(const Company &customer, const ProductDetail &, const SaleItem &line,
+                       std::function<void(const SaleItem &)> edited)>
+        editLine;
+    std::function<void(const QString &remark, std::function<void(const QString &)> done)> inputRemark;
+    // The amount dialog; it refuses zero and negative values itself.
+    std::function<void(BillInputType type, double current, std::function<void(double)> done)> inputAmount;
+    std::function<void()> openDiscountView;
+    // The collect view as a dismissible dialog; closed runs when it goes.
+    std::function<void(std::function<void()> closed)> openCollectView;
+    std::function<void()> openWaitFinishSaleList;
+    std::function<void()> openCashierSurePage;
+    std::function<void(const QString &text)> showSuccessView;
+    std::function<void()> showHotkeyHelp;
+    std::function<void(int step)> showGuide;
+    // Pops the top pop-up route (a list or dialog the cashier opened).
+    std::function<void()> closeTopPage;
+    std::function<void(int index, int count)> scrollCartTo;
+    std::function<void()> focusSearch;
+    std::function<void()> hideAiBalance;
+
+    // Devices and other areas.
+    std::function<void(bool showToast)> cashDrawerCommand;
+    std::function<void(const Sale &sale)> ticketPrint;
+    std::function<bool()> isAutoPrint;
+    std::function<void(const QString &text)> speak;
+    std::function<void(const Sale &sale, const QStringList &activityTips, double freeAmt)> updateCashierHomeData;
+    // true: the welcome pictures; false: the cashier's cart.
+    std::function<void(bool welcome)> sendDataToSecondScreen;
+    std::function<void()> initScale;
+    std::function<void()> loadHomeSaleValue;
+    std::function<bool()> mayRecharge; // unset: AuthMember::chargeRefund
+
+    static CashierHooks &instance();
+};

@@ -1,0 +1,154 @@
+#pragma once
+// The cashier: the sale being rung up, its member, its amounts (activities, whole-bill discount,
+// other cost, cash rounding), its collection and the suspended sales. One instance serves every
+// cashier screen; the screens and devices are reached through CashierHooks.
+#include "api_center/api/api_call.h"
+#include "api_center/model/bill/sale.h"
+#include "api_center/model/company/company.h"
+#include "common/enum/shared_enums.h"
+#include "common/utils/i_hotkey.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/refresh_controller.h"
+#include "ui/base/rx.h"
+#include "ui/pages/bill/common/bill_common_dispatcher.h"
+#include "ui/pages/bill/common/preferential_helper.h"
+#include "ui/pages/cashier/common/model/discount_logic.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class ChooseProductLogic;
+class CollectMoneyLogic;
+struct Skus;
+
+class CashierLogic : public BaseController {
+    Q_OBJECT
+public:
+    static constexpr int kMaxWaitFinishSales = 50;
+
+    explicit CashierLogic(QObject *parent = nullptr);
+    ~CashierLogic() override;
+
+    int guideStep = 0;
+    Rx<Company> company;
+    Company retailCompany;
+    Rx<Sale> sale;
+    Rx<QList<Sale>> waitFinishSales{};
+    DiscountLogic *discountLogic = nullptr;
+    CollectMoneyLogic *collectMoneyLogic = nullptr;
+    Rx<bool> isDoSmallChange{false};
+    Rx<int> currentIndex{-1};
+    QHash<int64_t, double> activityAmtMap{};
+    QHash<int64_t, ActivityDetail> activityDetailMap{};
+    QHash<int64_t, ActivityFullDiscRules> activityRuleMap{};
+    QStringList activityTips{};
+    QList<Preferential> preferentials{};
+    ScrollController scrollController;
+    Rx<double> sumQty{0.0};
+    Rx<int> *guideStepValue = nullptr;
+
+    // The empty customer record; the walk-in variant has is_sys 1.
+    static Company emptyCompany(int64_t isSys);
+
+    // --- lifecycle ---
+    void initConstant() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+
+    // --- the current sale ---
+    void initSaleDetail(bool reloadProducts = true);
+    void gotoChooseCompany();
+    void clearCompany(bool reloadProducts = true);
+    void refreshCompany(int64_t companyId);
+    void gotoRecharge();
+    void deleteProduct(int index);
+    void gotoModifySaleItem(int index);
+    void refreshSaleItems(int64_t productId);
+    void gotoInputRemark();
+    void clearProducts();
+    void clearAll();
+    void leavePage(std::function<void()> onLeave);
+    void openScanView(bool show);
+    void hotkeyCallBack(Hotkey hotkey);
+    void scanCodeCallBack(const QString &code, bool needChooseProduct = true);
+    void showNewerGuidePopup(int step = 0);
+    // The guide bubbles' buttons: "去扫码", "不了,自己选商品" and step 1's "完成".
+    void guideChooseScan();
+    void guideChooseNoScan();
+    void guideComplete();
+    void gotoCashierSurePage();
+    void retryLoadCompanyAndAccts();
+    // The chooser's cart changed (registered with the sale chooser at creation).
+    void onCartChanged(const QList<SaleItem> &cart, const SaleItem &touched);
+
+    // --- amounts ---
+    std::pair<double, double> _doCalculateBillAmount() const;
+    void _handleActivity();
+    void _recalculateValue(WhereEntry entry);
+    void doSmallChange();
+    void removeSmallChange();
+    void inputOtherCost();
+    void removeExpressAmt();
+    void gotoSetDiscount();
+    void removeDiscount();
+    void removePreferentialAmt();
+    bool hasAdditional() const;
+    // Every amount from the lines again: activities, bill amount, header amounts, chooser cart.
+    void _modifyChooseItems();
+    // The same without the chooser and the copies: activities, bill amount and header amounts.
+    void recomputeAmounts();
+
+    // --- finishing ---
+    bool checkSale(const QString &where = QString());
+    void gotoCollectMoney(const std::optional<QString> &payAuthCode = std::nullopt, bool showCollectView = true);
+    void openCashDrawer(bool afterSale);
+    void _handleCollectMoneyResult();
+    void _speak(bool success);
+    void _todoPrint(int64_t billId);
+    void _refreshSaleList();
+    // The spoken text of a finished collection ("" when receipt voice is off).
+    QString speechText(bool success) const;
+    // An amount as speech reads it: at most 2 decimals, at least one ("12.0", "0.3").
+    static QString speechAmount(double amount);
+
+    // --- suspended sales ---
+    void addWaitFinishSale();
+    bool canGetWaitFinishSale() const;
+    void gotoFinishLastSale();
+    void restoreLastSale(int index);
+    void deleteWaitFinishSale(int index);
+    void toLoadSkusAndUpdateItems(const QList<SaleItem> &items, std::function<void(const QList<SaleItem> &)> done);
+    void fetchProductSkus(const QList<SaleItem> &items, std::function<void(const QList<Skus> &)> callback);
+    void _initWaitFinishSale();
+    void _cacheWaitFinishSale();
+
+    ChooseProductLogic *saleChooser() const;
+
+private:
+    void _initCompany();
+    void _modifyCompany(const Company &customer, bool needRefreshPrc = true, bool reloadProducts = true);
+    void _loadMemberDetail(int64_t id);
+    void _resetChooseProducts();
+    void _sendDataToSecondScreen();
+    void _offScanPage();
+    void _applyActivityVisibility(QList<SaleItem> &lines, bool isMember) const;
+    void _updateSelectedProductsPrc(const Company &customer);
+    void _restoreNow(int index);
+    void _alert(const QString &title, const QString &message, std::function<void()> onConfirm,
+                const QString &confirmText = QString(), bool onlyConfirm = false, const QString &subtitle = QString());
+    bool _isMemberSale() const;
+    void _refresh();
+
+    // Pure steps on a sale (the amount pipeline).
+    void _handleActivityOn(Sale &s);
+    void _recalculateOn(Sale &s, WhereEntry entry);
+    void _smallChangeOn(Sale &s) const;
+
+    BillCommonDispatcher _dispatcher{};
+    bool _companyLoading = false;
+};

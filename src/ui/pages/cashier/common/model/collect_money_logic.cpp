@@ -1,0 +1,828 @@
+#include "ui/pages/cashier/common/model/collect_money_logic.h"
+
+#include "api_center/api/acct_api.h"
+#include "api_center/api/pay_api.h"
+#include "api_center/api/sale_api.h"
+#include "common/helper_center/helper.h"
+#include "common/utils/check.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/setting_storage.h"
+#include "storage/user_storage.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+namespace {
+
+constexpr double kEps = INumber::kTolerance;
+
+double collectRound2(double x) { return INumber::toDoubleFromDoubleNumber(2, x); }
+QString collectText2(double x) { return INumber::formatDoubleNumber(2, x); }
+QString collectNumText(double x) { return Check::doubleToString(x); }
+
+const QString kUnconfirmedText = QStringLiteral("支付结果未确认，请查询或改用其他方式收款");
+
+} // namespace
+
+CollectMoneyLogic::CollectMoneyLogic(QObject *parent) : BaseController(parent)
+{
+    sale.set(Sale::fromJson(Json::object()));
+}
+
+CollectMoneyLogic::~CollectMoneyLogic() = default;
+
+QString CollectMoneyLogic::maskedCode(const QString &code)
+{
+    if (code.size() <= 6)
+        return QStringLiteral("****");
+    return code.left(2) + QStringLiteral("****") + code.right(4);
+}
+
+void CollectMoneyLogic::_toast(const QString &text) { IToast::showToast(iTr(text)); }
+
+void CollectMoneyLogic::_schedule(double seconds, std::function<void()> step)
+{
+    if (_scheduler) {
+        _scheduler(seconds, std::move(step));
+        return;
+    }
+    Helper::delayed(this, std::move(step), seconds);
+}
+
+// --- loading --------------------------------------------------------------------------------
+
+void CollectMoneyLogic::initConstant()
+{
+    if (!UserStorage::isLogin())
+        return;
+    _initOnlinePay();
+    _initAccts();
+}
+
+void CollectMoneyLogic::viewWillAppear() { MineLogUtil::log(QStringLiteral("HDCollectMoneyLogic viewWillAppear")); }
+
+void CollectMoneyLogic::refreshAccts()
+{
+    _initOnlinePay();
+    _initAccts();
+}
+
+void CollectMoneyLogic::_initAccts()
+{
+    AcctApi::queryPayeeAccts(
+        this, 0, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this](BackCode, const QString &, const Json &result) {
+            const Json accts = result.contains("list") ? result["list"] : Json();
+            for (const Json &item : Check::checkListValue(accts))
+            {
+                if (!item.is_object())
+                    continue;
+                MineLogUtil::log(QStringLiteral("element------") + jsonText(item));
+                const Acct acct = Acct::fromJson(item);
+                if (acct.account_name == QStringLiteral("现金"))
+                    cashAcct = acct;
+                else if (acct.account_type == 2)
+                    scanAcct = acct;
+                else if (acct.account_name == QStringLiteral("微信"))
+                    wechatAcct = acct;
+                else if (acct.account_name == QStringLiteral("支付宝"))
+                    alipayAcct = acct;
+                else if (acct.account_name == QStringLiteral("银行卡"))
+                    cardAcct = acct;
+            }
+            initComposePayWay();
+        });
+}
+
+void CollectMoneyLogic::_initOnlinePay()
+{
+    if (hasMerchant())
+        return;
+    PayApi::queryHasMerchant(
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this](BackCode, const QString &, const Json &result) {
+            if (Check::checkIntValue(result.contains("has_merchant") ? result["has_merchant"] : Json()) < 1) {
+                hasMerchant = false;
+                PayApi::queryMerchantUrl(this, nullptr, [this](BackCode, const QString &, const Json &r) {
+                    merEntryUrl = Check::checkStringValue(r.contains("mer_entry_url") ? r["mer_entry_url"] : Json());
+                });
+            } else {
+                hasMerchant = true;
+            }
+            emit rebuild();
+        });
+}
+
+QString CollectMoneyLogic::_fingerprint(const Sale &s)
+{
+    Json items = Json::array();
+    for (const SaleItem &item : s.items)
+        items.push_back(item.toJson());
+    return QString::number(s.base.company_id) + QLatin1Char('|') + collectText2(s.base.total_amt) + QLatin1Char('|') +
+           jsonText(items);
+}
+
+void CollectMoneyLogic::initSale(const Sale &copy)
+{
+    const QString print = _fingerprint(copy);
+    if (_kept && _kept->fingerprint != print && !_attemptOpen) {
+        MineLogUtil::log(QStringLiteral("收款的单据已变更，不再沿用已保存的单据 bill_id=") + QString::number(_kept->billId));
+        _kept.reset();
+        scanPayPhase = ScanPayPhase::idle;
+        scanPayMessage = QString();
+    }
+    billId = _kept ? _kept->billId : 0;
+    sale.set(copy);
+    totalAmt = copy.base.total_amt;
+    payAmt = totalAmt();
+    recalculateDiffAmt();
+}
+
+void CollectMoneyLogic::dropKeptBill()
+{
+    if (_attemptOpen)
+        _attemptOpen = false; // answers still under way belong to no collection now
+    _kept.reset();
+    billId = 0;
+    scanPayPhase = ScanPayPhase::idle;
+    scanPayMessage = QString();
+}
+
+// --- amounts and tabs -----------------------------------------------------------------------
+
+void CollectMoneyLogic::recalculateDiffAmt()
+{
+    diffAmt = collectRound2(payAmt() - totalAmt());
+    MineLogUtil::log(QStringLiteral("recalculateDiffAmt payAmt=") + collectNumText(payAmt()) + QStringLiteral(" totalAmt=") +
+                     collectNumText(totalAmt()) + QStringLiteral(" diffAmt=") + collectNumText(diffAmt()));
+    _sendDataToSecondScreen();
+}
+
+void CollectMoneyLogic::_sendDataToSecondScreen() { emit collectDataChanged(payAmt(), diffAmt()); }
+
+void CollectMoneyLogic::toSetPrepaidAmt()
+{
+    double prepaid = 0.0;
+    if (isBalancePay()) {
+        prepaid = memberBalance() - totalAmt() > kEps ? totalAmt() : memberBalance();
+        if (prepaid <= kEps)
+            prepaid = 0.0;
+    }
+    sale.update([prepaid](Sale &s) { s.base.prepaid_amt = prepaid; });
+    payAmt = totalAmt() - prepaid;
+}
+
+void CollectMoneyLogic::switchType(int tab)
+{
+    // A tab change frees the lock only when nothing is under way: a save or a payment still in
+    // flight must not be followed by a second one.
+    if (!_saving.isPending() && !_attemptOpen)
+        isSubmitting = false;
+    payAmt = totalAmt();
+    if (tab == 3) {
+        isBalancePay = true;
+        toSetPrepaidAmt();
+    } else {
+        isBalancePay = false;
+        sale.update([](Sale &s) { s.base.prepaid_amt = 0.0; });
+    }
+    currentTabIndex = tab;
+    recalculateDiffAmt();
+    MineLogUtil::log(QStringLiteral("switchType tab=") + QString::number(tab) + QStringLiteral(" payAmt=") +
+                     collectNumText(payAmt()) + QStringLiteral(" totalAmt=") + collectNumText(totalAmt()) +
+                     QStringLiteral(" prepaid_amt=") + collectNumText(sale().base.prepaid_amt));
+    emit rebuild();
+}
+
+void CollectMoneyLogic::_changeSelectedTabIndex(const QString &direction)
+{
+    const int tab = currentTabIndex();
+    const bool walkIn = sale().base.company_is_sys == 1; // no stored-value tab
+    if (direction == QLatin1String("left")) {
+        if (tab <= 0)
+            return;
+        switchType(tab == 4 && walkIn ? 2 : tab - 1);
+    } else if (direction == QLatin1String("right")) {
+        if (tab >= 4)
+            return;
+        switchType(tab == 2 && walkIn ? 4 : tab + 1);
+    }
+}
+
+// --- combined payment -----------------------------------------------------------------------
+
+void CollectMoneyLogic::initComposePayWay()
+{
+    auto way = [](CollectMoneyType type, const char *title, const Acct &acct, int64_t online) {
+        ComposePayWay w;
+        w.collectMoneyType = type;
+        w.title = QString::fromUtf8(title);
+        w.payRecord.acct_id = acct.account_id;
+        w.payRecord.acct_name = acct.account_name;
+        w.payRecord.online_pay = online;
+        return w;
+    };
+    Acct stored;
+    stored.account_name = QStringLiteral("预存款");
+    composePayWays.set({
+        way(CollectMoneyType::scan, "扫码", scanAcct, 1),
+        way(CollectMoneyType::cash, "现金", cashAcct, 0),
+        way(CollectMoneyType::wechat, "微信", wechatAcct, 0),
+        way(CollectMoneyType::alipay, "支付宝", alipayAcct, 0),
+        way(CollectMoneyType::card, "银行卡", cardAcct, 0),
+        way(CollectMoneyType::balance, "储值余额", stored, 0),
+    });
+}
+
+void CollectMoneyLogic::updateComposePayWayStatus(const ComposePayWay &way)
+{
+    const QList<ComposePayWay> &ways = composePayWays();
+    int checked = 0;
+    bool tappedChecked = false;
+    for (const ComposePayWay &w : ways) {
+        if (!w.checked)
+            continue;
+        ++checked;
+        tappedChecked = tappedChecked || w.collectMoneyType == way.collectMoneyType;
+    }
+    if (checked >= 2 && !tappedChecked) {
+        IToast::showToast(QStringLiteral("最多选择两种支付方式"));
+        return;
+    }
+    composePayWays.update([&way](QList<ComposePayWay> &list) {
+        for (ComposePayWay &w : list)
+            if (w.collectMoneyType == way.collectMoneyType)
+                w.checked = !w.checked;
+    });
+    emit rebuild();
+}
+
+void CollectMoneyLogic::updateComposePayAmt(CollectMoneyType type, const std::map<CollectMoneyType, AmountFieldSink> &fields, double x)
+{
+    double other = totalAmt() - x;
+    if (other <= kEps)
+        other = 0.0;
+    MineLogUtil::log(QStringLiteral("updateComposePayAmt x=") + collectNumText(x) + QStringLiteral(" other=") +
+                     collectNumText(other) + QStringLiteral(" type=") + enumText(type));
+    composePayWays.update([&](QList<ComposePayWay> &list) {
+        for (ComposePayWay &w : list) {
+            if (!w.checked) {
+                w.payRecord.amt = 0.0;
+            } else if (w.collectMoneyType == type) {
+                w.payRecord.amt = collectRound2(x);
+            } else {
+                double value = other;
+                if (w.collectMoneyType == CollectMoneyType::balance && value - memberBalance() > kEps)
+                    value = memberBalance();
+                w.payRecord.amt = collectRound2(value);
+                const auto field = fields.find(w.collectMoneyType);
+                if (field != fields.end() && field->second)
+                    field->second(collectText2(value));
+            }
+            MineLogUtil::log(enumText(w.collectMoneyType) + QStringLiteral(" checked=") +
+                             (w.checked ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(" ") +
+                             jsonText(w.payRecord.toJson()));
+        }
+    });
+}
+
+bool CollectMoneyLogic::hasOnlinePayInComposePay() const
+{
+    for (const ComposePayWay &w : composePayWays())
+        if (w.collectMoneyType == CollectMoneyType::scan)
+            return w.checked;
+    return false;
+}
+
+// --- confirmations by way -------------------------------------------------------------------
+
+void CollectMoneyLogic::doCashPay()
+{
+    if (totalAmt() - payAmt() > kEps) {
+        _toast(QStringLiteral("实收金额不能小于应收金额"));
+        return;
+    }
+    confirmCashier(CollectMoneyType::cash);
+}
+
+void CollectMoneyLogic::doPayRecord()
+{
+    // A chosen account goes on; only "none chosen" is refused.
+    static const CollectMoneyType byIndex[] = {CollectMoneyType::wechat, CollectMoneyType::alipay, CollectMoneyType::card};
+    const int index = recordAcctIndex();
+    if (index < 0 || index > 2) {
+        _toast(QStringLiteral("请选择收款账户"));
+        return;
+    }
+    confirmCashier(byIndex[index]);
+}
+
+void CollectMoneyLogic::doBalancePay()
+{
+    if (totalAmt() - memberBalance() > kEps) {
+        _toast(QStringLiteral("储值金额无法完全抵扣应收金额，请使用组合收款"));
+        return;
+    }
+    confirmCashier(CollectMoneyType::balance);
+}
+
+void CollectMoneyLogic::doOweRecord() { confirmCashier(CollectMoneyType::owe); }
+
+void CollectMoneyLogic::doComposePay()
+{
+    bool online = false;
+    int checked = 0;
+    for (const ComposePayWay &w : composePayWays()) {
+        MineLogUtil::log(QStringLiteral("doComposePay ") + enumText(w.collectMoneyType) + QStringLiteral(" checked=") +
+                         (w.checked ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(" amt=") +
+                         collectNumText(w.payRecord.amt));
+        if (!w.checked)
+            continue;
+        ++checked;
+        if (w.collectMoneyType == CollectMoneyType::scan)
+            online = true;
+        const double amt = w.payRecord.amt;
+        if (w.collectMoneyType == CollectMoneyType::balance && amt - memberBalance() > kEps) {
+            _toast(QStringLiteral("储值支付金额不能大于可用余额"));
+            return;
+        }
+        if (amt <= kEps) {
+            _toast(w.title + QStringLiteral("支付金额不能为0"));
+            return;
+        }
+        if (amt - totalAmt() > kEps) {
+            _toast(w.title + QStringLiteral("支付金额不能大于应收金额"));
+            return;
+        }
+    }
+    if (checked != 2) {
+        _toast(QStringLiteral("请选择2种支付方式"));
+        return;
+    }
+    if (online) {
+        isShowComposeScan = true; // the customer's code is awaited
+        emit rebuild();
+        return;
+    }
+    confirmCashier(CollectMoneyType::compose);
+}
+
+// --- keys and scanner -----------------------------------------------------------------------
+
+void CollectMoneyLogic::hotkeyCallBack(Hotkey key)
+{
+    switch (key) {
+    case Hotkey::esc:
+        if (isScanPayWaiting()) // the wait must end first
+            return;
+        emit closeCollectViewRequested();
+        return;
+    case Hotkey::arrowLeft:
+        _changeSelectedTabIndex(QStringLiteral("left"));
+        return;
+    case Hotkey::arrowRight:
+        _changeSelectedTabIndex(QStringLiteral("right"));
+        return;
+    default:
+        return;
+    }
+}
+
+void CollectMoneyLogic::scanCodeCallBack(const QString &code)
+{
+    MineLogUtil::log(QStringLiteral("collect scanCodeCallBack: ") + maskedCode(code));
+    if (!Check::isAvailablePayBarcode(code)) {
+        IToast::showToast(QStringLiteral("支付码不正确，请重新扫码"));
+        return;
+    }
+    payAuthCode = code;
+    confirmCashier(isShowComposeScan() ? CollectMoneyType::compose : CollectMoneyType::scan);
+}
+
+// --- checking -------------------------------------------------------------------------------
+
+bool CollectMoneyLogic::checkCashierData(CollectMoneyType type)
+{
+    Sale s = sale();
+    const auto done = [this, &s](bool ok, const QString &message = QString()) {
+        sale.set(s);
+        if (!message.isEmpty())
+            _toast(message);
+        return ok;
+    };
+    s.base.is_credit = 0;
+    s.pay_records.clear();
+    if (s.items.isEmpty())
+        return done(false, QStringLiteral("请先添加商品"));
+    if (s.base.company_id <= 0)
+        return done(false, QStringLiteral("客户id不能为0"));
+
+    bool online = false;
+    switch (type) {
+    case CollectMoneyType::compose: {
+        double sum = 0.0;
+        s.base.prepaid_amt = 0.0;
+        for (const ComposePayWay &w : composePayWays()) {
+            if (!w.checked)
+                continue;
+            MineLogUtil::log(enumText(w.collectMoneyType) + QStringLiteral("   ") + jsonText(w.payRecord.toJson()));
+            if (w.collectMoneyType == CollectMoneyType::balance) {
+                s.base.prepaid_amt = w.payRecord.amt;
+                continue;
+            }
+            s.pay_records.append(w.payRecord);
+            sum += w.payRecord.amt;
+            online = online || w.collectMoneyType == CollectMoneyType::scan;
+        }
+        s.base.bill_pay_amt = collectRound2(sum);
+        s.base.acct_id = 0;
+        // From this payment's ways alone, never from an earlier attempt.
+        s.base.online_pay = online ? 1 : 0;
+        break;
+    }
+    case CollectMoneyType::owe:
+        s.base.bill_pay_amt = 0.0;
+        s.base.acct_id = 0;
+        s.pay_records.clear();
+        s.base.prepaid_amt = 0.0;
+        s.base.is_credit = 1;
+        s.base.online_pay = 0;
+        // A credit sale is its own way: no drawer, no cash voice after it.
+        curCollectMoneyType = CollectMoneyType::owe;
+        return done(true);
+    case CollectMoneyType::balance:
+        s.base.bill_pay_amt = 0.0;
+        break;
+    case CollectMoneyType::scan:
+    case CollectMoneyType::cash:
+    case CollectMoneyType::wechat:
+    case CollectMoneyType::alipay:
+    case CollectMoneyType::card:
+        s.base.bill_pay_amt = totalAmt();
+        break;
+    case CollectMoneyType::none:
+        return done(false);
+    }
+    if (type != CollectMoneyType::compose) {
+        switch (type) {
+        case CollectMoneyType::scan: s.base.acct_id = scanAcct.account_id; break;
+        case CollectMoneyType::cash: s.base.acct_id = cashAcct.account_id; break;
+        case CollectMoneyType::wechat: s.base.acct_id = wechatAcct.account_id; break;
+        case CollectMoneyType::alipay: s.base.acct_id = alipayAcct.account_id; break;
+        case CollectMoneyType::card: s.base.acct_id = cardAcct.account_id; break;
+        default: s.base.acct_id = 0; break;
+        }
+        online = type == CollectMoneyType::scan;
+        s.base.online_pay = online ? 1 : 0;
+    }
+
+    if (online) {
+        if (!hasMerchant())
+            return done(false, QStringLiteral("在线账户未开通"));
+        if (scanAcct.account_id < 1)
+            return done(false, QStringLiteral("在线账户id为0，请先检查在线账户状态"));
+        if (!Check::isAvailablePayBarcode(payAuthCode))
+            return done(false, QStringLiteral("无效的支付码，请重新扫码"));
+        if (s.base.bill_pay_amt <= kEps)
+            return done(false, QStringLiteral("在线支付金额需要大于0"));
+    }
+    curCollectMoneyType = type;
+    const double d = s.base.total_amt - s.base.bill_pay_amt - s.base.prepaid_amt;
+    if (d > kEps)
+        return done(false, QStringLiteral("实收金额不能小于应收金额"));
+    if (d < -kEps)
+        return done(false, QStringLiteral("实收金额不能大于应收金额"));
+    return done(true);
+}
+
+// --- submitting -----------------------------------------------------------------------------
+
+namespace {
+
+// What a submission asks to be paid, to tell a retry of the same payment from another one.
+QString collectPaymentKey(CollectMoneyType type, const Sale &s)
+{
+    Json records = Json::array();
+    for (const PayRecord &p : s.pay_records)
+        records.push_back(p.toJson());
+    return enumName(type) + QLatin1Char('|') + collectText2(s.base.bill_pay_amt) + QLatin1Char('|') +
+           collectText2(s.base.prepaid_amt) + QLatin1Char('|') + QString::number(s.base.acct_id) + QLatin1Char('|') +
+           jsonText(records);
+}
+
+bool collectIsOnline(CollectMoneyType type, bool composeOnline)
+{
+    return type == CollectMoneyType::scan || (type == CollectMoneyType::compose && composeOnline);
+}
+
+} // namespace
+
+void CollectMoneyLogic::confirmCashier(CollectMoneyType type)
+{
+    if (!checkCashierData(type) || isSubmitting)
+        return;
+    isSubmitting = true;
+    if (_kept) {
+        const bool online = collectIsOnline(type, hasOnlinePayInComposePay());
+        const bool samePayment = _kept->paymentKey == collectPaymentKey(type, sale());
+        if (online && samePayment && !_kept->payCode.isEmpty()) {
+            // The bill is saved already: pay it again, never save a second one.
+            MineLogUtil::log(QStringLiteral("重新支付已保存的单据 bill_id=") + QString::number(_kept->billId));
+            billId = _kept->billId;
+            _requestScanCashier(_kept->payCode, payAuthCode, _kept->onlineAmount);
+            return;
+        }
+        // Another payment of the saved bill: settle that bill with it.
+        MineLogUtil::log(QStringLiteral("以新的收款方式结算已保存的单据 bill_id=") + QString::number(_kept->billId));
+        sale.update([id = _kept->billId](Sale &s) { s.base.id = id; });
+        updateSaleSettle(type);
+        return;
+    }
+    if (isSettle)
+        updateSaleSettle(type);
+    else
+        cashierNewSale(type);
+}
+
+void CollectMoneyLogic::cashierNewSale(CollectMoneyType type)
+{
+    IToast::showLoading({.enable = false, .message = iTr(QStringLiteral("正在保存单据...."))});
+    SaleApi::createSaleBill(
+        ApiContext(this, _saving), [this](BackCode, const QString &msg) { _saveFailed(msg); }, sale(),
+        [this, type](BackCode, const QString &, const Json &result) { _afterSaved(type, result); });
+}
+
+void CollectMoneyLogic::updateSaleSettle(CollectMoneyType type)
+{
+    IToast::showLoading({.enable = false, .message = iTr(QStringLiteral("正在保存单据...."))});
+    SaleApi::updateSaleSettle(
+        ApiContext(this, _saving), sale(), [this](BackCode, const QString &msg) { _saveFailed(msg); },
+        [this, type](BackCode, const QString &, const Json &result) { _afterSaved(type, result); });
+}
+
+void CollectMoneyLogic::_saveFailed(const QString &msg)
+{
+    // The toast replaces the save overlay; an empty message gets the general failure text.
+    IToast::showToast(msg);
+    isSubmitting = false;
+}
+
+QString CollectMoneyLogic::_onlineAmountText(CollectMoneyType type) const
+{
+    const Sale &s = sale();
+    if (type == CollectMoneyType::compose) {
+        for (const PayRecord &p : s.pay_records)
+            if (p.online_pay == 1)
+                return collectText2(p.amt);
+        return collectText2(0.0);
+    }
+    // What the bill was saved with, not the tendered amount of another tab.
+    return collectText2(s.base.bill_pay_amt);
+}
+
+void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
+{
+    const int64_t id = Check::checkIntValue(result.contains("id") ? result["id"] : Json());
+    const QString payCode = Check::checkStringValue(result.contains("pay_code") ? result["pay_code"] : Json());
+    if (id < 1 && !_kept) {
+        MineLogUtil::log(QStringLiteral("保存应答没有单据id: ") + MineLogUtil::clipped(jsonText(result)));
+        _saveFailed(ApiCall::kReadErrorText);
+        return;
+    }
+    billId = id > 0 ? id : _kept->billId;
+    if (!collectIsOnline(type, hasOnlinePayInComposePay())) {
+        _kept.reset();
+        LoadingManager::dismiss();
+        _finish();
+        return;
+    }
+    _kept = KeptBill{billId, payCode, _onlineAmountText(type), _fingerprint(sale()), collectPaymentKey(type, sale())};
+    if (payCode.isEmpty()) {
+        // Saved, but nothing to pay it by: the next confirmation settles this bill again.
+        MineLogUtil::log(QStringLiteral("保存应答没有pay_code, bill_id=") + QString::number(billId));
+        _saveFailed(ApiCall::kReadErrorText);
+        return;
+    }
+    _requestScanCashier(payCode, payAuthCode, _kept->onlineAmount);
+}
+
+// --- scan payment ---------------------------------------------------------------------------
+
+void CollectMoneyLogic::_requestScanCashier(const QString &payCode, const QString &authCode, const QString &amount)
+{
+    const quint64 attempt = ++_attempt;
+    _attemptOpen = true;
+    queryCount = 0;
+    scanPayMessage = QString();
+    scanPayPhase = ScanPayPhase::paying;
+    IToast::showLoading({.enable = true, .message = iTr(QStringLiteral("正在交易中...."))});
+    MineLogUtil::log(QStringLiteral("requestBarcodePay amount=") + amount + QStringLiteral(" bill_code=") + payCode +
+                     QStringLiteral(" code=") + maskedCode(authCode));
+    PayApi::requestBarcodePay(
+        this, amount, authCode, payCode, PayApi::kSaleBusiness,
+        [this, attempt, payCode](BackCode code, const QString &msg) {
+            if (attempt != _attempt || !_attemptOpen) {
+                MineLogUtil::log(QStringLiteral("支付应答已过期，忽略"));
+                return;
+            }
+            if (code == BackCode::a0625) {
+                LoadingManager::dismiss();
+                showScanPayWaitView();
+                _roundQueryPayResult(payCode);
+                return;
+            }
+            LoadingManager::dismiss();
+            scanPayMessage = msg.isEmpty() ? IToast::emptyToastText() : msg;
+            _scanPayEnded(ScanPayPhase::refused);
+            IToast::showToast(msg);
+        },
+        [this, attempt](BackCode, const QString &, const Json &) {
+            if (attempt != _attempt || !_attemptOpen) {
+                MineLogUtil::log(QStringLiteral("支付应答已过期，忽略"));
+                return;
+            }
+            LoadingManager::dismiss();
+            _scanPayEnded(ScanPayPhase::paid);
+            _finish();
+        });
+}
+
+void CollectMoneyLogic::_roundQueryPayResult(const QString &payCode)
+{
+    const quint64 attempt = _attempt;
+    if (!_attemptOpen)
+        return;
+    queryCount += 1;
+    MineLogUtil::log(QStringLiteral("queryCount: ") + QString::number(queryCount));
+    PayApi::queryPayResult(
+        this, payCode, PayApi::kSaleBusiness,
+        [this, attempt, payCode](BackCode code, const QString &msg) {
+            if (attempt != _attempt || !_attemptOpen) {
+                MineLogUtil::log(QStringLiteral("支付结果应答已过期，忽略"));
+                return;
+            }
+            if (queryCount >= kMaxQueryCount) {
+                // Still undecided after the last query: unconfirmed, not paid.
+                LoadingManager::dismiss();
+                scanPayMessage = kUnconfirmedText;
+                _scanPayEnded(ScanPayPhase::uncertain);
+                IToast::showToast(iTr(kUnconfirmedText));
+                _fail();
+                return;
+            }
+            if (code == BackCode::a0625) {
+                _schedule(kQueryDelaySeconds, [this, attempt, payCode] {
+                    if (attempt == _attempt && _attemptOpen)
+                        _roundQueryPayResult(payCode);
+                });
+                return;
+            }
+            scanPayMessage = msg.isEmpty() ? IToast::emptyToastText() : msg;
+            _scanPayEnded(ScanPayPhase::refused);
+            _fail();
+            IToast::showToast(msg);
+        },
+        [this, attempt](BackCode, const QString &, const Json &) {
+            if (attempt != _attempt || !_attemptOpen) {
+                MineLogUtil::log(QStringLiteral("支付结果应答已过期，忽略"));
+                return;
+            }
+            _scanPayEnded(ScanPayPhase::paid);
+            _finish();
+        });
+}
+
+void CollectMoneyLogic::queryScanPayAgain()
+{
+    if (!_kept || _kept->payCode.isEmpty() || _attemptOpen || _saving.isPending())
+        return;
+    ++_attempt;
+    _attemptOpen = true;
+    isSubmitting = true;
+    queryCount = 0;
+    billId = _kept->billId;
+    scanPayMessage = QString();
+    scanPayPhase = ScanPayPhase::paying;
+    showScanPayWaitView();
+    _roundQueryPayResult(_kept->payCode);
+}
+
+void CollectMoneyLogic::showScanPayWaitView()
+{
+    isScanPayWaitClosed = false;
+    scanPayPhase = ScanPayPhase::waiting;
+    if (isShowCollectView) {
+        isScanPayWaiting = true;
+        emit rebuild();
+    } else {
+        isScanPayPopupShown = true;
+    }
+    _startWaitCountdown();
+}
+
+void CollectMoneyLogic::_startWaitCountdown()
+{
+    scanPayWaitSeconds = kWaitSeconds;
+    const quint64 attempt = _attempt;
+    _schedule(1.0, [this, attempt] { _waitTick(attempt); });
+}
+
+void CollectMoneyLogic::_waitTick(quint64 attempt)
+{
+    if (attempt != _attempt || !_attemptOpen || isScanPayWaitClosed)
+        return;
+    scanPayWaitSeconds = scanPayWaitSeconds() - 1;
+    if (scanPayWaitSeconds() > 0) {
+        _schedule(1.0, [this, attempt] { _waitTick(attempt); });
+        return;
+    }
+    // The wait ran out with the payment still pending: the outcome is unconfirmed.
+    MineLogUtil::log(QStringLiteral("收款等待结束，支付结果未确认"));
+    scanPayMessage = kUnconfirmedText;
+    _scanPayEnded(ScanPayPhase::uncertain);
+    IToast::showToast(iTr(kUnconfirmedText));
+    _fail();
+}
+
+void CollectMoneyLogic::closeScanPayWaitView()
+{
+    isScanPayWaitClosed = true;
+    if (isShowCollectView) {
+        isShowComposeScan = false;
+        isScanPayWaiting = false;
+        emit rebuild();
+        return;
+    }
+    if (isScanPayPopupShown()) {
+        isScanPayPopupShown = false;
+        emit closeScanPayPopupRequested();
+    }
+}
+
+void CollectMoneyLogic::closeComposeScanPayView()
+{
+    isShowComposeScan = false;
+    emit rebuild();
+}
+
+void CollectMoneyLogic::_scanPayEnded(ScanPayPhase phase)
+{
+    _attemptOpen = false;
+    scanPayPhase = phase;
+    if (!isScanPayWaitClosed || isScanPayWaiting() || isScanPayPopupShown())
+        closeScanPayWaitView();
+    isSubmitting = false;
+}
+
+void CollectMoneyLogic::_finish()
+{
+    _kept.reset();
+    isSubmitting = false;
+    if (collectFinishCallBack)
+        collectFinishCallBack();
+}
+
+void CollectMoneyLogic::_fail()
+{
+    if (scanPayFailCallBack)
+        scanPayFailCallBack();
+}
+
+void CollectMoneyLogic::collectViewOpened()
+{
+    isShowCollectView = true;
+    if (!_saving.isPending() && !_attemptOpen)
+        isSubmitting = false;
+}
+
+void CollectMoneyLogic::collectViewClosed()
+{
+    MineLogUtil::log(QStringLiteral("HDCollectMoneyView 关闭"));
+    const bool waiting = _attemptOpen;
+    isShowCollectView = false;
+    isShowComposeScan = false;
+    if (waiting) {
+        // The poll stops with the view; what comes back later changes nothing.
+        scanPayMessage = kUnconfirmedText;
+        _scanPayEnded(ScanPayPhase::uncertain);
+        isScanPayWaiting = false;
+        _fail();
+    }
+    isScanPayWaiting = false;
+}
+
+void CollectMoneyLogic::gotoApplyForScanPay()
+{
+    if (merEntryUrl().isEmpty()) {
+        IToast::showToast(QStringLiteral("申请链接为空"));
+        return;
+    }
+    if (!openApplyPage) {
+        MineLogUtil::log(QStringLiteral("申请在线收款账户页面未接入"));
+        return;
+    }
+    openApplyPage(iTr(QStringLiteral("申请在线收款账户")), merEntryUrl(), CallContext::guard(this, [this] {
+                      _initOnlinePay();
+                  }));
+}

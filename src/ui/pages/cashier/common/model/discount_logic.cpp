@@ -1,0 +1,161 @@
+#include "ui/pages/cashier/common/model/discount_logic.h"
+
+#include "api_center/api/func_setting_api.h"
+#include "common/utils/check.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/setting_storage.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kDiscOverTen = QStringLiteral("折扣不能大于10折");
+
+QList<double> discountPresetsOf(const Json &setting, const char *key)
+{
+    QList<double> out;
+    const auto it = setting.find(key);
+    if (it == setting.end())
+        return out;
+    for (const Json &v : Check::checkListValue(*it))
+        out.append(INumber::formatDoubleNumber(3, Check::checkDoubleValue(v)).toDouble());
+    return out;
+}
+
+Json discountPresetsJson(const QList<double> &values)
+{
+    Json list = Json::array();
+    for (double v : values)
+        list.push_back(v);
+    return list;
+}
+
+bool discountHas(const QList<double> &values, double v)
+{
+    for (double x : values)
+        if (std::abs(x - v) <= INumber::kTolerance)
+            return true;
+    return false;
+}
+
+} // namespace
+
+DiscountLogic::DiscountLogic(QObject *parent) : BaseController(parent) {}
+
+void DiscountLogic::initConstant() { loadBillSetting(); }
+
+void DiscountLogic::loadBillSetting()
+{
+    const Json setting = SettingStorage::getBillSetting();
+    const auto logged = [&](const char *key) {
+        const auto it = setting.find(key);
+        return it == setting.end() ? QStringLiteral("null") : QString::fromStdString(it->dump());
+    };
+    MineLogUtil::log(QStringLiteral("加载优惠设置信息1 ") + logged("bill_discount_values"));
+    MineLogUtil::log(QStringLiteral("加载优惠设置信息2 ") + logged("bill_preferential_values"));
+    discountValues.set(discountPresetsOf(setting, "bill_discount_values"));
+    preferentialValues.set(discountPresetsOf(setting, "bill_preferential_values"));
+}
+
+std::optional<double> DiscountLogic::valueFromInput(double input, DiscountType kind)
+{
+    if (kind != DiscountType::disc)
+        return input;
+    if (input - kMaxDiscInZhe > INumber::kTolerance) {
+        IToast::showToast(kDiscOverTen);
+        return std::nullopt;
+    }
+    return input / 10.0;
+}
+
+void DiscountLogic::gotoAddDiscount(DiscountType kind)
+{
+    auto &hooks = CashierHooks::instance();
+    if (!hooks.inputAmount)
+        return;
+    const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;
+    hooks.inputAmount(type, 0.0, CallContext::guard(this, [this, kind](double input) {
+                          const std::optional<double> value = valueFromInput(input, kind);
+                          if (!value)
+                              return;
+                          Rx<QList<double>> &list = kind == DiscountType::disc ? discountValues : preferentialValues;
+                          if (discountHas(list(), *value)) {
+                              IToast::showToast(kind == DiscountType::disc ? QStringLiteral("已存在该折扣优惠")
+                                                                           : QStringLiteral("已存在该立减优惠"));
+                              emit rebuild();
+                              return;
+                          }
+                          const double kept = INumber::toDoubleFromDoubleNumber(3, *value);
+                          list.update([kept](QList<double> &l) { l.append(kept); });
+                          emit rebuild();
+                      }));
+}
+
+void DiscountLogic::deleteDiscount(int index, DiscountType kind)
+{
+    Rx<QList<double>> &list = kind == DiscountType::disc ? discountValues : preferentialValues;
+    if (index < 0 || index >= list().size())
+        return;
+    list.update([index](QList<double> &l) { l.removeAt(index); });
+    emit rebuild();
+}
+
+void DiscountLogic::gotoSetCustomDiscount(DiscountType kind)
+{
+    auto &hooks = CashierHooks::instance();
+    if (!hooks.inputAmount)
+        return;
+    const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;
+    hooks.inputAmount(type, 0.0, CallContext::guard(this, [this, kind](double input) {
+                          const std::optional<double> value = valueFromInput(input, kind);
+                          if (!value)
+                              return;
+                          if (onChoose)
+                              onChoose(*value, kind);
+                          // The input dialog closes itself; the discount dialog goes with it.
+                          if (CashierHooks::instance().closeTopPage)
+                              CashierHooks::instance().closeTopPage();
+                      }));
+}
+
+void DiscountLogic::choosePreset(int index, DiscountType kind)
+{
+    const QList<double> &list = kind == DiscountType::disc ? discountValues() : preferentialValues();
+    if (index < 0 || index >= list.size())
+        return;
+    const double value = list.at(index);
+    // A preset from the cloud is a ratio; one above 1 would raise the bill.
+    if (kind == DiscountType::disc && value - 1.0 > INumber::kTolerance) {
+        IToast::showToast(kDiscOverTen);
+        return;
+    }
+    if (onChoose)
+        onChoose(value, kind);
+    if (CashierHooks::instance().closeTopPage)
+        CashierHooks::instance().closeTopPage();
+}
+
+void DiscountLogic::switchEditStatus()
+{
+    if (isEditing())
+        updateBillSetting();
+    else
+        isEditing = true;
+    emit rebuild();
+}
+
+void DiscountLogic::updateBillSetting()
+{
+    FuncSettingApi::modifyPreferentialSettings(
+        ApiContext(this, _saving), discountPresetsJson(discountValues()), discountPresetsJson(preferentialValues()),
+        [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this](BackCode, const QString &, const Json &) {
+            isEditing = !isEditing();
+            emit rebuild();
+            IToast::showToast(QStringLiteral("更新成功"));
+            FuncSettingApi::queryAllSettings(this);
+        });
+}

@@ -1,0 +1,276 @@
+// Finishing a sale: the checks, the hand-over to the collect step, and the drawer, receipt and
+// voice that follow only what the cloud confirmed.
+#include "cashier_fixture.h"
+
+using namespace cashiertest;
+
+namespace {
+
+const QString kFinishPayCode = QStringLiteral("134567890123456789"); // 18 digits beginning with 13
+
+} // namespace
+
+TEST_F(CashierFixture, CheckSaleTextsForEmptyShortAndNegative)
+{
+    makeCashier();
+    EXPECT_FALSE(logic->checkSale(QStringLiteral("collect")));
+    EXPECT_EQ(toast(), QStringLiteral("请选择商品"));
+
+    SaleItem a = cashierLine(3001, 5, 2);
+    a.is_show_stock_tip = true;
+    a.spec_detail_names = QStringLiteral("550ml");
+    SaleItem b = cashierLine(3002, 1, 3.5);
+    b.product_name = QStringLiteral("冰红茶");
+    b.is_show_stock_tip = true;
+    putCart({a, b});
+    EXPECT_TRUE(logic->checkSale()); // suspending and confirming only need lines
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_FALSE(logic->checkSale(QStringLiteral("collect")));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, QStringLiteral("温馨提示"));
+    EXPECT_EQ(alerts.first().subtitle, QStringLiteral("以下商品库存不足，请调整"));
+    EXPECT_EQ(alerts.first().message, QStringLiteral("商品3001 550ml\n冰红茶 "));
+    EXPECT_EQ(alerts.first().confirmText, QStringLiteral("知道了"));
+    EXPECT_TRUE(alerts.first().onlyConfirm);
+    EXPECT_EQ(base().bill_date, QStringLiteral("2026-12-15"));
+}
+
+TEST_F(CashierFixture, ScannedPaymentCodeWithAnEmptyCartChargesNothing)
+{
+    makeCashier();
+    logic->scanCodeCallBack(kFinishPayCode);
+    EXPECT_EQ(toast(), QStringLiteral("请选择商品"));
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
+    EXPECT_EQ(cloud.requestCount(kBarcodePay), 0u);
+}
+
+TEST_F(CashierFixture, ZeroSaleIsSavedAsCashWithoutTheViewThenDrawerReceiptAndVoice)
+{
+    makeCashier();
+    putCart({cashierLine(3001, 1, 0)});
+    logic->gotoCollectMoney(); // asks for the view, but a zero sale needs none
+    EXPECT_EQ(collectViewsOpened, 0);
+    ASSERT_TRUE(waitCount(kSaleCreate, 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !printed.isEmpty(); }));
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("现金收款0.0元")});
+    EXPECT_EQ(drawer, QList<bool>{false});
+    EXPECT_EQ(successViews, QStringList{QString()});
+    EXPECT_EQ(cloud.requestCount(kSaleDetail), 1u);
+    EXPECT_EQ(printed.first().base.id, logic->collectMoneyLogic->billId);
+    // The next sale starts a second later.
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 3000));
+}
+
+TEST_F(CashierFixture, ScanPayConfirmedByTheCloudSpeaksAndPrintsButOpensNoDrawer)
+{
+    billSetting(Json{{"payment_way", 2}});
+    makeCashier();
+    putCart({cashierLine(3001, 2, 6.25)});
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kBarcodePay, 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("扫码收款12.5元")});
+    EXPECT_TRUE(drawer.isEmpty());
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+    const Json pay = cloud.lastRequest(kBarcodePay)->json();
+    EXPECT_EQ(pay["amount"], "12.50");
+    EXPECT_EQ(pay["authorize_code"], kFinishPayCode.toStdString());
+    // The collect view was never opened, and its tab follows "payment_way" 2 (cash).
+    EXPECT_EQ(collectViewsOpened, 0);
+    EXPECT_EQ(logic->collectMoneyLogic->currentTabIndex(), 1);
+}
+
+TEST_F(CashierFixture, PendingScanPayFinishesOnlyWhenTheThirdQueryConfirms)
+{
+    makeCashier();
+    int queries = 0;
+    cloud.setEnvelope(kBarcodePay, sandbox::Json{{"code", "A0625"}, {"msg", "支付中"}});
+    cloud.setHandler(kTradeQuery, [&queries](const sandbox::RecordedRequest &) {
+        return ++queries < 3 ? sandbox::Json{{"code", "A0625"}, {"msg", "支付中"}} : sandbox::SandboxCloud::ok();
+    });
+    putCart({cashierLine(3001, 1, 8)});
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kTradeQuery, 1));
+    // Pending: nothing has happened at the counter yet.
+    EXPECT_TRUE(spoken.isEmpty());
+    EXPECT_TRUE(successViews.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+    runScheduledSettled([this] { return !spoken.isEmpty(); });
+    ASSERT_TRUE(testkit::waitUntil([this] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(cloud.requestCount(kTradeQuery), 3u);
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("扫码收款8.0元")});
+    EXPECT_EQ(successViews.size(), 1);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+}
+
+struct CashierFinishFault {
+    const char *name;
+    std::function<void(sandbox::SandboxCloud &)> inject;
+};
+inline void PrintTo(const CashierFinishFault &f, std::ostream *os) { *os << f.name; }
+
+class CashierSaveFaultTest : public CashierFixture, public ::testing::WithParamInterface<CashierFinishFault> {};
+
+TEST_P(CashierSaveFaultTest, AFailedSaveKeepsTheCartAndTouchesNoDevice)
+{
+    makeCashier();
+    GetParam().inject(cloud);
+    putCart({cashierLine(3001, 3, 2), cashierLine(3002, 1, 3.5)});
+    const Json before = logic->sale().toJson();
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kSaleCreate, 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !logic->collectMoneyLogic->isSubmitting; }, 8000));
+    testkit::spin(100);
+    EXPECT_FALSE(toast().isEmpty()) << GetParam().name;
+    EXPECT_TRUE(spoken.isEmpty());
+    EXPECT_TRUE(drawer.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(successViews.isEmpty());
+    EXPECT_EQ(cloud.requestCount(kBarcodePay), 0u);
+    Json after = logic->sale().toJson();
+    EXPECT_EQ(after["items"], before["items"]);
+    EXPECT_EQ(after["base"]["total_amt"], before["base"]["total_amt"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CashierSaveFaultTest,
+    ::testing::Values(CashierFinishFault{"server_error", [](sandbox::SandboxCloud &c) { c.setHttpStatus(kSaleCreate, 500); }},
+                      CashierFinishFault{"malformed", [](sandbox::SandboxCloud &c) { c.setMalformed(kSaleCreate); }},
+                      CashierFinishFault{"refused", [](sandbox::SandboxCloud &c) {
+                                      c.setEnvelope(kSaleCreate, sandbox::Json{{"code", "A0400"}, {"msg", "库存不足"}});
+                                  }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CashierFixture, DrawerOnDemandShowsItsToast)
+{
+    makeCashier();
+    logic->hotkeyCallBack(Hotkey::f8);
+    EXPECT_EQ(drawer, QList<bool>{true});
+}
+
+TEST_F(CashierFixture, ReceiptVoiceOffAndAutomaticPrintingOff)
+{
+    billSetting(Json{{"receipt_voice", 0}});
+    autoPrint = false;
+    makeCashier();
+    putCart({cashierLine(3001, 1, 0)});
+    logic->gotoCollectMoney();
+    ASSERT_TRUE(waitCount(kSaleCreate, 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !drawer.isEmpty(); }));
+    testkit::spin(100);
+    EXPECT_TRUE(spoken.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(cloud.requestCount(kSaleDetail), 0u);
+}
+
+TEST(CashierSpeech, AmountsHaveAtMostTwoDecimals)
+{
+    const struct {
+        double amount;
+        const char *text;
+    } rows[] = {{0.1 + 0.2, "0.3"}, {12, "12.0"}, {12.5, "12.5"}, {12.345, "12.35"}, {0, "0.0"}, {100.10, "100.1"}};
+    for (const auto &r : rows)
+        EXPECT_EQ(CashierLogic::speechAmount(r.amount), QString::fromLatin1(r.text)) << r.amount;
+}
+
+TEST_F(CashierFixture, KeysThatNeedLinesOrSettingsDoNothingWithout)
+{
+    makeCashier();
+    int remarks = 0;
+    CashierHooks::instance().inputRemark = [&remarks](const QString &, std::function<void(const QString &)>) { ++remarks; };
+    for (Hotkey k : {Hotkey::ctrlQ, Hotkey::ctrlB, Hotkey::esc, Hotkey::f6})
+        logic->hotkeyCallBack(k);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(remarks, 0);
+    EXPECT_FALSE(logic->isDoSmallChange());
+    putCart({cashierLine(3001, 1, 2)});
+    logic->hotkeyCallBack(Hotkey::ctrlB);
+    EXPECT_EQ(remarks, 1);
+    logic->hotkeyCallBack(Hotkey::ctrlQ);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().message, QStringLiteral("确定清空单据所有信息？"));
+    alerts.first().onConfirm();
+    EXPECT_TRUE(logic->sale().items.isEmpty());
+}
+
+TEST_F(CashierFixture, LeavingAsksOnlyWhenThereIsSomethingToLose)
+{
+    makeCashier();
+    int left = 0;
+    logic->leavePage([&left] { ++left; });
+    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(alerts.isEmpty());
+    putCart({cashierLine(3001, 1, 2)});
+    logic->leavePage([&left] { ++left; });
+    EXPECT_EQ(left, 1);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().message, QStringLiteral("离开收银台将清空已添加的内容，确定离开吗？"));
+    alerts.first().onConfirm();
+    EXPECT_EQ(left, 2);
+    EXPECT_TRUE(logic->sale().items.isEmpty());
+}
+
+TEST_F(CashierFixture, ScanPayStillPendingAfterTwentyQueriesIsNoSuccess)
+{
+    makeCashier();
+    cloud.setEnvelope(kBarcodePay, sandbox::Json{{"code", "A0625"}, {"msg", "支付中"}});
+    cloud.setEnvelope(kTradeQuery, sandbox::Json{{"code", "A0625"}, {"msg", "支付中"}});
+    putCart({cashierLine(3001, 1, 8)});
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kTradeQuery, 1));
+    runScheduledSettled([this] { return !spoken.isEmpty(); });
+    testkit::spin(100); // nothing more may follow
+    EXPECT_EQ(cloud.requestCount(kTradeQuery), 20u);
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("请确认顾客支付是否成功")});
+    EXPECT_TRUE(successViews.isEmpty());
+    EXPECT_TRUE(drawer.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+    // The sale stays on the counter for another query or another way.
+    EXPECT_EQ(logic->sale().items.size(), 1);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+}
+
+TEST_F(CashierFixture, ARetryAfterARefusedScanPaysTheSameBill)
+{
+    makeCashier();
+    cloud.setEnvelope(kBarcodePay, sandbox::Json{{"code", "A0400"}, {"msg", "余额不足"}});
+    putCart({cashierLine(3001, 1, 8)});
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kBarcodePay, 1));
+    ASSERT_TRUE(testkit::waitUntil([] { return toast() == QStringLiteral("余额不足"); }));
+    EXPECT_TRUE(spoken.isEmpty());
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kBarcodePay, 2));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+    const auto pays = cloud.requestsTo(kBarcodePay);
+    EXPECT_EQ(pays.at(0).json()["bill_code"], pays.at(1).json()["bill_code"]);
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("扫码收款8.0元")});
+}
+
+TEST_F(CashierFixture, ASaleOnCreditOpensNoDrawerAndSpeaksNoCash)
+{
+    makeCashier();
+    // A cash sale first, so the last confirmed way is cash.
+    putCart({cashierLine(3001, 1, 0)});
+    logic->gotoCollectMoney();
+    ASSERT_TRUE(testkit::waitUntil([this] { return drawer.size() == 1; }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 3000));
+    spoken.clear();
+    drawer.clear();
+
+    putCart({cashierLine(3002, 2, 3.5)});
+    logic->gotoCollectMoney();
+    EXPECT_EQ(collectViewsOpened, 1);
+    logic->collectMoneyLogic->doOweRecord();
+    ASSERT_TRUE(waitCount(kSaleCreate, 2));
+    ASSERT_TRUE(testkit::waitUntil([this] { return successViews.size() == 2; }));
+    EXPECT_TRUE(drawer.isEmpty());
+    EXPECT_EQ(pagesClosed, 1); // the collect view, once the cloud kept the bill
+    for (const QString &s : spoken)
+        EXPECT_FALSE(s.contains(QStringLiteral("现金"))) << s.toStdString();
+    EXPECT_EQ(cloud.lastRequest(kSaleCreate)->json()["base"]["is_credit"], 1);
+}

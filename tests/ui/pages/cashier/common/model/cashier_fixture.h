@@ -1,0 +1,243 @@
+#pragma once
+// The cashier controller against the sandbox's demo shop: a signed-in owner, the net layer on the
+// sandbox, a settable clock, and every cashier hook recording what it was asked.
+#include "api_center/net/http.h"
+#include "api_center/net/http_context.h"
+#include "common/helper_center/global.h"
+#include "common/utils/check.h"
+#include "common/utils/i_date_time.h"
+#include "common/utils/i_number.h"
+#include "demo_data.h"
+#include "sandbox_cloud.h"
+#include "storage/bill_storage.h"
+#include "storage/setting_storage.h"
+#include "storage/storage.h"
+#include "storage/user_storage.h"
+#include "test_support.h"
+#include "ui/base/di.h"
+#include "ui/base/framework_hooks.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace cashiertest {
+
+inline const std::string kSaleCreate = "/v1/bill/sale/create";
+inline const std::string kBarcodePay = "/v1/pay/barcodepay";
+inline const std::string kTradeQuery = "/v1/pay/tradequery";
+inline const std::string kSaleDetail = "/v1/bill/sale/query/detail";
+inline const std::string kSkuByIds = "/v1/baseinfo/product/query/skulist/by/ids";
+
+// A cart line of the demo goods (矿泉水 3001 and friends), priced as given.
+inline SaleItem cashierLine(int64_t productId, double qty, double prc, const char *flag = "z")
+{
+    SaleItem l;
+    l.id = l.product_id = productId;
+    l.product_sku_id = productId * 10;
+    l.product_name = QStringLiteral("商品%1").arg(productId);
+    l.qty = qty;
+    l.prc = l.oprc = l.custom_prc1 = prc;
+    l.amt = qty * prc;
+    l.flag = QString::fromLatin1(flag);
+    l.trust_column = QStringLiteral("DISC");
+    l.disc = 100;
+    l.unit_name = QStringLiteral("瓶");
+    return l;
+}
+
+// A full-reduction (type 2) or time-limited (type 1) activity with its rules in the given order.
+inline void cashierActivity(SaleItem &l, int64_t activityId, std::initializer_list<std::pair<double, double>> rules,
+                            int64_t type = 2, int64_t scope = 1)
+{
+    Marketing m;
+    m.activity_base.id = activityId;
+    m.activity_base.type = type;
+    m.activity_base.customer_scope_type = scope;
+    int64_t seq = 0;
+    for (const auto &[full, reduce] : rules)
+        m.activity_full_disc_rules.append(ActivityFullDiscRules{.full_amt = full, .reduce_amt = reduce, .seq = ++seq});
+    MarketingProductDetail p;
+    p.product_id = l.product_id;
+    p.in_activity = true;
+    p.activity_id = activityId;
+    p.activity_info = m;
+    l.activity = p;
+}
+
+class CashierFixture : public ::testing::Test {
+protected:
+    sandbox::DemoData demo; // outlives the cloud, whose handlers call it
+    sandbox::SandboxCloud cloud;
+    QTemporaryDir storeDir;
+    QDateTime now;
+    CashierLogic *logic = nullptr;
+
+    // What the hooks were asked, in order.
+    QList<CashierAlert> alerts;
+    QStringList spoken;
+    QList<bool> drawer;      // showToast flag of each drawer command
+    QList<Sale> printed;
+    QStringList successViews;
+    int collectViewsOpened = 0;
+    int listsOpened = 0;
+    int pagesClosed = 0;
+    int secondScreenWelcome = 0;
+    int secondScreenCart = 0;
+    bool autoPrint = true;
+    std::function<void(BillInputType, double, std::function<void(double)>)> amountAnswer;
+    // The collect step's delayed steps, run by the test.
+    std::deque<std::function<void()>> scheduled;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
+        demo.install(cloud);
+        ASSERT_TRUE(cloud.start());
+        Storage::setFolderForTest(storeDir.path());
+        Storage::resetForTest();
+        Storage::init();
+        DI::reset();
+        ChooseProductHelper::resetForTest();
+        Global::instance().reset();
+        now = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0));
+        IDateTime::setClockForTest([this] { return now; });
+        FrameworkHooks &hooks = FrameworkHooks::instance();
+        hooks.hideKeyboard = [] {};
+        hooks.dismissLoading = [] { LoadingManager::dismiss(); };
+        hooks.showLoading = [] { IToast::showLoading(); };
+        hooks.showToast = [](const QString &message) { IToast::showToast(message); };
+        hooks.checkNetwork = [](std::function<void(bool)> done) { done(true); };
+        hooks.isLogin = [] { return true; };
+        HttpContext &c = HttpContext::current();
+        const QString base = QString::fromStdString(cloud.baseUrl());
+        c.domain = [base] { return base; };
+        c.userToken = [] { return Check::checkStringValue(UserStorage::getUserInfo()["access_token"]); };
+        c.merchantToken = [] { return Check::checkStringValue(UserStorage::getBaseCorpInfo()["access_token"]); };
+        c.isLogin = [] { return UserStorage::isLogin(); };
+        c.isKeFuLogin = [] { return false; };
+        c.deviceCode = [] { return QStringLiteral("0f9e8d7c6b5a49382716a5b4c3d2e1f0"); };
+        c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+        Http().httpConfigure().reloadTokenUrlsWhenNeed();
+        signIn(2001);
+        SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
+        billSetting(Json::object());
+        installHooks();
+    }
+
+    void TearDown() override
+    {
+        DI::reset();
+        ChooseProductHelper::resetForTest();
+        CashierHooks::instance() = CashierHooks();
+        LoadingManager::dismiss();
+        FrameworkHooks::instance() = FrameworkHooks();
+        IDateTime::setClockForTest({});
+        testkit::spin(20);
+        Http().manager()->clearConnectionCache();
+        HttpContext::restoreDefaults();
+        cloud.stop();
+        Storage::resetForTest();
+        Storage::setFolderForTest(QString());
+    }
+
+    void signIn(int64_t corpId)
+    {
+        UserStorage::saveUserInfo(Json{{"access_token", "demo-user-token"}, {"uid", 10001}, {"phone", "13800000000"}});
+        UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"operator_name", "店长小林"},
+                                           {"is_owner", 1}, {"corp_id", corpId}});
+    }
+
+    static void billSetting(Json extra)
+    {
+        Json s{{"enable_zero_sale", 1}, {"small_change_type", 1}, {"receipt_voice", 1}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            s[it.key()] = it.value();
+        SettingStorage::saveBillSetting(s);
+    }
+
+    void installHooks()
+    {
+        CashierHooks &h = CashierHooks::instance();
+        h = CashierHooks();
+        h.showAlert = [this](const CashierAlert &a) { alerts.append(a); };
+        h.speak = [this](const QString &t) { spoken.append(t); };
+        h.cashDrawerCommand = [this](bool toast) { drawer.append(toast); };
+        h.ticketPrint = [this](const Sale &s) { printed.append(s); };
+        h.isAutoPrint = [this] { return autoPrint; };
+        h.showSuccessView = [this](const QString &t) { successViews.append(t); };
+        h.openCollectView = [this](std::function<void()>) { ++collectViewsOpened; };
+        h.openWaitFinishSaleList = [this] { ++listsOpened; };
+        h.closeTopPage = [this] { ++pagesClosed; };
+        h.sendDataToSecondScreen = [this](bool welcome) { ++(welcome ? secondScreenWelcome : secondScreenCart); };
+        h.inputAmount = [this](BillInputType t, double v, std::function<void(double)> done) {
+            if (amountAnswer)
+                amountAnswer(t, v, std::move(done));
+        };
+    }
+
+    // The cashier as the tab frame makes it, ready and with the walk-in customer loaded.
+    CashierLogic *makeCashier()
+    {
+        logic = DI::put(new CashierLogic());
+        logic->collectMoneyLogic->setScheduler([this](double, std::function<void()> step) { scheduled.push_back(std::move(step)); });
+        EXPECT_TRUE(testkit::waitUntil([this] { return logic->retailCompany.id > 0 && logic->sale().base.company_id > 0; }));
+        EXPECT_TRUE(testkit::waitUntil([this] { return logic->collectMoneyLogic->cashAcct.account_id > 0; }));
+        return logic;
+    }
+
+    // The chooser hands its whole cart over, as after a tap.
+    void putCart(const QList<SaleItem> &lines)
+    {
+        ChooseProductLogic *chooser = ChooseProductHelper::findChooseProductLogic(BillType::sale);
+        ASSERT_NE(chooser, nullptr);
+        chooser->selectedProducts.set(lines);
+        ChooseProductHelper::sendNormalProductsCallback(BillType::sale, lines.isEmpty() ? SaleItem{} : lines.last(), lines);
+    }
+
+    // Runs the collect step's delayed steps (poll seconds, countdown ticks) until none is left or
+    // max steps ran.
+    void runScheduled(int max = 100)
+    {
+        for (int i = 0; i < max && !scheduled.empty(); ++i) {
+            auto step = std::move(scheduled.front());
+            scheduled.pop_front();
+            step();
+            testkit::spin(5);
+        }
+    }
+
+    // Runs the delayed steps one by one, each time letting a poll's answer land: a countdown tick
+    // puts its successor back at once, a poll step only when its answer came (or never, at the end).
+    void runScheduledSettled(const std::function<bool()> &done, int max = 200)
+    {
+        for (int i = 0; i < max && !scheduled.empty() && !done(); ++i) {
+            const size_t size = scheduled.size();
+            runScheduled(1);
+            testkit::waitUntil([&] { return scheduled.size() >= size; }, 3000);
+        }
+    }
+
+    static QString toast()
+    {
+        const auto &box = LoadingManager::currentBox();
+        return box && !box->indicator ? box->text : QString();
+    }
+    bool waitCount(const std::string &path, size_t n, int ms = 5000)
+    {
+        const bool ok = testkit::waitUntil([&] { return cloud.requestCount(path) >= n; }, ms);
+        testkit::spin(40);
+        return ok;
+    }
+    const SaleBase &base() const { return logic->sale().base; }
+};
+
+} // namespace cashiertest

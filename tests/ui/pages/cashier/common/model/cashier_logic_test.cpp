@@ -1,0 +1,230 @@
+// The cashier controller's own roads: the second-screen mirror, the open collect view, the line
+// editor, the drawer and the spoken texts by pay way, and what the log may hold.
+#include "cashier_fixture.h"
+
+#include "common/utils/mine_log_util.h"
+
+using namespace cashiertest;
+
+TEST_F(CashierFixture, SecondScreenShowsWelcomeForAnEmptyCartAndTheCartOtherwise)
+{
+    SaleItem l = cashierLine(3001, 1, 120);
+    cashierActivity(l, 7, {{100, 10}});
+    QStringList tips;
+    double freeAmt = -1;
+    CashierHooks::instance().updateCashierHomeData = [&](const Sale &s, const QStringList &t, double f) {
+        tips = t;
+        freeAmt = f;
+        EXPECT_EQ(s.base.price_float_num, 2);
+    };
+    makeCashier();
+    EXPECT_GT(secondScreenWelcome, 0);
+    EXPECT_EQ(secondScreenCart, 0);
+    putCart({l});
+    EXPECT_GT(secondScreenCart, 0);
+    EXPECT_EQ(tips, QStringList{QStringLiteral("已享/满100减10")});
+    EXPECT_DOUBLE_EQ(freeAmt, 10.0);
+    const int welcomes = secondScreenWelcome;
+    logic->deleteProduct(0);
+    EXPECT_EQ(secondScreenWelcome, welcomes + 1);
+}
+
+TEST_F(CashierFixture, TheOpenCollectViewFollowsEveryChangeOfTheAmounts)
+{
+    makeCashier();
+    putCart({cashierLine(3001, 2, 10)});
+    logic->gotoCollectMoney();
+    ASSERT_EQ(collectViewsOpened, 1);
+    CollectMoneyLogic *c = logic->collectMoneyLogic;
+    EXPECT_DOUBLE_EQ(c->totalAmt(), 20.0);
+    amountAnswer = [](BillInputType, double, std::function<void(double)> done) { done(3); };
+    logic->inputOtherCost();
+    EXPECT_DOUBLE_EQ(c->totalAmt(), 23.0);
+    EXPECT_DOUBLE_EQ(c->sale().base.express_amt, 3.0);
+    // Closed: the cashier's changes stay its own.
+    c->collectViewClosed();
+    logic->removeExpressAmt();
+    EXPECT_DOUBLE_EQ(c->totalAmt(), 23.0);
+    EXPECT_DOUBLE_EQ(base().total_amt, 20.0);
+}
+
+TEST_F(CashierFixture, EditingALineOpensOneEditorAndRecomputes)
+{
+    // The debounce keeps its last tap across tests: start well after any of them.
+    now = QDateTime::currentDateTime().addDays(1);
+    makeCashier();
+    putCart({cashierLine(3001, 1, 2), cashierLine(3002, 1, 3.5)});
+    int editors = 0;
+    std::function<void(const SaleItem &)> answer;
+    CashierHooks::instance().editLine = [&](const Company &, const ProductDetail &d, const SaleItem &line,
+                                            std::function<void(const SaleItem &)> edited) {
+        ++editors;
+        EXPECT_EQ(d.base.id, 3002);
+        EXPECT_EQ(line.product_id, 3002);
+        answer = edited;
+    };
+    logic->gotoModifySaleItem(1);
+    logic->gotoModifySaleItem(1); // a double tap
+    ASSERT_TRUE(testkit::waitUntil([&] { return editors == 1; }));
+    testkit::spin(100);
+    EXPECT_EQ(editors, 1);
+    SaleItem changed = logic->sale().items.at(1);
+    changed.qty = 4;
+    changed.amt = 14;
+    answer(changed);
+    EXPECT_DOUBLE_EQ(base().bill_amt, 16.0);
+    EXPECT_DOUBLE_EQ(logic->sumQty(), 5.0);
+    EXPECT_EQ(logic->sale().items.at(1).house_id, 1);
+}
+
+TEST_F(CashierFixture, DrawerAfterASaleFollowsTheCashPart)
+{
+    makeCashier();
+    CollectMoneyLogic *c = logic->collectMoneyLogic;
+    const struct {
+        CollectMoneyType way;
+        std::vector<CollectMoneyType> checked;
+        bool opens;
+    } rows[] = {
+        {CollectMoneyType::cash, {}, true},
+        {CollectMoneyType::scan, {}, false},
+        {CollectMoneyType::wechat, {}, false},
+        {CollectMoneyType::balance, {}, false},
+        {CollectMoneyType::compose, {CollectMoneyType::scan, CollectMoneyType::cash}, true},
+        {CollectMoneyType::compose, {CollectMoneyType::scan, CollectMoneyType::balance}, false},
+    };
+    for (const auto &r : rows) {
+        drawer.clear();
+        c->initComposePayWay();
+        c->composePayWays.update([&r](QList<ComposePayWay> &ways) {
+            for (ComposePayWay &w : ways)
+                w.checked = std::find(r.checked.begin(), r.checked.end(), w.collectMoneyType) != r.checked.end();
+        });
+        c->curCollectMoneyType = r.way;
+        logic->openCashDrawer(true);
+        EXPECT_EQ(drawer, r.opens ? QList<bool>{false} : QList<bool>{}) << enumName(r.way).toStdString();
+    }
+}
+
+TEST_F(CashierFixture, SpokenTextNamesTheWayAndItsAmount)
+{
+    makeCashier();
+    CollectMoneyLogic *c = logic->collectMoneyLogic;
+    Sale s = Sale::fromJson(Json::object());
+    s.base.bill_pay_amt = 0.1 + 0.2;
+    s.base.prepaid_amt = 56;
+    c->sale.set(s);
+    const struct {
+        CollectMoneyType way;
+        const char *text;
+    } rows[] = {
+        {CollectMoneyType::cash, "现金收款0.3元"},      {CollectMoneyType::wechat, "微信收款0.3元"},
+        {CollectMoneyType::alipay, "支付宝收款0.3元"},  {CollectMoneyType::card, "银行卡收款0.3元"},
+        {CollectMoneyType::scan, "扫码收款0.3元"},      {CollectMoneyType::compose, "组合收款0.3元"},
+        {CollectMoneyType::balance, "会员储值抵扣56.0元"}, {CollectMoneyType::none, "0.3元"},
+    };
+    for (const auto &r : rows) {
+        c->curCollectMoneyType = r.way;
+        EXPECT_EQ(logic->speechText(true), QString::fromUtf8(r.text));
+    }
+    EXPECT_EQ(logic->speechText(false), QStringLiteral("请确认顾客支付是否成功"));
+    billSetting(Json{{"receipt_voice", 0}});
+    EXPECT_EQ(logic->speechText(true), QString());
+}
+
+TEST_F(CashierFixture, ATakenBackLineBeyondTheStockIsFlaggedAndCollectingIsRefused)
+{
+    billSetting(Json{{"enable_zero_sale", 0}});
+    makeCashier();
+    putCart({cashierLine(3001, 1000, 2)}); // the demo holds 480 bottles
+    logic->addWaitFinishSale();
+    logic->restoreLastSale(0);
+    ASSERT_TRUE(waitCount(kSkuByIds, 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !logic->sale().items.isEmpty() && logic->sale().items.first().cur_stock > 0; }));
+    EXPECT_DOUBLE_EQ(logic->sale().items.first().cur_stock, 480.0);
+    EXPECT_TRUE(logic->sale().items.first().is_show_stock_tip);
+    EXPECT_TRUE(logic->checkSale()); // suspending is still allowed
+    alerts.clear();
+    logic->gotoCollectMoney();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().subtitle, QStringLiteral("以下商品库存不足，请调整"));
+    EXPECT_EQ(collectViewsOpened, 0);
+}
+
+TEST_F(CashierFixture, RechargeNeedsTheRightAndAMember)
+{
+    makeCashier();
+    bool may = false;
+    int opened = 0;
+    CashierHooks::instance().mayRecharge = [&may] { return may; };
+    CashierHooks::instance().openRecharge = [&opened](const Company &, std::function<void(const Company &)>) { ++opened; };
+    CashierHooks::instance().chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
+        Company c = CashierLogic::emptyCompany(0);
+        c.id = 101;
+        c.status = 1;
+        chosen(c);
+    };
+    logic->hotkeyCallBack(Hotkey::ctrlY); // walk-in customer
+    may = true;
+    logic->hotkeyCallBack(Hotkey::ctrlY);
+    EXPECT_EQ(opened, 0);
+    logic->gotoChooseCompany();
+    logic->hotkeyCallBack(Hotkey::ctrlY);
+    EXPECT_EQ(opened, 1);
+    may = false;
+    logic->gotoRecharge();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(CashierFixture, TheLogHoldsNeitherThePaymentCodeNorTheUserRecord)
+{
+    QStringList lines;
+    MineLogUtil::setConsoleSink([&lines](const QString &line) { lines.append(line); });
+    const bool wasOn = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    makeCashier();
+    putCart({cashierLine(3001, 1, 5)});
+    logic->scanCodeCallBack(QStringLiteral("134567890123456789"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !spoken.isEmpty(); }));
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(wasOn);
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString &l : lines) {
+        EXPECT_FALSE(l.contains(QStringLiteral("134567890123456789"))) << l.toStdString();
+        EXPECT_FALSE(l.contains(QStringLiteral("demo-user-token"))) << l.toStdString();
+        EXPECT_FALSE(l.contains(QStringLiteral("13800000000"))) << l.toStdString();
+    }
+}
+
+TEST_F(CashierFixture, WithoutAWalkInCustomerTheNextChangeLooksAgain)
+{
+    const std::string list = "/v1/baseinfo/customer/query/list";
+    cloud.setHandler(list, [](const sandbox::RecordedRequest &) {
+        return sandbox::SandboxCloud::ok(sandbox::Json{{"list", sandbox::Json::array({{{"id", 101}, {"name", "王丽"}, {"sys_name", ""}}})}});
+    });
+    logic = DI::put(new CashierLogic());
+    ASSERT_TRUE(waitCount(list, 1));
+    EXPECT_EQ(logic->retailCompany.id, 0);
+    EXPECT_EQ(base().company_id, 0);
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    putCart({cashierLine(3001, 1, 2)});
+    ASSERT_TRUE(testkit::waitUntil([this] { return base().company_id > 0; }));
+    EXPECT_EQ(base().company_is_sys, 1);
+    EXPECT_EQ(logic->retailCompany.sys_name, QStringLiteral("零售客户"));
+}
+
+TEST_F(CashierFixture, EnterOpensTheCollectViewOnTheDefaultTab)
+{
+    billSetting(Json{{"payment_way", 2}});
+    makeCashier();
+    putCart({cashierLine(3001, 1, 2)});
+    logic->collectMoneyLogic->isSubmitting = true; // left from an earlier attempt
+    logic->hotkeyCallBack(Hotkey::enter);
+    EXPECT_EQ(collectViewsOpened, 1);
+    EXPECT_TRUE(logic->collectMoneyLogic->isShowCollectView);
+    EXPECT_FALSE(logic->collectMoneyLogic->isSubmitting);
+    EXPECT_EQ(logic->collectMoneyLogic->currentTabIndex(), 1);
+    EXPECT_FALSE(logic->collectMoneyLogic->isSettle);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
+}

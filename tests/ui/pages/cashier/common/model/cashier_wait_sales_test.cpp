@@ -1,0 +1,162 @@
+// Suspended sales: the limit, the store, taking back with goods reloaded from the cloud.
+#include "cashier_fixture.h"
+
+using namespace cashiertest;
+
+namespace {
+
+Json waitStoredList()
+{
+    const Json stored = BillStorage::getWaitFinishSale();
+    return stored.is_object() && stored.contains("list") ? stored["list"] : Json::array();
+}
+
+} // namespace
+
+TEST_F(CashierFixture, FiftySalesAreKeptAndTheFiftyFirstIsRefused)
+{
+    makeCashier();
+    for (int i = 0; i < CashierLogic::kMaxWaitFinishSales; ++i) {
+        putCart({cashierLine(3001, i + 1, 2)});
+        logic->addWaitFinishSale();
+    }
+    ASSERT_EQ(logic->waitFinishSales().size(), 50);
+    EXPECT_EQ(toast(), QStringLiteral("挂单成功"));
+    // Newest first, in memory and in the store.
+    EXPECT_DOUBLE_EQ(logic->waitFinishSales().first().sum_qty, 50.0);
+    EXPECT_EQ(waitStoredList().size(), 50u);
+    EXPECT_TRUE(logic->sale().items.isEmpty());
+
+    putCart({cashierLine(3002, 1, 3.5)});
+    alerts.clear();
+    logic->addWaitFinishSale();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().message, QStringLiteral("挂单数量已达上限"));
+    EXPECT_EQ(alerts.first().confirmText, QStringLiteral("去删除"));
+    EXPECT_EQ(logic->waitFinishSales().size(), 50);
+    EXPECT_EQ(logic->sale().items.size(), 1);
+    alerts.first().onConfirm();
+    EXPECT_EQ(listsOpened, 1);
+
+    // Deleting one (after its question) makes room again.
+    alerts.clear();
+    logic->deleteWaitFinishSale(3);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().message, QStringLiteral("确定删除挂单？"));
+    alerts.first().onConfirm();
+    EXPECT_EQ(logic->waitFinishSales().size(), 49);
+    logic->addWaitFinishSale();
+    EXPECT_EQ(logic->waitFinishSales().size(), 50);
+    EXPECT_EQ(waitStoredList().size(), 50u);
+}
+
+TEST_F(CashierFixture, SuspendedSalesSurviveARestartAndStayWithTheirMerchant)
+{
+    makeCashier();
+    putCart({cashierLine(3001, 2, 2)});
+    logic->addWaitFinishSale();
+    ASSERT_EQ(waitStoredList().size(), 1u);
+    EXPECT_EQ(Check::checkStringValue(waitStoredList()[0]["base"]["create_at"]), QStringLiteral("2026-12-15 10:30:00"));
+    DI::reset();
+    ChooseProductHelper::resetForTest();
+
+    // Another merchant on the same machine is not offered them.
+    signIn(2002);
+    makeCashier();
+    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+    EXPECT_FALSE(logic->canGetWaitFinishSale());
+    DI::reset();
+    ChooseProductHelper::resetForTest();
+
+    signIn(2001);
+    makeCashier();
+    ASSERT_EQ(logic->waitFinishSales().size(), 1);
+    EXPECT_TRUE(logic->canGetWaitFinishSale());
+}
+
+TEST_F(CashierFixture, TakingBackRestoresDiscountRoundingAndDropsRemovedGoods)
+{
+    billSetting(Json{{"small_change_type", 4}});
+    makeCashier();
+    SaleItem gone = cashierLine(999999, 1, 5);
+    putCart({cashierLine(3001, 3, 2.2), gone});
+    logic->gotoSetDiscount();
+    logic->discountLogic->onChoose(0.95, DiscountType::disc);
+    logic->doSmallChange();
+    logic->addWaitFinishSale();
+    ASSERT_EQ(logic->waitFinishSales().size(), 1);
+    EXPECT_EQ(Check::checkStringValue(waitStoredList()[0]["base"]["discount_type"]), QStringLiteral("disc"));
+    EXPECT_EQ(logic->discountLogic->discountType, DiscountType::none);
+    EXPECT_FALSE(logic->isDoSmallChange());
+
+    alerts.clear();
+    logic->hotkeyCallBack(Hotkey::f4); // one suspended sale and an empty cart: taken back at once
+    ASSERT_TRUE(waitCount(kSkuByIds, 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.size() == 1; }));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().message, QStringLiteral("部分商品被删除或停用，已移除"));
+    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+    EXPECT_EQ(waitStoredList().size(), 0u);
+    EXPECT_EQ(logic->discountLogic->discountType, DiscountType::disc);
+    EXPECT_TRUE(logic->isDoSmallChange());
+    const SaleItem &l = logic->sale().items.first();
+    EXPECT_EQ(l.product_name, QStringLiteral("矿泉水"));
+    // 3 x 2.2 = 6.6, x 0.95 = 6.27, rounded to the yuan: 6.
+    EXPECT_DOUBLE_EQ(base().disc_amt, 6.27);
+    EXPECT_DOUBLE_EQ(base().total_amt, 6.0);
+    const Json body = cloud.lastRequest(kSkuByIds)->json();
+    EXPECT_EQ(body["sku_list"].size(), 2u);
+    EXPECT_EQ(body["shop_id"], 1);
+}
+
+TEST_F(CashierFixture, TakingBackWhileTheCartHasLinesAsksFirst)
+{
+    makeCashier();
+    putCart({cashierLine(3001, 1, 2)});
+    logic->addWaitFinishSale();
+    putCart({cashierLine(3002, 4, 3.5)});
+    alerts.clear();
+    logic->restoreLastSale(0);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, QStringLiteral("温馨提示"));
+    // Nothing changed while the question is open.
+    EXPECT_EQ(logic->sale().items.first().product_id, 3002);
+    EXPECT_EQ(logic->waitFinishSales().size(), 1);
+    alerts.first().onConfirm();
+    ASSERT_TRUE(testkit::waitUntil([this] { return !logic->sale().items.isEmpty() && logic->sale().items.first().product_id == 3001; }));
+    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+}
+
+TEST_F(CashierFixture, StoredDiscountTypeNoneSetsTheKindToNone)
+{
+    makeCashier();
+    putCart({cashierLine(3001, 1, 2)});
+    logic->addWaitFinishSale();
+    Json stored = BillStorage::getWaitFinishSale();
+    stored["list"][0]["base"]["discount_type"] = "none";
+    BillStorage::saveWaitFinishSale(stored);
+    logic->_initWaitFinishSale();
+    logic->discountLogic->discountType = DiscountType::disc; // left over from the sale before
+    logic->restoreLastSale(0);
+    ASSERT_TRUE(testkit::waitUntil([this] { return !logic->sale().items.isEmpty(); }));
+    EXPECT_EQ(logic->discountLogic->discountType, DiscountType::none);
+}
+
+TEST_F(CashierFixture, FourthKeyChoosesBetweenSuspendingAndTakingBack)
+{
+    makeCashier();
+    for (int64_t id : {3001, 3002}) {
+        putCart({cashierLine(id, 1, 2)});
+        logic->hotkeyCallBack(Hotkey::f4);
+    }
+    EXPECT_EQ(logic->waitFinishSales().size(), 2);
+    logic->hotkeyCallBack(Hotkey::f4);
+    EXPECT_EQ(listsOpened, 1);
+    alerts.clear();
+    logic->deleteWaitFinishSale(0);
+    alerts.first().onConfirm();
+    logic->deleteWaitFinishSale(0);
+    alerts.last().onConfirm();
+    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+    EXPECT_EQ(pagesClosed, 1); // the list closes with its last sale
+}
