@@ -87,6 +87,7 @@ protected:
     choosetest::FakeScale scale;
     ChooseProductLogic *c = nullptr;
     QString pictures;
+    std::function<void(std::function<void()>)> savedSettings = HDSimpleProductWeighing::weighSettings();
 
     void SetUp() override
     {
@@ -100,7 +101,7 @@ protected:
     }
     void TearDown() override
     {
-        HDSimpleProductWeighing::weighSettings() = nullptr;
+        HDSimpleProductWeighing::weighSettings() = savedSettings;
         ChooserFixture::TearDown();
         ChooseProductHelper::resetForTest();
     }
