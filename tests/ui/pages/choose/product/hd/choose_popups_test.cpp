@@ -413,4 +413,36 @@ TEST_F(ChoosePopups, QuickNewProductAddsWhatTheEditorSaved)
     EXPECT_FALSE(c->isPopupShowing);
 }
 
+TEST_F(ChoosePopups, StocktakeCountsASkuOnce)
+{
+    ChooseProductLogic *pdd = ChooseProductHelper::putChooseProductLogic(BillType::pdd);
+    HDChooseProductPopups::install(pdd);
+    pdd->addSpecProduct(popupShirt());
+    settle();
+    auto *v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->actualStepper(), nullptr);
+    EXPECT_EQ(v->qtyStepper(), nullptr);
+    tap(v->actualStepper()->addButton());
+    EXPECT_DOUBLE_EQ(v->logic()->pddItem.current_qty, 25);
+    EXPECT_DOUBLE_EQ(v->logic()->pddItem.actual_qty, 26);
+    EXPECT_DOUBLE_EQ(v->logic()->pddItem.diff_qty, 1);
+    v->handleHotkey(Hotkey::enter);
+    settle();
+    ASSERT_EQ(pdd->selectedPddProducts().size(), 1);
+    EXPECT_EQ(pdd->selectedPddProducts().first().product_sku_id, 40011);
+    EXPECT_DOUBLE_EQ(pdd->selectedPddProducts().first().diff_qty, 1);
+
+    // The same SKU again is refused and the pop-up stays.
+    pdd->addSpecProduct(popupShirt());
+    settle();
+    v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    v->handleHotkey(Hotkey::enter);
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("该商品已加入列表，不能重复添加"));
+    EXPECT_EQ(top<HDChooseProductDetailView>(), v);
+    EXPECT_EQ(pdd->selectedPddProducts().size(), 1);
+}
+
 } // namespace
