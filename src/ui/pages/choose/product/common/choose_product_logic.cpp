@@ -1,6 +1,8 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 
+#include "api_center/api/company_api.h"
 #include "api_center/api/product_api.h"
+#include "common/helper_center/helper.h"
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
@@ -262,6 +264,13 @@ SaleItem ChooseProductLogic::_createSaleItem(const ProductDetail &d, int64_t sku
     s.is_new = o.isNew;
     if (isSaleBill())
         s.activity = d.activity;
+    s.activity_detail = assembleActivityDetail(d);
+    s.is_show_activity = toChangeShowActivityForSingleItem(s);
+    if (s.is_show_activity && s.activity_detail && s.activity_detail->activity_type == 1 && s.activity_detail->activity_disc
+        && s.activity && s.activity->in_activity) {
+        s.disc = *s.activity_detail->activity_disc;
+        billDispatcher.calculationItem(isSaleBill(), s);
+    }
     updateStockTip(s);
     return s;
 }
@@ -410,6 +419,12 @@ void ChooseProductLogic::addSpecProduct(const ProductDetail &d)
 
 void ChooseProductLogic::addWeightProduct(const ProductDetail &d, std::optional<int64_t> skuId)
 {
+    // Weighed goods with specifications and no scanned SKU pick their combination in the
+    // specification pop-up, which has the weight block; never silently the first one.
+    if (!skuId && d.base.spec_num > 0) {
+        addSpecProduct(d);
+        return;
+    }
     if (isPopupShowing || refusesBatch(d))
         return;
     isPopupShowing = true;
@@ -576,34 +591,41 @@ void ChooseProductLogic::_cloudLookup(const QString &code, std::function<void()>
             d.unit_list = {Unit{}};
             transferProductDetail(cloud, code, d);
             if (!FuncSettingCenter::isCreateProductWithBill() || d.base.name.isEmpty()) {
-                isScanQuerying = false;
-                _goToAddProductPage(d);
+                _queryUnitList(d, [this](const ProductDetail &resolved) {
+                    isScanQuerying = false;
+                    _goToAddProductPage(resolved);
+                });
                 return;
             }
             d.spec_unit_sku_list.push_back(SpecUnitSkuItem{});
-            ProductApi::createProduct(
-                this, d,
-                [this, d](BackCode backCode, const QString &msg) {
-                    isScanQuerying = false;
-                    if (backCode == BackCode::a0451) {
-                        _goToAddProductPage(d);
-                        return;
-                    }
-                    // The scanned code must not vanish without a word.
-                    IToast::showToast(msg);
-                },
-                [this, finish](BackCode, const QString &, const Json &result) {
-                    const int64_t id = Check::checkIntValue(result.is_object() && result.contains("id") ? result["id"] : Json());
-                    getProductDetails(id, true);
-                    isScanQuerying = false;
-                    IToast::showToast(QStringLiteral("自动创建新商品"));
-                    if (finish)
-                        finish();
-                });
+            _queryUnitList(d, [this, finish](const ProductDetail &resolved) { _createScannedProduct(resolved, finish); });
         },
         [this](BackCode, const QString &msg) {
             isScanQuerying = false;
             IToast::showToast(msg);
+        });
+}
+
+void ChooseProductLogic::_createScannedProduct(const ProductDetail &d, std::function<void()> finish)
+{
+    ProductApi::createProduct(
+        this, d,
+        [this, d](BackCode backCode, const QString &msg) {
+            isScanQuerying = false;
+            if (backCode == BackCode::a0451) {
+                _goToAddProductPage(d);
+                return;
+            }
+            // The scanned code must not vanish without a word.
+            IToast::showToast(msg);
+        },
+        [this, finish](BackCode, const QString &, const Json &result) {
+            const int64_t id = Check::checkIntValue(result.is_object() && result.contains("id") ? result["id"] : Json());
+            getProductDetails(id, true);
+            isScanQuerying = false;
+            IToast::showToast(QStringLiteral("自动创建新商品"));
+            if (finish)
+                finish();
         });
 }
 
@@ -767,4 +789,193 @@ bool ChooseProductLogic::onSure()
     if (billType == BillType::marketing)
         confirmedProducts.set(selectedProducts());
     return true;
+}
+
+// ---- activities at line creation ----
+
+std::optional<ActivityDetail> ChooseProductLogic::assembleActivityDetail(const ProductDetail &d) const
+{
+    if (billType != BillType::sale || !d.activity)
+        return std::nullopt;
+    ActivityDetail a;
+    a.activity_id = d.activity->activity_id.value_or(0);
+    const Marketing info = d.activity->activity_info.value_or(Marketing{});
+    a.activity_type = info.activity_base.type == 1 ? 1 : 2;
+    if (a.activity_type == 1)
+        a.activity_disc = info.activity_base.disc;
+    else
+        a.activity_full_disc_rules = info.activity_full_disc_rules;
+    return a;
+}
+
+bool ChooseProductLogic::toChangeShowActivityForSingleItem(const SaleItem &line) const
+{
+    if (!line.activity || !line.activity->activity_info)
+        return false;
+    // Members-only activities wait for a real member: never for the walk-in customer, nor
+    // before the customer is known.
+    const bool member = _companyLoaded && company().is_sys == 0;
+    return line.activity->activity_info->activity_base.customer_scope_type == 1 || member;
+}
+
+// ---- customer change ----
+
+void ChooseProductLogic::_toChangeShowActivity(QList<SaleItem> *saleItems)
+{
+    const bool member = _companyLoaded && company().is_sys == 0;
+    const auto mark = [member](SaleItem &l) {
+        l.is_show_activity = l.activity && l.activity->activity_info && l.activity->in_activity
+            && (l.activity->activity_info->activity_base.customer_scope_type == 1 || member);
+    };
+    if (saleItems)
+        for (SaleItem &l : *saleItems)
+            mark(l);
+    selectedProducts.update([&](QList<SaleItem> &cart) {
+        for (SaleItem &l : cart)
+            mark(l);
+    });
+    emit cartChanged();
+}
+
+void ChooseProductLogic::toSelectCompany(const Company &c, bool reload, QList<SaleItem> &lines)
+{
+    toSelectCompany(c);
+    if (billType == BillType::sale)
+        _toChangeShowActivity(&lines);
+    emit cartChanged();
+    if (reload)
+        onRefresh();
+}
+
+void ChooseProductLogic::updateSelectedProductsPrc(QList<SaleItem> lines, std::function<void(const QList<SaleItem> &)> callback)
+{
+    if (billType != BillType::sale)
+        return;
+    const bool member = _companyLoaded && company().is_sys == 0;
+    for (SaleItem &l : lines) {
+        double price = member ? l.custom_prc2 : l.custom_prc1;
+        if (member && chooseIsZero(price))
+            price = l.custom_prc1;
+        l.oprc = l.prc = price;
+        l.trust_column = QStringLiteral("PRC");
+        if (l.is_show_activity && l.activity && l.activity->activity_info && l.activity->activity_info->activity_base.type == 1) {
+            if (l.activity->activity_info->activity_base.disc)
+                l.disc = *l.activity->activity_info->activity_base.disc;
+            l.trust_column = QStringLiteral("DISC");
+        }
+        billDispatcher.calculationItem(true, l);
+    }
+    if (callback)
+        callback(lines);
+    emit cartChanged();
+    if (member)
+        IToast::showToast(QStringLiteral("已更新最新价格"));
+}
+
+void ChooseProductLogic::_loadCompanies(std::function<void()> then)
+{
+    if (_companyLoading)
+        return;
+    _companyLoading = true;
+    CompanyListRequest request;
+    request.page_num = 1;
+    request.page_size = 10;
+    request.keyword = QString();
+    request.hide_sys = 0;
+    request.order_type = 0;
+    CompanyApi::getCompanyList(
+        this, CompanyType::customer, request,
+        [this, then](BackCode, const QString &, const Json &result) {
+            _companyLoading = false;
+            _companyRetryDelay = 0;
+            const Json list = result.is_object() && result.contains("list") ? result["list"] : Json::array();
+            if (list.is_array())
+                for (const Json &entry : list) {
+                    const Company c = Company::fromJson(entry);
+                    if (c.sys_name == u"零售客户") {
+                        MineLogUtil::log(QStringLiteral("零售客户id   ") + QString::number(c.id));
+                        toSelectCompany(c);
+                    }
+                }
+            if (then)
+                then();
+        },
+        [this, then](BackCode, const QString &msg) {
+            _companyLoading = false;
+            // Prices stay the walk-in customer's; the clerk hears once per run of failures.
+            if (_companyRetryDelay == 0)
+                IToast::showToast(msg.isEmpty() ? QStringLiteral("零售客户加载失败，正在重试") : msg);
+            _companyRetryDelay = _companyRetryDelay == 0 ? companyRetryMs : qMin(_companyRetryDelay * 2, 60000);
+            Helper::delayed(this, [this, then] { _loadCompanies(then); }, _companyRetryDelay / 1000.0);
+        });
+}
+
+// ---- the first unit of goods made on the spot ----
+
+UnitRequest ChooseProductLogic::_unitRequest(const QString &name)
+{
+    UnitRequest r;
+    r.page_num = 1;
+    r.page_size = 20;
+    r.fuzzy_name = name;
+    return r;
+}
+
+namespace {
+
+void chooseSetFirstUnit(ProductDetail &d, Unit unit)
+{
+    unit.unit_index = 0;
+    unit.ratio_direction = QStringLiteral("FORWARD");
+    unit.ratio_forward = 1.0;
+    if (d.unit_list.isEmpty())
+        d.unit_list.push_back(unit);
+    else
+        d.unit_list.first() = unit;
+}
+
+} // namespace
+
+void ChooseProductLogic::_queryUnitList(const ProductDetail &d, std::function<void(const ProductDetail &)> then)
+{
+    const QString name = d.unit_list.isEmpty() ? QString() : d.unit_list.first().name;
+    ProductApi::queryUnitList(
+        this, _unitRequest(name), [d, then](BackCode, const QString &) { then(d); },
+        [this, d, name, then](BackCode, const QString &, const Json &result) {
+            const UnitList page = UnitList::fromJson(result);
+            ProductDetail resolved = d;
+            if (!name.isEmpty()) {
+                if (page.list.isEmpty()) {
+                    _createUnit(then, name, d);
+                    return;
+                }
+                // A fuzzy search for "斤" may put "公斤" first: the unit of that very name wins.
+                Unit pick = page.list.first();
+                for (const Unit &u : page.list)
+                    if (u.name == name) {
+                        pick = u;
+                        break;
+                    }
+                chooseSetFirstUnit(resolved, pick);
+            } else {
+                for (const Unit &u : page.list)
+                    if (u.is_sys == 1) {
+                        chooseSetFirstUnit(resolved, u);
+                        break;
+                    }
+            }
+            then(resolved);
+        });
+}
+
+void ChooseProductLogic::_createUnit(std::function<void(const ProductDetail &)> then, const QString &name, const ProductDetail &d)
+{
+    ProductApi::createUnit(
+        this, name, [d, then](BackCode, const QString &) { then(d); },
+        [this, d, then](BackCode, const QString &, const Json &result) {
+            ProductDetail resolved = d;
+            chooseSetFirstUnit(resolved, Unit::fromJson(result));
+            emit cartChanged();
+            then(resolved);
+        });
 }

@@ -98,6 +98,9 @@ public:
     int findExistingProductPdd(int64_t productId, int64_t skuId) const;
     SaleItem _createSaleItem(const ProductDetail &d, int64_t skuId, const ChooseAddOptions &options);
     PddItem _createPddItem(const ProductDetail &d, int64_t skuId, bool isNew) const;
+    // The activity a new sale line carries, and whether it shows for the current customer.
+    std::optional<ActivityDetail> assembleActivityDetail(const ProductDetail &d) const;
+    bool toChangeShowActivityForSingleItem(const SaleItem &line) const;
 
     // Barcode road.
     void scanCodeCallBack(const QString &code);
@@ -106,6 +109,13 @@ public:
     static void transferProductDetail(const Json &cloud, const QString &code, ProductDetail &d);
     void getProductDetails(int64_t productId, bool isNew = false, std::function<void(const ProductDetail &)> callback = {});
     void _goToAddProductPage(const ProductDetail &d);
+    // The new-product pop-up shows what this stores.
+    void initUpdate(const ProductDetail &d) { newProduct = d; }
+    // Makes d's first unit one of the merchant's units (found by name, created when missing),
+    // then runs then; a failed request runs then with d unchanged, so no road stalls.
+    void _queryUnitList(const ProductDetail &d, std::function<void(const ProductDetail &)> then);
+    void _createUnit(std::function<void(const ProductDetail &)> then, const QString &name, const ProductDetail &d);
+    static UnitRequest _unitRequest(const QString &name);
 
     // Cart editing and totals (totals over the lines of the current direction).
     void changeQtyFromItem(int index, double qty);
@@ -115,6 +125,17 @@ public:
     void toClearProduct();
     double totalAmt() const;
     double totalSelectedQty() const;
+    // Customer change: the activity marks of the given lines (the caller's copies) and of the cart
+    // follow the new customer; reload refreshes the goods list.
+    void toSelectCompany(const Company &c, bool reload, QList<SaleItem> &lines);
+    void _toChangeShowActivity(QList<SaleItem> *saleItems = nullptr);
+    // Sale chooser: member or retail prices for the current customer, then callback(lines).
+    void updateSelectedProductsPrc(QList<SaleItem> lines, std::function<void(const QList<SaleItem> &)> callback = {});
+    // Finds the walk-in customer, then runs then. A failure keeps walk-in pricing, shows the
+    // server's message and tries again after companyRetryMs (doubling, at most a minute).
+    void _loadCompanies(std::function<void()> then = {});
+    int companyRetryMs = 3000;
+
     // The stock tip of a line in the main unit, after any change of quantity or unit.
     void updateStockTip(SaleItem &line) const;
     // Marketing: false, with a toast, when the selection would hold more goods than an activity may.
@@ -176,11 +197,14 @@ private:
     bool isSaleBill() const { return billType == BillType::sale || billType == BillType::saleReturn; }
     bool isPurBill() const { return billType == BillType::pur || billType == BillType::purReturn; }
     bool isPdd() const { return billType == BillType::pdd; }
+    int _companyRetryDelay = 0;
+    bool _companyLoading = false;
     void _handleExistingItem(int index, std::optional<double> qty);
     void _toInstallProductAndCallBack(const ProductDetail &d, int64_t skuId, const ChooseAddOptions &options);
     void sendCart(const SaleItem &touched);
     void sendPdd(const PddItem &touched);
     void _cloudLookup(const QString &code, std::function<void()> finish);
+    void _createScannedProduct(const ProductDetail &d, std::function<void()> finish);
     static bool refusesBatch(const ProductDetail &d);
 
     bool _companyLoaded = false;

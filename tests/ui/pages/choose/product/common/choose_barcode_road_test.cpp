@@ -4,6 +4,8 @@
 
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 
+#include <algorithm>
+
 namespace {
 
 using frametest::FrameFixture;
@@ -137,6 +139,46 @@ TEST_F(BarcodeRoad, ServerFailureShowsItsMessageAndAddsNothing)
     EXPECT_TRUE(c->selectedProducts().isEmpty());
     EXPECT_EQ(toast(), QStringLiteral("系统繁忙"));
     EXPECT_EQ(count(kCloudGoodsPath), 0u);
+}
+
+TEST_F(BarcodeRoad, OfferedGoodsTakeTheMerchantsUnit)
+{
+    struct Row {
+        const char *name;
+        const char *cloudUnit;
+        const char *unit; // the offered goods' first unit
+        bool created;
+    };
+    const Row rows[] = {
+        {"the merchant's unit of that name", "瓶", "瓶", false},
+        {"exact name before a fuzzy match", "斤", "斤", false},
+        {"a unit the merchant lacks is created", "听", "听", true},
+        {"no unit: the merchant's system unit", "", "瓶", false},
+    };
+    SettingStorage::saveBillSetting(Json{{"create_product_with_bill", 0}});
+    demo.answer("/v1/baseinfo/unit/create", Json{{"name", "公斤"}});
+    // The fuzzy search puts "公斤" before "斤".
+    cloud.setHandler("/v1/baseinfo/unit/query/list", [this](const sandbox::RecordedRequest &req) {
+        const Json body = Json::parse(req.body, nullptr, false);
+        Json answer = demo.answer("/v1/baseinfo/unit/query/list", body);
+        Json &list = answer["data"]["list"];
+        if (list.is_array() && body.value("fuzzy_name", std::string()) == "斤")
+            std::reverse(list.begin(), list.end());
+        return answer;
+    });
+    for (const Row &r : rows) {
+        offered.clear();
+        c->popupClosed();
+        cloud.setData(kCloudGoodsPath, Json{{"name", "新品"}, {"picture", ""}, {"price", 3.0}, {"unit", r.cloudUnit}});
+        const size_t creates = count("/v1/baseinfo/unit/create");
+        scan("6928804011142");
+        ASSERT_EQ(offered.size(), 1) << r.name;
+        ASSERT_EQ(offered.first().unit_list.size(), 1) << r.name;
+        const Unit &u = offered.first().unit_list.first();
+        EXPECT_EQ(u.name, QString::fromUtf8(r.unit)) << r.name;
+        EXPECT_GT(u.id, 0) << r.name;
+        EXPECT_EQ(count("/v1/baseinfo/unit/create") - creates, r.created ? 1u : 0u) << r.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The desktop pop-up "/hd_new_product": goods the cloud's library knows for a code none of the
+// merchant's goods carries, with "新增该商品", which opens the goods editor prefilled; goods the
+// editor saves go straight into the chooser's cart.
+#include "api_center/model/product/product_detail.h"
+#include "router/router_arguments.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class ChooseProductLogic;
+class Route;
+
+class HDNewProductView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HDNewProductView(const SendArguments &arguments, QWidget *parent = nullptr);
+
+    // arguments: "/hd_new_product" with a NewProductViewSendPop. onClosed runs once it has closed.
+    static Route *show(const SendArguments &arguments, std::function<void()> onClosed = {});
+    static SendArguments arguments(const ProductDetail &product, BillType billType);
+
+    ChooseProductLogic *chooser() const { return _chooser; }
+    void addProduct();  // "新增该商品"
+    void close();
+    QString shownText() const; // name, barcode and price lines joined by "\n"
+
+private:
+    QPointer<ChooseProductLogic> _chooser;
+    std::function<void()> _confirm;
+    QStringList _lines;
+};

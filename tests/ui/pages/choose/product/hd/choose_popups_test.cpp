@@ -1,0 +1,448 @@
+// The desktop line pop-ups offscreen with their real controllers and the sale or purchase chooser
+// against the sandbox: specification chooser, weighing (through a scanned weighed code), quick new
+// product; pictures at 1366 x 768 under <build>/pictures/choose_*.png.
+#include "../../chooser_fixture.h"
+#include "../choose_fake_scale.h"
+#include "../common/choose_fixture.h"
+
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/common/choose_product_params.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
+#include "ui/pages/choose/product/hd/hd_new_product_view.h"
+#include "ui/pages/choose/product/hd/hd_simple_product_weighing.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+using choosertest::ChooserFixture;
+
+const char *const kPopupApple = "2031672326868"; // 苹果, sold by the 斤
+
+ProductDetail popupShirt()
+{
+    ProductDetail d;
+    d.base.id = 4001;
+    d.base.name = QStringLiteral("纯棉T恤");
+    d.base.bar_code = QStringLiteral("6900000040010");
+    d.base.status = 1;
+    d.base.spec_num = 2;
+    d.base.unit_num = 2;
+    SpecItem color;
+    color.name = QStringLiteral("颜色");
+    color.spec_details = {SpecDetail{11, QStringLiteral("红")}, SpecDetail{12, QStringLiteral("蓝")}};
+    SpecItem size;
+    size.name = QStringLiteral("尺码");
+    size.spec_details = {SpecDetail{21, QStringLiteral("M")}, SpecDetail{22, QStringLiteral("L")}};
+    d.spec_list = {color, size};
+    Unit piece;
+    piece.name = QStringLiteral("件");
+    Unit box;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 10;
+    d.unit_list = {piece, box};
+    const struct {
+        int64_t c, s, sku;
+        double retail, stock;
+    } combos[] = {{11, 21, 40011, 59, 25}, {11, 22, 40012, 59, 8}, {12, 21, 40013, 69, 0}};
+    for (const auto &k : combos) {
+        for (int64_t u = 0; u < 2; ++u) {
+            SpecUnitSkuItem s;
+            s.product_sku_id = k.sku;
+            s.spec_detail1st_id = k.c;
+            s.spec_detail2nd_id = k.s;
+            s.unit_index = u;
+            s.code = QStringLiteral("69%1%2").arg(k.sku).arg(u);
+            d.spec_unit_sku_list << s;
+            PrcItem p;
+            p.product_sku_id = k.sku;
+            p.spec_detail1st_id = k.c;
+            p.spec_detail2nd_id = k.s;
+            p.unit_index = u;
+            p.custom_prc1 = u ? k.retail * 9 : k.retail;
+            p.custom_prc2 = 0.0;
+            p.pur_prc = u ? 350.0 : 35.0;
+            d.prc_list << p;
+        }
+        StockListItem st;
+        st.product_sku_id = k.sku;
+        st.spec_detail1st_id = k.c;
+        st.spec_detail2nd_id = k.s;
+        st.cur_stock = k.stock;
+        d.stock_list << st;
+    }
+    return d;
+}
+
+class ChoosePopups : public ChooserFixture {
+protected:
+    choosetest::FakeScale scale;
+    ChooseProductLogic *c = nullptr;
+    QString pictures;
+    std::function<void(std::function<void()>)> savedSettings = HDSimpleProductWeighing::weighSettings();
+
+    void SetUp() override
+    {
+        ChooserFixture::SetUp();
+        ChooseProductHelper::resetForTest();
+        SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
+        c = ChooseProductHelper::putChooseProductLogic(BillType::sale);
+        HDChooseProductPopups::install(c);
+        pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(pictures);
+    }
+    void TearDown() override
+    {
+        HDSimpleProductWeighing::weighSettings() = savedSettings;
+        ChooserFixture::TearDown();
+        ChooseProductHelper::resetForTest();
+    }
+    void shoot(const QString &name)
+    {
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testkit::spin(300);
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size(), kWindow);
+        EXPECT_TRUE(shot.save(pictures + QLatin1Char('/') + name));
+    }
+    static void tap(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        settle();
+    }
+    static ICustomButton *chip(HDChooseProductDetailView *v, int group, const char *name)
+    {
+        for (ICustomButton *b : v->specChips(group))
+            if (b->label().text == QString::fromUtf8(name))
+                return b;
+        return nullptr;
+    }
+    static QString shown(INumberTextField *f) { return f->textController->text(); }
+};
+
+TEST_F(ChoosePopups, SpecificationPopupPicksACombinationAndRefusesOneWithoutGoods)
+{
+    c->toSelectCompany(choosetest::member(1));
+    c->addSpecProduct(popupShirt());
+    settle();
+    auto *v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->titleText(), QStringLiteral("选择商品"));
+    EXPECT_EQ(v->infoText(), QStringLiteral("纯棉T恤\n条形码：69400110\n已选：红 / M\n库存：25\n零售价：59.00"));
+    EXPECT_TRUE(v->weightBlock()->isHidden());
+    ASSERT_EQ(v->unitSwitch()->buttons().size(), 2);
+    EXPECT_EQ(v->unitSwitch()->buttons().at(1)->label().text, QStringLiteral("箱（10件）"));
+    shoot(QStringLiteral("choose_spec_popup.png"));
+
+    tap(chip(v, 0, "蓝"));
+    EXPECT_EQ(v->logic()->detailIds()[0], 12);
+    EXPECT_FALSE(chip(v, 1, "L")->property("available").toBool());
+    EXPECT_TRUE(chip(v, 0, "蓝")->property("chosen").toBool());
+    tap(chip(v, 1, "L"));
+    tap(v->findChild<ICustomButton *>(QStringLiteral("detailSave")));
+    EXPECT_EQ(toast(), QStringLiteral("该规格组合暂无商品，请重新选择"));
+    ASSERT_EQ(top<HDChooseProductDetailView>(), v); // stays open
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+
+    tap(chip(v, 1, "M"));
+    advance(2);
+    tap(v->qtyStepper()->addButton());
+    EXPECT_EQ(v->qtyStepper()->findChild<ITextController *>()->text(), QStringLiteral("2"));
+    tap(v->findChild<ICustomButton *>(QStringLiteral("detailSave")));
+    EXPECT_EQ(top<HDChooseProductDetailView>(), nullptr);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    const SaleItem &line = c->selectedProducts().first();
+    EXPECT_EQ(line.product_sku_id, 40013);
+    EXPECT_EQ(line.spec_detail_names, QStringLiteral("蓝 / M"));
+    EXPECT_DOUBLE_EQ(line.qty, 2);
+    // Choosing other values keeps the price the line had (the clerk may have typed it).
+    EXPECT_DOUBLE_EQ(line.amt, 118);
+    EXPECT_DOUBLE_EQ(line.custom_prc1, 69);
+    EXPECT_FALSE(c->isPopupShowing);
+
+    // The same combination again grows that line.
+    c->addSpecProduct(popupShirt());
+    settle();
+    v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    tap(chip(v, 0, "蓝"));
+    v->handleHotkey(Hotkey::enter);
+    settle();
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 3);
+}
+
+TEST_F(ChoosePopups, ModifyingAWeighedLineAndSwitchingToACountedUnit)
+{
+    ProductDetail sugar;
+    {
+        sugar.base.id = 3040;
+        sugar.base.name = QStringLiteral("散装白糖");
+        sugar.base.status = 1;
+        sugar.base.unit_num = 2;
+        Unit jin;
+        jin.name = QStringLiteral("斤");
+        jin.is_weighing = 1;
+        Unit bag;
+        bag.name = QStringLiteral("袋");
+        bag.unit_index = 1;
+        bag.ratio_forward = 5;
+        sugar.unit_list = {jin, bag};
+        for (int64_t u = 0; u < 2; ++u) {
+            SpecUnitSkuItem s;
+            s.product_sku_id = 30400;
+            s.unit_index = u;
+            sugar.spec_unit_sku_list << s;
+            PrcItem p;
+            p.product_sku_id = 30400;
+            p.unit_index = u;
+            p.custom_prc1 = u ? 24 : 5;
+            p.custom_prc2 = 0.0;
+            sugar.prc_list << p;
+        }
+        StockListItem st;
+        st.product_sku_id = 30400;
+        st.cur_stock = 100;
+        sugar.stock_list << st;
+    }
+    SaleItem cartLine;
+    cartLine.id = cartLine.product_id = 3040;
+    cartLine.product_sku_id = 30400;
+    cartLine.unit_name = QStringLiteral("斤");
+    cartLine.qty = 1.2;
+    cartLine.prc = cartLine.oprc = 5;
+    cartLine.amt = 6;
+    cartLine.disc = 100;
+    cartLine.trust_column = QStringLiteral("DISC");
+    bool cancelled = false;
+    QList<SaleItem> returned;
+    HDChooseProductDetailShowArgs args;
+    args.operation = Operation::modify;
+    args.saleItem = cartLine;
+    args.onCancel = [&] { cancelled = true; };
+    HDChooseProductDetailView::show(
+        BillType::sale, c->company(), [&](const ChooseLine &l, Operation op) {
+            EXPECT_EQ(op, Operation::add);
+            returned << std::get<SaleItem>(l);
+        },
+        sugar, args);
+    settle();
+    auto *v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->titleText(), QStringLiteral("修改已选商品"));
+    EXPECT_TRUE(v->specChips(0).isEmpty());
+    EXPECT_FALSE(v->weightBlock()->isHidden());
+    EXPECT_TRUE(v->qtyBlock()->isHidden());
+    EXPECT_EQ(shown(v->weightField()), QStringLiteral("1.2"));
+
+    // The scale fills the weight until the clerk types in the field.
+    scale.put(0.9);
+    EXPECT_EQ(shown(v->weightField()), QStringLiteral("1.8"));
+    v->weightField()->textController->setFocus(Qt::MouseFocusReason);
+    settle();
+    QTest::keyClicks(v->weightField()->textController, "2.5");
+    scale.put(0.4);
+    EXPECT_DOUBLE_EQ(v->logic()->saleItem.qty, 2.5);
+
+    // A counted unit hides the weight and steps from 1.
+    tap(v->unitSwitch()->buttons().at(1));
+    settle();
+    EXPECT_TRUE(v->weightBlock()->isHidden());
+    EXPECT_FALSE(v->qtyBlock()->isHidden());
+    EXPECT_EQ(v->qtyStepper()->findChild<ITextController *>()->text(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(v->logic()->saleItem.prc, 24);
+
+    // Esc closes without the cancel hook and stops the scale.
+    const int stops = scale.stops;
+    v->handleHotkey(Hotkey::esc);
+    settle();
+    EXPECT_EQ(top<HDChooseProductDetailView>(), nullptr);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(returned.isEmpty());
+    EXPECT_GT(scale.stops, stops);
+    EXPECT_FALSE(scale.reading);
+}
+
+TEST_F(ChoosePopups, PurchasePricesStayHiddenWithoutTheRight)
+{
+    ChooseProductLogic *pur = ChooseProductHelper::putChooseProductLogic(BillType::pur);
+    pur->maySeePurchasePrice = [] { return false; };
+    HDChooseProductPopups::install(pur);
+    pur->addSpecProduct(popupShirt());
+    settle();
+    auto *v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->infoText().endsWith(QStringLiteral("进货价：***")));
+    EXPECT_EQ(shown(v->priceField()), QStringLiteral("***"));
+    EXPECT_EQ(shown(v->amountField()), QStringLiteral("***"));
+    EXPECT_EQ(v->priceField()->textController->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(v->discField(), nullptr);
+    EXPECT_EQ(v->logic()->saleItem.unit_index, 1); // purchases enter in the largest unit
+}
+
+TEST_F(ChoosePopups, ScannedWeighedCodeGoesThroughTheWeighingPopup)
+{
+    c->queryProductDetailFromBarcode(QString::fromLatin1(kPopupApple));
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDSimpleProductWeighing>() != nullptr; }));
+    auto *w = top<HDSimpleProductWeighing>();
+    EXPECT_EQ(w->titleText(), QStringLiteral("苹果"));
+    EXPECT_EQ(shown(w->field()), QStringLiteral("0"));
+    ASSERT_TRUE(scale.reading);
+    EXPECT_EQ(scale.unit, QStringLiteral("斤"));
+    EXPECT_EQ(w->statusText(), QStringLiteral("电子秤已就绪"));
+
+    // Confirming nothing weighed is refused, the scale keeps reading.
+    tap(w->findChild<ICustomButton *>(QStringLiteral("weighConfirm")));
+    EXPECT_EQ(toast(), QStringLiteral("数量必须大于0"));
+    ASSERT_EQ(top<HDSimpleProductWeighing>(), w);
+    EXPECT_TRUE(scale.reading);
+
+    scale.put(0.4567);
+    EXPECT_EQ(shown(w->field()), QStringLiteral("0.91"));
+    shoot(QStringLiteral("choose_weighing_popup.png"));
+    advance(2); // past the button's double-tap guard
+    tap(w->findChild<ICustomButton *>(QStringLiteral("weighConfirm")));
+    EXPECT_EQ(top<HDSimpleProductWeighing>(), nullptr);
+    EXPECT_FALSE(scale.reading);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    const SaleItem &line = c->selectedProducts().first();
+    EXPECT_EQ(line.product_name, QStringLiteral("苹果"));
+    EXPECT_DOUBLE_EQ(line.qty, 0.91);
+    EXPECT_DOUBLE_EQ(line.amt, 6.19);
+    EXPECT_EQ(line.unit_name, QStringLiteral("斤"));
+    EXPECT_FALSE(c->isPopupShowing);
+}
+
+TEST_F(ChoosePopups, WeighingTypedWeightHiddenSettingsAndEsc)
+{
+    int settingsOpened = 0;
+    HDSimpleProductWeighing::weighSettings() = [&](std::function<void()> closed) {
+        ++settingsOpened;
+        closed();
+    };
+    ProductDetail apples = choosetest::goods(3036, "苹果", {{"斤", 1, kPopupApple, 6.8, 6.2, 4.2, true}}, 80);
+    scale.open = false;
+    c->addWeightProduct(apples);
+    settle();
+    auto *w = top<HDSimpleProductWeighing>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->statusText(), QStringLiteral("未检测到电子秤，去连接"));
+    for (int i = 1; i <= 6; ++i)
+        tap(w->hiddenArea());
+    EXPECT_EQ(settingsOpened, 0);
+    tap(w->hiddenArea());
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(w->hiddenTaps(), 0);
+    for (int i = 1; i <= 7; ++i)
+        tap(w->hiddenArea());
+    EXPECT_EQ(settingsOpened, 2);
+
+    // "去连接" connects the scale and the reading starts.
+    advance(5);
+    tap(w->statusRow());
+    EXPECT_EQ(scale.inits, 1);
+    EXPECT_EQ(w->statusText(), QStringLiteral("电子秤已就绪"));
+    ASSERT_TRUE(scale.reading);
+
+    // Typed digits: at most 8 before the point, no sign; typed weights win over the scale.
+    ITextController *edit = w->field()->textController;
+    edit->setFocus(Qt::MouseFocusReason);
+    settle();
+    QTest::keyClicks(edit, "-123456789");
+    EXPECT_EQ(edit->text(), QStringLiteral("12345678"));
+    edit->clear();
+    QTest::keyClicks(edit, "1.5");
+    scale.put(2.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("1.5"));
+    EXPECT_DOUBLE_EQ(w->logic()->saleItem.qty, 1.5);
+
+    // Esc closes while reading: the reading stops and nothing reaches the cart.
+    w->handleHotkey(Hotkey::esc);
+    settle();
+    EXPECT_EQ(top<HDSimpleProductWeighing>(), nullptr);
+    EXPECT_FALSE(scale.reading);
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_FALSE(c->isPopupShowing);
+}
+
+TEST_F(ChoosePopups, QuickNewProductAddsWhatTheEditorSaved)
+{
+    ProductDetail offered;
+    offered.base.name = QStringLiteral("可口可乐 500ml");
+    offered.base.bar_code = QStringLiteral("6928804011142");
+    PrcItem p;
+    p.custom_prc1 = 3.5;
+    offered.prc_list = {p};
+    c->_goToAddProductPage(offered);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDNewProductView>() != nullptr; }));
+    auto *v = top<HDNewProductView>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->shownText(), QStringLiteral("可口可乐 500ml\n条形码：6928804011142\n￥ 3.5"));
+    EXPECT_EQ(c->newProduct.base.bar_code, QStringLiteral("6928804011142"));
+    shoot(QStringLiteral("choose_new_product.png"));
+
+    // The editor is cancelled: nothing is added and the offer stays.
+    tap(v->findChild<ICustomButton *>(QStringLiteral("newProductAdd")));
+    Navigator *golden = IRouter::navigatorOf(NestNavID::goldenDivide);
+    ASSERT_NE(golden, nullptr);
+    ASSERT_NE(golden->topRoute(), nullptr);
+    EXPECT_EQ(golden->topRoute()->settings().name, QStringLiteral("/hd_product_add"));
+    IRouter::pop(std::nullopt, NestNavID::goldenDivide);
+    settle();
+    EXPECT_EQ(top<HDNewProductView>(), v);
+
+    // The editor saved goods 3001: they come into the cart as a new line and the pop-up closes.
+    advance(2);
+    tap(v->findChild<ICustomButton *>(QStringLiteral("newProductAdd")));
+    IRouter::pop(PopArguments::make(std::make_shared<ProductAddViewCallback>(FromWhere::cashierView, 3001)), NestNavID::goldenDivide);
+    ASSERT_TRUE(testkit::waitUntil([this] { return !c->selectedProducts().isEmpty(); }));
+    EXPECT_EQ(c->selectedProducts().first().product_id, 3001);
+    EXPECT_TRUE(c->selectedProducts().first().is_new);
+    settle();
+    EXPECT_EQ(top<HDNewProductView>(), nullptr);
+    EXPECT_FALSE(c->isPopupShowing);
+}
+
+TEST_F(ChoosePopups, StocktakeCountsASkuOnce)
+{
+    ChooseProductLogic *pdd = ChooseProductHelper::putChooseProductLogic(BillType::pdd);
+    HDChooseProductPopups::install(pdd);
+    pdd->addSpecProduct(popupShirt());
+    settle();
+    auto *v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->actualStepper(), nullptr);
+    EXPECT_EQ(v->qtyStepper(), nullptr);
+    tap(v->actualStepper()->addButton());
+    EXPECT_DOUBLE_EQ(v->logic()->pddItem.current_qty, 25);
+    EXPECT_DOUBLE_EQ(v->logic()->pddItem.actual_qty, 26);
+    EXPECT_DOUBLE_EQ(v->logic()->pddItem.diff_qty, 1);
+    v->handleHotkey(Hotkey::enter);
+    settle();
+    ASSERT_EQ(pdd->selectedPddProducts().size(), 1);
+    EXPECT_EQ(pdd->selectedPddProducts().first().product_sku_id, 40011);
+    EXPECT_DOUBLE_EQ(pdd->selectedPddProducts().first().diff_qty, 1);
+
+    // The same SKU again is refused and the pop-up stays.
+    pdd->addSpecProduct(popupShirt());
+    settle();
+    v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    v->handleHotkey(Hotkey::enter);
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("该商品已加入列表，不能重复添加"));
+    EXPECT_EQ(top<HDChooseProductDetailView>(), v);
+    EXPECT_EQ(pdd->selectedPddProducts().size(), 1);
+}
+
+} // namespace
