@@ -16,8 +16,14 @@
 
 void ChooseProductLogic::viewWillAppear()
 {
+    MineLogUtil::log(QStringLiteral("ChooseProductLogic viewWillAppear"));
     _loadCategories();
-    onRefresh();
+    // Goods are priced for the customer, so the first page waits for the walk-in customer.
+    QPointer<ChooseProductLogic> self(this);
+    _loadCompanies([self] {
+        if (self)
+            self->onRefresh();
+    });
 }
 
 void ChooseProductLogic::onRefresh(bool showLoading)

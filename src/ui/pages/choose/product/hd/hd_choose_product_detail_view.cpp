@@ -91,26 +91,6 @@ protected:
     }
 };
 
-// The stock in main units as a text: plain in the main unit, else broken down into whole units
-// from the largest down ("1箱5个").
-QString detailMultipleUnitStock(int64_t unitIndex, const QList<Unit> &units, double qty)
-{
-    const int qd = FuncSettingCenter::qtyDigit();
-    if (units.isEmpty() || unitIndex == 0)
-        return INumber::formatDoubleInvalidDigits(qd, qty, RoundingMode::roundDown);
-    QString text;
-    for (int i = units.size() - 1; i >= 0; --i) {
-        const Unit &u = units.at(i);
-        if (u.unit_index > unitIndex)
-            continue;
-        const double factor = UnitHelper::calculateTransformUnitRatio(u.unit_index, 0, units);
-        const double n = factor > 0 ? std::floor(qty / factor + INumber::kTolerance) : 0.0;
-        text += QString::number(qint64(n)) + u.name;
-        qty -= n * factor;
-    }
-    return text;
-}
-
 } // namespace
 
 // ---- unit switch ----
@@ -597,7 +577,7 @@ void HDChooseProductDetailView::_refresh()
     _spec->setVisible(!spec.isEmpty());
     _spec->setText(QStringLiteral("已选：") + spec);
     _stock->setText(QStringLiteral("库存：")
-                    + detailMultipleUnitStock(unitIndex, l->productDetail.unit_list, l->stockNum()));
+                    + ChooseProductLogic::getMultipleUnitStock(unitIndex, l->productDetail.unit_list, l->stockNum()));
     const ChooseProductLogic *chooser = l->chooseProductLogic();
     if (chooser && chooser->isShowCustomPrc() && std::abs(l->vipPrice()) > INumber::kTolerance)
         _priceLine->setText(QStringLiteral("会员价：") + INumber::formatStringNumber(detailPrice(l->vipPrice()), FuncSettingCenter::priceDigit()));

@@ -1,4 +1,5 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
 
 #include "common/style/i_colors.h"
 #include "common/style/i_size.h"
@@ -168,6 +169,9 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
     setFixedWidth(int(_screenWidth * kGolden));
     ChooseProductLogic *c = logic();
     QPointer<ChooseProductLogic> lp(c);
+    // The desktop pop-ups, unless the owner of the chooser has put its own in place.
+    if (c && !c->openSpecPopup && !c->openWeighPopup && !c->openNewProductPopup)
+        HDChooseProductPopups::install(c);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
