@@ -73,22 +73,26 @@ void ChooseProductLogic::_loadProducts(bool isRefresh, bool showLoading)
     _productsInFlight = true;
     if (showLoading)
         FrameworkHooks::callShowLoading();
-    auto post = [this, request, ticket] {
+    // Only a load that showed the loading box takes it down: a background page must not wipe
+    // a message another step is showing (a refused payment, say).
+    auto post = [this, request, ticket, showLoading] {
         ProductApi::queryProductList(
             this, request,
-            [this, ticket](BackCode, const QString &msg) {
+            [this, ticket, showLoading](BackCode, const QString &msg) {
                 if (!_productTickets.accept(ticket, this))
                     return;
                 _productsInFlight = false;
-                FrameworkHooks::callDismissLoading();
+                if (showLoading)
+                    FrameworkHooks::callDismissLoading();
                 FrameworkHooks::callShowToast(msg);
                 refreshComplete(ticket.isRefresh);
             },
-            [this, ticket](BackCode, const QString &, const Json &result) {
+            [this, ticket, showLoading](BackCode, const QString &, const Json &result) {
                 if (!_productTickets.accept(ticket, this))
                     return;
                 _productsInFlight = false;
-                FrameworkHooks::callDismissLoading();
+                if (showLoading)
+                    FrameworkHooks::callDismissLoading();
                 const ProductTrans page = ProductTrans::fromJson(result);
                 if (ticket.isRefresh && !products().isEmpty())
                     products.set({});
