@@ -43,6 +43,7 @@
 #include "ui/pages/other/splash/splash_page.h"
 #include "ui/pages/other/system_init/system_init_page.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
@@ -169,6 +170,7 @@ void registerStartupPages()
     ChooseUnitView::registerPage();
     MobileCommonFilterPage::registerPage();
     registerChooserPages();
+    registerPrintSettingPages();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif
