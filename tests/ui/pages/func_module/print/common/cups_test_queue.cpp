@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
 #include <map>
 #include <unistd.h>
 
@@ -108,7 +110,8 @@ bool CupsTestServer::ensure()
     cupsWrite(s.root + QStringLiteral("/bin/backend/capture"), kCupsBackend,
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const bool root = ::geteuid() == 0;
-    const QString user = root ? QStringLiteral("lp") : qEnvironmentVariable("USER", QStringLiteral("nobody"));
+    const passwd *pw = ::getpwuid(::geteuid());
+    const QString user = root ? QStringLiteral("lp") : QString::fromLocal8Bit(pw ? pw->pw_name : "nobody");
     const QString socket = s.root + QStringLiteral("/cups.sock");
     const QByteArray conf = QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -119,8 +122,12 @@ bool CupsTestServer::ensure()
                                    "CacheDir %1/cache\nStateDir %1/state\nTempDir %1/spool\nErrorLog %1/log/error_log\n"
                                    "AccessLog %1/log/access_log\nPageLog %1/log/page_log\nSandboxing relaxed\n")
                         .arg(s.root);
-    if (root)
+    if (root) {
         files += QStringLiteral("User %1\nGroup lp\n").arg(user);
+    } else if (const group *g = ::getgrgid(::getgid())) {
+        // Not root: the scheduler runs as this user and may not switch to another.
+        files += QStringLiteral("User %1\nGroup %2\n").arg(user, QString::fromLocal8Bit(g->gr_name));
+    }
     cupsWrite(s.root + QStringLiteral("/cupsd.conf"), conf);
     cupsWrite(s.root + QStringLiteral("/cups-files.conf"), files.toUtf8());
     if (root) // the scheduler's own user writes the spool and the job files
