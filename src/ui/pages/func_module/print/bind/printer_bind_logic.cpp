@@ -3,7 +3,7 @@
 #include "bridge/work/bluetooth_printer_work.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/base/framework_hooks.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
 
 #include <QPointer>
@@ -60,7 +60,7 @@ void PrinterBindLogic::onTapItemWindows(const PrinterDevice &device)
     work.saveBluetoothDevice(device);
     MineLogUtil::log(QStringLiteral("蓝牙连接成功 回调"));
     getBondedBluetoothList();
-    LoadingManager::dismiss();
+    FrameworkHooks::callDismissLoading();
     const Json current = work.currentPrinter ? work.currentPrinter->toJson() : Json::object();
     PrintStorage::saveLastConnectedBluetooth(current);
     PrintStorage::saveSettingPrinter(current, printType);
