@@ -35,6 +35,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/choose/chooser_pages.h"
@@ -169,6 +170,7 @@ void registerStartupPages()
     FirstPrivacyPage::registerPage();
     ChooseUnitView::registerPage();
     MobileCommonFilterPage::registerPage();
+    HDPrinterBindView::registerPage();
     registerChooserPages();
     registerPrintSettingPages();
 #ifdef ORVANE_HAS_WEBVIEW

@@ -246,4 +246,21 @@ TEST_F(ReceiptBytes, PriceSignsPrintAsFullWidthYen)
     EXPECT_FALSE(bytes.contains('?'));
 }
 
+TEST_F(ReceiptBytes, ClothingItemAndTotalsRowsOn58mm)
+{
+    UserStorage::saveFullCorpInfo(Json{{"name", "衣店"}, {"industry", "服装鞋帽"}});
+    SaleItem shirt = receiptLine(QStringLiteral("T恤"), 1, 99, 99);
+    shirt.spec_list = {SpecItem::fromJson(Json{{"name", "尺码"}, {"spec_details", {{{"name", "XL"}}}}})};
+    const QList<PreViewData> rows = rowsOn(PaperSize::size58mm, shirt);
+    PrinterManager pm(PaperSize::size58mm, std::nullopt);
+    pm.install_auto_product(rowOf(rows, PrintCellStyle::auto_, 1));
+    // Colour left in 72 dots, the rest right-aligned in 60, 60, 60 and 84, one blank between.
+    EXPECT_EQ(rbAfterHeader(pm), rbHex("1b 45 00 1d 21 00 1b 61 00") + "-" + rbSp(9) + "XL" + rbSp(5) + "1" + rbSp(1) + "99.00" +
+                                     rbSp(3) + "99.00\n");
+    PrinterManager sum(PaperSize::size58mm, std::nullopt);
+    Sale two = receiptSale({shirt, shirt});
+    sum.install_sum_auto(rowOf(BluetoothFormat::fetchShowDataWith(two, CompanyDetail{}), PrintCellStyle::sumAuto));
+    EXPECT_EQ(rbAfterHeader(sum), rbHex("1b 45 01") + kRbHeji + rbSp(13) + "2" + rbSp(8) + "198.00\n" + rbHex("1b 45 00"));
+}
+
 } // namespace
