@@ -3,6 +3,8 @@
 #include "api_center/api/api_hooks.h"
 #include "api_center/api/print_api.h"
 #include "bridge/work/bluetooth_printer_work.h"
+#include "ui/pages/func_module/print/common/print_worker.h"
+#include "ui/pages/func_module/print/common/windows_printer_helper.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
@@ -17,17 +19,21 @@ struct LabelPrinterHooks {
     LabelPrintWorker::JobSender sender;
 };
 
-// Until the printer layer answers for the system's printers, a printer reports no resolution.
-std::optional<QList<int>> labelSystemDpi(const QString &) { return QList<int>(); }
-
-void labelNoSender(const QString &, const QByteArray &, bool, int, const LabelPrintWorker::JobDone &done)
+void labelSystemDpi(const QString &name, const LabelPrintWorker::DpiDone &done)
 {
-    done(false, QStringLiteral("标签打印机不可用"));
+    WindowsPrinterHelper::getPrinterDpi(name, [done](const QList<int> &dpi) { done(dpi); });
+}
+
+// The job goes to the current printer, which labelPrint set to the label printer; the printer
+// layer tells the user how it went.
+void labelSystemSender(const QString &, const QByteArray &bytes, bool isPdf, int count, const LabelPrintWorker::JobDone &done)
+{
+    WindowsPrinterHelper::printReceipt(bytes, [done](bool ok) { done(ok, QString()); }, false, isPdf, count);
 }
 
 LabelPrinterHooks &labelHooks()
 {
-    static LabelPrinterHooks hooks{&labelSystemDpi, &labelNoSender};
+    static LabelPrinterHooks hooks{&labelSystemDpi, &labelSystemSender};
     static const bool registered =
         (ProcessState::addReset("LabelPrintWorker printer", [] { LabelPrintWorker::restorePrinter(); }), true);
     Q_UNUSED(registered)
@@ -59,7 +65,7 @@ void LabelPrintWorker::setPrinterForTest(DpiReader dpi, JobSender sender)
     labelHooks() = {std::move(dpi), std::move(sender)};
 }
 
-void LabelPrintWorker::restorePrinter() { labelHooks() = {&labelSystemDpi, &labelNoSender}; }
+void LabelPrintWorker::restorePrinter() { labelHooks() = {&labelSystemDpi, &labelSystemSender}; }
 
 int LabelPrintWorker::paperType(LabelPaperSize paper)
 {
@@ -232,38 +238,44 @@ void LabelPrintWorker::labelPrint(const QList<ProductTransItem> &rows, int print
 
 void LabelPrintWorker::requiredPrintData(const QList<ProductTransItem> &rows, int printCount, const PrinterDevice &printer)
 {
-    QString dpi;
-    if (!printer.isEmpty()) {
-        const std::optional<QList<int>> resolutions = labelHooks().dpi(printer.name);
+    const auto post = [rows, printCount, printer](const QString &dpi) {
+        const Json body = getPrintParams(rows, printCount, printer, dpi);
+        PrintApi::getbillPrintTast(
+            ApiContext::none(), [](BackCode, const QString &msg) { IToast::showToast(msg); }, body,
+            [printer, printCount](BackCode, const QString &, const Json &result) {
+                if (printer.isEmpty()) {
+                    IToast::showToast(QStringLiteral("请选择打印机"));
+                    return;
+                }
+                QString error;
+                const std::optional<PrintJob> job = _readJob(result, &error);
+                if (!job) {
+                    MineLogUtil::log(QStringLiteral("标签打印数据有误：") + error);
+                    IToast::showToast(error);
+                    return;
+                }
+                const int copies = job->isPdf ? std::max(1, printCount) : 1;
+                labelHooks().sender(printer.name, job->bytes, job->isPdf, copies, [](bool ok, const QString &message) {
+                    if (ok) {
+                        MineLogUtil::log("打印成功");
+                        return;
+                    }
+                    if (!message.isEmpty())
+                        IToast::showToast(message);
+                });
+            });
+    };
+    if (printer.isEmpty()) {
+        post(QString());
+        return;
+    }
+    labelHooks().dpi(printer.name, [post, printer](const std::optional<QList<int>> &resolutions) {
         if (!resolutions) {
             IToast::showToast(QStringLiteral("无法读取打印机“%1”，请检查打印机").arg(printer.name));
             return;
         }
-        if (!resolutions->isEmpty())
-            dpi = QString::number(resolutions->first());
-    }
-    const Json body = getPrintParams(rows, printCount, printer, dpi);
-    PrintApi::getbillPrintTast(
-        ApiContext::none(), [](BackCode, const QString &msg) { IToast::showToast(msg); }, body,
-        [printer, printCount](BackCode, const QString &, const Json &result) {
-            if (printer.isEmpty()) {
-                IToast::showToast(QStringLiteral("请选择打印机"));
-                return;
-            }
-            QString error;
-            const std::optional<PrintJob> job = _readJob(result, &error);
-            if (!job) {
-                MineLogUtil::log(QStringLiteral("标签打印数据有误：") + error);
-                IToast::showToast(error);
-                return;
-            }
-            const int copies = job->isPdf ? std::max(1, printCount) : 1;
-            labelHooks().sender(printer.name, job->bytes, job->isPdf, copies, [](bool ok, const QString &message) {
-                if (ok) {
-                    MineLogUtil::log("打印成功");
-                    return;
-                }
-                IToast::showToast(message.isEmpty() ? QStringLiteral("打印失败") : message);
-            });
-        });
+        post(resolutions->isEmpty() ? QString() : QString::number(resolutions->first()));
+    });
 }
+
+void PrintWorker::labelPrint(const QList<ProductTransItem> &rows, int printCount) { LabelPrintWorker::labelPrint(rows, printCount); }

@@ -39,9 +39,11 @@ public:
     // nullopt with *error set when the reply carries nothing printable or something malformed.
     static std::optional<PrintJob> _readJob(const Json &result, QString *error);
 
-    // The printer side: the first resolution a named printer reports, nullopt when it cannot be
-    // read; and one job, whose outcome comes back later on the UI thread.
-    using DpiReader = std::function<std::optional<QList<int>>(const QString &printer)>;
+    // The printer side: the resolutions a named printer reports (nullopt when it cannot be read),
+    // and one job; both answer later on the UI thread. A failed job with an empty message was
+    // already reported to the user by the printer layer.
+    using DpiDone = std::function<void(const std::optional<QList<int>> &resolutions)>;
+    using DpiReader = std::function<void(const QString &printer, DpiDone done)>;
     using JobDone = std::function<void(bool ok, const QString &message)>;
     using JobSender = std::function<void(const QString &printer, const QByteArray &bytes, bool isPdf, int printCount,
                                          JobDone done)>;

@@ -6,7 +6,9 @@
 #include "ui/base/di.h"
 #include "ui/component/bar/i_tab_bar.h"
 #include "ui/component/cell/i_setting_arrow_cell.h"
+#include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_view.h"
+#include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
 #include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
 #include "ui/pages/func_module/print/setting/mobile_print_setting_pages.h"
@@ -94,6 +96,10 @@ MobilePrintSettingPage::MobilePrintSettingPage(QWidget *parent) : QWidget(parent
 
 void registerPrintSettingPages()
 {
+    // The setting pages and the label preview bind printers through the binding panel.
+    LabelSettingLogic::printerBindOpener() = [](PrintType type, std::function<void(const PrinterDevice &)> bound) {
+        HDPrinterBindView::show(std::move(bound), type);
+    };
     IBuildPage::registerBinding(QStringLiteral("/hd_print_setting"), [] { PrintSettingBinding::dependencies(); });
     IBuildPage::registerPage(QStringLiteral("/hd_print_setting"), [](const SendArguments &arguments) {
         if (auto *logic = DI::find<PrintSettingLogic>())

@@ -63,7 +63,7 @@ protected:
     {
         PrintFixture::SetUp();
         PrintApi::setPollDelayForTest(0.01);
-        LabelPrintWorker::setPrinterForTest([this](const QString &) { return dpi; },
+        LabelPrintWorker::setPrinterForTest([this](const QString &, LabelPrintWorker::DpiDone done) { done(dpi); },
                                             [this](const QString &p, const QByteArray &b, bool pdf, int n,
                                                    LabelPrintWorker::JobDone done) {
                                                 sent.push_back({p, b, pdf, n});
