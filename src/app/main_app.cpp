@@ -35,6 +35,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/choose/chooser_pages.h"
@@ -43,6 +44,7 @@
 #include "ui/pages/other/splash/splash_page.h"
 #include "ui/pages/other/system_init/system_init_page.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
@@ -168,7 +170,9 @@ void registerStartupPages()
     FirstPrivacyPage::registerPage();
     ChooseUnitView::registerPage();
     MobileCommonFilterPage::registerPage();
+    HDPrinterBindView::registerPage();
     registerChooserPages();
+    registerPrintSettingPages();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 #include "bridge/work/ai_fresh_word.h"
 #include "bridge/work/android_work.h"
+#include "bridge/work/bluetooth_printer_work.h"
 #include "bridge/work/growing_io_work.h"
 #include "bridge/work/image_picker_work.h"
 #include "bridge/work/other_work.h"
@@ -24,6 +25,7 @@ public:
     SpeechRecognizeWork speechRecognizeWork;
     OtherWork otherWork;
     AiFreshWork aiFreshWork;
+    BluetoothPrinterWork bluetoothPrinterWork;
 
 private:
     CommonBridgeCenter();

@@ -14,7 +14,7 @@
 #include "ui/base/time_interval_cfg.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/func_module/print/print_set_content.h"
+#include "storage/print_storage.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "frame_fixture.h"
 
 #include "storage/bill_storage.h"
-#include "ui/pages/func_module/print/print_set_content.h"
+#include "storage/print_storage.h"
 
 namespace {
 
@@ -104,15 +104,17 @@ TEST_F(TabLoads, PrintContentsHaveTheirOwnFourMinuteEntry)
             return sandbox::SandboxCloud::ok(Json{{"value", R"({"labelGoodsName":true,"labelCode":1})"}});
         return sandbox::SandboxCloud::ok(Json{{"value", ""}});
     });
-    SmallTicketSetContent{Json{{"unit", true}}}.savePrintStorage();
+    PrintStorage::savePrintSetting(PrintContentKey::unit, true);
     // The permission load renews its own entry; the print contents still load.
     EXPECT_EQ(permissionLoad(false), 1);
     helper()->loadPrintSettingInfo(ApiContext::none(), false);
     ASSERT_TRUE(waitCount(kPrintPath, 2));
-    EXPECT_TRUE(LabelSetContent::stored().labelGoodsName);
-    EXPECT_TRUE(LabelSetContent::stored().labelCode);
-    EXPECT_FALSE(LabelSetContent::stored().labelSize);
-    EXPECT_EQ(SmallTicketSetContent::stored().map, (Json{{"unit", true}})); // an empty one changes nothing
+    EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::labelGoodsName));
+    EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::labelCode));
+    EXPECT_FALSE(PrintStorage::getPrintSetting(PrintContentKey::labelSize)); // absent in the record: off
+    // An empty receipt record changes nothing.
+    EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::unit));
+    EXPECT_EQ(PrintStorage::getPrintSettingValue(), PrintStorage::kDefaultBottomText);
     advanceMinutes(3);
     helper()->loadPrintSettingInfo(ApiContext::none(), false);
     testkit::spin(200);

@@ -1,4 +1,5 @@
 #include "ui/pages/user_center/user/login_register/common/login_reminder.h"
+#include "bridge/work/bluetooth_printer_work.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 
 #include "api_center/api/login_api.h"
@@ -69,6 +70,7 @@ void LoginReminder::logout()
             LoginApi::apiLoginOut();
         LoginCenter::instance().reset();
         IGuideHelper().clearTasks();
+        IBluetoothPrinterWork().autoDisConnect();
         // Belongs to no page: the pages go with the stack it replaces.
         Helper::delayed(
             CallContext::none(),

@@ -1,0 +1,281 @@
+#include "ui/pages/func_module/print/common/label_print_worker.h"
+
+#include "api_center/api/api_hooks.h"
+#include "api_center/api/print_api.h"
+#include "bridge/work/bluetooth_printer_work.h"
+#include "ui/pages/func_module/print/common/print_worker.h"
+#include "ui/pages/func_module/print/common/windows_printer_helper.h"
+#include "common/helper_center/process_state.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/user_storage.h"
+#include "ui/component/toast/i_toast.h"
+
+
+namespace {
+
+struct LabelPrinterHooks {
+    LabelPrintWorker::DpiReader dpi;
+    LabelPrintWorker::JobSender sender;
+};
+
+void labelSystemDpi(const QString &name, const LabelPrintWorker::DpiDone &done)
+{
+    WindowsPrinterHelper::getPrinterDpi(name, [done](const QList<int> &dpi) { done(dpi); });
+}
+
+// The job goes to the current printer, which labelPrint set to the label printer; the printer
+// layer tells the user how it went.
+void labelSystemSender(const QString &, const QByteArray &bytes, bool isPdf, int count, const LabelPrintWorker::JobDone &done)
+{
+    WindowsPrinterHelper::printReceipt(bytes, [done](bool ok) { done(ok, QString()); }, false, isPdf, count);
+}
+
+LabelPrinterHooks &labelHooks()
+{
+    static LabelPrinterHooks hooks{&labelSystemDpi, &labelSystemSender};
+    static const bool registered =
+        (ProcessState::addReset("LabelPrintWorker printer", [] { LabelPrintWorker::restorePrinter(); }), true);
+    Q_UNUSED(registered)
+    return hooks;
+}
+
+bool labelSwitch(PrintContentKey key) { return PrintStorage::getPrintSetting(key); }
+
+// Lines of a text at the label's budget; a text already broken by "\n" counts each part.
+int labelLineCount(const QString &text, double budget)
+{
+    if (text.isEmpty())
+        return 0;
+    int n = 0;
+    for (const QString &part : text.split(QLatin1Char('\n')))
+        n += std::max<qsizetype>(1, TSPL::_splitText(part, budget).size());
+    return n;
+}
+
+QString labelSkuDetail(const ProductTransItem &row, const QString &spec)
+{
+    return row.spec_unit_sku_list.isEmpty() ? QString() : row.spec_unit_sku_list.first().getSpecDetailName(spec);
+}
+
+} // namespace
+
+void LabelPrintWorker::setPrinterForTest(DpiReader dpi, JobSender sender)
+{
+    labelHooks() = {std::move(dpi), std::move(sender)};
+}
+
+void LabelPrintWorker::restorePrinter() { labelHooks() = {&labelSystemDpi, &labelSystemSender}; }
+
+int LabelPrintWorker::paperType(LabelPaperSize paper)
+{
+    switch (paper) {
+    case LabelPaperSize::size3020: return 8;
+    case LabelPaperSize::size5030: return 10;
+    case LabelPaperSize::size6040: return 11;
+    case LabelPaperSize::size4030: break;
+    }
+    return 9;
+}
+
+TSPL LabelPrintWorker::getTSPL()
+{
+    const QSizeF size = getSize(PrintStorage::getLabelPaperSize());
+    return TSPL(int(size.width()), int(size.height()));
+}
+
+int LabelPrintWorker::getNameMaxLinesLabel()
+{
+    const bool lsj = labelSwitch(PrintContentKey::labelLsj);
+    const bool hyj = labelSwitch(PrintContentKey::labelHyj);
+    if (!labelSwitch(PrintContentKey::labelCode))
+        return 3;
+    if (lsj && hyj)
+        return PrintStorage::getLabelPaperSize() == LabelPaperSize::size6040 ? 2 : 1;
+    return lsj || hyj ? 2 : 3;
+}
+
+Json LabelPrintWorker::_getPrintFieldMap(const QString &key, const QString &title)
+{
+    return Json{{"binding", toStd(key)}, {"label", toStd(title)}, {"placeholder", toStd(title)}, {"has_permission", true}};
+}
+
+Json LabelPrintWorker::getPrintParams(const QList<ProductTransItem> &rows, int printCount, const PrinterDevice &printer,
+                                      const QString &dpi)
+{
+    const LabelPaperSize paper = PrintStorage::getLabelPaperSize();
+    const bool clothing = UserStorage::isClothingShoes();
+    const bool name = labelSwitch(PrintContentKey::labelGoodsName);
+    const bool lsj = labelSwitch(PrintContentKey::labelLsj);
+    const bool hyj = labelSwitch(PrintContentKey::labelHyj);
+    const bool code = labelSwitch(PrintContentKey::labelCode);
+    const bool color = clothing && labelSwitch(PrintContentKey::labelColor);
+    const bool size = clothing && labelSwitch(PrintContentKey::labelSize);
+
+    Json fields = Json::array();
+    if (name)
+        fields.push_back(_getPrintFieldMap(QStringLiteral("product_name"), QStringLiteral("商品名称")));
+    if (color && size)
+        fields.push_back(_getPrintFieldMap(QStringLiteral("color"), QStringLiteral("颜色")));
+    else if (color)
+        fields.push_back(_getPrintFieldMap(QStringLiteral("color"), QStringLiteral("颜色")));
+    else if (size)
+        fields.push_back(_getPrintFieldMap(QStringLiteral("size"), QStringLiteral("尺码")));
+    if (code)
+        fields.push_back(_getPrintFieldMap(QStringLiteral("barcode"), QStringLiteral("条形码")));
+    if (lsj)
+        fields.push_back(_getPrintFieldMap(QStringLiteral("unify_prc"), QStringLiteral("零售价")));
+    if (hyj)
+        fields.push_back(_getPrintFieldMap(QStringLiteral("member_prc"), QStringLiteral("会员价")));
+
+    const TSPL tspl = getTSPL();
+    const double budget = tspl.budget();
+    const int nameLines = getNameMaxLinesLabel();
+    Json batches = Json::array();
+    for (const ProductTransItem &row : rows) {
+        const QString colour = labelSkuDetail(row, QStringLiteral("颜色"));
+        const QString sizeText = labelSkuDetail(row, QStringLiteral("尺码"));
+        auto [retail, member] = row.getRetailAndVipPrice(ApiHooks::prices());
+        if (!row.unit_name.isEmpty()) {
+            retail += QLatin1Char('/') + row.unit_name;
+            member += QLatin1Char('/') + row.unit_name;
+        }
+        QString colorText = colour;
+        if (color && size)
+            colorText = tspl.getLimitLinesText(QStringLiteral("颜色:") + colour + QStringLiteral("  尺码:") + sizeText, 2).mid(3);
+        const QString productName = tspl.getLimitLinesText(row.name, nameLines);
+
+        int d = labelLineCount(productName, budget);
+        if (color && size)
+            d += labelLineCount(colorText, budget);
+        if (lsj)
+            d += labelLineCount(retail, budget);
+        if (hyj)
+            d += labelLineCount(member, budget);
+        int barcodeHeight = 48;
+        if (paper == LabelPaperSize::size3020)
+            barcodeHeight = d > 1 ? 35 : 48;
+        else if (d == 4)
+            barcodeHeight = 42;
+        else if (d > 4)
+            barcodeHeight = 30;
+
+        Json base = Json::object();
+        base["product_name"] = toStd(productName);
+        base["color"] = toStd(colorText);
+        base["size"] = toStd(sizeText);
+        base["unify_prc"] = toStd(retail);
+        base["member_prc"] = toStd(member);
+        base["barcode"] = toStd(row.bar_code);
+        base["barcode_height"] = barcodeHeight;
+        batches.push_back(Json{{"print_num", printCount}, {"base", std::move(base)}});
+    }
+
+    Json body = Json::object();
+    body["exist_fields"] = std::move(fields);
+    body["batches_info"] = std::move(batches);
+    body["printer_info"] = Json{{"driver_name", toStd(printer.name)}, {"dpi", toStd(dpi)}}.dump();
+    body["layout_type"] = "flow";
+    body["bill_type"] = "RETAIL_SPBQ";
+    body["paper_type"] = paperType(paper);
+    body["type"] = "command";
+    return body;
+}
+
+std::optional<LabelPrintWorker::PrintJob> LabelPrintWorker::_readJob(const Json &result, QString *error)
+{
+    const auto fail = [error](const QString &text) {
+        *error = text;
+        return std::nullopt;
+    };
+    const Json &map = Check::checkMapValue(result);
+    const auto dataIt = map.find("data");
+    Json data;
+    if (dataIt != map.end() && dataIt->is_string())
+        data = Json::parse(dataIt->get<std::string>(), nullptr, false);
+    else if (dataIt != map.end() && dataIt->is_object())
+        data = *dataIt;
+    if (!data.is_object())
+        return fail(QStringLiteral("打印数据有误，请重试"));
+
+    const auto pdfIt = data.find("printData");
+    if (pdfIt != data.end() && pdfIt->is_string() && !pdfIt->get_ref<const std::string &>().empty()) {
+        const std::string &text = pdfIt->get_ref<const std::string &>();
+        if (qsizetype(text.size()) > kMaxJobBytes / 3 * 4 + 4)
+            return fail(QStringLiteral("打印数据过大"));
+        const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.isEmpty())
+            return fail(QStringLiteral("打印数据有误，请重试"));
+        return PrintJob{decoded.decoded, true};
+    }
+    const auto bufIt = data.find("buffer");
+    if (bufIt != data.end() && !bufIt->is_null()) {
+        if (!bufIt->is_array() || bufIt->empty())
+            return fail(QStringLiteral("打印数据有误，请重试"));
+        if (qsizetype(bufIt->size()) > kMaxJobBytes)
+            return fail(QStringLiteral("打印数据过大"));
+        QByteArray bytes;
+        bytes.reserve(qsizetype(bufIt->size()));
+        for (const Json &v : *bufIt) {
+            // Only whole numbers 0 to 255: a real 1.5, a negative or a text is not a byte.
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 255)
+                return fail(QStringLiteral("打印数据有误，请重试"));
+            bytes.append(char(uint8_t(v.get<int64_t>())));
+        }
+        return PrintJob{bytes, false};
+    }
+    return fail(QStringLiteral("打印数据为空"));
+}
+
+void LabelPrintWorker::labelPrint(const QList<ProductTransItem> &rows, int printCount)
+{
+    const PrinterDevice printer = PrintStorage::getSettingPrinter(PrintType::label);
+    // Labels go to the label printer; the next receipt selects its own printer again.
+    IBluetoothPrinterWork().currentPrinter = printer;
+    requiredPrintData(rows, printCount, printer);
+}
+
+void LabelPrintWorker::requiredPrintData(const QList<ProductTransItem> &rows, int printCount, const PrinterDevice &printer)
+{
+    const auto post = [rows, printCount, printer](const QString &dpi) {
+        const Json body = getPrintParams(rows, printCount, printer, dpi);
+        PrintApi::getbillPrintTast(
+            ApiContext::none(), [](BackCode, const QString &msg) { IToast::showToast(msg); }, body,
+            [printer, printCount](BackCode, const QString &, const Json &result) {
+                if (printer.isEmpty()) {
+                    IToast::showToast(QStringLiteral("请选择打印机"));
+                    return;
+                }
+                QString error;
+                const std::optional<PrintJob> job = _readJob(result, &error);
+                if (!job) {
+                    MineLogUtil::log(QStringLiteral("标签打印数据有误：") + error);
+                    IToast::showToast(error);
+                    return;
+                }
+                const int copies = job->isPdf ? std::max(1, printCount) : 1;
+                labelHooks().sender(printer.name, job->bytes, job->isPdf, copies, [](bool ok, const QString &message) {
+                    if (ok) {
+                        MineLogUtil::log("打印成功");
+                        return;
+                    }
+                    if (!message.isEmpty())
+                        IToast::showToast(message);
+                });
+            });
+    };
+    if (printer.isEmpty()) {
+        post(QString());
+        return;
+    }
+    labelHooks().dpi(printer.name, [post, printer](const std::optional<QList<int>> &resolutions) {
+        if (!resolutions) {
+            IToast::showToast(QStringLiteral("无法读取打印机“%1”，请检查打印机").arg(printer.name));
+            return;
+        }
+        post(resolutions->isEmpty() ? QString() : QString::number(resolutions->first()));
+    });
+}
+
+void PrintWorker::labelPrint(const QList<ProductTransItem> &rows, int printCount) { LabelPrintWorker::labelPrint(rows, printCount); }

@@ -1,0 +1,163 @@
+#include "ui/pages/func_module/print/common/view/barcode_info_view.h"
+
+#include "common/style/i_colors.h"
+#include "common/style/i_font_family.h"
+#include "storage/user_storage.h"
+#include "ui/pages/func_module/print/common/label_print_worker.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+namespace {
+
+constexpr int kCardPadX = 18;
+constexpr int kCardPadY = 12;
+constexpr int kLabelLine = 17;
+constexpr int kBarcodeGap = 4;
+
+QFont labelCardFont(int px, bool medium = false)
+{
+    QFont f;
+    f.setFamilies(IFontFamily::families(IFontFamily::presetFamily()));
+    f.setPixelSize(px);
+    if (medium)
+        f.setWeight(QFont::Medium);
+    return f;
+}
+
+} // namespace
+
+BarcodeInfoView::BarcodeInfoView(BarcodeInfoValues values, QWidget *parent) : QWidget(parent), _values(std::move(values))
+{
+    setObjectName(QStringLiteral("BarcodeInfoView"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void BarcodeInfoView::setValues(BarcodeInfoValues values)
+{
+    _values = std::move(values);
+    updateGeometry();
+    update();
+}
+
+QSize BarcodeInfoView::cardSize(LabelPaperSize paper)
+{
+    switch (paper) {
+    case LabelPaperSize::size3020: return {220, 150};
+    case LabelPaperSize::size6040: return {260, 210};
+    case LabelPaperSize::size4030:
+    case LabelPaperSize::size5030: break;
+    }
+    return {240, 180};
+}
+
+BarcodeInfoLayout BarcodeInfoView::layoutFor(const BarcodeInfoValues &v)
+{
+    const bool clothing = UserStorage::isClothingShoes();
+    const bool name = PrintStorage::getPrintSetting(PrintContentKey::labelGoodsName);
+    const bool lsj = PrintStorage::getPrintSetting(PrintContentKey::labelLsj);
+    const bool hyj = PrintStorage::getPrintSetting(PrintContentKey::labelHyj);
+    const bool code = PrintStorage::getPrintSetting(PrintContentKey::labelCode);
+    const bool color = clothing && PrintStorage::getPrintSetting(PrintContentKey::labelColor);
+    const bool size = clothing && PrintStorage::getPrintSetting(PrintContentKey::labelSize);
+
+    BarcodeInfoLayout out;
+    out.card = cardSize(v.paperSize);
+    // The label's own size decides the wrapping, as on the printed label.
+    const QSizeF mm = getSize(v.paperSize);
+    const TSPL tspl(int(mm.width()), int(mm.height()));
+    if (name)
+        out.name = tspl.getLimitLinesText(v.name, LabelPrintWorker::getNameMaxLinesLabel());
+    if (color || size) {
+        QString text;
+        if (color)
+            text = QStringLiteral("颜色:") + v.color;
+        if (size)
+            text += QStringLiteral("  尺码:") + v.size;
+        out.colorSize = tspl.getLimitLinesText(text, 2);
+    }
+    if (lsj)
+        out.retail = QStringLiteral("零售价：") + v.retailPrice;
+    if (hyj)
+        out.member = QStringLiteral("会员价：") + v.memberPrice;
+    if (code && !v.code.isEmpty()) {
+        out.barcode = TSPL::isEAN13(v.code) ? LabelBarcodeKind::ean13 : LabelBarcodeKind::code128;
+        out.barcodeHeight = (color || size) ? 55 : 75;
+    }
+    return out;
+}
+
+QImage BarcodeInfoView::barcodeImage(const QString &code, LabelBarcodeKind kind, QSize size)
+{
+    if (kind == LabelBarcodeKind::none || size.isEmpty())
+        return {};
+    ZXing::BitMatrix bars;
+    try {
+        ZXing::MultiFormatWriter writer(kind == LabelBarcodeKind::ean13 ? ZXing::BarcodeFormat::EAN13
+                                                                         : ZXing::BarcodeFormat::Code128);
+        writer.setMargin(0);
+        bars = writer.encode(code.toStdWString(), 0, 1);
+    } catch (const std::exception &) {
+        return {}; // Code 128 takes no Chinese, say
+    }
+    if (bars.width() <= 0)
+        return {};
+
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const QFont font = labelCardFont(11);
+    const int textHeight = QFontMetrics(font).height();
+    const int barsHeight = std::max(1, size.height() - textHeight);
+    const double module = double(size.width()) / bars.width();
+    for (int x = 0; x < bars.width(); ++x) {
+        if (!bars.get(x, 0))
+            continue;
+        int run = 1;
+        while (x + run < bars.width() && bars.get(x + run, 0))
+            ++run;
+        p.fillRect(QRectF(x * module, 0, run * module, barsHeight), Qt::black);
+        x += run - 1;
+    }
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, barsHeight, size.width(), textHeight), Qt::AlignCenter, code);
+    return image;
+}
+
+void BarcodeInfoView::paintEvent(QPaintEvent *)
+{
+    const BarcodeInfoLayout l = currentLayout();
+    const QRect card(QPoint((width() - l.card.width()) / 2, (height() - l.card.height()) / 2), l.card);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(card, kRadius, kRadius);
+    p.fillPath(path, IColors::c_white());
+    p.setClipPath(path);
+
+    const QRect inner = card.adjusted(kCardPadX, kCardPadY, -kCardPadX, -kCardPadY);
+    int y = inner.top();
+    const auto lines = [&](const QString &text, const QFont &font) {
+        if (text.isEmpty())
+            return;
+        p.setFont(font);
+        p.setPen(IColors::c_text_title());
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            p.drawText(QRect(inner.left(), y, inner.width(), kLabelLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += kLabelLine;
+        }
+    };
+    lines(l.name, labelCardFont(14, true));
+    lines(l.colorSize, labelCardFont(13));
+    lines(l.retail, labelCardFont(13));
+    lines(l.member, labelCardFont(13));
+    if (l.barcode != LabelBarcodeKind::none) {
+        y += kBarcodeGap;
+        const QImage bars = barcodeImage(_values.code, l.barcode, QSize(kBarcodeWidth, l.barcodeHeight));
+        if (!bars.isNull())
+            p.drawImage(QPoint(inner.left(), y), bars);
+    }
+}

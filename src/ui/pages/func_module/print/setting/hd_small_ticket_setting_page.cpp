@@ -1,0 +1,200 @@
+#include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "ui/base/di.h"
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/cell/i_switcher_cell.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/pages/func_module/print/common/view/print_preview_cell.h"
+#include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+ICommonText *ticketSectionTitle(const QString &text, QWidget *parent)
+{
+    return new ICommonText(TextSet::medium(text, {.fontSize = IFontSize::s16}), {}, parent);
+}
+
+std::shared_ptr<const InputNumberFormatter> ticketCountFormatter()
+{
+    static const auto f = std::make_shared<const InputNumberFormatter>(
+        InputNumberFormatterArgs{.decimalLimit = 0, .integerLimit = 9, .maxValue = 999999999, .minValue = 1});
+    return f;
+}
+
+} // namespace
+
+std::optional<int> HDSmallTicketSettingPage::previewWidth()
+{
+    switch (PrintStorage::getPaperSize()) {
+    case PaperSize::size58mm: return 270;
+    case PaperSize::size80mm: return 283;
+    case PaperSize::size110mm: break;
+    }
+    return std::nullopt;
+}
+
+HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HDSmallTicketSettingPage"));
+    if (!DI::isRegistered<SmallTicketSettingLogic>())
+        DI::put<SmallTicketSettingLogic>();
+    _logic = DI::find<SmallTicketSettingLogic>();
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(24);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("ticketPreviewPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#ticketPreviewPanel { background: %1; border-radius: 8px; }")
+                             .arg(IColors::c_background().name()));
+    panel->setFixedWidth(370);
+    auto *panelLay = new QVBoxLayout(panel);
+    panelLay->setContentsMargins(12, 12, 12, 12);
+    _preview = new SmallTicketPreviewView(previewWidth(), panel);
+    panelLay->addWidget(_preview);
+    row->addWidget(panel);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setSpacing(12);
+    _paper = new ISelectiveCell({}, {.title = QStringLiteral("纸张类型")}, body);
+    column->addWidget(_paper);
+    _printer = new ISelectiveCell({}, {.title = QStringLiteral("打印机")}, body);
+    column->addWidget(_printer);
+    column->addWidget(ticketSectionTitle(QStringLiteral("打印份数"), body));
+    QPointer<SmallTicketSettingLogic> logic(_logic);
+    const auto typed = [logic](const QString &text) {
+        if (logic)
+            logic->toChangePrintCount(OperationType::change, int(Check::checkIntValue(Json(toStd(text)))));
+    };
+    _count = new IAddSubTextField({.addCallback = [logic](double) {
+                                       if (logic)
+                                           logic->toChangePrintCount(OperationType::add);
+                                   },
+                                   .focusStatusCallback = [typed](bool hasFocus, const QString &text) {
+                                       if (!hasFocus)
+                                           typed(text);
+                                   },
+                                   .inputFormatter = ticketCountFormatter(),
+                                   .subCallback = [logic](double) {
+                                       if (logic)
+                                           logic->toChangePrintCount(OperationType::min);
+                                   },
+                                   .text = QString::number(_logic->printCount()),
+                                   .textDidChange = typed,
+                                   .didCreateController = [logic](ITextController *c) {
+                                       if (logic)
+                                           logic->countController = c;
+                                   },
+                                   .hintText = QStringLiteral("1")},
+                                  body);
+    _count->setFixedWidth(200);
+    column->addWidget(_count);
+    _auto = new ISwitcherCell({.title = QStringLiteral("开单后,自动打印小票")}, body);
+    column->addWidget(_auto);
+    column->addWidget(ticketSectionTitle(QStringLiteral("小票内容"), body));
+    _grid = new QGridLayout;
+    _grid->setHorizontalSpacing(16);
+    _grid->setVerticalSpacing(8);
+    column->addLayout(_grid);
+    _bottom = new ISelectiveCell({}, {.title = QStringLiteral("底部文案")}, body);
+    column->addWidget(_bottom);
+    column->addStretch(1);
+    scroll->setWidget(body);
+    row->addWidget(scroll, 1);
+
+    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->selectedPaper, &_logic->printer, &_logic->_printCount,
+                                                     &_logic->autoPrint, &_logic->bottomText, &_logic->contentItems})
+        connect(rx, &RxBase::changed, this, &HDSmallTicketSettingPage::scheduleRefresh);
+    connect(_logic, &BaseController::rebuild, this, &HDSmallTicketSettingPage::scheduleRefresh);
+    refresh();
+}
+
+void HDSmallTicketSettingPage::refresh()
+{
+    QPointer<SmallTicketSettingLogic> logic(_logic);
+    _paper->rebuild({_logic->selectedPaper.value()},
+                    {.title = QStringLiteral("纸张类型"),
+                     .checkers = AuthSetting::printSetModify() ? _logic->paperOptions : QList<FilterChecker>(),
+                     .onTap = [logic] {
+                         if (logic)
+                             logic->checkModifyAuth();
+                     },
+                     .onTapSelect = [logic](const QList<FilterChecker> &chosen) {
+                         if (logic && !chosen.isEmpty())
+                             logic->updatePaperSize(chosen.first());
+                     }});
+    FilterChecker shownPrinter;
+    shownPrinter.text = _logic->printer.value().name;
+    _printer->rebuild({shownPrinter}, {.title = QStringLiteral("打印机"), .onTap = [logic] {
+                                           if (logic)
+                                               logic->selectPrinter();
+                                       }});
+    if (_logic->countController && _logic->countController->text() != QString::number(_logic->printCount())
+        && !_count->hasFocus())
+        _logic->countController->setValue(QString::number(_logic->printCount()));
+    _auto->rebuild({.title = QStringLiteral("开单后,自动打印小票"), .value = _logic->autoPrint.value(),
+                    .onChanged = [logic](bool on) {
+                        if (logic)
+                            logic->updateAutoPrint(on);
+                    }});
+    FilterChecker bottom;
+    bottom.text = _logic->bottomText.value();
+    _bottom->rebuild({bottom}, {.title = QStringLiteral("底部文案"), .onTap = [logic] {
+                                    if (logic)
+                                        logic->gotoInputRemark();
+                                }});
+    _preview->setPaperWidth(previewWidth());
+    refreshRows();
+}
+
+void HDSmallTicketSettingPage::refreshRows()
+{
+    for (ICheckCell *cell : std::as_const(_rows)) {
+        _grid->removeWidget(cell);
+        cell->hide();
+        cell->deleteLater();
+    }
+    _rows.clear();
+    QPointer<SmallTicketSettingLogic> logic(_logic);
+    const QList<PrintContentItem> items = _logic->contentItems.value();
+    for (int i = 0; i < items.size(); ++i) {
+        const PrintContentItem item = items.at(i);
+        auto *cell = new ICheckCell({.title = item.title, .selected = item.enabled, .onTap = [logic, item](bool) {
+                                         if (logic)
+                                             logic->updateContentSet(item);
+                                     }},
+                                    this);
+        _grid->addWidget(cell, i / 2, i % 2);
+        _rows << cell;
+    }
+}
+
+void HDSmallTicketSettingPage::scheduleRefresh()
+{
+    if (_refreshPending)
+        return;
+    _refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _refreshPending = false;
+        refresh();
+    });
+}

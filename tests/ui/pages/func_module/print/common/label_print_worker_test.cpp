@@ -1,0 +1,266 @@
+#include "../print_fixture.h"
+
+#include "api_center/api/print_api.h"
+#include "ui/pages/func_module/print/common/label_print_worker.h"
+
+namespace {
+
+using printtest::PrintFixture;
+
+ProductTransItem labelRow(const QString &name, const QString &unit = QString(), double retail = 5, double member = 4.5,
+                          const QString &colour = QString(), const QString &size = QString())
+{
+    ProductTransItem row = ProductTransItem::fromJson(Json::object());
+    row.name = name;
+    row.unit_name = unit;
+    row.bar_code = QStringLiteral("6901234567892");
+    row.min_custom_prc1 = retail;
+    row.min_custom_prc2 = member;
+    if (!colour.isEmpty() || !size.isEmpty()) {
+        SpecUnitSkuItem sku = SpecUnitSkuItem::fromJson(Json::object());
+        sku.spec1st_name = QStringLiteral("颜色");
+        sku.spec_detail1st_name = colour;
+        sku.spec2nd_name = QStringLiteral("尺码");
+        sku.spec_detail2nd_name = size;
+        row.spec_unit_sku_list = {sku};
+    }
+    return row;
+}
+
+void labelSwitches(bool name, bool lsj, bool hyj, bool code, bool color = true, bool size = true)
+{
+    PrintStorage::savePrintSetting(PrintContentKey::labelGoodsName, name);
+    PrintStorage::savePrintSetting(PrintContentKey::labelLsj, lsj);
+    PrintStorage::savePrintSetting(PrintContentKey::labelHyj, hyj);
+    PrintStorage::savePrintSetting(PrintContentKey::labelCode, code);
+    PrintStorage::savePrintSetting(PrintContentKey::labelColor, color);
+    PrintStorage::savePrintSetting(PrintContentKey::labelSize, size);
+}
+
+QStringList labelBindings(const Json &body)
+{
+    QStringList out;
+    for (const Json &f : body["exist_fields"])
+        out << QString::fromStdString(f["binding"].get<std::string>());
+    return out;
+}
+
+const PrinterDevice labelPrinter{QStringLiteral("标签机"), QString()};
+
+class LabelPrintWorkerTest : public PrintFixture {
+protected:
+    struct SentJob {
+        QString printer;
+        QByteArray bytes;
+        bool isPdf = false;
+        int count = 0;
+    };
+    std::vector<SentJob> sent;
+    bool printerAnswers = true;
+    std::optional<QList<int>> dpi = QList<int>{203, 300};
+
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        PrintApi::setPollDelayForTest(0.01);
+        LabelPrintWorker::setPrinterForTest([this](const QString &, LabelPrintWorker::DpiDone done) { done(dpi); },
+                                            [this](const QString &p, const QByteArray &b, bool pdf, int n,
+                                                   LabelPrintWorker::JobDone done) {
+                                                sent.push_back({p, b, pdf, n});
+                                                done(printerAnswers, printerAnswers ? QString() : QStringLiteral("打印机脱机"));
+                                            });
+    }
+    void TearDown() override
+    {
+        LabelPrintWorker::restorePrinter();
+        PrintApi::setPollDelayForTest(-1);
+        PrintFixture::TearDown();
+    }
+    void finishTaskWith(const Json &job)
+    {
+        cloud.setData(printtest::kPrintStatus, Json{{"status", "1"}, {"msg", ""}, {"data", job.dump()}});
+    }
+};
+
+} // namespace
+
+TEST_F(LabelPrintWorkerTest, BodyDescribesFieldsPrinterAndPaper)
+{
+    const Json body = LabelPrintWorker::getPrintParams({labelRow(QStringLiteral("可口可乐"), QStringLiteral("瓶"))}, 3,
+                                                       labelPrinter, QStringLiteral("203"));
+    const Json expected = Json::parse(R"({
+        "exist_fields": [
+            {"binding": "product_name", "label": "商品名称", "placeholder": "商品名称", "has_permission": true},
+            {"binding": "barcode", "label": "条形码", "placeholder": "条形码", "has_permission": true},
+            {"binding": "unify_prc", "label": "零售价", "placeholder": "零售价", "has_permission": true}],
+        "batches_info": [{"print_num": 3, "base": {"product_name": "可口可乐", "color": "", "size": "",
+            "unify_prc": "5.00/瓶", "member_prc": "4.50/瓶", "barcode": "6901234567892", "barcode_height": 48}}],
+        "printer_info": "{\"driver_name\":\"标签机\",\"dpi\":\"203\"}",
+        "layout_type": "flow", "bill_type": "RETAIL_SPBQ", "paper_type": 9, "type": "command"})");
+    EXPECT_EQ(body.dump(), expected.dump());
+}
+
+TEST_F(LabelPrintWorkerTest, ColourAndSizeFollowIndustryAndSwitches)
+{
+    const struct {
+        bool clothing;
+        bool color;
+        bool size;
+        QStringList fields;
+        const char *colorText;
+        const char *sizeText;
+    } rows[] = {
+        {true, true, true, {"product_name", "color", "barcode", "unify_prc"}, "红色  尺码:M", "M"},
+        {true, true, false, {"product_name", "color", "barcode", "unify_prc"}, "红色", "M"},
+        {true, false, true, {"product_name", "size", "barcode", "unify_prc"}, "红色", "M"},
+        // Elsewhere the switches count as off, while the SKU's names still travel.
+        {false, true, true, {"product_name", "barcode", "unify_prc"}, "红色", "M"},
+    };
+    for (const auto &r : rows) {
+        signIn(true, {}, r.clothing);
+        labelSwitches(true, true, false, true, r.color, r.size);
+        const Json body = LabelPrintWorker::getPrintParams(
+            {labelRow(QStringLiteral("连衣裙"), QString(), 90, 80, QStringLiteral("红色"), QStringLiteral("M"))}, 1,
+            labelPrinter, QString());
+        const Json &base = body["batches_info"][0]["base"];
+        EXPECT_EQ(labelBindings(body), r.fields) << r.clothing << r.color << r.size;
+        EXPECT_EQ(QString::fromStdString(base["color"].get<std::string>()), QString::fromUtf8(r.colorText));
+        EXPECT_EQ(QString::fromStdString(base["size"].get<std::string>()), QString::fromUtf8(r.sizeText));
+    }
+}
+
+TEST_F(LabelPrintWorkerTest, NameLinesAndBarcodeHeightFollowPaperAndPrices)
+{
+    const QString twoLines = QStringLiteral("一二三四五六七八九十甲乙丙丁"); // 14 units: 2 lines at 11
+    const struct {
+        LabelPaperSize paper;
+        bool lsj;
+        bool hyj;
+        bool code;
+        QString name;
+        int maxLines;
+        int barcodeHeight;
+    } rows[] = {
+        {LabelPaperSize::size3020, false, false, true, QStringLiteral("可乐"), 3, 48},
+        {LabelPaperSize::size3020, true, false, true, QStringLiteral("可乐"), 2, 35},
+        {LabelPaperSize::size4030, true, true, false, twoLines, 3, 42},
+        {LabelPaperSize::size4030, true, true, true, twoLines, 1, 48},
+        {LabelPaperSize::size6040, true, true, true, twoLines, 2, 48},
+        {LabelPaperSize::size4030, true, false, true, twoLines, 2, 48},
+        // Three name lines and both prices: five lines leave the barcode its smallest height.
+        {LabelPaperSize::size4030, true, true, false, QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"), 3, 30},
+    };
+    for (const auto &r : rows) {
+        PrintStorage::saveLabelPaperSize(r.paper);
+        labelSwitches(true, r.lsj, r.hyj, r.code);
+        EXPECT_EQ(LabelPrintWorker::getNameMaxLinesLabel(), r.maxLines) << labelPaperSizeText(r.paper).toStdString() << r.lsj << r.hyj;
+        const Json body = LabelPrintWorker::getPrintParams({labelRow(r.name)}, 1, labelPrinter, QString());
+        EXPECT_EQ(body["batches_info"][0]["base"]["barcode_height"].get<int>(), r.barcodeHeight)
+            << labelPaperSizeText(r.paper).toStdString() << " " << r.name.toStdString();
+        EXPECT_EQ(body["paper_type"].get<int>(), LabelPrintWorker::paperType(r.paper));
+    }
+}
+
+TEST_F(LabelPrintWorkerTest, ReplyIsCheckedBeforeAnythingPrints)
+{
+    const struct {
+        const char *name;
+        Json result;
+        bool ok;
+        QByteArray bytes;
+        bool isPdf;
+    } rows[] = {
+        {"pdf", Json{{"data", R"({"printData":"JVBERi0xLjQK"})"}}, true, QByteArray("%PDF-1.4\n"), true},
+        {"buffer", Json{{"data", R"({"buffer":[27,64,0,255]})"}}, true, QByteArray::fromHex("1b4000ff"), false},
+        {"byte above 255", Json{{"data", R"({"buffer":[27,256]})"}}, false, {}, false},
+        {"negative byte", Json{{"data", R"({"buffer":[-1]})"}}, false, {}, false},
+        {"real number", Json{{"data", R"({"buffer":[1.5]})"}}, false, {}, false},
+        {"text in buffer", Json{{"data", R"({"buffer":["a"]})"}}, false, {}, false},
+        {"buffer not a list", Json{{"data", R"({"buffer":"1b40"})"}}, false, {}, false},
+        {"bad base64", Json{{"data", R"({"printData":"@@@"})"}}, false, {}, false},
+        {"data not json", Json{{"data", "<html>"}}, false, {}, false},
+        {"nothing to print", Json{{"data", R"({"content":"x"})"}}, false, {}, false},
+        {"no data", Json::object(), false, {}, false},
+    };
+    for (const auto &r : rows) {
+        QString error;
+        const auto job = LabelPrintWorker::_readJob(r.result, &error);
+        ASSERT_EQ(job.has_value(), r.ok) << r.name;
+        if (job) {
+            EXPECT_EQ(job->bytes, r.bytes) << r.name;
+            EXPECT_EQ(job->isPdf, r.isPdf) << r.name;
+        } else {
+            EXPECT_FALSE(error.isEmpty()) << r.name;
+        }
+    }
+    Json big = Json::array();
+    for (qsizetype i = 0; i <= LabelPrintWorker::kMaxJobBytes; ++i)
+        big.push_back(0);
+    QString error;
+    EXPECT_FALSE(LabelPrintWorker::_readJob(Json{{"data", Json{{"buffer", big}}.dump()}}, &error));
+    EXPECT_EQ(error, QStringLiteral("打印数据过大"));
+}
+
+TEST_F(LabelPrintWorkerTest, FinishedTaskPrintsOnTheBoundLabelPrinter)
+{
+    PrintStorage::saveSettingPrinter(labelPrinter.toJson(), PrintType::label);
+    finishTaskWith(Json{{"printData", "JVBERi0xLjQK"}});
+    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 3);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !sent.empty(); }));
+    EXPECT_EQ(sent[0].printer, labelPrinter.name);
+    EXPECT_TRUE(sent[0].isPdf);
+    EXPECT_EQ(sent[0].count, 3); // a PDF prints once per copy
+    EXPECT_EQ(sent[0].bytes, QByteArray("%PDF-1.4\n"));
+    const Json body = cloud.lastRequest(printtest::kPrintTask)->json();
+    EXPECT_EQ(body["printer_info"], "{\"driver_name\":\"标签机\",\"dpi\":\"203\"}");
+
+    sent.clear();
+    finishTaskWith(Json{{"buffer", Json::array({27, 64})}});
+    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("雪碧"))}, 3);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !sent.empty(); }));
+    EXPECT_FALSE(sent[0].isPdf);
+    EXPECT_EQ(sent[0].count, 1); // raw bytes carry their own copies
+    EXPECT_EQ(sent[0].bytes, QByteArray::fromHex("1b40"));
+}
+
+TEST_F(LabelPrintWorkerTest, EveryFailureShowsAMessage)
+{
+    PrintStorage::saveSettingPrinter(labelPrinter.toJson(), PrintType::label);
+
+    // The printer refuses the job.
+    printerAnswers = false;
+    finishTaskWith(Json{{"buffer", Json::array({27, 64})}});
+    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
+    EXPECT_TRUE(waitToast(QStringLiteral("打印机脱机")));
+    printerAnswers = true;
+
+    // A reply without anything printable.
+    sent.clear();
+    finishTaskWith(Json{{"content", "x"}});
+    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
+    EXPECT_TRUE(waitToast(QStringLiteral("打印数据为空")));
+    EXPECT_TRUE(sent.empty());
+
+    // The cloud gives up on the task.
+    cloud.setData(printtest::kPrintStatus, Json{{"status", "2"}, {"msg", "排版失败"}});
+    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
+    EXPECT_TRUE(waitToast(QStringLiteral("排版失败")));
+
+    // An unreadable printer: nothing is posted.
+    dpi = std::nullopt;
+    const size_t before = count(printtest::kPrintTask);
+    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
+    EXPECT_TRUE(toast().contains(QStringLiteral("标签机")));
+    testkit::spin(50);
+    EXPECT_EQ(count(printtest::kPrintTask), before);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(LabelPrintWorkerTest, WithoutBoundPrinterTheTaskEndsInAskingForOne)
+{
+    finishTaskWith(Json{{"buffer", Json::array({27, 64})}});
+    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
+    EXPECT_TRUE(waitToast(QStringLiteral("请选择打印机")));
+    EXPECT_EQ(count(printtest::kPrintTask), 1u);
+    EXPECT_TRUE(sent.empty());
+}

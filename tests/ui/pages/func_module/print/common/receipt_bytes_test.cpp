@@ -1,0 +1,266 @@
+#include "receipt_fixture.h"
+
+#include "api_center/model/company/company.h"
+#include "ui/pages/func_module/print/common/bluetooth_format.h"
+#include "ui/pages/func_module/print/common/printer_manager.h"
+
+namespace {
+
+QByteArray rbHex(const char *hex) { return QByteArray::fromHex(QByteArray(hex).replace(' ', "")); }
+QByteArray rbSp(int n) { return QByteArray(n, ' '); }
+
+const QByteArray kRbKele = rbHex("bf c9 c0 d6");     // 可乐
+const QByteArray kRbPing = rbHex("c6 bf");           // 瓶
+const QByteArray kRbHeji = rbHex("ba cf bc c6");     // 合计
+const QByteArray kRbShop = rbHex("ca d5 d2 f8 cc a8"); // 收银台
+const QByteArray kRbManjian = rbHex("c2 fa bc f5 a3 ba"); // 满减：
+const QByteArray kRbHeader65 = rbHex("1b 40 1b 33 41 1b 4d 00");
+
+// The bytes a row adds after the header.
+QByteArray rbAfterHeader(const PrinterManager &pm) { return pm.bytes().mid(kRbHeader65.size()); }
+
+PreViewData rbRow(PrintCellStyle style, const QString &v0, const QString &v1 = QString(), bool bold = false)
+{
+    PreViewData r;
+    r.cellStyle = style;
+    r.cellValue0 = v0;
+    r.cellValue1 = v1;
+    r.cellBold = bold;
+    return r;
+}
+
+class ReceiptBytes : public ReceiptStoreTest {
+protected:
+    // The rows of a one-line receipt on the given paper.
+    QList<PreViewData> rowsOn(PaperSize paper, const SaleItem &line)
+    {
+        PrintStorage::savePaperSize(paper);
+        return BluetoothFormat::fetchShowDataWith(receiptSale({line}), CompanyDetail{});
+    }
+    static const PreViewData &rowOf(const QList<PreViewData> &rows, PrintCellStyle style, int nth = 0)
+    {
+        for (const PreViewData &r : rows)
+            if (r.cellStyle == style && nth-- == 0)
+                return r;
+        static const PreViewData none;
+        ADD_FAILURE() << "no such row";
+        return none;
+    }
+};
+
+TEST_F(ReceiptBytes, HeaderLineSpacingFollowsThePrinter)
+{
+    const struct {
+        std::optional<PrinterDevice> printer;
+        const char *bytes;
+    } cases[] = {
+        {PrinterDevice{QStringLiteral("Printer_80W"), QString()}, "1b 40 1b 33 1e 1b 4d 00"},
+        {PrinterDevice{QStringLiteral("Printer"), QString()}, "1b 40 1b 33 1e 1b 4d 00"},
+        {PrinterDevice{QStringLiteral("any"), QStringLiteral("1.1.1.1")}, "1b 40 1b 33 1e 1b 4d 00"},
+        {PrinterDevice{QStringLiteral("MyPrinter"), QStringLiteral("1.1.1.2")}, "1b 40 1b 33 41 1b 4d 00"},
+        {PrinterDevice{QStringLiteral("XP-58"), QString()}, "1b 40 1b 33 41 1b 4d 00"},
+        {std::nullopt, "1b 40 1b 33 41 1b 4d 00"},
+    };
+    for (const auto &c : cases) {
+        const PrinterManager pm(PaperSize::size58mm, c.printer);
+        EXPECT_EQ(pm.bytes(), rbHex(c.bytes)) << (c.printer ? c.printer->name.toStdString() : "none");
+    }
+}
+
+TEST_F(ReceiptBytes, DrawerKickIsFiveBytesAlone)
+{
+    EXPECT_EQ(BluetoothFormat::fetchOpenCashDrawer(), rbHex("1b 70 00 32 fa"));
+}
+
+TEST_F(ReceiptBytes, BlankAndDashedLinesByPaper)
+{
+    const struct {
+        PaperSize paper;
+        int blanks;
+        int dashes;
+    } cases[] = {{PaperSize::size58mm, 32, 32}, {PaperSize::size80mm, 48, 48}, {PaperSize::size110mm, 68, 64}};
+    for (const auto &c : cases) {
+        PrinterManager pm(c.paper, std::nullopt);
+        pm.installNewline(1);
+        pm.installNewline(0);
+        pm.installNewline(2);
+        pm._installSpaceLine();
+        const QByteArray line = rbSp(c.blanks) + "\n";
+        EXPECT_EQ(rbAfterHeader(pm), line + "\n" + line + line + rbHex("1b 61 00 1d 21 00") + QByteArray(c.dashes, '-') + "\n")
+            << c.blanks;
+    }
+}
+
+TEST_F(ReceiptBytes, CentredShopNameIsDoubleHeightAndBold)
+{
+    const struct {
+        PaperSize paper;
+        int blanks;
+    } cases[] = {{PaperSize::size58mm, 13}, {PaperSize::size80mm, 21}, {PaperSize::size110mm, 31}};
+    for (const auto &c : cases) {
+        const QList<PreViewData> rows = rowsOn(c.paper, receiptLine(QStringLiteral("可乐"), 1, 1, 1));
+        PrinterManager pm(c.paper, std::nullopt);
+        pm.installSingle(rows.first());
+        EXPECT_EQ(rbAfterHeader(pm), rbHex("1b 45 01 1b 61 00 1d 21 01") + rbSp(c.blanks) + kRbShop + "\n") << c.blanks;
+    }
+    // Only the last of several rows is centred; an empty text prints a line of blanks.
+    PreViewData longName = rbRow(PrintCellStyle::singleRow, QString(20, QChar(0x6536)));
+    longName.cellAlignment = Qt::AlignCenter;
+    PrinterManager pm(PaperSize::size58mm, std::nullopt);
+    pm.installSingle(longName);
+    QByteArray sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += rbHex("ca d5");
+    EXPECT_EQ(rbAfterHeader(pm), rbHex("1b 45 00 1b 61 00 1d 21 00") + sixteen + "\n" + rbSp(12) + sixteen.left(8) + "\n");
+    PreViewData empty = rbRow(PrintCellStyle::singleRow, QString());
+    empty.cellAlignment = Qt::AlignCenter;
+    PrinterManager pm2(PaperSize::size58mm, std::nullopt);
+    pm2.installSingle(empty);
+    EXPECT_EQ(rbAfterHeader(pm2), rbHex("1b 45 00 1b 61 00 1d 21 00") + rbSp(16) + "\n");
+}
+
+TEST_F(ReceiptBytes, LeftTextWrapsAtTheRowAndSkipsEmptyLines)
+{
+    const struct {
+        QString text;
+        QByteArray body;
+    } cases[] = {
+        {QStringLiteral("A\n\nB"), "A\nB\n"},
+        {QString(32, QLatin1Char('x')), QByteArray(32, 'x') + "\n"},
+        {QString(33, QLatin1Char('x')), QByteArray(32, 'x') + "\nx\n"},
+    };
+    for (const auto &c : cases) {
+        PrinterManager pm(PaperSize::size58mm, std::nullopt);
+        pm.installSingle(rbRow(PrintCellStyle::singleRow, c.text));
+        EXPECT_EQ(rbAfterHeader(pm), rbHex("1b 45 00 1b 61 00 1d 21 00") + c.body) << c.text.toStdString();
+    }
+}
+
+TEST_F(ReceiptBytes, ItemAndTitleRowsFillTheRowExactly)
+{
+    PrintStorage::savePrintSetting(PrintContentKey::unit, true);
+    const QByteArray prefix = rbHex("1b 45 00 1d 21 00 1b 61 00");
+    const struct {
+        PaperSize paper;
+        int afterName, afterQty, afterPrc;
+        QByteArray title;
+    } cases[] = {
+        {PaperSize::size58mm, 9, 4, 3, rbHex("c9 cc c6 b7") + rbSp(8) + rbHex("ca fd c1 bf") + rbSp(4) + rbHex("b5 a5 bc db") + rbSp(4) + rbHex("bd f0 b6 ee")},
+        {PaperSize::size80mm, 17, 8, 7, {}},
+        {PaperSize::size110mm, 26, 13, 13, {}},
+    };
+    for (const auto &c : cases) {
+        const QList<PreViewData> rows = rowsOn(c.paper, receiptLine(QStringLiteral("可乐"), 4, 2.5, 10));
+        PrinterManager pm(c.paper, std::nullopt);
+        pm.install_auto_product(rowOf(rows, PrintCellStyle::auto_, 1));
+        EXPECT_EQ(rbAfterHeader(pm), prefix + kRbKele + rbSp(c.afterName) + "4" + kRbPing + rbSp(c.afterQty) + "2.50" +
+                                         rbSp(c.afterPrc) + "10.00\n")
+            << int(c.paper);
+        if (!c.title.isEmpty()) {
+            PrinterManager titles(c.paper, std::nullopt);
+            titles.install_auto_product(rowOf(rows, PrintCellStyle::auto_, 0));
+            EXPECT_EQ(rbAfterHeader(titles), prefix + c.title + "\n");
+        }
+    }
+}
+
+TEST_F(ReceiptBytes, LongNamePrintsOnItsOwnRowFirst)
+{
+    const QList<PreViewData> rows = rowsOn(PaperSize::size58mm, receiptLine(QStringLiteral("五个字名称"), 1, 3, 3, QString()));
+    const PreViewData &nameRow = rowOf(rows, PrintCellStyle::singleRow, 3);
+    EXPECT_EQ(nameRow.cellValue0, QStringLiteral("五个字名称"));
+    EXPECT_EQ(nameRow.cellFontSize, IFontSize::s12);
+    PrinterManager pm(PaperSize::size58mm, std::nullopt);
+    pm.install_auto_product(rowOf(rows, PrintCellStyle::auto_, 1));
+    // An empty name column (8 blanks) and its gap, then the three figures.
+    EXPECT_EQ(rbAfterHeader(pm), rbHex("1b 45 00 1d 21 00 1b 61 00") + rbSp(9) + rbSp(6) + "1" + rbSp(4) + "3.00" + rbSp(3) +
+                                     " 3.00\n");
+}
+
+TEST_F(ReceiptBytes, TotalsRowByPaper)
+{
+    const struct {
+        PaperSize paper;
+        int afterLabel, afterQty;
+    } cases[] = {{PaperSize::size58mm, 11, 11}, {PaperSize::size80mm, 19, 19}, {PaperSize::size110mm, 28, 30}};
+    for (const auto &c : cases) {
+        const QList<PreViewData> rows = rowsOn(c.paper, receiptLine(QStringLiteral("可乐"), 3, 3.3333, 10));
+        PrinterManager pm(c.paper, std::nullopt);
+        pm.install_sum_auto(rowOf(rows, PrintCellStyle::sumAuto));
+        EXPECT_EQ(rbAfterHeader(pm), rbHex("1b 45 01") + kRbHeji + rbSp(c.afterLabel) + "3" + rbSp(c.afterQty) + "10.00\n" +
+                                         rbHex("1b 45 00"))
+            << int(c.paper);
+    }
+}
+
+TEST_F(ReceiptBytes, LabelAndValueRows)
+{
+    PrinterManager pm(PaperSize::size58mm, std::nullopt);
+    pm.install_between(rbRow(PrintCellStyle::between, QStringLiteral("满减："), QStringLiteral("5.00")));
+    EXPECT_EQ(rbAfterHeader(pm), rbHex("1d 21 00 1b 61 00") + kRbManjian + rbSp(8) + rbSp(14) + "5.00\n");
+
+    PrinterManager bold(PaperSize::size80mm, std::nullopt);
+    bold.install_between(rbRow(PrintCellStyle::between, QStringLiteral("abc"), QStringLiteral("1.00"), true));
+    EXPECT_EQ(rbAfterHeader(bold), rbHex("1d 21 00 1b 61 00 1b 45 01") + "abc" + rbSp(11) + rbSp(30) + "1.00\n" + rbHex("1b 45 00"));
+
+    // A value of three pieces: the first after the label, the second right-aligned, no third.
+    PrinterManager wide(PaperSize::size58mm, std::nullopt);
+    const QString value = QString(18, QLatin1Char('a')) + QString(18, QLatin1Char('b')) + QStringLiteral("cccc");
+    wide.install_between(rbRow(PrintCellStyle::between, QStringLiteral("x"), value));
+    EXPECT_EQ(rbAfterHeader(wide), rbHex("1d 21 00 1b 61 00") + "x" + rbSp(13) + QByteArray(18, 'a') + "\n" + rbSp(14) +
+                                       QByteArray(18, 'b') + "\n");
+}
+
+TEST_F(ReceiptBytes, StreamEndsByPaperAndPrinter)
+{
+    const QByteArray cut = rbHex("1d 56 42 00");
+    const struct {
+        PaperSize paper;
+        const char *printer;
+        QByteArray tail;
+    } cases[] = {
+        {PaperSize::size58mm, "XP-58", (rbSp(32) + "\n") + (rbSp(32) + "\n") + cut},
+        {PaperSize::size80mm, "XP-80", (rbSp(48) + "\n").repeated(4) + cut},
+        {PaperSize::size80mm, "XP-P323B", (rbSp(48) + "\n").repeated(4)},
+        {PaperSize::size110mm, "Printer_110", (rbSp(68) + "\n").repeated(4) + cut},
+    };
+    for (const auto &c : cases) {
+        PrintStorage::savePaperSize(c.paper);
+        const PrinterDevice printer{QString::fromLatin1(c.printer), QString()};
+        const QByteArray bytes = BluetoothFormat::fetchPrintData(receiptSale({receiptLine(QStringLiteral("可乐"), 1, 2, 2)}),
+                                                                 CompanyDetail{}, printer);
+        EXPECT_TRUE(bytes.endsWith(c.tail)) << c.printer;
+        EXPECT_TRUE(bytes.startsWith(rbHex(PrinterManager::isQTXPT80W(printer) ? "1b 40 1b 33 1e 1b 4d 00" : "1b 40 1b 33 41 1b 4d 00")));
+        EXPECT_EQ(bytes.count(cut), c.tail.endsWith(cut) ? 1 : 0) << c.printer;
+        // The bottom text's blank line and the two closing blank rows come before the end.
+        EXPECT_TRUE(bytes.contains(rbHex("d0 bb d0 bb bb dd b9 cb"))) << c.printer; // 谢谢惠顾
+    }
+}
+
+TEST_F(ReceiptBytes, PriceSignsPrintAsFullWidthYen)
+{
+    PrintStorage::savePrintSetting(PrintContentKey::yj, QStringLiteral("¥满100减10"));
+    const QByteArray bytes = BluetoothFormat::fetchPrintData(receiptSale({receiptLine(QStringLiteral("可乐"), 1, 2, 2)}),
+                                                             CompanyDetail{}, std::nullopt);
+    EXPECT_TRUE(bytes.contains(rbHex("a3 a4 c2 fa") + "100" + rbHex("bc f5") + "10\n"));
+    EXPECT_FALSE(bytes.contains('?'));
+}
+
+TEST_F(ReceiptBytes, ClothingItemAndTotalsRowsOn58mm)
+{
+    UserStorage::saveFullCorpInfo(Json{{"name", "衣店"}, {"industry", "服装鞋帽"}});
+    SaleItem shirt = receiptLine(QStringLiteral("T恤"), 1, 99, 99);
+    shirt.spec_list = {SpecItem::fromJson(Json{{"name", "尺码"}, {"spec_details", {{{"name", "XL"}}}}})};
+    const QList<PreViewData> rows = rowsOn(PaperSize::size58mm, shirt);
+    PrinterManager pm(PaperSize::size58mm, std::nullopt);
+    pm.install_auto_product(rowOf(rows, PrintCellStyle::auto_, 1));
+    // Colour left in 72 dots, the rest right-aligned in 60, 60, 60 and 84, one blank between.
+    EXPECT_EQ(rbAfterHeader(pm), rbHex("1b 45 00 1d 21 00 1b 61 00") + "-" + rbSp(9) + "XL" + rbSp(5) + "1" + rbSp(1) + "99.00" +
+                                     rbSp(3) + "99.00\n");
+    PrinterManager sum(PaperSize::size58mm, std::nullopt);
+    Sale two = receiptSale({shirt, shirt});
+    sum.install_sum_auto(rowOf(BluetoothFormat::fetchShowDataWith(two, CompanyDetail{}), PrintCellStyle::sumAuto));
+    EXPECT_EQ(rbAfterHeader(sum), rbHex("1b 45 01") + kRbHeji + rbSp(13) + "2" + rbSp(8) + "198.00\n" + rbHex("1b 45 00"));
+}
+
+} // namespace

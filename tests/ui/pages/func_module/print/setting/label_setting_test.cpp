@@ -1,0 +1,217 @@
+#include "../print_fixture.h"
+
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/pages/func_module/print/common/view/barcode_info_view.h"
+#include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
+#include "ui/pages/func_module/print/setting/label_setting_logic.h"
+#include "ui/pages/func_module/print/common/tspl.h"
+
+namespace {
+
+using printtest::PrintFixture;
+
+class LabelSettingTest : public PrintFixture {
+protected:
+    HDLabelSettingPage *page = nullptr;
+
+    void TearDown() override
+    {
+        LabelSettingLogic::printerBindOpener() = {};
+        PrintFixture::TearDown();
+    }
+
+    LabelSettingLogic *open()
+    {
+        page = new HDLabelSettingPage(window.get());
+        page->resize(1000, 600);
+        page->show();
+        settle();
+        return page->logic();
+    }
+    QStringList rowTitles() const
+    {
+        QStringList out;
+        for (const PrintContentItem &r : page->logic()->contentItems.value())
+            out << r.title + (r.enabled ? "+" : "-");
+        return out;
+    }
+    ICheckCell *cellTitled(const QString &title) const
+    {
+        const QList<PrintContentItem> items = page->logic()->contentItems.value();
+        for (int i = 0; i < items.size(); ++i)
+            if (items.at(i).title == title)
+                return page->contentCells().value(i);
+        return nullptr;
+    }
+    void tap(const QString &title)
+    {
+        ICheckCell *cell = cellTitled(title);
+        ASSERT_NE(cell, nullptr) << title.toStdString();
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(10, cell->height() / 2));
+    }
+};
+
+} // namespace
+
+TEST_F(LabelSettingTest, FirstOpeningShowsTheDefaults)
+{
+    for (bool clothing : {false, true}) {
+        signIn(true, {}, clothing);
+        DI::reset();
+        LabelSettingLogic *logic = open();
+        EXPECT_EQ(logic->selectedPaper.value().text, QStringLiteral("40*30mm"));
+        QStringList expected{"商品名称+", "零售价+", "会员价-", "条形码+"};
+        if (clothing)
+            expected << "颜色+" << "尺码+";
+        EXPECT_EQ(rowTitles(), expected) << clothing;
+        EXPECT_EQ(page->contentCells().size(), expected.size());
+        EXPECT_EQ(page->card()->values().retailPrice, clothing ? QStringLiteral("90.00元/件") : QStringLiteral("5.00元/包"));
+        delete page;
+    }
+}
+
+TEST_F(LabelSettingTest, SwitchIsSentToTheMerchantConfigurationThenStored)
+{
+    open();
+    tap(QStringLiteral("会员价"));
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
+    EXPECT_TRUE(waitToast(QStringLiteral("保存成功")));
+    const Json sent = lastSavedConfig("retail_label_print_setting");
+    EXPECT_EQ(sent.dump(), R"({"labelGoodsName":true,"labelLsj":true,"labelHyj":true,"labelCode":true,"labelColor":true,"labelSize":true})");
+    EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::labelHyj));
+    EXPECT_TRUE(rowTitles().contains(QStringLiteral("会员价+")));
+}
+
+TEST_F(LabelSettingTest, LastFactStaysOnAndNothingIsSent)
+{
+    PrintStorage::savePrintSetting(PrintContentKey::labelGoodsName, false);
+    PrintStorage::savePrintSetting(PrintContentKey::labelLsj, false);
+    open();
+    tap(QStringLiteral("条形码"));
+    EXPECT_EQ(toast(), QStringLiteral("至少选择一个标签内容"));
+    testkit::spin(50);
+    EXPECT_EQ(count(printtest::kCorpCfgInsert), 0u);
+    EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::labelCode));
+
+    tap(QStringLiteral("会员价")); // switching on is always allowed
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
+    EXPECT_TRUE(testkit::waitUntil([] { return PrintStorage::getPrintSetting(PrintContentKey::labelHyj); }));
+}
+
+TEST_F(LabelSettingTest, RefusedSaveKeepsTheSwitchAndSaysSaveFailed)
+{
+    for (bool httpFault : {false, true}) {
+        if (httpFault)
+            cloud.setHttpStatus(printtest::kCorpCfgInsert, 500);
+        else
+            cloud.setEnvelope(printtest::kCorpCfgInsert, Json{{"code", "A0400"}, {"msg", "配置项不存在"}, {"data", nullptr}});
+        delete page;
+        DI::reset();
+        LoadingManager::dismiss();
+        open();
+        tap(QStringLiteral("零售价"));
+        EXPECT_TRUE(waitToast(QStringLiteral("保存失败"))) << httpFault;
+        EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::labelLsj));
+        EXPECT_TRUE(rowTitles().contains(QStringLiteral("零售价+")));
+    }
+}
+
+TEST_F(LabelSettingTest, WithoutTheRightNothingChangesButAPrinterMayBeBound)
+{
+    signIn(false, {});
+    bool binderOpened = false;
+    LabelSettingLogic::printerBindOpener() = [&](PrintType type, std::function<void(const PrinterDevice &)> bound) {
+        binderOpened = type == PrintType::label;
+        PrintStorage::saveSettingPrinter(Json{{"name", "标签机"}, {"address", ""}}, type);
+        bound(PrinterDevice{QStringLiteral("标签机"), QString()});
+    };
+    LabelSettingLogic *logic = open();
+    tap(QStringLiteral("会员价"));
+    EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
+    logic->updatePaperSize(logic->paperOptions.at(3));
+    EXPECT_EQ(PrintStorage::getLabelPaperSize(), LabelPaperSize::size4030);
+    QTest::mouseClick(page->paperCell()->valueBox(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(page->paperCell()->isCardOpen()); // no options to offer
+    testkit::spin(50);
+    EXPECT_EQ(count(printtest::kCorpCfgInsert), 0u);
+
+    logic->selectPrinter();
+    EXPECT_TRUE(binderOpened);
+    EXPECT_EQ(logic->printer.value().name, QStringLiteral("标签机"));
+}
+
+TEST_F(LabelSettingTest, PaperIsStoredAndTheCardFollows)
+{
+    PrintStorage::saveLabelPaperSize(LabelPaperSize::size6040);
+    LabelSettingLogic *logic = open();
+    EXPECT_EQ(logic->selectedPaper.value().id, 4);
+    EXPECT_EQ(page->card()->sizeHint(), QSize(260, 210));
+    logic->updatePaperSize(logic->paperOptions.at(1));
+    EXPECT_EQ(PrintStorage::getLabelPaperSize(), LabelPaperSize::size3020);
+    EXPECT_EQ(toast(), QStringLiteral("保存成功"));
+    settle();
+    EXPECT_EQ(page->card()->sizeHint(), QSize(220, 150));
+    EXPECT_EQ(getSize(PrintStorage::getLabelPaperSize()), QSizeF(30, 22));
+}
+
+TEST_F(LabelSettingTest, CardShowsWhatTheSwitchesLeaveOn)
+{
+    BarcodeInfoValues v{QStringLiteral("6901234567892"), QStringLiteral("可口可乐"), QStringLiteral("5.00元/瓶"),
+                        QStringLiteral("4.50元/瓶"),      LabelPaperSize::size4030, QStringLiteral("红色"), QStringLiteral("M")};
+    BarcodeInfoLayout l = BarcodeInfoView::layoutFor(v);
+    EXPECT_EQ(l.barcode, LabelBarcodeKind::ean13);
+    EXPECT_EQ(l.barcodeHeight, 75);
+    EXPECT_EQ(l.colorSize, QString()); // not a clothing shop
+    EXPECT_EQ(l.member, QString());
+    EXPECT_EQ(l.retail, QStringLiteral("零售价：5.00元/瓶"));
+
+    v.code = QStringLiteral("6901234567891"); // wrong check digit
+    EXPECT_EQ(BarcodeInfoView::layoutFor(v).barcode, LabelBarcodeKind::code128);
+    v.code.clear();
+    EXPECT_EQ(BarcodeInfoView::layoutFor(v).barcode, LabelBarcodeKind::none);
+    v.code = QStringLiteral("6901234567892");
+    PrintStorage::savePrintSetting(PrintContentKey::labelCode, false);
+    EXPECT_EQ(BarcodeInfoView::layoutFor(v).barcode, LabelBarcodeKind::none);
+    PrintStorage::savePrintSetting(PrintContentKey::labelCode, true);
+
+    signIn(true, {}, true);
+    l = BarcodeInfoView::layoutFor(v);
+    EXPECT_EQ(l.colorSize, QStringLiteral("颜色:红色  尺码:M"));
+    EXPECT_EQ(l.barcodeHeight, 55);
+
+    const struct {
+        LabelPaperSize paper;
+        QSize card;
+    } sizes[] = {{LabelPaperSize::size3020, {220, 150}}, {LabelPaperSize::size4030, {240, 180}},
+                 {LabelPaperSize::size5030, {240, 180}}, {LabelPaperSize::size6040, {260, 210}}};
+    for (const auto &s : sizes)
+        EXPECT_EQ(BarcodeInfoView::cardSize(s.paper), s.card);
+    EXPECT_FALSE(BarcodeInfoView::barcodeImage(v.code, LabelBarcodeKind::ean13, {150, 75}).isNull());
+    // Code 128 takes no Chinese: nothing is drawn rather than a wrong code.
+    EXPECT_TRUE(BarcodeInfoView::barcodeImage(QStringLiteral("条码"), LabelBarcodeKind::code128, {150, 75}).isNull());
+}
+
+TEST_F(LabelSettingTest, LabelPicture)
+{
+    PrintStorage::savePrintSetting(PrintContentKey::labelHyj, true);
+    PrintStorage::savePrintSetting(PrintContentKey::labelCode, true);
+    BarcodeInfoView card({QStringLiteral("6901234567892"), QStringLiteral("农夫山泉天然饮用水550ml"), QStringLiteral("2.00元/瓶"),
+                          QStringLiteral("1.80元/瓶"), LabelPaperSize::size4030, QString(), QString()},
+                         window.get());
+    card.resize(280, 220);
+    card.show();
+    settle();
+    const BarcodeInfoLayout l = card.currentLayout();
+    EXPECT_EQ(l.name, TSPL(40, 30).getLimitLinesText(QStringLiteral("农夫山泉天然饮用水550ml"), 1));
+    const QString path = savePicture(&card, QStringLiteral("label_card_40x30.png"));
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    // Bars are drawn: the card holds black pixels below the texts.
+    int dark = 0;
+    for (int y = image.height() / 2; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 60;
+    EXPECT_GT(dark, 500);
+}

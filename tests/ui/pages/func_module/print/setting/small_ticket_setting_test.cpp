@@ -1,0 +1,197 @@
+#include "../print_fixture.h"
+
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/pages/func_module/print/common/view/print_preview_cell.h"
+#include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
+#include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
+
+#include <QLabel>
+
+namespace {
+
+using printtest::PrintFixture;
+
+class SmallTicketSettingTest : public PrintFixture {
+protected:
+    HDSmallTicketSettingPage *page = nullptr;
+
+    void TearDown() override
+    {
+        SmallTicketSettingLogic::remarkOpener() = {};
+        PrintFixture::TearDown();
+    }
+
+    SmallTicketSettingLogic *open()
+    {
+        page = new HDSmallTicketSettingPage(window.get());
+        page->resize(1100, 700);
+        page->show();
+        page->logic()->viewWillAppear();
+        settle();
+        return page->logic();
+    }
+    QStringList rowStates() const
+    {
+        QStringList out;
+        for (const PrintContentItem &r : page->logic()->contentItems.value())
+            out << r.title + (r.enabled ? "+" : "-");
+        return out;
+    }
+    void tapRow(int index)
+    {
+        ICheckCell *cell = page->contentCells().value(index);
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(10, cell->height() / 2));
+    }
+    // Every text the preview shows, in order.
+    QStringList previewTexts() const
+    {
+        QStringList out;
+        for (PrintPreviewCell *cell : page->preview()->cells())
+            for (QLabel *l : cell->findChildren<QLabel *>())
+                if (!l->text().trimmed().isEmpty())
+                    out << l->text();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(SmallTicketSettingTest, FirstOpeningShowsTheDefaults)
+{
+    SmallTicketSettingLogic *logic = open();
+    EXPECT_EQ(logic->selectedPaper.value().text, QStringLiteral("58mm"));
+    EXPECT_EQ(logic->printCount(), 1);
+    EXPECT_FALSE(logic->autoPrint.value());
+    EXPECT_EQ(logic->bottomText.value(), QStringLiteral("谢谢惠顾, 欢迎下次光临!"));
+    EXPECT_EQ(rowStates(), (QStringList{"单位-", "客户名称、手机号-", "店铺地址-", "储值余额-", "店铺电话-", "剩余积分-"}));
+    EXPECT_EQ(page->preview()->paper()->width(), 270);
+}
+
+TEST_F(SmallTicketSettingTest, StoredPaperPicksItsOptionAndStripWidth)
+{
+    const struct {
+        PaperSize paper;
+        int id;
+        std::optional<int> width;
+    } rows[] = {{PaperSize::size58mm, 1, 270}, {PaperSize::size80mm, 2, 283}, {PaperSize::size110mm, 3, std::nullopt}};
+    for (const auto &r : rows) {
+        PrintStorage::savePaperSize(r.paper);
+        delete page;
+        DI::reset();
+        SmallTicketSettingLogic *logic = open();
+        EXPECT_EQ(logic->selectedPaper.value().id, r.id);
+        EXPECT_EQ(HDSmallTicketSettingPage::previewWidth(), r.width);
+    }
+}
+
+TEST_F(SmallTicketSettingTest, CopiesStepWithinBoundsAndOnlyWithTheRight)
+{
+    SmallTicketSettingLogic *logic = open();
+    QTest::mouseClick(page->countField()->subButton(), Qt::LeftButton);
+    EXPECT_EQ(toast(), QStringLiteral("不能小于1"));
+    EXPECT_EQ(PrintStorage::getPrintCount(), 1);
+
+    QTest::mouseClick(page->countField()->addButton(), Qt::LeftButton);
+    EXPECT_EQ(logic->printCount(), 2);
+    EXPECT_EQ(PrintStorage::getPrintCount(), 2);
+    logic->toChangePrintCount(OperationType::change, 0); // a typed 0 is one copy, never none
+    EXPECT_EQ(PrintStorage::getPrintCount(), 1);
+    logic->toChangePrintCount(OperationType::change, 3);
+    EXPECT_EQ(PrintStorage::getPrintCount(), 3);
+
+    signIn(false, {});
+    QTest::mouseClick(page->countField()->addButton(), Qt::LeftButton);
+    EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
+    EXPECT_EQ(PrintStorage::getPrintCount(), 3);
+    EXPECT_EQ(logic->printCount(), 3); // the stored count, unchanged
+    ASSERT_TRUE(logic->countController);
+    EXPECT_EQ(logic->countController->text(), QStringLiteral("3"));
+}
+
+TEST_F(SmallTicketSettingTest, ContentSwitchGoesToTheMerchantConfigurationFirst)
+{
+    open();
+    tapRow(1); // 客户名称、手机号
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
+    EXPECT_TRUE(waitToast(QStringLiteral("保存成功")));
+    EXPECT_EQ(lastSavedConfig("retail_receipt_print_setting").dump(),
+              R"({"unit":false,"hy":true,"czye":false,"syjf":false,"dpdz":false,"dpdh":false,"yj":"谢谢惠顾, 欢迎下次光临!"})");
+    EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::hy));
+    EXPECT_TRUE(rowStates().contains(QStringLiteral("客户名称、手机号+")));
+    EXPECT_TRUE(testkit::waitUntil([&] { return previewTexts().contains(QStringLiteral("客户名称：")); }));
+
+    cloud.setEnvelope(printtest::kCorpCfgInsert, Json{{"code", "A0400"}, {"msg", "无权修改配置"}, {"data", nullptr}});
+    tapRow(0); // 单位
+    EXPECT_TRUE(waitToast(QStringLiteral("无权修改配置")));
+    EXPECT_FALSE(PrintStorage::getPrintSetting(PrintContentKey::unit));
+    EXPECT_TRUE(rowStates().contains(QStringLiteral("单位-")));
+}
+
+TEST_F(SmallTicketSettingTest, BottomTextIsSavedWithTheSwitches)
+{
+    PrintStorage::savePrintSetting(PrintContentKey::dpdh, true);
+    QString asked;
+    SmallTicketSettingLogic::remarkOpener() = [&](const QString &title, const QString &text, int max,
+                                                  std::function<void(const QString &)> done) {
+        asked = title + "|" + text + "|" + QString::number(max);
+        done(QStringLiteral("欢迎再来"));
+    };
+    SmallTicketSettingLogic *logic = open();
+    QTest::mouseClick(page->bottomTextCell()->valueBox(), Qt::LeftButton);
+    EXPECT_EQ(asked, QStringLiteral("底部文案|谢谢惠顾, 欢迎下次光临!|100"));
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
+    EXPECT_TRUE(testkit::waitUntil([&] { return logic->bottomText.value() == QStringLiteral("欢迎再来"); }));
+    EXPECT_EQ(lastSavedConfig("retail_receipt_print_setting")["dpdh"], true);
+    EXPECT_EQ(PrintStorage::getPrintSettingValue(), QStringLiteral("欢迎再来"));
+    EXPECT_TRUE(previewTexts().contains(QStringLiteral("欢迎再来")));
+}
+
+TEST_F(SmallTicketSettingTest, SampleSaleCarriesRealFigures)
+{
+    const struct {
+        bool clothing;
+        QStringList names;
+        double total;
+    } rows[] = {{false, {"可口可乐", "雪碧"}, 17}, {true, {"连衣裙", "连衣裙"}, 177}};
+    for (const auto &r : rows) {
+        signIn(true, {}, r.clothing);
+        const Sale sale = SmallTicketSettingLogic::sampleSale();
+        QStringList names;
+        for (const SaleItem &line : sale.items)
+            names << line.product_name;
+        EXPECT_EQ(names, r.names);
+        EXPECT_DOUBLE_EQ(sale.base.total_amt, r.total);
+        EXPECT_DOUBLE_EQ(sale.base.total_pay_amt, r.total);
+        EXPECT_EQ(sale.base.price_float_num, 2);
+        EXPECT_EQ(sale.base.qty_float_num, 2);
+    }
+    signIn(true, {}, false);
+    open();
+    const QStringList texts = previewTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("2.50"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("17.00"))) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("0.00")));
+}
+
+TEST_F(SmallTicketSettingTest, ReceiptPictures)
+{
+    for (PaperSize paper : {PaperSize::size58mm, PaperSize::size80mm}) {
+        PrintStorage::savePaperSize(paper);
+        for (PrintContentKey key : {PrintContentKey::unit, PrintContentKey::hy, PrintContentKey::czye, PrintContentKey::syjf,
+                                    PrintContentKey::dpdz, PrintContentKey::dpdh})
+            PrintStorage::savePrintSetting(key, true);
+        delete page;
+        DI::reset();
+        open();
+        ASSERT_FALSE(page->preview()->cells().isEmpty());
+        // Every row fits the strip: nothing reaches past the paper's right edge.
+        for (PrintPreviewCell *cell : page->preview()->cells())
+            EXPECT_LE(cell->geometry().right(), page->preview()->paper()->width());
+        const QString name = paper == PaperSize::size58mm ? "receipt_preview_58mm.png" : "receipt_preview_80mm.png";
+        EXPECT_FALSE(QImage(savePicture(page->preview()->paper(), name)).isNull());
+    }
+}

@@ -1,0 +1,83 @@
+#include "../../../func_module/print/print_fixture.h"
+
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
+#include "ui/component/bar/i_tab_bar.h"
+#include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
+#include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
+#include "ui/pages/func_module/print/setting/label_setting_logic.h"
+#include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
+#include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
+#include "ui/pages/setting/func_setting/print/print_setting_logic.h"
+
+#include <QStackedWidget>
+
+namespace {
+
+class PrintSettingHubTest : public printtest::PrintFixture {
+protected:
+    Navigator *main = nullptr;
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        registerPrintSettingPages();
+        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
+        main->setGeometry(QRect(QPoint(0, 0), QSize(1366, 768)));
+        QString error;
+        ASSERT_TRUE(main->start(QStringLiteral("/mobile_print_setting"), &error)) << error.toStdString();
+        main->show();
+        settle();
+    }
+    HDPrintSettingView *openHub(IParamsPtr params)
+    {
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_print_setting"), ITransition::push, FromWhere::none, QString(),
+                                              QString(), params));
+        testkit::spin(IBuildPage::kTransitionMs + 50);
+        settle();
+        QWidget *top = main->topRoute() ? main->topRoute()->widget() : nullptr;
+        return top ? top->findChild<HDPrintSettingView *>() : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(PrintSettingHubTest, TabsFollowThePrinterRole)
+{
+    const struct {
+        IParamsPtr params;
+        QStringList tabs;
+    } rows[] = {
+        {std::make_shared<PrintSettingSend>(PrintType::smallTicket), {"小票打印"}},
+        {std::make_shared<PrintSettingSend>(PrintType::label), {"标签打印"}},
+        {IParams::empty(), {"小票打印", "标签打印"}}, // another payload: both
+    };
+    for (const auto &r : rows) {
+        HDPrintSettingView *hub = openHub(r.params);
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(hub->titles(), r.tabs);
+        EXPECT_EQ(hub->pager()->count(), r.tabs.size());
+        IRouter::pop();
+        testkit::spin(IBuildPage::kTransitionMs + 50);
+        settle();
+    }
+    HDPrintSettingView embedded(PrintType::none, window.get());
+    EXPECT_EQ(embedded.titles(), (QStringList{"小票打印", "标签打印"}));
+    EXPECT_NE(qobject_cast<HDSmallTicketSettingPage *>(embedded.pager()->widget(0)), nullptr);
+    EXPECT_NE(qobject_cast<HDLabelSettingPage *>(embedded.pager()->widget(1)), nullptr);
+    embedded.tabController()->animateTo(1);
+    EXPECT_EQ(embedded.pager()->currentIndex(), 1);
+}
+
+TEST_F(PrintSettingHubTest, OpeningTheHubRefreshesRegisteredSettings)
+{
+    auto *ticket = DI::put<SmallTicketSettingLogic>(QString(), true);
+    auto *label = DI::put<LabelSettingLogic>(QString(), true);
+    settle();
+    ticket->previewRows.set({}); // as before its first appearance
+    PrintStorage::saveSettingPrinter(Json{{"name", "标签机"}, {"address", ""}}, PrintType::label);
+    ASSERT_NE(openHub(std::make_shared<PrintSettingSend>(PrintType::label)), nullptr);
+    EXPECT_FALSE(ticket->previewRows.value().isEmpty());
+    EXPECT_EQ(label->printer.value().name, QStringLiteral("标签机"));
+}
