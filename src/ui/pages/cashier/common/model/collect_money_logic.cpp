@@ -15,13 +15,18 @@
 
 namespace {
 
-constexpr double kEps = INumber::kTolerance;
+constexpr double kCollectEps = INumber::kTolerance;
 
 double collectRound2(double x) { return INumber::toDoubleFromDoubleNumber(2, x); }
 QString collectText2(double x) { return INumber::formatDoubleNumber(2, x); }
 QString collectNumText(double x) { return Check::doubleToString(x); }
+// A copy of one entry of an answer's map; null when the answer is no map or lacks it.
+Json collectField(const Json &map, const char *key)
+{
+    return map.is_object() && map.contains(key) ? map[key] : Json();
+}
 
-const QString kUnconfirmedText = QStringLiteral("支付结果未确认，请查询或改用其他方式收款");
+const QString kCollectUnconfirmedText = QStringLiteral("支付结果未确认，请查询或改用其他方式收款");
 
 } // namespace
 
@@ -73,9 +78,8 @@ void CollectMoneyLogic::_initAccts()
     AcctApi::queryPayeeAccts(
         this, 0, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
-            const Json accts = result.contains("list") ? result["list"] : Json();
-            for (const Json &item : Check::checkListValue(accts))
-            {
+            const Json list = Check::checkListValue(collectField(result, "list"));
+            for (const Json &item : list) {
                 if (!item.is_object())
                     continue;
                 MineLogUtil::log(QStringLiteral("element------") + jsonText(item));
@@ -102,10 +106,10 @@ void CollectMoneyLogic::_initOnlinePay()
     PayApi::queryHasMerchant(
         this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
-            if (Check::checkIntValue(result.contains("has_merchant") ? result["has_merchant"] : Json()) < 1) {
+            if (Check::checkIntValue(collectField(result, "has_merchant")) < 1) {
                 hasMerchant = false;
                 PayApi::queryMerchantUrl(this, nullptr, [this](BackCode, const QString &, const Json &r) {
-                    merEntryUrl = Check::checkStringValue(r.contains("mer_entry_url") ? r["mer_entry_url"] : Json());
+                    merEntryUrl = Check::checkStringValue(collectField(r, "mer_entry_url"));
                 });
             } else {
                 hasMerchant = true;
@@ -165,8 +169,8 @@ void CollectMoneyLogic::toSetPrepaidAmt()
 {
     double prepaid = 0.0;
     if (isBalancePay()) {
-        prepaid = memberBalance() - totalAmt() > kEps ? totalAmt() : memberBalance();
-        if (prepaid <= kEps)
+        prepaid = memberBalance() - totalAmt() > kCollectEps ? totalAmt() : memberBalance();
+        if (prepaid <= kCollectEps)
             prepaid = 0.0;
     }
     sale.update([prepaid](Sale &s) { s.base.prepaid_amt = prepaid; });
@@ -261,7 +265,7 @@ void CollectMoneyLogic::updateComposePayWayStatus(const ComposePayWay &way)
 void CollectMoneyLogic::updateComposePayAmt(CollectMoneyType type, const std::map<CollectMoneyType, AmountFieldSink> &fields, double x)
 {
     double other = totalAmt() - x;
-    if (other <= kEps)
+    if (other <= kCollectEps)
         other = 0.0;
     MineLogUtil::log(QStringLiteral("updateComposePayAmt x=") + collectNumText(x) + QStringLiteral(" other=") +
                      collectNumText(other) + QStringLiteral(" type=") + enumText(type));
@@ -273,7 +277,7 @@ void CollectMoneyLogic::updateComposePayAmt(CollectMoneyType type, const std::ma
                 w.payRecord.amt = collectRound2(x);
             } else {
                 double value = other;
-                if (w.collectMoneyType == CollectMoneyType::balance && value - memberBalance() > kEps)
+                if (w.collectMoneyType == CollectMoneyType::balance && value - memberBalance() > kCollectEps)
                     value = memberBalance();
                 w.payRecord.amt = collectRound2(value);
                 const auto field = fields.find(w.collectMoneyType);
@@ -299,7 +303,7 @@ bool CollectMoneyLogic::hasOnlinePayInComposePay() const
 
 void CollectMoneyLogic::doCashPay()
 {
-    if (totalAmt() - payAmt() > kEps) {
+    if (totalAmt() - payAmt() > kCollectEps) {
         _toast(QStringLiteral("实收金额不能小于应收金额"));
         return;
     }
@@ -320,7 +324,7 @@ void CollectMoneyLogic::doPayRecord()
 
 void CollectMoneyLogic::doBalancePay()
 {
-    if (totalAmt() - memberBalance() > kEps) {
+    if (totalAmt() - memberBalance() > kCollectEps) {
         _toast(QStringLiteral("储值金额无法完全抵扣应收金额，请使用组合收款"));
         return;
     }
@@ -343,15 +347,15 @@ void CollectMoneyLogic::doComposePay()
         if (w.collectMoneyType == CollectMoneyType::scan)
             online = true;
         const double amt = w.payRecord.amt;
-        if (w.collectMoneyType == CollectMoneyType::balance && amt - memberBalance() > kEps) {
+        if (w.collectMoneyType == CollectMoneyType::balance && amt - memberBalance() > kCollectEps) {
             _toast(QStringLiteral("储值支付金额不能大于可用余额"));
             return;
         }
-        if (amt <= kEps) {
+        if (amt <= kCollectEps) {
             _toast(w.title + QStringLiteral("支付金额不能为0"));
             return;
         }
-        if (amt - totalAmt() > kEps) {
+        if (amt - totalAmt() > kCollectEps) {
             _toast(w.title + QStringLiteral("支付金额不能大于应收金额"));
             return;
         }
@@ -484,14 +488,14 @@ bool CollectMoneyLogic::checkCashierData(CollectMoneyType type)
             return done(false, QStringLiteral("在线账户id为0，请先检查在线账户状态"));
         if (!Check::isAvailablePayBarcode(payAuthCode))
             return done(false, QStringLiteral("无效的支付码，请重新扫码"));
-        if (s.base.bill_pay_amt <= kEps)
+        if (s.base.bill_pay_amt <= kCollectEps)
             return done(false, QStringLiteral("在线支付金额需要大于0"));
     }
     curCollectMoneyType = type;
     const double d = s.base.total_amt - s.base.bill_pay_amt - s.base.prepaid_amt;
-    if (d > kEps)
+    if (d > kCollectEps)
         return done(false, QStringLiteral("实收金额不能小于应收金额"));
-    if (d < -kEps)
+    if (d < -kCollectEps)
         return done(false, QStringLiteral("实收金额不能大于应收金额"));
     return done(true);
 }
@@ -583,8 +587,8 @@ QString CollectMoneyLogic::_onlineAmountText(CollectMoneyType type) const
 
 void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
 {
-    const int64_t id = Check::checkIntValue(result.contains("id") ? result["id"] : Json());
-    const QString payCode = Check::checkStringValue(result.contains("pay_code") ? result["pay_code"] : Json());
+    const int64_t id = Check::checkIntValue(collectField(result, "id"));
+    const QString payCode = Check::checkStringValue(collectField(result, "pay_code"));
     if (id < 1 && !_kept) {
         MineLogUtil::log(QStringLiteral("保存应答没有单据id: ") + MineLogUtil::clipped(jsonText(result)));
         _saveFailed(ApiCall::kReadErrorText);
@@ -593,6 +597,8 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
     billId = id > 0 ? id : _kept->billId;
     if (!collectIsOnline(type, hasOnlinePayInComposePay())) {
         _kept.reset();
+        scanPayPhase = ScanPayPhase::idle;
+        scanPayMessage = QString();
         LoadingManager::dismiss();
         _finish();
         return;
@@ -662,12 +668,12 @@ void CollectMoneyLogic::_roundQueryPayResult(const QString &payCode)
                 MineLogUtil::log(QStringLiteral("支付结果应答已过期，忽略"));
                 return;
             }
-            if (queryCount >= kMaxQueryCount) {
+            if (code == BackCode::a0625 && queryCount >= kMaxQueryCount) {
                 // Still undecided after the last query: unconfirmed, not paid.
                 LoadingManager::dismiss();
-                scanPayMessage = kUnconfirmedText;
+                scanPayMessage = kCollectUnconfirmedText;
                 _scanPayEnded(ScanPayPhase::uncertain);
-                IToast::showToast(iTr(kUnconfirmedText));
+                IToast::showToast(iTr(kCollectUnconfirmedText));
                 _fail();
                 return;
             }
@@ -739,9 +745,9 @@ void CollectMoneyLogic::_waitTick(quint64 attempt)
     }
     // The wait ran out with the payment still pending: the outcome is unconfirmed.
     MineLogUtil::log(QStringLiteral("收款等待结束，支付结果未确认"));
-    scanPayMessage = kUnconfirmedText;
+    scanPayMessage = kCollectUnconfirmedText;
     _scanPayEnded(ScanPayPhase::uncertain);
-    IToast::showToast(iTr(kUnconfirmedText));
+    IToast::showToast(iTr(kCollectUnconfirmedText));
     _fail();
 }
 
@@ -804,7 +810,7 @@ void CollectMoneyLogic::collectViewClosed()
     isShowComposeScan = false;
     if (waiting) {
         // The poll stops with the view; what comes back later changes nothing.
-        scanPayMessage = kUnconfirmedText;
+        scanPayMessage = kCollectUnconfirmedText;
         _scanPayEnded(ScanPayPhase::uncertain);
         isScanPayWaiting = false;
         _fail();

@@ -88,7 +88,10 @@ public:
     bool isScanPayWaitClosed = false;
     bool isSubmitting = false;
 
-    // The scan payment as the wait and result screens show it.
+    // The scan payment as the wait and result screens show it. The wait's countdown is this
+    // controller's (scanPayWaitSeconds, from kWaitSeconds): a wait view shows it and runs nothing
+    // when it reaches 0; running out is an unconfirmed outcome (scanPayFailCallBack), never a
+    // success. Only the cloud's confirmation runs collectFinishCallBack.
     Rx<ScanPayPhase> scanPayPhase{ScanPayPhase::idle};
     Rx<int> scanPayWaitSeconds{0};         // seconds left in the wait countdown
     Rx<bool> isScanPayPopupShown{false};   // the wait shown as a pop-up (no collect view)

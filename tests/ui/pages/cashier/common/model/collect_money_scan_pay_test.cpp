@@ -1,0 +1,430 @@
+// Saving the sale and paying it by the customer's code: the poll, the wait, the retries and the
+// faults of the cloud, over real HTTP against the sandbox, with a fake clock for the seconds.
+#include "collect_fixture.h"
+
+using namespace collecttest;
+
+class CollectScanPay : public CollectFixture {
+protected:
+    // Scans the code in the collect view and waits for the save and the first answers.
+    void scanToPay(const QString &code = kPayCode)
+    {
+        logic->scanCodeCallBack(code);
+        ASSERT_TRUE(waitSaved());
+    }
+    // Moves the clock one second at a time until n result queries were answered.
+    void pollUntil(size_t queries)
+    {
+        while (count(kTradeQuery) < queries && !terminal()) {
+            clock.advance(1.0);
+            ASSERT_TRUE(waitQueryHandled(count(kTradeQuery)));
+        }
+    }
+    // Every path answers as the demo shop again, the payer with this script.
+    void resetCloud(sandbox::ScanPayer::Script script, bool clearRequests = true)
+    {
+        cloud.clearBehaviours();
+        demo.install(cloud);
+        payer.install(cloud, std::move(script));
+        if (clearRequests)
+            cloud.clearRequests();
+    }
+    void expectOneBill() const { EXPECT_EQ(cloud.requestCount(kCreate), 1u); }
+};
+
+// Paid at once: no wait, the finish callback once, the amount with two decimals and the pay code.
+TEST_F(CollectScanPay, PaidAtOnce)
+{
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::paid);
+    EXPECT_FALSE(logic->isScanPayWaiting());
+    EXPECT_EQ(clock.pending(), 0);
+    expectOneBill();
+    const Json pay = lastBody(kBarcodePay);
+    EXPECT_EQ(pay["amount"], "100.00");
+    EXPECT_EQ(pay["authorize_code"], kPayCode.toStdString());
+    EXPECT_EQ(pay["business_type"], "");
+    EXPECT_FALSE(Check::checkStringValue(pay["bill_code"]).isEmpty());
+    EXPECT_EQ(Check::checkIntValue(lastBody(kCreate)["base"]["acct_id"]), 504);
+    EXPECT_EQ(Check::checkIntValue(lastBody(kCreate)["base"]["online_pay"]), 1);
+    EXPECT_EQ(logic->curCollectMoneyType, CollectMoneyType::scan);
+    EXPECT_FALSE(logic->isSubmitting);
+    EXPECT_FALSE(logic->hasKeptBill());
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(count(kTradeQuery), 0u);
+}
+
+// The scan charges what the bill was saved with, not an amount typed on the cash tab.
+TEST_F(CollectScanPay, ChargesTheSavedAmountNotTheTendered)
+{
+    open(demoSale(100));
+    logic->switchType(1);
+    logic->payAmt = 200;
+    scanToPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_EQ(lastBody(kBarcodePay)["amount"], "100.00");
+}
+
+// Pending, then paid on the third query, a second apart; the wait closes and finishes once.
+TEST_F(CollectScanPay, PaidOnTheThirdQuery)
+{
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(3));
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(waitQueryHandled(1));
+    EXPECT_TRUE(logic->isScanPayWaiting());
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::waiting);
+    EXPECT_EQ(logic->scanPayWaitSeconds(), CollectMoneyLogic::kWaitSeconds);
+    EXPECT_FALSE(overlayShown());
+    // Nothing is asked again until the second has passed.
+    testkit::spin(50);
+    EXPECT_EQ(count(kTradeQuery), 1u);
+    pollUntil(3);
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_EQ(count(kTradeQuery), 3u);
+    EXPECT_EQ(logic->queryCount, 3);
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(logic->isScanPayWaiting());
+    EXPECT_TRUE(logic->isScanPayWaitClosed);
+    EXPECT_EQ(logic->scanPayWaitSeconds(), CollectMoneyLogic::kWaitSeconds - 2);
+    EXPECT_FALSE(logic->isSubmitting);
+    const Json query = lastBody(kTradeQuery);
+    EXPECT_EQ(query["trans_type"], 1);
+    EXPECT_EQ(query["bill_code"], lastBody(kBarcodePay)["bill_code"]);
+    clock.advance(30);
+    testkit::spin(30);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(count(kTradeQuery), 3u);
+    expectOneBill();
+}
+
+// Twenty pending answers: unconfirmed, not paid. The bill stays, nothing more is asked, and a
+// query on demand can still find the payment.
+TEST_F(CollectScanPay, TwentyPendingAnswersLeaveItUnconfirmed)
+{
+    payer.setScript(sandbox::ScanPayer::alwaysPending());
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(waitQueryHandled(1));
+    pollUntil(20);
+    ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }));
+    EXPECT_EQ(count(kTradeQuery), 20u);
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::uncertain);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(logic->isScanPayWaiting());
+    EXPECT_FALSE(logic->isSubmitting);
+    EXPECT_TRUE(logic->hasKeptBill());
+    EXPECT_GT(logic->billId, 0);
+    EXPECT_FALSE(logic->scanPayMessage().isEmpty());
+    // The countdown's last second passes: no success, no second failure, no query.
+    clock.advance(10);
+    testkit::spin(50);
+    EXPECT_EQ(count(kTradeQuery), 20u);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(failed, 1);
+
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(1));
+    logic->queryScanPayAgain();
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_EQ(count(kTradeQuery), 21u);
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::paid);
+    EXPECT_FALSE(logic->hasKeptBill());
+    expectOneBill();
+    EXPECT_EQ(count(kBarcodePay), 1u);
+}
+
+// A decided failure on the second query: the wait closes, the failure is told once with the
+// cloud's message, and the lock is free for another way.
+TEST_F(CollectScanPay, DecidedFailureWhilePolling)
+{
+    payer.setScript(sandbox::ScanPayer::refusedOnQuery(2, "A0626", "用户取消支付"));
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(waitQueryHandled(1));
+    pollUntil(2);
+    ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }));
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::refused);
+    EXPECT_EQ(toast(), QStringLiteral("用户取消支付"));
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(logic->isScanPayWaiting());
+    EXPECT_FALSE(logic->isSubmitting);
+    clock.advance(30);
+    testkit::spin(30);
+    EXPECT_EQ(count(kTradeQuery), 2u);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(finished, 0);
+}
+
+// After a refusal a new code pays the same bill: barcodepay again with its pay code, no second
+// bill. Another way then settles that bill instead of saving one more.
+TEST_F(CollectScanPay, RetryPaysTheSavedBill)
+{
+    payer.setScript(sandbox::ScanPayer::refusedAtPay("A0626", "余额不足"));
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }));
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::refused);
+    EXPECT_EQ(toast(), QStringLiteral("余额不足"));
+    EXPECT_FALSE(logic->isSubmitting);
+    EXPECT_TRUE(logic->hasKeptBill());
+    const std::string billCode = lastBody(kBarcodePay)["bill_code"];
+    const int64_t savedId = logic->billId;
+
+    // The cashier refreshes its copy while the view is open: the same sale keeps its bill.
+    logic->initSale(demoSale(100));
+    EXPECT_EQ(logic->billId, savedId);
+
+    payer.setScript(sandbox::ScanPayer::paidAtOnce());
+    logic->scanCodeCallBack(kPayCode2);
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_EQ(count(kBarcodePay), 2u);
+    EXPECT_EQ(lastBody(kBarcodePay)["bill_code"], billCode);
+    EXPECT_EQ(lastBody(kBarcodePay)["authorize_code"], kPayCode2.toStdString());
+    EXPECT_EQ(logic->billId, savedId);
+    expectOneBill();
+    EXPECT_EQ(count(kSettle), 0u);
+}
+
+TEST_F(CollectScanPay, AnotherWayAfterARefusalSettlesTheSavedBill)
+{
+    payer.setScript(sandbox::ScanPayer::refusedAtPay());
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }));
+    const int64_t savedId = logic->billId;
+    logic->switchType(1);
+    logic->doCashPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    expectOneBill();
+    ASSERT_EQ(count(kSettle), 1u);
+    const Json settle = lastBody(kSettle);
+    EXPECT_EQ(Check::checkIntValue(settle["base"]["id"]), savedId);
+    EXPECT_EQ(Check::checkIntValue(settle["base"]["online_pay"]), 0);
+    EXPECT_EQ(Check::checkIntValue(settle["base"]["acct_id"]), 501);
+    EXPECT_EQ(logic->curCollectMoneyType, CollectMoneyType::cash);
+    EXPECT_FALSE(logic->hasKeptBill());
+}
+
+// A changed sale is another sale: the kept bill is not carried over to it.
+TEST_F(CollectScanPay, ChangedSaleDoesNotReuseTheBill)
+{
+    payer.setScript(sandbox::ScanPayer::refusedAtPay());
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }));
+    ASSERT_TRUE(logic->hasKeptBill());
+    logic->initSale(demoSale(120));
+    EXPECT_FALSE(logic->hasKeptBill());
+    EXPECT_EQ(logic->billId, 0);
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::idle);
+}
+
+// The wait runs out before the answer: unconfirmed; the late "paid" changes nothing.
+TEST_F(CollectScanPay, LateAnswerAfterTheCountdownChangesNothing)
+{
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(1));
+    cloud.setDelay(kTradeQuery, 600);
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return count(kTradeQuery) == 1; }));
+    clock.advance(CollectMoneyLogic::kWaitSeconds);
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::uncertain);
+    EXPECT_EQ(logic->scanPayWaitSeconds(), 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(logic->isScanPayWaiting());
+    EXPECT_FALSE(logic->isSubmitting);
+    testkit::spin(900); // the answer lands
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::uncertain);
+    EXPECT_EQ(clock.pending(), 0);
+    EXPECT_TRUE(logic->hasKeptBill());
+}
+
+// Closing the collect view stops the poll; what arrives later changes nothing.
+TEST_F(CollectScanPay, ClosingTheViewStopsThePoll)
+{
+    payer.setScript(sandbox::ScanPayer::alwaysPending());
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(waitQueryHandled(1));
+    logic->collectViewClosed();
+    EXPECT_FALSE(logic->isShowCollectView);
+    EXPECT_FALSE(logic->isScanPayWaiting());
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::uncertain);
+    EXPECT_EQ(failed, 1);
+    clock.advance(30);
+    testkit::spin(100);
+    EXPECT_EQ(count(kTradeQuery), 1u);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(failed, 1);
+    // Opening the view again frees the lock for a new attempt.
+    logic->isSubmitting = true;
+    logic->collectViewOpened();
+    EXPECT_FALSE(logic->isSubmitting);
+}
+
+// Without the collect view (a code scanned on the cashier's home) the wait is a pop-up, which the
+// controller asks to close; it never pops a page itself.
+TEST_F(CollectScanPay, PopupWaitWithoutTheView)
+{
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(2));
+    int closeAsks = 0;
+    QObject::connect(logic, &CollectMoneyLogic::closeScanPayPopupRequested, logic, [&closeAsks] { ++closeAsks; });
+    open(demoSale(100), 0, false);
+    logic->payAuthCode = kPayCode;
+    logic->confirmCashier(CollectMoneyType::scan);
+    ASSERT_TRUE(waitQueryHandled(1));
+    EXPECT_TRUE(logic->isScanPayPopupShown());
+    EXPECT_FALSE(logic->isScanPayWaiting());
+    pollUntil(2);
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_FALSE(logic->isScanPayPopupShown());
+    EXPECT_EQ(closeAsks, 1);
+}
+
+// Combined cash 40 and scan 60: both records saved, the code awaited, then 60.00 charged.
+TEST_F(CollectScanPay, CombinedWithTheScanWay)
+{
+    open(demoSale(100));
+    logic->switchType(4);
+    checkWay(CollectMoneyType::cash);
+    checkWay(CollectMoneyType::scan);
+    logic->updateComposePayAmt(CollectMoneyType::cash, {}, 40);
+    EXPECT_DOUBLE_EQ(wayAmt(CollectMoneyType::scan), 60);
+    logic->doComposePay();
+    EXPECT_TRUE(logic->isShowComposeScan());
+    testkit::spin(20);
+    EXPECT_EQ(count(kCreate), 0u);
+    logic->scanCodeCallBack(kPayCode);
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_EQ(logic->curCollectMoneyType, CollectMoneyType::compose);
+    const Json body = lastBody(kCreate);
+    ASSERT_EQ(body["pay_records"].size(), 2u);
+    EXPECT_EQ(Check::checkIntValue(body["base"]["online_pay"]), 1);
+    EXPECT_EQ(Check::checkIntValue(body["base"]["acct_id"]), 0);
+    EXPECT_EQ(lastBody(kBarcodePay)["amount"], "60.00");
+}
+
+// The sale list settles a saved sale through the settle path.
+TEST_F(CollectScanPay, SettleTakesTheSettlePath)
+{
+    Sale saved = demoSale(100, 101);
+    saved.base.id = 9001;
+    open(saved);
+    logic->isSettle = true;
+    logic->payAuthCode = kPayCode;
+    logic->confirmCashier(CollectMoneyType::scan);
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_EQ(count(kSettle), 1u);
+    EXPECT_EQ(count(kCreate), 0u);
+    EXPECT_EQ(lastBody(kBarcodePay)["bill_code"], "P202612151030110002");
+}
+
+// A second confirmation while the save is out sends nothing.
+TEST_F(CollectScanPay, DoubleConfirmSavesOnce)
+{
+    cloud.setDelay(kCreate, 200);
+    open(demoSale(100));
+    logic->doCashPay();
+    logic->doCashPay();
+    logic->switchType(1); // a tab change does not free a save in flight
+    logic->doCashPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    testkit::spin(50);
+    EXPECT_EQ(count(kCreate), 1u);
+    EXPECT_EQ(finished, 1);
+}
+
+namespace {
+
+struct CollectFault {
+    const char *name;
+    std::function<void(sandbox::SandboxCloud &, const std::string &path)> inject;
+};
+
+std::vector<CollectFault> collectFaults()
+{
+    return {
+        {"time-out", [](sandbox::SandboxCloud &c, const std::string &p) { c.setDelay(p, 2500); }},
+        {"HTTP 502", [](sandbox::SandboxCloud &c, const std::string &p) { c.setHttpStatus(p, 502, "bad gateway"); }},
+        {"malformed body", [](sandbox::SandboxCloud &c, const std::string &p) { c.setMalformed(p); }},
+        {"no answer", [](sandbox::SandboxCloud &c, const std::string &p) {
+             sandbox::Behaviour b;
+             b.noAnswer = true;
+             b.holdMs = 3000;
+             c.setBehaviour(p, b);
+         }},
+        {"success without the bill", [](sandbox::SandboxCloud &c, const std::string &p) {
+             c.setData(p, sandbox::Json::object());
+         }},
+    };
+}
+
+} // namespace
+
+// A failed save: one outcome (a message in place of the overlay), the lock free, the sale as it
+// was, no finish; the next confirmation saves.
+TEST_F(CollectScanPay, SaveFaults)
+{
+    Http().baseOptions().receiveTimeoutMs = 1000; // whole seconds
+    for (const CollectFault &fault : collectFaults()) {
+        SCOPED_TRACE(fault.name);
+        resetCloud(sandbox::ScanPayer::paidAtOnce());
+        finished = failed = 0;
+        fault.inject(cloud, kCreate);
+        open(demoSale(100));
+        const QString before = jsonText(logic->sale().toJson()["items"]);
+        logic->payAuthCode = kPayCode;
+        logic->confirmCashier(CollectMoneyType::scan);
+        ASSERT_TRUE(testkit::waitUntil([this] { return !logic->isSubmitting; }, 8000));
+        EXPECT_FALSE(toast().isEmpty());
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(finished, 0);
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(logic->billId, 0);
+        EXPECT_EQ(count(kBarcodePay), 0u);
+        EXPECT_EQ(jsonText(logic->sale().toJson()["items"]), before);
+        testkit::spin(100);
+        EXPECT_EQ(finished, 0);
+        resetCloud(sandbox::ScanPayer::paidAtOnce(), false);
+        logic->confirmCashier(CollectMoneyType::scan);
+        ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }, 8000));
+    }
+}
+
+// A failed barcode payment or result query: one outcome, the bill kept, no second bill.
+TEST_F(CollectScanPay, PayFaults)
+{
+    Http().baseOptions().receiveTimeoutMs = 1000; // whole seconds
+    for (const std::string &path : {kBarcodePay, kTradeQuery}) {
+        for (const CollectFault &fault : collectFaults()) {
+            if (std::string(fault.name) == "success without the bill")
+                continue;
+            SCOPED_TRACE(path + " " + fault.name);
+            resetCloud(path == kTradeQuery ? sandbox::ScanPayer::alwaysPending() : sandbox::ScanPayer::paidAtOnce());
+            logic->dropKeptBill();
+            finished = failed = 0;
+            fault.inject(cloud, path);
+            open(demoSale(100));
+            scanToPay();
+            ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }, 8000));
+            EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::refused);
+            EXPECT_FALSE(toast().isEmpty());
+            EXPECT_EQ(finished, 0);
+            EXPECT_EQ(failed, path == kTradeQuery ? 1 : 0);
+            EXPECT_FALSE(logic->isSubmitting);
+            EXPECT_FALSE(logic->isScanPayWaiting());
+            EXPECT_TRUE(logic->hasKeptBill());
+            clock.advance(30);
+            testkit::spin(100);
+            EXPECT_EQ(finished, 0);
+            EXPECT_EQ(failed, path == kTradeQuery ? 1 : 0);
+            expectOneBill();
+        }
+    }
+}
