@@ -153,7 +153,7 @@ TEST_F(SecondScreenPageTest, CartShowsLinesTotalsAndActivityHints)
     const QStringList texts = page.shownTexts();
     for (const char *want : {"VelmoraAI零售", "红富士苹果", "大果", "￥5.00 x 1.5 kg", "￥7.50", "共2种商品", "已享", "满100减10",
                              "再加20元，可享", "多余", "其他费用：￥  6.00", "优惠：", "￥ 3.00", "待付金额：", "￥  1,234.50",
-                             "待付金额", "￥1,234.50", "实收：￥ 100.00", "找零：￥ 3.50"}) {
+                             "待付金额", "1,234.50", "实收：￥ 100.00", "找零：￥ 3.50"}) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(want))) << want << " in " << texts.join("|").toStdString();
     }
     // A hint without "/" is both the text and the badge; the one with two "/" drops its middle part.

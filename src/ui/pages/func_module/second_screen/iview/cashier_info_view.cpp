@@ -167,10 +167,18 @@ QWidget *CashierInfoView::payPanel(const SecondScreenData &data)
     col->setContentsMargins(20, 24, 20, 20);
     col->setSpacing(12);
     col->addWidget(new ICommonText(TextSet::normal(QStringLiteral("待付金额"), {.fontSize = IFontSize::s18}), {}, card));
-    col->addWidget(new ICommonText({TextSet::normal(QStringLiteral("￥"), {.color = kInfoOrange, .fontSize = IFontSize::s16}),
-                                    TextSet::medium(infoCurrency(data.sale.base.total_amt),
-                                                    {.color = kInfoOrange, .fontSize = IFontSize::s40})},
-                                   {.whatText = WhatText::rich}, card));
+    // Two texts: one text takes the line height of its first run, which would clip the amount.
+    auto *due = new QHBoxLayout;
+    due->setSpacing(2);
+    due->addWidget(new ICommonText(TextSet::normal(QStringLiteral("￥"), {.color = kInfoOrange, .fontSize = IFontSize::s16}),
+                                   {}, card),
+                   0, Qt::AlignBottom);
+    due->addWidget(new ICommonText(TextSet::medium(infoCurrency(data.sale.base.total_amt),
+                                                   {.color = kInfoOrange, .fontSize = IFontSize::s40}),
+                                   {}, card),
+                   0, Qt::AlignBottom);
+    due->addStretch(1);
+    col->addLayout(due);
     col->addStretch(1);
     col->addWidget(infoRule(card));
     auto *bottom = new QHBoxLayout;
