@@ -36,6 +36,7 @@
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/choose/chooser_pages.h"
@@ -103,9 +104,7 @@ QWidget *runSecondScreen(const QStringList &args)
     const StartArguments start = StartArguments::parse(args);
     if (!start.mountsSecondScreen)
         return nullptr;
-    auto *page = new SecondScreenPage(start.data);
-    page->resize(WinScreenHelper::mainWindowSize);
-    page->show();
+    QWidget *page = WinSecondScreen::runSecondWindow(start.data, start.windowId);
     catchExceptionHandler();
     return page;
 }
@@ -182,14 +181,6 @@ void registerStartupPages()
         DI::put<CustomConfigLogic>();
         return new CustomConfigPage(arguments);
     });
-}
-
-SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(parent), _data(data)
-{
-    setObjectName(QStringLiteral("SecondScreenPage"));
-    setWindowTitle(QStringLiteral("VelmoraAI零售"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("SecondScreenPage { background: white; }"));
 }
 
 void CustomAppBinding::ensureInitialized() { TextInputBinaryMessenger::install(); }

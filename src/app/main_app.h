@@ -2,6 +2,7 @@
 // The entry of both windows: the start-up road, the window options and the root view.
 #include "common/utils/json_types.h"
 #include "ui/base/base_controller.h"
+#include "ui/pages/func_module/second_screen/second_screen_page.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -58,17 +59,6 @@ class GlobalController : public BaseController {
 class GlobalBinding {
 public:
     static void dependencies();
-};
-
-// The customer-facing window's page until the second screen is built: an empty surface.
-class SecondScreenPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit SecondScreenPage(const Json &data, QWidget *parent = nullptr);
-    const Json &data() const { return _data; }
-
-private:
-    Json _data;
 };
 
 // Window options: size, centred on the main display, minimum size, no title bar. The window is

@@ -33,7 +33,7 @@ const RecordFields<SkuBase> &skuBaseFields()
     return f;
 }
 
-const RecordFields<Stock> &stockFields()
+const RecordFields<Stock> &skuStockFields()
 {
     static const RecordFields<Stock> f{
         {"product_sku_id", &Stock::product_sku_id},
@@ -128,8 +128,8 @@ Json pair(int64_t productId, int64_t skuId)
 SkuBase SkuBase::fromJson(const Json &map) { return skuBaseFields().read(map); }
 Json SkuBase::toJson(WhatJson what) const { return skuBaseFields().write(*this, what); }
 
-Stock Stock::fromJson(const Json &map) { return stockFields().read(map); }
-Json Stock::toJson(WhatJson what) const { return stockFields().write(*this, what); }
+Stock Stock::fromJson(const Json &map) { return skuStockFields().read(map); }
+Json Stock::toJson(WhatJson what) const { return skuStockFields().write(*this, what); }
 
 BundleStock BundleStock::fromJson(const Json &map) { return bundleFields().read(map); }
 Json BundleStock::toJson(WhatJson what) const { return bundleFields().write(*this, what); }

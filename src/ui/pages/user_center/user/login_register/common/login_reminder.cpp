@@ -11,6 +11,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
 
 
 void LoginReminder::remind(const QString &title, const QString &message, const QString &button, bool logoutOnTap,
@@ -65,6 +66,7 @@ void LoginReminder::reLoginReminderWhenSetOrModifyPassword()
 void LoginReminder::logout()
 {
     MineLogUtil::log("LoginReminder --- logout");
+    SecondScreenHelper::instance().closeSecondScreen();
     try {
         if (UserStorage::isLogin())
             LoginApi::apiLoginOut();

@@ -1,0 +1,109 @@
+// A cart change on the main window until the customer-facing window has repainted it: the
+// record filled and sent, the second process reading it, rebuilding its page and painting it
+// (offscreen). The second process reports each finished paint on its standard output.
+// BM_CartChangeToRepaint/<lines>/<read delay ms>: delay 0 is the path itself; 100 adds the
+// page's deliberate 0.1 s read delay of a message.
+#include "common/helper_center/win_screen_helper.h"
+#include "platform/second_window/second_window_launcher.h"
+#include "storage/storage.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+Sale benchSale(int lines)
+{
+    Sale sale;
+    for (int i = 0; i < lines; ++i) {
+        SaleItem item;
+        item.product_name = QStringLiteral("商品%1 新鲜到货").arg(i);
+        item.unit_name = QStringLiteral("kg");
+        item.prc = 3.5 + i;
+        item.qty = 1;
+        item.amt = item.prc;
+        sale.items << item;
+        sale.base.total_amt += item.amt;
+    }
+    return sale;
+}
+
+void BM_CartChangeToRepaint(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    QTemporaryDir dir;
+    qputenv("ORVANE_SECOND_SCREEN_PROBE", dir.filePath("probe.json").toUtf8());
+    qputenv("ORVANE_SECOND_SCREEN_READ_DELAY_MS", QByteArray::number(state.range(1)));
+    SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
+    launcher.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/orvane_retail"));
+    int painted = 0;
+    launcher.setOutputListener([&painted](int, const QByteArray &line) {
+        if (line.startsWith("painted "))
+            painted = line.mid(8).toInt();
+    });
+    SecondScreenHelper &helper = SecondScreenHelper::instance();
+    std::optional<bool> created;
+    helper.winSecondScreen().createWindow([&](bool ok) { created = ok; });
+    QElapsedTimer wait;
+    wait.start();
+    while (!created && wait.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!created.value_or(false)) {
+        state.SkipWithError("the second window did not start");
+        return;
+    }
+    helper.isShown = true;
+    while (painted == 0 && wait.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    Sale sale = benchSale(lines);
+    for (auto _ : state) {
+        const int before = painted;
+        sale.items.last().qty += 1;
+        sale.items.last().amt = sale.items.last().qty * sale.items.last().prc;
+        QElapsedTimer t;
+        t.start();
+        SendDataController::updateCashierHomeData(sale, {QStringLiteral("再加5元，可享/满50减5")}, 0);
+        helper.sendDataToSecondScreen(SecondScreenType::cashier);
+        while (painted == before && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (painted == before) {
+            state.SkipWithError("the page did not repaint");
+            break;
+        }
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    launcher.closeAllNow();
+    helper.resetForTest();
+    launcher.setOutputListener({});
+}
+BENCHMARK(BM_CartChangeToRepaint)
+    ->Args({5, 0})
+    ->Args({50, 0})
+    ->Args({5, 100})
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir store;
+    Storage::setFolderForTest(store.path());
+    Storage::init();
+    WinScreenHelper::hasSecondScreen = true;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "ui/pages/func_module/second_screen/second_screen_data.h"
+
+#include "common/helper_center/process_state.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/setting_storage.h"
+
+#include <cmath>
+
+namespace {
+
+const Json &secondScreenField(const Json &map, const char *key)
+{
+    static const Json missing;
+    const auto it = map.find(key);
+    return it == map.end() ? missing : *it;
+}
+
+// An amount the page can show: anything not finite reads as 0.
+double secondScreenFinite(const Json &value)
+{
+    const double x = Check::checkDoubleValue(value);
+    return std::isfinite(x) ? x : 0.0;
+}
+
+} // namespace
+
+SecondScreenData SecondScreenData::fromJson(const Json &map)
+{
+    const Json &m = Check::checkMapValue(map);
+    SecondScreenData d;
+    d.secondScreenType = Check::checkStringValue(secondScreenField(m, "secondScreenType"));
+    try {
+        d.sale = Sale::fromJson(Check::checkMapValue(secondScreenField(m, "sale")));
+    } catch (const std::exception &e) {
+        MineLogUtil::log(QStringLiteral("副屏数据 sale 解析失败: ") + QString::fromUtf8(e.what()));
+        d.sale = Sale();
+    }
+    d.payAmt = secondScreenFinite(secondScreenField(m, "payAmt"));
+    d.diffAmt = secondScreenFinite(secondScreenField(m, "diffAmt"));
+    d.freeAmt = secondScreenFinite(secondScreenField(m, "freeAmt"));
+    for (const Json &tip : Check::checkListValue(secondScreenField(m, "activityTip")))
+        d.activityTip << Check::checkStringValue(tip);
+    d.imageSet = ViceImageSet::fromJson(secondScreenField(m, "imageSet"));
+    return d;
+}
+
+Json SecondScreenData::toJson() const
+{
+    Json tips = Json::array();
+    for (const QString &t : activityTip)
+        tips.push_back(toStd(t));
+    return Json{{"secondScreenType", toStd(secondScreenType)},
+                {"sale", sale.toJson()},
+                {"payAmt", payAmt},
+                {"diffAmt", diffAmt},
+                {"freeAmt", freeAmt},
+                {"activityTip", std::move(tips)},
+                {"imageSet", imageSet.toJson()}};
+}
+
+SecondScreenData &SendDataController::sendData()
+{
+    static SecondScreenData data = SecondScreenData::fromJson(Json::object());
+    static const bool registered = (ProcessState::addReset("SendDataController", [] { SendDataController::reset(); }), true);
+    Q_UNUSED(registered)
+    return data;
+}
+
+void SendDataController::updateCashierHomeData(const Sale &sale, const QStringList &activityTip, double freeAmt)
+{
+    SecondScreenData &d = sendData();
+    d.sale = sale;
+    d.activityTip = activityTip;
+    d.freeAmt = freeAmt;
+}
+
+void SendDataController::updateCashierCollectViewData(double payAmt, double diffAmt)
+{
+    SecondScreenData &d = sendData();
+    d.payAmt = payAmt;
+    d.diffAmt = diffAmt;
+}
+
+Json SendDataController::installSendData(SecondScreenType type)
+{
+    if (type == SecondScreenType::welcome)
+        sendData() = SecondScreenData::fromJson(Json::object());
+    SecondScreenData &d = sendData();
+    d.imageSet = SettingStorage::getViceImageSet<ViceImageSet>();
+    d.secondScreenType = enumName(type);
+    return d.toJson();
+}
+
+void SendDataController::reset() { sendData() = SecondScreenData::fromJson(Json::object()); }

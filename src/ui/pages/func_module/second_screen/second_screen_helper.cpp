@@ -1,0 +1,207 @@
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
+
+#include "common/helper_center/win_screen_helper.h"
+#include "common/helper_center/process_state.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "platform/second_window/second_window_launcher.h"
+#include "storage/setting_storage.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/func_module/second_screen/second_screen_page.h"
+
+#include <QPointer>
+#include <QTimer>
+
+WinSecondScreen::WinSecondScreen(QObject *parent) : QObject(parent)
+{
+    _closeTimer = new QTimer(this);
+    _closeTimer->setSingleShot(true);
+    connect(_closeTimer, &QTimer::timeout, this, [this] {
+        canCreateWindow = true;
+        if (_window)
+            SecondWindowLauncher::instance().close(*_window);
+        _window.reset();
+        _closing = false;
+    });
+}
+
+void WinSecondScreen::createWindow(std::function<void(bool)> done)
+{
+    if (!canCreateWindow) {
+        IToast::showToast(QStringLiteral("副屏还未关闭，请稍后再试"));
+        done(false);
+        return;
+    }
+    _creating = true;
+    const QString arg = jsonText(Json{{"args1", toStd(argsText)}});
+    QPointer<WinSecondScreen> self(this);
+    SecondWindowLauncher::instance().createWindow(arg, [self, done](int id) {
+        if (!self)
+            return;
+        self->_creating = false;
+        if (id == 0) {
+            self->_closeAfterCreate = false;
+            IToast::showToast(QStringLiteral("副屏创建失败，请稍后再试"));
+            done(false);
+            return;
+        }
+        SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
+        self->_window = id;
+        self->canCreateWindow = false;
+        if (self->_closeAfterCreate) {
+            // Closed while it was starting: it goes the ordinary way, unseen.
+            self->_closeAfterCreate = false;
+            self->closeWindow();
+            done(false);
+            return;
+        }
+        launcher.setTitle(id, argsText);
+        // Placed on the second display at its offset; centring would pull it onto the main one.
+        launcher.setFrame(id, QRect(WinScreenHelper::secondWindowOffset, WinScreenHelper::secondWindowSize));
+        launcher.show(id);
+        done(true);
+    });
+}
+
+int WinSecondScreen::getWindowId() const
+{
+    const QList<int> ids = SecondWindowLauncher::instance().subWindowIds();
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
+void WinSecondScreen::sendData(const Json &map)
+{
+    const int id = getWindowId();
+    MineLogUtil::log(QStringLiteral("windowId: %1").arg(id));
+    if (id != 0)
+        SecondWindowLauncher::instance().invokeMethod(id, QStringLiteral("broadcast"), map);
+}
+
+void WinSecondScreen::closeWindow()
+{
+    if (_creating) {
+        _closeAfterCreate = true;
+        return;
+    }
+    if (!_window || _closing)
+        return;
+    SecondWindowLauncher::instance().hide(*_window);
+    _closing = true;
+    _closeTimer->start(closeDelayMs);
+}
+
+void WinSecondScreen::forgetVanishedWindow()
+{
+    if (_closing || _creating || !_window)
+        return;
+    if (SecondWindowLauncher::instance().subWindowIds().contains(*_window))
+        return;
+    _window.reset();
+    canCreateWindow = true;
+}
+
+QWidget *WinSecondScreen::runSecondWindow(const Json &map, int windowId)
+{
+    // Measurements may shorten the page's read delay.
+    bool delaySet = false;
+    const int delay = qEnvironmentVariableIntValue("ORVANE_SECOND_SCREEN_READ_DELAY_MS", &delaySet);
+    if (delaySet && delay >= 0)
+        SecondScreenPage::readDelayMs = delay;
+    auto *page = new SecondScreenPage(map);
+    page->setAttribute(Qt::WA_DeleteOnClose, false);
+    page->resize(WinScreenHelper::mainWindowSize);
+    SubWindowChannel &channel = SubWindowChannel::instance();
+    channel.setWindow(page);
+    // Started by the main window: it places and shows the window. Started by hand: show it here.
+    if (!channel.connectToMain(windowId))
+        page->show();
+    return page;
+}
+
+SecondScreenHelper &SecondScreenHelper::instance()
+{
+    static SecondScreenHelper *helper = new SecondScreenHelper();
+    static const bool registered =
+        (ProcessState::addReset("SecondScreenHelper", [] { SecondScreenHelper::instance().resetForTest(); }), true);
+    Q_UNUSED(registered)
+    return *helper;
+}
+
+SecondScreenHelper::SecondScreenHelper() : _win(new WinSecondScreen(this))
+{
+    SecondWindowLauncher::instance(); // registered before this helper's own reset, which uses it
+}
+
+bool SecondScreenHelper::isSecondScreen(const QStringList &args)
+{
+    const bool second = !args.isEmpty() && args.first() == QLatin1String("multi_window");
+    if (second)
+        MineLogUtil::log(QStringLiteral("要副屏功能----- ") + args.join(QLatin1Char(',')));
+    return second;
+}
+
+void SecondScreenHelper::_handleWindowsSecondScreenStatus()
+{
+    if (_win->getWindowId() == 0) {
+        isShown = false;
+        _win->forgetVanishedWindow();
+    }
+}
+
+void SecondScreenHelper::showSecondScreen(std::function<void(bool)> done)
+{
+    auto answer = [done](bool ok) {
+        if (done)
+            done(ok);
+    };
+    if (!SettingStorage::getViceSwitch() || !WinScreenHelper::hasSecondScreen) {
+        answer(false);
+        return;
+    }
+    _handleWindowsSecondScreenStatus();
+    if (isShown || _win->isCreating()) {
+        answer(false);
+        return;
+    }
+    QPointer<SecondScreenHelper> self(this);
+    _win->createWindow([self, answer](bool created) {
+        if (self && created)
+            self->isShown = true;
+        answer(created);
+    });
+}
+
+void SecondScreenHelper::closeSecondScreen()
+{
+    _win->closeWindow();
+    isShown = false;
+}
+
+void SecondScreenHelper::sendDataToSecondScreen(SecondScreenType type)
+{
+    if (!isShown)
+        return;
+    const Json map = SendDataController::installSendData(type);
+    MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + MineLogUtil::clipped(jsonText(map)) + QStringLiteral("  "));
+    _win->sendData(map);
+}
+
+void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &map)> callback)
+{
+    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &method, const Json &arguments, int fromId) {
+        // Only the main window's own broadcasts count.
+        if (method != QLatin1String("broadcast") || fromId != 0) {
+            MineLogUtil::log(QStringLiteral("副屏忽略了调用 ") + method);
+            return;
+        }
+        callback(Check::checkMapValue(arguments));
+    });
+}
+
+void SecondScreenHelper::resetForTest()
+{
+    SecondWindowLauncher::instance().closeAllNow();
+    delete _win;
+    _win = new WinSecondScreen(this);
+    isShown = false;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The customer-facing second window seen from the main window (create, feed, hide, close) and
+// the second window's receiver of the main window's messages.
+#include "common/utils/json_types.h"
+#include "ui/pages/func_module/second_screen/second_screen_data.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+class WinSecondScreen : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString argsText = QStringLiteral("QTXSecondScreen");
+    static constexpr int closeDelayMs = 3000;
+
+    explicit WinSecondScreen(QObject *parent = nullptr);
+
+    bool canCreateWindow = true;
+
+    // done(true) when a window was created and shown.
+    void createWindow(std::function<void(bool)> done);
+    // The first live sub-window's id, 0 when there is none.
+    int getWindowId() const;
+    void sendData(const Json &map);
+    // Hides the window at once and closes it 3 seconds later.
+    void closeWindow();
+    std::optional<int> windowHandle() const { return _window; }
+    bool isClosing() const { return _closing; }
+    bool isCreating() const { return _creating; }
+    // A window that went away by other means (closed by the user, ended): forget it, so a new
+    // one can be made.
+    void forgetVanishedWindow();
+
+    // The entry of the second window's instance: the page given the creation map.
+    static QWidget *runSecondWindow(const Json &map, int windowId);
+
+private:
+    std::optional<int> _window;
+    bool _closing = false;
+    bool _creating = false;
+    bool _closeAfterCreate = false;
+    QTimer *_closeTimer = nullptr;
+};
+
+class SecondScreenHelper : public QObject {
+    Q_OBJECT
+public:
+    static SecondScreenHelper &instance();
+
+    bool isShown = false;
+    WinSecondScreen &winSecondScreen() { return *_win; }
+
+    static bool isSecondScreen(const QStringList &args);
+    // done(true) only when this call created the window.
+    void showSecondScreen(std::function<void(bool)> done = {});
+    void closeSecondScreen();
+    void sendDataToSecondScreen(SecondScreenType type);
+    // In the second window: each "broadcast" of the main window as a map (anything else is ignored).
+    static void readDataFromMainScreen(std::function<void(const Json &map)> callback);
+
+    // Tests: a fresh state (no window, nothing closing).
+    void resetForTest();
+
+private:
+    SecondScreenHelper();
+    void _handleWindowsSecondScreenStatus();
+    WinSecondScreen *_win = nullptr;
+};

@@ -1,0 +1,218 @@
+#include "ui/pages/func_module/second_screen/second_screen_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/mine_log_util.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+bool SecondScreenPictures::isHttp(const QString &text) { return text.trimmed().startsWith(QLatin1String("http")); }
+
+bool SecondScreenPictures::isAssetName(const QString &text)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return name.match(text).hasMatch();
+}
+
+ImageSource SecondScreenPictures::sourceOf(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (isHttp(t))
+        return ImageSource{ImageSource::Kind::network, t};
+    if (isAssetName(t))
+        return ImageSource{ImageSource::Kind::raster, QStringLiteral(":/assets/image/other/") + t + QStringLiteral(".png")};
+    return ImageSource{}; // anything else is never looked up: the placeholder shows
+}
+
+QStringList SecondScreenPictures::playList(const ViceImageSet &set)
+{
+    if (set.customize.isEmpty())
+        return {ViceImageSet::defaultPicture};
+    return set.customize.split(QLatin1Char(','));
+}
+
+SecondScreenSlides::SecondScreenSlides(const QStringList &pictures, int durationSeconds, QWidget *parent)
+    : QWidget(parent), _pictures(pictures), _duration(durationSeconds > 0 ? durationSeconds : ViceImageSet::defaultDuration)
+{
+    setObjectName(QStringLiteral("SecondScreenSlides"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#SecondScreenSlides { background: white; }"));
+    _stack = new QStackedWidget(this);
+    const auto placeholder = IImage::_pngOrSvgPlaceholder(ImagePlaceholder{QStringLiteral("icon_place_holder")});
+    for (const QString &p : _pictures)
+        _stack->addWidget(new IImageView(SecondScreenPictures::sourceOf(p), {.fit = BoxFit::cover}, placeholder, _stack));
+    _timer = new QTimer(this);
+    connect(_timer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            advance();
+    });
+    if (_pictures.size() > 1)
+        _timer->start(_duration * 1000);
+}
+
+QList<ImageSource> SecondScreenSlides::sources() const
+{
+    QList<ImageSource> out;
+    for (const QString &p : _pictures)
+        out << SecondScreenPictures::sourceOf(p);
+    return out;
+}
+
+int SecondScreenSlides::currentIndex() const { return _stack->currentIndex(); }
+
+void SecondScreenSlides::advance()
+{
+    if (_stack->count() > 0)
+        _stack->setCurrentIndex((_stack->currentIndex() + 1) % _stack->count());
+}
+
+void SecondScreenSlides::resizeEvent(QResizeEvent *)
+{
+    // The largest 16:9 area, centred.
+    QSize s(width(), width() * 9 / 16);
+    if (s.height() > height())
+        s = QSize(height() * 16 / 9, height());
+    _stack->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+}
+
+SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SecondScreenPage"));
+    setWindowTitle(QStringLiteral("VelmoraAI零售"));
+    MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + MineLogUtil::clipped(jsonText(data)));
+    _data = data;
+    _screenData = SecondScreenData::fromJson(_data);
+    _imageSet = ViceImageSet();
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    _read = new QTimer(this);
+    _read->setSingleShot(true);
+    _read->setTimerType(Qt::PreciseTimer);
+    connect(_read, &QTimer::timeout, this, &SecondScreenPage::readLatest);
+    QPointer<SecondScreenPage> self(this);
+    SecondScreenHelper::readDataFromMainScreen([self](const Json &map) {
+        if (self)
+            self->receive(map);
+    });
+    build();
+}
+
+void SecondScreenPage::receive(const Json &map)
+{
+    MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + MineLogUtil::clipped(jsonText(map)));
+    _data = map;
+    if (!_read->isActive())
+        _read->start(readDelayMs);
+}
+
+void SecondScreenPage::readLatest()
+{
+    _screenData = SecondScreenData::fromJson(_data);
+    _imageSet = _screenData.imageSet;
+    build();
+}
+
+void SecondScreenPage::build()
+{
+    ++_builds;
+    if (_content) {
+        _content->hide();
+        _content->deleteLater();
+    }
+    _content = new QWidget(this);
+    auto *col = new QVBoxLayout(_content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    const QStringList pictures = SecondScreenPictures::playList(_imageSet);
+    _slides = nullptr;
+    _info = nullptr;
+    if (showsCart()) {
+        auto *header = new QWidget(_content);
+        header->setFixedHeight(60);
+        auto *hl = new QHBoxLayout(header);
+        hl->setSpacing(8);
+        hl->addStretch(1);
+        hl->addWidget(IImage::assetSvg(QStringLiteral("icon_logo"), {.size = QSizeF(32, 32)}, header));
+        hl->addWidget(new ICommonText(TextSet::medium(QStringLiteral("VelmoraAI零售"), {.fontSize = IFontSize::s22}),
+                                      {.overflow = TextOverflow::ellipsis, .maxLines = 2}, header));
+        hl->addStretch(1);
+        col->addWidget(header);
+        if (!_imageSet.customize.isEmpty()) {
+            auto *row = new QHBoxLayout;
+            row->setSpacing(0);
+            _slides = new SecondScreenSlides(pictures, _imageSet.duration, _content);
+            row->addWidget(_slides, 618);
+            _info = new CashierInfoView(_screenData, false, _content);
+            row->addWidget(_info, 382);
+            col->addLayout(row, 1);
+        } else {
+            _info = new CashierInfoView(_screenData, true, _content);
+            col->addWidget(_info, 1);
+        }
+    } else {
+        _slides = new SecondScreenSlides(pictures, _imageSet.duration, _content);
+        col->addWidget(_slides, 1);
+    }
+    layout()->addWidget(_content);
+    update();
+}
+
+QStringList SecondScreenPage::shownTexts() const
+{
+    QStringList out;
+    if (!_content)
+        return out;
+    for (const ICommonText *t : _content->findChildren<ICommonText *>())
+        out << t->plainText();
+    return out;
+}
+
+void SecondScreenPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), IColors::c_main_default(Opa::p20));
+    if (_probed != _builds && qEnvironmentVariableIsSet("ORVANE_SECOND_SCREEN_PROBE")) {
+        _probed = _builds;
+        // After this paint has reached the window, so the report follows the pixels.
+        QTimer::singleShot(0, this, &SecondScreenPage::probe);
+    }
+}
+
+void SecondScreenPage::probe()
+{
+    const QString path = qEnvironmentVariable("ORVANE_SECOND_SCREEN_PROBE");
+    Json texts = Json::array();
+    for (const QString &t : shownTexts())
+        texts.push_back(toStd(t));
+    Json slides = Json::array();
+    if (_slides)
+        for (const QString &s : _slides->pictures())
+            slides.push_back(toStd(s));
+    const QRect g = geometry();
+    const Json state{{"build", _builds},
+                     {"type", toStd(_screenData.secondScreenType)},
+                     {"texts", texts},
+                     {"slides", slides},
+                     {"title", toStd(windowTitle())},
+                     {"geometry", Json::array({g.x(), g.y(), g.width(), g.height()})},
+                     {"visible", isVisible()}};
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(jsonText(state).toUtf8());
+        file.commit();
+    }
+    const QString picture = qEnvironmentVariable("ORVANE_SECOND_SCREEN_PICTURE");
+    if (!picture.isEmpty())
+        grab().save(picture);
+    std::printf("painted %d\n", _builds);
+    std::fflush(stdout);
+}

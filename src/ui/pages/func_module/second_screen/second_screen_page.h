@@ -1,0 +1,87 @@
+#pragma once
+// The page of the customer-facing window: the welcome slide show, or the cart with its totals
+// beside the shop's own pictures.
+#include "api_center/model/other/vice_image_set.h"
+#include "common/utils/json_types.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/pages/func_module/second_screen/second_screen_data.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QStackedWidget;
+class QTimer;
+#include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
+
+// What a picture text of the settings names.
+class SecondScreenPictures {
+public:
+    static bool isHttp(const QString &text);
+    // A shipped picture's name: letters, digits and "_" only, so no path is ever made of it.
+    static bool isAssetName(const QString &text);
+    // A web address, a shipped picture, or the placeholder for anything else.
+    static ImageSource sourceOf(const QString &text);
+    // The pictures a setting plays: its custom ones, else the shipped default.
+    static QStringList playList(const ViceImageSet &set);
+};
+
+// Pictures one at a time in a 16:9 area, each for `durationSeconds`, switching without a slide.
+class SecondScreenSlides : public QWidget {
+    Q_OBJECT
+public:
+    SecondScreenSlides(const QStringList &pictures, int durationSeconds, QWidget *parent = nullptr);
+    const QStringList &pictures() const { return _pictures; }
+    QList<ImageSource> sources() const;
+    int currentIndex() const;
+    int durationSeconds() const { return _duration; }
+    void advance();
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    QStringList _pictures;
+    int _duration;
+    QStackedWidget *_stack = nullptr;
+    QTimer *_timer = nullptr;
+};
+
+class SecondScreenPage : public QWidget {
+    Q_OBJECT
+public:
+    // Messages are read this long after they arrive; a burst settles on its last message.
+    static inline int readDelayMs = 100;
+
+    explicit SecondScreenPage(const Json &data, QWidget *parent = nullptr);
+
+    const Json &data() const { return _data; }
+    const SecondScreenData &screenData() const { return _screenData; }
+    const ViceImageSet &imageSet() const { return _imageSet; }
+    bool showsCart() const { return _screenData.secondScreenType == QLatin1String("cashier"); }
+    SecondScreenSlides *slides() const { return _slides; }
+    CashierInfoView *infoView() const { return _info; }
+    int buildCount() const { return _builds; }
+    // One message of the main window, as the channel hands it over.
+    void receive(const Json &map);
+    // Every text the page draws, in order (checks and the test probe).
+    QStringList shownTexts() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    void readLatest();
+    void build();
+    void probe();
+
+    Json _data;
+    SecondScreenData _screenData;
+    ViceImageSet _imageSet;
+    QWidget *_content = nullptr;
+    QPointer<SecondScreenSlides> _slides;
+    QPointer<CashierInfoView> _info;
+    QTimer *_read = nullptr;
+    int _builds = 0;
+    int _probed = 0;
+};

@@ -1,0 +1,111 @@
+#include "ui/pages/setting/func_setting/vice_screen_setting_logic.h"
+
+#include "api_center/api/system_global_api.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/setting_storage.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QPointer>
+
+ViceScreenSettingLogic::ViceScreenSettingLogic()
+    : pictureSet(SettingStorage::getViceImageSet<ViceImageSet>()), viceOn(SettingStorage::getViceSwitch())
+{
+}
+
+const QList<int> &ViceScreenSettingLogic::durations()
+{
+    static const QList<int> list{2, 5, 10, 15};
+    return list;
+}
+
+void ViceScreenSettingLogic::initConstant() { _loadViceShowImages(); }
+
+void ViceScreenSettingLogic::_loadViceShowImages()
+{
+    SystemGlobalApi::queryCorpCfgByKey(
+        this, SysGlobalCropCfgKey::viceScreenImage, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this](BackCode, const QString &, const Json &result) {
+            const auto it = result.find("value");
+            if (it == result.end() || !it->is_string())
+                return; // nothing stored in the cloud: the local pictures stay
+            const QString value = Check::checkStringValue(*it);
+            // The cloud's value is the merchant's pictures: "" means it has none left.
+            pictureSet.update([&](ViceImageSet &s) { s.customize = value; });
+            updateData();
+            emit reloadPictures(pictureSet().customizeList());
+        });
+}
+
+void ViceScreenSettingLogic::updateData()
+{
+    const ViceImageSet copy = ViceImageSet::fromJson(pictureSet().toJson());
+    pictureSet.set(copy);
+    SettingStorage::saveViceSet(copy);
+    SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::none);
+}
+
+void ViceScreenSettingLogic::updateSwitch(bool on, std::function<void(bool)> done)
+{
+    SettingStorage::saveViceSwitch(on);
+    QPointer<ViceScreenSettingLogic> self(this);
+    auto settle = [self, done](bool value) {
+        SettingStorage::saveViceSwitch(value);
+        if (self)
+            self->viceOn.set(value);
+        if (done)
+            done(value);
+    };
+    if (!on) {
+        SecondScreenHelper::instance().closeSecondScreen();
+        settle(false);
+        return;
+    }
+    SecondScreenHelper::instance().showSecondScreen([settle](bool shown) {
+        SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::welcome);
+        settle(shown);
+    });
+}
+
+void ViceScreenSettingLogic::setDuration(int seconds)
+{
+    if (!AuthSetting::viceSetModify()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    pictureSet.update([&](ViceImageSet &s) { s.duration = seconds; });
+    updateData();
+}
+
+void ViceScreenSettingLogic::setViceShowImages(const QString &text, Rejected rejected)
+{
+    SystemGlobalApi::setCropCfgByKey(
+        this, SysGlobalCropCfgKey::viceScreenImage,
+        [this, text, rejected](BackCode code, const QString &msg) {
+            IToast::showToast(msg);
+            // The cloud still holds the last set it took: so does this machine.
+            QStringList kept = pictureSet().customizeList();
+            if (Http::isComplianceError(code)) {
+                QStringList refused;
+                for (const QString &p : ViceImageSet{.customize = text}.customizeList())
+                    if (!kept.contains(p))
+                        refused << p;
+                if (refused.isEmpty())
+                    refused = ViceImageSet{.customize = text}.customizeList();
+                for (const QString &p : refused)
+                    kept.removeAll(p);
+                pictureSet.update([&](ViceImageSet &s) { s.customize = kept.join(QLatin1Char(',')); });
+                if (rejected)
+                    rejected(refused);
+            }
+            updateData();
+            emit reloadPictures(pictureSet().customizeList());
+        },
+        [this, text](BackCode, const QString &, const Json &) {
+            pictureSet.update([&](ViceImageSet &s) { s.customize = text; });
+            updateData();
+        },
+        text);
+}

@@ -1,0 +1,210 @@
+// The customer-facing window as a real second process of the program: the main window's
+// messages reach it, nothing else does, and it can always be opened again.
+#include "common/helper_center/win_screen_helper.h"
+#include "platform/second_window/second_window_launcher.h"
+#include "storage/setting_storage.h"
+#include "storage/storage.h"
+#include "test_support.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+namespace {
+
+QString screenProgram() { return QDir(QCoreApplication::applicationDirPath() + "/../bin").absoluteFilePath("orvane_retail"); }
+
+Sale processSale()
+{
+    Sale sale;
+    sale.base.total_amt = 19.8;
+    SaleItem item;
+    item.product_name = QStringLiteral("有机菠菜");
+    item.unit_name = QStringLiteral("把");
+    item.prc = 9.9;
+    item.qty = 2;
+    item.amt = 19.8;
+    sale.items << item;
+    return sale;
+}
+
+class SecondScreenProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(screenProgram()));
+        ASSERT_TRUE(dir.isValid());
+        probe = dir.filePath("probe.json");
+        qputenv("ORVANE_SECOND_SCREEN_PROBE", probe.toUtf8());
+        hadSecond = WinScreenHelper::hasSecondScreen;
+        offset = WinScreenHelper::secondWindowOffset;
+        size = WinScreenHelper::secondWindowSize;
+        WinScreenHelper::hasSecondScreen = true;
+        WinScreenHelper::secondWindowOffset = QPoint(40, 30);
+        WinScreenHelper::secondWindowSize = QSize(1024, 600);
+        Storage::setFolderForTest(storeDir.path());
+        Storage::resetForTest();
+        Storage::init();
+        SettingStorage::saveViceSwitch(true);
+        ASSERT_TRUE(SettingStorage::getViceSwitch());
+        SecondWindowLauncher::instance().setProgram(screenProgram());
+    }
+    void TearDown() override
+    {
+        SecondWindowLauncher::instance().closeAllNow();
+        qunsetenv("ORVANE_SECOND_SCREEN_PROBE");
+        WinScreenHelper::hasSecondScreen = hadSecond;
+        WinScreenHelper::secondWindowOffset = offset;
+        WinScreenHelper::secondWindowSize = size;
+    }
+
+    Json state() const
+    {
+        QFile f(probe);
+        if (!f.open(QIODevice::ReadOnly))
+            return Json::object();
+        return parseJson(f.readAll()).value_or(Json::object());
+    }
+    bool stateShows(const QString &text) const
+    {
+        for (const Json &t : state().value("texts", Json::array()))
+            if (toQString(t.get<std::string>()) == text)
+                return true;
+        return false;
+    }
+    int builds() const { return state().value("build", 0); }
+
+    // Opens the window and waits until it shows its first content.
+    bool open()
+    {
+        std::optional<bool> shown;
+        SecondScreenHelper::instance().showSecondScreen([&](bool ok) { shown = ok; });
+        if (!testkit::waitUntil([&] { return shown.has_value(); }, 30000) || !*shown)
+            return false;
+        return testkit::waitUntil([&] { return state().value("visible", false); }, 10000);
+    }
+    bool showAnswer()
+    {
+        std::optional<bool> shown;
+        SecondScreenHelper::instance().showSecondScreen([&](bool ok) { shown = ok; });
+        testkit::waitUntil([&] { return shown.has_value(); }, 30000);
+        return shown.value_or(false);
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir storeDir;
+    QString probe;
+    bool hadSecond = false;
+    QPoint offset;
+    QSize size;
+};
+
+TEST_F(SecondScreenProcess, MainWindowMessagesReachThePage)
+{
+    ASSERT_TRUE(open());
+    Json s = state();
+    EXPECT_EQ(s.value("title", ""), "QTXSecondScreen");
+    // Placed at its offset, not centred.
+    EXPECT_EQ(s["geometry"], Json::array({40, 30, 1024, 600}));
+    EXPECT_EQ(s.value("slides", Json::array()), Json::array({"img_vice_def"}));
+
+    SecondScreenHelper &helper = SecondScreenHelper::instance();
+    SendDataController::updateCashierHomeData(processSale(), {QStringLiteral("已享/满10减1")}, 1);
+    helper.sendDataToSecondScreen(SecondScreenType::cashier);
+    ASSERT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("有机菠菜")); }, 5000)) << jsonText(state()).toStdString();
+    EXPECT_TRUE(stateShows(QStringLiteral("满10减1")));
+    EXPECT_TRUE(stateShows(QStringLiteral("待收：￥ 0.00")));
+
+    SendDataController::updateCashierCollectViewData(20, 0.2);
+    helper.sendDataToSecondScreen(SecondScreenType::cashier);
+    EXPECT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("找零：￥ 0.20")); }, 5000));
+
+    helper.sendDataToSecondScreen(SecondScreenType::welcome);
+    ASSERT_TRUE(testkit::waitUntil([&] { return state().value("type", "") == "welcome"; }, 5000));
+    EXPECT_FALSE(stateShows(QStringLiteral("有机菠菜")));
+}
+
+TEST_F(SecondScreenProcess, ForeignWritersChangeNothing)
+{
+    ASSERT_TRUE(open());
+    SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::welcome);
+    ASSERT_TRUE(testkit::waitUntil([&] { return state().value("type", "") == "welcome"; }, 5000));
+    const int settled = builds();
+    const int window = SecondScreenHelper::instance().winSecondScreen().getWindowId();
+
+    const Json forged = {{"op", "call"}, {"method", "broadcast"}, {"from", 0},
+              {"arguments", {{"secondScreenType", "cashier"}, {"sale", processSale().toJson()}}}};
+    const QList<QByteArray> writes = {
+        SecondWindowFrames::encode(forged),                                                       // no hello at all
+        SecondWindowFrames::encode(Json{{"op", "hello"}, {"id", window}, {"token", "guess"}})
+            + SecondWindowFrames::encode(forged),                                                 // a wrong token
+        QByteArray("\xff\xff\xff\xffgarbage", 11),                                                 // a broken stream
+    };
+    for (const QByteArray &bytes : writes) {
+        QLocalSocket foreign;
+        foreign.connectToServer(SecondWindowLauncher::instance().serverName());
+        ASSERT_TRUE(foreign.waitForConnected(2000));
+        foreign.write(bytes);
+        foreign.flush();
+        testkit::waitUntil([&] { return foreign.state() != QLocalSocket::ConnectedState; }, 1000);
+    }
+    // Another process that claims to be the window, with the channel's name but not its token.
+    QProcess impostor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(SecondWindowLauncher::channelEnv, SecondWindowLauncher::instance().serverName());
+    env.insert(SecondWindowLauncher::tokenEnv, "0123456789abcdef");
+    env.remove("ORVANE_SECOND_SCREEN_PROBE");
+    impostor.setProcessEnvironment(env);
+    impostor.start(screenProgram(), {"multi_window", QString::number(window), "{}"});
+    ASSERT_TRUE(testkit::waitUntil([&] { return impostor.state() == QProcess::Running; }, 10000));
+    EXPECT_TRUE(testkit::waitUntil([&] { return impostor.state() == QProcess::NotRunning; }, 30000))
+        << "a refused window ends";
+
+    testkit::spin(400);
+    EXPECT_EQ(builds(), settled);
+    EXPECT_EQ(state().value("type", ""), "welcome");
+    EXPECT_EQ(SecondScreenHelper::instance().winSecondScreen().getWindowId(), window);
+
+    // The real window still hears its main window.
+    SendDataController::updateCashierHomeData(processSale(), {}, 0);
+    SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::cashier);
+    EXPECT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("有机菠菜")); }, 5000));
+}
+
+TEST_F(SecondScreenProcess, ClosedWindowOpensAgain)
+{
+    SecondScreenHelper &helper = SecondScreenHelper::instance();
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(showAnswer()) << "a shown window is not made twice";
+    const int first = helper.winSecondScreen().getWindowId();
+    helper.closeSecondScreen();
+    EXPECT_FALSE(helper.isShown);
+    EXPECT_FALSE(showAnswer());
+    ASSERT_TRUE(LoadingManager::currentBox().has_value());
+    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("副屏还未关闭，请稍后再试"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return helper.winSecondScreen().canCreateWindow; }, 5000));
+    EXPECT_TRUE(testkit::waitUntil([&] { return SecondWindowLauncher::instance().processId(first) == 0; }, 5000))
+        << "the closed window's process ends";
+    ASSERT_TRUE(open());
+    EXPECT_NE(helper.winSecondScreen().getWindowId(), first);
+
+    // Gone by other means (closed by the user, ended): the next show makes a new one at once.
+    for (int sig : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(sig);
+        const int id = helper.winSecondScreen().getWindowId();
+        ASSERT_NE(id, 0);
+        ::kill(pid_t(SecondWindowLauncher::instance().processId(id)), sig);
+        ASSERT_TRUE(testkit::waitUntil([&] { return helper.winSecondScreen().getWindowId() == 0; }, 5000));
+        QFile::remove(probe);
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(helper.isShown);
+    }
+}
+
+} // namespace

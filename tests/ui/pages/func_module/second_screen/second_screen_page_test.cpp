@@ -1,0 +1,256 @@
+// The customer-facing page built offscreen from the main window's messages, the message record
+// and the main window's holder; pictures under <build>/pictures/second_screen_*.png.
+#include "storage/setting_storage.h"
+#include "storage/storage.h"
+#include "storage/user_storage.h"
+#include "test_support.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
+#include "ui/pages/func_module/second_screen/second_screen_data.h"
+#include "ui/pages/func_module/second_screen/second_screen_page.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+Sale screenSale(int lines)
+{
+    Sale sale;
+    sale.base.price_float_num = 2;
+    sale.base.qty_float_num = 3;
+    sale.base.total_amt = 1234.5;
+    sale.base.express_amt = 6;
+    for (int i = 0; i < lines; ++i) {
+        SaleItem item;
+        item.product_name = i == 0 ? QStringLiteral("红富士苹果") : QStringLiteral("商品%1").arg(i);
+        item.unit_name = QStringLiteral("kg");
+        item.prc = 5;
+        item.qty = 1.5;
+        item.amt = 7.5;
+        item.spec_detail_names = i == 0 ? QStringLiteral("大果") : QString();
+        sale.items << item;
+    }
+    return sale;
+}
+
+Json screenMessage(const QString &type, double diffAmt = 0, const QStringList &tips = {}, const QString &customize = {})
+{
+    SecondScreenData d;
+    d.secondScreenType = type;
+    d.sale = screenSale(2);
+    d.payAmt = 100;
+    d.diffAmt = diffAmt;
+    d.freeAmt = 3;
+    d.activityTip = tips;
+    d.imageSet.customize = customize;
+    return d.toJson();
+}
+
+class SecondScreenPageTest : public ::testing::Test {
+protected:
+    void SetUp() override { SecondScreenPage::readDelayMs = 0; }
+    void TearDown() override { SecondScreenPage::readDelayMs = 100; }
+
+    // Delivers a message and waits for the page to read it.
+    void deliver(SecondScreenPage &page, const Json &map)
+    {
+        const int before = page.buildCount();
+        page.receive(map);
+        ASSERT_TRUE(testkit::waitUntil([&] { return page.buildCount() > before; }, 2000));
+        testkit::spin(1);
+    }
+
+    static void savePicture(SecondScreenPage &page, const QString &name)
+    {
+        page.resize(1366, 768);
+        page.show();
+        testkit::spin(20);
+        const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+        QDir().mkpath(dir);
+        EXPECT_TRUE(page.grab().save(dir + "/" + name));
+    }
+};
+
+TEST_F(SecondScreenPageTest, EmptyMessageShowsTheShippedWelcomePicture)
+{
+    SecondScreenPage page(Json::object());
+    ASSERT_NE(page.slides(), nullptr);
+    EXPECT_FALSE(page.showsCart());
+    const QList<ImageSource> sources = page.slides()->sources();
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_EQ(sources[0].path, QStringLiteral(":/assets/image/other/img_vice_def.png"));
+    EXPECT_FALSE(QImage(sources[0].path).isNull()) << "the default picture ships with the program";
+    EXPECT_EQ(page.slides()->durationSeconds(), 5);
+    savePicture(page, QStringLiteral("second_screen_welcome.png"));
+}
+
+TEST_F(SecondScreenPageTest, PictureTextsNameOnlyWebAddressesOrShippedPictures)
+{
+    struct Row {
+        const char *text;
+        ImageSource::Kind kind;
+        const char *path;
+    };
+    const Row rows[] = {
+        {"img_vice_def", ImageSource::Kind::raster, ":/assets/image/other/img_vice_def.png"},
+        {"https://cdn.example.com/a.png", ImageSource::Kind::network, "https://cdn.example.com/a.png"},
+        {"shop_1", ImageSource::Kind::raster, ":/assets/image/other/shop_1.png"},
+        // Never a path: anything but a plain name shows the placeholder.
+        {"shop.png", ImageSource::Kind::empty, ""},
+        {"../../etc/passwd", ImageSource::Kind::empty, ""},
+        {"/tmp/x", ImageSource::Kind::empty, ""},
+        {"C:\\Windows\\x", ImageSource::Kind::empty, ""},
+        {"", ImageSource::Kind::empty, ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        const ImageSource s = SecondScreenPictures::sourceOf(QString::fromUtf8(r.text));
+        EXPECT_EQ(s.kind, r.kind);
+        EXPECT_EQ(s.path, QString::fromUtf8(r.path));
+    }
+
+    SecondScreenPage page(Json::object());
+    deliver(page, screenMessage(QStringLiteral("welcome"), 0, {}, QStringLiteral("shop_1,https://cdn.example.com/a.png")));
+    ASSERT_NE(page.slides(), nullptr);
+    EXPECT_EQ(page.slides()->pictures(), (QStringList{"shop_1", "https://cdn.example.com/a.png"}));
+    EXPECT_EQ(page.slides()->currentIndex(), 0);
+    page.slides()->advance();
+    EXPECT_EQ(page.slides()->currentIndex(), 1);
+    page.slides()->advance();
+    EXPECT_EQ(page.slides()->currentIndex(), 0) << "after the last picture comes the first";
+}
+
+TEST_F(SecondScreenPageTest, PayPanelShowsChangeOrStillDue)
+{
+    struct Row {
+        double diff;
+        const char *text;
+    };
+    const Row rows[] = {
+        {3.5, "找零：￥ 3.50"}, {-12, "待收：￥ 12.00"}, {0, "待收：￥ 0.00"}, {-0.0, "待收：￥ 0.00"}, {0.00000001, "待收：￥ 0.00"},
+    };
+    SecondScreenPage page(Json::object());
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        deliver(page, screenMessage(QStringLiteral("cashier"), r.diff));
+        ASSERT_NE(page.infoView(), nullptr);
+        EXPECT_TRUE(page.infoView()->showsPayPanel());
+        EXPECT_TRUE(page.shownTexts().contains(QString::fromUtf8(r.text))) << page.shownTexts().join("|").toStdString();
+    }
+}
+
+TEST_F(SecondScreenPageTest, CartShowsLinesTotalsAndActivityHints)
+{
+    SecondScreenPage page(Json::object());
+    deliver(page, screenMessage(QStringLiteral("cashier"), 3.5,
+                                {QStringLiteral("已享/满100减10"), QString(), QStringLiteral("再加20元，可享/满200减30/多余"),
+                                 QStringLiteral("无规则")}));
+    ASSERT_TRUE(page.showsCart());
+    const QStringList texts = page.shownTexts();
+    for (const char *want : {"VelmoraAI零售", "红富士苹果", "大果", "￥5.00 x 1.5 kg", "￥7.50", "共2种商品", "已享", "满100减10",
+                             "再加20元，可享", "多余", "其他费用：￥  6.00", "优惠：", "￥ 3.00", "待付金额：", "￥  1,234.50",
+                             "待付金额", "1,234.50", "实收：￥ 100.00", "找零：￥ 3.50"}) {
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(want))) << want << " in " << texts.join("|").toStdString();
+    }
+    // A hint without "/" is both the text and the badge; the one with two "/" drops its middle part.
+    EXPECT_EQ(texts.count(QStringLiteral("无规则")), 2);
+    EXPECT_FALSE(texts.contains(QStringLiteral("满200减30")));
+    savePicture(page, QStringLiteral("second_screen_cashier.png"));
+}
+
+TEST_F(SecondScreenPageTest, CustomPicturesSitBesideTheCartWithoutThePayPanel)
+{
+    SecondScreenPage page(Json::object());
+    deliver(page, screenMessage(QStringLiteral("cashier"), 0, {}, QStringLiteral("img_vice_def")));
+    ASSERT_NE(page.infoView(), nullptr);
+    ASSERT_NE(page.slides(), nullptr);
+    EXPECT_FALSE(page.infoView()->showsPayPanel());
+    EXPECT_FALSE(page.shownTexts().contains(QStringLiteral("待收：￥ 0.00")));
+    savePicture(page, QStringLiteral("second_screen_cashier_pictures.png"));
+}
+
+TEST_F(SecondScreenPageTest, BurstSettlesOnTheLastMessageAndNoneKeepsTheCartFields)
+{
+    SecondScreenPage::readDelayMs = 50;
+    SecondScreenPage page(Json::object());
+    const int before = page.buildCount();
+    page.receive(screenMessage(QStringLiteral("cashier"), 1));
+    page.receive(screenMessage(QStringLiteral("cashier"), 2));
+    page.receive(screenMessage(QStringLiteral("cashier"), 7.25));
+    ASSERT_TRUE(testkit::waitUntil([&] { return page.buildCount() > before; }, 2000));
+    testkit::spin(80);
+    EXPECT_EQ(page.buildCount(), before + 1);
+    EXPECT_TRUE(page.shownTexts().contains(QStringLiteral("找零：￥ 7.25")));
+
+    Json none = screenMessage(QStringLiteral("none"), 7.25);
+    none["imageSet"]["duration"] = 10;
+    deliver(page, none);
+    EXPECT_FALSE(page.showsCart());
+    ASSERT_NE(page.slides(), nullptr);
+    EXPECT_EQ(page.slides()->durationSeconds(), 10);
+    EXPECT_DOUBLE_EQ(page.screenData().diffAmt, 7.25);
+}
+
+TEST(SecondScreenDataTest, ReadsDamagedMessagesAsEmptyParts)
+{
+    const Json damaged = {{"secondScreenType", 5},
+                          {"sale", {{"base", "x"}, {"items", {1, 2}}}},
+                          {"payAmt", "12.5"},
+                          {"freeAmt", std::numeric_limits<double>::infinity()},
+                          {"diffAmt", std::numeric_limits<double>::quiet_NaN()},
+                          {"activityTip", "not a list"},
+                          {"imageSet", {{"duration", 0}}}};
+    SecondScreenData d;
+    ASSERT_NO_THROW(d = SecondScreenData::fromJson(damaged));
+    EXPECT_TRUE(d.sale.items.isEmpty());
+    EXPECT_DOUBLE_EQ(d.payAmt, 12.5);
+    EXPECT_DOUBLE_EQ(d.freeAmt, 0) << "an amount that is not finite is never shown";
+    EXPECT_DOUBLE_EQ(d.diffAmt, 0);
+    EXPECT_TRUE(d.activityTip.isEmpty());
+    EXPECT_EQ(d.imageSet.duration, 5);
+
+    const Json written = SecondScreenData::fromJson(screenMessage(QStringLiteral("cashier"), 3)).toJson();
+    QStringList keys;
+    for (auto it = written.begin(); it != written.end(); ++it)
+        keys << QString::fromStdString(it.key());
+    EXPECT_EQ(keys, (QStringList{"secondScreenType", "sale", "payAmt", "diffAmt", "freeAmt", "activityTip", "imageSet"}));
+    EXPECT_EQ(SecondScreenData::fromJson(written).sale.items.size(), 2);
+}
+
+TEST(SecondScreenDataTest, WelcomeDropsTheCartUntilTheCashierFillsItAgain)
+{
+    QTemporaryDir storeDir;
+    Storage::setFolderForTest(storeDir.path());
+    Storage::resetForTest();
+    Storage::init();
+    UserStorage::saveUserInfo(Json{{"uid", 501}});
+    UserStorage::saveBaseCorpInfo(Json{{"corp_id", 77}});
+    ViceImageSet stored;
+    stored.duration = 10;
+    stored.customize = QStringLiteral("shop_1");
+    SettingStorage::saveViceSet(stored);
+
+    SendDataController::updateCashierHomeData(screenSale(3), {QStringLiteral("已享/满100减10")}, 4);
+    SendDataController::updateCashierCollectViewData(50, -2);
+    SecondScreenData sent = SecondScreenData::fromJson(SendDataController::installSendData(SecondScreenType::cashier));
+    EXPECT_EQ(sent.secondScreenType, QStringLiteral("cashier"));
+    EXPECT_EQ(sent.sale.items.size(), 3);
+    EXPECT_DOUBLE_EQ(sent.freeAmt, 4);
+    EXPECT_DOUBLE_EQ(sent.diffAmt, -2);
+    EXPECT_EQ(sent.imageSet, stored);
+
+    sent = SecondScreenData::fromJson(SendDataController::installSendData(SecondScreenType::welcome));
+    EXPECT_EQ(sent.secondScreenType, QStringLiteral("welcome"));
+    EXPECT_TRUE(sent.sale.items.isEmpty());
+    EXPECT_EQ(sent.imageSet, stored);
+    sent = SecondScreenData::fromJson(SendDataController::installSendData(SecondScreenType::cashier));
+    EXPECT_TRUE(sent.sale.items.isEmpty());
+    EXPECT_TRUE(sent.activityTip.isEmpty());
+    EXPECT_DOUBLE_EQ(sent.payAmt, 0);
+}
+
+} // namespace

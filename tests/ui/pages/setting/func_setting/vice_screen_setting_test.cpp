@@ -1,0 +1,221 @@
+// The second-screen settings page offscreen with its controller against the sandbox cloud.
+#include "../../../component/picker/picker_fixture.h"
+#include "common/helper_center/win_screen_helper.h"
+#include "storage/bill_storage.h"
+#include "storage/setting_storage.h"
+#include "storage/storage.h"
+#include "storage/user_storage.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_switcher_cell.h"
+#include "ui/pages/setting/func_setting/hd_vice_screen_setting_view.h"
+#include "ui/pages/setting/func_setting/vice_screen_setting_logic.h"
+
+namespace {
+
+const std::string kViceQuery = "/v1/system/config/corp/query/detail";
+const std::string kViceInsert = "/v1/system/config/corp/insert";
+
+class ViceSettingTest : public PickerCloudFixture {
+protected:
+    void SetUp() override
+    {
+        PickerCloudFixture::SetUp();
+        Storage::setFolderForTest(storeDir.path());
+        Storage::resetForTest();
+        Storage::init();
+        UserStorage::saveUserInfo(Json{{"uid", 501}});
+        owner(true);
+        hadSecond = WinScreenHelper::hasSecondScreen;
+        WinScreenHelper::hasSecondScreen = false;
+        cloud.setHandler(kViceQuery, [this](const sandbox::RecordedRequest &) {
+            if (!queryFails.empty())
+                return Json{{"code", "A0500"}, {"msg", queryFails}, {"data", nullptr}};
+            return Json{{"code", "00000"}, {"msg", "成功"}, {"data", {{"key", "vice_screen_image"}, {"value", cloudValue}}}};
+        });
+        cloud.setHandler(kViceInsert, [this](const sandbox::RecordedRequest &r) {
+            const std::string value = r.json().value("value", "");
+            if (value.find("bad") != std::string::npos)
+                return Json{{"code", "A5600"}, {"msg", "图片内容违规"}, {"data", nullptr}};
+            if (value.find("busy") != std::string::npos)
+                return Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}};
+            cloudValue = value;
+            return Json{{"code", "00000"}, {"msg", "成功"}, {"data", nullptr}};
+        });
+    }
+    void TearDown() override
+    {
+        view.reset();
+        WinScreenHelper::hasSecondScreen = hadSecond;
+        PickerCloudFixture::TearDown();
+    }
+
+    static void owner(bool isOwner)
+    {
+        UserStorage::saveBaseCorpInfo(Json{{"corp_id", 77}, {"is_owner", isOwner ? 1 : 0}});
+        AuthStorage::savePermissionInfo(Json::object());
+    }
+    static void storeLocal(const QString &customize, int duration = 5)
+    {
+        ViceImageSet s;
+        s.customize = customize;
+        s.duration = duration;
+        SettingStorage::saveViceSet(s);
+    }
+    // Opens the page and lets its first cloud read answer.
+    void open()
+    {
+        view = std::make_unique<HDViceScreenSettingView>(&photos, window.get());
+        view->setGeometry(0, 0, 900, 760);
+        view->show();
+        connect();
+        ASSERT_TRUE(testkit::waitUntil([&] { return replies > 0 || !toastText().isEmpty(); }, 5000));
+        testkit::spin(150);
+        layout();
+    }
+    QStringList gridUrls() const
+    {
+        QStringList out;
+        for (const FileSource &s : view->photosCell()->photos())
+            out << s.src;
+        return out;
+    }
+    QString stored() const { return SettingStorage::getViceImageSet<ViceImageSet>().customize; }
+    QString sentValue(size_t i) const
+    {
+        const auto reqs = cloud.requestsTo(kViceInsert);
+        return i < reqs.size() ? QString::fromStdString(reqs[i].json().value("value", "")) : QStringLiteral("<none>");
+    }
+    // Waits for the n-th store request and for its answer to be applied.
+    void waitInserts(size_t n)
+    {
+        const int before = replies;
+        ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kViceInsert) >= n; }, 5000));
+        ASSERT_TRUE(testkit::waitUntil([&] { return replies > before; }, 5000));
+        testkit::spin(60);
+    }
+    // Every answer the controller applies changes the set or reloads the grid.
+    void connect()
+    {
+        replies = 0;
+        ViceScreenSettingLogic *logic = view->logic();
+        QObject::connect(&logic->pictureSet, &RxBase::changed, view.get(), [this] { ++replies; });
+        QObject::connect(logic, &ViceScreenSettingLogic::reloadPictures, view.get(), [this] { ++replies; });
+    }
+
+    QTemporaryDir storeDir;
+    int replies = 0;
+    IPhotosController photos;
+    std::unique_ptr<HDViceScreenSettingView> view;
+    std::string cloudValue;
+    std::string queryFails;
+    bool hadSecond = false;
+};
+
+TEST_F(ViceSettingTest, OpeningReadsTheMerchantsPictures)
+{
+    struct Row {
+        const char *name;
+        const char *local;
+        const char *cloud;
+        const char *fails;
+        const char *after;
+    };
+    const Row rows[] = {
+        {"cloud pictures replace the local ones", "http://p/old.png", "http://p/1.png,http://p/2.png", "",
+         "http://p/1.png,http://p/2.png"},
+        {"an empty cloud value clears them", "http://p/old.png", "", "", ""},
+        {"a failed read keeps them", "http://p/old.png", "http://p/1.png", "查询失败", "http://p/old.png"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        view.reset();
+        DI::reset();
+        cloud.clearRequests();
+        storeLocal(QString::fromUtf8(r.local));
+        cloudValue = r.cloud;
+        queryFails = r.fails;
+        open();
+        EXPECT_EQ(stored(), QString::fromUtf8(r.after));
+        EXPECT_EQ(view->logic()->pictureSet().customize, QString::fromUtf8(r.after));
+        EXPECT_EQ(view->defaultPicture()->isSelected(), QString::fromUtf8(r.after).isEmpty());
+        EXPECT_EQ(gridUrls().join(QLatin1Char(',')), QString::fromUtf8(r.after));
+        if (*r.fails) {
+            EXPECT_EQ(toastText(), QString::fromUtf8(r.fails));
+        }
+    }
+}
+
+TEST_F(ViceSettingTest, GridChangesAreStoredAndFailuresKeepTheLastStoredSet)
+{
+    cloudValue = "http://p/1.png,http://p/2.png";
+    open();
+    ASSERT_EQ(gridUrls(), (QStringList{"http://p/1.png", "http://p/2.png"}));
+
+    // A reorder in the grid goes to the cloud at once.
+    view->photosCell()->movePhoto(0, 1);
+    waitInserts(1);
+    EXPECT_EQ(sentValue(0), QStringLiteral("http://p/2.png,http://p/1.png"));
+    EXPECT_EQ(stored(), QStringLiteral("http://p/2.png,http://p/1.png"));
+
+    // The cloud is busy: the last stored set stays, here and in the grid.
+    QList<FileSource> withBusy = view->photosCell()->photos();
+    withBusy << FileSource{QStringLiteral("url9"), QStringLiteral("http://p/busy.png"), false};
+    view->_photosChanged(withBusy);
+    waitInserts(2);
+    EXPECT_EQ(toastText(), QStringLiteral("系统繁忙"));
+    EXPECT_EQ(stored(), QStringLiteral("http://p/2.png,http://p/1.png"));
+    testkit::spin(150);
+    EXPECT_EQ(gridUrls(), (QStringList{"http://p/2.png", "http://p/1.png"}));
+
+    // A refused picture goes alone; the pictures the cloud took stay.
+    QList<FileSource> withBad = view->photosCell()->photos();
+    withBad << FileSource{QStringLiteral("url8"), QStringLiteral("http://p/bad.png"), false};
+    view->_photosChanged(withBad);
+    waitInserts(3);
+    EXPECT_EQ(toastText(), QStringLiteral("图片内容违规"));
+    EXPECT_EQ(stored(), QStringLiteral("http://p/2.png,http://p/1.png"));
+    testkit::spin(150);
+    EXPECT_EQ(gridUrls(), (QStringList{"http://p/2.png", "http://p/1.png"}));
+    EXPECT_EQ(QString::fromStdString(cloudValue), QStringLiteral("http://p/2.png,http://p/1.png"));
+}
+
+TEST_F(ViceSettingTest, DurationIsLocalAndNeedsTheRight)
+{
+    storeLocal(QString(), 5);
+    open();
+    ASSERT_EQ(view->durationButtons().size(), 4);
+    EXPECT_EQ(view->durationButtons()[1]->objectName(), QStringLiteral("ViceDurationOn"));
+    tap(view->durationButtons()[2]);
+    EXPECT_EQ(SettingStorage::getViceImageSet<ViceImageSet>().duration, 10);
+    ASSERT_EQ(view->durationButtons().size(), 4);
+    EXPECT_EQ(view->durationButtons()[2]->objectName(), QStringLiteral("ViceDurationOn"));
+    EXPECT_EQ(cloud.requestCount(kViceInsert), 0u) << "the duration never leaves the machine";
+
+    view.reset();
+    DI::reset();
+    owner(false);
+    open();
+    tap(view->durationButtons()[3]);
+    EXPECT_EQ(toastText(), QStringLiteral("管理员暂未分配权限"));
+    EXPECT_EQ(SettingStorage::getViceImageSet<ViceImageSet>().duration, 10);
+    EXPECT_FALSE(view->photosCell()->showsAddTile());
+}
+
+TEST_F(ViceSettingTest, SwitchWithOneDisplayTurnsItselfOffAndDefaultPictureTap)
+{
+    SettingStorage::saveViceSwitch(false);
+    cloudValue = "http://p/1.png";
+    open();
+    EXPECT_FALSE(view->switchRow()->shownValue());
+    std::optional<bool> settled;
+    view->logic()->updateSwitch(true, [&](bool on) { settled = on; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return settled.has_value(); }, 2000));
+    EXPECT_FALSE(*settled);
+    EXPECT_FALSE(SettingStorage::getViceSwitch());
+    EXPECT_FALSE(view->switchRow()->shownValue());
+
+    tap(view->defaultPicture());
+    EXPECT_EQ(toastText(), QStringLiteral("已有自定义图片，不支持展示默认图片"));
+}
+
+} // namespace
