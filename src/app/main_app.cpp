@@ -35,6 +35,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
@@ -172,6 +173,7 @@ void registerStartupPages()
     HDPrinterBindView::registerPage();
     registerChooserPages();
     registerPrintSettingPages();
+    CashierHooks::installDevices();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif

@@ -1,4 +1,6 @@
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/pages/func_module/second_screen/second_screen_data.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
 
 #include "api_center/api/acct_api.h"
 #include "api_center/api/pay_api.h"
@@ -163,7 +165,12 @@ void CollectMoneyLogic::recalculateDiffAmt()
     _sendDataToSecondScreen();
 }
 
-void CollectMoneyLogic::_sendDataToSecondScreen() { emit collectDataChanged(payAmt(), diffAmt()); }
+void CollectMoneyLogic::_sendDataToSecondScreen()
+{
+    SendDataController::updateCashierCollectViewData(payAmt(), diffAmt());
+    SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::cashier);
+    emit collectDataChanged(payAmt(), diffAmt());
+}
 
 void CollectMoneyLogic::toSetPrepaidAmt()
 {

@@ -11,6 +11,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/print/common/bluetooth_format.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
+#include "ui/pages/setting/func_setting/print/print_setting_logic.h"
 
 #include <exception>
 
@@ -42,7 +43,8 @@ void PrintWorker::ticketPrint(BillType billType, const Sale &sale, bool isAutoPr
         args.title = QStringLiteral("温馨提示");
         args.message = QStringLiteral("未连接到打印机，是否立即设置打印机？");
         args.rightOnTap = [] {
-            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_print_setting"), ITransition::push, FromWhere::labelPrintPreView));
+            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_print_setting"), ITransition::push, FromWhere::labelPrintPreView,
+                                                  QString(), QString(), std::make_shared<PrintSettingSend>(PrintType::smallTicket)));
         };
         ICommonAlertView::show(args);
         return;
