@@ -12,9 +12,9 @@
 #include <QTimer>
 
 namespace {
-void logToFile(const QString &text) { MineLogUtil::log(text, QString(), true); }
+void balanceLogToFile(const QString &text) { MineLogUtil::log(text, QString(), true); }
 
-QString keepOnly(const QString &text, const QString &allowed)
+QString balanceKeepOnly(const QString &text, const QString &allowed)
 {
     QString out;
     for (QChar c : text)
@@ -23,7 +23,7 @@ QString keepOnly(const QString &text, const QString &allowed)
     return out;
 }
 
-bool isSeparator(unsigned char b) { return b == 1 || b == 2 || b == 20 || b == 3 || b == 4 || b == 10 || b == 13; }
+bool isBalanceSeparator(unsigned char b) { return b == 1 || b == 2 || b == 20 || b == 3 || b == 4 || b == 10 || b == 13; }
 } // namespace
 
 IElectronicBalance *IElectronicBalance::_instance = nullptr;
@@ -98,7 +98,7 @@ void IElectronicBalance::init(const IElectronicBalanceInitArgs &args)
             if (myLoading)
                 LoadingManager::dismissIfShown(*myLoading);
             setOpen(checkOpened());
-            logToFile(QStringLiteral("isOpen %1   isSilent %2").arg(isOpen ? "true" : "false", silent ? "true" : "false"));
+            balanceLogToFile(QStringLiteral("isOpen %1   isSilent %2").arg(isOpen ? "true" : "false", silent ? "true" : "false"));
             // A later start owns the alert and the callback.
             if (run != _initRun)
                 return;
@@ -153,7 +153,7 @@ bool IElectronicBalance::openWinBalance(const QString &name)
         return false;
     if (!serialPort)
         serialPort = std::make_unique<WinSerialPort>();
-    const QString digits = keepOnly(name, QStringLiteral("0123456789"));
+    const QString digits = balanceKeepOnly(name, QStringLiteral("0123456789"));
     bool ok = false;
     const int number = digits.toInt(&ok);
     if (!ok)
@@ -161,13 +161,13 @@ bool IElectronicBalance::openWinBalance(const QString &name)
     if (serialPort->isOpened())
         return false;
     if (!serialPort->openPort(number)) {
-        logToFile(QStringLiteral("连接失败 fail  ") + name);
+        balanceLogToFile(QStringLiteral("连接失败 fail  ") + name);
         return false;
     }
     const QByteArray bytes = _winReadPortData();
     setRawText(rawTextOf(dealWithData(bytes), bytes));
     MineLogUtil::log(QStringLiteral("openWinBalance  ") + name + QStringLiteral("  ") + rawText);
-    logToFile(QStringLiteral("连接成功  ") + name + QStringLiteral("  ") + rawText);
+    balanceLogToFile(QStringLiteral("连接成功  ") + name + QStringLiteral("  ") + rawText);
     BillStorage::saveElectronicBalancePort(name);
     portName = name;
     _closedByUser = false;
@@ -215,7 +215,7 @@ QStringList IElectronicBalance::getPorts()
     if (!serialPort)
         return {};
     const QStringList names = serialPort->getPortsList();
-    logToFile(QStringLiteral("获取到的端口列表：[") + names.join(QStringLiteral(", ")) + QStringLiteral("]   ")
+    balanceLogToFile(QStringLiteral("获取到的端口列表：[") + names.join(QStringLiteral(", ")) + QStringLiteral("]   ")
               + QString::number(names.size()));
     return names;
 }
@@ -233,7 +233,7 @@ QByteArray IElectronicBalance::_winReadPortData()
 
 void IElectronicBalance::readWeight(ReadCallback callback, const QString &productUnit, const CallContext &context)
 {
-    logToFile(QStringLiteral("开始读取重量   商品单位 ") + productUnit);
+    balanceLogToFile(QStringLiteral("开始读取重量   商品单位 ") + productUnit);
     setOpen(checkPortStatus());
     _callback = std::move(callback);
     _readContext = context;
@@ -243,10 +243,10 @@ void IElectronicBalance::readWeight(ReadCallback callback, const QString &produc
 
 void IElectronicBalance::winReadWeight()
 {
-    logToFile(QStringLiteral("开始读取重量 winReadWeight"));
+    balanceLogToFile(QStringLiteral("开始读取重量 winReadWeight"));
     if (!checkPortStatus())
         return;
-    logToFile(QStringLiteral("44444444"));
+    balanceLogToFile(QStringLiteral("44444444"));
     if (readTimer) {
         readTimer->stop();
         readTimer->deleteLater();
@@ -299,7 +299,7 @@ void IElectronicBalance::tick()
     const QByteArray bytes = _winReadPortData();
     const QString frame = dealWithData(bytes);
     setRawText(rawTextOf(frame, bytes));
-    logToFile(QStringLiteral("输出获取的重量data: ") + rawText + QStringLiteral("  ") + _readUnit);
+    balanceLogToFile(QStringLiteral("输出获取的重量data: ") + rawText + QStringLiteral("  ") + _readUnit);
     if (frame.isEmpty())
         return;
     const std::optional<Weight> weight = parseWeight(frame);
@@ -314,7 +314,7 @@ QList<QByteArray> IElectronicBalance::splitUint8ListBySeparators(const QByteArra
     QList<QByteArray> pieces;
     QByteArray current;
     for (char c : bytes) {
-        if (isSeparator(static_cast<unsigned char>(c))) {
+        if (isBalanceSeparator(static_cast<unsigned char>(c))) {
             pieces.append(current);
             current.clear();
         } else {
@@ -373,15 +373,15 @@ std::optional<Weight> IElectronicBalance::parseWeight(const QString &frame)
         const QStringList parts = text.split(QLatin1Char(' '));
         if (parts.size() < 3)
             return std::nullopt;
-        QString first = keepOnly(parts[0], QStringLiteral("0123456789,.-"));
+        QString first = balanceKeepOnly(parts[0], QStringLiteral("0123456789,.-"));
         if (first.size() < 4)
             return std::nullopt;
         first.insert(first.size() - 3, QLatin1Char('.'));
         text = first;
     }
     text.replace(QLatin1Char(','), QLatin1Char('.'));
-    QString number = keepOnly(text, QStringLiteral("0123456789,."));
-    const QString unit = keepOnly(text, QStringLiteral("KG"));
+    QString number = balanceKeepOnly(text, QStringLiteral("0123456789,."));
+    const QString unit = balanceKeepOnly(text, QStringLiteral("KG"));
     if (text.contains(QLatin1Char('-')))
         number.prepend(QLatin1Char('-'));
     if (number.isEmpty())

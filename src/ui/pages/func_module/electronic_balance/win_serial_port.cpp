@@ -14,9 +14,9 @@ namespace {
 #else
 #define SERIAL_CALL
 #endif
-using IntOfInt = int(SERIAL_CALL *)(int);
-using IntOfNone = int(SERIAL_CALL *)();
-using TextOfNone = const char *(SERIAL_CALL *)();
+using SerialIntOfInt = int(SERIAL_CALL *)(int);
+using SerialIntOfNone = int(SERIAL_CALL *)();
+using SerialTextOfNone = const char *(SERIAL_CALL *)();
 
 // The loaded file; each function is looked up by name on every call.
 class LoadedSerialLibrary : public SerialPortLibrary {
@@ -29,9 +29,9 @@ public:
         error = _lib.errorString();
         return false;
     }
-    int openPort(int number, bool &ok) override { return callInt<IntOfInt>("OpenPort", ok, number); }
-    int closePort(int zero, bool &ok) override { return callInt<IntOfInt>("ClosePort", ok, zero); }
-    int isOpened(bool &ok) override { return callInt<IntOfNone>("IsOpened", ok); }
+    int openPort(int number, bool &ok) override { return callInt<SerialIntOfInt>("OpenPort", ok, number); }
+    int closePort(int zero, bool &ok) override { return callInt<SerialIntOfInt>("ClosePort", ok, zero); }
+    int isOpened(bool &ok) override { return callInt<SerialIntOfNone>("IsOpened", ok); }
     const char *getPorts(bool &ok) override { return callText("GetPorts", ok); }
     const char *readPortData(bool &ok) override { return callText("ReadPortData", ok); }
 
@@ -45,32 +45,32 @@ private:
     }
     const char *callText(const char *name, bool &ok)
     {
-        auto f = reinterpret_cast<TextOfNone>(_lib.resolve(name));
+        auto f = reinterpret_cast<SerialTextOfNone>(_lib.resolve(name));
         ok = f != nullptr;
         return f ? f() : nullptr;
     }
     QLibrary _lib;
 };
 
-QString &pathOverride()
+QString &serialPathOverride()
 {
     static QString path;
     return path;
 }
 
-WinSerialPort::LibraryFactory &factory()
+WinSerialPort::LibraryFactory &serialFactory()
 {
     static WinSerialPort::LibraryFactory f;
     return f;
 }
 
-void logLine(const QString &text) { MineLogUtil::log(text); }
+void serialLogLine(const QString &text) { MineLogUtil::log(text); }
 } // namespace
 
 QString WinSerialPort::libraryPath()
 {
-    if (!pathOverride().isEmpty())
-        return pathOverride();
+    if (!serialPathOverride().isEmpty())
+        return serialPathOverride();
 #ifdef Q_OS_WIN
     const QString file = QStringLiteral("serial_port.dll");
 #else
@@ -81,14 +81,14 @@ QString WinSerialPort::libraryPath()
 
 void WinSerialPort::setLibraryPath(const QString &path)
 {
-    ProcessState::addReset("WinSerialPort::libraryPath", [] { pathOverride().clear(); });
-    pathOverride() = path;
+    ProcessState::addReset("WinSerialPort::libraryPath", [] { serialPathOverride().clear(); });
+    serialPathOverride() = path;
 }
 
 void WinSerialPort::setLibraryFactory(LibraryFactory f)
 {
-    ProcessState::addReset("WinSerialPort::libraryFactory", [] { factory() = nullptr; });
-    factory() = std::move(f);
+    ProcessState::addReset("WinSerialPort::libraryFactory", [] { serialFactory() = nullptr; });
+    serialFactory() = std::move(f);
 }
 
 bool WinSerialPort::getOpenedDll()
@@ -99,8 +99,8 @@ bool WinSerialPort::getOpenedDll()
         _lastError = QStringLiteral("no serial-port library");
         return false;
     }
-    if (factory()) {
-        _library = factory()();
+    if (serialFactory()) {
+        _library = serialFactory()();
         return _library != nullptr;
     }
     auto lib = std::make_shared<LoadedSerialLibrary>(libraryPath());
@@ -109,7 +109,7 @@ bool WinSerialPort::getOpenedDll()
         // Once per binding: the poll asks every 100 ms.
         _loadFailed = true;
         _lastError = error;
-        logLine(QStringLiteral("open dll error ") + error);
+        serialLogLine(QStringLiteral("open dll error ") + error);
         IToast::showToast(QStringLiteral("getOpenedDll  ") + error);
         return false;
     }
@@ -134,7 +134,7 @@ bool WinSerialPort::closePort()
     bool ok = false;
     const int result = _library->closePort(0, ok);
     _lastError = ok ? QString() : QStringLiteral("ClosePort missing");
-    logLine(QStringLiteral("ClosePort  ") + QString::number(result));
+    serialLogLine(QStringLiteral("ClosePort  ") + QString::number(result));
     return ok && result == 1;
 }
 
@@ -159,10 +159,10 @@ QStringList WinSerialPort::getPortsList()
             _lastError.clear();
         } else {
             _lastError = QStringLiteral("GetPorts missing");
-            logLine(QStringLiteral("getPortsList  ") + _lastError);
+            serialLogLine(QStringLiteral("getPortsList  ") + _lastError);
         }
     }
-    logLine(QStringLiteral("getPortsList  ") + names.join(QLatin1Char(',')));
+    serialLogLine(QStringLiteral("getPortsList  ") + names.join(QLatin1Char(',')));
     return names;
 }
 

@@ -13,42 +13,42 @@
 #include <memory>
 
 namespace {
-QString &engineName()
+QString &ttsEngineName()
 {
     static QString name;
     return name;
 }
 
-std::function<void(const QString &)> &observer()
+std::function<void(const QString &)> &ttsObserver()
 {
     static std::function<void(const QString &)> o;
     return o;
 }
 
-void registerReset()
+void ttsRegisterReset()
 {
     ProcessState::addReset("TtsSpeak", [] {
-        engineName().clear();
-        observer() = nullptr;
+        ttsEngineName().clear();
+        ttsObserver() = nullptr;
     });
 }
 
-void logError(const QString &what) { MineLogUtil::log(QStringLiteral("tts speak-----") + what); }
+void ttsLogError(const QString &what) { MineLogUtil::log(QStringLiteral("tts speak-----") + what); }
 
 // Longest an engine object is kept for one text: a stuck engine must not pile up objects.
-constexpr int kEngineLifeMs = 60'000;
+constexpr int kTtsEngineLifeMs = 60'000;
 } // namespace
 
 void TtsSpeak::setEngine(const QString &engine)
 {
-    registerReset();
-    engineName() = engine;
+    ttsRegisterReset();
+    ttsEngineName() = engine;
 }
 
 void TtsSpeak::setSpokenObserver(std::function<void(const QString &)> o)
 {
-    registerReset();
-    observer() = std::move(o);
+    ttsRegisterReset();
+    ttsObserver() = std::move(o);
 }
 
 QString TtsSpeak::amountText(double amount)
@@ -87,21 +87,21 @@ void TtsSpeak::speak(const QString &text, std::function<void(bool)> done)
         answer(false);
         return;
     }
-    if (observer())
-        observer()(said);
+    if (ttsObserver())
+        ttsObserver()(said);
     QTextToSpeech *engine =
-        engineName().isEmpty() ? new QTextToSpeech(QCoreApplication::instance())
-                               : new QTextToSpeech(engineName(), QCoreApplication::instance());
+        ttsEngineName().isEmpty() ? new QTextToSpeech(QCoreApplication::instance())
+                               : new QTextToSpeech(ttsEngineName(), QCoreApplication::instance());
     QPointer<QTextToSpeech> guard(engine);
     auto end = [guard, answer](bool spoken) {
         answer(spoken);
         if (guard)
             guard->deleteLater();
     };
-    QTimer::singleShot(kEngineLifeMs, engine, [end] { end(false); });
+    QTimer::singleShot(kTtsEngineLifeMs, engine, [end] { end(false); });
     QObject::connect(engine, &QTextToSpeech::errorOccurred, engine,
                      [end](QTextToSpeech::ErrorReason, const QString &why) {
-                         logError(why);
+                         ttsLogError(why);
                          end(false);
                      });
     bool sawSpeaking = false;
@@ -113,13 +113,13 @@ void TtsSpeak::speak(const QString &text, std::function<void(bool)> done)
                              end(true);
                      });
     if (engine->state() == QTextToSpeech::Error) {
-        logError(engine->errorString().isEmpty() ? QStringLiteral("no speech engine") : engine->errorString());
+        ttsLogError(engine->errorString().isEmpty() ? QStringLiteral("no speech engine") : engine->errorString());
         end(false);
         return;
     }
     engine->say(said);
     if (engine->state() == QTextToSpeech::Error) {
-        logError(engine->errorString());
+        ttsLogError(engine->errorString());
         end(false);
     }
 }
