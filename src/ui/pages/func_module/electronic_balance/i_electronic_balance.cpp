@@ -34,7 +34,12 @@ IElectronicBalance *IElectronicBalance::instance()
         _instance = new IElectronicBalance;
         _instance->setParent(QCoreApplication::instance());
         ProcessState::addReset("IElectronicBalance", &IElectronicBalance::resetInstance);
-        // However the program ends, the port is given back.
+        // The program's own exit closes the port before the window; any other end gives it back too.
+        Helper::setBeforeExit([](std::function<void()> finished) {
+            if (_instance)
+                _instance->close();
+            finished();
+        });
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, _instance,
                          [] { if (_instance) _instance->close(); });
     }

@@ -1,5 +1,6 @@
 #include "scale_fixture.h"
 
+#include "common/helper_center/helper.h"
 #include "storage/bill_storage.h"
 #include "storage/storage.h"
 #include "test_support.h"
@@ -233,6 +234,18 @@ TEST_F(BalanceServiceTest, TheCallbackEndsWithItsReader)
     testkit::spin(350);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(scale->stopped);
+}
+
+TEST_F(BalanceServiceTest, TheProgramsExitClosesThePortFirst)
+{
+    ASSERT_TRUE(scale->openWinBalance("COM3"));
+    bool portOpenAtWindowClose = true;
+    Helper::manualExit([&](bool started) {
+        EXPECT_TRUE(started);
+        portOpenAtWindowClose = fake.library->openNumber >= 0;
+    });
+    EXPECT_FALSE(portOpenAtWindowClose);
+    EXPECT_FALSE(scale->isOpen);
 }
 
 TEST_F(BalanceServiceTest, ANoisyStartEndsItsOwnOverlayAndAlertsWhenNoScaleOpens)
