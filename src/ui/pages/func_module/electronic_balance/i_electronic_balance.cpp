@@ -240,15 +240,13 @@ void IElectronicBalance::readWeight(ReadCallback callback, const QString &produc
 {
     balanceLogToFile(QStringLiteral("开始读取重量   商品单位 ") + productUnit);
     setOpen(checkPortStatus());
-    _callback = std::move(callback);
-    _readContext = context;
-    _readUnit = productUnit;
-    winReadWeight();
+    winReadWeight(std::move(callback), productUnit, context);
 }
 
-void IElectronicBalance::winReadWeight()
+void IElectronicBalance::winReadWeight(ReadCallback callback, const QString &productUnit, const CallContext &context)
 {
     balanceLogToFile(QStringLiteral("开始读取重量 winReadWeight"));
+    // A closed port starts nothing: a reading already running keeps its own reader.
     if (!checkPortStatus())
         return;
     balanceLogToFile(QStringLiteral("44444444"));
@@ -257,6 +255,9 @@ void IElectronicBalance::winReadWeight()
         readTimer->deleteLater();
         readTimer = nullptr;
     }
+    _callback = std::move(callback);
+    _readContext = context;
+    _readUnit = productUnit;
     stopped = false;
     _lostTicks = 0;
     readTimer = new QTimer(this);

@@ -84,7 +84,7 @@ private:
     ~IElectronicBalance() override;
 
     bool _initWinBalance();
-    void winReadWeight();
+    void winReadWeight(ReadCallback callback, const QString &productUnit, const CallContext &context);
     void tick();
     QByteArray _winReadPortData();
     void setOpen(bool open);

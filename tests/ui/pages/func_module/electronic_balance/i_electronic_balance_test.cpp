@@ -194,9 +194,15 @@ TEST_F(BalanceServiceTest, OpeningAPortByName)
 
 TEST_F(BalanceServiceTest, ReadingDeliversParsedWeightsOnlyAndStops)
 {
-    ASSERT_TRUE(scale->openWinBalance("COM3"));
     QList<double> got;
     QObject reader;
+    // Asked while no port is open: nothing starts, not even zeros.
+    scale->readWeight([&got](double w) { got.append(w); }, QStringLiteral("斤"), &reader);
+    EXPECT_EQ(scale->readTimer, nullptr);
+    testkit::spin(150);
+    EXPECT_TRUE(got.isEmpty());
+
+    ASSERT_TRUE(scale->openWinBalance("COM3"));
     scale->readWeight([&got](double w) { got.append(w); }, QStringLiteral("斤"), &reader);
     fake.library->feedFrame("ST GS +001.250kg");
     fake.library->feed("\x02garbage\xff\xfe\r\x02" "12\r");
