@@ -1,9 +1,13 @@
+#include "../../../component/dialog/dialog_fixture.h"
 #include "scale_fixture.h"
 
 #include "common/helper_center/helper.h"
 #include "storage/bill_storage.h"
 #include "storage/storage.h"
 #include "test_support.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
 #include <QTemporaryDir>
@@ -273,6 +277,48 @@ TEST_F(BalanceServiceTest, ANoisyStartEndsItsOwnOverlayAndAlertsWhenNoScaleOpens
     ASSERT_TRUE(LoadingManager::currentBox().has_value());
     EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在收款"));
     LoadingManager::dismiss();
+}
+
+// The alert of a start that found no scale, in a window.
+class BalanceAlertTest : public DialogFixture {
+protected:
+    void TearDown() override
+    {
+        IElectronicBalance::resetInstance();
+        DialogFixture::TearDown();
+    }
+    FakeScaleScope fake;
+};
+
+TEST_F(BalanceAlertTest, OnlyANoisyStartWithoutAScaleAlerts)
+{
+    IElectronicBalance *scale = IElectronicBalance::instance();
+    scale->startupCheckSeconds = 0.05;
+    fake.library->ports = {};
+    bool called = false;
+    scale->init({.initCallBack = [&called] { called = true; }});
+    ASSERT_TRUE(testkit::waitUntil([&] { return called; }, 2000));
+    settle();
+    EXPECT_EQ(window->findChild<ICommonAlertView *>(), nullptr);
+
+    called = false;
+    scale->init({.initCallBack = [&called] { called = true; }, .isSilent = false});
+    ASSERT_TRUE(testkit::waitUntil([&] { return called; }, 2000));
+    settle();
+    auto *alert = window->findChild<ICommonAlertView *>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleView()->plainText(), QStringLiteral("连接失败！"));
+    auto *message = qobject_cast<ICommonText *>(alert->messageView());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->plainText().replace(QChar::LineSeparator, QLatin1Char('\n')), QStringLiteral("通讯秤目前仅支持：大华（型号ACS-15Ab）、顶尖（型号PS1X）\n\n请按照以下步骤连接：\n"
+                                                   "1、请先将电子秤连接电源并开机；\n2、连接USB线，一端插入收银机，另一端插入电子秤"));
+    EXPECT_EQ(alert->leftButton(), nullptr);
+    ASSERT_NE(alert->rightButton(), nullptr);
+    EXPECT_EQ(alert->rightButton()->label().text, QStringLiteral("知道了"));
+    tap(alert->rightButton());
+    settle();
+    settle();
+    EXPECT_EQ(window->findChild<ICommonAlertView *>(), nullptr);
 }
 
 } // namespace
