@@ -65,8 +65,8 @@ TEST_F(WeighSettingViewTest, WithoutAPortNothingOpensAndNoScaleIsReported)
     makeView();
     EXPECT_EQ(window->findChild<HDWeighSettingView *>(), nullptr);
     EXPECT_EQ(view->closeButton(), nullptr);
-    EXPECT_TRUE(view->findChildren<ICommonText *>().isEmpty() ||
-                std::none_of(view->findChildren<ICommonText *>().begin(), view->findChildren<ICommonText *>().end(),
+    const auto texts = view->findChildren<ICommonText *>();
+    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
                              [](ICommonText *t) { return t->plainText() == QStringLiteral("电子秤"); }));
     tap(view->portCell()->valueBox());
     EXPECT_FALSE(view->portCell()->isCardOpen());
