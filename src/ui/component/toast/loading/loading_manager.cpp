@@ -43,6 +43,7 @@ void LoadingManager::showLoading(bool enable, double seconds, const LoadingShowA
         return new CustomLoader(QSize(30, 30), 3, Qt::white, parent);
     };
     m->_box = std::move(set);
+    ++m->_shownSerial;
     m->rebuild();
     m->_runTimer(seconds);
 }
@@ -55,6 +56,7 @@ void LoadingManager::showToast(const QString &text, double seconds)
     set.passThrough = true;
     set.text = text;
     m->_box = std::move(set);
+    ++m->_shownSerial;
     m->rebuild();
     m->_runTimer(seconds);
 }
@@ -88,6 +90,15 @@ void LoadingManager::_cancelTimer()
     if (_timer && _timer->isActive())
         _timer->stop();
     MineLogUtil::log("timer timer timer cancel");
+}
+
+quint64 LoadingManager::shownSerial() { return instance()->_shownSerial; }
+
+void LoadingManager::dismissIfShown(quint64 serial)
+{
+    LoadingManager *m = instance();
+    if (m->_box && m->_shownSerial == serial)
+        dismiss();
 }
 
 QWidget *LoadingManager::builder(QWidget *content) { return new LoadingOverlayBuilder(content); }

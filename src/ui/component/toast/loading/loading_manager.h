@@ -24,6 +24,10 @@ public:
     static void showToast(const QString &text, double seconds);
     // Safe when nothing is shown; the router calls it before it opens a page.
     static void dismiss();
+    // Counts every box shown (loading or toast). A caller that keeps the number it saw right after
+    // its own show can end that box alone: dismissIfShown does nothing once another box came.
+    static quint64 shownSerial();
+    static void dismissIfShown(quint64 serial);
 
     // Wraps the application's content in the overlay that shows the box.
     static QWidget *builder(QWidget *content);
@@ -46,6 +50,7 @@ private:
     QPointer<LoadingOverlayBuilder> _entry;
     std::optional<LoadingBoxSet> _box;
     QTimer *_timer = nullptr;
+    quint64 _shownSerial = 0;
 };
 
 // Puts the loading box above the application's content.
