@@ -1,9 +1,11 @@
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 
 #include "storage/print_storage.h"
+#include "ui/pages/func_module/electronic_balance/i_electronic_balance.h"
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
+#include "ui/pages/func_module/tts/tts_speak.h"
 
 CashierHooks &CashierHooks::instance()
 {
@@ -24,6 +26,10 @@ void CashierHooks::installDevices()
         h.updateCashierHomeData = [](const Sale &sale, const QStringList &tips, double freeAmt) {
             SendDataController::updateCashierHomeData(sale, tips, freeAmt);
         };
+    if (!h.speak)
+        h.speak = [](const QString &text) { TtsSpeak::speak(text); };
+    if (!h.initScale)
+        h.initScale = [] { IElectronicBalance::instance()->init(IElectronicBalanceInitArgs{{}, true}); };
     if (!h.sendDataToSecondScreen)
         h.sendDataToSecondScreen = [](bool welcome) {
             SecondScreenHelper::instance().sendDataToSecondScreen(welcome ? SecondScreenType::welcome : SecondScreenType::cashier);

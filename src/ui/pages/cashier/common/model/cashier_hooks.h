@@ -61,6 +61,6 @@ struct CashierHooks {
     std::function<bool()> mayRecharge; // unset: AuthMember::chargeRefund
 
     static CashierHooks &instance();
-    // Puts the printer, drawer and second screen behind the device hooks that are still unset.
+    // Puts the printer, drawer, speech, scale and second screen behind the device hooks that are still unset.
     static void installDevices();
 };

@@ -1,21 +1,24 @@
 #include "ui/pages/choose/product/common/choose_scale.h"
 
-#include "ui/component/toast/i_toast.h"
+#include "ui/pages/func_module/electronic_balance/i_electronic_balance.h"
 
 namespace {
 
-// Stands in while no serial scale is wired in: never open, reads nothing.
-class ChooseNoScale : public ChooseScale {
+// The counter scale on the serial port.
+class ChooseSerialScale : public ChooseScale {
 public:
-    bool isOpen() const override { return false; }
-    void readWeight(std::function<void(double)>, const QString &) override {}
-    void stopRead() override {}
+    bool isOpen() const override { return IElectronicBalance::instance()->isOpen; }
+    void readWeight(std::function<void(double)> callback, const QString &unitName) override
+    {
+        IElectronicBalance::instance()->readWeight(std::move(callback), unitName);
+    }
+    void stopRead() override { IElectronicBalance::instance()->stopRead(); }
     void init(std::function<void()> initCallBack, bool isSilent) override
     {
-        if (!isSilent)
-            IToast::showToast(QStringLiteral("连接失败！"));
-        if (initCallBack)
-            initCallBack();
+        IElectronicBalanceInitArgs args;
+        args.initCallBack = std::move(initCallBack);
+        args.isSilent = isSilent;
+        IElectronicBalance::instance()->init(args);
     }
 };
 
@@ -38,8 +41,8 @@ double ChooseScale::transformWeightByUnit(const QString &unitName, double kilogr
 
 ChooseScale &ChooseScale::instance()
 {
-    static ChooseNoScale none;
-    return chooseScaleCurrent ? *chooseScaleCurrent : none;
+    static ChooseSerialScale serial;
+    return chooseScaleCurrent ? *chooseScaleCurrent : serial;
 }
 
 void ChooseScale::setInstance(ChooseScale *scale) { chooseScaleCurrent = scale; }

@@ -23,7 +23,6 @@ public:
     static double transformWeightByUnit(const QString &unitName, double kilograms);
 
     static ChooseScale &instance();
-    // Installs the scale every pop-up uses from now on; nullptr restores the built-in one,
-    // which finds no port.
+    // Installs the scale every pop-up uses from now on; nullptr restores the serial scale.
     static void setInstance(ChooseScale *scale);
 };

@@ -12,6 +12,7 @@
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
+#include "ui/pages/setting/func_setting/weigh/hd_weigh_setting_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
 #include <QHBoxLayout>
@@ -54,7 +55,9 @@ private:
 
 std::function<void(std::function<void()>)> &HDSimpleProductWeighing::weighSettings()
 {
-    static std::function<void(std::function<void()>)> open;
+    static std::function<void(std::function<void()>)> open = [](std::function<void()> closed) {
+        HDWeighSettingView::show(std::move(closed));
+    };
     return open;
 }
 

@@ -28,8 +28,7 @@ public:
     // skuId: the SKU a scanned code named; the line keeps it. onClosed runs whenever it has closed.
     static Route *show(BillType billType, const ProductDetail &product, ChooseLineCallback callback,
                        std::optional<int64_t> skuId = std::nullopt, std::function<void()> onClosed = {});
-    // Opens the scale settings; the given function runs when they close. The peripherals layer
-    // installs its settings dialog here.
+    // Opens the scale settings; the given function runs when they close (tests put their own).
     static std::function<void(std::function<void()> closed)> &weighSettings();
 
     ChooseProductDetailLogic *logic() const { return _logic; }
