@@ -176,7 +176,8 @@ void ISearchBar::submitted()
     const auto onSubmitted = _args.onSubmitted;
     if (onSubmitted)
         onSubmitted(code);
-    Helper::delayed(CallContext::none(), [] { IKeyboard::hide(); }, 0.1);
+    // Tied to the bar: a bar that is gone must not take the focus from the next page's field.
+    Helper::delayed(this, [] { IKeyboard::hide(); }, 0.1);
 }
 
 void ISearchBar::tappedField()

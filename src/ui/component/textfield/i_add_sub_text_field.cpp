@@ -224,7 +224,7 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
     });
     connect(textController, &QLineEdit::returnPressed, this, [this] {
         focusNode->unfocus();
-        Helper::delayed(CallContext::none(), [] { IKeyboard::hide(); }, 0.1);
+        Helper::delayed(this, [] { IKeyboard::hide(); }, 0.1);
     });
 
     _body = new QWidget;

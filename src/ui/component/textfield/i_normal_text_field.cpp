@@ -219,7 +219,7 @@ void INormalTextField::_onSubmit()
     }
     _setRightClearState();
     fieldCall(_args.textSubmitted, submitted);
-    Helper::delayed(CallContext::none(), [] { IKeyboard::hide(); }, 0.2);
+    Helper::delayed(this, [] { IKeyboard::hide(); }, 0.2);
 }
 
 void INormalTextField::_setRightClearState()

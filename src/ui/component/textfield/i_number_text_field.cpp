@@ -307,5 +307,5 @@ void INumberTextField::_onSubmitted()
     focusNode->unfocus();
     _setRightClearState();
     fieldCall(_args.textSubmitted, typed);
-    Helper::delayed(CallContext::none(), [] { IKeyboard::hide(); }, 0.1);
+    Helper::delayed(this, [] { IKeyboard::hide(); }, 0.1);
 }

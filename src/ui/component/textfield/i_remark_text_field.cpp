@@ -72,7 +72,7 @@ IRemarkTextField::IRemarkTextField(IRemarkTextFieldArgs args, QWidget *parent)
     connect(_edit, &IGrowingTextEdit::submitted, this, [this](const QString &text) {
         _focusNode->unfocus();
         fieldCall(_args.textSubmitted, text);
-        Helper::delayed(CallContext::none(), [] { IKeyboard::hide(); }, 0.1);
+        Helper::delayed(this, [] { IKeyboard::hide(); }, 0.1);
     });
     _edit->viewport()->installEventFilter(this);
     _layoutWordsCounter();
