@@ -18,6 +18,7 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -425,26 +426,8 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
     brow->setContentsMargins(20, 12, 20, 16);
     brow->setSpacing(12);
     brow->addStretch();
-    ICustomButtonArgs ca;
-    ca.text = QStringLiteral("取消");
-    ca.backgroundColors = {Qt::white};
-    ca.borderColor = IColors::c_border_color();
-    ca.width = 124;
-    ca.height = 48;
-    ca.onTap = [this] { cancel(); };
-    auto *cancelButton = new ICustomButton(ca, bottom);
-    cancelButton->setObjectName(QStringLiteral("detailCancel"));
-    brow->addWidget(cancelButton);
-    ICustomButtonArgs sa;
-    sa.text = QStringLiteral("保存");
-    sa.backgroundColors = {IColors::c_main_default()};
-    sa.textStyleSet = TextSet::normal(QString(), {.color = Qt::white});
-    sa.width = 124;
-    sa.height = 48;
-    sa.onTap = [this] { confirm(); };
-    auto *save = new ICustomButton(sa, bottom);
-    save->setObjectName(QStringLiteral("detailSave"));
-    brow->addWidget(save);
+    chooseAddPopupButtons(brow, bottom, QStringLiteral("保存"), [this] { cancel(); }, [this] { confirm(); },
+                          QStringLiteral("detailCancel"), QStringLiteral("detailSave"));
     col->addWidget(bottom);
 
     auto *outer = new QVBoxLayout(this);

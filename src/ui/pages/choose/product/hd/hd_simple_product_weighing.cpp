@@ -12,6 +12,7 @@
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
 #include "ui/pages/setting/func_setting/weigh/hd_weigh_setting_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
@@ -128,26 +129,8 @@ HDSimpleProductWeighing::HDSimpleProductWeighing(ChooseProductDetailLogic *logic
     auto *brow = new QHBoxLayout;
     brow->setSpacing(16);
     brow->addStretch();
-    ICustomButtonArgs ca;
-    ca.text = QStringLiteral("取消");
-    ca.backgroundColors = {Qt::white};
-    ca.borderColor = IColors::c_border_color();
-    ca.width = 124;
-    ca.height = 48;
-    ca.onTap = [this] { cancel(); };
-    auto *cancelButton = new ICustomButton(ca, content);
-    cancelButton->setObjectName(QStringLiteral("weighCancel"));
-    brow->addWidget(cancelButton);
-    ICustomButtonArgs oa;
-    oa.text = QStringLiteral("确定");
-    oa.backgroundColors = {IColors::c_main_default()};
-    oa.textStyleSet = TextSet::normal(QString(), {.color = Qt::white});
-    oa.width = 124;
-    oa.height = 48;
-    oa.onTap = [this] { confirm(); };
-    auto *ok = new ICustomButton(oa, content);
-    ok->setObjectName(QStringLiteral("weighConfirm"));
-    brow->addWidget(ok);
+    chooseAddPopupButtons(brow, content, QStringLiteral("确定"), [this] { cancel(); }, [this] { confirm(); },
+                          QStringLiteral("weighCancel"), QStringLiteral("weighConfirm"));
     brow->addStretch();
     col->addLayout(brow);
 
