@@ -18,6 +18,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QSet>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <cmath>
@@ -39,6 +40,8 @@ public:
         cache->setMaximumCacheSize(200ll * 1024 * 1024);
         _nam.setCache(cache);
         _memory.clear();
+        _decoded.clear();
+        _failed.clear();
     }
 
     void request(const QString &url, IImageView *view)
@@ -47,20 +50,48 @@ public:
             view->_networkArrived(*b);
             return;
         }
-        auto &waiting = _waiting[url];
-        waiting.append(QPointer<IImageView>(view));
-        if (waiting.size() > 1)
+        _waiting[url].append(QPointer<IImageView>(view));
+        fetch(url);
+    }
+
+    // Painted cells ask for the decoded picture; target repaints when it lands.
+    QImage decoded(const QString &url, QWidget *target)
+    {
+        if (const QImage *img = _decoded.object(url))
+            return *img;
+        if (const QByteArray *b = _memory.object(url)) {
+            QImage img = QImage::fromData(*b);
+            if (!img.isNull())
+                _decoded.insert(url, new QImage(img), int(std::max<qsizetype>(1, img.sizeInBytes() / 1024)));
+            return img;
+        }
+        if (_failed.contains(url))
+            return {};
+        if (target)
+            _targets[url].append(QPointer<QWidget>(target));
+        fetch(url);
+        return {};
+    }
+
+private:
+    void fetch(const QString &url)
+    {
+        if (_inFlight.contains(url))
             return;
+        _inFlight.insert(url);
         QNetworkRequest req{QUrl(url)};
         req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         QNetworkReply *reply = _nam.get(req);
         connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
             reply->deleteLater();
+            _inFlight.remove(url);
             const bool ok = reply->error() == QNetworkReply::NoError;
             const QByteArray body = ok ? reply->readAll() : QByteArray();
             if (ok && !body.isEmpty())
                 _memory.insert(url, new QByteArray(body), int(std::max<qsizetype>(1, body.size() / 1024)));
+            else
+                _failed.insert(url); // painted cells do not ask again on every repaint
             const auto views = _waiting.take(url);
             for (const QPointer<IImageView> &v : views) {
                 if (!v)
@@ -70,6 +101,10 @@ public:
                 else
                     v->_networkFailed();
             }
+            const auto targets = _targets.take(url);
+            for (const QPointer<QWidget> &t : targets)
+                if (t)
+                    t->update();
         });
     }
 
@@ -82,6 +117,10 @@ private:
     QNetworkAccessManager _nam;
     QCache<QString, QByteArray> _memory;
     QHash<QString, QList<QPointer<IImageView>>> _waiting;
+    QHash<QString, QList<QPointer<QWidget>>> _targets;
+    QCache<QString, QImage> _decoded{16 * 1024};
+    QSet<QString> _inFlight;
+    QSet<QString> _failed;
 };
 
 QSizeF fitted(BoxFit fit, const QSizeF &src, const QSizeF &box)
@@ -438,6 +477,13 @@ QPixmap IImage::renderedSvg(const QString &name, const QSize &px, const std::opt
 }
 
 void IImage::setNetworkCacheFolder(const QString &folder) { NetworkImages::instance().setFolder(folder); }
+
+QImage IImage::networkImage(const QString &url, QWidget *target)
+{
+    if (!isHttp(url))
+        return {};
+    return NetworkImages::instance().decoded(url, target);
+}
 
 void IImage::compressAndGetFile(const QString &file, const PickedFileCallBack &done)
 {

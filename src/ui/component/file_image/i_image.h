@@ -108,4 +108,8 @@ public:
 
     // The web picture cache (memory and disk); tests point it at a private folder.
     static void setNetworkCacheFolder(const QString &folder);
+    // For painted cells (no widget per row): the web picture at url once loaded, else a null
+    // image. The first ask starts the load and target is repainted when it lands; a failed
+    // address is not asked again until the cache folder changes.
+    static QImage networkImage(const QString &url, QWidget *target);
 };

@@ -32,17 +32,33 @@ void ChooseProductLogic::onRefresh(bool showLoading)
     isNeedRefresh = false;
 }
 
-void ChooseProductLogic::_loadCategories()
+void ChooseProductLogic::_loadCategories(std::function<void(bool ok, const QString &message)> done)
 {
-    CategoryApi::queryProductType(this, [this](BackCode, const QString &, const Json &result) {
-        QList<ICategoryPtr> list{allCategory};
-        const Json types = result.is_object() && result.contains("types") ? result["types"] : Json();
-        if (types.is_array())
-            for (const Json &t : types)
-                list.push_back(ICategory::fromJson(t));
-        categories.update([&](QList<ICategoryPtr> &v) { v = list; });
-        emit rebuild();
-    });
+    CategoryApi::queryProductType(
+        this,
+        [this, done](BackCode, const QString &, const Json &result) {
+            QList<ICategoryPtr> list{allCategory};
+            const Json types = result.is_object() && result.contains("types") ? result["types"] : Json();
+            if (types.is_array())
+                for (const Json &t : types)
+                    list.push_back(ICategory::fromJson(t));
+            categories.update([&](QList<ICategoryPtr> &v) { v = list; });
+            emit rebuild();
+            if (done)
+                done(true, QString());
+        },
+        [done](BackCode, const QString &message) {
+            if (done)
+                done(false, message);
+        });
+}
+
+ICategoryPtr ChooseProductLogic::_isSysCategory() const
+{
+    for (const ICategoryPtr &c : categories())
+        if (c && c->is_sys == 1)
+            return c;
+    return ICategory::create(0);
 }
 
 ProductTransRequest ChooseProductLogic::requestBody() const

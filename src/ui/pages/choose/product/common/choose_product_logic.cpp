@@ -329,7 +329,7 @@ void ChooseProductLogic::parseProductDetails(const ProductDetail &d, const Choos
 {
     if (refusesBatch(d))
         return;
-    const bool isAddSpec = o.skuId.has_value();
+    const bool isAddSpec = o.skuId.has_value() || o.isAddSpec;
     if (isNeedUseBalance(d) && !isAddSpec && !o.qty) {
         addWeightProduct(d);
         return;
@@ -597,6 +597,7 @@ void ChooseProductLogic::_cloudLookup(const QString &code, std::function<void()>
                 });
                 return;
             }
+            d.base.product_type_id = _isSysCategory()->id;
             d.spec_unit_sku_list.push_back(SpecUnitSkuItem{});
             _queryUnitList(d, [this, finish](const ProductDetail &resolved) { _createScannedProduct(resolved, finish); });
         },
@@ -631,13 +632,24 @@ void ChooseProductLogic::_createScannedProduct(const ProductDetail &d, std::func
 
 void ChooseProductLogic::getProductDetails(int64_t productId, bool isNew, std::function<void(const ProductDetail &)> callback)
 {
+    ChooseAddOptions o;
+    o.isNew = isNew;
+    getProductDetails(productId, o, std::move(callback), {});
+}
+
+void ChooseProductLogic::getProductDetails(int64_t productId, const ChooseAddOptions &options,
+                                           std::function<void(const ProductDetail &)> callback, std::function<void()> failed)
+{
     ProductApi::queryProductDetail(
-        this, company().id, true, true, productId, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [this, isNew, callback](BackCode, const QString &, const Json &result) {
+        this, company().id, true, true, productId,
+        [failed](BackCode, const QString &msg) {
+            IToast::showToast(msg);
+            if (failed)
+                failed();
+        },
+        [this, options, callback](BackCode, const QString &, const Json &result) {
             const ProductDetail d = ProductDetail::fromJson(result);
-            ChooseAddOptions o;
-            o.isNew = isNew;
-            parseProductDetails(d, o);
+            parseProductDetails(d, options);
             if (callback)
                 callback(d);
         });

@@ -10,6 +10,7 @@
 #include "ui/base/rx.h"
 #include "ui/pages/bill/common/bill_common_dispatcher.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
+#include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/product/category/i_category.h"
 
 #include <functional>
@@ -22,6 +23,8 @@ struct ChooseAddOptions {
     std::optional<double> prc{};
     std::optional<double> qty{};
     QString searchBarcode{};
+    // Adds the first SKU straight away (no specification or weighing pop-up) when skuId is unset.
+    bool isAddSpec = false;
 };
 
 class ChooseProductLogic : public BaseController {
@@ -69,7 +72,8 @@ public:
 
     // Goods list (loads are driven by the screens' part of this controller).
     void onRefresh(bool showLoading = false);
-    void _loadCategories();
+    // done (may be empty) runs after the answer, ok false when the load failed.
+    void _loadCategories(std::function<void(bool ok, const QString &message)> done = {});
     bool canSeePurchasePrice() const;
 
     // Adding goods.
@@ -108,6 +112,18 @@ public:
     void parseProductDetailsFromBarcode(const QString &code, const ProductDetail &d);
     static void transferProductDetail(const Json &cloud, const QString &code, ProductDetail &d);
     void getProductDetails(int64_t productId, bool isNew = false, std::function<void(const ProductDetail &)> callback = {});
+    // As above with every option; failed runs (after the toast) when the detail cannot be read.
+    void getProductDetails(int64_t productId, const ChooseAddOptions &options, std::function<void(const ProductDetail &)> callback,
+                           std::function<void()> failed);
+    // Recognised goods, one after the other (a new one is created and added before the next).
+    void batchAddProduct(const QList<BatchIProductItem> &items);
+    // Creates goods from a name in the system category and adds them; exactly one of the two
+    // callbacks runs (failure with the message, after its toast).
+    void addNewProductByName(std::function<void(const QString &message)> onFailure,
+                             std::function<void(const ProductDetail &)> onSuccess, const QString &name,
+                             const QString &unitName, double price, double qty);
+    // The merchant's system category, or an empty one (id 0) while categories are not loaded.
+    ICategoryPtr _isSysCategory() const;
     void _goToAddProductPage(const ProductDetail &d);
     // The new-product pop-up shows what this stores.
     void initUpdate(const ProductDetail &d) { newProduct = d; }
@@ -122,6 +138,10 @@ public:
     void changePrcFromItem(int index, double price);
     void changeAmtFromItem(int index, double amount);
     void deleteProduct(int index);
+    // Marketing select-all: every listed goods in the cart (at most 1000 lines), or none of them.
+    void toggleAllProducts(bool select);
+    bool isAllSelected() const;
+    void addProduct(const ProductTransItem &row);
     void toClearProduct();
     double totalAmt() const;
     double totalSelectedQty() const;
@@ -205,6 +225,8 @@ private:
     void sendPdd(const PddItem &touched);
     void _cloudLookup(const QString &code, std::function<void()> finish);
     void _createScannedProduct(const ProductDetail &d, std::function<void()> finish);
+    void _continueAddNewProduct(ProductDetail d, bool isAddSpec, double qty, std::function<void(const QString &)> onFailure,
+                                std::function<void(const ProductDetail &)> onSuccess);
     static bool refusesBatch(const ProductDetail &d);
 
     bool _companyLoaded = false;

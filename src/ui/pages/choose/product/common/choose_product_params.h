@@ -4,6 +4,8 @@
 #include "api_center/model/product/product_detail.h"
 #include "router/router_arguments.h"
 
+#include <optional>
+
 // {product, where, billType}: the goods offered for a code none of the merchant's goods carries.
 class NewProductViewSendPop : public IParams {
 public:
@@ -39,4 +41,18 @@ public:
     int64_t id = 0;
     QString typeName() const override { return QStringLiteral("ProductAddViewCallback"); }
     Json toJson() const override { return Json{{"where", enumName(where).toStdString()}, {"id", id}}; }
+};
+
+// One recognised goods entry handed to ChooseProductLogic::batchAddProduct.
+struct BatchIProductItem {
+    QString name{};
+    QString unitName{};
+    double qty = 0.0;
+    bool isAddSpec = false;
+    bool isNew = false; // the goods do not exist yet
+    std::optional<ProductDetail> productDetail{};
+    double prc = 0.0;
+
+    static BatchIProductItem fromJson(const Json &map);
+    Json toJson() const;
 };

@@ -11,7 +11,9 @@
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPainter>
+#include <QAbstractItemView>
 #include <QPainterPath>
+#include <QStyleOptionViewItem>
 #include <QTextLayout>
 
 namespace {
@@ -166,7 +168,7 @@ QRect HDChooseProductCell::detailRect(const QSize &tile) const
     return QRect(left - 4, tile.height() / 2 - fm.height() / 2 - 4, w2 + 8, fm.height() + 8);
 }
 
-void HDChooseProductCell::paint(QPainter &p, const QRect &rect) const
+void HDChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaintTarget) const
 {
     p.setRenderHint(QPainter::Antialiasing);
     const Face f = face();
@@ -182,10 +184,12 @@ void HDChooseProductCell::paint(QPainter &p, const QRect &rect) const
         p.save();
         p.setClipPath(outline);
         p.fillRect(pic, IColors::c_sub_background());
-        const QString first = _row.name.trimmed().left(1);
-        p.setPen(IColors::c_main_default(Opa::p60));
-        p.setFont(cellFont(std::max(14, side / 3), true));
-        p.drawText(pic, Qt::AlignCenter, first);
+        if (!paintNetworkPicture(p, pic, outline, _row.picture1, repaintTarget)) {
+            const QString first = _row.name.trimmed().left(1);
+            p.setPen(IColors::c_main_default(Opa::p60));
+            p.setFont(cellFont(std::max(14, side / 3), true));
+            p.drawText(pic, Qt::AlignCenter, first);
+        }
         p.restore();
     }
 
@@ -261,4 +265,30 @@ bool HDChooseProductCell::tap() const
     if (_billType == BillType::marketing)
         emit c->rebuild();
     return true;
+}
+
+bool paintNetworkPicture(QPainter &p, const QRectF &pic, const QPainterPath &clip, const QString &url, QWidget *target)
+{
+    if (url.isEmpty())
+        return false;
+    const QImage img = IImage::networkImage(IImage::_thumbnail(pic.size(), url), target);
+    if (img.isNull())
+        return false;
+    // Cover: the picture fills the square, its middle kept.
+    const QSizeF scaled = QSizeF(img.size()).scaled(pic.size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF src((scaled.width() - pic.width()) / 2 * img.width() / scaled.width(),
+                     (scaled.height() - pic.height()) / 2 * img.height() / scaled.height(),
+                     pic.width() * img.width() / scaled.width(), pic.height() * img.height() / scaled.height());
+    p.save();
+    p.setClipPath(clip, Qt::IntersectClip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(pic, img, src);
+    p.restore();
+    return true;
+}
+
+QWidget *paintTargetOf(const QStyleOptionViewItem &option)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    return view ? view->viewport() : nullptr;
 }

@@ -13,6 +13,10 @@
 
 class ChooseProductLogic;
 class QPainter;
+class QPainterPath;
+class QRectF;
+class QStyleOptionViewItem;
+class QWidget;
 
 class HDChooseProductCell {
 public:
@@ -34,7 +38,8 @@ public:
     // What the bubble of a covered tile says: label, activity name, state.
     QStringList activityBubble() const;
 
-    void paint(QPainter &p, const QRect &rect) const;
+    // repaintTarget: repainted when the tile's web picture arrives.
+    void paint(QPainter &p, const QRect &rect, QWidget *repaintTarget = nullptr) const;
     // Where "详情" is painted on a covered tile, relative to the tile.
     QRect detailRect(const QSize &tile) const;
     // Side of the square picture: the tile height, kept narrow enough to leave the texts room.
@@ -57,3 +62,9 @@ private:
 // match of mark (case-insensitive) in markColor.
 void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const QString &mark, const QFont &font,
                      const QColor &color, const QColor &markColor, int maxLines);
+
+// Paints the web picture at url, cut to cover pic inside clip; false (nothing painted) until it
+// has loaded, when target is repainted.
+bool paintNetworkPicture(QPainter &p, const QRectF &pic, const QPainterPath &clip, const QString &url, QWidget *target);
+// The viewport of the list a delegate paints into (null outside a list).
+QWidget *paintTargetOf(const QStyleOptionViewItem &option);

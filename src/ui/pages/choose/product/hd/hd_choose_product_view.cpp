@@ -11,6 +11,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -205,6 +206,19 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
     _search = new ISearchBar(sa, this);
     searchRow->addWidget(_search, 1);
     searchRow->addSpacing(8);
+    if (billType == BillType::marketing) {
+        _selectAll = new QWidget(this);
+        _selectAll->setObjectName(QStringLiteral("chooseSelectAll"));
+        auto *box = new QHBoxLayout(_selectAll);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(6);
+        auto *label = new QLabel(QStringLiteral("全选"), _selectAll);
+        label->setObjectName(QStringLiteral("chooseSelectAllText"));
+        label->installEventFilter(this);
+        box->addWidget(label);
+        searchRow->addWidget(_selectAll);
+        rebuildSelectAll();
+    }
     goods->addLayout(searchRow);
 
     ICommonRefresherArgs ra;
@@ -220,12 +234,12 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
     };
     const double tileHeight = _gridDelegate.mainAxisExtent;
     const BillType type = billType;
-    ra.itemBuilder = [lp, tileHeight, type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+    ra.itemBuilder = [lp, tileHeight, type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &o) {
         if (!lp || i < 0 || i >= lp->products().size())
             return;
         const ProductTransItem &item = lp->products().at(i);
         const bool chosen = type == BillType::marketing && lp->isExistProduct(item);
-        HDChooseProductCell(tileHeight, type, chosen, false, item).paint(p, r);
+        HDChooseProductCell(tileHeight, type, chosen, false, item).paint(p, r, paintTargetOf(o));
     };
     ra.onItemTapAt = [this](int i, QPoint pos) { tapTile(i, pos); };
     ra.emptyWidget = [this] { return emptyView(); };
@@ -273,8 +287,51 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
         _grid->reloadItems();
         _categories->update();
     });
-    if (billType == BillType::marketing)
+    if (billType == BillType::marketing) {
         connect(&c->selectedProducts, &RxBase::changed, _grid, &ICommonRefresher::reloadItems);
+        connect(&c->selectedProducts, &RxBase::changed, this, &HDChooseProductView::rebuildSelectAll);
+        connect(&c->products, &RxBase::changed, this, &HDChooseProductView::rebuildSelectAll);
+    }
+}
+
+bool HDChooseProductView::isSelectAllTicked() const
+{
+    ChooseProductLogic *c = logic();
+    return c && !c->products().isEmpty() && c->isAllSelected();
+}
+
+// The check box keeps no state of its own: it is built again whenever the cart or the list changes.
+void HDChooseProductView::rebuildSelectAll()
+{
+    if (!_selectAll)
+        return;
+    if (_selectAllBox) {
+        // A tap on the box itself rebuilds it: it goes once its own event is over.
+        _selectAllBox->setObjectName(QString());
+        _selectAllBox->hide();
+        _selectAllBox->deleteLater();
+    }
+    ICheckBoxArgs a;
+    a.selected = isSelectAllTicked();
+    a.iconSize = QSizeF(24, 24);
+    QPointer<HDChooseProductView> self(this);
+    a.onTap = [self](bool wanted) {
+        if (ChooseProductLogic *c = self ? self->logic() : nullptr)
+            c->toggleAllProducts(wanted);
+    };
+    _selectAllBox = new ICheckBox(a, _selectAll);
+    _selectAllBox->setObjectName(QStringLiteral("chooseSelectAllBox"));
+    static_cast<QHBoxLayout *>(_selectAll->layout())->insertWidget(0, _selectAllBox);
+}
+
+bool HDChooseProductView::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("chooseSelectAllText")) {
+        if (ChooseProductLogic *c = logic())
+            c->toggleAllProducts(!c->isAllSelected());
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 HDChooseProductView::~HDChooseProductView()

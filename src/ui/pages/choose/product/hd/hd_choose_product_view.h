@@ -65,10 +65,19 @@ public:
     QRect tileRect(int index) const;
     void tapTile(int index, QPoint posInTile = QPoint(1, 1));
     IPopUpFollowerView *activityBubble() const;
+    // Marketing only: the "全选" box and text (null on other bill types).
+    QWidget *selectAllControl() const { return _selectAll; }
+    bool isSelectAllTicked() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     ChooseProductLogic *logic() const;
     QWidget *emptyView();
+    void rebuildSelectAll();
+    QWidget *_selectAll = nullptr;
+    QPointer<QWidget> _selectAllBox;
     void showActivityBubble(int index);
 
     BillType _billType;

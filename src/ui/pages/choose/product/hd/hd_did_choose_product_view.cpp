@@ -78,7 +78,7 @@ QRect HDDidChooseProductCell::deleteRect(const QSize &line)
     return QRect(line.width() - 16 - 24, (line.height() - 24) / 2, 24, 24);
 }
 
-void HDDidChooseProductCell::paint(QPainter &p, const QRect &rect) const
+void HDDidChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaintTarget) const
 {
     const ChooseProductLogic *c = logic();
     if (!c || _index < 0 || _index >= c->selectedProducts().size())
@@ -91,9 +91,11 @@ void HDDidChooseProductCell::paint(QPainter &p, const QRect &rect) const
     QPainterPath round;
     round.addRoundedRect(pic, 6, 6);
     p.fillPath(round, IColors::c_sub_background());
-    p.setFont(didChooseFont(22, true));
-    p.setPen(IColors::c_main_default(Opa::p60));
-    p.drawText(pic, Qt::AlignCenter, line.product_name.trimmed().left(1));
+    if (!paintNetworkPicture(p, pic, round, line.picture1, repaintTarget)) {
+        p.setFont(didChooseFont(22, true));
+        p.setPen(IColors::c_main_default(Opa::p60));
+        p.drawText(pic, Qt::AlignCenter, line.product_name.trimmed().left(1));
+    }
 
     const QRect del = deleteRect(rect.size()).translated(rect.topLeft());
     const QRectF text(pic.right() + 12, rect.top() + 10, del.left() - pic.right() - 24, rect.height() - 20);
@@ -134,8 +136,8 @@ HDDidChooseProductView::HDDidChooseProductView(BillType billType, QWidget *paren
     ICommonRefresherArgs ra;
     ra.itemExtent = HDDidChooseProductCell::kHeight;
     const BillType type = billType;
-    ra.itemBuilder = [type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
-        HDDidChooseProductCell(type, i).paint(p, r);
+    ra.itemBuilder = [type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &o) {
+        HDDidChooseProductCell(type, i).paint(p, r, paintTargetOf(o));
     };
     ra.onItemTapAt = [this, type](int i, QPoint pos) { HDDidChooseProductCell(type, i).tapAt(pos, lineRect(i).size()); };
     ra.emptyWidget = [] {

@@ -21,7 +21,7 @@ public:
     static QString priceText(const SaleItem &line);
     // Where "icon_delete" sits in a line of that size.
     static QRect deleteRect(const QSize &line);
-    void paint(QPainter &p, const QRect &rect) const;
+    void paint(QPainter &p, const QRect &rect, QWidget *repaintTarget = nullptr) const;
     // A tap at pos in the line: only the delete icon acts.
     void tapAt(QPoint pos, const QSize &line) const;
 

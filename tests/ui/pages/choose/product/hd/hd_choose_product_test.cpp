@@ -16,7 +16,9 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/choose/product/hd/hd_did_choose_product_view.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -417,6 +419,68 @@ TEST_F(HDChooseProduct, MarketingPageMarksChosenAndCoversOtherActivities)
     settle();
     ASSERT_EQ(ChooseProductHelper::findChooseProductLogic(BillType::marketing), c);
     EXPECT_EQ(c->confirmedProducts().size(), 1000);
+}
+
+TEST_F(HDChooseProduct, MarketingSelectAllBoxAndText)
+{
+    openPage(true);
+    QWidget *control = page->panel()->selectAllControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(page->panel()->isSelectAllTicked());
+    auto box = [control] { return control->findChild<QWidget *>(QStringLiteral("chooseSelectAllBox")); };
+    ASSERT_NE(box(), nullptr);
+    QTest::mouseClick(box(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(c->selectedProducts().size(), c->filterStopProducts().size());
+    EXPECT_TRUE(page->panel()->isSelectAllTicked());
+    ASSERT_NE(box(), nullptr); // built again, ticked
+    auto *text = control->findChild<QLabel *>(QStringLiteral("chooseSelectAllText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("全选"));
+    QTest::mouseClick(text, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_FALSE(page->panel()->isSelectAllTicked());
+}
+
+TEST_F(HDChooseProduct, SaleChooserHasNoSelectAll)
+{
+    openPage(false);
+    EXPECT_EQ(page->panel()->selectAllControl(), nullptr);
+}
+
+TEST_F(HDChooseProduct, TilesPaintTheirWebPictureOnceLoaded)
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    cloud.setFile("/pictures/apple.png", png.toStdString());
+    ProductTransItem row;
+    row.name = QStringLiteral("苹果");
+    row.picture1 = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/pictures/apple.png");
+    QWidget target;
+    const auto pictureColour = [&] {
+        QImage img(300, 120, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        HDChooseProductCell(120, BillType::sale, false, false, row).paint(p, img.rect(), &target);
+        p.end();
+        return img.pixelColor(50, 60);
+    };
+    EXPECT_NE(pictureColour(), QColor(Qt::red)); // the first character until the picture lands
+    ASSERT_TRUE(testkit::waitUntil([&] { return pictureColour() == QColor(Qt::red); }));
+    // A missing picture keeps the character and is not asked for on every repaint.
+    row.picture1 = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/pictures/missing.png");
+    const size_t asked = cloud.requestCount("/pictures/missing.png");
+    pictureColour();
+    testkit::spin(200);
+    pictureColour();
+    testkit::spin(50);
+    EXPECT_NE(pictureColour(), QColor(Qt::red));
+    EXPECT_EQ(cloud.requestCount("/pictures/missing.png") - asked, 1u);
 }
 
 TEST_F(HDChooseProduct, ChosenListClearsOnlyTheCurrentDirection)
