@@ -26,6 +26,7 @@
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
 #include "storage/storage.h"
+#include "ui/pages/func_module/func_module_pages.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_app_bar.h"
@@ -51,6 +52,7 @@
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 #ifdef ORVANE_HAS_WEBVIEW
+#include "webview/common_web_page.h"
 #include "webview/safe_auth_view.h"
 #endif
 
@@ -174,8 +176,10 @@ void registerStartupPages()
     registerChooserPages();
     registerPrintSettingPages();
     CashierHooks::installDevices();
+    registerFuncModulePages();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
+    CommonWebPage::install();
 #endif
     IBuildPage::registerPage(QStringLiteral("/"), [](const SendArguments &) { return new SystemInitPage(); });
     IBuildPage::registerPage(QStringLiteral("/splash"), [](const SendArguments &) { return new SplashPage(); });

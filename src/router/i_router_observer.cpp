@@ -79,6 +79,12 @@ void IRouterObserver::removeMobileScannerRouter(Route *route)
     _scanners.erase(it);
 }
 
+void IRouterObserver::forgetScanner(ICameraScannerController *controller)
+{
+    for (auto it = _scanners.begin(); it != _scanners.end();)
+        it = it->second == controller ? _scanners.erase(it) : std::next(it);
+}
+
 void IRouterObserver::_stopCamera(const QString &routeName)
 {
     if (ICameraScannerController *c = _getMobileScannerController(routeName)) {

@@ -28,6 +28,8 @@ public:
 
     void setMobileScannerRouter(ICameraScannerController *controller);
     void removeMobileScannerRouter(Route *route);
+    // Drops every registration of a controller that is going away.
+    void forgetScanner(ICameraScannerController *controller);
     void _stopCamera(const QString &routeName);
     void _startCamera(const QString &routeName);
     ICameraScannerController *_getMobileScannerController(const QString &routeName) const;

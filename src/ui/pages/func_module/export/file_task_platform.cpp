@@ -1,0 +1,81 @@
+#include "ui/pages/func_module/export/file_task_platform.h"
+
+#include "common/utils/mine_log_util.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+std::function<QString(const QString &, const QString &)> FileTaskPlatform::saveDialogForTest;
+std::function<QString(const QStringList &)> FileTaskPlatform::openDialogForTest;
+std::function<void(const QString &)> FileTaskPlatform::fileOpenerForTest;
+
+FileTaskDelays &FileTaskPlatform::delays()
+{
+    static FileTaskDelays d;
+    return d;
+}
+
+void FileTaskPlatform::resetForTest()
+{
+    saveDialogForTest = {};
+    openDialogForTest = {};
+    fileOpenerForTest = {};
+    delays() = FileTaskDelays();
+}
+
+QString fileTaskNameOfUrl(const QString &url)
+{
+    const QUrl u(url);
+    QString path = u.isValid() ? u.path(QUrl::FullyDecoded) : url;
+    const qsizetype q = path.indexOf(QLatin1Char('?'));
+    if (q >= 0)
+        path.truncate(q);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString fileTaskExtensionOf(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.mid(dot + 1);
+}
+
+QString FileTaskPlatform::chooseSavePath(const QString &fileName, const QString &extension)
+{
+    // A name from the cloud never picks the folder: only its last part is proposed.
+    const QString proposed = fileName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    if (saveDialogForTest)
+        return saveDialogForTest(proposed, extension);
+    const QString filter = QStringLiteral("(*.") + extension + QLatin1Char(')');
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("下载模板"), proposed, filter);
+}
+
+QString FileTaskPlatform::chooseOpenFile(const QStringList &extensions)
+{
+    if (openDialogForTest)
+        return openDialogForTest(extensions);
+    QStringList patterns;
+    for (const QString &e : extensions)
+        patterns << QStringLiteral("*.") + e;
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                        QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+}
+
+void FileTaskPlatform::askOpenFile(const QString &path)
+{
+    ICommonAlertViewArgs a;
+    a.message = QStringLiteral("文件已保存到本地，是否打开？");
+    a.leftButtonText = QStringLiteral("取消");
+    a.rightButtonText = QStringLiteral("打开");
+    a.rightOnTap = [path] {
+        if (fileOpenerForTest) {
+            fileOpenerForTest(path);
+            return;
+        }
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            MineLogUtil::log(QStringLiteral("打开文件失败：") + path);
+    };
+    ICommonAlertView::show(a);
+}

@@ -1,0 +1,57 @@
+#include "ui/pages/func_module/func_module_pages.h"
+
+#include "api_center/net/http_context.h"
+#include "bridge/common_bridge_center.h"
+#include "common/utils/system_permission.h"
+#include "ui/component/picker/address/address.h"
+#include "ui/component/picker/pickers.h"
+#include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/func_module/scan/i_scan_code_view.h"
+#include "ui/pages/func_module/web/common_web_logic.h"
+#include "ui/pages/func_module/web/common_web_url.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+void installCommonWebHooks()
+{
+    CommonWebHooks &h = CommonWebHooks::instance();
+    h.showCustomerService = [] { HDContactPopView::show(HDContactPopView::Kind::customerService); };
+    h.pickRegion = [](const QString &province, const QString &city, const QString &district,
+                      std::function<void(const QString &, const QString &, const QString &)> picked) {
+        Pickers::showAddressPicker(QApplication::activeWindow(), AreaType::china, province, city, district, std::move(picked));
+    };
+    h.regionCodes = [](QObject *context, const QString &province, const QString &city, const QString &district,
+                       std::function<void(const QString &, const QString &, const QString &)> done) {
+        auto dispatcher = std::make_shared<AddressPickerDispatcher>();
+        dispatcher->findProvinceCityRegionCode(context, city, province, district, AreaTransferWay::nameToCode,
+                                               [dispatcher, done](const AddressInfo &info) {
+                                                   done(info.province.code, info.city.code, info.region.code);
+                                               });
+    };
+    h.openAppLink = [](const QString &link) { return QDesktopServices::openUrl(QUrl(link)); };
+    h.requestPermission = [](const std::function<void(bool)> &done) { SystemPermission::requestPermission(done); };
+    h.pickPhoto = [](bool) {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                            QStringLiteral("(*.png *.jpg *.jpeg)"));
+    };
+    h.speechWork = [] { return &ISpeechWork(); };
+    h.loadVoiceTransToken = [] {
+        if (const auto &reload = CommonBridgeCenter::sources().reloadVoiceToken)
+            reload([] {});
+    };
+}
+
+} // namespace
+
+void registerFuncModulePages()
+{
+    IScanCodePage::registerPage();
+    installCommonWebHooks();
+    HttpContext::current().userAgent = [] { return WebUserAgent::httpUserAgent(); };
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The import sheet's controller, one per import kind: the chosen spreadsheet, its upload, the
+// kind's import tasks, the templates and the failure files.
+#include "api_center/api/import_api.h"
+#include "api_center/model/other/file_task.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/refresh_controller.h"
+
+#include <QList>
+#include <memory>
+
+class HDImportDataLogic : public BaseController {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 30;
+    static constexpr qint64 kMaxFileBytes = 10 * 1024 * 1024;
+
+    QString chosenFile;
+    ImportType importType = ImportType::none;
+    QList<ImportTask> tasks;
+    ExportTask templateTask;
+    std::shared_ptr<RefreshController> refreshController = std::make_shared<RefreshController>();
+    int pageNum = 1;
+    bool hasUnfinished = false;
+
+    void initConstant() override;
+    void viewWillAppear() override;
+
+    void onRefresh(bool showLoading = false);
+    void loadMore();
+    void loadImportRecords(bool isRefresh = false);
+    void refreshTaskStatus();
+    void stopPolling();
+    bool isPolling() const { return _pollScheduled; }
+
+    void gotoChooseFile();
+    void confirmImport();
+    void gotoDownloadTemplate();
+    void downloadProductTemplate();
+    void queryProductTemplate();
+    void gotoDownloadFailedFile(const QString &url);
+    void doDownload(const QString &url);
+    static QString gotoChooseSavePath(const QString &fileName);
+    static void openFile(const QString &path);
+    static void _alertMessageWhenImportApiFinish(ImportType kind);
+
+    // Why a file cannot be imported ("" when it can).
+    static QString refusalOf(const QString &path);
+
+signals:
+    void chosenFileChanged();
+
+private:
+    void schedulePoll();
+    bool _pollScheduled = false;
+    quint64 _pollGeneration = 0;
+    int _templateLookups = 0;
+    quint64 _templateSearch = 0;
+};

@@ -1,0 +1,273 @@
+#include "webview/common_web_page.h"
+
+#include "common/helper_center/helper.h"
+#include "common/helper_center/web_view_runtime.h"
+#include "common/helper_center/windows_cfg_helper.h"
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "storage/user_storage.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_app_bar.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/func_module/web/common_web_logic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+// The handler the page calls: queued until the channel is up, then handed to the program.
+QString commonWebHandlerScript()
+{
+    QFile f(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QString script;
+    if (f.open(QIODevice::ReadOnly))
+        script = QString::fromUtf8(f.readAll());
+    script += QStringLiteral(R"JS(
+;(function () {
+  var queue = [], bridge = null;
+  window.onReceiveWebMessage = function (text) {
+    text = String(text);
+    if (bridge) bridge.receive(text); else queue.push(text);
+    return null;
+  };
+  if (typeof qt === 'undefined' || !qt.webChannelTransport) return;
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    bridge = channel.objects.orvaneBridge;
+    while (queue.length) bridge.receive(queue.shift());
+  });
+})();
+)JS");
+    return script;
+}
+
+// The white back icon of the demo bar.
+class CommonWebBackIcon : public QWidget {
+public:
+    explicit CommonWebBackIcon(std::function<void()> onTap) : _onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("demoBack"));
+        setFixedSize(40, 40);
+        setCursor(Qt::PointingHandCursor);
+        auto *lay = new QHBoxLayout(this);
+        lay->setContentsMargins(10, 10, 10, 10);
+        IImageView *img = IImage::assetSvg(QStringLiteral("icon_back"),
+                                           {.color = QColor(Qt::white), .fileFormat = IFileFormat::svg, .size = QSizeF(20, 20)}, this);
+        img->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lay->addWidget(img);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (rect().contains(e->position().toPoint()) && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+} // namespace
+
+void CommonWebBridge::receive(const QString &text)
+{
+    if (_logic)
+        _logic->onReceiveWebMessage(text);
+}
+
+CommonWebEnginePage::CommonWebEnginePage(CommonWebLogic *logic, QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent), _logic(logic)
+{
+}
+
+bool CommonWebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    Q_UNUSED(type)
+    if (!isMainFrame || !_logic)
+        return true;
+    if (_first) {
+        _first = false; // the given address opens
+        return true;
+    }
+    switch (_logic->navigationFor(url)) {
+    case CommonWebLogic::Navigation::allow:
+        return true;
+    case CommonWebLogic::Navigation::external:
+        MineLogUtil::log(QStringLiteral("离开允许的域名，交给系统浏览器：") + url.toString());
+        Helper::launchUrlCommon(url.toString());
+        return false;
+    case CommonWebLogic::Navigation::refuse:
+        MineLogUtil::log(QStringLiteral("拒绝打开此类链接：") + url.scheme(), QString(), true);
+        return false;
+    }
+    return false;
+}
+
+QWebEnginePage *CommonWebEnginePage::createWindow(WebWindowType type)
+{
+    MineLogUtil::log(QStringLiteral("onCreateWindow --- ") + QString::number(int(type)));
+    return nullptr;
+}
+
+void CommonWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int, const QString &)
+{
+    MineLogUtil::log(QStringLiteral("onConsoleMessage --- ") + message);
+}
+
+QString CommonWebPage::profileFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share/orvane_retail");
+    const Json user = UserStorage::getUserInfo();
+    const int64_t uid = user.is_object() && user.contains("uid") ? Check::checkIntValue(user["uid"]) : 0;
+    return base + QStringLiteral("/QTXR_orvane_retail_WebView2/") + QString::number(uid);
+}
+
+QWebEngineProfile *CommonWebPage::profileForUser()
+{
+    static std::map<QString, QWebEngineProfile *> profiles;
+    const QString folder = profileFolder();
+    auto it = profiles.find(folder);
+    if (it != profiles.end())
+        return it->second;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(QFileInfo(folder).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    MineLogUtil::log(QStringLiteral("customUserDataFolder-----") + folder);
+    auto *p = new QWebEngineProfile(QStringLiteral("orvane_web_") + QFileInfo(folder).fileName());
+    p->setPersistentStoragePath(folder + QStringLiteral("/storage"));
+    p->setCachePath(folder + QStringLiteral("/cache"));
+    profiles[folder] = p;
+    return p;
+}
+
+CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CommonWebPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#CommonWebPage { background: white; }"));
+    _logic = DI::isRegistered<CommonWebLogic>() ? DI::find<CommonWebLogic>() : DI::put<CommonWebLogic>(new CommonWebLogic());
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    const bool hasUrl = _logic->open(arguments);
+    rebuildBar();
+    connect(_logic, &CommonWebLogic::titleChanged, this, [this] { rebuildBar(); });
+    connect(_logic, &CommonWebLogic::closeRequested, this, [this] {
+        if (isVisible())
+            IRouter::pop();
+    });
+    connect(_logic, &CommonWebLogic::backRequested, this, [this] { back(); });
+
+    const QString version = WebViewRuntime::availableVersion();
+    MineLogUtil::log(QStringLiteral("WebViewEnvironment availableVersion-----") + version);
+    if (!hasUrl) {
+        _column->addStretch(1);
+        return;
+    }
+    if (version.isEmpty()) {
+        WindowsCfgHelper::gotoInstallWebview2();
+        _column->addStretch(1);
+        return;
+    }
+    _web = new QWebEngineView(this);
+    auto *page = new CommonWebEnginePage(_logic, profileForUser(), _web);
+    QWebEngineScript handler;
+    handler.setName(QStringLiteral("orvaneHandler"));
+    handler.setSourceCode(commonWebHandlerScript());
+    handler.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    handler.setWorldId(QWebEngineScript::MainWorld);
+    handler.setRunsOnSubFrames(false);
+    page->scripts().insert(handler);
+    _channel = new QWebChannel(page);
+    _channel->registerObject(QStringLiteral("orvaneBridge"), new CommonWebBridge(_logic, _channel));
+    page->setWebChannel(_channel);
+    _web->setPage(page);
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &u) { _logic->currentUrl = u.toString(); });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { _logic->onLoadStopped(_web->page()->title()); });
+    connect(_logic, &CommonWebLogic::runJavaScript, this, [this](const QString &script) {
+        if (_web)
+            _web->page()->runJavaScript(script);
+    });
+    _column->addWidget(_web, 1);
+    _web->setUrl(QUrl(_logic->url));
+}
+
+CommonWebPage::~CommonWebPage() { LoadingManager::dismiss(); }
+
+void CommonWebPage::rebuildBar()
+{
+    if (_bar) {
+        _column->removeWidget(_bar);
+        _bar->deleteLater();
+    }
+    NavigationBarArgs args;
+    args.appBarStyle = AppBarStyle::onlyNavBar;
+    args.transition = _logic->transition;
+    if (_logic->isDemoEntrance()) {
+        args.backgroundColor = IColors::c_main_default();
+        auto *lead = new CommonWebBackIcon([this] { back(); });
+        args.leading = lead;
+        auto *title = new QWidget;
+        auto *row = new QHBoxLayout(title);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        auto *text = new QLabel(_logic->title());
+        text->setObjectName(QStringLiteral("webTitle"));
+        text->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: 500;"));
+        auto *mark = new QLabel(QStringLiteral("演示数据"));
+        mark->setObjectName(QStringLiteral("demoMark"));
+        mark->setStyleSheet(QStringLiteral("background: white; color: %1; font-size: 15px; font-weight: 500; border-radius: 4px; padding: 1px 6px;")
+                                .arg(IColors::c_main_default().name()));
+        row->addWidget(text);
+        row->addWidget(mark);
+        args.title = title;
+    } else {
+        args.titleText = _logic->title();
+    }
+    _bar = IAppBar::navigationBar([this](const QString &) { back(); }, args, this);
+    _bar->setProperty("webTitle", _logic->title());
+    _column->insertWidget(0, _bar);
+}
+
+QString CommonWebPage::shownTitle() const { return _bar ? _bar->property("webTitle").toString() : QString(); }
+
+bool CommonWebPage::showsDemoMark() const { return _bar && _bar->findChild<QLabel *>(QStringLiteral("demoMark")); }
+
+void CommonWebPage::back()
+{
+    const bool canGoBack = _web && _web->history()->canGoBack();
+    if (_logic->backAction(canGoBack) == CommonWebLogic::Back::goBack) {
+        _web->back();
+        return;
+    }
+    if (isVisible())
+        IRouter::pop();
+}
+
+void CommonWebPage::install()
+{
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    IBuildPage::registerPage(QStringLiteral("/common_web"), [](const SendArguments &a) { return new CommonWebPage(a); });
+}

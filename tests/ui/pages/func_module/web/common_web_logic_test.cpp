@@ -1,0 +1,291 @@
+#include "../func_module_fixture.h"
+#include "../../../../bridge/work/native_stub.h"
+#include "bridge/channel/standard_codec.h"
+#include "bridge/work/speech_recognize_work.h"
+#include "ui/pages/func_module/web/ai_chat_helper.h"
+#include "ui/pages/func_module/web/common_web_logic.h"
+#include "ui/pages/func_module/web/common_web_url.h"
+#include "ui/pages/func_module/web/marketing_edit_send.h"
+
+namespace {
+
+using functest::FuncModuleFixture;
+
+TEST(RecH5ParameterTest, ParsesTheSchemeTable)
+{
+    const struct {
+        const char *text;
+        bool ok;
+        const char *func;
+        Json parameter;
+    } rows[] = {
+        {"orvaneh5://getCorpUserInfo/1", true, "getCorpUserInfo", Json::object()},
+        {"orvaneh5://json-aiChat/7?%7B%22action%22%3A%22aiSendMessage%22%2C%22n%22%3A2%7D", true, "aiChat",
+         Json{{"action", "aiSendMessage"}, {"n", 2}}},
+        {"orvaneh5://aiChat/7?%7B%22action%22%3A1%7D", true, "aiChat", Json{{"%7B%22action%22%3A1%7D", ""}}},
+        {"orvaneh5://f/1?a=1&b", true, "f", Json{{"a", "1"}, {"b", ""}}},
+        {"orvaneh5://f/1?a=1=2", true, "f", Json{{"a", ""}}},
+        {"orvaneh5://f/1?name=%E5%BA%97%27%5C&%41=1", true, "f", Json{{"name", "店'\\"}, {"%41", "1"}}},
+        {"orvaneh5://f/1?a=1?b=2", true, "f", Json::object()},
+        {"orvaneh5://f/1?", true, "f", Json::object()},
+        {"orvaneh5://a/b/c", false, "", Json()},
+        {"orvaneh5://abc", false, "", Json()},
+        {"https://retail.example/a/b", false, "", Json()},
+    };
+    for (const auto &r : rows) {
+        QString error;
+        const auto call = CommonWebUrl::jsonTheReceivedH5Parameters(QString::fromUtf8(r.text), &error);
+        ASSERT_EQ(call.has_value(), r.ok) << r.text;
+        if (!r.ok) {
+            EXPECT_TRUE(error.startsWith(QString::fromUtf8(r.text).startsWith(QLatin1String("orvaneh5://"))
+                                             ? QStringLiteral("非标准的url: ")
+                                             : QStringLiteral("无效的协议: ")))
+                << r.text;
+            continue;
+        }
+        EXPECT_EQ(call->func, QString::fromUtf8(r.func)) << r.text;
+        EXPECT_EQ(call->parameter, r.parameter) << r.text;
+    }
+}
+
+TEST(RecH5ParameterTest, AnswersAreSafeSingleQuotedScripts)
+{
+    EXPECT_EQ(h5CallScript(QStringLiteral("aiChat"), Json{{"a", 1}, {"b", "x"}}), QStringLiteral("aiChat('{\"a\":1,\"b\":\"x\"}');"));
+    const Json tricky{{"name", "店'); alert(1); ('\\\n\xE2\x80\xA8\xE2\x80\xA9"}};
+    EXPECT_EQ(h5CallScript(QStringLiteral("f"), tricky),
+              QStringLiteral("f('{\"name\":\"店\\'); alert(1); (\\'\\\\\\\\\\\\n\\u2028\\u2029\"}');"));
+    EXPECT_EQ(h5LoggedMap(Json{{"token", "secret"}, {"uid", 1}}), QStringLiteral("{\"uid\":1}"));
+}
+
+TEST(AIChatHelperTest, FirstMessagesAndActivityAnswers)
+{
+    EXPECT_EQ(AIChatHelper::installDefMessage({WebEntrance::aiReportSaleAnalyse, QStringLiteral("2026-12-01至2026-12-15")}),
+              QStringLiteral("请帮我分析2026-12-01至2026-12-15整体的销售数据及趋势情况，并给出经营建议。"));
+    EXPECT_EQ(AIChatHelper::installDefMessage({WebEntrance::aiReportAcctAnalyse, QStringLiteral("本月")}),
+              QStringLiteral("请根据本月收支概览和账户变动情况，提供经营建议。"));
+    EXPECT_EQ(AIChatHelper::installDefMessage({WebEntrance::aiActivityDemo, QString()}),
+              QStringLiteral("请基于我的销售、库存和会员数据，策划一场短期促销活动。"));
+    EXPECT_EQ(AIChatHelper::installDefMessage({WebEntrance::aiChat, QStringLiteral("x")}), QString());
+
+    RecH5Parameter full;
+    full.parameter = Json{{"type", 2}, {"index", 3}, {"name", "满100减20"}, {"customer_scope_type", 1},
+                          {"start_date", "2026-12-16"}, {"end_date", "2026-12-31"},
+                          {"product_ids", Json::array({Json{{"product_id", 11}, {"product_sku_id", 12}}})}};
+    const Marketing m = AIChatHelper::toTransferMarketing(full);
+    ASSERT_EQ(m.activity_full_disc_rules.size(), 1); // a full reduction without a rule reads an empty one
+    EXPECT_EQ(m.activity_products.size(), 1);
+    const Json answer = AIChatHelper::toTransferMap(full, m);
+    std::vector<std::string> keys;
+    for (auto it = answer.begin(); it != answer.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"action", "index", "type", "name", "customer_scope_type", "start_date", "end_date",
+                                              "disc", "full_disc_rule", "product_ids"}));
+    EXPECT_EQ(answer["action"], "aiMarketingActivity");
+    EXPECT_EQ(answer["product_ids"], Json::array({Json{{"product_id", 11}, {"product_sku_id", 12}}}));
+
+    RecH5Parameter discount;
+    discount.parameter = Json{{"type", 1}, {"disc", 80.0}, {"product_ids", "none"}};
+    const Marketing d = AIChatHelper::toTransferMarketing(discount);
+    EXPECT_TRUE(d.activity_full_disc_rules.isEmpty());
+    EXPECT_TRUE(d.activity_products.isEmpty());
+    EXPECT_FALSE(AIChatHelper::toTransferMap(discount, d).contains("full_disc_rule"));
+}
+
+// A stand-in of the activity editor: pops at once with the activity it was given, renamed.
+class WebMarketingStandIn : public QWidget {
+public:
+    explicit WebMarketingStandIn(const SendArguments &a)
+    {
+        const auto *send = a.paramsAs<MarketingEditSend>();
+        operation = send ? send->operation : MarketingEditOperation::edit;
+        auto pop = std::make_shared<MarketingEditPop>();
+        if (send)
+            pop->marketing = send->marketing;
+        pop->marketing.activity_base.name = QStringLiteral("改过的活动");
+        QTimer::singleShot(0, this, [pop] { IRouter::pop(PopArguments::make(pop)); });
+    }
+    static inline MarketingEditOperation operation = MarketingEditOperation::edit;
+};
+
+class CommonWebLogicTest : public FuncModuleFixture {
+protected:
+    CommonWebLogic *logic = nullptr;
+    QStringList scripts;
+    int closes = 0;
+
+    void SetUp() override
+    {
+        FuncModuleFixture::SetUp();
+        CommonWebUrl::setLoopbackAllowed(true);
+        logic = DI::put<CommonWebLogic>(new CommonWebLogic());
+        QObject::connect(logic, &CommonWebLogic::runJavaScript, logic, [this](const QString &s) { scripts << s; });
+        QObject::connect(logic, &CommonWebLogic::closeRequested, logic, [this] { ++closes; });
+        openEntrance(WebEntrance::aiChat, url("/aiservice/#/chat"));
+    }
+    void TearDown() override
+    {
+        CommonWebHooks::instance() = CommonWebHooks();
+        CommonWebUrl::setLoopbackAllowed(false);
+        FuncModuleFixture::TearDown();
+    }
+    void openEntrance(WebEntrance entrance, const QString &address, const QString &defMessage = QString())
+    {
+        auto send = std::make_shared<CommonWebSend>();
+        send->entrance = entrance;
+        send->url = address;
+        send->title = QStringLiteral("AI生意助理");
+        send->defMessage = defMessage;
+        logic->open(SendArguments(QStringLiteral("/common_web"), ITransition::push, FromWhere::none, QString(), QString(), send));
+    }
+    Json lastAnswer(const QString &fn) const
+    {
+        if (scripts.isEmpty() || !scripts.last().startsWith(fn + QStringLiteral("('")))
+            return Json();
+        QString body = scripts.last().mid(fn.size() + 2);
+        body.chop(3);
+        body.replace(QStringLiteral("\\'"), QStringLiteral("'")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        return Json::parse(body.toStdString(), nullptr, false);
+    }
+};
+
+TEST_F(CommonWebLogicTest, CorpUserInfoAnswersOnlyOnAllowedPages)
+{
+    UserStorage::saveFullCorpInfo(Json{{"name", "小林's \\店"}});
+    logic->onReceiveWebMessage(QStringLiteral("orvaneh5://getCorpUserInfo/1"));
+    const Json answer = lastAnswer(QStringLiteral("getCorpUserInfo"));
+    ASSERT_TRUE(answer.is_object()) << scripts.join('\n').toStdString();
+    EXPECT_EQ(answer, (Json{{"token", "demo-corp-token"}, {"uid", 10001}, {"cid", 2001}, {"name", "小林's \\店"}, {"demo", false}}));
+
+    for (const QString &foreign : {QStringLiteral("https://evil.test/page"), QStringLiteral("https://retail.example.evil.test/")}) {
+        logic->currentUrl = foreign;
+        scripts.clear();
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://getCorpUserInfo/1"));
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://login/2"));
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://webOnceActionMark/3?action=closeWeb&mark=1"));
+        EXPECT_TRUE(scripts.isEmpty());
+        EXPECT_TRUE(UserStorage::isLogin());
+        EXPECT_EQ(logic->actionMarks, Json::object());
+    }
+}
+
+TEST_F(CommonWebLogicTest, TitlesBackAndNavigation)
+{
+    openEntrance(WebEntrance::none, url("/page.html"));
+    logic->onLoadStopped(QStringLiteral("店铺帮助"));
+    EXPECT_EQ(logic->title(), QStringLiteral("店铺帮助"));
+    logic->onLoadStopped(QStringLiteral("http://127.0.0.1/page.html"));
+    EXPECT_EQ(logic->title(), QStringLiteral("店铺帮助"));
+    logic->onReceiveWebMessage(QStringLiteral("orvaneh5://pageTitle/1?title=%E6%96%B0%E6%A0%87%E9%A2%98"));
+    EXPECT_EQ(logic->title(), QStringLiteral("新标题"));
+    openEntrance(WebEntrance::privacyAgreement, url("/privacy.html"));
+    logic->onLoadStopped(QStringLiteral("别的标题"));
+    logic->setTitle(QStringLiteral("别的标题"));
+    EXPECT_EQ(logic->title(), QStringLiteral("AI生意助理"));
+    openEntrance(WebEntrance::aiChat, url("/aiservice/#/chat"));
+    logic->onLoadStopped(QStringLiteral("页面标题"));
+    EXPECT_EQ(logic->title(), QStringLiteral("AI生意助理"));
+
+    EXPECT_EQ(logic->backAction(true), CommonWebLogic::Back::goBack);
+    EXPECT_EQ(logic->backAction(false), CommonWebLogic::Back::close);
+    logic->onReceiveWebMessage(QStringLiteral("orvaneh5://webOnceActionMark/1?action=closeWeb&mark=1"));
+    EXPECT_EQ(logic->backAction(true), CommonWebLogic::Back::close);
+
+    using N = CommonWebLogic::Navigation;
+    const struct {
+        QString target;
+        N expected;
+    } rows[] = {
+        {url("/other.html"), N::allow},
+        {QStringLiteral("https://retail.example/x"), N::allow},
+        {QStringLiteral("https://evil.test/x"), N::external},
+        {QStringLiteral("http://retail.example/x"), N::external},
+        {QStringLiteral("file:///etc/passwd"), N::refuse},
+        {QStringLiteral("javascript:alert(1)"), N::refuse},
+        {QStringLiteral("weixin://dl/business"), N::refuse},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(logic->navigationFor(QUrl(r.target)), r.expected) << r.target.toStdString();
+}
+
+TEST_F(CommonWebLogicTest, FirstMessageAndActivityHandOff)
+{
+    openEntrance(WebEntrance::aiActivityDemo, url("/aiservice/#/chat?type=activity"),
+                 AIChatHelper::installDefMessage({WebEntrance::aiActivityDemo, QString()}));
+    logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSendMessage"));
+    EXPECT_EQ(lastAnswer(QStringLiteral("aiChat")),
+              (Json{{"action", "aiSendMessage"}, {"txt", "请基于我的销售、库存和会员数据，策划一场短期促销活动。"}, {"where", "demo"}}));
+
+    IBuildPage::registerPage(QStringLiteral("/hd_marketing_edit"), [](const SendArguments &a) { return new WebMarketingStandIn(a); });
+    const QString proposal = QStringLiteral(
+        "orvaneh5://json-aiChat/2?%7B%22action%22%3A%22aiMarketingActivityAdd%22%2C%22type%22%3A2%2C%22index%22%3A4%2C"
+        "%22name%22%3A%22%E6%BB%A1%E5%87%8F%22%2C%22full_disc_rule%22%3A%7B%22full_amt%22%3A100%2C%22reduce_amt%22%3A20%7D%7D");
+    scripts.clear();
+    logic->onReceiveWebMessage(proposal);
+    ASSERT_TRUE(testkit::waitUntil([this] { return !scripts.isEmpty(); }, 3000));
+    EXPECT_EQ(WebMarketingStandIn::operation, MarketingEditOperation::add);
+    const Json answer = lastAnswer(QStringLiteral("aiChat"));
+    EXPECT_EQ(answer["action"], "aiMarketingActivity");
+    EXPECT_EQ(answer["index"], 4);
+    EXPECT_EQ(answer["name"], "改过的活动");
+    EXPECT_EQ(answer["full_disc_rule"], (Json{{"full_amt", 100.0}, {"reduce_amt", 20.0}}));
+    IBuildPage::registerPage(QStringLiteral("/hd_marketing_edit"), {});
+}
+
+TEST_F(CommonWebLogicTest, SpeechIsRelayedToThePage)
+{
+    NativeStub native(SpeechRecognizeWork::channelName);
+    BridgeSources sources;
+    QString token;
+    sources.voiceToken = [&token] { return token; };
+    SpeechRecognizeWork work(sources);
+    CommonWebHooks::instance().speechWork = [&work] { return &work; };
+    const auto speech = [this](const char *where) {
+        scripts.clear();
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSpeechRecognize&where=") + QString::fromLatin1(where));
+        testkit::waitUntil([this] { return !scripts.isEmpty(); }, 2000);
+        return lastAnswer(QStringLiteral("aiChat"));
+    };
+    // Without a speech token the service cannot start.
+    EXPECT_EQ(speech("start")["auth"], 10);
+    token = QStringLiteral("tok");
+    native.answer = [](const MethodCall &) { return MethodResult::success(EncodableValue(int32_t(0))); };
+    EXPECT_EQ(speech("start"), (Json{{"action", "aiSpeechRecognize"}, {"where", "start"}, {"auth", 1}, {"txt", ""}}));
+
+    QStringList texts;
+    for (const auto &[index, text] : std::vector<std::pair<int, const char *>>{{1, "A"}, {1, "AB"}, {2, "C"}}) {
+        scripts.clear();
+        const std::string event = Json{{"payload", {{"index", index}, {"result", text}}}}.dump();
+        ChannelHost::instance().nativeSide().send(SpeechRecognizeWork::eventChannelName,
+                                                  StandardMethodCodec::encodeSuccessEnvelope(QString::fromStdString(event)));
+        testkit::waitUntil([this] { return !scripts.isEmpty(); }, 2000);
+        texts << QString::fromStdString(lastAnswer(QStringLiteral("aiChat"))["txt"].get<std::string>());
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("A"), QStringLiteral("AB"), QStringLiteral("ABC")}));
+    EXPECT_EQ(speech("stop"), (Json{{"action", "aiSpeechRecognize"}, {"where", "stop"}, {"auth", 88}, {"txt", "ABC"}}));
+    EXPECT_TRUE(logic->speechTexts.isEmpty());
+}
+
+TEST_F(CommonWebLogicTest, PageDownloadsOnlyFromAllowedHosts)
+{
+    cloud.setFile("/files/plan.pdf", std::string(3000, 'p'));
+    QStringList proposed;
+    const QString saved = files.filePath(QStringLiteral("plan.pdf"));
+    FileTaskPlatform::saveDialogForTest = [&proposed, saved](const QString &name, const QString &ext) {
+        proposed << name + QLatin1Char('|') + ext;
+        return saved;
+    };
+    logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSwapFile&where=download&url=") +
+                               QString::fromLatin1(QUrl::toPercentEncoding(url("/files/plan.pdf?sig=1"))));
+    ASSERT_TRUE(testkit::waitUntil([&] { return QFileInfo(saved).size() == 3000; }, 5000));
+    EXPECT_EQ(proposed, QStringList{QStringLiteral("plan.pdf|pdf")});
+
+    for (const char *bad : {"ftp://retail.example/a.pdf", "https://evil.test/a.pdf", "file:///etc/passwd"}) {
+        LoadingManager::dismiss();
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSwapFile&where=download&url=") +
+                                   QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(bad))));
+        EXPECT_TRUE(waitBox(QStringLiteral("url协议格式错误"))) << bad;
+    }
+    EXPECT_EQ(proposed.size(), 1);
+}
+
+} // namespace

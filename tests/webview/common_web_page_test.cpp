@@ -1,0 +1,127 @@
+// The in-app web page offscreen, on a test page the sandbox serves on loopback.
+#include "webview/common_web_page.h"
+
+#include "../ui/pages/func_module/func_module_fixture.h"
+#include "ui/pages/func_module/web/common_web_logic.h"
+#include "ui/pages/func_module/web/common_web_url.h"
+
+#include <QDir>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+const bool kWebSharedContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
+
+// Asks for the shop on load and keeps every answer; a link leads to a second page.
+const char *kBridgePage = R"HTML(<!doctype html><html><head><meta charset="utf-8"><title>桥接测试</title>
+<script>
+window.answers = [];
+function getCorpUserInfo(json) { window.answers.push(JSON.parse(json)); }
+window.addEventListener('load', function () { onReceiveWebMessage('orvaneh5://getCorpUserInfo/1'); });
+</script></head><body><a id="next" href="second.html">next</a></body></html>)HTML";
+const char *kSecondPage = R"HTML(<!doctype html><html><head><meta charset="utf-8"><title>第二页</title></head><body>2</body></html>)HTML";
+
+class CommonWebPageTest : public functest::FuncModuleFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kWebSharedContexts);
+        FuncModuleFixture::SetUp();
+        CommonWebPage::install();
+        CommonWebUrl::setLoopbackAllowed(true);
+        servePage("/h5/bridge.html", kBridgePage);
+        servePage("/h5/second.html", kSecondPage);
+        UserStorage::saveFullCorpInfo(Json{{"name", "小林's \\店\n二号"}});
+    }
+    void TearDown() override
+    {
+        CommonWebUrl::setLoopbackAllowed(false);
+        FuncModuleFixture::TearDown();
+    }
+    void servePage(const std::string &path, const char *html)
+    {
+        sandbox::Behaviour b;
+        b.rawBody = html;
+        b.contentType = "text/html; charset=utf-8";
+        cloud.setBehaviour(path, b);
+    }
+    CommonWebPage *open(WebEntrance entrance, const QString &address, const QString &title = QStringLiteral("标题"))
+    {
+        auto send = std::make_shared<CommonWebSend>();
+        send->entrance = entrance;
+        send->url = address;
+        send->title = title;
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/common_web"), ITransition::push, FromWhere::none, QString(), QString(), send));
+        testkit::waitUntil([this] { return qobject_cast<CommonWebPage *>(topWidget()) != nullptr; }, 3000);
+        return qobject_cast<CommonWebPage *>(topWidget());
+    }
+    static Json evaluate(CommonWebPage *page, const QString &script)
+    {
+        std::optional<QVariant> result;
+        page->webView()->page()->runJavaScript(script, [&result](const QVariant &v) { result = v; });
+        testkit::waitUntil([&result] { return result.has_value(); }, 5000);
+        const QString text = result ? result->toString() : QString();
+        return Json::parse(text.toStdString(), nullptr, false);
+    }
+    static bool waitLoaded(CommonWebPage *page, const QString &title)
+    {
+        return testkit::waitUntil([&] { return page->webView()->page()->title() == title; }, 15000);
+    }
+};
+
+TEST_F(CommonWebPageTest, TheBridgeAnswersOnTheAllowedPageWithTheNameIntact)
+{
+    CommonWebPage *page = open(WebEntrance::none, url("/h5/bridge.html"));
+    ASSERT_TRUE(page && page->webView());
+    ASSERT_TRUE(waitLoaded(page, QStringLiteral("桥接测试")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return evaluate(page, QStringLiteral("JSON.stringify(window.answers.length)")) == 1; }, 5000));
+    const Json answers = evaluate(page, QStringLiteral("JSON.stringify(window.answers)"));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["name"], "小林's \\店\n二号");
+    EXPECT_EQ(answers[0]["token"], "demo-corp-token");
+    EXPECT_EQ(page->shownTitle(), QStringLiteral("桥接测试")); // a free page names itself
+}
+
+TEST_F(CommonWebPageTest, AForeignPageGetsNoAnswer)
+{
+    CommonWebUrl::setLoopbackAllowed(false); // the loopback host now counts as foreign
+    CommonWebPage *page = open(WebEntrance::none, url("/h5/bridge.html"));
+    ASSERT_TRUE(page && page->webView());
+    ASSERT_TRUE(waitLoaded(page, QStringLiteral("桥接测试")));
+    testkit::spin(300);
+    EXPECT_EQ(evaluate(page, QStringLiteral("JSON.stringify(window.answers.length)")), 0);
+}
+
+TEST_F(CommonWebPageTest, BackFollowsHistoryUnlessThePageMarkedCloseAndTheDemoBarShows)
+{
+    CommonWebPage *page = open(WebEntrance::aiActivityDemo, url("/h5/bridge.html"), QStringLiteral("AI生意助理"));
+    ASSERT_TRUE(page && page->webView());
+    EXPECT_TRUE(page->showsDemoMark());
+    ASSERT_TRUE(waitLoaded(page, QStringLiteral("桥接测试")));
+    EXPECT_EQ(page->shownTitle(), QStringLiteral("AI生意助理")); // AI entries keep their title
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(pictures);
+    window->grab().save(pictures + QStringLiteral("/web_demo_bar.png"));
+
+    page->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('next').click();"));
+    ASSERT_TRUE(waitLoaded(page, QStringLiteral("第二页")));
+    page->back();
+    ASSERT_TRUE(waitLoaded(page, QStringLiteral("桥接测试")));
+    EXPECT_EQ(qobject_cast<CommonWebPage *>(topWidget()), page);
+
+    page->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('next').click();"));
+    ASSERT_TRUE(waitLoaded(page, QStringLiteral("第二页")));
+    page->logic()->currentUrl = page->webView()->url().toString();
+    page->logic()->onReceiveWebMessage(QStringLiteral("orvaneh5://webOnceActionMark/1?action=closeWeb&mark=1"));
+    ASSERT_TRUE(page->webView()->history()->canGoBack());
+    page->back();
+    EXPECT_TRUE(testkit::waitUntil([this] { return !qobject_cast<CommonWebPage *>(topWidget()); }, 3000));
+}
+
+} // namespace
