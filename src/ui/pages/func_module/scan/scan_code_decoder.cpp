@@ -42,6 +42,9 @@ QList<ScanDetectedCode> ScanCodeDecoder::decode(const QImage &image)
     ZXing::DecodeHints hints;
     hints.setTryHarder(true);
     hints.setTryRotate(false);
+    // One symbol a frame: this library release aborts (an assertion) when it merges several linear
+    // results of one picture. The rules look across frames anyway.
+    hints.setMaxNumberOfSymbols(1);
     for (const ZXing::Result &r : ZXing::ReadBarcodes(view, hints)) {
         if (!r.isValid())
             continue;
