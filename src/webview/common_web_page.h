@@ -2,13 +2,13 @@
 // The in-app web page of "/common_web": the program's bar over a web view whose main frame gets
 // the script handler "onReceiveWebMessage" through a web channel.
 #include "router/router_arguments.h"
+#include "ui/pages/func_module/web/common_web_logic.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWidget>
 
-class CommonWebLogic;
 class QWebChannel;
 class QWebEngineProfile;
 class QWebEngineView;

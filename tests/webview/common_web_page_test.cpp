@@ -109,13 +109,16 @@ TEST_F(CommonWebPageTest, BackFollowsHistoryUnlessThePageMarkedCloseAndTheDemoBa
     QDir().mkpath(pictures);
     window->grab().save(pictures + QStringLiteral("/web_demo_bar.png"));
 
-    page->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('next').click();"));
+    // A load the browser starts: the engine skips script-made history entries on back.
+    page->webView()->load(QUrl(url("/h5/second.html")));
     ASSERT_TRUE(waitLoaded(page, QStringLiteral("第二页")));
+    ASSERT_TRUE(page->webView()->history()->canGoBack());
     page->back();
     ASSERT_TRUE(waitLoaded(page, QStringLiteral("桥接测试")));
     EXPECT_EQ(qobject_cast<CommonWebPage *>(topWidget()), page);
 
-    page->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('next').click();"));
+    // A load the browser starts: the engine skips script-made history entries on back.
+    page->webView()->load(QUrl(url("/h5/second.html")));
     ASSERT_TRUE(waitLoaded(page, QStringLiteral("第二页")));
     page->logic()->currentUrl = page->webView()->url().toString();
     page->logic()->onReceiveWebMessage(QStringLiteral("orvaneh5://webOnceActionMark/1?action=closeWeb&mark=1"));

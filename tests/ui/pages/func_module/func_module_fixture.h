@@ -24,6 +24,8 @@
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 

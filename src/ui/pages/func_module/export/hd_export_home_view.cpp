@@ -52,7 +52,7 @@ ApiSuccessCallBack exportOpens(ExportType kind)
     return [kind](BackCode, const QString &, const Json &) { HDExportHomeView::show(kind); };
 }
 
-// A tappable piece of the split button.
+// A tappable half of the split button.
 class ExportEntryPart : public QWidget {
 public:
     ExportEntryPart(const QString &icon, const QString &text, std::function<void()> onTap, QWidget *parent)

@@ -92,8 +92,8 @@ IScanCodeView::IScanCodeView(IScanCodeViewArgs args, QWidget *parent)
     setObjectName(QStringLiteral("IScanCodeView"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#IScanCodeView { background: black; }"));
-    if (!DI::isRegistered<IScanCodeLogic>())
-        DI::put<IScanCodeLogic>(new IScanCodeLogic());
+    // The route's binding registers it lazily; an embedded view registers one itself.
+    _logic = DI::isRegistered<IScanCodeLogic>() ? DI::find<IScanCodeLogic>() : DI::put<IScanCodeLogic>(new IScanCodeLogic());
 
     _camera = new ScanCamera(this);
     connect(_camera, &ScanCamera::frame, this, [this](const QImage &image) { handleFrame(image); });

@@ -40,6 +40,7 @@ public:
     bool cameraOpenFailed() const { return _cameraFailed; }
     int navigationBarHeight() const;
     const IScanCodeRules &rules() const { return _rules; }
+    IScanCodeLogic *logic() const { return _logic; }
 
     // The clock of every view created afterwards (tests); empty: the wall clock.
     static void setClockForTest(IScanCodeRules::Clock clock);
@@ -57,6 +58,7 @@ private:
 
     IScanCodeViewArgs _args;
     IScanCodeRules _rules;
+    QPointer<IScanCodeLogic> _logic;
     ScanCamera *_camera = nullptr;
     QImage _preview;
     bool _cameraFailed = false;

@@ -285,21 +285,21 @@ std::optional<RecH5Parameter> CommonWebUrl::jsonTheReceivedH5Parameters(const QS
     };
     if (!address.startsWith(scheme))
         return refuse(QStringLiteral("无效的协议: ") + address + QStringLiteral(", 请检查"));
-    const QStringList pieces = address.mid(scheme.size()).split(QLatin1Char('?'));
-    const QStringList path = pieces.first().split(QLatin1Char('/'));
+    const QStringList chunks = address.mid(scheme.size()).split(QLatin1Char('?'));
+    const QStringList path = chunks.first().split(QLatin1Char('/'));
     if (path.size() != 2)
         return refuse(QStringLiteral("非标准的url: ") + address + QStringLiteral(", 请检查"));
     RecH5Parameter p;
     p.func = QString(path[0]).remove(QStringLiteral("json-"));
     p.callbackId = path[1];
-    if (pieces.size() == 2 && !pieces[1].isEmpty()) {
+    if (chunks.size() == 2 && !chunks[1].isEmpty()) {
         if (path[0].startsWith(QLatin1String("json-"))) {
-            const QByteArray text = QUrl::fromPercentEncoding(pieces[1].toUtf8()).toUtf8();
+            const QByteArray text = QUrl::fromPercentEncoding(chunks[1].toUtf8()).toUtf8();
             Json decoded = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
             if (decoded.is_object())
                 p.parameter = std::move(decoded);
         } else {
-            for (const QString &item : pieces[1].split(QLatin1Char('&'))) {
+            for (const QString &item : chunks[1].split(QLatin1Char('&'))) {
                 const QStringList kv = item.split(QLatin1Char('='));
                 const std::string key = kv[0].toStdString();
                 p.parameter[key] = kv.size() == 2 ? QUrl::fromPercentEncoding(kv[1].toUtf8()).toStdString() : std::string();

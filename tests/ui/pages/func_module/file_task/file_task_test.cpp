@@ -1,5 +1,6 @@
 #include "../func_module_fixture.h"
 #include "api_center/model/bill/bill_list_request.h"
+#include "api_center/model/report/fund_flow_request.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text.h"

@@ -54,11 +54,13 @@ QList<ScanStep> scanHeld(const ScanDetectedCode &code, qint64 from, qint64 to, q
     return steps;
 }
 
-QImage scanPicture(ZXing::BarcodeFormat format, const std::string &text, int w, int h)
+QImage scanPicture(ZXing::BarcodeFormat format, const QString &text, int w, int h)
 {
     ZXing::MultiFormatWriter writer(format);
     writer.setMargin(10);
-    const ZXing::BitMatrix bits = writer.encode(text, w, h);
+    if (format == ZXing::BarcodeFormat::QRCode)
+        writer.setEncoding(ZXing::CharacterSet::UTF8);
+    const ZXing::BitMatrix bits = writer.encode(text.toStdWString(), w, h);
     QImage img(bits.width(), bits.height(), QImage::Format_Grayscale8);
     for (int y = 0; y < bits.height(); ++y)
         for (int x = 0; x < bits.width(); ++x)
@@ -80,7 +82,7 @@ TEST(IScanCodeRulesTest, SightingsGapAndHeldCodes)
         {"third sighting after the gap", {{200, {a}}, {250, {a}}, {300, {a}}}, {QStringLiteral("6901234567892")}, 0},
         {"no code within 100 ms of the start", {{10, {a}}, {20, {a}}, {30, {a}}, {150, {a}}}, {QStringLiteral("6901234567892")}, 0},
         {"held code is taken once", scanHeld(a, 200, 2000), {QStringLiteral("6901234567892")}, 0},
-        {"held 3 s brings the notice", scanHeld(a, 200, 3700), {QStringLiteral("6901234567892")}, 1},
+        {"held 3 s brings the notice", scanHeld(a, 200, 3350), {QStringLiteral("6901234567892")}, 1},
         {"away over 300 ms and back", scanHeld(a, 200, 400) + scanHeld(a, 800, 1000),
          {QStringLiteral("6901234567892"), QStringLiteral("6901234567892")}, 0},
         {"two codes in turn", scanHeld(a, 200, 400) + scanHeld(b, 400, 600),
@@ -132,11 +134,11 @@ TEST(IScanCodeRulesTest, RewritesOfAcceptedTexts)
 
 TEST(ScanCodeDecoderTest, ReadsWrittenEan13AndQrPictures)
 {
-    const QList<ScanDetectedCode> ean = ScanCodeDecoder::decode(scanPicture(ZXing::BarcodeFormat::EAN13, "6901234567892", 400, 160));
+    const QList<ScanDetectedCode> ean = ScanCodeDecoder::decode(scanPicture(ZXing::BarcodeFormat::EAN13, QStringLiteral("6901234567892"), 400, 160));
     ASSERT_EQ(ean.size(), 1);
     EXPECT_EQ(ean[0].text.value_or(QString()), QStringLiteral("6901234567892"));
     EXPECT_EQ(ean[0].format, ScanCodeFormat::ean13);
-    const QList<ScanDetectedCode> qr = ScanCodeDecoder::decode(scanPicture(ZXing::BarcodeFormat::QRCode, "会员码:M-1001", 240, 240));
+    const QList<ScanDetectedCode> qr = ScanCodeDecoder::decode(scanPicture(ZXing::BarcodeFormat::QRCode, QStringLiteral("会员码:M-1001"), 240, 240));
     ASSERT_EQ(qr.size(), 1);
     EXPECT_EQ(qr[0].text.value_or(QString()), QStringLiteral("会员码:M-1001"));
     EXPECT_EQ(qr[0].format, ScanCodeFormat::qrCode);
@@ -185,7 +187,7 @@ TEST_F(IScanCodePageTest, ScanCodeReturnsTheFirstPictureCodeOnce)
     IScanCodeView *view = page->scanView();
     EXPECT_TRUE(view->backButton());
     EXPECT_TRUE(view->torchButton());
-    const QImage ean = scanPicture(ZXing::BarcodeFormat::EAN13, "6901234567892", 640, 240);
+    const QImage ean = scanPicture(ZXing::BarcodeFormat::EAN13, QStringLiteral("6901234567892"), 640, 240);
     feed(view, ean, 2);
     EXPECT_TRUE(got.isEmpty());
     feed(view, ean, 1);
@@ -212,8 +214,8 @@ TEST_F(IScanCodePageTest, AnEmbeddedViewKeepsReportingAndFlashes)
     auto *view = new IScanCodeView({.scanCallback = [&got](const QString &c) { got << c; }}, topWidget());
     view->resize(400, 300);
     view->show();
-    const QImage a = scanPicture(ZXing::BarcodeFormat::EAN13, "6901234567892", 640, 240);
-    const QImage b = scanPicture(ZXing::BarcodeFormat::Code128, "A-1001", 640, 240);
+    const QImage a = scanPicture(ZXing::BarcodeFormat::EAN13, QStringLiteral("6901234567892"), 640, 240);
+    const QImage b = scanPicture(ZXing::BarcodeFormat::Code128, QStringLiteral("A-1001"), 640, 240);
     feed(view, a, 3);
     EXPECT_TRUE(testkit::waitUntil([view] { return view->veilOpacity() > 0; }, 1000));
     feed(view, b, 3);
@@ -227,13 +229,15 @@ TEST_F(IScanCodePageTest, PictureOfTheScanner)
     IScanCodeDispatcher::scanCode([](const QString &) {});
     IScanCodePage *page = waitPage();
     ASSERT_TRUE(page);
+    testkit::spin(400); // the page's slide-in
     // Without a camera the preview shows the last picture handed in.
     QImage frame(720, 1280, QImage::Format_RGB32);
     frame.fill(QColor(0xdd, 0xe4, 0xe8));
     QPainter p(&frame);
-    p.drawImage(QPoint(40, 520), scanPicture(ZXing::BarcodeFormat::EAN13, "6901234567892", 640, 240));
+    p.drawImage(QPoint(40, 520), scanPicture(ZXing::BarcodeFormat::EAN13, QStringLiteral("6901234567892"), 640, 240));
     p.end();
     page->scanView()->handleFrame(frame);
+    testkit::spin(50);
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(pictures);
     EXPECT_TRUE(window->grab().save(pictures + QStringLiteral("/scanner.png")));
