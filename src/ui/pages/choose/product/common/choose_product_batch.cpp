@@ -2,6 +2,8 @@
 // chooser's select-all.
 #include "api_center/api/product_api.h"
 #include "common/utils/check.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/system_permission.h"
 #include "common/utils/i_number.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -245,4 +247,16 @@ void ChooseProductLogic::toggleAllProducts(bool select)
         });
     }
     emit cartChanged();
+}
+
+// ---- camera scan view ----
+
+void ChooseProductLogic::toScan(bool show)
+{
+    IKeyboard::hide();
+    QPointer<ChooseProductLogic> self(this);
+    SystemPermission::requestPermission([self, show](bool granted) {
+        if (self && granted)
+            self->isShowScanView = show;
+    });
 }

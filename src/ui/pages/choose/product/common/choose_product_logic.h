@@ -107,6 +107,8 @@ public:
     bool toChangeShowActivityForSingleItem(const SaleItem &line) const;
 
     // Barcode road.
+    // Shows or hides the camera scan view (keyboards hidden, camera permission asked first).
+    void toScan(bool show);
     void scanCodeCallBack(const QString &code);
     void queryProductDetailFromBarcode(const QString &code, std::function<void()> finish = {});
     void parseProductDetailsFromBarcode(const QString &code, const ProductDetail &d);

@@ -16,6 +16,7 @@
 #include "ui/component/text/text_set.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
+#include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QHBoxLayout>
@@ -174,7 +175,12 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
     if (c && !c->openSpecPopup && !c->openWeighPopup && !c->openNewProductPopup)
         HDChooseProductPopups::install(c);
 
-    auto *row = new QHBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    _main = new QWidget(this);
+    outer->addWidget(_main);
+    auto *row = new QHBoxLayout(_main);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto *goods = new QVBoxLayout;
@@ -287,11 +293,47 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
         _grid->reloadItems();
         _categories->update();
     });
+    connect(&c->isShowScanView, &RxBase::changed, this, &HDChooseProductView::showScanViewIfOn);
+    showScanViewIfOn();
     if (billType == BillType::marketing) {
         connect(&c->selectedProducts, &RxBase::changed, _grid, &ICommonRefresher::reloadItems);
         connect(&c->selectedProducts, &RxBase::changed, this, &HDChooseProductView::rebuildSelectAll);
         connect(&c->products, &RxBase::changed, this, &HDChooseProductView::rebuildSelectAll);
     }
+}
+
+// The camera scanner takes the panel's place while the chooser's scan flag is on; it is built
+// only then, so the camera runs only while it shows.
+void HDChooseProductView::showScanViewIfOn()
+{
+    ChooseProductLogic *c = logic();
+    const bool on = c && c->isShowScanView();
+    if (on == bool(_scanView))
+        return;
+    if (!on) {
+        _scanView->hide();
+        _scanView->deleteLater();
+        _scanView = nullptr;
+        _main->show();
+        return;
+    }
+    QPointer<ChooseProductLogic> lp(c);
+    IScanCodeViewArgs a;
+    a.scanMode = ScanMode::single;
+    a.showBackButton = true;
+    a.scanCallback = [lp](const QString &code) {
+        if (lp && !code.isEmpty())
+            lp->queryProductDetailFromBarcode(code);
+    };
+    a.touchCallback = [lp](ScanTouch touch) {
+        if (lp && touch == ScanTouch::navBack)
+            lp->toScan(false);
+    };
+    a.pauseScan = [lp] { return lp && lp->isScanQuerying(); };
+    _scanView = new IScanCodeView(std::move(a), this);
+    _scanView->setObjectName(QStringLiteral("chooseScanView"));
+    _main->hide();
+    layout()->addWidget(_scanView);
 }
 
 bool HDChooseProductView::isSelectAllTicked() const

@@ -15,6 +15,7 @@ class ISearchBar;
 class ISearchBarController;
 class QScrollArea;
 class IPopUpFollowerView;
+class IScanCodeView;
 
 // The category column: top-level rows of 58, the children of the open one as rows of 44.
 class HDChooseCategoryColumn : public QWidget {
@@ -68,6 +69,8 @@ public:
     // Marketing only: the "全选" box and text (null on other bill types).
     QWidget *selectAllControl() const { return _selectAll; }
     bool isSelectAllTicked() const;
+    // The camera scanner shown while the chooser's scan flag is on (null otherwise).
+    IScanCodeView *scanView() const { return _scanView; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -76,6 +79,9 @@ private:
     ChooseProductLogic *logic() const;
     QWidget *emptyView();
     void rebuildSelectAll();
+    void showScanViewIfOn();
+    QWidget *_main = nullptr;
+    IScanCodeView *_scanView = nullptr;
     QWidget *_selectAll = nullptr;
     QPointer<QWidget> _selectAllBox;
     void showActivityBubble(int index);

@@ -15,6 +15,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/choose/product/hd/hd_did_choose_product_view.h"
+#include "ui/pages/func_module/scan/i_scan_code_view.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -481,6 +482,39 @@ TEST_F(HDChooseProduct, TilesPaintTheirWebPictureOnceLoaded)
     testkit::spin(50);
     EXPECT_NE(pictureColour(), QColor(Qt::red));
     EXPECT_EQ(cloud.requestCount("/pictures/missing.png") - asked, 1u);
+}
+
+TEST_F(HDChooseProduct, CameraScanViewTakesThePanelAndAddsScannedGoods)
+{
+    qint64 clock = 1000;
+    IScanCodeView::setClockForTest([&clock] { return clock; });
+    IScanCodeView::setFeedbackForTest([] {});
+    struct Restore {
+        ~Restore()
+        {
+            IScanCodeView::setClockForTest({});
+            IScanCodeView::setFeedbackForTest({});
+        }
+    } restore;
+    openPage(false);
+    EXPECT_EQ(page->panel()->scanView(), nullptr);
+    c->toScan(true);
+    settle();
+    IScanCodeView *scan = page->panel()->scanView();
+    ASSERT_NE(scan, nullptr);
+    EXPECT_FALSE(page->panel()->grid()->isVisible());
+    const QList<ScanDetectedCode> water{{QStringLiteral("6952601815900"), ScanCodeFormat::ean13}};
+    for (int i = 0; i < IScanCodeRules::kSightingsNeeded; ++i) {
+        clock += 150;
+        scan->handleDetection(water);
+    }
+    ASSERT_TRUE(testkit::waitUntil([this] { return c->selectedProducts().size() == 1; }));
+    EXPECT_EQ(c->selectedProducts().first().product_name, QStringLiteral("矿泉水"));
+    QTest::mouseClick(scan->backButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(c->isShowScanView());
+    EXPECT_EQ(page->panel()->scanView(), nullptr);
+    EXPECT_TRUE(page->panel()->grid()->isVisible());
 }
 
 TEST_F(HDChooseProduct, ChosenListClearsOnlyTheCurrentDirection)
