@@ -4,6 +4,7 @@
 #include "api_center/api/m_operator_api.h"
 #include "api_center/api/sale_api.h"
 #include "api_center/model/company/company.h"
+#include "api_center/model/corporation/corporation.h"
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
@@ -158,7 +159,7 @@ void SaleListDetailLogic::loadDetailApi(int detailId, std::function<void()> done
             for (SaleItem &line : sale.items) {
                 const double prc1 = line.prc_detail ? line.prc_detail->custom_prc1 : 0.0;
                 const double prc2 = line.prc_detail ? line.prc_detail->custom_prc2 : 0.0;
-                retail += Check::checkDoubleValue(INumber::formatDoubleNumber(2, line.qty * prc1));
+                retail += INumber::toDoubleFromDoubleNumber(2, line.qty * prc1);
                 qty += line.qty;
                 line.is_use_member_prc = isMember && std::abs(prc2) > INumber::kTolerance;
             }
