@@ -100,6 +100,7 @@ protected:
     {
         logic.items = clvRows(n);
         logic.refreshController->refreshCompleted();
+        testkit::spin(20); // the list is laid out
     }
 
     void clickRow(CommonListView *view, int index)
