@@ -610,13 +610,16 @@ void HDSaleListPage::rebuildTop()
 void HDSaleListPage::rebuildHeader()
 {
     const bool expand = _logic->isFullList();
-    const int at = _header ? _col->indexOf(_header) : _col->indexOf(_table);
+    // Right above the table (at the end while the table is not in yet).
+    int at = _header ? _col->indexOf(_header) : _col->indexOf(_table);
     if (_header) {
         _col->removeWidget(_header);
         _header->deleteLater();
     }
     _header = new CommonListTitleView(HDSaleListHeader::columns(expand));
-    _col->insertWidget(std::max(0, at), _header);
+    if (at < 0)
+        at = _col->count();
+    _col->insertWidget(at, _header);
 }
 
 void HDSaleListPage::updateSums()

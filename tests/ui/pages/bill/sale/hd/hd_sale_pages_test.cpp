@@ -100,6 +100,9 @@ TEST_F(HDSaleTabTest, FullListThenSplitViewThenBack)
     EXPECT_NE(list->timeBar(), nullptr);
     EXPECT_EQ(list->filterButton(), nullptr);
     EXPECT_EQ(list->header()->columns().size(), 7);
+    // The heading sits between the time bar and the table.
+    EXPECT_GT(list->header()->mapTo(list, QPoint()).y(), list->timeBar()->mapTo(list, QPoint()).y());
+    EXPECT_LT(list->header()->mapTo(list, QPoint()).y(), list->table()->mapTo(list, QPoint()).y());
     EXPECT_EQ(tab->detailPage(), nullptr);
 
     const SaleTransItem first = logic->items().first();
@@ -112,6 +115,7 @@ TEST_F(HDSaleTabTest, FullListThenSplitViewThenBack)
     EXPECT_EQ(list->timeBar(), nullptr);
     EXPECT_NE(list->filterButton(), nullptr);
     EXPECT_EQ(list->header()->columns().size(), 2);
+    EXPECT_LT(list->header()->mapTo(list, QPoint()).y(), list->table()->mapTo(list, QPoint()).y());
     EXPECT_EQ(list->table()->currentList(), list->table()->splitList());
     HDSaleDetailPage *detail = tab->detailPage();
     ASSERT_NE(detail->label(QStringLiteral("saleDetailCode")), nullptr);
