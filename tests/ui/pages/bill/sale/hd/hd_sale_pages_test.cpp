@@ -1,4 +1,4 @@
-#include "sale_pages_fixture.h"
+#include "hd_sale_pages_fixture.h"
 
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/empty/i_empty_view.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using saletest::SalePagesFixture;
+using hdsaletest::HDSalePagesFixture;
 
 SaleTransItem hdSaleRow(const char *type, const char *status, int64_t refund, int64_t settle)
 {
@@ -35,7 +35,7 @@ QStringList hdSaleMenuNames(const SaleTransItem &r)
     return out;
 }
 
-class HDSaleListCellTest : public SalePagesFixture {};
+class HDSaleListCellTest : public HDSalePagesFixture {};
 
 TEST_F(HDSaleListCellTest, MarksActionsAndMenuFollowTheBillAndTheRights)
 {
@@ -88,7 +88,7 @@ TEST_F(HDSaleListCellTest, WalkInCustomerAndPastTheEndRows)
     EXPECT_EQ(HDSaleListCell::dateText(item), QStringLiteral("2026.03.01 09:12:40"));
 }
 
-class HDSaleTabTest : public SalePagesFixture {};
+class HDSaleTabTest : public HDSalePagesFixture {};
 
 TEST_F(HDSaleTabTest, FullListThenSplitViewThenBack)
 {
@@ -233,7 +233,7 @@ Sale hdDetailSale(const char *type, const char *status, int64_t refund, int64_t 
     return s;
 }
 
-class HDSaleDetailTest : public SalePagesFixture {};
+class HDSaleDetailTest : public HDSalePagesFixture {};
 
 TEST_F(HDSaleDetailTest, TagsAndButtonsPerState)
 {

@@ -9,9 +9,9 @@
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/setting/role_auth/auth_number.h"
 
-namespace saletest {
+namespace hdsaletest {
 
-class SalePagesFixture : public choosertest::ChooserFixture {
+class HDSalePagesFixture : public choosertest::ChooserFixture {
 protected:
     SaleListDetailLogic *logic = nullptr;
 
@@ -57,4 +57,4 @@ protected:
     }
 };
 
-} // namespace saletest
+} // namespace hdsaletest

@@ -1,16 +1,16 @@
 // Pictures of the sales tab at 1366 x 768 for a person to look at: <build>/pictures/sale_*.png
-#include "sale_pages_fixture.h"
+#include "hd_sale_pages_fixture.h"
 
 #include <QDir>
 
 namespace {
 
-class SalePictures : public saletest::SalePagesFixture {
+class HDSalePictures : public hdsaletest::HDSalePagesFixture {
 protected:
     QString dir;
     void SetUp() override
     {
-        SalePagesFixture::SetUp();
+        HDSalePagesFixture::SetUp();
         dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
     }
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(SalePictures, FullListSplitViewAndCreditSale)
+TEST_F(HDSalePictures, FullListSplitViewAndCreditSale)
 {
     TabSalePage *tab = openTab();
     shoot(QStringLiteral("sale_full_list.png"));
