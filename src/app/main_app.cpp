@@ -35,6 +35,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
@@ -173,6 +174,7 @@ void registerStartupPages()
     HDPrinterBindView::registerPage();
     registerChooserPages();
     registerPrintSettingPages();
+    registerSaleOrderPages();
     CashierHooks::installDevices();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();

@@ -9,6 +9,7 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
+#include "api_center/model/corporation/corporation.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
@@ -63,8 +64,8 @@ void SaleListDetailLogic::viewWillAppear()
         return;
     const int64_t shopId = UserStorage::getBaseCorp<BaseCorporation>().corp_id;
     MOperatorApi::fetchOperatorList(this, shopId, nullptr, [this](BackCode, const QString &, const Json &result) {
-        const auto it = result.find("list");
-        Global::instance().cacheBasicJson(WhatJson::operator_, Check::checkListValue(it == result.end() ? Json() : *it));
+        Json list = result.is_object() && result.contains("list") ? result.at("list") : Json::array();
+        Global::instance().cacheBasicJson(WhatJson::operator_, list.is_array() ? list : Json::array());
         _fillOperators();
     });
 }
@@ -158,7 +159,7 @@ void SaleListDetailLogic::loadDetailApi(int detailId, std::function<void()> done
             for (SaleItem &line : sale.items) {
                 const double prc1 = line.prc_detail ? line.prc_detail->custom_prc1 : 0.0;
                 const double prc2 = line.prc_detail ? line.prc_detail->custom_prc2 : 0.0;
-                retail += Check::checkDoubleValue(INumber::formatDoubleNumber(2, line.qty * prc1));
+                retail += INumber::toDoubleFromDoubleNumber(2, line.qty * prc1);
                 qty += line.qty;
                 line.is_use_member_prc = isMember && std::abs(prc2) > INumber::kTolerance;
             }
