@@ -456,6 +456,7 @@ bool DemoData::loadSales(const Json &j)
         base["remark"] = text(at(s, "remark"));
         base["disc"] = 100.0;
         base["bill_amt"] = sum;
+        base["disc_amt"] = sum; // no whole-bill discount
         base["total_amt"] = round2(sum + express);
         base["express_amt"] = express;
         base["owe_amt"] = owe;
@@ -473,7 +474,7 @@ bool DemoData::loadSales(const Json &j)
             if (of >= seeded.size())
                 return fail("a demo return names a sale that is not before it");
             bill["base"]["bind_sale_id"] = seeded[of];
-            for (const char *k : {"bill_amt", "total_amt", "bill_pay_amt", "express_amt"})
+            for (const char *k : {"bill_amt", "disc_amt", "total_amt", "bill_pay_amt", "express_amt"})
                 bill["base"][k] = -num(bill["base"][k]);
             for (auto &it : bill["items"]) {
                 it["qty"] = -num(it["qty"]);
@@ -1495,6 +1496,10 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
         base["disc"] = 100.0;
     base["pay_amt"] = round2(num(base["total_amt"]) - num(base["owe_amt"]));
     base["settlement_status"] = num(base["owe_amt"]) > 1e-7 ? 2 : 1;
+    for (const char *k : {"price_float_num", "qty_float_num"})
+        if (inum(at(base, k)) <= 0)
+            base[k] = 2; // the shop's decimals when the bill does not say
+
     base["print_times"] = 0;
 
     const double sign = type == "RETURN" ? 1.0 : -1.0; // what the bill does to the stock
@@ -1748,7 +1753,7 @@ Json DemoData::saleSettle(const Json &body)
     if (text(at(b, "status")) == "INVALID")
         return failEnvelope("A0400", "单据已作废");
     if (inum(at(b, "settlement_status")) != 2)
-        return failEnvelope("A0400", "单据已结清");
+        return nullptr; // nothing owed: the sample answer, as for a bill the sandbox does not hold
     const Json &nb = body["base"];
     b["owe_amt"] = 0.0;
     b["settlement_status"] = 1;

@@ -309,8 +309,13 @@ void MobileSaleListPage::_refreshView()
     const bool empty = _logic->items().isEmpty();
     _list->setVisible(!empty);
     _empty->setVisible(empty);
+}
+
+void MobileSaleListPage::resizeEvent(QResizeEvent *event)
+{
+    BaseStateful::resizeEvent(event);
     if (_cashier)
-        _cashier->move(width() - 76, height() - 96);
+        _cashier->move(width() - 76, height() - 96); // floats over the list's lower right corner
 }
 
 QString MobileSaleListPage::sumsText() const { return _count->text() + QLatin1Char('|') + _sum->text(); }

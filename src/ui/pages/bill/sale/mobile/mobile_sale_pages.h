@@ -48,6 +48,9 @@ public:
     QWidget *emptyView() const { return _empty; }
     void tapRow(int index);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void _refreshView();
     QPointer<SaleListDetailLogic> _logic;
