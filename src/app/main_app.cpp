@@ -26,6 +26,7 @@
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
 #include "storage/storage.h"
+#include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_app_bar.h"
@@ -175,6 +176,7 @@ void registerStartupPages()
     registerChooserPages();
     registerPrintSettingPages();
     registerSaleOrderPages();
+    TabSalePage::registerPage();
     CashierHooks::installDevices();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();

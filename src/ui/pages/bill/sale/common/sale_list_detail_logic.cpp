@@ -4,6 +4,7 @@
 #include "api_center/api/m_operator_api.h"
 #include "api_center/api/sale_api.h"
 #include "api_center/model/company/company.h"
+#include "api_center/model/corporation/corporation.h"
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
