@@ -36,6 +36,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
@@ -174,6 +175,7 @@ void registerStartupPages()
     HDPrinterBindView::registerPage();
     registerChooserPages();
     registerPrintSettingPages();
+    registerSaleOrderPages();
     TabSalePage::registerPage();
     CashierHooks::installDevices();
 #ifdef ORVANE_HAS_WEBVIEW

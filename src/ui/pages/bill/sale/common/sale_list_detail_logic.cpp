@@ -10,6 +10,7 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
+#include "api_center/model/corporation/corporation.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
@@ -64,8 +65,8 @@ void SaleListDetailLogic::viewWillAppear()
         return;
     const int64_t shopId = UserStorage::getBaseCorp<BaseCorporation>().corp_id;
     MOperatorApi::fetchOperatorList(this, shopId, nullptr, [this](BackCode, const QString &, const Json &result) {
-        const auto it = result.find("list");
-        Global::instance().cacheBasicJson(WhatJson::operator_, Check::checkListValue(it == result.end() ? Json() : *it));
+        Json list = result.is_object() && result.contains("list") ? result.at("list") : Json::array();
+        Global::instance().cacheBasicJson(WhatJson::operator_, list.is_array() ? list : Json::array());
         _fillOperators();
     });
 }

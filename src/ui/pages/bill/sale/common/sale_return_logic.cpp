@@ -84,8 +84,9 @@ void SaleReturnLogic::_initAccts()
     AcctApi::queryPayeeAccts(
         this, 0, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
-            const auto it = result.find("list");
-            const Json &list = Check::checkListValue(it == result.end() ? Json() : *it);
+            Json list = result.is_object() && result.contains("list") ? result.at("list") : Json::array();
+            if (!list.is_array())
+                list = Json::array();
             for (const Json &element : list) {
                 if (!element.is_object())
                     continue;
