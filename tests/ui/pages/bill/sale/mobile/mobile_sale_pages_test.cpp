@@ -1,4 +1,5 @@
 #include "../sale_pages_fixture.h"
+#include "ui/pages/bill/common/bill_product_item.h"
 
 #include <QListView>
 

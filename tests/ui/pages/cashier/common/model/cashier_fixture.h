@@ -35,7 +35,7 @@ namespace cashiertest {
 inline const std::string kSaleCreate = "/v1/bill/sale/create";
 using paypaths::kBarcodePay;
 using paypaths::kTradeQuery;
-inline const std::string kSaleDetail = "/v1/bill/sale/query/detail";
+using paypaths::kSaleDetail;
 inline const std::string kSkuByIds = "/v1/baseinfo/product/query/skulist/by/ids";
 
 // A cart line of the demo goods (矿泉水 3001 and friends), priced as given.

@@ -15,9 +15,9 @@ protected:
     // Moves the clock one second at a time until n result queries were answered.
     void pollUntil(size_t queries)
     {
-        while (count(collecttest::kTradeQuery) < queries && !terminal()) {
+        while (count(kTradeQuery) < queries && !terminal()) {
             clock.advance(1.0);
-            ASSERT_TRUE(waitQueryHandled(count(collecttest::kTradeQuery)));
+            ASSERT_TRUE(waitQueryHandled(count(kTradeQuery)));
         }
     }
     // Every path answers as the demo shop again, the payer with this script.
@@ -42,7 +42,7 @@ TEST_F(CollectScanPay, PaidAtOnce)
     EXPECT_FALSE(logic->isScanPayWaiting());
     EXPECT_EQ(clock.pending(), 0);
     expectOneBill();
-    const Json pay = lastBody(collecttest::kBarcodePay);
+    const Json pay = lastBody(kBarcodePay);
     EXPECT_EQ(pay["amount"], "100.00");
     EXPECT_EQ(pay["authorize_code"], kPayCode.toStdString());
     EXPECT_EQ(pay["business_type"], "");
@@ -53,7 +53,7 @@ TEST_F(CollectScanPay, PaidAtOnce)
     EXPECT_FALSE(logic->isSubmitting);
     EXPECT_FALSE(logic->hasKeptBill());
     EXPECT_FALSE(overlayShown());
-    EXPECT_EQ(count(collecttest::kTradeQuery), 0u);
+    EXPECT_EQ(count(kTradeQuery), 0u);
 }
 
 // The scan charges what the bill was saved with, not an amount typed on the cash tab.
@@ -64,7 +64,7 @@ TEST_F(CollectScanPay, ChargesTheSavedAmountNotTheTendered)
     logic->payAmt = 200;
     scanToPay();
     ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
-    EXPECT_EQ(lastBody(collecttest::kBarcodePay)["amount"], "100.00");
+    EXPECT_EQ(lastBody(kBarcodePay)["amount"], "100.00");
 }
 
 // Pending, then paid on the third query, a second apart; the wait closes and finishes once.
@@ -80,23 +80,23 @@ TEST_F(CollectScanPay, PaidOnTheThirdQuery)
     EXPECT_FALSE(overlayShown());
     // Nothing is asked again until the second has passed.
     testkit::spin(50);
-    EXPECT_EQ(count(collecttest::kTradeQuery), 1u);
+    EXPECT_EQ(count(kTradeQuery), 1u);
     pollUntil(3);
     ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
-    EXPECT_EQ(count(collecttest::kTradeQuery), 3u);
+    EXPECT_EQ(count(kTradeQuery), 3u);
     EXPECT_EQ(logic->queryCount, 3);
     EXPECT_EQ(failed, 0);
     EXPECT_FALSE(logic->isScanPayWaiting());
     EXPECT_TRUE(logic->isScanPayWaitClosed);
     EXPECT_EQ(logic->scanPayWaitSeconds(), CollectMoneyLogic::kWaitSeconds - 2);
     EXPECT_FALSE(logic->isSubmitting);
-    const Json query = lastBody(collecttest::kTradeQuery);
+    const Json query = lastBody(kTradeQuery);
     EXPECT_EQ(query["trans_type"], 1);
-    EXPECT_EQ(query["bill_code"], lastBody(collecttest::kBarcodePay)["bill_code"]);
+    EXPECT_EQ(query["bill_code"], lastBody(kBarcodePay)["bill_code"]);
     clock.advance(30);
     testkit::spin(30);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(count(collecttest::kTradeQuery), 3u);
+    EXPECT_EQ(count(kTradeQuery), 3u);
     expectOneBill();
 }
 
@@ -110,7 +110,7 @@ TEST_F(CollectScanPay, TwentyPendingAnswersLeaveItUnconfirmed)
     ASSERT_TRUE(waitQueryHandled(1));
     pollUntil(20);
     ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }));
-    EXPECT_EQ(count(collecttest::kTradeQuery), 20u);
+    EXPECT_EQ(count(kTradeQuery), 20u);
     EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::uncertain);
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(failed, 1);
@@ -122,18 +122,18 @@ TEST_F(CollectScanPay, TwentyPendingAnswersLeaveItUnconfirmed)
     // The countdown's last second passes: no success, no second failure, no query.
     clock.advance(10);
     testkit::spin(50);
-    EXPECT_EQ(count(collecttest::kTradeQuery), 20u);
+    EXPECT_EQ(count(kTradeQuery), 20u);
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(failed, 1);
 
     payer.setScript(sandbox::ScanPayer::paidOnQuery(1));
     logic->queryScanPayAgain();
     ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
-    EXPECT_EQ(count(collecttest::kTradeQuery), 21u);
+    EXPECT_EQ(count(kTradeQuery), 21u);
     EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::paid);
     EXPECT_FALSE(logic->hasKeptBill());
     expectOneBill();
-    EXPECT_EQ(count(collecttest::kBarcodePay), 1u);
+    EXPECT_EQ(count(kBarcodePay), 1u);
 }
 
 // A decided failure on the second query: the wait closes, the failure is told once with the
@@ -154,7 +154,7 @@ TEST_F(CollectScanPay, DecidedFailureWhilePolling)
     EXPECT_FALSE(logic->isSubmitting);
     clock.advance(30);
     testkit::spin(30);
-    EXPECT_EQ(count(collecttest::kTradeQuery), 2u);
+    EXPECT_EQ(count(kTradeQuery), 2u);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(finished, 0);
 }
@@ -171,7 +171,7 @@ TEST_F(CollectScanPay, RetryPaysTheSavedBill)
     EXPECT_EQ(toast(), QStringLiteral("余额不足"));
     EXPECT_FALSE(logic->isSubmitting);
     EXPECT_TRUE(logic->hasKeptBill());
-    const std::string billCode = lastBody(collecttest::kBarcodePay)["bill_code"];
+    const std::string billCode = lastBody(kBarcodePay)["bill_code"];
     const int64_t savedId = logic->billId;
 
     // The cashier refreshes its copy while the view is open: the same sale keeps its bill.
@@ -181,9 +181,9 @@ TEST_F(CollectScanPay, RetryPaysTheSavedBill)
     payer.setScript(sandbox::ScanPayer::paidAtOnce());
     logic->scanCodeCallBack(kPayCode2);
     ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
-    EXPECT_EQ(count(collecttest::kBarcodePay), 2u);
-    EXPECT_EQ(lastBody(collecttest::kBarcodePay)["bill_code"], billCode);
-    EXPECT_EQ(lastBody(collecttest::kBarcodePay)["authorize_code"], kPayCode2.toStdString());
+    EXPECT_EQ(count(kBarcodePay), 2u);
+    EXPECT_EQ(lastBody(kBarcodePay)["bill_code"], billCode);
+    EXPECT_EQ(lastBody(kBarcodePay)["authorize_code"], kPayCode2.toStdString());
     EXPECT_EQ(logic->billId, savedId);
     expectOneBill();
     EXPECT_EQ(count(kSettle), 0u);
@@ -227,10 +227,10 @@ TEST_F(CollectScanPay, ChangedSaleDoesNotReuseTheBill)
 TEST_F(CollectScanPay, LateAnswerAfterTheCountdownChangesNothing)
 {
     payer.setScript(sandbox::ScanPayer::paidOnQuery(1));
-    cloud.setDelay(collecttest::kTradeQuery, 600);
+    cloud.setDelay(kTradeQuery, 600);
     open(demoSale(100));
     scanToPay();
-    ASSERT_TRUE(testkit::waitUntil([this] { return count(collecttest::kTradeQuery) == 1; }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return count(kTradeQuery) == 1; }));
     clock.advance(CollectMoneyLogic::kWaitSeconds);
     EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::uncertain);
     EXPECT_EQ(logic->scanPayWaitSeconds(), 0);
@@ -259,7 +259,7 @@ TEST_F(CollectScanPay, ClosingTheViewStopsThePoll)
     EXPECT_EQ(failed, 1);
     clock.advance(30);
     testkit::spin(100);
-    EXPECT_EQ(count(collecttest::kTradeQuery), 1u);
+    EXPECT_EQ(count(kTradeQuery), 1u);
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(failed, 1);
     // Opening the view again frees the lock for a new attempt.
@@ -307,7 +307,7 @@ TEST_F(CollectScanPay, CombinedWithTheScanWay)
     ASSERT_EQ(body["pay_records"].size(), 2u);
     EXPECT_EQ(Check::checkIntValue(body["base"]["online_pay"]), 1);
     EXPECT_EQ(Check::checkIntValue(body["base"]["acct_id"]), 0);
-    EXPECT_EQ(lastBody(collecttest::kBarcodePay)["amount"], "60.00");
+    EXPECT_EQ(lastBody(kBarcodePay)["amount"], "60.00");
 }
 
 // The sale list settles a saved sale through the settle path.
@@ -322,7 +322,7 @@ TEST_F(CollectScanPay, SettleTakesTheSettlePath)
     ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
     EXPECT_EQ(count(kSettle), 1u);
     EXPECT_EQ(count(kCreate), 0u);
-    EXPECT_EQ(lastBody(collecttest::kBarcodePay)["bill_code"], "P202612151030110002");
+    EXPECT_EQ(lastBody(kBarcodePay)["bill_code"], "P202612151030110002");
 }
 
 // A second confirmation while the save is out sends nothing.
@@ -387,7 +387,7 @@ TEST_F(CollectScanPay, SaveFaults)
         EXPECT_EQ(finished, 0);
         EXPECT_EQ(failed, 0);
         EXPECT_EQ(logic->billId, 0);
-        EXPECT_EQ(count(collecttest::kBarcodePay), 0u);
+        EXPECT_EQ(count(kBarcodePay), 0u);
         EXPECT_EQ(jsonText(logic->sale().toJson()["items"]), before);
         testkit::spin(100);
         EXPECT_EQ(finished, 0);
@@ -401,12 +401,12 @@ TEST_F(CollectScanPay, SaveFaults)
 TEST_F(CollectScanPay, PayFaults)
 {
     Http().baseOptions().receiveTimeoutMs = 1000; // whole seconds
-    for (const std::string &path : {collecttest::kBarcodePay, collecttest::kTradeQuery}) {
+    for (const std::string &path : {kBarcodePay, kTradeQuery}) {
         for (const CollectFault &fault : collectFaults()) {
             if (std::string(fault.name) == "success without the bill")
                 continue;
             SCOPED_TRACE(path + " " + fault.name);
-            resetCloud(path == collecttest::kTradeQuery ? sandbox::ScanPayer::alwaysPending() : sandbox::ScanPayer::paidAtOnce());
+            resetCloud(path == kTradeQuery ? sandbox::ScanPayer::alwaysPending() : sandbox::ScanPayer::paidAtOnce());
             logic->dropKeptBill();
             finished = failed = 0;
             fault.inject(cloud, path);
@@ -416,14 +416,14 @@ TEST_F(CollectScanPay, PayFaults)
             EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::refused);
             EXPECT_FALSE(toast().isEmpty());
             EXPECT_EQ(finished, 0);
-            EXPECT_EQ(failed, path == collecttest::kTradeQuery ? 1 : 0);
+            EXPECT_EQ(failed, path == kTradeQuery ? 1 : 0);
             EXPECT_FALSE(logic->isSubmitting);
             EXPECT_FALSE(logic->isScanPayWaiting());
             EXPECT_TRUE(logic->hasKeptBill());
             clock.advance(30);
             testkit::spin(100);
             EXPECT_EQ(finished, 0);
-            EXPECT_EQ(failed, path == collecttest::kTradeQuery ? 1 : 0);
+            EXPECT_EQ(failed, path == kTradeQuery ? 1 : 0);
             expectOneBill();
         }
     }

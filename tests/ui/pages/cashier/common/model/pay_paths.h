@@ -6,4 +6,5 @@
 namespace paypaths {
 inline const std::string kBarcodePay = "/v1/pay/barcodepay";
 inline const std::string kTradeQuery = "/v1/pay/tradequery";
+inline const std::string kSaleDetail = "/v1/bill/sale/query/detail";
 } // namespace paypaths
