@@ -27,6 +27,7 @@
 #include "storage/user_storage.h"
 #include "storage/storage.h"
 #include "ui/pages/func_module/func_module_pages.h"
+#include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_app_bar.h"
@@ -36,6 +37,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
@@ -175,6 +177,8 @@ void registerStartupPages()
     HDPrinterBindView::registerPage();
     registerChooserPages();
     registerPrintSettingPages();
+    registerSaleOrderPages();
+    TabSalePage::registerPage();
     CashierHooks::installDevices();
     registerFuncModulePages();
 #ifdef ORVANE_HAS_WEBVIEW

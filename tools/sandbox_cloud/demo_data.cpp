@@ -228,6 +228,7 @@ DemoData::DemoData()
         {"/v1/user/account/phone/change", &DemoData::phoneChange},
         {"/v1/user/account/deactivation", &DemoData::accountDeactivation},
         {"/v1/user/info/unbind/wx", &DemoData::wxUnbind},
+        {"/v1/bill/sale/update/settle", &DemoData::saleSettle},
     };
 }
 
@@ -365,6 +366,7 @@ bool DemoData::loadSales(const Json &j)
     if (!at(j, "sales").is_array())
         return fail("sales.json needs a \"sales\" list");
     const std::time_t now = std::time(nullptr);
+    std::vector<int64_t> seeded; // ids of the bills stored so far, in list order
     for (const auto &s : j["sales"]) {
         // At the given time of the day so many days ago; a time still ahead today goes to yesterday.
         std::tm tm{};
@@ -415,6 +417,7 @@ bool DemoData::loadSales(const Json &j)
             it["pur_prc"] = u.pur;
             it["custom_prc1"] = u.retail;
             it["custom_prc2"] = u.member;
+            it["prc_detail"] = {{"custom_prc1", u.retail}, {"custom_prc2", u.member}};
             it["trust_column"] = "PRC";
             it["remark"] = "";
             it["spec_list"] = Json::array();
@@ -435,6 +438,11 @@ bool DemoData::loadSales(const Json &j)
         if (acctId == 0)
             return fail("a demo sale names an unknown account: " + account);
         sum = round2(sum);
+        // A credit sale owes "owe" of its total; "express" adds other charges; "return_of" makes
+        // a return of the sale at that index of the list (its lines come back negative).
+        const double express = num(at(s, "express"));
+        const double owe = num(at(s, "owe"));
+        const bool isReturn = at(s, "return_of").is_number_integer();
         Json base;
         base["shop_id"] = 1;
         base["company_id"] = inum(at(*member, "id"));
@@ -448,8 +456,12 @@ bool DemoData::loadSales(const Json &j)
         base["remark"] = text(at(s, "remark"));
         base["disc"] = 100.0;
         base["bill_amt"] = sum;
-        base["total_amt"] = sum;
-        base["bill_pay_amt"] = sum;
+        base["disc_amt"] = sum; // no whole-bill discount
+        base["total_amt"] = round2(sum + express);
+        base["express_amt"] = express;
+        base["owe_amt"] = owe;
+        base["is_credit"] = owe > 0 ? 1 : 0;
+        base["bill_pay_amt"] = round2(sum + express - owe);
         base["online_pay"] = inum(at(s, "online_pay")) || account == "扫码支付" ? 1 : 0;
         Json bill;
         bill["base"] = base;
@@ -457,7 +469,20 @@ bool DemoData::loadSales(const Json &j)
         bill["pay_records"] = Json::array();
         bill["refund_records"] = Json::array();
         bill["sum_qty"] = sumQty;
-        storeSale(bill, "SALE", false);
+        if (isReturn) {
+            const size_t of = size_t(inum(at(s, "return_of")));
+            if (of >= seeded.size())
+                return fail("a demo return names a sale that is not before it");
+            bill["base"]["bind_sale_id"] = seeded[of];
+            for (const char *k : {"bill_amt", "disc_amt", "total_amt", "bill_pay_amt", "express_amt"})
+                bill["base"][k] = -num(bill["base"][k]);
+            for (auto &it : bill["items"]) {
+                it["qty"] = -num(it["qty"]);
+                it["amt"] = -num(it["amt"]);
+                it["flag"] = "f";
+            }
+        }
+        seeded.push_back(inum(at(storeSale(bill, isReturn ? "RETURN" : "SALE", false), "id")));
     }
     return true;
 }
@@ -1471,6 +1496,10 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
         base["disc"] = 100.0;
     base["pay_amt"] = round2(num(base["total_amt"]) - num(base["owe_amt"]));
     base["settlement_status"] = num(base["owe_amt"]) > 1e-7 ? 2 : 1;
+    for (const char *k : {"price_float_num", "qty_float_num"})
+        if (inum(at(base, k)) <= 0)
+            base[k] = 2; // the shop's decimals when the bill does not say
+
     base["print_times"] = 0;
 
     const double sign = type == "RETURN" ? 1.0 : -1.0; // what the bill does to the stock
@@ -1484,6 +1513,9 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
         it["sale_id"] = id;
         for (const char *k : {"qty", "amt", "prc", "oprc", "disc", "pur_prc"})
             it[k] = num(at(it, k));
+        // What one unit gives back on a return: the line's amount over its quantity.
+        if (num(at(it, "refund_prc")) == 0)
+            it["refund_prc"] = num(it["qty"]) != 0 ? std::round(num(it["amt"]) / num(it["qty"]) * 1e8) / 1e8 : num(it["prc"]);
         sumQty += it["qty"].get<double>();
         for (auto &g : moveStock ? _goods : noGoods)
             if (g.id == inum(at(it, "product_id"))) {
@@ -1523,6 +1555,8 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
     if (accountName(inum(at(base, "acct_id"))) == "现金")
         _openShift["cash_amt"] = round2(num(at(_openShift, "cash_amt")) - sign * paid);
 
+    if (type == "RETURN")
+        bindReturn(bill);
     _bills.push_back(std::move(bill));
     Json out;
     out["id"] = id;
@@ -1614,6 +1648,8 @@ Json DemoData::saleList(const Json &body)
             continue;
         if (companyId > 0 && inum(at(b, "company_id")) != companyId)
             continue;
+        if (!saleListKeeps(bill, body))
+            continue;
         if (!matches(text(at(b, "code")), codeNeedle))
             continue;
         bool hit = matches(text(at(b, "code")), needle) || matches(text(at(b, "company_name")), needle) ||
@@ -1657,6 +1693,87 @@ Json DemoData::saleDetail(const Json &body)
 {
     const Json *bill = billById(inum(at(body, "id")));
     return bill ? okEnvelope(*bill) : failEnvelope("A0404", "单据不存在");
+}
+
+// Pay status, cashier and scanned product code of the sale list query.
+bool DemoData::saleListKeeps(const Json &bill, const Json &body) const
+{
+    const Json &b = bill["base"];
+    const std::string payStatus = text(at(body, "pay_status"));
+    if (payStatus == "PAID" && inum(at(b, "settlement_status")) == 2)
+        return false;
+    if (payStatus == "UNPAID" && inum(at(b, "settlement_status")) != 2)
+        return false;
+    const int64_t maker = inum(at(body, "maker_id"));
+    if (maker != 0 && inum(at(b, "maker_id")) != maker)
+        return false;
+    const std::string code = text(at(body, "product_code"));
+    if (code.empty())
+        return true;
+    for (const auto &it : bill["items"])
+        if (text(at(it, "bar_code")) == code || text(at(it, "spec_code")) == code)
+            return true;
+    return false;
+}
+
+// A return names its sale: the sale lists it and is partly or fully refunded.
+void DemoData::bindReturn(Json &ret)
+{
+    Json &rb = ret["base"];
+    Json *sale = billById(inum(at(rb, "bind_sale_id")));
+    if (!sale)
+        return;
+    Json &sb = (*sale)["base"];
+    rb["bind_sale_code"] = sb["code"];
+    if (!(*sale)["refund_records"].is_array())
+        (*sale)["refund_records"] = Json::array();
+    (*sale)["refund_records"].push_back({{"sale_id", rb["id"]}, {"code", rb["code"]}});
+    double returned = 0;
+    for (const auto &r : (*sale)["refund_records"])
+        if (const Json *rbill = billById(inum(at(r, "sale_id"))))
+            for (const auto &it : (*rbill)["items"])
+                returned += std::abs(num(at(it, "qty")));
+    for (const auto &it : ret["items"])
+        returned += billById(inum(at(rb, "id"))) ? 0 : std::abs(num(at(it, "qty")));
+    sb["refund_status"] = returned + 1e-7 >= num(at(*sale, "sum_qty")) ? 3 : 4;
+    if (inum(at(sb, "settlement_status")) == 2) {
+        // A whole unsettled sale came back: nothing is owed any more.
+        sb["owe_amt"] = 0.0;
+        sb["settlement_status"] = 1;
+    }
+}
+
+// The rest of a credit sale is paid: the bill holds the new payment and owes nothing.
+Json DemoData::saleSettle(const Json &body)
+{
+    Json *bill = billById(inum(at(at(body, "base"), "id")));
+    if (!bill)
+        return nullptr; // not a demo bill: the sample answer
+    Json &b = (*bill)["base"];
+    if (text(at(b, "status")) == "INVALID")
+        return failEnvelope("A0400", "单据已作废");
+    if (inum(at(b, "settlement_status")) != 2)
+        return nullptr; // nothing owed: the sample answer, as for a bill the sandbox does not hold
+    const Json &nb = body["base"];
+    b["owe_amt"] = 0.0;
+    b["settlement_status"] = 1;
+    b["acct_id"] = inum(at(nb, "acct_id"));
+    b["acct_name"] = accountName(inum(at(nb, "acct_id")));
+    b["bill_pay_amt"] = round2(num(at(b, "total_amt")) - num(at(nb, "prepaid_amt")));
+    b["prepaid_amt"] = num(at(nb, "prepaid_amt"));
+    b["pay_amt"] = b["total_amt"];
+    if (at(body, "pay_records").is_array() && !body["pay_records"].empty()) {
+        Json records = Json::array();
+        for (const auto &p : body["pay_records"]) {
+            Json r = p;
+            r["amt"] = num(at(p, "amt"));
+            r["acct_name"] = inum(at(p, "acct_id")) == 0 ? "预存款" : accountName(inum(at(p, "acct_id")));
+            records.push_back(r);
+        }
+        (*bill)["pay_records"] = records;
+    }
+    // The cloud answers a settlement with the pay code only, not the bill's id.
+    return okEnvelope(Json{{"pay_code", text(at(b, "pay_code"))}});
 }
 
 Json DemoData::saleInvalid(const Json &body)

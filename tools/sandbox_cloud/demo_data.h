@@ -179,6 +179,9 @@ private:
     Json saleList(const Json &body);
     Json saleDetail(const Json &body);
     Json saleInvalid(const Json &body);
+    Json saleSettle(const Json &body);
+    bool saleListKeeps(const Json &bill, const Json &body) const;
+    void bindReturn(Json &ret);
     Json shiftOpen(const Json &body);
     Json shiftStart(const Json &body);
     Json shiftFinish(const Json &body);

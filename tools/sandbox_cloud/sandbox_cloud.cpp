@@ -185,9 +185,11 @@ bool SandboxCloud::start(int port, const std::string &host)
             return;
         }
         std::optional<Json> env;
-        if (b.handler)
+        if (b.handler) {
             env = b.handler(rec);
-        else if (b.envelope)
+            if (env && env->is_null())
+                env = fixtureFor(req.path); // the handler passes: its path answers from the sample
+        } else if (b.envelope)
             env = b.envelope;
         else if (!(env = builtInEnvelope(rec)))
             env = fixtureFor(req.path);

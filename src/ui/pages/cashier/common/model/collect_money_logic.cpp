@@ -594,7 +594,10 @@ QString CollectMoneyLogic::_onlineAmountText(CollectMoneyType type) const
 
 void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
 {
-    const int64_t id = Check::checkIntValue(collectField(result, "id"));
+    int64_t id = Check::checkIntValue(collectField(result, "id"));
+    // A settlement the cloud accepted may answer without an id: the settled bill is the one shown.
+    if (id < 1 && isSettle)
+        id = sale().base.id;
     const QString payCode = Check::checkStringValue(collectField(result, "pay_code"));
     if (id < 1 && !_kept) {
         MineLogUtil::log(QStringLiteral("保存应答没有单据id: ") + MineLogUtil::clipped(jsonText(result)));

@@ -8,6 +8,7 @@
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "demo_data.h"
+#include "pay_paths.h"
 #include "sandbox_cloud.h"
 #include "storage/bill_storage.h"
 #include "storage/setting_storage.h"
@@ -32,9 +33,9 @@
 namespace cashiertest {
 
 inline const std::string kSaleCreate = "/v1/bill/sale/create";
-inline const std::string kBarcodePay = "/v1/pay/barcodepay";
-inline const std::string kTradeQuery = "/v1/pay/tradequery";
-inline const std::string kSaleDetail = "/v1/bill/sale/query/detail";
+using paypaths::kBarcodePay;
+using paypaths::kTradeQuery;
+using paypaths::kSaleDetail;
 inline const std::string kSkuByIds = "/v1/baseinfo/product/query/skulist/by/ids";
 
 // A cart line of the demo goods (矿泉水 3001 and friends), priced as given.

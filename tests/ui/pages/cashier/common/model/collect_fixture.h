@@ -6,6 +6,7 @@
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
 #include "demo_data.h"
+#include "pay_paths.h"
 #include "sandbox_cloud.h"
 #include "scan_payer.h"
 #include "storage/storage.h"
@@ -30,8 +31,8 @@ namespace collecttest {
 
 inline const std::string kCreate = "/v1/bill/sale/create";
 inline const std::string kSettle = "/v1/bill/sale/update/settle";
-inline const std::string kBarcodePay = "/v1/pay/barcodepay";
-inline const std::string kTradeQuery = "/v1/pay/tradequery";
+using paypaths::kBarcodePay;
+using paypaths::kTradeQuery;
 // A customer's payment code (18 digits from 13) and a second one for retries.
 inline const QString kPayCode = QStringLiteral("134629871105732846");
 inline const QString kPayCode2 = QStringLiteral("284417360095128873");

@@ -1,0 +1,176 @@
+// The sales tab: scrolling 10,000 sale rows in the full table (each frame a scroll step and a
+// synchronous repaint, worst frame as worst_frame_ms), and opening a 1,000-line sale in the detail
+// beside the list (setting the sale to the page painted, as open_ms).
+// Run: QT_QPA_PLATFORM=offscreen build/bench/sale_list_bench
+#include "storage/storage.h"
+#include "ui/base/di.h"
+#include "ui/base/framework_hooks.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+#include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
+#include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+double saleBenchPct(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+struct SaleTabWindow {
+    SaleTabWindow()
+    {
+        Storage::setFolderForTest(dir.path());
+        Storage::init();
+        DI::reset();
+        // Offline: nothing is asked; the rows are put in as if they had paged in.
+        FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(false); };
+        auto *lay = new QVBoxLayout(&window);
+        lay->setContentsMargins(0, 0, 0, 0);
+        tab = new TabSalePage;
+        lay->addWidget(tab);
+        window.resize(1366, 768);
+        window.show();
+        logic = TabSalePage::saleLogic();
+        frame();
+    }
+    ~SaleTabWindow()
+    {
+        delete tab; // the pages go before their controller
+        DI::reset();
+    }
+    void frame()
+    {
+        QCoreApplication::sendPostedEvents();
+        while (!window.windowHandle() || !window.windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        window.repaint();
+    }
+
+    QTemporaryDir dir;
+    QWidget window;
+    TabSalePage *tab = nullptr;
+    SaleListDetailLogic *logic = nullptr;
+};
+
+QList<SaleTransItem> saleBenchRows(int n)
+{
+    QList<SaleTransItem> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        SaleTransItem r = SaleTransItem::fromJson(Json::object());
+        r.id = 1 + i;
+        r.code = QStringLiteral("XS20260301%1").arg(i, 6, 10, QChar('0'));
+        r.type = i % 9 == 0 ? QStringLiteral("RETURN") : QStringLiteral("SALE");
+        r.status = i % 13 == 0 ? QStringLiteral("INVALID") : QStringLiteral("NORMAL");
+        r.settlement_status = i % 7 == 0 ? 2 : 1;
+        r.refund_status = i % 11 == 0 ? 4 : 0;
+        r.company_name = QStringLiteral("会员%1 王小丽").arg(i);
+        r.total_amt = 12.5 + i;
+        r.create_at = QStringLiteral("2026-03-01 09:12:40");
+        r.maker_name = QStringLiteral("店长小林");
+        rows << r;
+    }
+    return rows;
+}
+
+void BM_SaleListScroll10000(benchmark::State &state)
+{
+    SaleTabWindow w;
+    w.logic->items = saleBenchRows(10000);
+    w.logic->fullRefreshController->refreshCompleted();
+    w.frame();
+    ICommonRefresher *list = w.tab->listPage()->table()->fullList();
+    if (list->itemCount() != 10000 || !list->listView()) {
+        state.SkipWithError("the table does not show 10,000 rows");
+        return;
+    }
+    QScrollBar *bar = list->listView()->verticalScrollBar();
+    const int step = int(state.range(0));
+    std::vector<double> wall;
+    for (auto _ : state) {
+        for (int y = 0; y <= bar->maximum(); y += step) {
+            QElapsedTimer t;
+            t.start();
+            bar->setValue(y);
+            w.frame();
+            wall.push_back(t.nsecsElapsed() / 1e6);
+        }
+        bar->setValue(0);
+        w.frame();
+    }
+    state.counters["frames"] = double(wall.size());
+    state.counters["worst_frame_ms"] = saleBenchPct(wall, 1.0);
+    state.counters["p99_frame_ms"] = saleBenchPct(wall, 0.99);
+    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+}
+BENCHMARK(BM_SaleListScroll10000)->Arg(84)->Arg(840)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaleDetailOpen1000Lines(benchmark::State &state)
+{
+    SaleTabWindow w;
+    w.logic->items = saleBenchRows(20);
+    w.logic->isFullList = false; // the split view, as after choosing a row
+    w.frame();
+    Sale sale = Sale::fromJson(Json::object());
+    sale.base.id = 1;
+    sale.base.code = QStringLiteral("XS20260301000001");
+    sale.base.type = QStringLiteral("SALE");
+    sale.base.status = QStringLiteral("NORMAL");
+    for (int i = 0; i < 1000; ++i) {
+        SaleItem line;
+        line.product_name = QStringLiteral("测试商品%1 500g").arg(i);
+        line.spec_detail_names = QStringLiteral("红色/XL");
+        line.bar_code = QStringLiteral("69%1").arg(10000000000 + i);
+        line.unit_name = QStringLiteral("件");
+        line.prc = 8.5;
+        line.disc = 85;
+        line.qty = 2;
+        line.amt = 17;
+        sale.items << line;
+    }
+    std::vector<double> wall;
+    for (auto _ : state) {
+        w.logic->currentSale.set(Sale::fromJson(Json::object()));
+        w.frame();
+        QElapsedTimer t;
+        t.start();
+        w.logic->currentSale.set(sale);
+        w.logic->totalQty = 2000.0;
+        emit w.logic->rebuild();
+        w.frame();
+        wall.push_back(t.nsecsElapsed() / 1e6);
+    }
+    HDSaleDetailPage *detail = w.tab->detailPage();
+    if (!detail || !detail->linesView() || detail->linesView()->model()->rowCount() != 1000)
+        state.SkipWithError("the detail does not show 1,000 lines");
+    state.counters["open_ms"] = saleBenchPct(wall, 1.0);
+}
+BENCHMARK(BM_SaleDetailOpen1000Lines)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

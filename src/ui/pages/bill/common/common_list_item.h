@@ -1,0 +1,87 @@
+#pragma once
+// The column records of the shared desktop table and the painted row built from them.
+//
+// Usage: a page describes its table by one list of CommonListItem per row, with the same columns in
+// the same order for the heading (built from a blank record) and for every row (built from that
+// row's record). The heading list goes to CommonListView / CommonListTitleView /
+// CommonListBottomView; the row builder turns an index into an HDCommonListCell. Rows are painted
+// by the list's delegate (only the rows on screen), so a cell is a text or a CellPainter, never a
+// widget; an input cell names a cellEditor, which the list opens over the edited row only.
+#include "ui/base/list_sort_type.h"
+
+#include <QColor>
+#include <QList>
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <any>
+#include <functional>
+#include <optional>
+
+class QPainter;
+class QWidget;
+
+// Paints one cell's content into its rect.
+using CellPainter = std::function<void(QPainter &p, const QRect &rect)>;
+
+struct CommonListItem {
+    QString title;
+    // Built into the heading in place of title; the heading owns it.
+    std::function<QWidget *(QWidget *parent)> titleView;
+    Qt::Alignment titleAlignment = Qt::AlignCenter;
+    QString text;
+    CellPainter cellView; // drawn in place of text
+    std::optional<Qt::Alignment> alignment;
+    QString bottomText;
+    Qt::Alignment bottomAlignment = Qt::AlignCenter;
+    int flex = 1;
+    std::optional<double> width; // wins over flex
+    std::optional<ListSortType> sort;
+    // An input cell: the editor the list opens over this cell of the edited row (owned by the list).
+    std::function<QWidget *(QWidget *parent)> cellEditor;
+
+    Qt::Alignment cellAlignment() const { return alignment.value_or(titleAlignment); }
+};
+
+// One cell of a row or heading: where its content goes inside the row.
+class HDCommonListItemCell {
+public:
+    static constexpr int kRightGap = 5;
+
+    // The cells of a row laid into inner (the row without its margins): fixed widths first, the
+    // rest shared by flex. Each rect is the whole cell; contentRect takes the right gap off.
+    static QList<QRect> layout(const QList<CommonListItem> &columns, const QRect &inner);
+    static QRect contentRect(const QRect &cell, bool isLast);
+    // Draws text into rect with the cell alignment (left, right or centred; vertically centred).
+    static void paintText(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment);
+};
+
+using CommonListTap = std::function<void(const std::any &data, int index)>;
+
+// One row of the table, painted from its columns.
+class HDCommonListCell {
+public:
+    static constexpr int kDefaultPadding = 12;
+
+    int index = 0;
+    CommonListTap onTap; // none: the row does not react to taps
+    QList<CommonListItem> items;
+    std::any data;
+    std::optional<QMargins> padding;
+    bool isDebounce = false;
+    std::optional<QColor> background; // none: white
+    // A control inside a cell (a button of an actions column): true takes the tap from the row.
+    std::function<bool(int column, const QPoint &posInCell, const QPoint &globalPos)> onCellTap;
+
+    QMargins margins() const;
+    QList<QRect> cellRects(const QRect &row) const;
+    // The column under pos (row coordinates), -1 for none.
+    int columnAt(const QRect &row, const QPoint &pos) const;
+    void paint(QPainter &p, const QRect &row) const;
+    // A tap on the row: hides the keyboard and calls onTap (debounced by the index when asked).
+    // False when the row takes no taps.
+    bool tap() const;
+};
+
+// Builds the row at an index.
+using CommonRowBuilder = std::function<HDCommonListCell(int index)>;

@@ -1,0 +1,467 @@
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+
+#include "api_center/api/company_api.h"
+#include "api_center/api/m_operator_api.h"
+#include "api_center/api/sale_api.h"
+#include "api_center/model/company/company.h"
+#include "api_center/model/corporation/corporation.h"
+#include "common/helper_center/global.h"
+#include "common/utils/check.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/setting_storage.h"
+#include "api_center/model/corporation/corporation.h"
+#include "storage/user_storage.h"
+#include "ui/base/di.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_return_logic.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/other/growing_io/growing_io_center.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+template <typename T>
+T *saleListShared()
+{
+    return DI::isRegistered<T>() ? DI::find<T>() : DI::put(new T());
+}
+
+bool saleListIsZero(double x) { return std::abs(x) <= INumber::kTolerance; }
+
+} // namespace
+
+SaleListDetailLogic::SaleListDetailLogic(int id, bool isDetailMode, QObject *parent)
+    : BaseListDetailController<SaleTransItem>(isDetailMode, id, parent)
+{
+    currentSale.set(Sale::fromJson(Json::object()));
+    collectMoneyLogic = saleListShared<CollectMoneyLogic>();
+    saleReturnLogic = saleListShared<SaleReturnLogic>();
+}
+
+SaleListDetailLogic::~SaleListDetailLogic() = default;
+
+void SaleListDetailLogic::initConstant()
+{
+    billType = BillType::sale;
+    saleFilter = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter);
+    filterLogic = saleFilter;
+}
+
+void SaleListDetailLogic::viewWillAppear()
+{
+    BaseListDetailController<SaleTransItem>::viewWillAppear();
+    _fillOperators();
+    if (!FrameworkHooks::callIsLogin())
+        return;
+    const int64_t shopId = UserStorage::getBaseCorp<BaseCorporation>().corp_id;
+    MOperatorApi::fetchOperatorList(this, shopId, nullptr, [this](BackCode, const QString &, const Json &result) {
+        Json list = result.is_object() && result.contains("list") ? result.at("list") : Json::array();
+        Global::instance().cacheBasicJson(WhatJson::operator_, list.is_array() ? list : Json::array());
+        _fillOperators();
+    });
+}
+
+void SaleListDetailLogic::_fillOperators()
+{
+    if (saleFilter)
+        operatorCheckers = saleFilter->getOperatorCheckers();
+}
+
+void SaleListDetailLogic::viewDidAppear()
+{
+    GrowingIOCenter::sendBuryPoint(GrowingIOEvent::orderView);
+    if (isNeedRefresh)
+        onRefresh();
+}
+
+CommonTransRequest SaleListDetailLogic::requestBody() const
+{
+    CommonTransRequest r;
+    r.company_id = saleFilter ? saleFilter->selectedCompany().id : 0;
+    r.start_date = getStartDate();
+    r.end_date = getEndDate();
+    r.fuzzy_code = QString();
+    r.fuzzy_express_num = QString();
+    r.fuzzy_remark = QString();
+    r.operator_id = 0;
+    const int64_t maker = saleFilter ? saleFilter->selectedOperator().operator_id : 0;
+    if (maker != 0)
+        r.maker_id = maker;
+    r.order_by = QStringLiteral("BILL_DATE");
+    r.desc = true;
+    r.page_num = pageNum;
+    r.page_size = kPageSize;
+    r.pay_status = saleFilter ? saleFilter->salePayStatus().tag : QStringLiteral("ALL");
+    r.type = saleFilter ? saleFilter->saleType().tag : QStringLiteral("ALL");
+    r.status = saleFilter ? saleFilter->statusCode() : QStringLiteral("NORMAL");
+    r.strcmp = searchText;
+    r.product_code = productCode;
+    r.product_id = 0;
+    return r;
+}
+
+void SaleListDetailLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
+{
+    SaleApi::querySaleList(
+        this, requestBody(), [this, ticket](BackCode, const QString &msg) { loadFail(ticket, msg); },
+        [this, ticket, goToDetailId](BackCode, const QString &, const Json &result) {
+            if (!isCurrent(ticket)) {
+                loadSuc(ticket, {}, 0); // logs and drops the stale answer
+                return;
+            }
+            saleTrans = SaleTrans::fromJson(result);
+            sumTotalAmt = saleTrans.sum_total_amt;
+            loadSuc(ticket, saleTrans.list, int(saleTrans.total));
+            const int detailId = goToDetailId.value_or(id);
+            if (detailId <= 0 || isFullList())
+                return;
+            const QList<SaleTransItem> &rows = items();
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows[i].id == detailId) {
+                    goToDetail(rows[i], i, true);
+                    return;
+                }
+            // Not on this page: a blank row with the id still opens its detail.
+            SaleTransItem blank = SaleTransItem::fromJson(Json::object());
+            blank.settlement_status = 1;
+            blank.id = detailId;
+            goToDetail(blank, -1, true);
+        });
+}
+
+void SaleListDetailLogic::loadDetailApi(int detailId, std::function<void()> done)
+{
+    cancelToken->cancel();
+    cancelToken = std::make_shared<CancelToken>();
+    id = detailId;
+    SaleApi::fetchSaleDetail(
+        ApiContext(this, cancelToken), detailId,
+        [this](BackCode, const QString &msg) {
+            IToast::showToast(msg);
+            detailLoading = false; // the page must not stay on its placeholder
+            emit rebuild();
+        },
+        [this, done](BackCode, const QString &, const Json &result) {
+            Sale sale = Sale::fromJson(result, WhatJson::response);
+            isReturn = sale.base.type == QStringLiteral("RETURN");
+            double retail = 0.0;
+            double qty = 0.0;
+            const bool isMember = sale.base.company_is_sys != 1;
+            for (SaleItem &line : sale.items) {
+                const double prc1 = line.prc_detail ? line.prc_detail->custom_prc1 : 0.0;
+                const double prc2 = line.prc_detail ? line.prc_detail->custom_prc2 : 0.0;
+                retail += INumber::toDoubleFromDoubleNumber(2, line.qty * prc1);
+                qty += line.qty;
+                line.is_use_member_prc = isMember && std::abs(prc2) > INumber::kTolerance;
+            }
+            retailPriceTotal = retail;
+            totalQty = qty;
+            preferentials = PreferentialHelper::getPreferentials(sale);
+            currentSale.set(sale);
+            currentSale.refresh();
+            if (done)
+                done();
+            emit rebuild();
+        });
+}
+
+// ---- search and filters ----
+
+void SaleListDetailLogic::_schedule(int ms, std::function<void()> step)
+{
+    if (_scheduler) {
+        _scheduler(ms, std::move(step));
+        return;
+    }
+    if (QObject *scope = callScope())
+        QTimer::singleShot(ms, scope, std::move(step));
+}
+
+void SaleListDetailLogic::scanCodeCallBack(const QString &code)
+{
+    if (searchBarController.setText)
+        searchBarController.setText(QString());
+    searchText = QString();
+    productCode = code;
+    if (searchBarController.setLabelText)
+        searchBarController.setLabelText(code);
+    onRefresh(std::nullopt, true);
+}
+
+void SaleListDetailLogic::searchChanged(const QString &text)
+{
+    searchText = text;
+    const quint64 serial = ++_searchSerial;
+    _schedule(kSearchDebounceMs, [this, serial] {
+        if (serial == _searchSerial)
+            onRefresh();
+    });
+}
+
+void SaleListDetailLogic::searchSubmitted(const QString &text)
+{
+    ++_searchSerial; // a pending debounced refresh is not needed any more
+    searchText = text;
+    onRefresh(std::nullopt, true);
+}
+
+void SaleListDetailLogic::productCodeCleared()
+{
+    productCode = QString();
+    if (searchBarController.setLabelText)
+        searchBarController.setLabelText(QString());
+    onRefresh();
+}
+
+void SaleListDetailLogic::changeTime(const TimeItem &item)
+{
+    if (saleFilter)
+        saleFilter->timeRange = item;
+    onRefresh();
+}
+
+void SaleListDetailLogic::showFilter()
+{
+    auto &hooks = SaleBillHooks::instance();
+    if (!hooks.showFilter || !saleFilter)
+        return;
+    QPointer<SaleListDetailLogic> self(this);
+    hooks.showFilter(saleFilter,
+                     {FilterType::saleType, FilterType::operator_, FilterType::salePayStatus, FilterType::time, FilterType::hideInvalid},
+                     [self] {
+                         if (self)
+                             self->onRefresh();
+                     });
+}
+
+void SaleListDetailLogic::exportList()
+{
+    if (!AuthSale::export_()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    if (SaleBillHooks::instance().exportSaleList)
+        SaleBillHooks::instance().exportSaleList(requestBody());
+}
+
+// ---- row actions ----
+
+void SaleListDetailLogic::onHandleItem(const SaleTransItem &item, const QString &action)
+{
+    if (action == QStringLiteral("return")) {
+        if (item.refund_status == 0 || item.refund_status == 2)
+            gotoReturnBill(item.id, item.settlement_status);
+        else
+            IToast::showToast(QStringLiteral("订单不支持多次退款"));
+    } else if (action == QStringLiteral("invalid")) {
+        invalidBill(item.id);
+    }
+}
+
+void SaleListDetailLogic::invalidBill(int64_t billId)
+{
+    if (!AuthSale::scrap()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    auto &hooks = SaleBillHooks::instance();
+    if (!hooks.confirm)
+        return;
+    QPointer<SaleListDetailLogic> self(this);
+    hooks.confirm(QStringLiteral("确认作废当前单据吗？作废后无法恢复"), [self, billId] {
+        if (!self)
+            return;
+        SaleApi::saleInvalid(
+            self.data(), billId, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+            [self](BackCode, const QString &msg, const Json &) {
+                IToast::showToast(msg);
+                self->onRefresh();
+            });
+    });
+}
+
+void SaleListDetailLogic::printBill(const SaleTransItem &item)
+{
+    IToast::showLoading();
+    SaleApi::fetchSaleDetail(
+        this, item.id, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [](BackCode, const QString &, const Json &result) {
+            LoadingManager::dismiss();
+            const Sale sale = Sale::fromJson(result, WhatJson::response);
+            if (SaleBillHooks::instance().ticketPrint)
+                SaleBillHooks::instance().ticketPrint(sale);
+        });
+}
+
+void SaleListDetailLogic::gotoPrint()
+{
+    if (SaleBillHooks::instance().ticketPrint)
+        SaleBillHooks::instance().ticketPrint(currentSale());
+}
+
+// ---- collecting the rest of a credit sale ----
+
+void SaleListDetailLogic::gotoCollectMoney()
+{
+    if (!AuthSale::collectTail()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    CollectMoneyLogic *c = collectMoneyLogic;
+    c->isSettle = true;
+    c->initSale(Sale::fromJson(currentSale().toJson()));
+    c->memberBalance = 0.0;
+    const SaleBase &b = currentSale().base;
+    if (b.company_is_sys == 1) {
+        _showCollectView();
+        return;
+    }
+    IToast::showLoading();
+    CompanyApi::getCompanyDetail(
+        this, b.company_id, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        [this](BackCode, const QString &, const Json &result) {
+            LoadingManager::dismiss();
+            collectMoneyLogic->memberBalance = Company::fromJson(result).prepaid_amt;
+            _showCollectView();
+        });
+}
+
+void SaleListDetailLogic::_showCollectView()
+{
+    CollectMoneyLogic *c = collectMoneyLogic;
+    const Json setting = SettingStorage::getBillSetting();
+    const auto pw = setting.find("payment_way");
+    const int64_t paymentWay = pw == setting.end() ? 1 : Check::checkIntValue(*pw);
+    if (paymentWay == 1)
+        c->currentTabIndex = 0;
+    else if (paymentWay == 2)
+        c->currentTabIndex = 1;
+    else if (paymentWay == 3)
+        c->currentTabIndex = 2;
+    c->recordAcctIndex = -1;
+    c->payAuthCode = QString();
+    c->isShowComposeScan = false;
+    c->isScanPayWaiting = false;
+    c->isShowOweRecord = false;
+    c->isBalancePay = false;
+    c->toSetPrepaidAmt();
+    c->initComposePayWay();
+    QPointer<SaleListDetailLogic> self(this);
+    c->collectFinishCallBack = [self] {
+        if (!self)
+            return;
+        if (SaleBillHooks::instance().closeCollectView && self->collectMoneyLogic->isShowCollectView)
+            SaleBillHooks::instance().closeCollectView();
+        self->_handleCollectMoneyResult();
+        self->collectMoneyLogic->isSubmitting = false;
+        emit self->rebuild();
+    };
+    c->scanPayFailCallBack = [self] {
+        if (self)
+            self->_speak(false);
+    };
+    c->collectViewOpened();
+    if (SaleBillHooks::instance().openCollectView)
+        SaleBillHooks::instance().openCollectView([self] {
+            if (self)
+                self->collectMoneyLogic->collectViewClosed();
+        });
+}
+
+void SaleListDetailLogic::_handleCollectMoneyResult()
+{
+    // The success callback runs only for a settlement the cloud accepted (and, for a scan
+    // payment, confirmed): a reply without a bill id is still a success.
+    auto &hooks = SaleBillHooks::instance();
+    if (hooks.showSuccessView)
+        hooks.showSuccessView(QStringLiteral("收款成功"));
+    _speak(true);
+    openCashDrawer();
+    _schedule(1000, [this] {
+        loadDetail(id);
+        onRefresh();
+    });
+}
+
+QString SaleListDetailLogic::speechText(bool success) const
+{
+    if (!FuncSettingCenter::isOpenReceiptVoice())
+        return QString();
+    if (!success)
+        return QStringLiteral("请确认顾客支付是否成功");
+    const CollectMoneyLogic *c = collectMoneyLogic;
+    const SaleBase &b = c->sale().base;
+    QString label;
+    double amount = b.bill_pay_amt;
+    switch (c->curCollectMoneyType) {
+    case CollectMoneyType::cash: label = QStringLiteral("现金收款"); break;
+    case CollectMoneyType::wechat: label = QStringLiteral("微信收款"); break;
+    case CollectMoneyType::alipay: label = QStringLiteral("支付宝收款"); break;
+    case CollectMoneyType::card: label = QStringLiteral("银行卡收款"); break;
+    case CollectMoneyType::scan: label = QStringLiteral("扫码收款"); break;
+    case CollectMoneyType::compose: label = QStringLiteral("组合收款"); break;
+    case CollectMoneyType::balance:
+        label = QStringLiteral("会员储值抵扣");
+        amount = b.prepaid_amt;
+        break;
+    default: break;
+    }
+    return label + CashierLogic::speechAmount(amount) + QStringLiteral("元");
+}
+
+void SaleListDetailLogic::_speak(bool success)
+{
+    const QString text = speechText(success);
+    if (!text.isEmpty() && SaleBillHooks::instance().speak)
+        SaleBillHooks::instance().speak(text);
+}
+
+void SaleListDetailLogic::openCashDrawer()
+{
+    auto &hooks = SaleBillHooks::instance();
+    if (!hooks.cashDrawerCommand)
+        return;
+    const CollectMoneyLogic *c = collectMoneyLogic;
+    bool open = c->curCollectMoneyType == CollectMoneyType::cash;
+    if (c->curCollectMoneyType == CollectMoneyType::compose)
+        for (const ComposePayWay &w : c->composePayWays())
+            if (w.collectMoneyType == CollectMoneyType::cash && w.checked)
+                open = true;
+    if (open)
+        hooks.cashDrawerCommand(false);
+}
+
+// ---- returns ----
+
+void SaleListDetailLogic::gotoReturnBill(int64_t billId, int64_t settlementStatus)
+{
+    if (!AuthSale::returnRefund()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    saleReturnLogic->loadSaleDetail(billId, [billId, settlementStatus] {
+        auto &hooks = SaleBillHooks::instance();
+        if (settlementStatus == 2) {
+            if (hooks.openReturnAllView)
+                hooks.openReturnAllView();
+        } else if (hooks.openReturnPage) {
+            hooks.openReturnPage(billId);
+        }
+    });
+}
+
+void SaleListDetailLogic::createSuc(int64_t billId)
+{
+    selectedIndex = -1;
+    loadData(int(billId), true);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The one controller behind the sale orders: the list query built from the "saleFilter" state,
+// paging and sums, the detail of one bill, and the actions on a bill (void, reprint, collecting
+// the rest of a credit sale, starting a return). The desktop and phone pages all drive the one
+// untagged instance; a detail opened by itself uses its own instance in detail mode.
+#include "api_center/api/api_call.h"
+#include "api_center/model/bill/bill_list_request.h"
+#include "api_center/model/bill/sale.h"
+#include "api_center/model/bill/sale_trans.h"
+#include "ui/base/base_list_controller.h"
+#include "ui/base/rx.h"
+#include "ui/component/bar/model/filter_model.h"
+#include "ui/pages/bill/common/preferential_helper.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class CollectMoneyLogic;
+class CommonFilterLogic;
+class SaleReturnLogic;
+
+class SaleListDetailLogic : public BaseListDetailController<SaleTransItem> {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 10;
+    static constexpr int kSearchDebounceMs = 300;
+
+    explicit SaleListDetailLogic(int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
+    ~SaleListDetailLogic() override;
+
+    SaleTrans saleTrans;
+    Rx<Sale> currentSale;
+    Rx<bool> isReturn{false};
+    Rx<double> sumTotalAmt{0.0};
+    Rx<double> totalQty{0.0};
+    double retailPriceTotal = 0.0;
+    QList<Preferential> preferentials;
+    Rx<QList<FilterChecker>> operatorCheckers;
+    CollectMoneyLogic *collectMoneyLogic = nullptr;
+    SaleReturnLogic *saleReturnLogic = nullptr;
+    // The "saleFilter" state, set by initConstant.
+    CommonFilterLogic *saleFilter = nullptr;
+
+    // The search field installs these so the controller can clear it and show the scanned code.
+    struct SearchBarHook {
+        std::function<void(const QString &)> setText;
+        std::function<void(const QString &)> setLabelText;
+    } searchBarController;
+
+    void initConstant() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+
+    CommonTransRequest requestBody() const;
+    void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
+    void loadDetailApi(int id, std::function<void()> done) override;
+
+    // The hardware scanner: the code becomes the product filter and the list reloads.
+    void scanCodeCallBack(const QString &code);
+    // The search bar: typing refreshes 300 ms after the last change, submitting at once with the
+    // loading overlay, removing the label drops the product filter.
+    void searchChanged(const QString &text);
+    void searchSubmitted(const QString &text);
+    void productCodeCleared();
+    // Another date range from a time bar: stored in the filter state, then a refresh.
+    void changeTime(const TimeItem &item);
+
+    void showFilter();
+    // "return" or "invalid" from a row's menu.
+    void onHandleItem(const SaleTransItem &item, const QString &action);
+    void invalidBill(int64_t billId);
+    void printBill(const SaleTransItem &item);
+    void gotoPrint();
+    void gotoCollectMoney();
+    void gotoReturnBill(int64_t billId, int64_t settlementStatus);
+    void createSuc(int64_t billId);
+    // The export of the list as it is filtered now.
+    void exportList();
+
+    void openCashDrawer();
+    // The text spoken after a collection (empty with the receipt voice off).
+    QString speechText(bool success) const;
+
+    // The debounced search waits on this clock; tests drive it.
+    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
+    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
+
+    void _showCollectView();
+    void _handleCollectMoneyResult();
+    void _speak(bool success);
+
+private:
+    void _schedule(int ms, std::function<void()> step);
+    void _fillOperators();
+
+    quint64 _searchSerial = 0;
+    Scheduler _scheduler;
+};

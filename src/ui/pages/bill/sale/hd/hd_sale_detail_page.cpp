@@ -1,0 +1,795 @@
+#include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_date_time.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "router/i_router.h"
+#include "ui/base/base_page.h"
+#include "ui/base/di.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_only_show_text_cell.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/popup/popup_custom_view.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/text/text_set.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double kDetailTolerance = 1e-7;
+const QList<int> kDetailFlex = {35, 10, 30, 16, 20};
+
+QFont detailFont(WhatSet set = WhatSet::normal, std::optional<IFontSize> size = std::nullopt)
+{
+    TextSetArgs a;
+    a.fontSize = size;
+    a.whatSet = set;
+    return TextSet::toTextStyleFromTextSet(TextSet::set(QStringLiteral("名称"), a), set).font();
+}
+
+QString detailMoney(double amt)
+{
+    return QStringLiteral("￥ ") + INumber::formatCurrency(amt, 2);
+}
+
+QList<CommonListItem> detailColumns()
+{
+    QList<CommonListItem> cols;
+    const QStringList titles = HDSaleDetailHeader::titles();
+    for (int i = 0; i < titles.size(); ++i) {
+        CommonListItem c;
+        c.title = titles[i];
+        c.flex = kDetailFlex[i];
+        c.titleAlignment = i == 0 ? Qt::AlignLeft : Qt::AlignCenter;
+        cols << c;
+    }
+    return cols;
+}
+
+QLabel *detailLabel(const QString &text, const QString &name, QWidget *parent, WhatSet set = WhatSet::normal,
+                    std::optional<IFontSize> size = std::nullopt)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(detailFont(set, size));
+    return l;
+}
+
+QLabel *detailChip(const QString &text, const QString &name, bool red, QWidget *parent)
+{
+    auto *l = detailLabel(text, name, parent, WhatSet::normal, IFontSize::s13);
+    l->setStyleSheet(red ? QStringLiteral("color: #FA2918; background: rgba(250,41,24,0.1); padding: 2px 6px; border-radius: 3px;")
+                         : QStringLiteral("color: #666666; background: #EEEEEE; padding: 2px 6px; border-radius: 3px;"));
+    return l;
+}
+
+// A label that reports a press.
+class DetailTapLabel : public QLabel {
+public:
+    DetailTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent)
+        : QLabel(text, parent), _onTap(std::move(onTap))
+    {
+        setTextFormat(Qt::RichText);
+        if (_onTap)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (_onTap && rect().contains(e->position().toPoint()))
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+QString detailHtml(const QString &plain, const QString &main, const QString &red = QString())
+{
+    QString s = plain.toHtmlEscaped();
+    if (!main.isEmpty())
+        s += QStringLiteral("<span style=\"color:#31BFCF\">") + main.toHtmlEscaped() + QStringLiteral("</span>");
+    if (!red.isEmpty())
+        s += QStringLiteral("<span style=\"color:#FA2918\">") + QString(red).replace(' ', QStringLiteral("&nbsp;")) +
+             QStringLiteral("</span>");
+    return s;
+}
+
+} // namespace
+
+// ---- line ----
+
+HDSaleDetailLineTexts HDSaleDetailCell::texts(const SaleItem &line, int prcDigits, int qtyDigits)
+{
+    HDSaleDetailLineTexts t;
+    t.price = INumber::formatDoubleNumber(prcDigits, line.prc);
+    const double retail = line.prc_detail ? line.prc_detail->custom_prc1 : 0.0;
+    if (retail - line.prc > kDetailTolerance)
+        t.retailPrice = INumber::formatDoubleNumber(prcDigits, retail);
+    if (line.is_use_member_prc)
+        t.marks << QStringLiteral("会员价");
+    if (line.disc < 100 - kDetailTolerance)
+        t.marks << INumber::formatDoubleInvalidDigits(2, line.disc / 10.0) + QStringLiteral("折");
+    t.qty = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
+    t.amt = INumber::formatDoubleNumber(2, line.amt);
+    t.code = line.bar_code.isEmpty() ? line.spec_code : line.bar_code;
+    return t;
+}
+
+void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits)
+{
+    const HDSaleDetailLineTexts t = texts(line, prcDigits, qtyDigits);
+    const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, 8, -16, -8));
+    p.fillRect(row, Qt::white);
+    // Goods: thumbnail box, name, specification chip, code.
+    const QRect pic(cells[0].left(), cells[0].top() + 4, 56, 56);
+    p.setPen(IColors::c_line());
+    p.setBrush(IColors::c_sub_background());
+    p.drawRoundedRect(pic, 4, 4);
+    const QRect text = cells[0].adjusted(64, 0, -HDCommonListItemCell::kRightGap, 0);
+    p.setFont(detailFont());
+    p.setPen(IColors::c_text_title());
+    const QFontMetrics fm = p.fontMetrics();
+    int y = text.top();
+    p.drawText(QRect(text.left(), y, text.width(), fm.height()), Qt::AlignLeft,
+               fm.elidedText(line.product_name, Qt::ElideRight, text.width()));
+    y += fm.height() + 2;
+    p.setFont(detailFont(WhatSet::normalSecondary, IFontSize::s13));
+    const QFontMetrics sm = p.fontMetrics();
+    if (!line.spec_detail_names.isEmpty()) {
+        const QString spec = sm.elidedText(line.spec_detail_names, Qt::ElideRight, text.width() - 8);
+        const QRect chip(text.left(), y, sm.horizontalAdvance(spec) + 8, sm.height() + 2);
+        p.setPen(IColors::c_border_color());
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(chip, 2, 2);
+        p.setPen(IColors::c_text_black(Opa::p60));
+        p.drawText(chip, Qt::AlignCenter, spec);
+        y += chip.height() + 2;
+    }
+    if (!t.code.isEmpty()) {
+        p.setPen(IColors::c_text_black(Opa::p60));
+        p.drawText(QRect(text.left(), y, text.width(), sm.height()), Qt::AlignLeft, t.code);
+    }
+    p.setFont(detailFont());
+    p.setPen(IColors::c_text_title());
+    HDCommonListItemCell::paintText(p, cells[1], line.unit_name, Qt::AlignCenter);
+    // Price: the struck retail price before it, the marks under both.
+    const QRect prc = cells[2];
+    const int lineH = p.fontMetrics().height();
+    const QRect prcLine(prc.left(), prc.center().y() - lineH, prc.width(), lineH);
+    QString shown = t.price;
+    if (!t.retailPrice.isEmpty()) {
+        QFont struck = detailFont(WhatSet::normalSecondary);
+        struck.setStrikeOut(true);
+        const int w1 = QFontMetrics(struck).horizontalAdvance(t.retailPrice);
+        const int w2 = p.fontMetrics().horizontalAdvance(t.price);
+        const int x = prcLine.center().x() - (w1 + 6 + w2) / 2;
+        p.save();
+        p.setFont(struck);
+        p.setPen(IColors::c_text_gray());
+        p.drawText(QRect(x, prcLine.top(), w1, lineH), Qt::AlignLeft | Qt::AlignVCenter, t.retailPrice);
+        p.restore();
+        p.drawText(QRect(x + w1 + 6, prcLine.top(), w2 + 2, lineH), Qt::AlignLeft | Qt::AlignVCenter, t.price);
+    } else {
+        p.drawText(prcLine, Qt::AlignCenter, t.price);
+    }
+    if (!t.marks.isEmpty()) {
+        p.save();
+        p.setFont(detailFont(WhatSet::normal, IFontSize::s12));
+        int total = 0;
+        for (const QString &m : t.marks)
+            total += p.fontMetrics().horizontalAdvance(m) + 10 + 4;
+        int x = prc.center().x() - total / 2;
+        for (const QString &m : t.marks) {
+            const int w = p.fontMetrics().horizontalAdvance(m) + 10;
+            const QRect r(x, prcLine.bottom() + 4, w, 18);
+            p.setPen(IColors::c_assist_orange());
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r, 3, 3);
+            p.drawText(r, Qt::AlignCenter, m);
+            x += w + 4;
+        }
+        p.restore();
+    }
+    HDCommonListItemCell::paintText(p, cells[3], t.qty, Qt::AlignCenter);
+    HDCommonListItemCell::paintText(p, cells[4], t.amt, Qt::AlignCenter);
+    p.fillRect(QRect(row.left(), row.bottom(), row.width(), 1), IColors::c_line());
+}
+
+// ---- header ----
+
+QStringList HDSaleDetailHeader::titles()
+{
+    return {QStringLiteral("商品名称/条码"), QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("数量"),
+            QStringLiteral("小计")};
+}
+
+HDSaleDetailHeader::HDSaleDetailHeader(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HDSaleDetailHeader"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 0, 4, 0);
+    lay->addWidget(new CommonListTitleView(detailColumns(), {}, std::nullopt, this));
+}
+
+// ---- page texts ----
+
+QString HDSaleDetailPage::codeText(const Sale &sale, bool isReturn)
+{
+    return (isReturn ? QStringLiteral("退款单号：") : QStringLiteral("订单号：")) + sale.base.code;
+}
+
+QString HDSaleDetailPage::stateTag(const Sale &sale)
+{
+    if (sale.base.status == QLatin1String("INVALID"))
+        return QStringLiteral("已作废");
+    switch (sale.base.refund_status) {
+    case 1: return QStringLiteral("退款中");
+    case 2: return QStringLiteral("退款失败");
+    case 3: return QStringLiteral("全部退款");
+    case 4: return QStringLiteral("部分退款");
+    default: return QString();
+    }
+}
+
+QString HDSaleDetailPage::settlementTag(const Sale &sale, bool isReturn)
+{
+    if (isReturn || sale.base.status == QLatin1String("INVALID"))
+        return QString();
+    if (sale.base.settlement_status == 1)
+        return QStringLiteral("已结清");
+    if (sale.base.settlement_status == 2)
+        return QStringLiteral("未结清");
+    return QString();
+}
+
+QPair<QString, QString> HDSaleDetailPage::linkRuns(const Sale &sale, bool isReturn, bool isReturnCheckOrigin)
+{
+    QPair<QString, QString> runs;
+    if (isReturn) {
+        runs = {QStringLiteral("原订单号：") + sale.base.bind_sale_code + QStringLiteral(" "), QStringLiteral("查看原单")};
+    } else if (!sale.refund_records.isEmpty()) {
+        runs = {QStringLiteral("退款单号：") + sale.refund_records.first().code + QStringLiteral(" "), QStringLiteral("查看")};
+    } else {
+        return {};
+    }
+    if (isReturnCheckOrigin)
+        runs.second = QString();
+    return runs;
+}
+
+QStringList HDSaleDetailPage::buttons(const Sale &sale, bool isReturn)
+{
+    const SaleBase &b = sale.base;
+    if (isReturn || b.status == QLatin1String("INVALID") || b.status.isEmpty())
+        return {};
+    QStringList out;
+    if (AuthSale::returnRefund() && b.refund_status != 3)
+        out << (b.settlement_status == 2 ? QStringLiteral("整单退货") : QStringLiteral("退货/退款"));
+    if (b.settlement_status != 2)
+        out << QStringLiteral("打印小票");
+    else
+        out << QStringLiteral("收尾款");
+    return out;
+}
+
+QPair<QString, bool> HDSaleDetailPage::payText(const Sale &sale)
+{
+    QStringList runs;
+    bool failed = false;
+    for (const PayRecord &r : sale.pay_records) {
+        runs << r.acct_name + detailMoney(r.amt);
+        if (!r.pay_code.isEmpty() && (r.pay_status == 4 || r.pay_status == 5 || r.pay_status == 6))
+            failed = true;
+    }
+    if (sale.base.prepaid_amt > kDetailTolerance)
+        runs << QStringLiteral("预存款") + detailMoney(sale.base.prepaid_amt);
+    if (runs.isEmpty())
+        return {QStringLiteral("实收金额：￥ ") + INumber::formatCurrency(sale.base.bill_pay_amt + sale.base.prepaid_amt, 2),
+                false};
+    QString text = QStringLiteral("支付方式：") + runs.join(QStringLiteral("、")) + QStringLiteral(" 明细");
+    if (failed)
+        text += QStringLiteral("    在线账户支付失败");
+    return {text, true};
+}
+
+bool HDSaleDetailPage::showsCreditTip(const Sale &sale)
+{
+    return std::abs(sale.base.bill_pay_amt) <= kDetailTolerance && std::abs(sale.base.prepaid_amt) <= kDetailTolerance;
+}
+
+// ---- page ----
+
+HDSaleDetailPage::HDSaleDetailPage(SaleListDetailLogic *logic, bool isReturnCheckOrigin, QWidget *parent)
+    : QWidget(parent), _logic(logic), _isReturnCheckOrigin(isReturnCheckOrigin)
+{
+    setObjectName(QStringLiteral("HDSaleDetailPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDSaleDetailPage { background: white; border-left: 1px solid #E4F0F5; }"));
+    _col = new QVBoxLayout(this);
+    _col->setContentsMargins(0, 0, 0, 0);
+    _col->setSpacing(0);
+    _model = new RefresherListModel;
+    _model->setParent(this);
+    rebuild();
+    // Several values change together after a load: one rebuild for all of them.
+    auto queue = [this] {
+        if (_rebuildQueued)
+            return;
+        _rebuildQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            _rebuildQueued = false;
+            rebuild();
+        });
+    };
+    connect(&logic->detailLoading, &RxBase::changed, this, queue);
+    connect(&logic->currentSale, &RxBase::changed, this, queue);
+    connect(&logic->isReturn, &RxBase::changed, this, queue);
+    connect(&logic->totalQty, &RxBase::changed, this, queue);
+    connect(logic, &BaseController::rebuild, this, queue);
+}
+
+bool HDSaleDetailPage::isLoadingShown() const
+{
+    return _loading != nullptr;
+}
+
+void HDSaleDetailPage::rebuild()
+{
+    if (!_logic)
+        return;
+    for (QWidget *w : {_bar, _title, _body, _loading}) {
+        if (w) {
+            _col->removeWidget(w);
+            w->hide();
+            w->deleteLater();
+        }
+    }
+    _bar = _title = _body = _loading = nullptr;
+    _lines = nullptr;
+    _buttons.clear();
+    const bool loading = _logic->detailLoading();
+    const Sale sale = _logic->currentSale();
+    _prcDigits = int(sale.base.price_float_num);
+    _qtyDigits = int(sale.base.qty_float_num);
+    if (_logic->isDetailMode) {
+        NavigationBarOptions nav;
+        nav.titleText = loading ? QString() : (_logic->isReturn() ? QStringLiteral("退款单") : QStringLiteral("销售单"));
+        nav.leadCallback = [](const QString &) { IRouter::pop(); };
+        _bar = BasePageBar::build(nav, this);
+        _col->addWidget(_bar);
+    }
+    _title = _layoutDetailTitle();
+    _col->addWidget(_title);
+    if (loading) {
+        _loading = ICommonRefresher::loadingItem(this);
+        _col->addWidget(_loading, 1);
+        return;
+    }
+    _body = new QWidget(this);
+    auto *body = new QVBoxLayout(_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(_layoutTop());
+    body->addWidget(new HDSaleDetailHeader(_body));
+    _model->setCount(int(sale.items.size()), 1, false);
+    _lines = new QListView(_body);
+    _lines->setObjectName(QStringLiteral("saleDetailLines"));
+    _lines->setFrameShape(QFrame::NoFrame);
+    _lines->setUniformItemSizes(true);
+    _lines->setModel(_model);
+    QPointer<SaleListDetailLogic> lp(_logic);
+    const int prc = _prcDigits, qty = _qtyDigits;
+    _lines->setItemDelegate(new RefresherItemDelegate(
+        [lp, prc, qty](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+            if (!lp)
+                return;
+            const QList<SaleItem> &items = lp->currentSale().items;
+            if (i >= 0 && i < items.size())
+                HDSaleDetailCell::paint(p, r, items[i], prc, qty);
+        },
+        double(HDSaleDetailCell::kHeight), std::nullopt, _lines));
+    body->addWidget(_lines, 1);
+    body->addWidget(_layoutSum());
+    body->addWidget(_layoutAmtInfo());
+    auto *sep = new QWidget(_body);
+    sep->setFixedHeight(1);
+    sep->setStyleSheet(QStringLiteral("background: #F1F5F9;"));
+    body->addWidget(sep);
+    if (!_logic->isDetailMode)
+        body->addWidget(_layoutBottom());
+    _col->addWidget(_body, 1);
+}
+
+QWidget *HDSaleDetailPage::_layoutDetailTitle()
+{
+    auto *w = new QWidget(this);
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 12, 16, 8);
+    col->setSpacing(6);
+    auto *row = new QHBoxLayout;
+    const bool loading = _logic->detailLoading();
+    const Sale sale = _logic->currentSale();
+    const bool isReturn = _logic->isReturn();
+    if (!_logic->isDetailMode) {
+        ICustomButtonArgs ca;
+        ca.icon = IImage::assetSvg(QStringLiteral("icon_close"), {.iconSize = QSizeF(20, 20)});
+        ca.width = 32;
+        ca.height = 32;
+        ca.borderWidth = 0;
+        ca.backgroundColors = {Qt::transparent};
+        QPointer<SaleListDetailLogic> lp(_logic);
+        ca.onTap = [lp] {
+            if (lp)
+                lp->closeDetail();
+        };
+        auto *close = new ICustomButton(ca, w);
+        close->setObjectName(QStringLiteral("saleDetailClose"));
+        row->addWidget(close);
+    }
+    row->addStretch();
+    if (!loading) {
+        row->addWidget(detailLabel(codeText(sale, isReturn), QStringLiteral("saleDetailCode"), w, WhatSet::medium));
+        const QString state = stateTag(sale);
+        if (!state.isEmpty()) {
+            auto *tag = detailChip(state, QStringLiteral("saleDetailState"), true, w);
+            if (sale.base.refund_status == 1 && sale.base.status != QLatin1String("INVALID"))
+                tag->setToolTip(QStringLiteral("系统将在1~3个工作日退款到顾客账户，\n需保证在线账户中余额充足才能退款成功。"));
+            row->addWidget(tag);
+        }
+        const QString settle = settlementTag(sale, isReturn);
+        if (!settle.isEmpty())
+            row->addWidget(detailChip(settle, QStringLiteral("saleDetailSettle"), sale.base.settlement_status == 2, w));
+    }
+    col->addLayout(row);
+    if (loading)
+        return w;
+    const auto runs = linkRuns(sale, isReturn, _isReturnCheckOrigin);
+    if (!runs.first.isEmpty()) {
+        auto *link = new DetailTapLabel(detailHtml(runs.first, runs.second), [this] { tapLink(); }, w);
+        link->setObjectName(QStringLiteral("saleDetailLink"));
+        link->setFont(detailFont());
+        link->setProperty("plainText", runs.first + runs.second);
+        col->addWidget(link, 0, Qt::AlignRight);
+    }
+    if (sale.base.refund_status == 2 && !sale.base.refund_fail_reason.isEmpty()) {
+        auto *fail = new QWidget(w);
+        fail->setObjectName(QStringLiteral("saleDetailRefundFail"));
+        auto *fr = new QHBoxLayout(fail);
+        fr->setContentsMargins(0, 0, 0, 0);
+        fr->addWidget(IImage::assetSvg(QStringLiteral("icon_warning"), {.iconSize = QSizeF(16, 16)}, fail));
+        fr->addWidget(detailLabel(sale.base.refund_fail_reason, QStringLiteral("saleDetailFailReason"), fail));
+        col->addWidget(fail, 0, Qt::AlignRight);
+    }
+    return w;
+}
+
+void HDSaleDetailPage::tapLink()
+{
+    if (!_logic || _isReturnCheckOrigin)
+        return;
+    const Sale sale = _logic->currentSale();
+    int64_t target = 0;
+    if (_logic->isReturn())
+        target = sale.base.bind_sale_id;
+    else if (!sale.refund_records.isEmpty())
+        target = sale.refund_records.first().sale_id;
+    if (target == 0)
+        return;
+    IDebounce::debounce([target] { showView(target, QStringLiteral("return_origin_sale"), true); },
+                        QStringLiteral("saleDetailLink"));
+}
+
+QWidget *HDSaleDetailPage::_layoutTop()
+{
+    auto *w = new QWidget(_body);
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 4, 16, 8);
+    col->setSpacing(6);
+    const Sale sale = _logic->currentSale();
+    if (!_logic->isDetailMode)
+        col->addWidget(detailLabel(_logic->isReturn() ? QStringLiteral("退款单") : QStringLiteral("销售单"),
+                                   QStringLiteral("saleDetailHeading"), w, WhatSet::medium, IFontSize::s18),
+                       0, Qt::AlignHCenter);
+    auto *facts = new QHBoxLayout;
+    facts->addStretch();
+    facts->addWidget(detailLabel(QStringLiteral("单据日期：") +
+                                     IDateTime::commonFormatDateTime(sale.base.create_at, IDateFormat::ex_dot_full),
+                                 QStringLiteral("saleDetailDate"), w));
+    facts->addSpacing(24);
+    facts->addWidget(detailLabel(QStringLiteral("客户：") + sale.base.company_name, QStringLiteral("saleDetailCompany"), w));
+    facts->addSpacing(24);
+    facts->addWidget(detailLabel(QStringLiteral("收银员：") + sale.base.maker_name, QStringLiteral("saleDetailMaker"), w));
+    facts->addStretch();
+    col->addLayout(facts);
+    if (!sale.base.remark.isEmpty())
+        col->addWidget(detailLabel(QStringLiteral("备注：") + sale.base.remark, QStringLiteral("saleDetailRemark"), w), 0,
+                       Qt::AlignHCenter);
+    return w;
+}
+
+QWidget *HDSaleDetailPage::_layoutSum()
+{
+    auto *w = new QWidget(_body);
+    w->setObjectName(QStringLiteral("saleDetailSumBar"));
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(QStringLiteral("#saleDetailSumBar { background: #EFF9FE; }"));
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->addWidget(detailLabel(QStringLiteral("共") +
+                                   INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), _logic->totalQty()) +
+                                   QStringLiteral("件"),
+                               QStringLiteral("saleDetailTotalQty"), w));
+    row->addStretch();
+    row->addWidget(detailLabel(QStringLiteral("￥ ") + INumber::formatDoubleNumber(2, _logic->currentSale().base.bill_amt),
+                               QStringLiteral("saleDetailBillAmt"), w, WhatSet::medium));
+    return w;
+}
+
+QWidget *HDSaleDetailPage::_layoutAmtInfo()
+{
+    auto *w = new QWidget(_body);
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 8, 16, 8);
+    col->setSpacing(8);
+    const Sale sale = _logic->currentSale();
+    const SaleBase &b = sale.base;
+    auto rowOf = [col] {
+        auto *r = new QHBoxLayout;
+        r->setSpacing(12);
+        col->addLayout(r);
+        return r;
+    };
+    auto big = [](QLabel *l) {
+        l->setFont(detailFont(WhatSet::medium, IFontSize::s20));
+        l->setStyleSheet(QStringLiteral("color: #31BFCF;"));
+        return l;
+    };
+    if (!_logic->isReturn()) {
+        QHBoxLayout *r1 = rowOf();
+        r1->addWidget(detailLabel(QStringLiteral("原价合计：") + detailMoney(_logic->retailPriceTotal),
+                                  QStringLiteral("saleDetailRetailTotal"), w),
+                      1);
+        const QList<Preferential> &pref = _logic->preferentials;
+        const QString prefText = QStringLiteral("优惠合计：") + detailMoney(pref.isEmpty() ? 0.0 : pref.first().amount);
+        auto *prefLabel = new DetailTapLabel(detailHtml(prefText, pref.isEmpty() ? QString() : QStringLiteral(" 明细")),
+                                             [this] { tapPreferential(); }, w);
+        prefLabel->setObjectName(QStringLiteral("saleDetailPreferential"));
+        prefLabel->setProperty("plainText", prefText + (pref.isEmpty() ? QString() : QStringLiteral(" 明细")));
+        prefLabel->setFont(detailFont());
+        r1->addWidget(prefLabel, 1);
+        r1->addWidget(detailLabel(QStringLiteral("其他费用：") + detailMoney(b.express_amt), QStringLiteral("saleDetailExpress"), w),
+                      1);
+        QHBoxLayout *r2 = rowOf();
+        r2->addWidget(big(detailLabel(QStringLiteral("应收金额：￥ ") + INumber::formatCurrency(b.total_amt, 2),
+                                      QStringLiteral("saleDetailShouldPay"), w)),
+                      1);
+        const auto pay = payText(sale);
+        QString plain = pay.first;
+        QLabel *payLabel = nullptr;
+        if (pay.second) {
+            const bool failed = plain.endsWith(QStringLiteral("    在线账户支付失败"));
+            QString head = plain;
+            if (failed)
+                head.chop(QStringLiteral("    在线账户支付失败").size());
+            head.chop(QStringLiteral(" 明细").size());
+            payLabel = new DetailTapLabel(detailHtml(head, QStringLiteral(" 明细"),
+                                                     failed ? QStringLiteral("    在线账户支付失败") : QString()),
+                                          [this] { tapPayRecords(); }, w);
+            payLabel->setObjectName(QStringLiteral("saleDetailPayRecords"));
+            payLabel->setFont(detailFont());
+        } else {
+            payLabel = detailLabel(plain, QStringLiteral("saleDetailSumPayAmt"), w);
+        }
+        payLabel->setProperty("plainText", plain);
+        r2->addWidget(payLabel, 2);
+        return w;
+    }
+    if (showsCreditTip(sale)) {
+        auto *tip = new QWidget(w);
+        tip->setObjectName(QStringLiteral("saleDetailReturnTip"));
+        tip->setAttribute(Qt::WA_StyledBackground);
+        tip->setStyleSheet(QStringLiteral("#saleDetailReturnTip { background: rgba(250,100,0,0.1); border-radius: 4px; }"));
+        auto *tr = new QHBoxLayout(tip);
+        tr->setContentsMargins(8, 4, 8, 4);
+        tr->addWidget(IImage::assetSvg(QStringLiteral("icon_tip"), {.iconSize = QSizeF(16, 16)}, tip));
+        tr->addWidget(detailLabel(QStringLiteral("因原销售单是赊账交易，尚未实际收款，故无需实际退回金额"),
+                                  QStringLiteral("saleDetailReturnTipText"), tip));
+        tr->addStretch();
+        col->addWidget(tip);
+    }
+    QHBoxLayout *r1 = rowOf();
+    r1->addWidget(detailLabel(QStringLiteral("其他费用：") + detailMoney(b.express_amt), QStringLiteral("saleDetailExpress"), w), 1);
+    r1->addWidget(detailLabel(QStringLiteral("应退金额：￥ ") + INumber::formatCurrency(b.total_amt, 2),
+                              QStringLiteral("saleDetailShouldReturn"), w),
+                  1);
+    r1->addWidget(big(detailLabel(QStringLiteral("实退金额：￥ ") + INumber::formatCurrency(b.bill_pay_amt + b.prepaid_amt, 2),
+                                  QStringLiteral("saleDetailReturnAmt"), w)),
+                  1);
+    QHBoxLayout *r2 = rowOf();
+    if (!b.acct_name.isEmpty())
+        r2->addWidget(detailLabel(QStringLiteral("退款方式：") + b.acct_name, QStringLiteral("saleDetailReturnAcct"), w), 1);
+    r2->addWidget(detailLabel(QStringLiteral("退款类型：退货退款"), QStringLiteral("saleDetailReturnType"), w), 1);
+    r2->addWidget(detailLabel(QStringLiteral("退款原因：") + b.refund_reason_remark, QStringLiteral("saleDetailReturnReason"), w),
+                  2);
+    return w;
+}
+
+QWidget *HDSaleDetailPage::_layoutBottom()
+{
+    auto *w = new QWidget(_body);
+    w->setObjectName(QStringLiteral("saleDetailActions"));
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+    row->addStretch();
+    const Sale sale = _logic->currentSale();
+    QPointer<SaleListDetailLogic> lp(_logic);
+    for (const QString &text : buttons(sale, _logic->isReturn())) {
+        ICustomButtonArgs a;
+        a.text = text;
+        a.height = 44;
+        a.padding = QMargins(20, 0, 20, 0);
+        const bool primary = text == QLatin1String("收尾款") || text == QLatin1String("打印小票");
+        a.backgroundColors = {primary ? IColors::c_main_default() : QColor(Qt::white)};
+        a.borderColor = IColors::c_main_default();
+        a.textStyleSet = TextSet::normal(QString(), {.color = primary ? QColor(Qt::white) : IColors::c_main_default()});
+        const SaleBase b = sale.base;
+        if (text == QLatin1String("打印小票"))
+            a.onTap = [lp] {
+                if (lp)
+                    lp->gotoPrint();
+            };
+        else if (text == QLatin1String("收尾款"))
+            a.onTap = [lp] {
+                if (lp)
+                    lp->gotoCollectMoney();
+            };
+        else
+            a.onTap = [lp, b] {
+                if (!lp)
+                    return;
+                if (b.refund_status != 0 && b.refund_status != 2) {
+                    FrameworkHooks::callShowToast(QStringLiteral("订单不支持多次退款"));
+                    return;
+                }
+                lp->gotoReturnBill(b.id, b.settlement_status);
+            };
+        auto *button = new ICustomButton(a, w);
+        button->setObjectName(text);
+        _buttons << button;
+        row->addWidget(button);
+    }
+    return w;
+}
+
+QStringList HDSaleDetailPage::shownButtons() const
+{
+    QStringList out;
+    for (const auto &b : _buttons)
+        if (b)
+            out << b->objectName();
+    return out;
+}
+
+QWidget *HDSaleDetailPage::button(const QString &text) const
+{
+    for (const auto &b : _buttons)
+        if (b && b->objectName() == text)
+            return b;
+    return nullptr;
+}
+
+QLabel *HDSaleDetailPage::label(const QString &objectName) const
+{
+    return findChild<QLabel *>(objectName);
+}
+
+void HDSaleDetailPage::tapPreferential()
+{
+    if (_logic && !_logic->preferentials.isEmpty())
+        _showDiscDetail(label(QStringLiteral("saleDetailPreferential")));
+}
+
+void HDSaleDetailPage::tapPayRecords()
+{
+    if (_logic)
+        _showOperateDetail(label(QStringLiteral("saleDetailPayRecords")));
+}
+
+static void detailShowPanel(QWidget *anchor, QWidget *content)
+{
+    if (!anchor) {
+        delete content;
+        return;
+    }
+    QWidget *win = anchor->window();
+    const QPoint at = anchor->mapTo(win, QPoint(0, anchor->height()));
+    PopupCustomView::show(content, anchor, {}, QPointF(at.x(), at.y() + 10), double(at.x()));
+}
+
+void HDSaleDetailPage::_showDiscDetail(QWidget *anchor)
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("saleDetailDiscPanel"));
+    panel->setFixedWidth(300);
+    auto *col = new QVBoxLayout(panel);
+    col->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < _logic->preferentials.size(); ++i) {
+        const Preferential &pref = _logic->preferentials[i];
+        IOnlyShowTextCellArgs a;
+        a.title = pref.title + QStringLiteral(" : ");
+        a.value = QStringLiteral("￥") + INumber::formatDoubleNumber(2, pref.amount);
+        if (pref.title.contains(QStringLiteral("合计")))
+            a.titleStyle = TextSet::medium();
+        a.padding = QMargins(12, 8, 12, 8);
+        col->addWidget(new IOnlyShowTextCell(a, panel));
+        if (i + 1 < _logic->preferentials.size()) {
+            auto *sep = new QWidget(panel);
+            sep->setFixedHeight(1);
+            sep->setStyleSheet(QStringLiteral("background: #F1F5F9;"));
+            col->addWidget(sep);
+        }
+    }
+    detailShowPanel(anchor, panel);
+}
+
+void HDSaleDetailPage::_showOperateDetail(QWidget *anchor)
+{
+    const SaleBase b = _logic->currentSale().base;
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("saleDetailPayPanel"));
+    panel->setFixedWidth(300);
+    auto *col = new QVBoxLayout(panel);
+    col->setContentsMargins(0, 0, 0, 0);
+    IOnlyShowTextCellArgs d;
+    d.title = QStringLiteral("收款日期：");
+    d.value = IDateTime::commonFormatDateTime(b.revise_at, IDateFormat::ex_dot_full);
+    d.padding = QMargins(12, 8, 12, 8);
+    col->addWidget(new IOnlyShowTextCell(d, panel));
+    auto *sep = new QWidget(panel);
+    sep->setFixedHeight(1);
+    sep->setStyleSheet(QStringLiteral("background: #F1F5F9;"));
+    col->addWidget(sep);
+    IOnlyShowTextCellArgs o;
+    o.title = QStringLiteral("收银员：");
+    o.value = b.operator_name;
+    o.padding = QMargins(12, 8, 12, 8);
+    col->addWidget(new IOnlyShowTextCell(o, panel));
+    detailShowPanel(anchor, panel);
+}
+
+void HDSaleDetailPage::showView(int64_t id, const QString &tag, bool isReturnCheckOrigin, std::function<void()> closed)
+{
+    SaleListDetailLogic *logic = nullptr;
+    if (DI::isRegistered<SaleListDetailLogic>(tag)) {
+        logic = DI::find<SaleListDetailLogic>(tag);
+    } else {
+        logic = DI::put(new SaleListDetailLogic(int(id), true), tag);
+    }
+    if (!logic)
+        return;
+    CommonAlertArgs a;
+    a.isGoldenScreen = true;
+    a.barrierDismissible = true;
+    a.onClosed = [tag, closed] {
+        DI::remove<SaleListDetailLogic>(tag, true);
+        if (closed)
+            closed();
+    };
+    iShowCommonAlert(new HDSaleDetailPage(logic, isReturnCheckOrigin), a);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The desktop view of one sale or sale-return bill, beside the sales list or as a pop-up of its own.
+// It sends nothing itself: it draws the controller's current sale and hands every action to it.
+#include "api_center/model/bill/sale.h"
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QListView;
+class QStackedLayout;
+class QVBoxLayout;
+class RefresherListModel;
+
+
+// The texts of one line of the lines table.
+struct HDSaleDetailLineTexts {
+    QString price;
+    QString retailPrice; // struck through; "" for none
+    QStringList marks;   // "会员价", the discount
+    QString qty;
+    QString amt;
+    QString code;        // bar_code, else spec_code
+};
+
+class HDSaleDetailCell {
+public:
+    static constexpr int kHeight = 88;
+    static HDSaleDetailLineTexts texts(const SaleItem &line, int prcDigits, int qtyDigits);
+    static void paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits);
+};
+
+class HDSaleDetailHeader : public QWidget {
+    Q_OBJECT
+public:
+    static QStringList titles();
+    explicit HDSaleDetailHeader(QWidget *parent = nullptr);
+};
+
+class HDSaleDetailPage : public QWidget {
+    Q_OBJECT
+public:
+    HDSaleDetailPage(SaleListDetailLogic *logic, bool isReturnCheckOrigin = false, QWidget *parent = nullptr);
+
+    // Opens the bill in the right-hand pop-up with a controller registered under tag while it is open
+    // (one already under the tag is used unchanged); closed runs when the pop-up has gone.
+    static void showView(int64_t id, const QString &tag = QStringLiteral("report_sale"), bool isReturnCheckOrigin = false,
+                         std::function<void()> closed = {});
+
+    // What the page shows for a bill.
+    static QString codeText(const Sale &sale, bool isReturn);
+    static QString stateTag(const Sale &sale);
+    static QString settlementTag(const Sale &sale, bool isReturn);
+    // The link row's two runs ("" and "" for none).
+    static QPair<QString, QString> linkRuns(const Sale &sale, bool isReturn, bool isReturnCheckOrigin);
+    // The action bar's buttons, left to right.
+    static QStringList buttons(const Sale &sale, bool isReturn);
+    // The payment text and whether it opens the payment pop-up.
+    static QPair<QString, bool> payText(const Sale &sale);
+    static bool showsCreditTip(const Sale &sale);
+
+    SaleListDetailLogic *logic() const { return _logic; }
+    bool isLoadingShown() const;
+    QStringList shownButtons() const;
+    QWidget *button(const QString &text) const;
+    QLabel *label(const QString &objectName) const;
+    QListView *linesView() const { return _lines; }
+    void tapLink();
+    void tapPreferential();
+    void tapPayRecords();
+
+private:
+    void rebuild();
+    QWidget *_layoutDetailTitle();
+    QWidget *_layoutTop();
+    QWidget *_layoutSum();
+    QWidget *_layoutAmtInfo();
+    QWidget *_layoutBottom();
+    void _showDiscDetail(QWidget *anchor);
+    void _showOperateDetail(QWidget *anchor);
+
+    QPointer<SaleListDetailLogic> _logic;
+    bool _isReturnCheckOrigin;
+    QVBoxLayout *_col = nullptr;
+    QWidget *_bar = nullptr;
+    QWidget *_title = nullptr;
+    QWidget *_body = nullptr;
+    QWidget *_loading = nullptr;
+    QListView *_lines = nullptr;
+    RefresherListModel *_model = nullptr;
+    QList<QPointer<QWidget>> _buttons;
+    int _prcDigits = 2;
+    int _qtyDigits = 2;
+    bool _rebuildQueued = false;
+};

@@ -1,0 +1,717 @@
+#include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
+
+#include "common/helper_center/global.h"
+#include "common/style/i_colors.h"
+#include "common/utils/i_date_time.h"
+#include "common/utils/i_number.h"
+#include "router/i_build_page.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/picker/i_custom_date_view.h"
+#include "ui/component/popup/popup_bulk_menu_view.h"
+#include "ui/component/text/text_set.h"
+#include "ui/mainstay/common_tab_helper.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+#include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
+#include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/filter/common_filter_view.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSaleTagHeight = 20;
+
+QFont saleListFont(WhatSet set = WhatSet::normal, std::optional<IFontSize> size = std::nullopt)
+{
+    TextSetArgs a;
+    a.fontSize = size;
+    a.whatSet = set;
+    return TextSet::toTextStyleFromTextSet(TextSet::set(QStringLiteral("名称"), a), set).font();
+}
+
+// Text with every occurrence of match in the main colour, elided to the rect's width.
+void saleListHighlight(QPainter &p, const QRect &rect, const QString &text, const QString &match, const QColor &color)
+{
+    const QFontMetrics fm = p.fontMetrics();
+    const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width());
+    int x = rect.left();
+    int i = 0;
+    const int y = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
+    while (i < shown.size()) {
+        const int at = match.isEmpty() ? -1 : shown.indexOf(match, i, Qt::CaseInsensitive);
+        const QString plain = shown.mid(i, at < 0 ? -1 : at - i);
+        p.setPen(color);
+        p.drawText(x, y, plain);
+        x += fm.horizontalAdvance(plain);
+        if (at < 0)
+            break;
+        const QString hit = shown.mid(at, match.size());
+        p.setPen(IColors::c_main_default());
+        p.drawText(x, y, hit);
+        x += fm.horizontalAdvance(hit);
+        i = at + int(match.size());
+    }
+}
+
+// A red mark on a pale red ground; gives its width.
+int saleListTag(QPainter &p, int x, int y, const QString &text)
+{
+    p.save();
+    p.setFont(saleListFont(WhatSet::normal, IFontSize::s12));
+    const int w = p.fontMetrics().horizontalAdvance(text) + 10;
+    const QRect r(x, y, w, kSaleTagHeight);
+    p.setPen(Qt::NoPen);
+    p.setBrush(IColors::fromHexRGBO(0xFA2918, 0.1));
+    p.drawRoundedRect(r, 3, 3);
+    p.setPen(IColors::c_text_red());
+    p.drawText(r, Qt::AlignCenter, text);
+    p.restore();
+    return w;
+}
+
+CommonListItem saleListColumn(const QString &title, int flex, Qt::Alignment align = Qt::AlignCenter)
+{
+    CommonListItem c;
+    c.title = title;
+    c.flex = flex;
+    c.titleAlignment = align;
+    return c;
+}
+
+} // namespace
+
+// ---- row ----
+
+SaleTransItem HDSaleListCell::saleItem() const
+{
+    if (_logic && index >= 0 && index < _logic->items().size())
+        return _logic->items()[index];
+    SaleTransItem blank = SaleTransItem::fromJson(Json::object());
+    blank.settlement_status = 1;
+    return blank;
+}
+
+QString HDSaleListCell::oweTag(const SaleTransItem &item)
+{
+    const bool owes = item.type != QLatin1String("RETURN") && item.status != QLatin1String("INVALID") &&
+                      item.settlement_status == 2;
+    return owes ? QStringLiteral("未结清") : QString();
+}
+
+QString HDSaleListCell::stateTag(const SaleTransItem &item)
+{
+    if (item.status == QLatin1String("INVALID"))
+        return QStringLiteral("已作废");
+    switch (item.refund_status) {
+    case 3: return QStringLiteral("全部退款");
+    case 4: return QStringLiteral("部分退款");
+    case 1: return QStringLiteral("退款中");
+    case 2: return QStringLiteral("退款失败");
+    default: return QString();
+    }
+}
+
+QString HDSaleListCell::typeText(const SaleTransItem &item)
+{
+    return item.type == QLatin1String("SALE") ? QStringLiteral("销售单") : QStringLiteral("退款单");
+}
+
+QString HDSaleListCell::dateText(const SaleTransItem &item)
+{
+    return IDateTime::commonFormatDateTime(item.create_at, IDateFormat::ex_dot_full);
+}
+
+bool HDSaleListCell::hasActions(const SaleTransItem &item)
+{
+    return item.type != QLatin1String("RETURN") && item.status != QLatin1String("INVALID");
+}
+
+bool HDSaleListCell::showsPrint(const SaleTransItem &item)
+{
+    return hasActions(item) && item.settlement_status != 2;
+}
+
+QList<OperationItem> HDSaleListCell::moreActions(const SaleTransItem &item)
+{
+    QList<OperationItem> out;
+    if (!hasActions(item))
+        return out;
+    if (item.refund_status != 3 && AuthSale::returnRefund()) {
+        OperationItem r;
+        r.name = item.settlement_status == 2 ? QStringLiteral("整单退货") : QStringLiteral("退货/退款");
+        r.id = QStringLiteral("return");
+        out << r;
+    }
+    if (AuthSale::scrap()) {
+        OperationItem v;
+        v.name = QStringLiteral("作废");
+        v.id = QStringLiteral("invalid");
+        out << v;
+    }
+    return out;
+}
+
+QRect HDSaleListCell::printRect(const QRect &cell)
+{
+    const int w = QFontMetrics(saleListFont()).horizontalAdvance(QStringLiteral("打印小票")) + 4;
+    const int total = w + 8 + 24;
+    const int x = cell.left() + (cell.width() - total) / 2;
+    return QRect(x, cell.center().y() - 14, w, 28);
+}
+
+QRect HDSaleListCell::moreRect(const QRect &cell, bool withPrint)
+{
+    if (!withPrint)
+        return QRect(cell.center().x() - 12, cell.center().y() - 12, 24, 24);
+    const QRect print = printRect(cell);
+    return QRect(print.right() + 9, cell.center().y() - 12, 24, 24);
+}
+
+QList<CommonListItem> HDSaleListCell::fullColumns(const SaleTransItem &item) const
+{
+    QList<CommonListItem> cols = HDSaleListHeader::columns(true);
+    const QString match = _logic ? _logic->searchText : QString();
+    cols[0].cellView = [item, match](QPainter &p, const QRect &r) {
+        p.setFont(saleListFont());
+        const int lineH = p.fontMetrics().height();
+        const bool tags = !oweTag(item).isEmpty() || !stateTag(item).isEmpty();
+        const int top = r.center().y() - (tags ? (lineH + 4 + kSaleTagHeight) / 2 : lineH / 2);
+        saleListHighlight(p, QRect(r.left() + 2, top, r.width() - 4, lineH), item.code, match, IColors::c_text_black());
+        int x = r.left() + 2;
+        if (!oweTag(item).isEmpty())
+            x += saleListTag(p, x, top + lineH + 4, oweTag(item)) + 4;
+        if (!stateTag(item).isEmpty())
+            saleListTag(p, x, top + lineH + 4, stateTag(item));
+    };
+    cols[1].cellView = [item, match](QPainter &p, const QRect &r) {
+        p.setFont(saleListFont());
+        const QFontMetrics fm = p.fontMetrics();
+        const int w = std::min(r.width() - 4, fm.horizontalAdvance(item.company_name));
+        saleListHighlight(p, QRect(r.center().x() - w / 2, r.top(), w + 2, r.height()), item.company_name, match,
+                          IColors::c_text_black());
+    };
+    cols[2].text = typeText(item);
+    cols[3].text = INumber::formatDoubleNumber(2, item.total_amt, RoundingMode::roundPlain, true);
+    cols[3].alignment = Qt::AlignRight;
+    cols[4].text = dateText(item);
+    cols[5].text = item.maker_name;
+    if (!hasActions(item)) {
+        cols[6].text = QStringLiteral("--");
+    } else {
+        const bool print = showsPrint(item);
+        const bool more = !moreActions(item).isEmpty();
+        cols[6].cellView = [print, more](QPainter &p, const QRect &r) {
+            if (print) {
+                p.setFont(saleListFont());
+                p.setPen(IColors::c_main_default());
+                p.drawText(printRect(r), Qt::AlignCenter, QStringLiteral("打印小票"));
+            }
+            if (more) {
+                static QSvgRenderer arrow(IImage::loadSvgProvider(QStringLiteral("icon_arrow_down")).path);
+                const QRect m = moreRect(r, print);
+                p.setPen(IColors::c_border_color());
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(m, 4, 4);
+                arrow.render(&p, m.adjusted(3, 3, -3, -3));
+            }
+        };
+    }
+    return cols;
+}
+
+QList<CommonListItem> HDSaleListCell::splitColumns(const SaleTransItem &item) const
+{
+    QList<CommonListItem> cols = HDSaleListHeader::columns(false);
+    const QString match = _logic ? _logic->searchText : QString();
+    cols[0].cellView = [item, match](QPainter &p, const QRect &r) {
+        p.setFont(saleListFont());
+        const int lineH = p.fontMetrics().height();
+        int y = r.top();
+        if (item.company_is_sys != 1) { // the walk-in customer shows no name and no gap
+            saleListHighlight(p, QRect(r.left(), y, r.width(), lineH), item.company_name, match, IColors::c_text_black());
+            y += lineH + 4;
+        }
+        p.setPen(IColors::c_text_black(Opa::p60));
+        p.drawText(QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, dateText(item));
+        y += lineH + 4;
+        saleListHighlight(p, QRect(r.left(), y, r.width(), lineH), item.code, match, IColors::c_text_black(Opa::p60));
+        y += lineH + 4;
+        int x = r.left();
+        if (!oweTag(item).isEmpty())
+            x += saleListTag(p, x, y, oweTag(item)) + 4;
+        if (!stateTag(item).isEmpty())
+            saleListTag(p, x, y, stateTag(item));
+    };
+    cols[1].cellView = [item](QPainter &p, const QRect &r) {
+        p.setFont(saleListFont(WhatSet::medium));
+        p.setPen(IColors::c_text_black());
+        p.drawText(r, Qt::AlignRight | Qt::AlignTop,
+                   INumber::formatDoubleNumber(2, item.total_amt, RoundingMode::roundPlain, true));
+    };
+    return cols;
+}
+
+HDCommonListCell HDSaleListCell::row() const
+{
+    HDCommonListCell row;
+    row.index = index;
+    const SaleTransItem item = saleItem();
+    if (item.code.isEmpty())
+        return row; // draws nothing, takes no taps
+    row.items = isExpand ? fullColumns(item) : splitColumns(item);
+    row.data = item;
+    if (!isExpand && isSelected)
+        row.background = IColors::c_main_default(Opa::p10);
+    auto tap = onTap;
+    if (tap)
+        row.onTap = [tap](const std::any &d, int i) { tap(std::any_cast<SaleTransItem>(d), i); };
+    return row;
+}
+
+// ---- header ----
+
+QList<CommonListItem> HDSaleListHeader::columns(bool isExpand)
+{
+    if (!isExpand)
+        return {saleListColumn(QStringLiteral("订单"), 35, Qt::AlignLeft),
+                saleListColumn(QStringLiteral("应收金额"), 20, Qt::AlignRight)};
+    return {saleListColumn(QStringLiteral("订单信息"), 30, Qt::AlignLeft), saleListColumn(QStringLiteral("客户"), 22),
+            saleListColumn(QStringLiteral("单据类型"), 15),
+            saleListColumn(QStringLiteral("应收金额"), 20, Qt::AlignRight),
+            saleListColumn(QStringLiteral("单据日期"), 32), saleListColumn(QStringLiteral("收银员"), 22),
+            saleListColumn(QStringLiteral("操作"), 26)};
+}
+
+// ---- list page ----
+
+HDSaleListPage::HDSaleListPage(QWidget *parent)
+    : BaseStateful(parent), _logic(TabSalePage::saleLogic()), _searchController(std::make_unique<ISearchBarController>())
+{
+    setObjectName(QStringLiteral("HDSaleListPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDSaleListPage { background: white; }"));
+    SaleListDetailLogic *logic = _logic;
+    logic->resetAndRefresh();
+
+    auto *content = new QWidget;
+    _col = new QVBoxLayout(content);
+    _col->setContentsMargins(0, 0, 0, 0);
+    _col->setSpacing(0);
+    _top = new QWidget(content);
+    _topRow = new QHBoxLayout(_top);
+    _topRow->setContentsMargins(16, 10, 16, 10);
+    _topRow->setSpacing(12);
+    _search = static_cast<ISearchBar *>(_layoutSearchBar());
+    _col->addWidget(_top);
+    rebuildTop();
+
+    QPointer<SaleListDetailLogic> lp(logic);
+    _table = CommonListDetailView::forList(
+        logic,
+        [lp, this](int i) {
+            HDSaleListCell cell;
+            cell._logic = lp;
+            cell.index = i;
+            cell.isExpand = lp ? lp->isFullList() : true;
+            cell.isSelected = lp && !lp->isFullList() && lp->selectedIndex() == i;
+            cell.onTap = [lp](const SaleTransItem &item, int index) {
+                if (lp)
+                    lp->goToDetail(item, index, lp->isFullList());
+            };
+            HDCommonListCell row = cell.row();
+            if (cell.isExpand && !row.items.isEmpty()) {
+                const SaleTransItem item = cell.saleItem();
+                QPointer<HDSaleListPage> page(this);
+                // The actions column needs its own cell size to tell print from more.
+                row.onCellTap = [lp, page, item, rowCopy = row](int column, const QPoint &pos, const QPoint &global) {
+                    if (column != 6)
+                        return false;
+                    if (!lp || !HDSaleListCell::hasActions(item))
+                        return true;
+                    QRect rowRect(0, 0, 1, 1);
+                    if (page && page->_table && page->_table->currentList() && page->_table->currentList()->listView())
+                        rowRect = QRect(QPoint(0, 0), QSize(page->_table->currentList()->listView()->viewport()->width(),
+                                                            HDSaleListCell::kFullHeight));
+                    const QRect cellRect = rowCopy.cellRects(rowRect).value(6);
+                    const QRect local(QPoint(0, 0), cellRect.size());
+                    const bool print = HDSaleListCell::showsPrint(item);
+                    if (print && HDSaleListCell::printRect(local).adjusted(-4, -6, 4, 6).contains(pos)) {
+                        lp->printBill(item);
+                        return true;
+                    }
+                    if (!HDSaleListCell::moreActions(item).isEmpty() &&
+                        HDSaleListCell::moreRect(local, print).adjusted(-4, -6, 4, 6).contains(pos) && page)
+                        page->_showMoreAction(item, global);
+                    return true;
+                };
+            }
+            return row;
+        },
+        {.rowHeight = double(HDSaleListCell::kFullHeight), .splitRowHeight = double(HDSaleListCell::kSplitHeight)},
+        content);
+    rebuildHeader();
+    _col->addWidget(_table, 1);
+
+    auto *sums = new QWidget(content);
+    sums->setObjectName(QStringLiteral("saleListSums"));
+    sums->setAttribute(Qt::WA_StyledBackground);
+    sums->setStyleSheet(QStringLiteral("#saleListSums { background: #E4F0F5; }"));
+    auto *sumRow = new QHBoxLayout(sums);
+    sumRow->setContentsMargins(16, 12, 16, 12);
+    _sumCount = new QLabel(sums);
+    _sumAmt = new QLabel(sums);
+    _sumCount->setFont(saleListFont(WhatSet::medium));
+    _sumAmt->setFont(saleListFont(WhatSet::medium));
+    sumRow->addWidget(_sumCount);
+    sumRow->addStretch();
+    sumRow->addWidget(_sumAmt);
+    _col->addWidget(sums);
+    updateSums();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::saleList;
+    ka.scanCodeCallBack = [lp](const QString &code) {
+        if (lp)
+            lp->scanCodeCallBack(code);
+    };
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
+
+    connect(&logic->total, &RxBase::changed, this, [this] { updateSums(); });
+    connect(&logic->sumTotalAmt, &RxBase::changed, this, [this] { updateSums(); });
+    connect(&logic->isFullList, &RxBase::changed, this, [this] {
+        rebuildTop();
+        rebuildHeader();
+    });
+    connect(&logic->selectedIndex, &RxBase::changed, this, [this] { _table->reloadItems(); });
+    connect(logic, &BaseController::rebuild, this, [this] { _table->reloadItems(); });
+}
+
+HDSaleListPage::~HDSaleListPage()
+{
+    if (_logic) {
+        _logic->searchBarController.setText = nullptr;
+        _logic->searchBarController.setLabelText = nullptr;
+    }
+}
+
+QWidget *HDSaleListPage::_layoutSearchBar()
+{
+    QPointer<SaleListDetailLogic> lp(_logic);
+    ISearchBarArgs sa;
+    sa.controller = _searchController.get();
+    sa.hintText = QStringLiteral("单号/会员名称/手机号/商品");
+    sa.text = _logic->searchText;
+    sa.labelText = _logic->productCode;
+    sa.onChanged = [lp](const QString &t) {
+        if (lp)
+            lp->searchChanged(t);
+    };
+    sa.onSubmitted = [lp](const QString &t) {
+        if (lp)
+            lp->searchSubmitted(t);
+    };
+    sa.onLabelCleared = [lp] {
+        if (lp)
+            lp->productCodeCleared();
+    };
+    auto *bar = new ISearchBar(sa, _top);
+    bar->setFixedWidth(320);
+    ISearchBarController *sc = _searchController.get();
+    _logic->searchBarController.setText = [sc](const QString &t) {
+        if (sc->setText)
+            sc->setText(t);
+    };
+    _logic->searchBarController.setLabelText = [sc](const QString &t) {
+        if (sc->setLabelText)
+            sc->setLabelText(t);
+    };
+    _topRow->addWidget(bar);
+    return bar;
+}
+
+QWidget *HDSaleListPage::_layoutFilter()
+{
+    QPointer<SaleListDetailLogic> lp(_logic);
+    ICustomButtonArgs ba;
+    ba.icon = IImage::assetSvg(QStringLiteral("icon_filter"), {.iconSize = QSizeF(20, 20)});
+    ba.width = 44;
+    ba.height = 40;
+    ba.backgroundColors = {Qt::white};
+    ba.borderWidth = 1;
+    ba.onTap = [lp] {
+        if (lp)
+            lp->showFilter();
+    };
+    auto *b = new ICustomButton(ba, _top);
+    b->setObjectName(QStringLiteral("saleFilterButton"));
+    return b;
+}
+
+QWidget *HDSaleListPage::_layoutExpandChooseBar()
+{
+    auto *bar = new QWidget(_top);
+    bar->setObjectName(QStringLiteral("saleFilterBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    QPointer<SaleListDetailLogic> lp(_logic);
+    CommonFilterLogic *filter = _logic->saleFilter;
+    auto choice = [bar, row](const QString &label, const QString &name, const FilterChecker &current,
+                             const QList<FilterChecker> &options, std::function<void(const FilterChecker &)> chosen,
+                             std::function<void()> onTap = {}) {
+        auto *l = new QLabel(label, bar);
+        l->setFont(saleListFont());
+        row->addWidget(l);
+        ISelectiveCellArgs a;
+        a.checkers = options;
+        a.width = 130;
+        a.onTap = std::move(onTap);
+        a.onTapSelect = [chosen](const QList<FilterChecker> &picked) {
+            if (!picked.isEmpty()) // a choice without an option changes nothing
+                chosen(picked.first());
+        };
+        auto *cell = new ISelectiveCell({current}, a, bar);
+        cell->setObjectName(name);
+        row->addWidget(cell);
+        return cell;
+    };
+    if (filter) {
+        choice(QStringLiteral("单据类型："), QStringLiteral("saleTypeChoice"), filter->saleType(), filter->saleTypeOptions,
+               [lp, filter](const FilterChecker &c) {
+                   filter->saleType = c;
+                   if (lp)
+                       lp->onRefresh(std::nullopt, true);
+               });
+        FilterChecker op;
+        op.text = filter->selectedOperator().operator_name;
+        op.tag = QString::number(filter->selectedOperator().operator_id);
+        choice(
+            QStringLiteral("收银员："), QStringLiteral("saleOperatorChoice"), op, _logic->operatorCheckers(),
+            [lp, filter](const FilterChecker &c) {
+                Operator o;
+                o.operator_id = c.tag.toLongLong();
+                o.operator_name = c.text;
+                o.user_status = 1;
+                o.type = 1;
+                filter->selectedOperator = o;
+                if (lp)
+                    lp->onRefresh(std::nullopt, true);
+            },
+            [this] {
+                if (CommonTabHelper *helper = ICommonTabHelper())
+                    helper->loadAllOperators(this);
+            });
+        choice(QStringLiteral("单据状态："), QStringLiteral("salePayChoice"), filter->salePayStatus(),
+               filter->salePayStatusOptions, [lp, filter](const FilterChecker &c) {
+                   filter->salePayStatus = c;
+                   if (lp)
+                       lp->onRefresh(std::nullopt, true);
+               });
+    }
+    row->addStretch();
+    if (AuthSale::export_()) {
+        ICustomButtonArgs ea;
+        ea.text = QStringLiteral("导出");
+        ea.height = 40;
+        ea.padding = QMargins(16, 0, 16, 0);
+        ea.backgroundColors = {IColors::c_main_default()};
+        ea.textStyleSet = TextSet::normal(QString(), {.color = Qt::white});
+        ea.onTap = [lp] {
+            if (lp)
+                lp->exportList();
+        };
+        auto *exp = new ICustomButton(ea, bar);
+        exp->setObjectName(QStringLiteral("saleExport"));
+        row->addWidget(exp);
+    }
+    return bar;
+}
+
+QWidget *HDSaleListPage::_layoutTime()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("saleTimeBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 16, 8);
+    QPointer<SaleListDetailLogic> lp(_logic);
+    CommonFilterLogic *filter = _logic->saleFilter;
+    ICustomDateViewArgs da;
+    da.timeItem = filter ? filter->timeRange() : TimeItem();
+    da.margin = QMargins();
+    da.onChanged = [lp](const TimeItem &t) {
+        if (lp)
+            lp->changeTime(t);
+    };
+    row->addWidget(new ICustomDateView(da, bar), 1);
+    auto *hide = new QCheckBox(QStringLiteral("隐藏作废单据"), bar);
+    hide->setObjectName(QStringLiteral("saleHideInvalid"));
+    hide->setChecked(filter ? filter->hideInvalid() : true);
+    connect(hide, &QCheckBox::toggled, this, [lp, filter](bool on) {
+        if (!filter)
+            return;
+        filter->changeHideInvalid(on, [lp] {
+            if (lp)
+                lp->onRefresh(std::nullopt, true);
+        });
+    });
+    row->addWidget(hide);
+    return bar;
+}
+
+void HDSaleListPage::rebuildTop()
+{
+    const bool expand = _logic->isFullList();
+    for (QWidget *w : {_filterButton, _filterBar}) {
+        if (w) {
+            _topRow->removeWidget(w);
+            w->deleteLater();
+        }
+    }
+    _filterButton = nullptr;
+    _filterBar = nullptr;
+    if (expand) {
+        _filterBar = _layoutExpandChooseBar();
+        _topRow->addWidget(_filterBar, 1);
+    } else {
+        _filterButton = _layoutFilter();
+        _topRow->addWidget(_filterButton);
+        _topRow->addStretch();
+    }
+    if (_timeBar) {
+        _col->removeWidget(_timeBar);
+        _timeBar->deleteLater();
+        _timeBar = nullptr;
+    }
+    if (expand) {
+        _timeBar = _layoutTime();
+        _col->insertWidget(1, _timeBar);
+    }
+    _builtExpand = expand;
+}
+
+void HDSaleListPage::rebuildHeader()
+{
+    const bool expand = _logic->isFullList();
+    // Right above the table (at the end while the table is not in yet).
+    int at = _header ? _col->indexOf(_header) : _col->indexOf(_table);
+    if (_header) {
+        _col->removeWidget(_header);
+        _header->deleteLater();
+    }
+    _header = new CommonListTitleView(HDSaleListHeader::columns(expand));
+    if (at < 0)
+        at = _col->count();
+    _col->insertWidget(at, _header);
+}
+
+void HDSaleListPage::updateSums()
+{
+    _sumCount->setText(QStringLiteral("合计：共") + QString::number(_logic->total()) + QStringLiteral("单"));
+    _sumAmt->setText(QStringLiteral("￥ ") +
+                     INumber::formatDoubleNumber(2, _logic->sumTotalAmt(), RoundingMode::roundPlain, true));
+}
+
+void HDSaleListPage::_showMoreAction(const SaleTransItem &item, const QPoint &globalPos)
+{
+    const QList<OperationItem> actions = HDSaleListCell::moreActions(item);
+    if (actions.isEmpty())
+        return;
+    QWidget *win = window();
+    const QPoint at = win->mapFromGlobal(globalPos);
+    QPointer<SaleListDetailLogic> lp(_logic);
+    PopupBulkMenuView::show(
+        this, actions, QPointF(at.x(), at.y() + 16),
+        [lp, item](const OperationItem &chosen) {
+            if (lp)
+                lp->onHandleItem(item, chosen.id);
+        },
+        {}, std::nullopt, std::nullopt, double(win->width() - at.x() - 12));
+}
+
+// ---- the tab ----
+
+SaleListDetailLogic *TabSalePage::saleLogic()
+{
+    if (DI::isRegistered<SaleListDetailLogic>())
+        return DI::find<SaleListDetailLogic>();
+    return DI::put<SaleListDetailLogic>();
+}
+
+void TabSalePage::registerPage()
+{
+    IBuildPage::registerPage(QStringLiteral("/tab_sale"), [](const SendArguments &) { return new TabSalePage(); });
+    CommonTabHooks &hooks = CommonTabHooks::instance();
+    auto previous = hooks.tabController;
+    hooks.tabController = [previous](MenuMark mark) -> BaseController * {
+        if (mark == MenuMark::sale)
+            return saleLogic();
+        return previous ? previous(mark) : nullptr;
+    };
+    SaleBillHooks &sale = SaleBillHooks::instance();
+    if (!sale.confirm)
+        sale.confirm = [](const QString &message, std::function<void()> onConfirm) {
+            ICommonAlertViewArgs a;
+            a.message = message;
+            a.rightOnTap = std::move(onConfirm);
+            ICommonAlertView::show(a);
+        };
+    if (!sale.showFilter)
+        sale.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
+            CommonFilterView::show(filter, onSure, types);
+        };
+}
+
+TabSalePage::TabSalePage(QWidget *parent) : BaseStateful(parent), _logic(saleLogic())
+{
+    setObjectName(QStringLiteral("TabSalePage"));
+    _row = new QHBoxLayout(this);
+    _row->setContentsMargins(0, 0, 0, 0);
+    _row->setSpacing(0);
+    _list = new HDSaleListPage(this);
+    _row->addWidget(_list, 1);
+    rebuild();
+    connect(&_logic->isFullList, &RxBase::changed, this, [this] { rebuild(); });
+}
+
+void TabSalePage::rebuild()
+{
+    if (_logic->isFullList()) {
+        if (_detail) {
+            _row->removeWidget(_detail);
+            _detail->deleteLater();
+            _detail = nullptr;
+        }
+        return;
+    }
+    if (!_detail) {
+        _detail = new HDSaleDetailPage(_logic, false, this);
+        _row->addWidget(_detail);
+    }
+    resizeEvent(nullptr);
+}
+
+void TabSalePage::resizeEvent(QResizeEvent *)
+{
+    if (!_detail)
+        return;
+    const QWidget *win = window();
+    _detail->setFixedWidth(int((win ? win->width() : width()) * 0.618));
+}

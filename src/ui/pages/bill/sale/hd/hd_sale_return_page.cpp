@@ -1,0 +1,586 @@
+#include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "router/i_router.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/input_number_formatter.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A label that answers a tap.
+class ReturnTapLabel : public QLabel {
+public:
+    ReturnTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent = nullptr)
+        : QLabel(text, parent), _onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+QLabel *returnText(const QString &text, QWidget *parent, int px = 14, const QColor &color = IColors::c_text_title(), bool bold = false)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPixelSize(px);
+    f.setBold(bold);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    return l;
+}
+
+QWidget *returnLine(QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    w->setFixedHeight(1);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, IColors::c_line());
+    w->setPalette(p);
+    return w;
+}
+
+void returnWhite(QWidget *w, int radius = 0)
+{
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(QStringLiteral("background:#FFFFFF;border-radius:%1px;").arg(radius));
+}
+
+// The column parts of the header and the cells.
+constexpr int kReturnParts[] = {40, 20, 20, 20, 20, 22};
+
+// A circular check box with its text, both tappable.
+QWidget *returnChoice(const QString &text, bool selected, CheckIconStyle style, std::function<void()> onTap, QWidget *parent,
+                      QList<ICheckBox *> *boxes)
+{
+    auto *row = new QWidget(parent);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 16, 0);
+    h->setSpacing(6);
+    auto *box = new ICheckBox({.selected = selected, .iconStyle = style, .iconSize = QSizeF(18, 18), .onTap = [onTap](bool) { onTap(); }}, row);
+    box->setObjectName(text);
+    h->addWidget(box);
+    h->addWidget(new ReturnTapLabel(text, onTap, row));
+    if (boxes)
+        boxes->append(box);
+    return row;
+}
+
+// Rebuilds a view once per turn of the event loop: a control may notify from inside its own tap.
+void returnRebuildLater(QWidget *view, bool *pending, std::function<void()> rebuild)
+{
+    if (*pending)
+        return;
+    *pending = true;
+    QTimer::singleShot(0, view, [pending, rebuild] {
+        *pending = false;
+        rebuild();
+    });
+}
+
+} // namespace
+
+// ---- header ----
+
+HDSaleReturnHeader::HDSaleReturnHeader(SaleReturnLogic *logic, QWidget *parent) : QWidget(parent)
+{
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(16, 10, 16, 10);
+    const QStringList titles = {QStringLiteral("商品信息"), QStringLiteral("单价"), QStringLiteral("数量"),
+                                QStringLiteral("减免金额"), QStringLiteral("可退金额"), QStringLiteral("退货数量")};
+    for (int i = 0; i < titles.size(); ++i) {
+        QLabel *t = returnText(iTr(titles[i]), this, 14, IColors::c_text_gray());
+        t->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        if (i == 5) {
+            auto *box = new QWidget(this);
+            auto *bh = new QHBoxLayout(box);
+            bh->setContentsMargins(0, 0, 0, 0);
+            bh->addStretch();
+            bh->addWidget(t);
+            QPointer<SaleReturnLogic> guard(logic);
+            _full = new ReturnTapLabel(QStringLiteral("  全退 "), [guard] {
+                if (guard)
+                    guard->setFullQty();
+            }, box);
+            QPalette p = _full->palette();
+            p.setColor(QPalette::WindowText, IColors::c_main_default());
+            _full->setPalette(p);
+            bh->addWidget(_full);
+            bh->addStretch();
+            h->addWidget(box, kReturnParts[i]);
+        } else {
+            h->addWidget(t, kReturnParts[i]);
+        }
+    }
+}
+
+// ---- one line ----
+
+HDSaleReturnCell::HDSaleReturnCell(int index, SaleReturnLogic *logic, QWidget *parent) : QWidget(parent), _index(index), _logic(logic)
+{
+    const SaleItem &line = saleItem();
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto *row = new QWidget(this);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(16, 10, 16, 10);
+
+    auto *product = new QWidget(row);
+    auto *pv = new QVBoxLayout(product);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(2);
+    QLabel *name = returnText(line.product_name, product, 14);
+    name->setWordWrap(true);
+    pv->addWidget(name);
+    if (!line.spec_detail_names.isEmpty())
+        pv->addWidget(returnText(line.spec_detail_names, product, 12, IColors::c_black(Opa::p60)));
+    const QString code = line.bar_code.isEmpty() ? line.spec_code : line.bar_code;
+    if (!code.isEmpty())
+        pv->addWidget(returnText(code, product, 12, IColors::c_black(Opa::p60)));
+    h->addWidget(product, kReturnParts[0]);
+
+    for (int i = 0; i < 4; ++i) {
+        QLabel *c = returnText(QString(), row, 14);
+        c->setAlignment(Qt::AlignCenter);
+        _columns.append(c);
+        h->addWidget(c, kReturnParts[i + 1]);
+    }
+    const QStringList texts = columnTexts();
+    for (int i = 0; i < 4; ++i)
+        _columns[i]->setText(texts[i]);
+
+    const int qtyDigits = qtyFloatNum();
+    QPointer<SaleReturnLogic> guard(logic);
+    const int at = index;
+    auto typed = [guard, at](const QString &text) {
+        if (!guard)
+            return;
+        const double qty = Check::checkDoubleValue(Json(text.toStdString()));
+        if (std::abs(qty - guard->sale().items.value(at).qty) > INumber::kTolerance)
+            guard->toChangeProductQty(at, OperationType::change, qty);
+    };
+    IAddSubTextFieldArgs args;
+    args.addSubState = AddSubState::addSubChange;
+    args.text = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
+    args.inputFormatter = std::make_shared<InputNumberFormatter>(
+        InputNumberFormatterArgs{.decimalLimit = qtyDigits, .integerLimit = 8, .minValue = 0.0, .signed_ = false});
+    args.addCallback = [guard, at](double) {
+        if (guard)
+            guard->toChangeProductQty(at, OperationType::add);
+    };
+    args.subCallback = [guard, at](double) {
+        if (guard)
+            guard->toChangeProductQty(at, OperationType::min);
+    };
+    args.focusStatusCallback = [typed](bool hasFocus, const QString &text) {
+        if (!hasFocus)
+            typed(text);
+    };
+    _stepper = new IAddSubTextField(args, row);
+    auto *stepBox = new QWidget(row);
+    auto *sh = new QHBoxLayout(stepBox);
+    sh->setContentsMargins(0, 0, 0, 0);
+    sh->addStretch();
+    sh->addWidget(_stepper);
+    sh->addStretch();
+    h->addWidget(stepBox, kReturnParts[5]);
+    v->addWidget(row);
+    v->addWidget(returnLine(this));
+}
+
+const SaleItem &HDSaleReturnCell::saleItem() const
+{
+    static const SaleItem blank;
+    if (!_logic || _index < 0 || _index >= _logic->sale().items.size())
+        return blank;
+    return _logic->sale().items[_index];
+}
+
+int HDSaleReturnCell::qtyFloatNum() const { return _logic ? int(_logic->sale().base.qty_float_num) : 2; }
+int HDSaleReturnCell::prcFloatNum() const { return _logic ? _logic->prcFloatNum() : 2; }
+
+QStringList HDSaleReturnCell::columnTexts() const
+{
+    const SaleItem &l = saleItem();
+    const double reduction = INumber::toDoubleFromDoubleNumber(2, l.prc * l.origin_qty) -
+                             INumber::toDoubleFromDoubleNumber(2, l.refund_prc * l.origin_qty);
+    return {INumber::formatDoubleNumber(prcFloatNum(), l.prc), INumber::formatDoubleInvalidDigits(qtyFloatNum(), l.origin_qty),
+            INumber::formatDoubleNumber(2, reduction), INumber::formatDoubleNumber(2, l.refund_prc * l.origin_qty)};
+}
+
+// ---- the page ----
+
+HDSaleReturnPage::HDSaleReturnPage(QWidget *parent) : BaseStateless<SaleReturnLogic>(QString(), parent)
+{
+    setObjectName(QStringLiteral("HDSaleReturnPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("HDSaleReturnPage{background:#E4F0F5;}"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    NavigationBarOptions bar;
+    bar.titleText = iTr(QStringLiteral("退货退款"));
+    bar.leadCallback = [](const QString &) { IRouter::pop(); };
+    v->addWidget(navigationBar(bar));
+    _linesBox = new QWidget(this);
+    v->addWidget(_linesBox, 1);
+    if (SaleReturnLogic *logic = controller()) {
+        auto pending = std::make_shared<bool>(false);
+        connect(logic, &BaseController::rebuild, this, [this, pending] {
+            returnRebuildLater(this, pending.get(), [this] { rebuildView(); });
+        });
+    }
+    rebuildView();
+}
+
+const Sale &HDSaleReturnPage::sale() const
+{
+    static const Sale blank;
+    return controller() ? controller()->sale() : blank;
+}
+
+QString HDSaleReturnPage::sumText() const { return _sum ? _sum->text() + QLatin1Char('|') + _sumAmt->text() : QString(); }
+QString HDSaleReturnPage::totalText() const { return _total ? _total->text() : QString(); }
+
+void HDSaleReturnPage::rebuildView()
+{
+    SaleReturnLogic *logic = controller();
+    if (!logic)
+        return;
+    // Everything below the bar is built again from the controller.
+    QWidget *old = _linesBox;
+    _linesBox = new QWidget(this);
+    static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _linesBox);
+    old->hide();
+    old->deleteLater();
+    _cells.clear();
+    _reasonBoxes.clear();
+    _wayBoxes.clear();
+    _wayTitles.clear();
+    _remark = nullptr;
+
+    const Sale &s = logic->sale();
+    auto *outer = new QVBoxLayout(_linesBox);
+    outer->setContentsMargins(12, 12, 12, 0);
+    outer->setSpacing(0);
+
+    auto *card = new QWidget(_linesBox);
+    returnWhite(card, 8);
+    auto *cv = new QVBoxLayout(card);
+    cv->setContentsMargins(0, 0, 0, 0);
+    cv->setSpacing(0);
+    _header = new HDSaleReturnHeader(logic, card);
+    cv->addWidget(_header);
+    cv->addWidget(returnLine(card));
+    auto *scroll = new QScrollArea(card);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *list = new QWidget(scroll);
+    auto *lv = new QVBoxLayout(list);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(0);
+    for (int i = 0; i < s.items.size(); ++i) {
+        auto *cell = new HDSaleReturnCell(i, logic, list);
+        _cells.append(cell);
+        lv->addWidget(cell);
+    }
+    lv->addStretch();
+    scroll->setWidget(list);
+    cv->addWidget(scroll, 1);
+
+    auto *sumRow = new QWidget(card);
+    auto *sh = new QHBoxLayout(sumRow);
+    sh->setContentsMargins(16, 10, 16, 10);
+    _sum = returnText(QStringLiteral("共退货") + QString::number(s.items.size()) + QStringLiteral("种商品"), sumRow);
+    _sumAmt = returnText(QStringLiteral("￥") + QStringLiteral(" ") + INumber::formatDoubleNumber(2, s.base.bill_amt), sumRow, 16,
+                         IColors::c_text_title(), true);
+    sh->addWidget(_sum);
+    sh->addStretch();
+    sh->addWidget(_sumAmt);
+    cv->addWidget(returnLine(card));
+    cv->addWidget(sumRow);
+
+    _otherBox = nullptr;
+    if (!INumber::isLessThanOrEqualZero(logic->otherAmt)) {
+        QPointer<SaleReturnLogic> guard(logic);
+        auto toggle = [guard] {
+            if (guard)
+                guard->checkOtherAmt();
+        };
+        auto *otherRow = new QWidget(card);
+        auto *oh = new QHBoxLayout(otherRow);
+        oh->setContentsMargins(16, 0, 16, 10);
+        QList<ICheckBox *> box;
+        oh->addWidget(returnChoice(QStringLiteral("其他费用退款 ￥") + INumber::formatDoubleNumber(2, logic->otherAmt),
+                                   logic->isCheckOtherAmt(), CheckIconStyle::square, toggle, otherRow, &box));
+        oh->addStretch();
+        _otherBox = box.value(0);
+        cv->addWidget(otherRow);
+    }
+    outer->addWidget(card, 1);
+
+    // Reasons and refund ways.
+    auto *below = new QWidget(_linesBox);
+    auto *bv = new QVBoxLayout(below);
+    bv->setContentsMargins(4, 12, 4, 12);
+    bv->addWidget(returnLine(below));
+    auto *reasons = new QWidget(below);
+    auto *rh = new QHBoxLayout(reasons);
+    rh->setContentsMargins(0, 8, 0, 0);
+    rh->addWidget(returnText(QStringLiteral("退款原因："), reasons));
+    QPointer<SaleReturnLogic> guard(logic);
+    for (int slot = 0; slot < logic->returnReasons.size(); ++slot) {
+        const QString reason = logic->returnReasons[slot];
+        if (reason.isEmpty())
+            continue;
+        rh->addWidget(returnChoice(reason, s.base.refund_reason_type == slot + 1, CheckIconStyle::circle,
+                                   [guard, slot] {
+                                       if (guard)
+                                           guard->checkReturnReason(slot);
+                                   },
+                                   reasons, &_reasonBoxes));
+    }
+    if (s.base.refund_reason_type == 5) {
+        auto edit = [guard] {
+            if (guard)
+                guard->gotoInputRemark();
+        };
+        const int maxWidth = int((screen() ? screen()->size().width() : 1366) * 0.12);
+        const QString shown = QFontMetrics(font()).elidedText(s.base.refund_reason_remark, Qt::ElideRight, maxWidth);
+        _remark = new ReturnTapLabel(shown, edit, reasons);
+        _remark->setMaximumWidth(maxWidth);
+        QPalette p = _remark->palette();
+        p.setColor(QPalette::WindowText, IColors::c_text_gray());
+        _remark->setPalette(p);
+        rh->addWidget(_remark);
+        auto *icon = new ReturnTapLabel(QString(), edit, reasons);
+        icon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(16, 16), IColors::c_text_gray()));
+        rh->addWidget(icon);
+    }
+    rh->addStretch();
+    bv->addWidget(reasons);
+
+    auto *ways = new QWidget(below);
+    auto *wh = new QHBoxLayout(ways);
+    wh->setContentsMargins(0, 8, 0, 0);
+    wh->addWidget(returnText(QStringLiteral("退款方式："), ways));
+    for (const ReturnPayWay &w : logic->offeredReturnPayWays()) {
+        _wayTitles << w.title;
+        wh->addWidget(returnChoice(w.title, w.type == logic->returnPayWay.type, CheckIconStyle::circle,
+                                   [guard, w] {
+                                       if (guard)
+                                           guard->checkReturnWay(w);
+                                   },
+                                   ways, &_wayBoxes));
+    }
+    wh->addStretch();
+    bv->addWidget(ways);
+    outer->addWidget(below);
+
+    // Bottom bar.
+    auto *bottom = new QWidget(_linesBox);
+    returnWhite(bottom);
+    bottom->setFixedHeight(64);
+    auto *bh = new QHBoxLayout(bottom);
+    bh->setContentsMargins(16, 0, 16, 0);
+    bh->addStretch();
+    bh->addWidget(returnText(QStringLiteral("合计退款金额："), bottom));
+    _total = returnText(QStringLiteral("¥ ") + INumber::formatCurrency(s.base.total_amt), bottom, 20, IColors::c_main_default(), true);
+    bh->addWidget(_total);
+    bh->addSpacing(16);
+    bh->addWidget(new ICustomButton({.text = QStringLiteral("取消"),
+                                     .backgroundColors = {IColors::c_white()},
+                                     .borderColor = IColors::c_border_color(),
+                                     .width = 120,
+                                     .height = 40,
+                                     .onTap = [] { IRouter::pop(); }},
+                                    bottom));
+    _confirm = new ICustomButton({.text = QStringLiteral("确认退款"),
+                                  .backgroundColors = {IColors::c_main_default()},
+                                  .width = 120,
+                                  .height = 40,
+                                  .margin = QMargins(12, 0, 0, 0),
+                                  .onTap = [guard] {
+                                      IDebounce::debounce([guard] {
+                                          if (guard)
+                                              guard->confirmReturn();
+                                      }, QStringLiteral("HDSaleReturnPage.confirm"));
+                                  }},
+                                 bottom);
+    bh->addWidget(_confirm);
+    outer->addWidget(bottom);
+    _linesBox->show();
+}
+
+// ---- the whole-bill pop-up ----
+
+HDSaleReturnAllView::HDSaleReturnAllView(QWidget *parent) : BaseStateless<SaleReturnLogic>(QString(), parent)
+{
+    setObjectName(QStringLiteral("HDSaleReturnAllView"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    _body = new QWidget(this);
+    v->addWidget(_body, 0, Qt::AlignCenter);
+    if (SaleReturnLogic *logic = controller()) {
+        auto pending = std::make_shared<bool>(false);
+        connect(logic, &BaseController::rebuild, this, [this, pending] {
+            returnRebuildLater(this, pending.get(), [this] { rebuildView(); });
+        });
+    }
+    rebuildView();
+}
+
+Route *HDSaleReturnAllView::show() { return iShowCommonAlert(new HDSaleReturnAllView()); }
+
+const Sale &HDSaleReturnAllView::sale() const
+{
+    static const Sale blank;
+    return controller() ? controller()->sale() : blank;
+}
+
+QString HDSaleReturnAllView::amountText() const { return _amount ? _amount->text() : QString(); }
+QString HDSaleReturnAllView::countText() const { return _count ? _count->text() : QString(); }
+
+void HDSaleReturnAllView::rebuildView()
+{
+    SaleReturnLogic *logic = controller();
+    if (!logic)
+        return;
+    QWidget *old = _body;
+    _body = new QWidget(this);
+    static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _body);
+    old->hide();
+    old->deleteLater();
+    _reasonBoxes.clear();
+    _remarkField = nullptr;
+    const Sale &s = logic->sale();
+    returnWhite(_body, 12);
+    _body->setFixedWidth(560);
+    auto *v = new QVBoxLayout(_body);
+    v->setContentsMargins(24, 20, 24, 20);
+    v->setSpacing(12);
+    QLabel *title = returnText(QStringLiteral("整单退货"), _body, 18, IColors::c_text_title(), true);
+    title->setAlignment(Qt::AlignCenter);
+    v->addWidget(title);
+
+    auto *amountRow = new QWidget(_body);
+    auto *ah = new QHBoxLayout(amountRow);
+    ah->setContentsMargins(0, 0, 0, 0);
+    ah->addWidget(returnText(QStringLiteral("实退金额"), amountRow));
+    ah->addStretch();
+    _amount = returnText(QStringLiteral("￥ ") + QStringLiteral("0.00"), amountRow, 28, IColors::c_assist_orange(), true);
+    ah->addWidget(_amount);
+    v->addWidget(amountRow);
+
+    auto *tip = new QWidget(_body);
+    tip->setAttribute(Qt::WA_StyledBackground);
+    tip->setStyleSheet(QStringLiteral("background:#FFF4E5;border-radius:6px;"));
+    auto *th = new QHBoxLayout(tip);
+    th->setContentsMargins(10, 8, 10, 8);
+    auto *icon = new QLabel(tip);
+    icon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_warning"), QSize(16, 16), IColors::c_assist_orange()));
+    th->addWidget(icon);
+    th->addWidget(returnText(QStringLiteral("由于本次欠款未结清，故无需退回金额"), tip, 13, IColors::c_assist_orange()));
+    th->addStretch();
+    v->addWidget(tip);
+
+    auto *countRow = new QWidget(_body);
+    auto *ch = new QHBoxLayout(countRow);
+    ch->setContentsMargins(0, 0, 0, 0);
+    ch->setSpacing(0);
+    ch->addWidget(returnText(QStringLiteral("共退货 "), countRow));
+    _count = returnText(QString::number(s.items.size()), countRow, 14, IColors::c_main_default(), true);
+    ch->addWidget(_count);
+    ch->addWidget(returnText(QStringLiteral(" 种商品"), countRow));
+    ch->addStretch();
+    v->addWidget(countRow);
+
+    // The reasons wrap onto two rows when they do not fit.
+    auto *reasons = new QWidget(_body);
+    auto *rh = new QHBoxLayout(reasons);
+    rh->setContentsMargins(0, 0, 0, 0);
+    rh->addWidget(returnText(QStringLiteral("退款原因："), reasons));
+    QPointer<SaleReturnLogic> guard(logic);
+    for (int slot = 0; slot < logic->returnReasons.size(); ++slot) {
+        if (logic->returnReasons[slot].isEmpty())
+            continue;
+        rh->addWidget(returnChoice(logic->returnReasons[slot], s.base.refund_reason_type == slot + 1, CheckIconStyle::circle,
+                                   [guard, slot] {
+                                       if (guard)
+                                           guard->checkReturnReason(slot);
+                                   },
+                                   reasons, &_reasonBoxes));
+    }
+    rh->addStretch();
+    v->addWidget(reasons);
+    if (s.base.refund_reason_type == 5) {
+        _remarkField = new QLineEdit(s.base.refund_reason_remark, _body);
+        _remarkField->setPlaceholderText(iTr(QStringLiteral("请输入")));
+        _remarkField->setMaxLength(50);
+        _remarkField->setFixedHeight(36);
+        auto keep = [guard](const QString &text) {
+            if (guard)
+                guard->setReasonRemark(text);
+        };
+        connect(_remarkField, &QLineEdit::textChanged, _remarkField, keep);
+        connect(_remarkField, &QLineEdit::returnPressed, _remarkField, [this, keep] { keep(_remarkField->text()); });
+        v->addWidget(_remarkField);
+    }
+
+    auto *buttons = new QWidget(_body);
+    auto *bh = new QHBoxLayout(buttons);
+    bh->setContentsMargins(0, 8, 0, 0);
+    bh->addStretch();
+    bh->addWidget(new ICustomButton({.text = QStringLiteral("取消"),
+                                     .backgroundColors = {IColors::c_white()},
+                                     .borderColor = IColors::c_border_color(),
+                                     .width = 100,
+                                     .height = 36,
+                                     .onTap = [] { IRouter::pop(); }},
+                                    buttons));
+    _confirm = new ICustomButton({.text = QStringLiteral("确认"),
+                                  .backgroundColors = {IColors::c_main_default()},
+                                  .width = 100,
+                                  .height = 36,
+                                  .margin = QMargins(12, 0, 0, 0),
+                                  .onTap = [guard] {
+                                      IDebounce::debounce([guard] {
+                                          if (guard)
+                                              guard->confirmReturn();
+                                      }, QStringLiteral("HDSaleReturnAllView.confirm"));
+                                  }},
+                                 buttons);
+    bh->addWidget(_confirm);
+    v->addWidget(buttons);
+    _body->show();
+}

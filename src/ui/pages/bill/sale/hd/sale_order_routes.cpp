@@ -1,0 +1,70 @@
+// The sale-order routes and the real dialogs, pages and devices behind the controllers' hooks.
+#include "api_center/api/export_api.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
+#include "ui/pages/bill/sale/mobile/mobile_sale_pages.h"
+#include "ui/pages/filter/common_filter_view.h"
+#include "ui/pages/func_module/print/common/print_worker.h"
+#include "ui/pages/func_module/tts/tts_speak.h"
+
+void SaleBillHooks::installDefaults()
+{
+    SaleBillHooks &h = instance();
+    if (!h.confirm)
+        h.confirm = [](const QString &message, std::function<void()> onConfirm) {
+            ICommonAlertView::show({.message = message, .rightOnTap = std::move(onConfirm)});
+        };
+    if (!h.closeCollectView)
+        h.closeCollectView = [] { IRouter::pop(); };
+    if (!h.showSuccessView)
+        h.showSuccessView = [](const QString &text) { IToast::showToast(text); };
+    if (!h.speak)
+        h.speak = [](const QString &text) { TtsSpeak::speak(text); };
+    if (!h.cashDrawerCommand)
+        h.cashDrawerCommand = [](bool showToast) { PrintWorker::cashDrawerCommand(showToast); };
+    if (!h.ticketPrint)
+        h.ticketPrint = [](const Sale &sale) { PrintWorker::ticketPrint(BillType::sale, sale, false); };
+    if (!h.showFilter)
+        h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
+            CommonFilterView::show(filter, std::move(onSure), types);
+        };
+    if (!h.exportSaleList)
+        h.exportSaleList = [](const CommonTransRequest &request) {
+            IToast::showLoading();
+            ExportApi::exportSaleList(
+                ApiContext::none(), request, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+                [](BackCode, const QString &msg, const Json &) { IToast::showToast(msg); });
+        };
+    if (!h.openReturnPage)
+        h.openReturnPage = [](int64_t saleId) {
+            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/sale_return"), ITransition::push, FromWhere::none, QString(),
+                                                  QString(), std::make_shared<BillSendPop>(BillType::none, saleId, Operation::add)));
+        };
+    if (!h.openReturnAllView)
+        h.openReturnAllView = [] { HDSaleReturnAllView::show(); };
+    if (!h.inputRemark)
+        h.inputRemark = [](const QString &text, const QString &title, int maxLength, std::function<void(const QString &)> done) {
+            ITextFieldAlertView::show(QStringLiteral("请输入"), std::move(done), title,
+                                      ITextFieldAlertArgs{.text = text, .maxLength = maxLength});
+        };
+    if (!h.closeReturn)
+        h.closeReturn = [] { IRouter::pop(PopArguments::make()); };
+}
+
+void registerSaleOrderPages()
+{
+    SaleBillHooks::installDefaults();
+    IBuildPage::registerPage(QStringLiteral("/sale_return"), [](const SendArguments &) {
+        if (!DI::isRegistered<SaleReturnLogic>())
+            DI::put(new SaleReturnLogic());
+        return new HDSaleReturnPage();
+    });
+    registerMobileSalePages();
+}

@@ -1,0 +1,616 @@
+#include "ui/pages/bill/sale/mobile/mobile_sale_pages.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_date_time.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_common_sheet_menus.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/picker/i_custom_date_view.h"
+#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString mobileMoney(double x) { return INumber::formatCurrency(x); }
+
+QLabel *mobileText(const QString &text, QWidget *parent, int px = 14, const QColor &color = IColors::c_text_title(), bool bold = false)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPixelSize(px);
+    f.setBold(bold);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    return l;
+}
+
+class MobileTapLabel : public QLabel {
+public:
+    MobileTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent) : QLabel(text, parent), _onTap(std::move(onTap)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+// Paints one bill: name, date, code and marks on the left, the amount on the right.
+class MobileSaleRowDelegate : public QStyledItemDelegate {
+public:
+    MobileSaleRowDelegate(SaleListDetailLogic *logic, QObject *parent) : QStyledItemDelegate(parent), _logic(logic) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const SaleTransItem item = MobileSaleListCell::saleItem(_logic, index.row());
+        if (item.code.isEmpty())
+            return QSize(0, 0);
+        return QSize(100, MobileSaleListCell::nameText(item).isEmpty() ? 92 : 112);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const SaleTransItem item = MobileSaleListCell::saleItem(_logic, index.row());
+        if (item.code.isEmpty())
+            return;
+        const QRect r = option.rect;
+        p->save();
+        p->fillRect(r, IColors::c_white());
+        p->fillRect(QRect(r.left() + 16, r.bottom(), r.width() - 16, 1), IColors::c_line());
+        QFont f = option.font;
+        f.setPixelSize(15);
+        int y = r.top() + 12;
+        const QString name = MobileSaleListCell::nameText(item);
+        const int textWidth = r.width() * 2 / 3;
+        if (!name.isEmpty()) {
+            p->setFont(f);
+            p->setPen(IColors::c_text_title());
+            p->drawText(QRect(r.left() + 16, y, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetrics(f).elidedText(name, Qt::ElideRight, textWidth));
+            y += 22;
+        }
+        f.setPixelSize(13);
+        p->setFont(f);
+        p->setPen(IColors::c_text_gray());
+        p->drawText(QRect(r.left() + 16, y, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, MobileSaleListCell::dateText(item));
+        y += 20;
+        p->setPen(IColors::c_black(Opa::p60));
+        p->drawText(QRect(r.left() + 16, y, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(f).elidedText(item.code, Qt::ElideRight, textWidth));
+        y += 22;
+        int x = r.left() + 16;
+        f.setPixelSize(11);
+        p->setFont(f);
+        for (const QString &mark : MobileSaleListCell::marks(item)) {
+            const int w = QFontMetrics(f).horizontalAdvance(mark) + 12;
+            const QRect chip(x, y, w, 18);
+            p->setPen(Qt::NoPen);
+            p->setBrush(QColor(0xFF, 0xEC, 0xEC));
+            p->drawRoundedRect(chip, 3, 3);
+            p->setPen(IColors::c_text_red());
+            p->drawText(chip, Qt::AlignCenter, mark);
+            x += w + 6;
+        }
+        f.setPixelSize(17);
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(IColors::c_text_title());
+        p->drawText(QRect(r.left(), r.top(), r.width() - 16, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                    MobileSaleListCell::amountText(item));
+        p->restore();
+    }
+
+private:
+    QPointer<SaleListDetailLogic> _logic;
+};
+
+// The state tag of a bill (first rule wins), or "".
+QString mobileStateTag(const QString &status, int64_t refundStatus)
+{
+    if (status == QStringLiteral("INVALID"))
+        return QStringLiteral("已作废");
+    switch (refundStatus) {
+    case 1: return QStringLiteral("退款中");
+    case 2: return QStringLiteral("退款失败");
+    case 3: return QStringLiteral("全部退款");
+    case 4: return QStringLiteral("部分退款");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+// ---- list model and row ----
+
+MobileSaleListModel::MobileSaleListModel(SaleListDetailLogic *logic, QObject *parent) : QAbstractListModel(parent), _logic(logic)
+{
+    reload();
+}
+
+int MobileSaleListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : _rows; }
+
+QVariant MobileSaleListModel::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole && _logic && index.row() < _logic->items().size())
+        return _logic->items()[index.row()].code;
+    return {};
+}
+
+void MobileSaleListModel::reload()
+{
+    beginResetModel();
+    _rows = _logic ? int(_logic->items().size()) : 0;
+    endResetModel();
+}
+
+SaleTransItem MobileSaleListCell::saleItem(const SaleListDetailLogic *logic, int index)
+{
+    if (logic && index >= 0 && index < logic->items().size())
+        return logic->items()[index];
+    SaleTransItem blank = SaleTransItem::fromJson(Json::object());
+    blank.settlement_status = 1;
+    return blank;
+}
+
+QString MobileSaleListCell::nameText(const SaleTransItem &item) { return item.company_is_sys == 1 ? QString() : item.company_name; }
+
+QString MobileSaleListCell::dateText(const SaleTransItem &item)
+{
+    return IDateTime::commonFormatDateTime(item.create_at, IDateFormat::ex_dot_full);
+}
+
+QStringList MobileSaleListCell::marks(const SaleTransItem &item)
+{
+    QStringList out;
+    if (!isReturn(item) && item.status != QStringLiteral("INVALID") && item.settlement_status == 2)
+        out << QStringLiteral("未结清");
+    const QString state = mobileStateTag(item.status, item.refund_status);
+    if (!state.isEmpty())
+        out << state;
+    return out;
+}
+
+QString MobileSaleListCell::amountText(const SaleTransItem &item)
+{
+    return INumber::formatDoubleNumber(2, item.total_amt, RoundingMode::roundPlain, true);
+}
+
+// ---- the phone list ----
+
+MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("MobileSaleListPage"));
+    _logic = DI::isRegistered<SaleListDetailLogic>() ? DI::find<SaleListDetailLogic>() : DI::put(new SaleListDetailLogic());
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("MobileSaleListPage{background:#E4F0F5;}"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    NavigationBarOptions bar;
+    bar.titleText = iTr(QStringLiteral("订单"));
+    bar.leadIconStyle = QStringLiteral("none");
+    v->addWidget(navigationBar(bar));
+
+    QPointer<SaleListDetailLogic> logic = _logic;
+    ISearchBarArgs search;
+    search.controller = nullptr;
+    search.hintText = QStringLiteral("单号/会员名称/手机号/商品");
+    search.text = _logic->searchText;
+    search.labelText = _logic->productCode;
+    search.onChanged = [logic](const QString &t) {
+        if (logic)
+            logic->searchChanged(t);
+    };
+    search.onSubmitted = [logic](const QString &t) {
+        if (logic)
+            logic->searchSubmitted(t);
+    };
+    search.onLabelCleared = [logic] {
+        if (logic)
+            logic->productCodeCleared();
+    };
+    search.tailStyle = TailStyle::filter;
+    search.onTail = [logic] {
+        if (logic)
+            logic->showFilter();
+    };
+    auto *searchBar = new ISearchBar(search, this);
+    v->addWidget(searchBar);
+
+    const TimeItem range = _logic->saleFilter ? _logic->saleFilter->timeRange() : TimeItem();
+    v->addWidget(new MobileTimeView(range, [logic](const TimeItem &item) {
+        if (logic)
+            logic->changeTime(item);
+    }, QMargins(16, 10, 16, 10), this));
+
+    auto *sums = new QWidget(this);
+    sums->setAttribute(Qt::WA_StyledBackground);
+    sums->setStyleSheet(QStringLiteral("background:%1;").arg(IColors::c_main_default(Opa::p10).name(QColor::HexArgb)));
+    auto *sh = new QHBoxLayout(sums);
+    sh->setContentsMargins(16, 8, 16, 8);
+    _count = mobileText(QString(), sums);
+    _sum = mobileText(QString(), sums, 14, IColors::c_text_title(), true);
+    sh->addWidget(_count);
+    sh->addStretch();
+    sh->addWidget(_sum);
+    v->addWidget(sums);
+
+    _model = new MobileSaleListModel(_logic, this);
+    _list = new QListView(this);
+    _list->setModel(_model);
+    _list->setItemDelegate(new MobileSaleRowDelegate(_logic, _list));
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setUniformItemSizes(false);
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    connect(_list, &QListView::clicked, this, [this](const QModelIndex &i) { tapRow(i.row()); });
+    connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (_logic && value == _list->verticalScrollBar()->maximum() && value > 0)
+            _logic->loadMore();
+    });
+    v->addWidget(_list, 1);
+    _empty = new IEmptyView({}, this);
+    v->addWidget(_empty, 1);
+
+    if (AuthSale::add()) {
+        _cashier = new ICustomButton({.text = QStringLiteral("收银"),
+                                      .backgroundColors = {IColors::c_main_default()},
+                                      .radius = 28,
+                                      .width = 56,
+                                      .height = 56,
+                                      .onTap = [logic] {
+                                          IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier")), NestNavID::appMain,
+                                                                  [logic](const PopArguments &) {
+                                                                      if (logic)
+                                                                          logic->viewDidAppear();
+                                                                  });
+                                      }},
+                                     this);
+        _cashier->raise();
+    }
+    connect(_logic, &BaseController::rebuild, this, [this] { _refreshView(); });
+    connect(&_logic->items, &RxBase::changed, this, [this] { _refreshView(); });
+    _refreshView();
+}
+
+void MobileSaleListPage::_refreshView()
+{
+    if (!_logic)
+        return;
+    _model->reload();
+    _count->setText(QStringLiteral("合计：共") + QString::number(_logic->total()) + QStringLiteral("单"));
+    _sum->setText(QStringLiteral("￥ ") + INumber::formatDoubleNumber(2, _logic->sumTotalAmt(), RoundingMode::roundPlain, true));
+    const bool empty = _logic->items().isEmpty();
+    _list->setVisible(!empty);
+    _empty->setVisible(empty);
+}
+
+void MobileSaleListPage::resizeEvent(QResizeEvent *event)
+{
+    BaseStateful::resizeEvent(event);
+    if (_cashier)
+        _cashier->move(width() - 76, height() - 96); // floats over the list's lower right corner
+}
+
+QString MobileSaleListPage::sumsText() const { return _count->text() + QLatin1Char('|') + _sum->text(); }
+
+void MobileSaleListPage::tapRow(int index)
+{
+    if (!_logic || index < 0 || index >= _logic->items().size())
+        return;
+    _logic->goToDetail(_logic->items()[index], index, false);
+}
+
+// ---- the phone detail ----
+
+MobileSaleDetailPage::MobileSaleDetailPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("MobileSaleDetailPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("MobileSaleDetailPage{background:#E4F0F5;}"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    initConstant(arguments);
+    _frame = new QWidget(this);
+    v->addWidget(_frame, 1);
+    if (_logic) {
+        connect(_logic, &BaseController::rebuild, this, [this] { _rebuild(); });
+        connect(&_logic->currentSale, &RxBase::changed, this, [this] { _rebuild(); });
+        connect(&_logic->detailLoading, &RxBase::changed, this, [this] { _rebuild(); });
+    }
+    _rebuild();
+}
+
+void MobileSaleDetailPage::initConstant(const SendArguments &arguments)
+{
+    int64_t billId = 0;
+    if (auto pop = std::dynamic_pointer_cast<const BillSendPop>(arguments.params)) {
+        billId = pop->id;
+        _origin = arguments.where;
+    }
+    _tag = _origin == FromWhere::none ? QString() : enumText(_origin);
+    if (DI::isRegistered<SaleListDetailLogic>(_tag)) {
+        _logic = DI::find<SaleListDetailLogic>(_tag);
+        return;
+    }
+    _logic = DI::put(new SaleListDetailLogic(int(billId), true), _tag);
+}
+
+void MobileSaleDetailPage::_gotoOriginBillDetail(int64_t billId)
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_sale_detail"), ITransition::push, FromWhere::saleDetail, QString(),
+                                          QString(), std::make_shared<BillSendPop>(BillType::none, billId, Operation::add)));
+}
+
+QStringList MobileSaleDetailPage::shownTexts() const { return _texts; }
+QStringList MobileSaleDetailPage::actionTexts() const { return _actions; }
+
+void MobileSaleDetailPage::tapLinkedBill()
+{
+    if (_linkTap)
+        _linkTap();
+}
+
+void MobileSaleDetailPage::tapMore()
+{
+    if (!_more || !_logic)
+        return;
+    QPointer<SaleListDetailLogic> logic = _logic;
+    ICommonSheetMenus::show(
+        [logic](const TextSet &menu) {
+            if (logic && menu.tag == QStringLiteral("invalid"))
+                logic->invalidBill(logic->currentSale().base.id);
+        },
+        {TextSet::normal(QStringLiteral("作废"), {.tag = QStringLiteral("invalid"), .color = IColors::c_text_red()})});
+}
+
+void MobileSaleDetailPage::_rebuild()
+{
+    if (!_logic)
+        return;
+    _texts.clear();
+    _actions.clear();
+    _linkTap = nullptr;
+    _more = nullptr;
+    QWidget *old = _frame;
+    _frame = new QWidget(this);
+    static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _frame);
+    old->hide();
+    old->deleteLater();
+
+    const bool loading = _logic->detailLoading();
+    const Sale &s = _logic->currentSale();
+    const SaleBase &b = s.base;
+    const bool isReturn = _logic->isReturn();
+    const bool linkedPage = _origin == FromWhere::saleDetail;
+    const bool fromReport = _origin == FromWhere::tabReport;
+    auto *v = new QVBoxLayout(_frame);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    const QString title = loading ? QString() : iTr(isReturn ? QStringLiteral("退款单") : QStringLiteral("销售单"));
+    _texts << title;
+    NavigationBarOptions bar;
+    bar.titleText = title;
+    bar.leadCallback = [](const QString &) { IRouter::pop(); };
+    const bool showMore = !loading && !isReturn && !linkedPage && !fromReport && b.status != QStringLiteral("INVALID") && AuthSale::scrap();
+    if (showMore) {
+        auto *more = new MobileTapLabel(QString(), [this] { tapMore(); }, _frame);
+        more->setObjectName(QStringLiteral("more"));
+        more->setPixmap(IImage::renderedSvg(QStringLiteral("icon_3point_horizontal"), QSize(22, 22), IColors::c_text_title()));
+        bar.tails = {more};
+        _more = more;
+    }
+    v->addWidget(navigationBar(bar));
+    if (loading) {
+        v->addStretch();
+        return;
+    }
+
+    auto *scroll = new QScrollArea(_frame);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *column = new QWidget(scroll);
+    auto *cv = new QVBoxLayout(column);
+    cv->setContentsMargins(12, 12, 12, 12);
+    cv->setSpacing(8);
+    auto card = [&]() {
+        auto *c = new QWidget(column);
+        c->setAttribute(Qt::WA_StyledBackground);
+        c->setStyleSheet(QStringLiteral("background:#FFFFFF;border-radius:8px;"));
+        auto *l = new QVBoxLayout(c);
+        l->setContentsMargins(16, 10, 16, 10);
+        l->setSpacing(6);
+        cv->addWidget(c);
+        return l;
+    };
+    auto row = [&](QVBoxLayout *into, const QString &left, const QString &right, const QColor &rightColor = IColors::c_text_title(),
+                   std::function<void()> onTap = {}) {
+        auto *w = new QWidget(column);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(mobileText(left, w, 14, IColors::c_text_gray()));
+        h->addStretch();
+        QLabel *r = onTap ? new MobileTapLabel(right, onTap, w) : mobileText(right, w, 14, rightColor);
+        if (onTap) {
+            QPalette p = r->palette();
+            p.setColor(QPalette::WindowText, rightColor);
+            r->setPalette(p);
+        }
+        h->addWidget(r);
+        into->addWidget(w);
+        _texts << left + right;
+    };
+
+    // Header card.
+    QVBoxLayout *head = card();
+    row(head, isReturn ? QStringLiteral("退款单号：") : QStringLiteral("订单号："), b.code);
+    QStringList tags;
+    const QString state = mobileStateTag(b.status, b.refund_status);
+    if (!state.isEmpty())
+        tags << state;
+    if (!isReturn && b.status != QStringLiteral("INVALID")) {
+        if (b.settlement_status == 1)
+            tags << QStringLiteral("已结清");
+        else if (b.settlement_status == 2)
+            tags << QStringLiteral("未结清");
+    }
+    if (!tags.isEmpty())
+        row(head, QString(), tags.join(QLatin1Char(' ')), IColors::c_text_red());
+    QPointer<MobileSaleDetailPage> self(this);
+    auto link = [&](const QString &left, const QString &code, const QString &suffix, int64_t target) {
+        if (linkedPage) {
+            row(head, left, code);
+            return;
+        }
+        _linkTap = [self, target] {
+            IDebounce::debounce([self, target] {
+                if (self)
+                    self->_gotoOriginBillDetail(target);
+            });
+        };
+        row(head, left, code + suffix, IColors::c_main_default(), _linkTap);
+    };
+    if (isReturn)
+        link(QStringLiteral("原订单号："), b.bind_sale_code, QStringLiteral(" 查看原单"), b.bind_sale_id);
+    else if (!s.refund_records.isEmpty())
+        link(QStringLiteral("退款单号："), s.refund_records.first().code, QStringLiteral(" 查看"), s.refund_records.first().sale_id);
+    if (b.refund_status == 2 && !b.refund_fail_reason.isEmpty())
+        row(head, QString(), QStringLiteral("⚠ ") + b.refund_fail_reason, IColors::c_text_red());
+    row(head, QStringLiteral("单据日期："), IDateTime::commonFormatDateTime(b.create_at, IDateFormat::ex_dot_full));
+    row(head, QStringLiteral("客户："), b.company_name);
+    row(head, QStringLiteral("收银员："), b.maker_name);
+
+    // Lines.
+    if (!s.items.isEmpty()) {
+        QVBoxLayout *lines = card();
+        for (const SaleItem &l : s.items) {
+            const QString qty = INumber::formatDoubleInvalidDigits(int(b.qty_float_num), l.qty);
+            row(lines, l.product_name + (l.spec_detail_names.isEmpty() ? QString() : QLatin1Char(' ') + l.spec_detail_names),
+                qty + l.unit_name + QStringLiteral(" × ") + INumber::formatDoubleNumber(int(b.price_float_num), l.prc) +
+                    QStringLiteral("  ") + INumber::formatDoubleNumber(2, l.amt));
+        }
+    }
+    {
+        QVBoxLayout *sum = card();
+        row(sum, QStringLiteral("共") + INumber::formatDoubleInvalidDigits(2, _logic->totalQty()) + QStringLiteral("件   "),
+            QStringLiteral("￥ ") + INumber::formatDoubleNumber(2, b.bill_amt));
+    }
+
+    // Amounts.
+    QVBoxLayout *amounts = card();
+    if (!isReturn) {
+        row(amounts, QStringLiteral("原价合计："), QStringLiteral("￥") + mobileMoney(_logic->retailPriceTotal));
+        const double pref = _logic->preferentials.isEmpty() ? 0.0 : _logic->preferentials.first().amount;
+        row(amounts, QStringLiteral("优惠合计："),
+            QStringLiteral("￥ ") + mobileMoney(pref) + (_logic->preferentials.isEmpty() ? QString() : QStringLiteral(" 明细")));
+        row(amounts, QStringLiteral("其他费用："), QStringLiteral("￥") + mobileMoney(b.express_amt));
+        row(amounts, QStringLiteral("应收金额："), QStringLiteral("￥") + mobileMoney(b.total_amt), IColors::c_main_default());
+        QStringList runs;
+        bool failed = false;
+        for (const PayRecord &p : s.pay_records) {
+            runs << p.acct_name + QStringLiteral("￥ ") + mobileMoney(p.amt);
+            failed = failed || (!p.pay_code.isEmpty() && p.pay_status >= 4 && p.pay_status <= 6);
+        }
+        if (b.prepaid_amt > INumber::kTolerance)
+            runs << QStringLiteral("预存款") + QStringLiteral("￥ ") + mobileMoney(b.prepaid_amt);
+        if (runs.isEmpty())
+            row(amounts, QStringLiteral("实收金额："), QStringLiteral("￥") + mobileMoney(b.bill_pay_amt + b.prepaid_amt));
+        else
+            row(amounts, QStringLiteral("支付方式："),
+                runs.join(QStringLiteral("、")) + QStringLiteral(" 明细") + (failed ? QStringLiteral("    在线账户支付失败") : QString()));
+    } else {
+        if (std::abs(b.bill_pay_amt) <= INumber::kTolerance && std::abs(b.prepaid_amt) <= INumber::kTolerance)
+            row(amounts, QString(), QStringLiteral("因原销售单是赊账交易，尚未实际收款，故无需实际退回金额"), IColors::c_assist_orange());
+        row(amounts, QStringLiteral("其他费用："), QStringLiteral("￥") + mobileMoney(b.express_amt));
+        row(amounts, QStringLiteral("应退金额："), QStringLiteral("￥") + mobileMoney(b.total_amt));
+        row(amounts, QStringLiteral("实退金额："), QStringLiteral("￥") + mobileMoney(b.bill_pay_amt + b.prepaid_amt), IColors::c_main_default());
+        if (!b.acct_name.isEmpty())
+            row(amounts, QStringLiteral("退款方式："), b.acct_name);
+        row(amounts, QStringLiteral("退款类型："), QStringLiteral("退货退款"));
+        row(amounts, QStringLiteral("退款原因："), b.refund_reason_remark);
+    }
+    if (!b.remark.isEmpty())
+        row(card(), QStringLiteral("备注："), b.remark);
+    cv->addStretch();
+    scroll->setWidget(column);
+    v->addWidget(scroll, 1);
+
+    // Action bar.
+    if (isReturn || b.status == QStringLiteral("INVALID") || fromReport || linkedPage)
+        return;
+    auto *actions = new QWidget(_frame);
+    actions->setAttribute(Qt::WA_StyledBackground);
+    actions->setStyleSheet(QStringLiteral("background:#FFFFFF;"));
+    auto *ah = new QHBoxLayout(actions);
+    ah->setContentsMargins(12, 8, 12, 8);
+    QPointer<SaleListDetailLogic> logic = _logic;
+    const int64_t id = b.id;
+    const int64_t settlement = b.settlement_status;
+    const int64_t refund = b.refund_status;
+    auto button = [&](const QString &text, bool white, std::function<void()> onTap) {
+        _actions << text;
+        ICustomButtonArgs a{.text = text, .backgroundColors = {white ? IColors::c_white() : IColors::c_main_default()}, .height = 40};
+        if (white)
+            a.borderColor = IColors::c_border_color();
+        a.onTap = std::move(onTap);
+        auto *btn = new ICustomButton(a, actions);
+        btn->setObjectName(text);
+        ah->addWidget(btn, 1);
+    };
+    if (AuthSale::returnRefund() && refund != 3)
+        button(settlement == 2 ? QStringLiteral("整单退货") : QStringLiteral("退货/退款"), true, [logic, id, settlement, refund] {
+            if (!logic)
+                return;
+            if (refund != 0 && refund != 2) {
+                IToast::showToast(QStringLiteral("订单不支持多次退款"));
+                return;
+            }
+            logic->gotoReturnBill(id, settlement);
+        });
+    if (settlement != 2)
+        button(QStringLiteral("打印小票"), false, [logic] {
+            if (logic)
+                logic->gotoPrint();
+        });
+    if (settlement == 2)
+        button(QStringLiteral("收尾款"), false, [logic] {
+            if (logic)
+                logic->gotoCollectMoney();
+        });
+    v->addWidget(actions);
+}
+
+void registerMobileSalePages()
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_sale_list"), [](const SendArguments &) { return new MobileSaleListPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_sale_detail"),
+                             [](const SendArguments &arguments) { return new MobileSaleDetailPage(arguments); });
+}

@@ -1,0 +1,441 @@
+#include "../sale_fixture.h"
+
+#include "api_center/api/sale_api.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace saletest;
+
+class SaleListLogic : public SaleOrdersFixture {};
+
+// One filter change per row, and what the next list request must carry.
+struct SaleQueryRow {
+    const char *name;
+    std::function<void(CommonFilterLogic *)> change;
+    std::function<void(const Json &body)> expectBody;
+    std::function<bool(const SaleTransItem &)> everyRow;
+};
+
+TEST_F(SaleListLogic, ListBodyFollowsTheFilter)
+{
+    const std::vector<SaleQueryRow> rows = {
+        {"defaults",
+         [](CommonFilterLogic *) {},
+         [](const Json &b) {
+             EXPECT_FALSE(b.contains("maker_id"));
+             EXPECT_EQ(b["operator_id"], 0);
+             EXPECT_EQ(b["status"], "NORMAL");
+             EXPECT_EQ(b["type"], "ALL");
+             EXPECT_EQ(b["pay_status"], "ALL");
+             EXPECT_EQ(b["order_by"], "BILL_DATE");
+             EXPECT_EQ(b["page_size"], 10);
+             EXPECT_EQ(b["company_id"], 0);
+             for (const char *k : {"shop_id", "item_type", "house_ids", "sorder_id"})
+                 EXPECT_FALSE(b.contains(k)) << k;
+         },
+         [](const SaleTransItem &r) { return r.status != QStringLiteral("INVALID"); }},
+        {"a cashier goes into maker_id",
+         [](CommonFilterLogic *f) {
+             Operator o = CommonFilterLogic::allOperator();
+             o.operator_id = 10001;
+             o.operator_name = QStringLiteral("店长小林");
+             f->selectedOperator = o;
+         },
+         [](const Json &b) {
+             EXPECT_EQ(b["maker_id"], 10001);
+             EXPECT_EQ(b["operator_id"], 0);
+         },
+         nullptr},
+        {"voided bills shown",
+         [](CommonFilterLogic *f) { f->hideInvalid = false; },
+         [](const Json &b) { EXPECT_EQ(b["status"], "ALL"); },
+         nullptr},
+        {"returns only",
+         [](CommonFilterLogic *f) { f->saleType = f->saleTypeOptions.value(2); },
+         [](const Json &b) { EXPECT_EQ(b["type"], "RETURN"); },
+         [](const SaleTransItem &r) { return r.type == QStringLiteral("RETURN"); }},
+        {"unsettled only",
+         [](CommonFilterLogic *f) { f->salePayStatus = f->salePayStatusOptions.value(2); },
+         [](const Json &b) { EXPECT_EQ(b["pay_status"], "UNPAID"); },
+         [](const SaleTransItem &r) { return r.settlement_status == 2; }},
+    };
+    makeList();
+    for (const SaleQueryRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        list->saleFilter->reset();
+        list->saleFilter->timeRange = wideRange();
+        row.change(list->saleFilter);
+        const size_t before = cloud.requestCount(kSaleList);
+        list->onRefresh();
+        ASSERT_TRUE(waitCount(kSaleList, before + 1));
+        ASSERT_TRUE(testkit::waitUntil([this] { return !list->items().isEmpty(); }));
+        const Json body = lastSaleBody(kSaleList);
+        EXPECT_EQ(body["start_date"], QDate::currentDate().addDays(-10).toString(Qt::ISODate).toStdString());
+        row.expectBody(body);
+        if (row.everyRow)
+            for (const SaleTransItem &r : list->items())
+                EXPECT_TRUE(row.everyRow(r)) << r.code.toStdString();
+    }
+}
+
+TEST_F(SaleListLogic, ScannedCodeReplacesTheTypedSearch)
+{
+    makeList();
+    QStringList fieldTexts, labels;
+    list->searchBarController.setText = [&](const QString &t) { fieldTexts.append(t); };
+    list->searchBarController.setLabelText = [&](const QString &t) { labels.append(t); };
+    list->searchText = QStringLiteral("薯片");
+    const Sale credit = Sale::fromJson(demo.answer(kSaleDetail, Json{{"id", creditSale().id}})["data"], WhatJson::response);
+    const QString code = credit.items.value(1).bar_code;
+    ASSERT_FALSE(code.isEmpty());
+
+    const size_t before = cloud.requestCount(kSaleList);
+    list->scanCodeCallBack(code);
+    EXPECT_TRUE(LoadingManager::currentBox() && LoadingManager::currentBox()->indicator) << "the reload shows the overlay";
+    ASSERT_TRUE(waitCount(kSaleList, before + 1));
+    const Json body = lastSaleBody(kSaleList);
+    EXPECT_EQ(body["strcmp"], "");
+    EXPECT_EQ(body["product_code"], code.toStdString());
+    EXPECT_EQ(fieldTexts, QStringList{QString()});
+    EXPECT_EQ(labels, QStringList{code});
+    ASSERT_TRUE(testkit::waitUntil([this] { return !list->items().isEmpty(); }));
+    for (const SaleTransItem &r : list->items()) {
+        const Sale s = Sale::fromJson(demo.answer(kSaleDetail, Json{{"id", r.id}})["data"], WhatJson::response);
+        EXPECT_TRUE(std::any_of(s.items.begin(), s.items.end(), [&](const SaleItem &l) { return l.bar_code == code; }))
+            << r.code.toStdString();
+    }
+
+    list->productCodeCleared();
+    ASSERT_TRUE(waitCount(kSaleList, before + 2));
+    EXPECT_EQ(lastSaleBody(kSaleList)["product_code"], "");
+    EXPECT_EQ(labels.last(), QString());
+}
+
+TEST_F(SaleListLogic, TypingRefreshesOnceAfterTheLastChange)
+{
+    makeList();
+    const size_t before = cloud.requestCount(kSaleList);
+    for (const char *t : {"王", "王丽", "王丽x"})
+        list->searchChanged(QString::fromUtf8(t));
+    list->searchChanged(QStringLiteral("王丽"));
+    ASSERT_EQ(saleSteps.size(), 4u);
+    runSaleSteps();
+    ASSERT_TRUE(waitCount(kSaleList, before + 1));
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(kSaleList), before + 1);
+    EXPECT_EQ(lastSaleBody(kSaleList)["strcmp"], "王丽");
+    ASSERT_TRUE(testkit::waitUntil([this] { return !list->items().isEmpty(); }));
+    for (const SaleTransItem &r : list->items())
+        EXPECT_EQ(r.company_name, QStringLiteral("王丽"));
+}
+
+TEST_F(SaleListLogic, PagesOfTenAndTheirSums)
+{
+    // Enough cash sales for three pages.
+    for (int i = 0; i < 14; ++i) {
+        Sale s = saleOfWater(2.0 * (i + 1));
+        s.base.acct_id = 501;
+        demo.answer("/v1/bill/sale/create", s.toJson(WhatJson::request));
+    }
+    makeList();
+    const QList<SaleTransItem> all = allBills();
+    double sum = 0;
+    int live = 0;
+    for (const SaleTransItem &r : all)
+        if (r.status != QStringLiteral("INVALID")) {
+            sum += r.total_amt;
+            ++live;
+        }
+    ASSERT_GT(live, 20);
+    EXPECT_EQ(list->items().size(), 10);
+    EXPECT_EQ(list->total(), live);
+    EXPECT_NEAR(list->sumTotalAmt(), sum, 0.005);
+    list->loadMore();
+    ASSERT_TRUE(testkit::waitUntil([this] { return list->items().size() == 20; }));
+    EXPECT_EQ(lastSaleBody(kSaleList)["page_num"], 2);
+    list->loadMore();
+    ASSERT_TRUE(testkit::waitUntil([this, live] { return list->items().size() == live; }));
+    EXPECT_EQ(list->items().first().id, all.first().id);
+}
+
+TEST_F(SaleListLogic, SavedReturnReloadsAndOpensTheBillOffThePage)
+{
+    for (int i = 0; i < 12; ++i) {
+        Sale s = saleOfWater(4.0);
+        s.base.acct_id = 501;
+        demo.answer("/v1/bill/sale/create", s.toJson(WhatJson::request));
+    }
+    makeList();
+    const SaleTransItem old = creditSale(); // two days ago: far down the list
+    ASSERT_FALSE(std::any_of(list->items().begin(), list->items().end(), [&](const SaleTransItem &r) { return r.id == old.id; }));
+    openDetail(list->items().first().id);
+    list->selectedIndex = 3;
+    const size_t before = cloud.requestCount(kSaleList);
+    list->createSuc(old.id);
+    EXPECT_EQ(list->selectedIndex(), -1);
+    ASSERT_TRUE(waitCount(kSaleList, before + 1));
+    EXPECT_EQ(lastSaleBody(kSaleList)["page_num"], 1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->currentSale().base.id == old.id && !list->detailLoading(); }));
+    EXPECT_EQ(list->selectedIndex(), -1);
+    EXPECT_EQ(list->id, old.id);
+}
+
+TEST_F(SaleListLogic, FullListOpensNoDetailAfterARefresh)
+{
+    makeList();
+    list->id = list->items().first().id; // as left by an earlier split view
+    ASSERT_TRUE(list->isFullList());
+    const size_t details = cloud.requestCount(kSaleDetail);
+    list->onRefresh();
+    ASSERT_TRUE(waitCount(kSaleList, 2));
+    testkit::spin(60);
+    EXPECT_EQ(cloud.requestCount(kSaleDetail), details);
+}
+
+TEST_F(SaleListLogic, DetailTotalsAndMemberPriceFlags)
+{
+    makeList();
+    // The member's credit sale: 4 water at 2.00 and 2 crisps at 7.50 retail, sold at member prices.
+    const SaleTransItem credit = creditSale();
+    openDetail(credit.id);
+    EXPECT_FALSE(list->isReturn());
+    EXPECT_DOUBLE_EQ(list->totalQty(), 6.0);
+    EXPECT_DOUBLE_EQ(list->retailPriceTotal, 23.0);
+    for (const SaleItem &l : list->currentSale().items)
+        EXPECT_TRUE(l.is_use_member_prc) << l.product_name.toStdString();
+    EXPECT_FALSE(list->preferentials.isEmpty());
+
+    const SaleTransItem ret = returnBill();
+    openDetail(ret.id);
+    EXPECT_TRUE(list->isReturn());
+    EXPECT_DOUBLE_EQ(list->totalQty(), -1.0);
+    for (const SaleItem &l : list->currentSale().items)
+        EXPECT_FALSE(l.is_use_member_prc) << "a walk-in bill has no member price";
+}
+
+TEST_F(SaleListLogic, FailedDetailShowsItsToastAndEndsLoading)
+{
+    makeList();
+    cloud.setEnvelope(kSaleDetail, Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}});
+    SaleTransItem row;
+    row.id = 424242;
+    list->goToDetail(row, 0, false);
+    ASSERT_TRUE(testkit::waitUntil([] { return cashiertest::CashierFixture::toast() == QStringLiteral("系统繁忙"); }));
+    EXPECT_FALSE(list->detailLoading());
+}
+
+TEST_F(SaleListLogic, VoidAsksThenRefreshesAndShowsTheVoidedBill)
+{
+    makeList();
+    const SaleTransItem sale = cashSaleOf("张伟");
+    openDetail(sale.id);
+    answerConfirm = false;
+    list->invalidBill(sale.id);
+    EXPECT_EQ(confirms, QStringList{QStringLiteral("确认作废当前单据吗？作废后无法恢复")});
+    testkit::spin(40);
+    EXPECT_EQ(cloud.requestCount(kSaleInvalid), 0u) << "cancel sends nothing";
+
+    answerConfirm = true;
+    list->invalidBill(sale.id);
+    ASSERT_TRUE(waitCount(kSaleInvalid, 1));
+    EXPECT_EQ(lastSaleBody(kSaleInvalid), (Json{{"id", sale.id}, {"operate", 2}}));
+    ASSERT_TRUE(testkit::waitUntil([this] { return list->currentSale().base.status == QStringLiteral("INVALID"); }))
+        << "the split view reopens the voided bill";
+}
+
+TEST_F(SaleListLogic, ReprintGoesToThePrinterWithTheFetchedBill)
+{
+    makeList();
+    const SaleTransItem sale = cashSaleOf("张伟");
+    list->printBill(sale);
+    ASSERT_TRUE(testkit::waitUntil([this] { return reprinted.size() == 1; }));
+    EXPECT_EQ(reprinted[0].base.id, sale.id);
+    EXPECT_FALSE(reprinted[0].items.isEmpty());
+    EXPECT_TRUE(printed.isEmpty()) << "not the cashier's automatic print";
+
+    openDetail(creditSale().id);
+    list->gotoPrint();
+    ASSERT_EQ(reprinted.size(), 2);
+    EXPECT_EQ(reprinted[1].base.code, list->currentSale().base.code);
+}
+
+// The first tab of the collect view by the "payment_way" setting.
+TEST_F(SaleListLogic, SettleModeOpensTheCollectViewOnTheSetTab)
+{
+    struct TabRow {
+        Json setting;
+        int lastTab;
+        int expected;
+    };
+    const std::vector<TabRow> rows = {
+        {Json::object(), 3, 0}, {Json{{"payment_way", 2}}, 0, 1}, {Json{{"payment_way", 3}}, 0, 2}, {Json{{"payment_way", 4}}, 4, 4}};
+    makeList();
+    openDetail(creditSale().id);
+    for (const TabRow &row : rows) {
+        SCOPED_TRACE(row.setting.dump());
+        billSetting(row.setting);
+        list->collectMoneyLogic->currentTabIndex = row.lastTab;
+        const int views = collectViews;
+        list->gotoCollectMoney();
+        ASSERT_TRUE(testkit::waitUntil([&] { return collectViews == views + 1; }));
+        EXPECT_EQ(list->collectMoneyLogic->currentTabIndex(), row.expected);
+        EXPECT_TRUE(list->collectMoneyLogic->isSettle);
+        EXPECT_TRUE(list->collectMoneyLogic->isShowCollectView);
+        EXPECT_DOUBLE_EQ(list->collectMoneyLogic->totalAmt(), list->currentSale().base.total_amt);
+        collectViewClosed();
+        EXPECT_FALSE(list->collectMoneyLogic->isShowCollectView);
+    }
+    EXPECT_EQ(cloud.requestCount(kMemberDetail), rows.size()) << "the member's balance is fetched each time";
+}
+
+TEST_F(SaleListLogic, SettlingByCashSpeaksOpensTheDrawerAndReloads)
+{
+    makeList();
+    const SaleTransItem credit = creditSale();
+    openDetail(credit.id);
+    list->gotoCollectMoney();
+    ASSERT_TRUE(testkit::waitUntil([this] { return collectViews == 1; }));
+    CollectMoneyLogic *c = list->collectMoneyLogic;
+    c->switchType(1);
+    c->doCashPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return saleSuccess.size() == 1; }));
+    EXPECT_EQ(saleSuccess, QStringList{QStringLiteral("收款成功")});
+    EXPECT_EQ(collectViewsClosed, 1);
+    EXPECT_EQ(cloud.requestCount(kSaleSettle), 1u);
+    EXPECT_EQ(cloud.requestCount("/v1/bill/sale/create"), 0u);
+    EXPECT_EQ(lastSaleBody(kSaleSettle)["base"]["id"], credit.id);
+    EXPECT_EQ(saleSpoken, QStringList{QStringLiteral("现金收款") + CashierLogic::speechAmount(c->sale().base.bill_pay_amt) +
+                                      QStringLiteral("元")});
+    EXPECT_EQ(saleDrawer, 1);
+    EXPECT_FALSE(c->isSubmitting) << "the next confirmation is accepted";
+
+    // One second later the shown bill reloads, settled.
+    ASSERT_EQ(saleSteps.size(), 1u);
+    runSaleSteps();
+    ASSERT_TRUE(testkit::waitUntil([this] { return list->currentSale().base.settlement_status == 1; }));
+    EXPECT_EQ(list->currentSale().base.id, credit.id);
+}
+
+TEST_F(SaleListLogic, SpeechFollowsTheWayAndTheVoiceSetting)
+{
+    makeList();
+    CollectMoneyLogic *c = list->collectMoneyLogic;
+    Sale s = Sale::fromJson(Json::object());
+    s.base.bill_pay_amt = 10;
+    s.base.prepaid_amt = 12.345;
+    c->initSale(s);
+    struct VoiceRow {
+        CollectMoneyType way;
+        QString text;
+    };
+    for (const VoiceRow &row : std::vector<VoiceRow>{{CollectMoneyType::cash, QStringLiteral("现金收款10.0元")},
+                                                     {CollectMoneyType::compose, QStringLiteral("组合收款10.0元")},
+                                                     {CollectMoneyType::balance, QStringLiteral("会员储值抵扣12.35元")},
+                                                     {CollectMoneyType::owe, QStringLiteral("10.0元")}}) {
+        c->curCollectMoneyType = row.way;
+        EXPECT_EQ(list->speechText(true), row.text);
+    }
+    EXPECT_EQ(list->speechText(false), QStringLiteral("请确认顾客支付是否成功"));
+    billSetting(Json{{"receipt_voice", 0}});
+    EXPECT_EQ(list->speechText(true), QString());
+}
+
+TEST_F(SaleListLogic, DrawerOpensOnlyForCash)
+{
+    makeList();
+    CollectMoneyLogic *c = list->collectMoneyLogic;
+    c->initSale(saleOfWater(10));
+    c->initComposePayWay();
+    struct DrawerRow {
+        CollectMoneyType way;
+        QList<CollectMoneyType> checked;
+        int opens;
+    };
+    const std::vector<DrawerRow> rows = {{CollectMoneyType::cash, {}, 1},
+                                         {CollectMoneyType::scan, {}, 0},
+                                         {CollectMoneyType::compose, {CollectMoneyType::scan, CollectMoneyType::cash}, 1},
+                                         {CollectMoneyType::compose, {CollectMoneyType::scan, CollectMoneyType::wechat}, 0}};
+    for (const DrawerRow &row : rows) {
+        c->composePayWays.update([&](QList<ComposePayWay> &ways) {
+            for (ComposePayWay &w : ways)
+                w.checked = row.checked.contains(w.collectMoneyType);
+        });
+        c->curCollectMoneyType = row.way;
+        saleDrawer = 0;
+        list->openCashDrawer();
+        EXPECT_EQ(saleDrawer, row.opens) << enumText(row.way).toStdString();
+    }
+}
+
+TEST_F(SaleListLogic, ReturnOpensThePageOrTheWholeBillPopUp)
+{
+    makeList();
+    const SaleTransItem cash = cashSaleOf("张伟");
+    list->onHandleItem(cash, QStringLiteral("return"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return returnPages.size() == 1; }));
+    EXPECT_EQ(returnPages[0], cash.id);
+    EXPECT_EQ(list->saleReturnLogic->sale().base.bind_sale_id, cash.id);
+
+    list->onHandleItem(creditSale(), QStringLiteral("return"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return returnAllViews == 1; }));
+
+    // A sale already partly refunded refuses a second return.
+    SaleTransItem refunded = billWhere([](const SaleTransItem &r) { return r.refund_status == 4; });
+    const size_t details = cloud.requestCount(kSaleDetail);
+    list->onHandleItem(refunded, QStringLiteral("return"));
+    EXPECT_EQ(toast(), QStringLiteral("订单不支持多次退款"));
+    testkit::spin(40);
+    EXPECT_EQ(cloud.requestCount(kSaleDetail), details);
+    EXPECT_EQ(returnPages.size(), 1);
+}
+
+// Each guarded operation refuses without its right, and with it goes ahead.
+TEST_F(SaleListLogic, EachMissingRightRefusesItsOperation)
+{
+    struct RightRow {
+        const char *name;
+        int64_t right;
+        std::function<void()> run;
+        std::function<bool()> wentAhead;
+    };
+    const std::vector<RightRow> rows = {
+        {"void", 5, [this] { list->invalidBill(cashSaleOf("张伟").id); },
+         [this] { return !confirms.isEmpty(); }},
+        {"return", 408, [this] { list->gotoReturnBill(cashSaleOf("张伟").id, 1); },
+         [this] { return !returnPages.isEmpty(); }},
+        {"settle", 468, [this] { list->gotoCollectMoney(); },
+         [this] { return collectViews > 0; }},
+        {"export", 327, [this] { list->exportList(); },
+         [this] { return !exports.isEmpty(); }},
+    };
+    makeList();
+    openDetail(creditSale().id);
+    const std::initializer_list<int64_t> all = {4, 5, 408, 468, 327};
+    for (const RightRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int64_t> others;
+        for (int64_t r : all)
+            if (r != row.right)
+                others.push_back(r);
+        UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"is_owner", 0}, {"corp_id", 2001}});
+        Json map = Json::object();
+        for (int64_t r : others)
+            map[std::to_string(r)] = r;
+        AuthStorage::savePermissionInfo(map);
+        LoadingManager::dismiss();
+        row.run();
+        testkit::spin(60);
+        EXPECT_EQ(toast(), kNoRight);
+        EXPECT_FALSE(row.wentAhead());
+
+        map[std::to_string(row.right)] = row.right;
+        AuthStorage::savePermissionInfo(map);
+        answerConfirm = false;
+        row.run();
+        EXPECT_TRUE(testkit::waitUntil([&] { return row.wentAhead(); }));
+    }
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// The desktop sale pages against the sandbox's demo shop: the chooser fixture's window, cloud and
+// signed-in owner, with the sale filter opened wide enough for the demo bills.
+#include "../../../choose/chooser_fixture.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+#include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
+#include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
+#include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/setting/role_auth/auth_number.h"
+
+namespace hdsaletest {
+
+class HDSalePagesFixture : public choosertest::ChooserFixture {
+protected:
+    SaleListDetailLogic *logic = nullptr;
+
+    void SetUp() override
+    {
+        ChooserFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        logic = TabSalePage::saleLogic();
+        TimeItem wide;
+        wide.begin = QStringLiteral("20000101");
+        wide.end = QStringLiteral("20991231");
+        logic->saleFilter->timeRange = wide;
+    }
+
+    // The sales tab in the window, its first page loaded.
+    TabSalePage *openTab()
+    {
+        auto *tab = new TabSalePage(window.get());
+        tab->setGeometry(QRect(QPoint(0, 0), kWindow));
+        tab->show();
+        EXPECT_TRUE(testkit::waitUntil([&] { return !logic->items().isEmpty(); })) << toast().toStdString();
+        settle();
+        return tab;
+    }
+
+    // A clerk holding only these sale rights.
+    void clerkWith(std::initializer_list<AuthNumber> rights)
+    {
+        Json map = Json::object();
+        for (AuthNumber r : rights)
+            map[std::to_string(authNumberValue(r))] = authNumberValue(r);
+        signIn(false);
+        AuthStorage::savePermissionInfo(map);
+    }
+
+    static void clickRow(ICommonRefresher *list, int row, QPoint at = {})
+    {
+        QListView *lv = list->listView();
+        ASSERT_NE(lv, nullptr);
+        const QRect r = lv->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at.isNull() ? r.center() : r.topLeft() + at);
+    }
+};
+
+} // namespace hdsaletest

@@ -1,0 +1,390 @@
+#include "hd_sale_pages_fixture.h"
+
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/popup/popup_bulk_menu_view.h"
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+
+#include <QApplication>
+#include "ui/component/text/i_common_text.h"
+
+#include <QLabel>
+
+namespace {
+
+using hdsaletest::HDSalePagesFixture;
+
+SaleTransItem hdSaleRow(const char *type, const char *status, int64_t refund, int64_t settle)
+{
+    SaleTransItem r = SaleTransItem::fromJson(Json::object());
+    r.id = 7;
+    r.code = QStringLiteral("XS0007");
+    r.type = QString::fromUtf8(type);
+    r.status = QString::fromUtf8(status);
+    r.refund_status = refund;
+    r.settlement_status = settle;
+    return r;
+}
+
+QStringList hdSaleMenuNames(const SaleTransItem &r)
+{
+    QStringList out;
+    for (const OperationItem &i : HDSaleListCell::moreActions(r))
+        out << i.name;
+    return out;
+}
+
+class HDSaleListCellTest : public HDSalePagesFixture {};
+
+TEST_F(HDSaleListCellTest, MarksActionsAndMenuFollowTheBillAndTheRights)
+{
+    struct Case {
+        const char *what;
+        SaleTransItem row;
+        bool owner;
+        QString owe, state;
+        bool actions, print;
+        QStringList menu;
+    };
+    const QList<Case> cases = {
+        {"settled sale", hdSaleRow("SALE", "NORMAL", 0, 1), true, "", "", true, true, {"退货/退款", "作废"}},
+        {"credit sale", hdSaleRow("SALE", "NORMAL", 0, 2), true, "未结清", "", true, false, {"整单退货", "作废"}},
+        {"voided", hdSaleRow("SALE", "INVALID", 0, 2), true, "", "已作废", false, false, {}},
+        {"return bill", hdSaleRow("RETURN", "NORMAL", 0, 2), true, "", "", false, false, {}},
+        {"fully refunded", hdSaleRow("SALE", "NORMAL", 3, 1), true, "", "全部退款", true, true, {"作废"}},
+        {"partly refunded", hdSaleRow("SALE", "NORMAL", 4, 1), true, "", "部分退款", true, true, {"退货/退款", "作废"}},
+        {"refund failed", hdSaleRow("SALE", "NORMAL", 2, 1), true, "", "退款失败", true, true, {"退货/退款", "作废"}},
+        {"clerk without rights", hdSaleRow("SALE", "NORMAL", 0, 1), false, "", "", true, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner)
+            signIn(true);
+        else
+            clerkWith({AuthNumber::saleSee});
+        EXPECT_EQ(HDSaleListCell::oweTag(c.row), c.owe);
+        EXPECT_EQ(HDSaleListCell::stateTag(c.row), c.state);
+        EXPECT_EQ(HDSaleListCell::hasActions(c.row), c.actions);
+        EXPECT_EQ(HDSaleListCell::showsPrint(c.row), c.print);
+        EXPECT_EQ(hdSaleMenuNames(c.row), c.menu);
+    }
+    clerkWith({AuthNumber::saleScrap});
+    EXPECT_EQ(hdSaleMenuNames(hdSaleRow("SALE", "NORMAL", 0, 1)), QStringList{QStringLiteral("作废")});
+    EXPECT_EQ(HDSaleListCell::typeText(hdSaleRow("RETURN", "", 0, 1)), QStringLiteral("退款单"));
+}
+
+TEST_F(HDSaleListCellTest, WalkInCustomerAndPastTheEndRows)
+{
+    HDSaleListCell cell;
+    cell._logic = logic;
+    cell.index = 99; // past the end: a blank row that draws nothing and takes no taps
+    EXPECT_TRUE(cell.saleItem().code.isEmpty());
+    EXPECT_EQ(cell.saleItem().settlement_status, 1);
+    EXPECT_TRUE(cell.row().items.isEmpty());
+    EXPECT_FALSE(cell.row().onTap);
+    SaleTransItem item = hdSaleRow("SALE", "NORMAL", 0, 1);
+    item.create_at = QStringLiteral("2026-03-01 09:12:40");
+    EXPECT_EQ(HDSaleListCell::dateText(item), QStringLiteral("2026.03.01 09:12:40"));
+}
+
+class HDSaleTabTest : public HDSalePagesFixture {};
+
+TEST_F(HDSaleTabTest, FullListThenSplitViewThenBack)
+{
+    TabSalePage *tab = openTab();
+    HDSaleListPage *list = tab->listPage();
+    EXPECT_EQ(list->sumCountLabel()->text(), QStringLiteral("合计：共") + QString::number(logic->total()) + QStringLiteral("单"));
+    EXPECT_TRUE(list->sumAmtLabel()->text().startsWith(QStringLiteral("￥ ")));
+    EXPECT_NE(list->filterBar(), nullptr);
+    EXPECT_NE(list->timeBar(), nullptr);
+    EXPECT_EQ(list->filterButton(), nullptr);
+    EXPECT_EQ(list->header()->columns().size(), 7);
+    // The heading sits between the time bar and the table.
+    EXPECT_GT(list->header()->mapTo(list, QPoint()).y(), list->timeBar()->mapTo(list, QPoint()).y());
+    EXPECT_LT(list->header()->mapTo(list, QPoint()).y(), list->table()->mapTo(list, QPoint()).y());
+    EXPECT_EQ(tab->detailPage(), nullptr);
+
+    const SaleTransItem first = logic->items().first();
+    clickRow(list->table()->currentList(), 0, QPoint(40, HDSaleListCell::kFullHeight / 2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return tab->detailPage() && logic->currentSale().base.id == first.id; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !logic->detailLoading(); }));
+    settle();
+    EXPECT_FALSE(logic->isFullList());
+    EXPECT_EQ(list->filterBar(), nullptr); // split view: search and the filter button only
+    EXPECT_EQ(list->timeBar(), nullptr);
+    EXPECT_NE(list->filterButton(), nullptr);
+    EXPECT_EQ(list->header()->columns().size(), 2);
+    EXPECT_LT(list->header()->mapTo(list, QPoint()).y(), list->table()->mapTo(list, QPoint()).y());
+    EXPECT_EQ(list->table()->currentList(), list->table()->splitList());
+    HDSaleDetailPage *detail = tab->detailPage();
+    ASSERT_NE(detail->label(QStringLiteral("saleDetailCode")), nullptr);
+    EXPECT_EQ(detail->label(QStringLiteral("saleDetailCode"))->text(), QStringLiteral("订单号：") + first.code);
+    EXPECT_NEAR(detail->width(), kWindow.width() * 0.618, 2);
+    EXPECT_EQ(detail->linesView()->model()->rowCount(), logic->currentSale().items.size());
+
+    QTest::mouseClick(detail->findChild<QWidget *>(QStringLiteral("saleDetailClose")), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->isFullList() && !tab->detailPage(); }));
+    EXPECT_NE(list->filterBar(), nullptr);
+}
+
+TEST_F(HDSaleTabTest, EmptyResultShowsNoDataAndZeroSums)
+{
+    TabSalePage *tab = openTab();
+    logic->searchSubmitted(QStringLiteral("没有这样的单据"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().isEmpty() && logic->total() == 0; }));
+    ICommonRefresher *list = tab->listPage()->table()->currentList();
+    ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<IEmptyView *>(list->currentContent()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<IEmptyView *>(list->currentContent())->textView()->plainText(), QStringLiteral("暂无数据"));
+    EXPECT_EQ(tab->listPage()->sumCountLabel()->text(), QStringLiteral("合计：共0单"));
+    EXPECT_EQ(tab->listPage()->sumAmtLabel()->text(), QStringLiteral("￥ 0.00"));
+}
+
+TEST_F(HDSaleTabTest, RowTapsAreDebouncedPerRow)
+{
+    TabSalePage *tab = openTab();
+    ASSERT_GE(logic->items().size(), 2);
+    ICommonRefresher *full = tab->listPage()->table()->fullList();
+    const size_t before = count("/v1/bill/sale/query/detail");
+    clickRow(full, 0, QPoint(40, 20));
+    clickRow(full, 0, QPoint(40, 20)); // the second tap within a second is dropped
+    ASSERT_TRUE(waitCount("/v1/bill/sale/query/detail", before + 1));
+    testkit::spin(200);
+    EXPECT_EQ(count("/v1/bill/sale/query/detail"), before + 1);
+}
+
+TEST_F(HDSaleTabTest, ActionsColumnPrintsAndOpensTheMenuOfTheRow)
+{
+    QList<int64_t> printed;
+    SaleBillHooks::instance().ticketPrint = [&printed](const Sale &s) { printed << s.base.id; };
+    TabSalePage *tab = openTab();
+    int row = -1;
+    for (int i = 0; i < logic->items().size() && row < 0; ++i)
+        if (HDSaleListCell::showsPrint(logic->items()[i]))
+            row = i;
+    ASSERT_GE(row, 0);
+    ICommonRefresher *full = tab->listPage()->table()->fullList();
+    HDSaleListCell cell;
+    cell._logic = logic;
+    cell.index = row;
+    const QRect rowRect(0, 0, full->listView()->viewport()->width(), HDSaleListCell::kFullHeight);
+    const QRect actions = cell.row().cellRects(rowRect).value(6);
+    const QRect local(QPoint(0, 0), actions.size());
+    clickRow(full, row, actions.topLeft() + HDSaleListCell::printRect(local).center());
+    ASSERT_TRUE(testkit::waitUntil([&] { return !printed.isEmpty(); }));
+    EXPECT_EQ(printed.first(), logic->items()[row].id);
+    EXPECT_TRUE(logic->isFullList()); // the print button does not open the detail
+
+    now = now.addSecs(5);
+    clickRow(full, row, actions.topLeft() + HDSaleListCell::moreRect(local, true).center());
+    PopupBulkMenuView *menu = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *m = qobject_cast<PopupBulkMenuView *>(w); m && m->isVisible())
+                menu = m;
+        return menu != nullptr;
+    }));
+    QStringList names;
+    for (const OperationItem &i : menu->items())
+        names << i.name;
+    EXPECT_EQ(names, QStringList({QStringLiteral("退货/退款"), QStringLiteral("作废")}));
+    SaleBillHooks::instance().ticketPrint = nullptr;
+}
+
+TEST_F(HDSaleTabTest, AWedgeScanBecomesTheProductFilter)
+{
+    qint64 keyNow = 5'000'000;
+    IKeyEventHandlerBinding::resetForTest();
+    IKeyEventHandlerBinding::setClockForTest([&keyNow] { return keyNow; });
+    IKeyEventHandler::setRouteIsCurrentHook([](const QWidget *scope) { return scope->isVisible(); });
+    TabSalePage *tab = openTab();
+    QApplication::setActiveWindow(window.get());
+    testkit::spin(80); // the scope becomes current shortly after it is shown
+    ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::saleList);
+    const size_t before = count("/v1/bill/sale/query/list");
+    const QString code = QStringLiteral("6901234567892");
+    keyNow += 2000;
+    for (QChar c : code) {
+        keyNow += 8; // keyboard-wedge speed
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
+    }
+    keyNow += 8;
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(logic->productCode, code);
+    EXPECT_TRUE(logic->searchText.isEmpty());
+    EXPECT_EQ(tab->listPage()->searchBar()->labelText(), code);
+    EXPECT_TRUE(waitCount("/v1/bill/sale/query/list", before + 1));
+    IKeyEventHandlerBinding::resetForTest();
+    IKeyEventHandlerBinding::setClockForTest({});
+    IKeyEventHandler::setRouteIsCurrentHook({});
+}
+
+// ---- detail ----
+
+Sale hdDetailSale(const char *type, const char *status, int64_t refund, int64_t settle)
+{
+    Sale s = Sale::fromJson(Json::object());
+    s.base.id = 9;
+    s.base.code = QStringLiteral("XS0009");
+    s.base.type = QString::fromUtf8(type);
+    s.base.status = QString::fromUtf8(status);
+    s.base.refund_status = refund;
+    s.base.settlement_status = settle;
+    return s;
+}
+
+class HDSaleDetailTest : public HDSalePagesFixture {};
+
+TEST_F(HDSaleDetailTest, TagsAndButtonsPerState)
+{
+    struct Case {
+        const char *what;
+        Sale sale;
+        QString state, settle;
+        QStringList buttons;
+    };
+    const QList<Case> cases = {
+        {"settled", hdDetailSale("SALE", "NORMAL", 0, 1), "", "已结清", {"退货/退款", "打印小票"}},
+        {"credit", hdDetailSale("SALE", "NORMAL", 0, 2), "", "未结清", {"整单退货", "收尾款"}},
+        {"voided", hdDetailSale("SALE", "INVALID", 0, 1), "已作废", "", {}},
+        {"no status", hdDetailSale("SALE", "", 0, 1), "", "已结清", {}},
+        {"fully refunded", hdDetailSale("SALE", "NORMAL", 3, 1), "全部退款", "已结清", {"打印小票"}},
+        {"partly refunded", hdDetailSale("SALE", "NORMAL", 4, 1), "部分退款", "已结清", {"退货/退款", "打印小票"}},
+        {"refund under way", hdDetailSale("SALE", "NORMAL", 1, 1), "退款中", "已结清", {"退货/退款", "打印小票"}},
+        {"return bill", hdDetailSale("RETURN", "NORMAL", 0, 1), "", "", {}},
+    };
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->resize(844, 700);
+    page->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        logic->isReturn = c.sale.base.type == QLatin1String("RETURN");
+        logic->currentSale.set(c.sale);
+        settle();
+        EXPECT_EQ(HDSaleDetailPage::stateTag(c.sale), c.state);
+        EXPECT_EQ(HDSaleDetailPage::settlementTag(c.sale, logic->isReturn()), c.settle);
+        EXPECT_EQ(page->shownButtons(), c.buttons);
+        QLabel *stateLabel = page->label(QStringLiteral("saleDetailState"));
+        EXPECT_EQ(stateLabel ? stateLabel->text() : QString(), c.state);
+    }
+    // Without the return right the button is gone.
+    clerkWith({AuthNumber::saleSee});
+    EXPECT_EQ(HDSaleDetailPage::buttons(hdDetailSale("SALE", "NORMAL", 0, 2), false), QStringList{QStringLiteral("收尾款")});
+}
+
+TEST_F(HDSaleDetailTest, PartlyRefundedReturnIsRefusedWithAToast)
+{
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->show();
+    logic->currentSale.set(hdDetailSale("SALE", "NORMAL", 4, 1));
+    settle();
+    QWidget *ret = page->button(QStringLiteral("退货/退款"));
+    ASSERT_NE(ret, nullptr);
+    QTest::mouseClick(ret, Qt::LeftButton);
+    EXPECT_TRUE(waitToast(QStringLiteral("订单不支持多次退款")));
+}
+
+TEST_F(HDSaleDetailTest, LinksPaymentTextAndLineTexts)
+{
+    Sale ret = hdDetailSale("RETURN", "NORMAL", 0, 1);
+    ret.base.bind_sale_code = QStringLiteral("XS0001");
+    ret.base.bind_sale_id = 1;
+    EXPECT_EQ(HDSaleDetailPage::codeText(ret, true), QStringLiteral("退款单号：XS0009"));
+    EXPECT_EQ(HDSaleDetailPage::linkRuns(ret, true, false),
+              qMakePair(QStringLiteral("原订单号：XS0001 "), QStringLiteral("查看原单")));
+    EXPECT_EQ(HDSaleDetailPage::linkRuns(ret, true, true), qMakePair(QStringLiteral("原订单号：XS0001 "), QString()));
+    EXPECT_TRUE(HDSaleDetailPage::showsCreditTip(ret));
+    Sale sale = hdDetailSale("SALE", "NORMAL", 4, 1);
+    RefundRecord r1, r2;
+    r1.code = QStringLiteral("TK01");
+    r2.code = QStringLiteral("TK02");
+    sale.refund_records = {r1, r2};
+    EXPECT_EQ(HDSaleDetailPage::linkRuns(sale, false, false).first, QStringLiteral("退款单号：TK01 ")); // the first only
+
+    struct PayCase {
+        QList<std::tuple<const char *, double, const char *, int64_t>> records;
+        double prepaid, billPay;
+        QString text;
+        bool tappable;
+    };
+    const QList<PayCase> pays = {
+        {{}, 0.0, 12.5, "实收金额：￥ 12.50", false},
+        {{}, 1e-8, 3.0, "实收金额：￥ 3.00", false},
+        {{{"现金", 10.0, "", 0}}, 0.0, 10.0, "支付方式：现金￥ 10.00 明细", true},
+        {{{"现金", 10.0, "", 0}, {"微信", 1234.5, "8888", 5}}, 2.0, 0.0,
+         "支付方式：现金￥ 10.00、微信￥ 1,234.50、预存款￥ 2.00 明细    在线账户支付失败", true},
+        {{{"微信", 5.0, "", 5}}, 0.0, 5.0, "支付方式：微信￥ 5.00 明细", true}, // no pay code: no failure
+    };
+    for (const PayCase &c : pays) {
+        Sale s = hdDetailSale("SALE", "NORMAL", 0, 1);
+        s.base.prepaid_amt = c.prepaid;
+        s.base.bill_pay_amt = c.billPay;
+        for (const auto &[acct, amt, code, status] : c.records) {
+            PayRecord p;
+            p.acct_name = QString::fromUtf8(acct);
+            p.amt = amt;
+            p.pay_code = QString::fromUtf8(code);
+            p.pay_status = status;
+            s.pay_records << p;
+        }
+        EXPECT_EQ(HDSaleDetailPage::payText(s), qMakePair(c.text, c.tappable));
+    }
+
+    struct LineCase {
+        double prc, retail, disc;
+        bool member;
+        QString price, struck;
+        QStringList marks;
+    };
+    const QList<LineCase> lines = {
+        {10, 10, 100, false, "10.00", "", {}},
+        {8.5, 10, 85, true, "8.50", "10.00", {"会员价", "8.5折"}},
+        {8.888, 0, 88.88, false, "8.89", "", {"8.89折"}},
+    };
+    for (const LineCase &c : lines) {
+        SaleItem line;
+        line.prc = c.prc;
+        line.disc = c.disc;
+        line.is_use_member_prc = c.member;
+        line.qty = 2.5;
+        line.amt = 21.25;
+        if (c.retail > 0) {
+            PrcDetail d;
+            d.custom_prc1 = c.retail;
+            line.prc_detail = d;
+        }
+        line.spec_code = QStringLiteral("SP01");
+        const HDSaleDetailLineTexts t = HDSaleDetailCell::texts(line, 2, 2);
+        EXPECT_EQ(t.price, c.price);
+        EXPECT_EQ(t.retailPrice, c.struck);
+        EXPECT_EQ(t.marks, c.marks);
+        EXPECT_EQ(t.qty, QStringLiteral("2.5"));
+        EXPECT_EQ(t.amt, QStringLiteral("21.25"));
+        EXPECT_EQ(t.code, QStringLiteral("SP01"));
+    }
+}
+
+TEST_F(HDSaleDetailTest, PopUpUsesItsOwnControllerAndRemovesItOnClose)
+{
+    const QString tag = QStringLiteral("report_sale");
+    openTab();
+    const int64_t id = logic->items().first().id;
+    bool closed = false;
+    HDSaleDetailPage::showView(id, tag, false, [&closed] { closed = true; });
+    ASSERT_TRUE(DI::isRegistered<SaleListDetailLogic>(tag));
+    SaleListDetailLogic *popup = DI::find<SaleListDetailLogic>(tag);
+    EXPECT_NE(popup, logic);
+    EXPECT_TRUE(popup->isDetailMode);
+    ASSERT_TRUE(testkit::waitUntil([&] { return popup->currentSale().base.id == id && !popup->detailLoading(); }))
+        << toast().toStdString();
+    settle();
+    auto *page = top<HDSaleDetailPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->shownButtons().isEmpty()); // the pop-up has no action bar
+    EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("saleDetailClose")), nullptr);
+    main->pop();
+    ASSERT_TRUE(testkit::waitUntil([&] { return closed; }));
+    EXPECT_FALSE(DI::isRegistered<SaleListDetailLogic>(tag));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "../sale_pages_fixture.h"
+#include "ui/pages/bill/common/bill_product_item.h"
+
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using namespace saletest;
+
+class SaleReturnPages : public SalePagesFixture {
+protected:
+    HDSaleReturnPage *page = nullptr;
+
+    // The line return of 张伟's cash sale, opened the way the list opens it.
+    void openReturnPage()
+    {
+        makeList();
+        openWindow(QStringLiteral("/mobile_sale_list"));
+        SaleBillHooks::instance().openReturnPage = [](int64_t id) {
+            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/sale_return"), ITransition::push, FromWhere::none, QString(), QString(),
+                                                  std::make_shared<BillSendPop>(BillType::none, id, Operation::add)));
+        };
+        SaleBillHooks::instance().closeReturn = [] { IRouter::pop(PopArguments::make()); };
+        list->gotoReturnBill(cashSaleOf("张伟").id, 1);
+        ASSERT_TRUE(testkit::waitUntil([this] { return (page = top<HDSaleReturnPage>()) != nullptr; }));
+        ASSERT_TRUE(testkit::waitUntil([this] { return page->wayTitles().size() == 3; }));
+    }
+    void rebuilt() { testkit::spin(20); }
+};
+
+TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
+{
+    openReturnPage();
+    SaleReturnLogic *ret = page->controller();
+    ASSERT_EQ(page->cells().size(), ret->sale().items.size());
+    ASSERT_GE(page->cells().size(), 2);
+    const SaleItem first = ret->sale().items[0];
+    EXPECT_EQ(page->cells()[0]->columnTexts()[1], INumber::formatDoubleInvalidDigits(2, first.origin_qty));
+    EXPECT_EQ(page->otherAmtBox(), nullptr) << "no other charges, no switch";
+    EXPECT_EQ(page->sumText(), QStringLiteral("共退货%1种商品|￥ 0.00").arg(ret->sale().items.size()));
+
+    QTest::mouseClick(page->cells()[0]->stepper()->addButton(), Qt::LeftButton);
+    rebuilt();
+    EXPECT_DOUBLE_EQ(ret->sale().items[0].qty, 1.0);
+    const double one = INumber::toDoubleFromDoubleNumber(2, first.refund_prc);
+    EXPECT_EQ(page->sumText(), QStringLiteral("共退货%1种商品|￥ %2").arg(ret->sale().items.size()).arg(INumber::formatDoubleNumber(2, one)))
+        << "every line of the sale is counted, not only the returned one";
+    EXPECT_EQ(page->totalText(), QStringLiteral("¥ ") + INumber::formatCurrency(one));
+
+    QTest::mouseClick(page->cells()[0]->stepper()->subButton(), Qt::LeftButton);
+    rebuilt();
+    EXPECT_DOUBLE_EQ(ret->sale().items[0].qty, 0.0);
+    QTest::mouseClick(page->cells()[0]->stepper()->subButton(), Qt::LeftButton);
+    rebuilt();
+    EXPECT_DOUBLE_EQ(ret->sale().items[0].qty, 0.0) << "the stepper refuses to go below 0";
+
+    QTest::mouseClick(page->header()->fullQtyButton(), Qt::LeftButton);
+    rebuilt();
+    double all = 0;
+    for (int i = 0; i < ret->sale().items.size(); ++i) {
+        const SaleItem &l = ret->sale().items[i];
+        EXPECT_DOUBLE_EQ(l.qty, l.origin_qty);
+        all += INumber::toDoubleFromDoubleNumber(2, l.qty * l.refund_prc);
+    }
+    EXPECT_EQ(page->totalText(), QStringLiteral("¥ ") + INumber::formatCurrency(all));
+    shoot(QStringLiteral("sale_return_page.png"));
+}
+
+TEST_F(SaleReturnPages, OtherReasonShowsItsRemarkAndTwoQuickConfirmsSendOnce)
+{
+    openReturnPage();
+    SaleReturnLogic *ret = page->controller();
+    EXPECT_EQ(page->wayTitles(), (QStringList{QStringLiteral("现金退款"), QStringLiteral("微信转账"), QStringLiteral("支付宝转账")}));
+    ASSERT_EQ(page->reasonBoxes().size(), 3);
+    QTest::mouseClick(page->reasonBoxes()[2], Qt::LeftButton);
+    rebuilt();
+    EXPECT_EQ(ret->sale().base.refund_reason_type, 5);
+    ASSERT_NE(page->remarkLabel(), nullptr);
+    QTest::mouseClick(page->reasonBoxes()[0], Qt::LeftButton);
+    rebuilt();
+    EXPECT_EQ(page->remarkLabel(), nullptr);
+
+    QTest::mouseClick(page->cells()[0]->stepper()->addButton(), Qt::LeftButton);
+    rebuilt();
+    QTest::mouseClick(page->wayBoxes()[0], Qt::LeftButton);
+    rebuilt();
+    EXPECT_EQ(ret->returnPayWay.type, CollectMoneyType::cash);
+    QWidget *confirm = page->confirmButton();
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDSaleReturnPage>() == nullptr; })) << "a saved return closes the page";
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kSaleReturn), 1u);
+}
+
+TEST_F(SaleReturnPages, WholeBillPopUpShowsNothingToPayBack)
+{
+    makeList();
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    SaleBillHooks::instance().openReturnAllView = [] { HDSaleReturnAllView::show(); };
+    list->gotoReturnBill(creditSale().id, 2);
+    HDSaleReturnAllView *view = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDSaleReturnAllView *>()) != nullptr; }));
+    rebuilt();
+    EXPECT_EQ(view->amountText(), QStringLiteral("￥ 0.00"));
+    EXPECT_EQ(view->countText(), QString::number(view->sale().items.size()));
+    EXPECT_EQ(view->remarkField(), nullptr);
+    QTest::mouseClick(view->reasonBoxes()[2], Qt::LeftButton);
+    rebuilt();
+    ASSERT_NE(view->remarkField(), nullptr);
+    view->remarkField()->setText(QStringLiteral("  不要了 "));
+    EXPECT_EQ(view->controller()->sale().base.refund_reason_remark, QStringLiteral("不要了"));
+    shoot(QStringLiteral("sale_return_all.png"));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "../sale_pages_fixture.h"
+#include "ui/pages/bill/common/bill_product_item.h"
+
+#include <QListView>
+
+namespace {
+
+using namespace saletest;
+
+class MobileSalePages : public SalePagesFixture {
+protected:
+    MobileSaleDetailPage *openDetailByRoute(int64_t id, FromWhere where = FromWhere::none)
+    {
+        const int before = int(window->findChildren<MobileSaleDetailPage *>().size());
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_sale_detail"), ITransition::push, where, QString(), QString(),
+                                              std::make_shared<BillSendPop>(BillType::none, id, Operation::add)));
+        MobileSaleDetailPage *page = nullptr;
+        testkit::waitUntil([&] {
+            const auto pages = window->findChildren<MobileSaleDetailPage *>();
+            if (pages.size() > before)
+                page = top<MobileSaleDetailPage>();
+            return page != nullptr;
+        });
+        return page;
+    }
+};
+
+TEST_F(MobileSalePages, ListShowsTheRowsTheControllerHolds)
+{
+    makeList();
+    const size_t lists = cloud.requestCount(kSaleList);
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    auto *page = top<MobileSaleListPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->controller(), list);
+    EXPECT_EQ(page->listView()->model()->rowCount(), list->items().size());
+    EXPECT_EQ(cloud.requestCount(kSaleList), lists) << "no new request";
+    EXPECT_EQ(page->sumsText(), QStringLiteral("合计：共%1单|￥ %2").arg(list->total()).arg(INumber::formatDoubleNumber(2, list->sumTotalAmt(), RoundingMode::roundPlain, true)));
+    EXPECT_NE(page->cashierButton(), nullptr);
+    EXPECT_FALSE(page->emptyView()->isVisible());
+    shoot(QStringLiteral("mobile_sale_list.png"));
+
+    // A tap loads the bill into the controller (the split-view path).
+    page->tapRow(0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->currentSale().base.id == list->items()[0].id; }));
+}
+
+TEST_F(MobileSalePages, RowMarksAndNames)
+{
+    struct MarkRow {
+        const char *name;
+        Json row;
+        QStringList marks;
+        QString shownName;
+    };
+    const std::vector<MarkRow> rows = {
+        {"voided credit sale", {{"type", "SALE"}, {"status", "INVALID"}, {"settlement_status", 2}, {"company_name", "王丽"}},
+         {QStringLiteral("已作废")}, QStringLiteral("王丽")},
+        {"return of a credit sale", {{"type", "RETURN"}, {"settlement_status", 2}, {"refund_status", 0}}, {}, QString()},
+        {"credit sale partly refunded", {{"type", "SALE"}, {"settlement_status", 2}, {"refund_status", 4}},
+         {QStringLiteral("未结清"), QStringLiteral("部分退款")}, QString()},
+        {"walk-in sale", {{"type", "SALE"}, {"settlement_status", 1}, {"refund_status", 1}, {"company_is_sys", 1}, {"company_name", "零售客户"}},
+         {QStringLiteral("退款中")}, QString()},
+    };
+    for (const MarkRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const SaleTransItem item = SaleTransItem::fromJson(row.row);
+        EXPECT_EQ(MobileSaleListCell::marks(item), row.marks);
+        EXPECT_EQ(MobileSaleListCell::nameText(item), row.shownName);
+    }
+    EXPECT_EQ(MobileSaleListCell::amountText(SaleTransItem::fromJson(Json{{"total_amt", 12345.675}})), QStringLiteral("12,345.68"));
+}
+
+TEST_F(MobileSalePages, ListWithoutTheSaleRightHasNoCashierButton)
+{
+    asClerk({3});
+    makeList();
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    auto *page = top<MobileSaleListPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->cashierButton(), nullptr);
+}
+
+TEST_F(MobileSalePages, CreditSaleDetailByRoute)
+{
+    makeList();
+    openDetail(creditSale().id);
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    MobileSaleDetailPage *page = openDetailByRoute(creditSale().id);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->controller(), list) << "the list's controller, unchanged";
+    const QStringList texts = page->shownTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.first(), QStringLiteral("销售单"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("未结清"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("原价合计：￥23.00")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("备注：月底结账")));
+    EXPECT_EQ(page->actionTexts(), (QStringList{QStringLiteral("整单退货"), QStringLiteral("收尾款")}));
+    EXPECT_TRUE(page->hasMoreActions());
+    shoot(QStringLiteral("mobile_sale_detail.png"));
+}
+
+TEST_F(MobileSalePages, LinkedBillOpensItsOwnPageOneLevelDeep)
+{
+    makeList();
+    const SaleTransItem ret = returnBill();
+    openDetail(ret.id);
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    MobileSaleDetailPage *page = openDetailByRoute(ret.id);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->shownTexts().value(0), QStringLiteral("退款单"));
+    EXPECT_TRUE(page->actionTexts().isEmpty());
+    EXPECT_FALSE(page->hasMoreActions());
+    const int64_t saleId = list->currentSale().base.bind_sale_id;
+    ASSERT_GT(saleId, 0);
+
+    page->tapLinkedBill();
+    MobileSaleDetailPage *linked = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        linked = top<MobileSaleDetailPage>();
+        return linked && linked != page && linked->controller() && linked->controller()->currentSale().base.id == saleId;
+    }));
+    EXPECT_EQ(linked->controllerTag(), QStringLiteral("FromWhere.saleDetail"));
+    EXPECT_NE(linked->controller(), list);
+    EXPECT_TRUE(linked->actionTexts().isEmpty());
+    EXPECT_FALSE(linked->hasMoreActions());
+    EXPECT_EQ(list->currentSale().base.id, ret.id) << "the first page's bill is untouched";
+}
+
+TEST_F(MobileSalePages, VoidedSaleOffersNothing)
+{
+    makeList();
+    const SaleTransItem sale = cashSaleOf("张伟");
+    demo.answer(kSaleInvalid, Json{{"id", sale.id}, {"operate", 2}});
+    openDetail(sale.id);
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    MobileSaleDetailPage *page = openDetailByRoute(sale.id);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->shownTexts().contains(QStringLiteral("已作废")));
+    EXPECT_FALSE(page->shownTexts().contains(QStringLiteral("已结清")));
+    EXPECT_TRUE(page->actionTexts().isEmpty());
+    EXPECT_FALSE(page->hasMoreActions());
+}
+
+} // namespace
