@@ -1040,16 +1040,18 @@ Json DemoData::categoryList(const Json &body)
     const std::string needle = lower(text(at(body, "strcmp")));
     Json types = Json::array();
     for (const auto &c : _categories) {
-        // Without a search the tree: sub-categories under their parent; a search lists every match.
-        const bool isChild = inum(at(c, "parent_id")) > 0;
-        if ((needle.empty() && isChild) || !matches(text(at(c, "name")), needle))
+        // The tree: sub-categories under their parent. A search keeps a top-level category that
+        // matches (with all its children) or that holds a match (with the matching children).
+        if (inum(at(c, "parent_id")) > 0)
             continue;
+        const bool selfMatch = matches(text(at(c, "name")), needle);
         Json node = {{"id", c["id"]}, {"name", c["name"]}, {"is_sys", inum(at(c, "is_sys"))}};
         Json children = Json::array();
-        if (needle.empty())
-            for (const auto &k : _categories)
-                if (inum(at(k, "parent_id")) == inum(at(c, "id")))
-                    children.push_back({{"id", k["id"]}, {"name", k["name"]}, {"is_sys", inum(at(k, "is_sys"))}});
+        for (const auto &k : _categories)
+            if (inum(at(k, "parent_id")) == inum(at(c, "id")) && (selfMatch || matches(text(at(k, "name")), needle)))
+                children.push_back({{"id", k["id"]}, {"name", k["name"]}, {"is_sys", inum(at(k, "is_sys"))}});
+        if (!selfMatch && children.empty())
+            continue;
         if (!children.empty())
             node["children"] = children;
         types.push_back(node);
