@@ -81,9 +81,11 @@ protected:
     {
         return testkit::waitUntil([&] { return row(name) != nullptr; }, 3000);
     }
-    static void click(QWidget *w)
+    // A tap; the clock moves on first, so a debounced button takes it.
+    void click(QWidget *w)
     {
         ASSERT_NE(w, nullptr);
+        advance(2);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
         settle();
     }

@@ -9,7 +9,7 @@ using namespace categorytest;
 namespace {
 
 // The demo shop's top level: the all-categories row, then the categories in cloud order.
-const QStringList kDemoTop = {"全部类别", "未分类", "饮料", "零食", "日用品", "生鲜", "烟酒"};
+const QStringList categoryDemoTop = {"全部类别", "未分类", "饮料", "零食", "日用品", "生鲜", "烟酒"};
 
 } // namespace
 
@@ -18,7 +18,7 @@ TEST_F(CategoryFixture, LoadsTheDemoTreeAndASearchExpandsEveryTopLevelMatch)
     CategoryMangeView *v = openSheet();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(lastBody(kTypeList), sandbox::Json::object()); // no search yet: {}
-    EXPECT_EQ(topNames(), kDemoTop);
+    EXPECT_EQ(topNames(), categoryDemoTop);
     EXPECT_EQ(namesOf(node("生鲜")), QStringList({"水果", "蔬菜"}));
     EXPECT_EQ(v->title(), QStringLiteral("商品分类"));
     EXPECT_FALSE(v->loadingView()->isVisible());
@@ -37,7 +37,7 @@ TEST_F(CategoryFixture, LoadsTheDemoTreeAndASearchExpandsEveryTopLevelMatch)
     logic()->searchSubmitted(QString());
     ASSERT_TRUE(waitCount(kTypeList, 3));
     EXPECT_EQ(lastBody(kTypeList), (sandbox::Json{{"strcmp", ""}}));
-    EXPECT_EQ(topNames(), kDemoTop);
+    EXPECT_EQ(topNames(), categoryDemoTop);
     EXPECT_TRUE(logic()->treeController->getExpansionState(node("生鲜")));
     EXPECT_FALSE(logic()->treeController->getExpansionState(node("饮料")));
 }
@@ -107,7 +107,7 @@ TEST_F(CategoryFixture, SubCategoryDialogOffersTheTopLevelAsParentsAndSendsTheCh
     QStringList parents;
     for (const FilterChecker &o : v->treeView()->parentOptions())
         parents << o.text;
-    EXPECT_EQ(parents, kDemoTop);
+    EXPECT_EQ(parents, categoryDemoTop);
 
     click(row("生鲜")->addChildButton());
     ASSERT_NE(top<IMultiNormalTextFieldAlert>(), nullptr);
@@ -288,10 +288,14 @@ TEST_P(CategoryRightsTest, EveryEntryAndActionChecksItsRight)
 
     ICategory *snacks = node("零食");
     ICategory *drinks = node("饮料");
-    logic()->toModifyCategory(snacks, QStringLiteral("新名"), {});
-    logic()->toDeleteCategory(snacks);
-    logic()->sortCategory(snacks, drinks, CategoryDropPlace::above);
-    logic()->toCreateCategory(QStringLiteral("新类"), 0, {});
+    QPointer<CategoryManageLogic> l(logic());
+    l->toModifyCategory(snacks, QStringLiteral("新名"), {});
+    l->toDeleteCategory(snacks);
+    l->sortCategory(snacks, drinks, CategoryDropPlace::above);
+    testkit::waitUntil([&] { return !l->isRequesting(); }, 2000);
+    testkit::spin(150);
+    ASSERT_TRUE(l);
+    l->toCreateCategory(QStringLiteral("新类"), 0, {});
     testkit::spin(150);
     EXPECT_EQ(count(kTypeUpdate) + count(kTypeDelete) + count(kTypeSort), c.manage ? 3u : 0u);
     EXPECT_EQ(count(kTypeCreate), c.add ? 1u : 0u);
