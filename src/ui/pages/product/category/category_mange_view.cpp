@@ -89,7 +89,10 @@ Route *CategoryMangeView::show(std::function<void(const ICategoryPtr &)> onChoos
     CommonAlertArgs sheet;
     sheet.isGoldenScreen = true;
     sheet.barrierDismissible = false;
-    return iShowCommonAlert(new CategoryMangeView(a), sheet);
+    auto *view = new CategoryMangeView(a);
+    // The panel takes its content's height: the manager fills the window's.
+    view->setMinimumHeight(dialogWindowSize().height());
+    return iShowCommonAlert(view, sheet);
 }
 
 QString CategoryMangeView::title() const
@@ -123,6 +126,7 @@ void CategoryMangeView::rebuildChrome()
     NavigationBarArgs bar;
     bar.appBarStyle = AppBarStyle::onlyNavBar;
     bar.titleText = title();
+    bar.leadTailWidth = 140;
     const QString tag = tailTag();
     if (!tag.isEmpty()) {
         NavBarItem item;

@@ -29,7 +29,7 @@ TEST_F(BulkFixture, PicturesOfTheManagerSheetInBothModes)
     v->_onTail(QStringLiteral("edit"));
     ASSERT_TRUE(waitRow("饮料"));
     testkit::spin(50);
-    // Hold 烟酒 over the lower part of 饮料 (a "below" mark), picture, then drop it back on itself.
+    // Hold 烟酒 over the upper part of 饮料 (an "above" mark), picture, then drop it back on itself.
     CategoryTreeRow *src = row(QStringLiteral("烟酒"));
     ASSERT_NE(src, nullptr);
     QWidget *handle = src->parentWidget();
@@ -40,12 +40,12 @@ TEST_F(BulkFixture, PicturesOfTheManagerSheetInBothModes)
     testkit::spin(TreeDraggableBase::kLongPressMs + 80);
     CategoryTreeRow *dst = row(QStringLiteral("饮料"));
     ASSERT_NE(dst, nullptr);
-    const QPoint over = dst->mapToGlobal(QPoint(dst->width() / 3, int(dst->height() * 0.8)));
+    const QPoint over = dst->mapToGlobal(QPoint(dst->width() / 3, int(dst->height() * 0.12)));
     QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(over), over, Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(handle, &move);
     settle();
     ASSERT_TRUE(testkit::waitUntil([&] { return row(QStringLiteral("饮料")) && row(QStringLiteral("饮料"))->mark().has_value(); }));
-    EXPECT_EQ(*row(QStringLiteral("饮料"))->mark(), TreeDropPosition::below);
+    EXPECT_EQ(*row(QStringLiteral("饮料"))->mark(), TreeDropPosition::above);
     bulkSavePicture(window.get(), QStringLiteral("category_manager_manage.png"));
     const QPoint back = handle->mapToGlobal(QPoint(handle->width() / 2, handle->height() / 2));
     QMouseEvent up(QEvent::MouseButtonRelease, handle->mapFromGlobal(back), back, Qt::LeftButton, Qt::NoButton, {});

@@ -191,15 +191,12 @@ TEST_F(BulkFixture, TheListEndsByGoodsEntriesNotRows)
 {
     // Three goods of two units each, two goods a page: the first page already holds four rows.
     cloud.setHandler(kSkuList, [this](const sandbox::RecordedRequest &r) {
-        sandbox::Json body = r.json();
-        body["page_size"] = 2;
-        body["strcmp"] = "";
-        sandbox::Json answer = demo.answer(kSkuList, body);
+        const int page = r.json()["page_num"].get<int>();
+        sandbox::Json answer = demo.answer(kSkuList, sandbox::Json{{"page_num", 1}, {"page_size", 0}});
         sandbox::Json list = sandbox::Json::array();
         for (const auto &e : answer["data"]["list"])
             if (e["unit_list"].size() == 2)
                 list.push_back(e);
-        const int page = body["page_num"].get<int>();
         sandbox::Json part = sandbox::Json::array();
         for (int i = (page - 1) * 2; i < std::min(int(list.size()), page * 2) && i < 3; ++i)
             part.push_back(list[size_t(i)]);

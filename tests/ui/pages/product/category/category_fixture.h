@@ -3,6 +3,8 @@
 // routes, and helpers to find a category, its row, and to drag one row onto another.
 #include "../../choose/chooser_fixture.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_multi_normal_text_field_alert.h"
 #include "ui/pages/product/category/category_mange_view.h"
@@ -90,19 +92,22 @@ protected:
         settle();
     }
     // The input of an open multi-field alert's row.
-    QLineEdit *alertInput(int rowIndex = 0) const
+    HDNormalInputCell *alertInput(int rowIndex = 0) const
     {
         auto *a = top<IMultiNormalTextFieldAlert>();
         if (!a || rowIndex >= a->rowViews().size())
             return nullptr;
-        return a->rowViews().at(rowIndex)->findChild<QLineEdit *>();
+        return qobject_cast<HDNormalInputCell *>(a->rowViews().at(rowIndex));
     }
+    // Replaces the row's text as a person types it (all selected first).
     void typeInAlert(const QString &text, int rowIndex = 0)
     {
-        QLineEdit *e = alertInput(rowIndex);
-        ASSERT_NE(e, nullptr);
-        e->selectAll();
-        typeText(e, text);
+        HDNormalInputCell *cell = alertInput(rowIndex);
+        ASSERT_NE(cell, nullptr);
+        QWidget *editor = cell->field()->editor();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        typeText(editor, text);
         settle();
     }
 

@@ -135,7 +135,8 @@ TEST_F(CategoryFixture, RenameSendsTheRealParentAndTheRowTakesTheNewName)
         ASSERT_TRUE(waitRow(r.from));
         click(row(r.from)->editButton());
         ASSERT_NE(top<IMultiNormalTextFieldAlert>(), nullptr);
-        EXPECT_EQ(alertInput()->text(), QString::fromUtf8(r.from));
+        ASSERT_NE(alertInput(), nullptr);
+        EXPECT_EQ(alertInput()->field()->text(), QString::fromUtf8(r.from));
         typeInAlert(QString::fromUtf8(r.to));
         click(top<IMultiNormalTextFieldAlert>()->rightButton());
         ASSERT_TRUE(waitCount(kTypeUpdate, ++sent));
@@ -216,9 +217,10 @@ TEST_P(CategoryDragTest, DropPostsTheSiblingOrderAndTheTreeTakesIt)
     ASSERT_NE(parent, nullptr);
     EXPECT_TRUE(testkit::waitUntil([&] { return namesOf(parent) == c.parentAfter; }, 2000)) << namesOf(parent).join(',').toStdString();
     // The cloud keeps the order: a reload shows the same.
+    const QString parentName = parent->name;
     logic()->reloadCategory();
     ASSERT_TRUE(waitCount(kTypeList, 2));
-    ICategory *again = c.targetParent == 0 ? logic()->root.get() : node(parent->name);
+    ICategory *again = c.targetParent == 0 ? logic()->root.get() : node(parentName);
     EXPECT_EQ(namesOf(again), c.parentAfter);
 }
 
