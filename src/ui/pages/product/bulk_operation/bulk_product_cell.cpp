@@ -1,7 +1,6 @@
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 
 #include "common/style/i_colors.h"
-#include "ui/component/file_image/i_image.h"
 #include "ui/pages/choose/chooser_table.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
@@ -55,7 +54,13 @@ void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCel
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(pic), 6, 6);
     p.fillPath(rounded, IColors::c_sub_background());
-    p.drawPixmap(pic.adjusted(14, 14, -14, -14), IImage::renderedSvg(QStringLiteral("icon_none_product"), QSize(28, 28)));
+    // No picture yet: a plain frame of a picture in its place.
+    p.setPen(QPen(IColors::c_border_color(Opa::p60), 1.2));
+    p.setBrush(Qt::NoBrush);
+    const QRect mark = pic.adjusted(18, 20, -18, -20);
+    p.drawRoundedRect(QRectF(mark), 2, 2);
+    p.drawLine(mark.left() + 3, mark.bottom() - 3, mark.center().x(), mark.center().y());
+    p.drawLine(mark.center().x(), mark.center().y(), mark.right() - 3, mark.bottom() - 3);
 
     const int x = pic.right() + 12;
     const int w = rect.right() - 16 - x;
