@@ -67,15 +67,14 @@ void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCel
     ChooserText::drawHighlighted(p, QRect(x, top, w, 22), d.name.trimmed(), d.match, ChooserText::titleFont(), IColors::c_text_title());
     int y = top + 24;
     int cx = x;
-    QFont small = ChooserText::secondaryFont();
-    p.setFont(small);
-    const QFontMetrics fm(small);
+    p.setFont(ChooserText::secondaryFont());
+    const QFontMetrics fm = p.fontMetrics(); // measured on the painter's device, as drawn
     bool anyChip = false;
     for (const QString &s : d.specNames) {
         if (s.isEmpty())
             continue;
         anyChip = true;
-        const int cw = qMin(fm.horizontalAdvance(s) + 12, int(w * 0.65));
+        const int cw = qMin(fm.horizontalAdvance(s) + 14, int(w * 0.65));
         const QRect chip(cx, y + 2, cw, 18);
         p.setPen(QPen(IColors::c_border_color(), 1));
         p.setBrush(Qt::NoBrush);
