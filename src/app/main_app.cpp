@@ -44,6 +44,7 @@
 #include "ui/pages/choose/unit/choose_unit_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/choose/chooser_pages.h"
+#include "ui/pages/product/product_pages.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
@@ -176,6 +177,7 @@ void registerStartupPages()
     MobileCommonFilterPage::registerPage();
     HDPrinterBindView::registerPage();
     registerChooserPages();
+    registerProductPages();
     registerPrintSettingPages();
     registerSaleOrderPages();
     TabSalePage::registerPage();

@@ -189,6 +189,13 @@ DemoData::DemoData()
         {"/v1/baseinfo/product/query/skulist/by/ids", &DemoData::skuListByIds},
         {"/v1/baseinfo/product/query/skulist", &DemoData::skuList},
         {"/v1/baseinfo/product/type/query/list", &DemoData::categoryList},
+        {"/v1/baseinfo/product/type/create", &DemoData::categoryCreate},
+        {"/v1/baseinfo/product/type/update", &DemoData::categoryUpdate},
+        {"/v1/baseinfo/product/type/delete", &DemoData::categoryDelete},
+        {"/v1/baseinfo/product/type/sort", &DemoData::categorySort},
+        {"/v1/baseinfo/productbatch/gencode/by/skuid", &DemoData::genCodeBySkuId},
+        {"/v1/baseinfo/productbatch/stop/by/id", &DemoData::stopById},
+        {"/v1/baseinfo/productbatch/recover/by/id", &DemoData::recoverById},
         {"/v1/baseinfo/unit/query/list", &DemoData::unitList},
         {"/v1/baseinfo/unit/create", &DemoData::unitCreate},
         {"/v1/baseinfo/spec/query/list", &DemoData::specList},
@@ -682,6 +689,7 @@ Json DemoData::goodsRow(const Goods &g) const
 {
     Json r;
     r["id"] = g.id;
+    r["product_sku_id"] = g.skuId();
     r["name"] = g.name;
     r["type_name"] = g.typeName;
     r["unit_name"] = g.units[0].name;
@@ -1057,16 +1065,18 @@ Json DemoData::categoryList(const Json &body)
     const std::string needle = lower(text(at(body, "strcmp")));
     Json types = Json::array();
     for (const auto &c : _categories) {
-        // Without a search the tree: sub-categories under their parent; a search lists every match.
-        const bool isChild = inum(at(c, "parent_id")) > 0;
-        if ((needle.empty() && isChild) || !matches(text(at(c, "name")), needle))
+        // The tree: sub-categories under their parent. A search keeps a top-level category that
+        // matches (with all its children) or that holds a match (with the matching children).
+        if (inum(at(c, "parent_id")) > 0)
             continue;
+        const bool selfMatch = matches(text(at(c, "name")), needle);
         Json node = {{"id", c["id"]}, {"name", c["name"]}, {"is_sys", inum(at(c, "is_sys"))}};
         Json children = Json::array();
-        if (needle.empty())
-            for (const auto &k : _categories)
-                if (inum(at(k, "parent_id")) == inum(at(c, "id")))
-                    children.push_back({{"id", k["id"]}, {"name", k["name"]}, {"is_sys", inum(at(k, "is_sys"))}});
+        for (const auto &k : _categories)
+            if (inum(at(k, "parent_id")) == inum(at(c, "id")) && (selfMatch || matches(text(at(k, "name")), needle)))
+                children.push_back({{"id", k["id"]}, {"name", k["name"]}, {"is_sys", inum(at(k, "is_sys"))}});
+        if (!selfMatch && children.empty())
+            continue;
         if (!children.empty())
             node["children"] = children;
         types.push_back(node);
@@ -2429,6 +2439,214 @@ Json DemoData::wxUnbind(const Json &)
     if (Json *op = demoOperator())
         (*op)["bind_weixin"] = false;
     return okEnvelope(nullptr);
+}
+
+// ---- Category editing and the bulk goods operations ----
+
+namespace {
+
+int64_t parentOf(const Json &c) { return inum(at(c, "parent_id")); }
+
+} // namespace
+
+Json DemoData::categoryCreate(const Json &body)
+{
+    const std::string name = text(at(body, "name"));
+    const int64_t parent = inum(at(body, "parent_id"));
+    if (name.empty())
+        return failEnvelope("A0400", "分类名称不能为空");
+    int64_t next = 1;
+    bool parentFound = parent == 0;
+    for (const auto &c : _categories) {
+        next = std::max(next, inum(at(c, "id")) + 1);
+        if (parentOf(c) == parent && text(at(c, "name")) == name)
+            return failEnvelope("A0451", "分类名称已存在");
+        if (inum(at(c, "id")) == parent) {
+            parentFound = true;
+            if (parentOf(c) > 0)
+                return failEnvelope("A0400", "最多支持二级分类");
+        }
+    }
+    if (!parentFound)
+        return failEnvelope("A0404", "上级分类不存在");
+    Json c = {{"id", next}, {"name", name}};
+    if (parent > 0)
+        c["parent_id"] = parent;
+    _categories.push_back(c);
+    return okEnvelope({{"id", next}});
+}
+
+Json DemoData::categoryUpdate(const Json &body)
+{
+    const int64_t id = inum(at(body, "id"));
+    const std::string name = text(at(body, "name"));
+    if (name.empty())
+        return failEnvelope("A0400", "分类名称不能为空");
+    Json *found = nullptr;
+    for (auto &c : _categories)
+        if (inum(at(c, "id")) == id)
+            found = &c;
+    if (!found)
+        return failEnvelope("A0404", "分类不存在");
+    if (inum(at(*found, "is_sys")) == 1)
+        return failEnvelope("A0403", "系统默认分类不能修改");
+    // The cloud keeps the category under the parent it is told.
+    if (inum(at(body, "parent_id")) != parentOf(*found))
+        return failEnvelope("A0400", "上级分类不正确");
+    (*found)["name"] = name;
+    for (Goods &g : _goods)
+        if (g.typeId == id)
+            g.typeName = name;
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::categoryDelete(const Json &body)
+{
+    const int64_t id = inum(at(body, "id"));
+    for (size_t i = 0; i < _categories.size(); ++i) {
+        const Json &c = _categories[i];
+        if (inum(at(c, "id")) != id)
+            continue;
+        if (inum(at(c, "is_sys")) == 1)
+            return failEnvelope("A0403", "系统默认分类不能删除");
+        for (const auto &k : _categories)
+            if (parentOf(k) == id)
+                return failEnvelope("A0403", "该分类下存在子分类，不能删除");
+        for (const Goods &g : _goods)
+            if (g.typeId == id)
+                return failEnvelope("A0403", "该分类下存在商品，不能删除");
+        _categories.erase(_categories.begin() + std::ptrdiff_t(i));
+        return okEnvelope(nullptr);
+    }
+    return failEnvelope("A0404", "分类不存在");
+}
+
+Json DemoData::categorySort(const Json &body)
+{
+    const int64_t id = inum(at(body, "id"));
+    const int64_t target = inum(at(body, "target_parent_id"));
+    std::vector<int64_t> order;
+    for (const auto &v : at(body, "sort_product_type_ids"))
+        order.push_back(inum(v));
+    if (std::find(order.begin(), order.end(), id) == order.end())
+        return failEnvelope("A0400", "排序列表不正确");
+    Json *moved = nullptr;
+    for (auto &c : _categories)
+        if (inum(at(c, "id")) == id)
+            moved = &c;
+    if (!moved)
+        return failEnvelope("A0404", "分类不存在");
+    if (target != 0) {
+        const Json *parent = nullptr;
+        for (const auto &c : _categories)
+            if (inum(at(c, "id")) == target)
+                parent = &c;
+        if (!parent)
+            return failEnvelope("A0404", "上级分类不存在");
+        bool hasChildren = false;
+        for (const auto &c : _categories)
+            hasChildren = hasChildren || parentOf(c) == id;
+        if (parentOf(*parent) > 0 || hasChildren || target == id)
+            return failEnvelope("A0400", "最多支持二级分类");
+    }
+    if (target > 0)
+        (*moved)["parent_id"] = target;
+    else
+        moved->erase("parent_id");
+    // The listed siblings take the place of the first of them, in the order sent.
+    Json kept = Json::array(), listed = Json::array();
+    size_t at0 = std::string::npos;
+    for (const auto &c : _categories) {
+        if (std::find(order.begin(), order.end(), inum(at(c, "id"))) != order.end()) {
+            if (at0 == std::string::npos)
+                at0 = kept.size();
+        } else {
+            kept.push_back(c);
+        }
+    }
+    for (int64_t o : order)
+        for (const auto &c : _categories)
+            if (inum(at(c, "id")) == o)
+                listed.push_back(c);
+    Json out = Json::array();
+    for (size_t i = 0; i <= kept.size(); ++i) {
+        if (i == at0)
+            for (const auto &c : listed)
+                out.push_back(c);
+        if (i < kept.size())
+            out.push_back(kept[i]);
+    }
+    _categories = out;
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::genCodeBySkuId(const Json &body)
+{
+    Json list = Json::array();
+    for (const auto &item : at(body, "list")) {
+        const int64_t sku = inum(at(item, "product_sku_id"));
+        const int64_t unit = inum(at(item, "unit_index"));
+        for (Goods &g : _goods) {
+            if (g.skuId() != sku || unit < 0 || size_t(unit) >= g.units.size())
+                continue;
+            GoodsUnit &u = g.units[size_t(unit)];
+            if (u.barCode.empty()) {
+                // An in-store code: "20" + sku + unit, padded to 12 digits, with its check digit.
+                std::string digits = "20" + std::to_string(sku % 1000000000) + std::to_string(unit);
+                digits.resize(12, '0');
+                int sum = 0;
+                for (size_t i = 0; i < 12; ++i)
+                    sum += (digits[i] - '0') * (i % 2 ? 3 : 1);
+                u.barCode = digits + char('0' + (10 - sum % 10) % 10);
+            }
+            list.push_back({{"product_sku_id", sku}, {"unit_index", unit}, {"code", u.barCode}});
+        }
+    }
+    return okEnvelope({{"list", list}});
+}
+
+void DemoData::setGoodsStatus(const Json &ids, int64_t status)
+{
+    for (const auto &v : ids)
+        for (Goods &g : _goods)
+            if (g.id == inum(v))
+                g.status = status;
+}
+
+Json DemoData::stopById(const Json &body)
+{
+    if (at(body, "id_list").empty())
+        return failEnvelope("A0400", "请选择商品");
+    setGoodsStatus(at(body, "id_list"), 2);
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::recoverById(const Json &body)
+{
+    if (at(body, "id_list").empty())
+        return failEnvelope("A0400", "请选择商品");
+    setGoodsStatus(at(body, "id_list"), 1);
+    return okEnvelope(nullptr);
+}
+
+bool DemoData::clearBarcode(int64_t goodsId, size_t unitIndex)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (Goods &g : _goods)
+        if (g.id == goodsId && unitIndex < g.units.size()) {
+            g.units[unitIndex].barCode.clear();
+            return true;
+        }
+    return false;
+}
+
+int64_t DemoData::goodsStatus(int64_t goodsId)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (const Goods &g : _goods)
+        if (g.id == goodsId)
+            return g.status;
+    return 0;
 }
 
 } // namespace sandbox

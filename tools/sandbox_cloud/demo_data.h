@@ -40,6 +40,11 @@ public:
 
     static bool isValidEan13(const std::string &code);
 
+    // A test door: the goods' unit at unitIndex loses its barcode (false for an unknown goods or unit).
+    bool clearBarcode(int64_t goodsId, size_t unitIndex);
+    // The status of a goods item (1 in use, 2 stopped; 0 for an unknown id).
+    int64_t goodsStatus(int64_t goodsId);
+
     // The sign-in road (demo_sign_in.cpp). A captcha pass for a bind key, as the captcha page
     // gets it when its slider is moved; the SMS code last sent to a phone ("" when none).
     std::string issueCaptcha(const std::string &bindKey);
@@ -148,6 +153,15 @@ private:
     Json skuListByIds(const Json &body);
     Json skuList(const Json &body);
     Json categoryList(const Json &body);
+    // Category editing and the bulk goods operations (at the end of demo_data.cpp).
+    Json categoryCreate(const Json &body);
+    Json categoryUpdate(const Json &body);
+    Json categoryDelete(const Json &body);
+    Json categorySort(const Json &body);
+    Json genCodeBySkuId(const Json &body);
+    Json stopById(const Json &body);
+    Json recoverById(const Json &body);
+    void setGoodsStatus(const Json &ids, int64_t status);
     Json unitList(const Json &body);
     Json unitCreate(const Json &body);
     Json unitUpdate(const Json &body);

@@ -77,6 +77,12 @@ public:
         batchSetProductBatchCodeBySkuId(context, json, std::move(successCallBack));
     }
 
+    // The same two calls with their failures told (the bulk label page shows the cloud's message).
+    static void querySkuList(const ApiContext &context, const ProductSkuRequest &request, ApiErrorCallBack errorCallBack,
+                             ApiSuccessCallBack successCallBack);
+    static void batchSetProductBatchCodeBySkuId(const ApiContext &context, const QList<Json> &items, ApiErrorCallBack errorCallBack,
+                                                ApiSuccessCallBack successCallBack);
+
     // After goods change: the stock report, then the sale list, reload when shown again.
     static void productChangeUpdateOther();
 };

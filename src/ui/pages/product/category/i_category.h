@@ -2,11 +2,20 @@
 // One node of a category tree (goods, member and supplier categories). A node owns its children;
 // its parent is a back link that never travels. Nodes are told apart by identity, so they live
 // behind shared pointers and are never copied.
+#include "common/enum/enum_names.h"
 #include "common/utils/json_types.h"
 
 #include <QList>
 #include <QString>
 #include <memory>
+
+// The kind of tree a category chooser lists.
+enum class CategoryType { productType };
+ORVANE_ENUM_NAMES(CategoryType, "productType");
+
+// What the end of a phone category cell shows: oneCheck marks the chosen leaf category.
+enum class CellTailStyle { oneCheck };
+ORVANE_ENUM_NAMES(CellTailStyle, "oneCheck");
 
 class ICategory;
 using ICategoryPtr = std::shared_ptr<ICategory>;

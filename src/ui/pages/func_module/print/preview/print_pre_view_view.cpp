@@ -150,9 +150,10 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
     refreshCards();
 }
 
-void PrintPreViewView::show(const QList<ProductTransItem> &rows, const std::optional<ProductDetail> &productDetail)
+void PrintPreViewView::show(const QList<ProductTransItem> &rows, const std::optional<ProductDetail> &productDetail, bool rowCopies)
 {
     auto *logic = DI::put<PrintPreViewLogic>();
+    logic->rowCopies = rowCopies;
     logic->splitAndAddProductTran(rows);
     logic->productDetailAddTrans(productDetail);
     iShowCommonAlert(new PrintPreViewView(logic), {.isGoldenScreen = true, .onClosed = [] { DI::remove<PrintPreViewLogic>(); }});

@@ -1,0 +1,64 @@
+#pragma once
+// Bulk start and stop: up to 300 goods rows picked from the goods list (searched, filtered and
+// narrowed to a category), started or stopped with one request. Picks survive new searches.
+#include "api_center/model/product/product_trans.h"
+#include "api_center/model/product/skus.h"
+#include "ui/base/base_list_controller.h"
+#include "ui/pages/product/category/i_category.h"
+
+#include <QHash>
+#include <QStringList>
+
+class CommonFilterLogic;
+
+enum class BulkEditType { price };
+
+class BulkEditProductLogic : public BaseListController<ProductBatchItem> {
+    Q_OBJECT
+public:
+    static constexpr int kMaxSelect = 300;
+    static constexpr int kPageSize = 10;
+    static constexpr int kPopDelayMs = 800;
+
+    explicit BulkEditProductLogic(QObject *parent = nullptr);
+
+    CommonFilterLogic *filterLogic() const { return _filter; }
+    Rx<QList<ProductBatchOpt>> rowKeys;
+    Rx<ICategoryPtr> currentCategory;
+    Rx<QString> match;
+    Rx<int64_t> currentCategoryId{0};
+    Rx<bool> isSelectAll{false};
+    Rx<int> currentSelectCount{0};
+    Rx<BulkEditType> batchEditType{BulkEditType::price};
+
+    void initConstant() override;
+    void loadData(const ListTicket &ticket) override;
+    ProductTransRequest getProductRequest() const;
+
+    void setMatch(const QString &text);
+    void setCurrentCategoryId(int64_t id);
+    // A category from the drop-down: a new one reloads page 1.
+    void setCategory(const ICategoryPtr &category);
+
+    static QString getSelectResultKey(const ProductBatchItem &row);
+    bool checkIsSelectProduct(const ProductBatchItem &row) const { return _selection.contains(getSelectResultKey(row)); }
+    void addSelectBatchItem(const ProductBatchItem &row);
+    void removeSelectData(const ProductBatchItem &row);
+    void selectAllProduct(bool pick);
+    void checkIsSelectAll();
+    // The page's row tap and pick-all box.
+    void toggleRow(int index);
+    void toggleSelectAll();
+
+    QList<int64_t> getSelectIds() const;
+    void stopProducts();
+    void recoverProducts();
+
+private:
+    void limitToast() const;
+    void operate(bool stop);
+
+    CommonFilterLogic *_filter = nullptr;
+    QStringList _order;
+    QHash<QString, ProductBatchOpt> _selection;
+};

@@ -1,0 +1,317 @@
+#include "ui/pages/product/bulk_operation/bulk_print_product_logic.h"
+
+#include "api_center/api/product_api.h"
+#include "common/utils/check.h"
+#include "ui/base/framework_hooks.h"
+#include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+#include <QPointer>
+
+namespace {
+
+Json printResultValue(const Json &result, const char *key)
+{
+    return result.is_object() && result.contains(key) ? result[key] : Json();
+}
+
+} // namespace
+
+BulkPrintProductLogic::BulkPrintProductLogic(QObject *parent)
+    : BaseListController<PrintProductItem>(parent), currentCategory(wholeOfCategory())
+{
+    _filter = CommonFilterLogic::obtain(QString::fromLatin1(kFilterTag), FilterLogicTagType::productFilter);
+}
+
+ICategoryPtr BulkPrintProductLogic::wholeOfCategory() { return ICategory::create(0, QStringLiteral("全部类别"), 1); }
+
+void BulkPrintProductLogic::initConstant() { onRefresh(); }
+
+void BulkPrintProductLogic::onRefresh(bool showLoading, std::function<void()> finishCallback)
+{
+    _finish = std::move(finishCallback);
+    BaseListController<PrintProductItem>::onRefresh(showLoading);
+}
+
+ProductSkuRequest BulkPrintProductLogic::productSkuRequest() const
+{
+    ProductSkuRequest r;
+    r.page_num = pageNum;
+    r.page_size = isFromDetail ? 30 : 10;
+    r.product_type_id = currentCategory() ? currentCategory()->id : 0;
+    r.strcmp = match();
+    // The goods list's filter switches (hide stopped on, hide without stock off by default).
+    r.hide_stop = _filter ? _filter->hideStopProduct() : true;
+    r.hide_no_stock = _filter ? _filter->hideNoStockProduct() : false;
+    r.need_product_bundle = false;
+    r.need_spec_unit_sku_detail = true;
+    return r;
+}
+
+void BulkPrintProductLogic::loadData(const ListTicket &ticket)
+{
+    QPointer<BulkPrintProductLogic> self(this);
+    ProductApi::querySkuList(
+        this, productSkuRequest(), [self, ticket](BackCode, const QString &msg) {
+            if (self)
+                self->loadFail(ticket, msg);
+        },
+        [self, ticket](BackCode, const QString &, const Json &result) {
+            if (!self || !self->isCurrent(ticket))
+                return;
+            const int total = int(Check::checkIntValue(printResultValue(result, "total")));
+            const Json list = Check::checkListValue(printResultValue(result, "list"));
+            if (ticket.isRefresh) {
+                self->_rowIndex.clear();
+                self->_entries = 0;
+            }
+            const int rowsBefore = ticket.isRefresh ? 0 : int(self->items().size());
+            // The end of the list counts goods entries (what "total" counts), not the rows.
+            const int exAdd = rowsBefore - self->_entries;
+            const bool appends = ticket.isRefresh || self->_entries < total;
+            QList<PrintProductItem> fresh;
+            QList<PrintProductItem> held = ticket.isRefresh ? QList<PrintProductItem>() : self->items();
+            bool heldChanged = false;
+            if (appends) {
+                for (const Json &entry : list) {
+                    if (!entry.is_object())
+                        continue;
+                    for (PrintProductItem row : PrintProductItem::rowsOf(Skus::fromJson(entry))) {
+                        const QString key = row.key();
+                        row.isSelect = self->_counts.contains(key);
+                        const int at = self->_rowIndex.value(key, -1);
+                        if (at < 0) {
+                            self->_rowIndex.insert(key, rowsBefore + int(fresh.size()));
+                            fresh << row;
+                            continue;
+                        }
+                        PrintProductItem &same = at < rowsBefore ? held[at] : fresh[at - rowsBefore];
+                        same.qty += row.qty;
+                        same.default_print_count += row.default_print_count;
+                        heldChanged = heldChanged || at < rowsBefore;
+                    }
+                }
+                self->_entries += int(list.size());
+            }
+            if (heldChanged)
+                self->items.set(held);
+            self->total = total;
+            self->loadSuc(ticket, fresh, total, exAdd);
+            self->recountListed();
+            self->checkIsSelectAll(int(self->items().size()));
+            if (ticket.isRefresh && self->_finish) {
+                auto f = std::move(self->_finish);
+                self->_finish = nullptr;
+                f();
+            }
+        });
+}
+
+void BulkPrintProductLogic::setMatch(const QString &text)
+{
+    if (text == match())
+        return;
+    match = text;
+    onRefresh();
+    emit rebuild();
+}
+
+void BulkPrintProductLogic::setCategory(const ICategoryPtr &category)
+{
+    if (!category || (currentCategory() && currentCategory()->id == category->id))
+        return;
+    currentCategory = category;
+    onRefresh();
+}
+
+int64_t BulkPrintProductLogic::getSelectPrintCount(const PrintProductItem &row) const
+{
+    return _counts.value(row.key(), row.default_print_count);
+}
+
+void BulkPrintProductLogic::addSelectData(const PrintProductItem &row, int64_t count)
+{
+    const QString key = row.key();
+    if (row.bar_code.isEmpty() && !_noBarcode.contains(key))
+        _noBarcode << key;
+    if (_counts.contains(key)) {
+        totalPrintCount = int(totalPrintCount() - _counts.value(key));
+    } else {
+        _order << key;
+        totalSelectCount = totalSelectCount() + 1;
+        if (_rowIndex.contains(key))
+            currentSelectCount = currentSelectCount() + 1;
+    }
+    totalPrintCount = int(totalPrintCount() + count);
+    _counts.insert(key, count);
+    PrintProductItem kept = row;
+    kept.isSelect = true;
+    _picked.insert(key, kept);
+    if (const int at = _rowIndex.value(key, -1); at >= 0 && at < items().size() && !items()[at].isSelect)
+        items.update([at](QList<PrintProductItem> &l) { l[at].isSelect = true; });
+}
+
+void BulkPrintProductLogic::removeSelectData(const PrintProductItem &row)
+{
+    const QString key = row.key();
+    if (!_counts.contains(key))
+        return;
+    _noBarcode.removeAll(key);
+    totalSelectCount = totalSelectCount() - 1;
+    totalPrintCount = int(totalPrintCount() - _counts.value(key));
+    _counts.remove(key);
+    _picked.remove(key);
+    _order.removeAll(key);
+    if (const int at = _rowIndex.value(key, -1); at >= 0 && at < items().size()) {
+        currentSelectCount = currentSelectCount() - 1;
+        items.update([at](QList<PrintProductItem> &l) { l[at].isSelect = false; });
+    }
+}
+
+void BulkPrintProductLogic::clearAllSelectData()
+{
+    _order.clear();
+    _counts.clear();
+    _picked.clear();
+    _noBarcode.clear();
+    currentSelectCount = 0;
+    totalSelectCount = 0;
+    totalPrintCount = 0;
+    items.update([](QList<PrintProductItem> &l) {
+        for (PrintProductItem &r : l)
+            r.isSelect = false;
+    });
+}
+
+void BulkPrintProductLogic::checkIsSelectAll(int listed)
+{
+    isSelectAll = listed > 0 && currentSelectCount() == listed;
+}
+
+void BulkPrintProductLogic::recountListed()
+{
+    int n = 0;
+    for (auto it = _rowIndex.cbegin(); it != _rowIndex.cend(); ++it)
+        n += _counts.contains(it.key()) ? 1 : 0;
+    currentSelectCount = n;
+}
+
+void BulkPrintProductLogic::toggleRow(int index)
+{
+    if (index < 0 || index >= items().size())
+        return;
+    const PrintProductItem row = items()[index];
+    if (checkIsSelectProduct(row))
+        removeSelectData(row);
+    else
+        addSelectData(row, getSelectPrintCount(row));
+    checkIsSelectAll(int(items().size()));
+}
+
+void BulkPrintProductLogic::toggleSelectAll()
+{
+    if (items().isEmpty())
+        return;
+    const bool pick = !isSelectAll();
+    isSelectAll = pick;
+    if (pick) {
+        const QList<PrintProductItem> rows = items();
+        for (const PrintProductItem &r : rows)
+            if (!checkIsSelectProduct(r))
+                addSelectData(r, r.default_print_count);
+    } else {
+        clearAllSelectData();
+    }
+    checkIsSelectAll(int(items().size()));
+}
+
+PrintProducts BulkPrintProductLogic::createPrintProducts() const
+{
+    PrintProducts p;
+    for (const QString &key : _order) {
+        const auto [sku, unit] = PrintProductItem::splitKey(key);
+        p.printProductRequest.product_in << PrintProductInItem{sku, unit, _counts.value(key)};
+    }
+    p.selectCount = totalSelectCount();
+    p.printCount = totalPrintCount();
+    return p;
+}
+
+PrintProductItem BulkPrintProductLogic::pickedRow(const QString &key) const
+{
+    const int at = _rowIndex.value(key, -1);
+    PrintProductItem row = at >= 0 && at < items().size() ? items()[at] : _picked.value(key);
+    row.default_print_count = _counts.value(key, row.default_print_count);
+    row.isSelect = true;
+    return row;
+}
+
+void BulkPrintProductLogic::_goToPrintPreview()
+{
+    const PrintProducts summary = createPrintProducts();
+    if (summary.selectCount == 0 && summary.printCount == 0) {
+        FrameworkHooks::callShowToast(iTr(QStringLiteral("请勾选商品")));
+        return;
+    }
+    if (summary.printCount == 0) {
+        FrameworkHooks::callShowToast(iTr(QStringLiteral("打印份数不能为0")));
+        return;
+    }
+    if (!_noBarcode.isEmpty()) {
+        QPointer<BulkPrintProductLogic> self(this);
+        showEmptyDialog([self] {
+            if (self)
+                self->generateThenPrint();
+        });
+        return;
+    }
+    // Every picked row prints, listed now or not, with its own count.
+    QList<PrintProductItem> rows;
+    for (const QString &key : _order)
+        rows << pickedRow(key);
+    goToPrintPreviewPage(rows, createPrintProducts());
+}
+
+void BulkPrintProductLogic::generateThenPrint()
+{
+    if (_generating)
+        return;
+    QList<PrintProductGencodeRequest> list;
+    for (const QString &key : std::as_const(_noBarcode)) {
+        const auto [sku, unit] = PrintProductItem::splitKey(key);
+        list << PrintProductGencodeRequest{sku, unit};
+    }
+    _generating = true;
+    QPointer<BulkPrintProductLogic> self(this);
+    batchSetProductBatchCodeBySkuId(
+        this, list,
+        [self](const QString &, const QList<PrintProductGencodeResponse> &codes) {
+            if (!self)
+                return;
+            self->_generating = false;
+            self->generatedCodes = true;
+            QList<PrintProductItem> rows = self->items();
+            bool changed = false;
+            for (const PrintProductGencodeResponse &r : codes) {
+                const QString key = PrintProductItem::keyOf(r.product_sku_id, r.unit_index);
+                if (r.code.isEmpty())
+                    continue;
+                if (const int at = self->_rowIndex.value(key, -1); at >= 0 && at < rows.size()) {
+                    rows[at].bar_code = r.code;
+                    changed = true;
+                }
+                if (self->_picked.contains(key))
+                    self->_picked[key].bar_code = r.code;
+                self->_noBarcode.removeAll(key);
+            }
+            if (changed)
+                self->items.set(rows);
+            self->_goToPrintPreview();
+            self->rowsVersion = self->rowsVersion() + 1;
+            emit self->rebuild();
+        },
+        [self] {
+            if (self)
+                self->_generating = false;
+        });
+}

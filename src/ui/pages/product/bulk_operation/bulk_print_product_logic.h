@@ -1,0 +1,107 @@
+#pragma once
+// Bulk label printing: the goods as one row per SKU and unit, page by page, a selection with a
+// label count per row that outlives searches and category changes, barcodes generated for picked
+// rows without one, and the hand-over to the label preview.
+#include "api_center/api/api_call.h"
+#include "common/enum/shared_enums.h"
+#include "ui/base/base_list_controller.h"
+#include "ui/pages/product/bulk_operation/print_product_item.h"
+#include "ui/pages/product/category/i_category.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+class CommonFilterLogic;
+
+// The steps that leave the controller for the screen: the missing-barcode question, the label
+// preview and the code-generation request.
+class BulkPrintProductMixin {
+public:
+    virtual ~BulkPrintProductMixin() = default;
+
+    // "部分商品无条形码": the right button "生成并打印" runs onConfirm.
+    void showEmptyDialog(std::function<void()> onConfirm);
+    // Checks the counts again, then opens the label preview with one row per label kind, each
+    // carrying its label count.
+    void goToPrintPreviewPage(const QList<PrintProductItem> &rows, const PrintProducts &summary);
+    // A failure shows the cloud's message and calls onFailed.
+    void batchSetProductBatchCodeBySkuId(const ApiContext &context, const QList<PrintProductGencodeRequest> &list,
+                                         std::function<void(const QString &msg, const QList<PrintProductGencodeResponse> &)> callback,
+                                         std::function<void()> onFailed = {});
+
+    // Tests hear the preview here instead of a window.
+    using PreviewOpener = std::function<void(const QList<ProductTransItem> &rows)>;
+    static PreviewOpener &previewOpener();
+};
+
+class BulkPrintProductLogic : public BaseListController<PrintProductItem>, public BulkPrintProductMixin {
+    Q_OBJECT
+public:
+    static constexpr const char *kFilterTag = "productFilter";
+
+    explicit BulkPrintProductLogic(QObject *parent = nullptr);
+
+    CommonFilterLogic *filterLogic() const { return _filter; }
+    bool isFromDetail = false;
+    Rx<PrintModuleType> printModuleType{PrintModuleType::product};
+    Rx<QString> match;
+    Rx<int> total{0};
+    Rx<bool> isSelectAll{false};
+    Rx<ICategoryPtr> currentCategory;
+    Rx<int> currentSelectCount{0};
+    Rx<int> totalSelectCount{0};
+    Rx<int> totalPrintCount{0};
+    // Rebuilt after codes were generated (the rows show them).
+    Rx<int> rowsVersion{0};
+    // Codes were generated here: the page closes with a result so the goods list reloads.
+    bool generatedCodes = false;
+
+    static ICategoryPtr wholeOfCategory();
+
+    void initConstant() override;
+    void onRefresh(bool showLoading = false, std::function<void()> finishCallback = {});
+    void loadData(const ListTicket &ticket) override;
+    ProductSkuRequest productSkuRequest() const;
+
+    void setMatch(const QString &text);
+    // A category from the drop-down: a new one reloads page 1.
+    void setCategory(const ICategoryPtr &category);
+
+    static QString getSelectResultKey(const PrintProductItem &row) { return row.key(); }
+    bool checkIsSelectProduct(const PrintProductItem &row) const { return _counts.contains(row.key()); }
+    int64_t getSelectPrintCount(const PrintProductItem &row) const;
+    void addSelectData(const PrintProductItem &row, int64_t count);
+    void removeSelectData(const PrintProductItem &row);
+    void clearAllSelectData();
+    void checkIsSelectAll(int listed);
+    // The page's row tap and pick-all box.
+    void toggleRow(int index);
+    void toggleSelectAll();
+
+    PrintProducts createPrintProducts() const;
+    void _goToPrintPreview();
+
+    // The keys picked, in picking order, and those of them without a barcode.
+    const QStringList &selectedKeys() const { return _order; }
+    const QStringList &noBarcodeKeys() const { return _noBarcode; }
+    int rowIndexOf(const QString &key) const { return _rowIndex.value(key, -1); }
+    int entriesReceived() const { return _entries; }
+
+private:
+    void recountListed();
+    void generateThenPrint();
+    // The picked row as it is now: the listed one when listed, else the copy kept at picking.
+    PrintProductItem pickedRow(const QString &key) const;
+
+    CommonFilterLogic *_filter = nullptr;
+    std::function<void()> _finish;
+    QHash<QString, int> _rowIndex;
+    int _entries = 0;
+    QStringList _order;
+    QHash<QString, int64_t> _counts;
+    QHash<QString, PrintProductItem> _picked;
+    QStringList _noBarcode;
+    bool _generating = false;
+};

@@ -1,0 +1,68 @@
+// The screen side of bulk label printing: the missing-barcode question, the preview, and the
+// code-generation request.
+#include "api_center/api/product_api.h"
+#include "common/utils/check.h"
+#include "ui/base/framework_hooks.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/pages/func_module/print/preview/print_pre_view_view.h"
+#include "ui/pages/product/bulk_operation/bulk_print_product_logic.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+BulkPrintProductMixin::PreviewOpener &BulkPrintProductMixin::previewOpener()
+{
+    static PreviewOpener open = [](const QList<ProductTransItem> &rows) { PrintPreViewView::show(rows, std::nullopt, true); };
+    return open;
+}
+
+void BulkPrintProductMixin::showEmptyDialog(std::function<void()> onConfirm)
+{
+    ICommonAlertViewArgs a;
+    a.title = iTr(QStringLiteral("部分商品无条形码"));
+    a.message = iTr(QStringLiteral("是否随机生成所有条形码后再打印"));
+    a.rightButtonText = iTr(QStringLiteral("生成并打印"));
+    a.rightOnTap = std::move(onConfirm);
+    ICommonAlertView::show(a);
+}
+
+void BulkPrintProductMixin::goToPrintPreviewPage(const QList<PrintProductItem> &rows, const PrintProducts &summary)
+{
+    if (summary.selectCount == 0 && summary.printCount == 0) {
+        FrameworkHooks::callShowToast(iTr(QStringLiteral("请勾选商品")));
+        return;
+    }
+    if (summary.printCount == 0) {
+        FrameworkHooks::callShowToast(iTr(QStringLiteral("打印份数不能为0")));
+        return;
+    }
+    QList<ProductTransItem> list;
+    list.reserve(rows.size());
+    for (const PrintProductItem &r : rows)
+        list << r.toTransItem();
+    if (const PreviewOpener &open = previewOpener())
+        open(list);
+}
+
+void BulkPrintProductMixin::batchSetProductBatchCodeBySkuId(
+    const ApiContext &context, const QList<PrintProductGencodeRequest> &list,
+    std::function<void(const QString &msg, const QList<PrintProductGencodeResponse> &)> callback, std::function<void()> onFailed)
+{
+    QList<Json> items;
+    for (const PrintProductGencodeRequest &r : list)
+        items << r.toJson();
+    ProductApi::batchSetProductBatchCodeBySkuId(
+        context, items,
+        [onFailed](BackCode, const QString &msg) {
+            FrameworkHooks::callDismissLoading();
+            FrameworkHooks::callShowToast(msg);
+            if (onFailed)
+                onFailed();
+        },
+        [callback](BackCode, const QString &msg, const Json &result) {
+            QList<PrintProductGencodeResponse> codes;
+            const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
+            for (const Json &m : list)
+                codes << PrintProductGencodeResponse::fromJson(m);
+            if (callback)
+                callback(msg, codes);
+        });
+}

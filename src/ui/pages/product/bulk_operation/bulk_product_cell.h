@@ -1,0 +1,30 @@
+#pragma once
+// The row both bulk pages paint: pick box, first picture, the name with the search text
+// highlighted, the spec chips, and the unit, code number and barcode lines.
+#include <QList>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+struct BulkProductCellData {
+    bool picked = false;
+    QString picture;
+    QString name;
+    QString match;
+    QList<QString> specNames;
+    QString unitName; // "" leaves the unit line out
+    QString skuNumber;
+    QString barCode;
+};
+
+class BulkProductCell {
+public:
+    static constexpr int kBoxSize = 20;
+    static constexpr int kPictureSize = 56;
+
+    // The height the row needs for its data at that width.
+    static int heightFor(const BulkProductCellData &d, int width);
+    static void paint(QPainter &p, const QRect &rect, const BulkProductCellData &d);
+    // The lines under the name, as shown ("单位：箱", "编号/货号：SP0001", "条形码：...").
+    static QStringList infoLines(const BulkProductCellData &d);
+};

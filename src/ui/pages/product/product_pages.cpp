@@ -1,0 +1,15 @@
+#include "ui/pages/product/product_pages.h"
+
+#include "router/i_build_page.h"
+#include "ui/pages/product/bulk_operation/mobile_bulk_edit_product_page.h"
+#include "ui/pages/product/bulk_operation/mobile_bulk_print_product_page.h"
+#include "ui/pages/product/category/category_mange_view.h"
+
+void registerProductPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/category_manage"), [](const SendArguments &a) { return new MobileCategoryManagePage(a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_bulk_edit_product"),
+                             [](const SendArguments &a) { return new MobileBulkEditProductPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_bulk_print_product"),
+                             [](const SendArguments &a) { return new MobileBulkPrintProductPage(a); });
+}

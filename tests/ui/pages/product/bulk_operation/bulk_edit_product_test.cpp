@@ -1,0 +1,139 @@
+// Bulk start and stop by route against the sandbox: the query, the pick limit, picks kept across
+// searches and categories, the id list sent and the non-empty close.
+#include "bulk_fixture.h"
+
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/text/i_common_text.h"
+
+using namespace bulktest;
+
+namespace {
+
+// A goods list of n rows in one answer (the cloud may answer more than a page).
+sandbox::Json bulkEditRows(int n)
+{
+    sandbox::Json list = sandbox::Json::array();
+    for (int i = 0; i < n; ++i)
+        list.push_back({{"id", 5000 + i}, {"product_sku_id", 50000 + i * 10}, {"name", "批量商品" + std::to_string(i)},
+                        {"bar_code", ""}, {"sku_number", ""}, {"spec_base_name_list", sandbox::Json::array()}});
+    return sandbox::Json{{"code", "00000"}, {"msg", "成功"}, {"data", {{"list", list}, {"total", n}}}};
+}
+
+} // namespace
+
+TEST_F(BulkFixture, EditPageQueriesStopsThePicksAndClosesWithAResult)
+{
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 10; }));
+    const sandbox::Json body = lastBody(kGoodsList);
+    EXPECT_EQ(body["page_size"], 10);
+    EXPECT_EQ(body["page_num"], 1);
+    EXPECT_EQ(body["sorting_type"], 2);
+    EXPECT_EQ(body["product_type_id"], 0);
+    EXPECT_EQ(body["hide_stop"], true);
+    EXPECT_EQ(body["hide_no_stock"], false);
+    EXPECT_EQ(page->filterBar()->filters().first().name, QStringLiteral("全部类别"));
+
+    // Nothing picked: the page's own check.
+    logic->stopProducts();
+    EXPECT_EQ(toast(), QStringLiteral("请选择要停用的商品"));
+    const int64_t first = logic->items()[0].id;
+    const int64_t second = logic->items()[1].id;
+    QTest::mouseClick(page->listView()->refresher()->listView()->viewport(), Qt::LeftButton, {}, QPoint(100, 20));
+    settle();
+    logic->toggleRow(1);
+    EXPECT_EQ(logic->currentSelectCount(), 2);
+    EXPECT_EQ(page->countLabel()->text(), QStringLiteral("已选2个"));
+    EXPECT_TRUE(page->stopButton()->isEnable());
+
+    // A search keeps the picks; the new rows are picked on top.
+    logic->setMatch(QStringLiteral("可乐"));
+    ASSERT_TRUE(waitCount(kGoodsList, 2));
+    ASSERT_FALSE(logic->items().isEmpty());
+    EXPECT_EQ(logic->currentSelectCount(), 2);
+    EXPECT_FALSE(logic->isSelectAll());
+    const int64_t cola = logic->items()[0].id;
+    logic->toggleRow(0);
+    click(page->stopButton());
+    ASSERT_TRUE(waitCount(kStopById, 1));
+    EXPECT_EQ(lastBody(kStopById), (sandbox::Json{{"id_list", {first, second, cola}}}));
+    EXPECT_TRUE(waitToast(QStringLiteral("停用成功")));
+    EXPECT_EQ(logic->currentSelectCount(), 0);
+    EXPECT_EQ(demo.goodsStatus(cola), 2);
+    ASSERT_TRUE(testkit::waitUntil([&] { return popped.has_value(); }, 3000));
+    EXPECT_FALSE(popped->isEmpty); // the goods list reloads
+}
+
+TEST_F(BulkFixture, EditPagePicksAtMostThreeHundredRows)
+{
+    cloud.setEnvelope(kGoodsList, bulkEditRows(320));
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 320; }));
+    const QString limit = QStringLiteral("单次只能选择300行请分批操作");
+    logic->toggleSelectAll();
+    EXPECT_EQ(logic->currentSelectCount(), 300);
+    EXPECT_EQ(toast(), limit);
+    EXPECT_TRUE(logic->isSelectAll());
+    EXPECT_TRUE(logic->checkIsSelectProduct(logic->items()[299]));
+    EXPECT_FALSE(logic->checkIsSelectProduct(logic->items()[300]));
+    LoadingManager::dismiss();
+    logic->toggleRow(310);
+    EXPECT_EQ(toast(), limit);
+    EXPECT_FALSE(logic->checkIsSelectProduct(logic->items()[310]));
+    EXPECT_EQ(logic->currentSelectCount(), 300);
+    // Pick-all off drops the listed rows.
+    logic->toggleSelectAll();
+    EXPECT_EQ(logic->currentSelectCount(), 0);
+    EXPECT_FALSE(logic->isSelectAll());
+}
+
+TEST_F(BulkFixture, EditPageCategoryDropDownScannerAndEmptyList)
+{
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    page->filterBar()->tapCell(0);
+    settle();
+    auto *drop = top<MobileChooseCategoryDropView>();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return drop->isLoaded(); }));
+    int drinks = -1;
+    for (int i = 0; i < drop->entries().size(); ++i)
+        if (drop->entries()[i]->name == QStringLiteral("饮料"))
+            drinks = i;
+    ASSERT_GE(drinks, 0);
+    drop->choose(drinks);
+    ASSERT_TRUE(waitCount(kGoodsList, 2));
+    EXPECT_EQ(lastBody(kGoodsList)["product_type_id"], 1001);
+    EXPECT_EQ(page->filterBar()->filters().first().name, QStringLiteral("饮料"));
+    // The category shown already: nothing reloads.
+    page->filterBar()->tapCell(0);
+    settle();
+    drop = top<MobileChooseCategoryDropView>();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return drop->isLoaded(); }));
+    for (int i = 0; i < drop->entries().size(); ++i)
+        if (drop->entries()[i]->id == 1001)
+            drop->choose(i);
+    testkit::spin(100);
+    EXPECT_EQ(count(kGoodsList), 2u);
+
+    // A scanned code becomes the search.
+    page->scan();
+    ASSERT_TRUE(waitCount(kGoodsList, 3));
+    EXPECT_EQ(logic->match(), scannedCode);
+    EXPECT_EQ(page->searchBar()->labelText(), scannedCode);
+    EXPECT_EQ(lastBody(kGoodsList)["strcmp"], scannedCode.toStdString());
+
+    logic->setMatch(QStringLiteral("没有这种商品"));
+    ASSERT_TRUE(waitCount(kGoodsList, 4));
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().isEmpty(); }));
+    settle();
+    auto *empty = qobject_cast<IEmptyView *>(page->listView()->refresher()->currentContent());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->textView()->plainText(), QStringLiteral("暂无商品数据"));
+}

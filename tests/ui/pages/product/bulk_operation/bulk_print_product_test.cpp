@@ -1,0 +1,217 @@
+// Bulk label printing by route against the sandbox: rows per SKU and unit, picks kept across
+// searches reaching the preview with their counts, barcodes generated first, failures told.
+#include "bulk_fixture.h"
+
+#include "ui/pages/func_module/print/preview/print_pre_view_logic.h"
+
+using namespace bulktest;
+
+namespace {
+
+struct BulkPrintPreviewRecorder {
+    QList<QList<ProductTransItem>> opened;
+    BulkPrintProductMixin::PreviewOpener saved = BulkPrintProductMixin::previewOpener();
+    BulkPrintPreviewRecorder()
+    {
+        BulkPrintProductMixin::previewOpener() = [this](const QList<ProductTransItem> &rows) { opened << rows; };
+    }
+    ~BulkPrintPreviewRecorder() { BulkPrintProductMixin::previewOpener() = saved; }
+};
+
+int bulkRowOf(const BulkPrintProductLogic *logic, const QString &key) { return logic->rowIndexOf(key); }
+
+} // namespace
+
+TEST_F(BulkFixture, PrintPageListsOneRowPerSkuAndUnit)
+{
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    BulkPrintProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->entriesReceived() == 10; }));
+    const sandbox::Json body = lastBody(kSkuList);
+    EXPECT_EQ(body["page_size"], 10);
+    EXPECT_EQ(body["product_type_id"], 0);
+    EXPECT_EQ(body["need_spec_unit_sku_detail"], true);
+    EXPECT_EQ(body["hide_stop"], true);
+    EXPECT_EQ(body["hide_no_stock"], false);
+    EXPECT_EQ(page->filterBar()->filters().first().name, QStringLiteral("全部类别"));
+    EXPECT_GT(logic->items().size(), 10); // goods with two units give two rows
+    // 矿泉水 (3001) comes in 瓶 and 箱, each with its own barcode and price.
+    logic->setMatch(QStringLiteral("矿泉水"));
+    ASSERT_TRUE(waitCount(kSkuList, 2));
+    ASSERT_EQ(logic->items().size(), 2);
+    const PrintProductItem &bottle = logic->items()[0];
+    const PrintProductItem &box = logic->items()[1];
+    EXPECT_EQ(bottle.key(), QStringLiteral("30010_0"));
+    EXPECT_EQ(box.key(), QStringLiteral("30010_1"));
+    EXPECT_EQ(bottle.unit_name, QStringLiteral("瓶"));
+    EXPECT_EQ(box.unit_name, QStringLiteral("箱"));
+    EXPECT_EQ(bottle.bar_code, QStringLiteral("6952601815900"));
+    EXPECT_EQ(box.bar_code, QStringLiteral("6983016613188"));
+    EXPECT_DOUBLE_EQ(box.custom_prc1, 42.0);
+    EXPECT_DOUBLE_EQ(box.custom_prc2, 39.0);
+    EXPECT_EQ(bottle.spec_base_name_list, QList<QString>({"550ml"}));
+}
+
+TEST_F(BulkFixture, PicksAcrossSearchesAllReachThePreviewWithTheirCounts)
+{
+    BulkPrintPreviewRecorder preview;
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    BulkPrintProductLogic *logic = page->logic();
+    logic->setMatch(QStringLiteral("矿泉水"));
+    ASSERT_TRUE(waitCount(kSkuList, 2));
+    ASSERT_EQ(logic->items().size(), 2);
+    logic->toggleRow(1);                      // 箱, one label
+    logic->addSelectData(logic->items()[0], 3); // 瓶, three labels
+    logic->checkIsSelectAll(int(logic->items().size()));
+    EXPECT_TRUE(logic->isSelectAll());
+    logic->setMatch(QStringLiteral("可乐"));
+    ASSERT_TRUE(waitCount(kSkuList, 3));
+    ASSERT_FALSE(logic->items().isEmpty());
+    EXPECT_EQ(logic->currentSelectCount(), 0); // the picks are not listed now
+    EXPECT_FALSE(page->printButton()->isEnable());
+    logic->toggleRow(0);
+    EXPECT_EQ(logic->totalSelectCount(), 3);
+    EXPECT_EQ(logic->totalPrintCount(), 5);
+    click(page->printButton());
+    ASSERT_EQ(preview.opened.size(), 1);
+    const QList<ProductTransItem> &rows = preview.opened.first();
+    ASSERT_EQ(rows.size(), 3); // every pick, listed now or not, in picking order
+    EXPECT_EQ(rows[0].unit_name, QStringLiteral("箱"));
+    EXPECT_DOUBLE_EQ(rows[0].printNum, 1);
+    EXPECT_EQ(rows[1].unit_name, QStringLiteral("瓶"));
+    EXPECT_DOUBLE_EQ(rows[1].printNum, 3);
+    EXPECT_EQ(rows[2].name, logic->items()[0].name);
+    EXPECT_EQ(rows[0].id, 30010);
+    EXPECT_DOUBLE_EQ(rows[0].min_custom_prc1, 42.0);
+    EXPECT_EQ(count(kGenCode), 0u);
+}
+
+TEST_F(BulkFixture, PreviewPrintsEachRowItsOwnCount)
+{
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    BulkPrintProductLogic *logic = page->logic();
+    logic->setMatch(QStringLiteral("矿泉水"));
+    ASSERT_TRUE(waitCount(kSkuList, 2));
+    ASSERT_EQ(logic->items().size(), 2);
+    logic->addSelectData(logic->items()[0], 2);
+    logic->addSelectData(logic->items()[1], 4);
+    logic->_goToPrintPreview();
+    settle();
+    auto *preview = DI::find<PrintPreViewLogic>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->labelRows().size(), 2);
+    EXPECT_EQ(preview->labelCount(), 6);
+    preview->printCount = 5; // the preview's copies apply only to rows without their own
+    EXPECT_EQ(preview->labelCount(), 6);
+    QList<ProductTransItem> printed;
+    auto saved = PrintPreViewLogic::labelPrinterRunner();
+    PrintPreViewLogic::labelPrinterRunner() = [&](const QList<ProductTransItem> &rows, int copies) {
+        for (int i = 0; i < copies; ++i)
+            printed += rows;
+    };
+    preview->labelPrinter = PrinterDevice{QStringLiteral("标签机"), QString()};
+    preview->print();
+    PrintPreViewLogic::labelPrinterRunner() = saved;
+    ASSERT_EQ(printed.size(), 6);
+    EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [](const ProductTransItem &r) { return r.unit_name == QStringLiteral("箱"); }), 4);
+}
+
+TEST_F(BulkFixture, MissingBarcodesAreGeneratedBeforePrinting)
+{
+    BulkPrintPreviewRecorder preview;
+    ASSERT_TRUE(demo.clearBarcode(3003, 0)); // 绿茶饮料: one unit, no code
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    BulkPrintProductLogic *logic = page->logic();
+    logic->setMatch(QStringLiteral("绿茶"));
+    ASSERT_TRUE(waitCount(kSkuList, 2));
+    ASSERT_EQ(logic->items().size(), 1);
+    EXPECT_TRUE(logic->items()[0].bar_code.isEmpty());
+    logic->toggleRow(0);
+    // One more pick with its code, made under another search.
+    logic->setMatch(QStringLiteral("可乐"));
+    ASSERT_TRUE(waitCount(kSkuList, 3));
+    logic->toggleRow(0);
+    logic->setMatch(QStringLiteral("绿茶"));
+    ASSERT_TRUE(waitCount(kSkuList, 4));
+
+    // A refused generation tells why and prints nothing.
+    cloud.setEnvelope(kGenCode, sandbox::Json{{"code", "B0001"}, {"msg", "生成条码失败"}, {"data", nullptr}});
+    click(page->printButton());
+    auto *ask = top<ICommonAlertView>();
+    ASSERT_NE(ask, nullptr);
+    click(ask->rightButton());
+    ASSERT_TRUE(waitCount(kGenCode, 1));
+    EXPECT_TRUE(waitToast(QStringLiteral("生成条码失败")));
+    EXPECT_TRUE(preview.opened.isEmpty());
+
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    click(page->printButton());
+    ask = top<ICommonAlertView>();
+    ASSERT_NE(ask, nullptr);
+    click(ask->rightButton());
+    ASSERT_TRUE(waitCount(kGenCode, 2));
+    EXPECT_EQ(lastBody(kGenCode), (sandbox::Json{{"list", {{{"product_sku_id", 30030}, {"unit_index", 0}}}}}));
+    ASSERT_TRUE(testkit::waitUntil([&] { return preview.opened.size() == 1; }));
+    const QList<ProductTransItem> &rows = preview.opened.first();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows[0].bar_code.isEmpty());
+    EXPECT_EQ(logic->items()[0].bar_code, rows[0].bar_code); // the row shows its new code
+    EXPECT_TRUE(logic->noBarcodeKeys().isEmpty());
+    page->close();
+    settle();
+    ASSERT_TRUE(popped.has_value());
+    EXPECT_FALSE(popped->isEmpty); // codes were made: the goods list reloads
+}
+
+TEST_F(BulkFixture, FailedQueryShowsTheMessageAndEndsThePull)
+{
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    BulkPrintProductLogic *logic = page->logic();
+    ASSERT_TRUE(waitIdle(logic->refreshController));
+    const int held = int(logic->items().size());
+    cloud.setEnvelope(kSkuList, sandbox::Json{{"code", "B0001"}, {"msg", "查询失败"}, {"data", nullptr}});
+    logic->onRefresh();
+    ASSERT_TRUE(waitCount(kSkuList, 2));
+    EXPECT_TRUE(waitToast(QStringLiteral("查询失败")));
+    EXPECT_TRUE(waitIdle(logic->refreshController));
+    EXPECT_EQ(int(logic->items().size()), held);
+    page->close();
+    settle();
+    ASSERT_TRUE(popped.has_value());
+    EXPECT_TRUE(popped->isEmpty); // nothing generated: no reload
+}
+
+TEST_F(BulkFixture, TheListEndsByGoodsEntriesNotRows)
+{
+    // Three goods of two units each, two goods a page: the first page already holds four rows.
+    cloud.setHandler(kSkuList, [this](const sandbox::RecordedRequest &r) {
+        const int page = r.json()["page_num"].get<int>();
+        sandbox::Json answer = demo.answer(kSkuList, sandbox::Json{{"page_num", 1}, {"page_size", 0}});
+        sandbox::Json list = sandbox::Json::array();
+        for (const auto &e : answer["data"]["list"])
+            if (e["unit_list"].size() == 2)
+                list.push_back(e);
+        sandbox::Json part = sandbox::Json::array();
+        for (int i = (page - 1) * 2; i < std::min(int(list.size()), page * 2) && i < 3; ++i)
+            part.push_back(list[size_t(i)]);
+        answer["data"]["list"] = part;
+        answer["data"]["total"] = 3;
+        return answer;
+    });
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    BulkPrintProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->entriesReceived() == 2; }));
+    EXPECT_EQ(logic->items().size(), 4);
+    logic->loadMore();
+    ASSERT_TRUE(waitCount(kSkuList, 2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->entriesReceived() == 3; }));
+    EXPECT_EQ(logic->items().size(), 6);
+    EXPECT_EQ(bulkRowOf(logic, logic->items()[5].key()), 5);
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The category manager against the sandbox's demo shop: the chooser fixture's window, the goods
+// routes, and helpers to find a category, its row, and to drag one row onto another.
+#include "../../choose/chooser_fixture.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_multi_normal_text_field_alert.h"
+#include "ui/pages/product/category/category_mange_view.h"
+#include "ui/pages/product/product_pages.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace categorytest {
+
+inline const std::string kTypeList = "/v1/baseinfo/product/type/query/list";
+inline const std::string kTypeCreate = "/v1/baseinfo/product/type/create";
+inline const std::string kTypeUpdate = "/v1/baseinfo/product/type/update";
+inline const std::string kTypeDelete = "/v1/baseinfo/product/type/delete";
+inline const std::string kTypeSort = "/v1/baseinfo/product/type/sort";
+
+class CategoryFixture : public choosertest::ChooserFixture {
+protected:
+    QList<ICategoryPtr> chosen;
+
+    void SetUp() override
+    {
+        ChooserFixture::SetUp();
+        registerProductPages();
+    }
+
+    // Opens the side sheet and waits for the first list.
+    CategoryMangeView *openSheet(ICategoryPtr current = nullptr, bool showAll = true, bool isShowManage = true)
+    {
+        const size_t before = count(kTypeList);
+        CategoryMangeView::show([this](const ICategoryPtr &c) { chosen << c; }, std::move(current), isShowManage, showAll);
+        settle();
+        CategoryMangeView *v = top<CategoryMangeView>();
+        if (!v)
+            return nullptr;
+        waitCount(kTypeList, before + 1);
+        testkit::waitUntil([v] { return v->logic() && v->logic()->isLoaded(); });
+        settle();
+        return v;
+    }
+    CategoryManageLogic *logic() const
+    {
+        auto *v = top<CategoryMangeView>();
+        return v ? v->logic() : nullptr;
+    }
+    // The first node of that name, depth first.
+    ICategory *node(const QString &name) const
+    {
+        std::function<ICategory *(const ICategory *)> find = [&](const ICategory *n) -> ICategory * {
+            for (const ICategoryPtr &c : n->children) {
+                if (c->name == name)
+                    return c.get();
+                if (ICategory *f = find(c.get()))
+                    return f;
+            }
+            return nullptr;
+        };
+        return logic() ? find(logic()->root.get()) : nullptr;
+    }
+    static QStringList namesOf(const ICategory *parent)
+    {
+        QStringList out;
+        if (parent)
+            for (const ICategoryPtr &c : parent->children)
+                out << c->name;
+        return out;
+    }
+    QStringList topNames() const { return logic() ? namesOf(logic()->root.get()) : QStringList(); }
+    CategoryTreeRow *row(const QString &name) const
+    {
+        auto *v = top<CategoryMangeView>();
+        return v && v->treeView() ? v->treeView()->rowOf(node(name)) : nullptr;
+    }
+    // Waits until the tree has built a row for the category (after an expansion, say).
+    bool waitRow(const QString &name) const
+    {
+        return testkit::waitUntil([&] { return row(name) != nullptr; }, 3000);
+    }
+    // A tap; the clock moves on first, so a debounced button takes it.
+    void click(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        advance(2);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+        settle();
+    }
+    // The input of an open multi-field alert's row.
+    HDNormalInputCell *alertInput(int rowIndex = 0) const
+    {
+        auto *a = top<IMultiNormalTextFieldAlert>();
+        if (!a || rowIndex >= a->rowViews().size())
+            return nullptr;
+        return qobject_cast<HDNormalInputCell *>(a->rowViews().at(rowIndex));
+    }
+    // Replaces the row's text as a person types it (all selected first).
+    void typeInAlert(const QString &text, int rowIndex = 0)
+    {
+        HDNormalInputCell *cell = alertInput(rowIndex);
+        ASSERT_NE(cell, nullptr);
+        QWidget *editor = cell->field()->editor();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        typeText(editor, text);
+        settle();
+    }
+
+    // Press, hold past the long press, move over the target at yShare of its height, release.
+    void drag(const QString &from, const QString &to, double yShare)
+    {
+        CategoryTreeRow *src = row(from);
+        ASSERT_NE(src, nullptr) << from.toStdString();
+        QWidget *handle = src->parentWidget();
+        while (handle && !qobject_cast<TreeDraggableBase *>(handle))
+            handle = handle->parentWidget();
+        ASSERT_NE(handle, nullptr);
+        // Press on the name, away from the buttons.
+        const QPoint local(handle->width() / 3, handle->height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, {}, local);
+        testkit::spin(TreeDraggableBase::kLongPressMs + 80);
+        CategoryTreeRow *dst = row(to);
+        ASSERT_NE(dst, nullptr) << to.toStdString();
+        const QPoint global = dst->mapToGlobal(QPoint(dst->width() / 3, int(dst->height() * yShare)));
+        QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &move);
+        settle();
+        QMouseEvent up(QEvent::MouseButtonRelease, handle->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(handle, &up);
+        settle();
+    }
+    sandbox::Json lastBody(const std::string &path) const
+    {
+        const auto r = cloud.lastRequest(path);
+        return r ? r->json() : sandbox::Json();
+    }
+};
+
+} // namespace categorytest

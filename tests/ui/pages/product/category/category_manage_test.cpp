@@ -1,0 +1,353 @@
+// The category manager against the sandbox: loading and searching, the create, rename and delete
+// bodies, reordering by drag and drop, rights, and the phone page.
+#include "category_fixture.h"
+
+#include "router/i_router.h"
+
+using namespace categorytest;
+
+namespace {
+
+// The demo shop's top level: the all-categories row, then the categories in cloud order.
+const QStringList categoryDemoTop = {"全部类别", "未分类", "饮料", "零食", "日用品", "生鲜", "烟酒"};
+
+} // namespace
+
+TEST_F(CategoryFixture, LoadsTheDemoTreeAndASearchExpandsEveryTopLevelMatch)
+{
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(lastBody(kTypeList), sandbox::Json::object()); // no search yet: {}
+    EXPECT_EQ(topNames(), categoryDemoTop);
+    EXPECT_EQ(namesOf(node("生鲜")), QStringList({"水果", "蔬菜"}));
+    EXPECT_EQ(v->title(), QStringLiteral("商品分类"));
+    EXPECT_FALSE(v->loadingView()->isVisible());
+    ASSERT_TRUE(waitRow("未分类"));
+    EXPECT_EQ(row("未分类")->shownName(), QStringLiteral("未分类（系统默认）"));
+    EXPECT_EQ(row("水果"), nullptr); // collapsed
+
+    logic()->searchSubmitted(QStringLiteral(" 果 "));
+    ASSERT_TRUE(waitCount(kTypeList, 2));
+    EXPECT_EQ(lastBody(kTypeList), (sandbox::Json{{"strcmp", "果"}}));
+    EXPECT_EQ(topNames(), QStringList({"全部类别", "生鲜"}));
+    EXPECT_TRUE(logic()->treeController->getExpansionState(node("生鲜")));
+    EXPECT_TRUE(waitRow("水果"));
+
+    // Clearing the search sends "" and keeps the expansion the categories had.
+    logic()->searchSubmitted(QString());
+    ASSERT_TRUE(waitCount(kTypeList, 3));
+    EXPECT_EQ(lastBody(kTypeList), (sandbox::Json{{"strcmp", ""}}));
+    EXPECT_EQ(topNames(), categoryDemoTop);
+    EXPECT_TRUE(logic()->treeController->getExpansionState(node("生鲜")));
+    EXPECT_FALSE(logic()->treeController->getExpansionState(node("饮料")));
+}
+
+TEST_F(CategoryFixture, ChoosingMarksTheCurrentRowAndReturnsTheTappedCategory)
+{
+    CategoryMangeView *v = openSheet(ICategory::create(1002, QStringLiteral("零食")), false);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(topNames().first(), QStringLiteral("未分类")); // no all-categories row for the editors
+    ASSERT_TRUE(waitRow("零食"));
+    EXPECT_NE(row("零食")->checkMark(), nullptr);
+    EXPECT_EQ(row("饮料")->checkMark(), nullptr);
+    EXPECT_EQ(row("零食")->editButton(), nullptr);
+    click(row("饮料"));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first()->id, 1001);
+    EXPECT_EQ(top<CategoryMangeView>(), nullptr); // the sheet closed
+
+    // With the row offered, choosing it gives id 0.
+    openSheet();
+    ASSERT_TRUE(waitRow("全部类别"));
+    click(row("全部类别"));
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen.last()->id, 0);
+}
+
+TEST_F(CategoryFixture, CreateSendsOneRequestChoosesTheNewCategoryAndClosesTheSheet)
+{
+    ASSERT_NE(openSheet(), nullptr);
+    top<CategoryMangeView>()->_showAddDialog(true);
+    auto *alert = top<IMultiNormalTextFieldAlert>();
+    ASSERT_NE(alert, nullptr);
+    // An empty name keeps the dialog and sends nothing.
+    click(alert->rightButton());
+    EXPECT_EQ(toast(), QStringLiteral("请输入分类名称"));
+    EXPECT_EQ(top<IMultiNormalTextFieldAlert>(), alert);
+    typeInAlert(QStringLiteral("文具"));
+    click(alert->rightButton());
+    if (top<IMultiNormalTextFieldAlert>() == alert)
+        click(alert->rightButton()); // a second confirmation while the first is out
+    ASSERT_TRUE(waitCount(kTypeCreate, 1));
+    testkit::spin(100);
+    EXPECT_EQ(count(kTypeCreate), 1u);
+    EXPECT_EQ(lastBody(kTypeCreate), (sandbox::Json{{"name", "文具"}, {"parent_id", 0}}));
+    EXPECT_EQ(toast(), QStringLiteral("创建成功"));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first()->name, QStringLiteral("文具"));
+    EXPECT_GT(chosen.first()->id, 1005);
+    EXPECT_EQ(top<IMultiNormalTextFieldAlert>(), nullptr);
+    EXPECT_EQ(top<CategoryMangeView>(), nullptr);
+}
+
+TEST_F(CategoryFixture, SubCategoryDialogOffersTheTopLevelAsParentsAndSendsTheChosenOne)
+{
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    v->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(waitRow("生鲜"));
+    EXPECT_EQ(v->tailTag(), QStringLiteral("add"));
+    EXPECT_NE(v->doneButton(), nullptr);
+    EXPECT_EQ(row("全部类别"), nullptr); // not shown while managing
+    EXPECT_NE(row("生鲜")->addChildButton(), nullptr);
+    logic()->treeController->toggleExpansion(node("生鲜"));
+    ASSERT_TRUE(waitRow("水果"));
+    EXPECT_EQ(row("水果")->addChildButton(), nullptr); // sub-categories get no further level
+    EXPECT_NE(row("水果")->editButton(), nullptr);
+    QStringList parents;
+    for (const FilterChecker &o : v->treeView()->parentOptions())
+        parents << o.text;
+    EXPECT_EQ(parents, categoryDemoTop);
+
+    click(row("生鲜")->addChildButton());
+    ASSERT_NE(top<IMultiNormalTextFieldAlert>(), nullptr);
+    typeInAlert(QStringLiteral("菌菇"));
+    click(top<IMultiNormalTextFieldAlert>()->rightButton());
+    ASSERT_TRUE(waitCount(kTypeCreate, 1));
+    EXPECT_EQ(lastBody(kTypeCreate), (sandbox::Json{{"name", "菌菇"}, {"parent_id", 1004}}));
+}
+
+TEST_F(CategoryFixture, RenameSendsTheRealParentAndTheRowTakesTheNewName)
+{
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    v->_onTail(QStringLiteral("edit"));
+    logic()->treeController->toggleExpansion(node("生鲜"));
+    ASSERT_TRUE(waitRow("水果"));
+    struct Rename {
+        const char *from, *to;
+        int64_t id, parentId;
+    };
+    const Rename renames[] = {{"零食", "休闲零食", 1002, 0}, {"水果", "时令水果", 1041, 1004}};
+    size_t sent = 0;
+    for (const Rename &r : renames) {
+        SCOPED_TRACE(r.from);
+        ASSERT_TRUE(waitRow(r.from));
+        click(row(r.from)->editButton());
+        ASSERT_NE(top<IMultiNormalTextFieldAlert>(), nullptr);
+        ASSERT_NE(alertInput(), nullptr);
+        EXPECT_EQ(alertInput()->field()->text(), QString::fromUtf8(r.from));
+        typeInAlert(QString::fromUtf8(r.to));
+        click(top<IMultiNormalTextFieldAlert>()->rightButton());
+        ASSERT_TRUE(waitCount(kTypeUpdate, ++sent));
+        EXPECT_EQ(lastBody(kTypeUpdate), (sandbox::Json{{"id", r.id}, {"name", r.to}, {"parent_id", r.parentId}}));
+        ASSERT_TRUE(waitRow(r.to));
+        EXPECT_EQ(row(r.to)->shownName(), QString::fromUtf8(r.to));
+    }
+    // The placeholder has no id: refused before any request.
+    logic()->toModifyCategory(logic()->allCategory.get(), QStringLiteral("x"), {});
+    EXPECT_EQ(toast(), QStringLiteral("分类id不存在"));
+    EXPECT_EQ(count(kTypeUpdate), sent);
+}
+
+TEST_F(CategoryFixture, DeleteAsksThenReloadsAndARefusalKeepsTheCategory)
+{
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    v->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(waitRow("饮料"));
+    // 饮料 holds goods: the cloud refuses.
+    click(row("饮料")->deleteButton());
+    auto *ask = top<ICommonAlertView>();
+    ASSERT_NE(ask, nullptr);
+    click(ask->rightButton());
+    ASSERT_TRUE(waitCount(kTypeDelete, 1));
+    EXPECT_EQ(lastBody(kTypeDelete), (sandbox::Json{{"id", 1001}}));
+    EXPECT_TRUE(waitToast(QStringLiteral("该分类下存在商品，不能删除")));
+    EXPECT_TRUE(topNames().contains(QStringLiteral("饮料")));
+    EXPECT_EQ(count(kTypeList), 1u);
+
+    // An empty category goes, and the list is asked again.
+    logic()->toCreateCategory(QStringLiteral("临时"), 0, {});
+    ASSERT_TRUE(waitCount(kTypeCreate, 1));
+    openSheet();
+    top<CategoryMangeView>()->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(waitRow("临时"));
+    const size_t lists = count(kTypeList);
+    click(row("临时")->deleteButton());
+    click(top<ICommonAlertView>()->rightButton());
+    ASSERT_TRUE(waitCount(kTypeDelete, 2));
+    ASSERT_TRUE(waitCount(kTypeList, lists + 1));
+    EXPECT_FALSE(topNames().contains(QStringLiteral("临时")));
+}
+
+// ---- Reordering ----
+
+struct CategoryDragCase {
+    const char *name;
+    const char *dragged, *target;
+    double yShare; // where over the target row the pointer is released
+    std::vector<int64_t> order;
+    int64_t targetParent;
+    QStringList parentAfter; // the new parent's children afterwards
+};
+
+class CategoryDragTest : public CategoryFixture, public ::testing::WithParamInterface<CategoryDragCase> {};
+
+TEST_P(CategoryDragTest, DropPostsTheSiblingOrderAndTheTreeTakesIt)
+{
+    const CategoryDragCase &c = GetParam();
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    v->_onTail(QStringLiteral("edit"));
+    logic()->treeController->toggleExpansion(node("生鲜"));
+    ASSERT_TRUE(waitRow("水果"));
+    testkit::spin(350); // the expansion's animation
+    drag(QString::fromUtf8(c.dragged), QString::fromUtf8(c.target), c.yShare);
+    ASSERT_TRUE(waitCount(kTypeSort, 1));
+    const sandbox::Json body = lastBody(kTypeSort);
+    EXPECT_EQ(body["id"], node(QString::fromUtf8(c.dragged))->id);
+    EXPECT_EQ(body["sort_product_type_ids"], sandbox::Json(c.order));
+    EXPECT_EQ(body["target_parent_id"], c.targetParent);
+    ICategory *parent = c.targetParent == 0 ? logic()->root.get() : nullptr;
+    if (!parent)
+        for (const ICategoryPtr &n : logic()->root->children)
+            if (n->id == c.targetParent)
+                parent = n.get();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_TRUE(testkit::waitUntil([&] { return namesOf(parent) == c.parentAfter; }, 2000)) << namesOf(parent).join(',').toStdString();
+    // The cloud keeps the order: a reload shows the same.
+    const QString parentName = parent->name;
+    logic()->reloadCategory();
+    ASSERT_TRUE(waitCount(kTypeList, 2));
+    ICategory *again = c.targetParent == 0 ? logic()->root.get() : node(parentName);
+    EXPECT_EQ(namesOf(again), c.parentAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, CategoryDragTest,
+    ::testing::Values(
+        CategoryDragCase{"above", "烟酒", "饮料", 0.1, {1000, 1005, 1001, 1002, 1003, 1004}, 0,
+                         {"全部类别", "未分类", "烟酒", "饮料", "零食", "日用品", "生鲜"}},
+        CategoryDragCase{"below", "饮料", "零食", 0.85, {1000, 1002, 1001, 1003, 1004, 1005}, 0,
+                         {"全部类别", "未分类", "零食", "饮料", "日用品", "生鲜", "烟酒"}},
+        CategoryDragCase{"inside", "水果", "饮料", 0.45, {1041}, 1001, {"水果"}},
+        CategoryDragCase{"insideOwnParent", "水果", "生鲜", 0.45, {1042, 1041}, 1004, {"蔬菜", "水果"}}),
+    [](const ::testing::TestParamInfo<CategoryDragCase> &i) { return std::string(i.param.name); });
+
+TEST_F(CategoryFixture, RefusedOrEmptyDropsLeaveTheTreeAsItWas)
+{
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    v->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(waitRow("饮料"));
+    const QStringList before = topNames();
+    // Over its own row: nothing is sent.
+    drag(QStringLiteral("饮料"), QStringLiteral("饮料"), 0.5);
+    testkit::spin(100);
+    EXPECT_EQ(count(kTypeSort), 0u);
+
+    cloud.setEnvelope(kTypeSort, sandbox::Json{{"code", "A0400"}, {"msg", "排序失败，请稍后再试"}, {"data", nullptr}});
+    drag(QStringLiteral("烟酒"), QStringLiteral("饮料"), 0.1);
+    ASSERT_TRUE(waitCount(kTypeSort, 1));
+    EXPECT_TRUE(waitToast(QStringLiteral("排序失败，请稍后再试")));
+    EXPECT_EQ(topNames(), before);
+    EXPECT_FALSE(LoadingManager::currentBox() && LoadingManager::currentBox()->indicator);
+}
+
+// ---- Rights ----
+
+struct CategoryRightsCase {
+    const char *name;
+    std::vector<int64_t> rights;
+    bool manage, add;
+};
+
+class CategoryRightsTest : public CategoryFixture, public ::testing::WithParamInterface<CategoryRightsCase> {};
+
+TEST_P(CategoryRightsTest, EveryEntryAndActionChecksItsRight)
+{
+    const CategoryRightsCase &c = GetParam();
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    // Enter management as the owner, then lose the rights: each action checks again.
+    signIn(false, {});
+    Json rights = Json::object();
+    for (int64_t id : c.rights)
+        rights[std::to_string(id)] = id;
+    AuthStorage::savePermissionInfo(rights);
+    const QString refused = QStringLiteral("管理员暂未分配权限");
+    v->_onTail(QStringLiteral("edit"));
+    EXPECT_EQ(logic()->isEditing(), c.manage);
+    EXPECT_EQ(toast() == refused, !c.manage);
+    LoadingManager::dismiss();
+
+    v->_showAddDialog(true);
+    EXPECT_EQ(top<IMultiNormalTextFieldAlert>() != nullptr, c.add);
+    if (top<IMultiNormalTextFieldAlert>())
+        IRouter::pop();
+    settle();
+
+    ICategory *snacks = node("零食");
+    ICategory *drinks = node("饮料");
+    QPointer<CategoryManageLogic> l(logic());
+    l->toModifyCategory(snacks, QStringLiteral("新名"), {});
+    l->toDeleteCategory(snacks);
+    l->sortCategory(snacks, drinks, CategoryDropPlace::above);
+    testkit::waitUntil([&] { return !l->isRequesting(); }, 2000);
+    testkit::spin(150);
+    ASSERT_TRUE(l);
+    l->toCreateCategory(QStringLiteral("新类"), 0, {});
+    testkit::spin(150);
+    EXPECT_EQ(count(kTypeUpdate) + count(kTypeDelete) + count(kTypeSort), c.manage ? 3u : 0u);
+    EXPECT_EQ(count(kTypeCreate), c.add ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, CategoryRightsTest,
+                         ::testing::Values(CategoryRightsCase{"none", {}, false, false},
+                                           CategoryRightsCase{"addOnly", {39}, false, true},
+                                           CategoryRightsCase{"modifyOnly", {41}, true, true},
+                                           CategoryRightsCase{"seeOnly", {38}, false, false}),
+                         [](const ::testing::TestParamInfo<CategoryRightsCase> &i) { return std::string(i.param.name); });
+
+TEST_F(CategoryFixture, ChoosingNeedsNoRight)
+{
+    signIn(false, {});
+    ASSERT_NE(openSheet(), nullptr);
+    ASSERT_TRUE(waitRow("零食"));
+    click(row("零食"));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first()->id, 1002);
+}
+
+// ---- The phone page ----
+
+TEST_F(CategoryFixture, PhoneManagePageChoosesNothingYetCloseOnCreate)
+{
+    auto send = std::make_shared<MobileCategoryManageSend>();
+    send->canChoose = false;
+    std::optional<PopArguments> popped;
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/category_manage"), ITransition::present, FromWhere::none, QString(),
+                                          QString(), send),
+                            NestNavID::appMain, [&](const PopArguments &p) { popped = p; });
+    settle();
+    auto *page = top<MobileCategoryManagePage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->view(), nullptr);
+    ASSERT_TRUE(waitCount(kTypeList, 1));
+    ASSERT_TRUE(waitRow("零食"));
+    click(row("零食"));
+    EXPECT_EQ(top<MobileCategoryManagePage>(), page); // tapping a row does nothing here
+    logic()->toCreateCategory(QStringLiteral("文具"), 0, {});
+    ASSERT_TRUE(testkit::waitUntil([&] { return popped.has_value(); }));
+    EXPECT_FALSE(popped->isEmpty);
+    const auto *pop = popped->paramsAs<CategoryManagePop>();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->category->name, QStringLiteral("文具"));
+
+    // Any other payload gives an empty page.
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/category_manage")));
+    settle();
+    ASSERT_NE(top<MobileCategoryManagePage>(), nullptr);
+    EXPECT_EQ(top<MobileCategoryManagePage>()->view(), nullptr);
+}
