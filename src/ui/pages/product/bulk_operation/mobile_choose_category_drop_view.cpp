@@ -1,4 +1,5 @@
 #include "ui/pages/product/bulk_operation/mobile_choose_category_drop_view.h"
+#include "ui/pages/func_module/scan/i_scan_code_logic.h"
 
 #include "api_center/api/category_api.h"
 #include "common/style/i_colors.h"
@@ -111,19 +112,9 @@ void MobileChooseCategoryDropView::resizeEvent(QResizeEvent *)
 
 void bulkScanCode(QObject *context, std::function<void(const QString &code)> done)
 {
-    FrameworkHooks::callHideKeyboard();
     QPointer<QObject> guard(context);
-    QTimer::singleShot(200, context, [guard, done] {
-        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/scan_code")), NestNavID::appMain, [guard, done](const PopArguments &p) {
-            if (!guard || p.isEmpty)
-                return;
-            QString code = p.remark;
-            if (code.isEmpty()) {
-                const Json j = p.params ? p.params->toJson() : Json();
-                code = Check::checkStringValue(j.is_object() && j.contains("code") ? j["code"] : Json());
-            }
-            if (!code.trimmed().isEmpty() && done)
-                done(code.trimmed());
-        });
+    IScanCodeDispatcher::scanCode([guard, done](const QString &code) {
+        if (guard && !code.trimmed().isEmpty() && done)
+            done(code.trimmed());
     });
 }

@@ -10,6 +10,7 @@
 #include "ui/pages/product/bulk_operation/mobile_bulk_edit_product_page.h"
 #include "ui/pages/product/bulk_operation/mobile_bulk_print_product_page.h"
 #include "ui/pages/product/bulk_operation/mobile_choose_category_drop_view.h"
+#include "ui/pages/func_module/scan/i_scan_code_logic.h"
 
 #include <QTimer>
 
@@ -20,12 +21,12 @@ inline const std::string kSkuList = "/v1/baseinfo/product/query/skulist";
 inline const std::string kGenCode = "/v1/baseinfo/productbatch/gencode/by/skuid";
 inline const std::string kStopById = "/v1/baseinfo/productbatch/stop/by/id";
 
-// The scanner page of the tests: pops at once with the code as its result's remark.
+// The scanner page of the tests: pops at once with the code, as the camera scanner does.
 class BulkScanStubPage : public QWidget {
 public:
     explicit BulkScanStubPage(QString code)
     {
-        QTimer::singleShot(30, this, [code] { IRouter::pop(PopArguments::make(IParams::empty(), code)); });
+        QTimer::singleShot(30, this, [code] { IRouter::pop(PopArguments::make(std::make_shared<IScanCodePop>(code))); });
     }
 };
 
@@ -37,7 +38,14 @@ protected:
     void SetUp() override
     {
         CategoryFixture::SetUp();
+        IScanCodeDispatcher::setOpenDelayForTest(0.01);
         IBuildPage::registerPage(QStringLiteral("/scan_code"), [this](const SendArguments &) { return new BulkScanStubPage(scannedCode); });
+    }
+
+    void TearDown() override
+    {
+        IScanCodeDispatcher::setOpenDelayForTest(IScanCodeDispatcher::kOpenDelaySeconds);
+        CategoryFixture::TearDown();
     }
 
     // Opens a bulk page as the goods list does (present, no payload) and waits for page 1.
