@@ -14,7 +14,7 @@
 namespace saletest {
 
 inline const std::string kSaleList = "/v1/bill/sale/query/list";
-inline const std::string kSaleDetail = "/v1/bill/sale/query/detail";
+using cashiertest::kSaleDetail;
 inline const std::string kSaleInvalid = "/v1/bill/sale/invalid";
 inline const std::string kSaleReturn = "/v1/bill/sale/return";
 inline const std::string kSaleSettle = "/v1/bill/sale/update/settle";

@@ -1,4 +1,4 @@
-#include "../sale_pages_fixture.h"
+#include "../sale_order_pages_fixture.h"
 
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
@@ -9,7 +9,7 @@ namespace {
 
 using namespace saletest;
 
-class SaleReturnPages : public SalePagesFixture {
+class SaleReturnPages : public SaleOrderPagesFixture {
 protected:
     HDSaleReturnPage *page = nullptr;
 

@@ -1,4 +1,4 @@
-#include "../sale_pages_fixture.h"
+#include "../sale_order_pages_fixture.h"
 
 #include <QListView>
 
@@ -6,7 +6,7 @@ namespace {
 
 using namespace saletest;
 
-class MobileSalePages : public SalePagesFixture {
+class MobileSalePages : public SaleOrderPagesFixture {
 protected:
     MobileSaleDetailPage *openDetailByRoute(int64_t id, FromWhere where = FromWhere::none)
     {
