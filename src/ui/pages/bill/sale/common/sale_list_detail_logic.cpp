@@ -10,7 +10,6 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
-#include "api_center/model/corporation/corporation.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"

@@ -508,7 +508,7 @@ void HDSaleReturnAllView::rebuildView()
     auto *th = new QHBoxLayout(tip);
     th->setContentsMargins(10, 8, 10, 8);
     auto *icon = new QLabel(tip);
-    icon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_warning"), QSize(16, 16), IColors::c_assist_orange()));
+    icon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_tip"), QSize(16, 16), IColors::c_assist_orange()));
     th->addWidget(icon);
     th->addWidget(returnText(QStringLiteral("由于本次欠款未结清，故无需退回金额"), tip, 13, IColors::c_assist_orange()));
     th->addStretch();

@@ -1,4 +1,4 @@
-#include "../sale_pages_fixture.h"
+#include "../sale_order_pages_fixture.h"
 #include "ui/pages/bill/common/bill_product_item.h"
 
 #include "ui/component/i_widgets/i_check_box.h"
@@ -10,7 +10,7 @@ namespace {
 
 using namespace saletest;
 
-class SaleReturnPages : public SalePagesFixture {
+class SaleReturnPages : public SaleOrderPagesFixture {
 protected:
     HDSaleReturnPage *page = nullptr;
 

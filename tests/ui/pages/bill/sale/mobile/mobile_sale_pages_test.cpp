@@ -1,5 +1,7 @@
-#include "../sale_pages_fixture.h"
+#include "../sale_order_pages_fixture.h"
 #include "ui/pages/bill/common/bill_product_item.h"
+
+#include "ui/component/button/i_custom_button.h"
 
 #include <QListView>
 
@@ -7,7 +9,7 @@ namespace {
 
 using namespace saletest;
 
-class MobileSalePages : public SalePagesFixture {
+class MobileSalePages : public SaleOrderPagesFixture {
 protected:
     MobileSaleDetailPage *openDetailByRoute(int64_t id, FromWhere where = FromWhere::none)
     {
@@ -140,6 +142,53 @@ TEST_F(MobileSalePages, VoidedSaleOffersNothing)
     EXPECT_FALSE(page->shownTexts().contains(QStringLiteral("已结清")));
     EXPECT_TRUE(page->actionTexts().isEmpty());
     EXPECT_FALSE(page->hasMoreActions());
+}
+
+} // namespace
+
+namespace {
+
+using namespace saletest;
+
+class SaleSettleWindow : public SaleOrderPagesFixture {
+protected:
+    MobileSaleDetailPage *openDetailByRouteOf(int64_t id)
+    {
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_sale_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                              std::make_shared<BillSendPop>(BillType::none, id, Operation::add)));
+        testkit::waitUntil([this] { return top<MobileSaleDetailPage>() != nullptr; });
+        return top<MobileSaleDetailPage>();
+    }
+};
+
+// The collect step in settle mode, through the cash dialog the sale list opens in the real window.
+TEST_F(SaleSettleWindow, CreditSaleSettledInCashFromTheDetail)
+{
+    makeList();
+    const SaleTransItem credit = creditSale();
+    openDetail(credit.id);
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    MobileSaleDetailPage *page = openDetailByRouteOf(credit.id);
+    ASSERT_NE(page, nullptr);
+    SaleBillHooks::instance().openCollectView = {};
+    SaleBillHooks::instance().closeCollectView = {};
+    SaleBillHooks::installDefaults();
+    auto *collect = window->findChild<QWidget *>(QStringLiteral("收尾款"));
+    ASSERT_NE(collect, nullptr);
+    QTest::mouseClick(collect, Qt::LeftButton);
+    QWidget *view = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<QWidget *>(QStringLiteral("SaleSettleCashView"))) != nullptr; }));
+    const QList<ICustomButton *> buttons = view->findChildren<ICustomButton *>();
+    ASSERT_EQ(buttons.size(), 2);
+    ICustomButton *cash = buttons.last(); // "取消", then "现金收款"
+    QTest::mouseClick(cash, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([this] { return saleSuccess.size() == 1; }));
+    EXPECT_EQ(cloud.requestCount(kSaleSettle), 1u);
+    ASSERT_TRUE(testkit::waitUntil([&] { return window->findChild<QWidget *>(QStringLiteral("SaleSettleCashView")) == nullptr; }))
+        << "the dialog closes";
+    runSaleSteps();
+    ASSERT_TRUE(testkit::waitUntil([this] { return list->currentSale().base.settlement_status == 1; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->shownTexts().contains(QStringLiteral("已结清")); }));
 }
 
 } // namespace

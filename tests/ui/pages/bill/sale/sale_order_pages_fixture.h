@@ -7,6 +7,7 @@
 #include "router/i_router.h"
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
+#include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/bill/sale/mobile/mobile_sale_pages.h"
 
@@ -16,7 +17,7 @@
 
 namespace saletest {
 
-class SalePagesFixture : public SaleOrdersFixture {
+class SaleOrderPagesFixture : public SaleOrdersFixture {
 protected:
     static constexpr QSize kWindow{1366, 768};
     std::unique_ptr<QWidget> window;
