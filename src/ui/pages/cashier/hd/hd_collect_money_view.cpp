@@ -21,6 +21,7 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -228,7 +229,9 @@ HDCollectMoneyView::HDCollectMoneyView(QWidget *parent) : QWidget(parent)
             logic->hotkeyCallBack(key);
     };
     hk.isDisableFocusKeys = true;
-    outer->addWidget(new IKeyEventHandler(content, hk, this));
+    _scope = new IKeyEventHandler(content, hk, this);
+    outer->addWidget(_scope);
+    CashierViewKit::listenAgainWhenOnTop(_scope);
 
     if (_logic) {
         connect(_logic, &BaseController::rebuild, this, &HDCollectMoneyView::_rebuild);
@@ -294,6 +297,10 @@ void HDCollectMoneyView::_rebuild()
     if (!_logic)
         return;
     if (_body) {
+        // The tapped control goes with the old body; the keys and the scanner stay with the panel.
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && _body->isAncestorOf(focused) && _scope)
+            _scope->setFocus();
         _body->hide();
         _body->deleteLater(); // a control of the old body may be inside its own tap handler
     }

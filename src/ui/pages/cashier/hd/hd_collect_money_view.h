@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+class IKeyEventHandler;
 class INumberKeyboardView;
 class INumberTextField;
 class ITextController;
@@ -84,6 +85,7 @@ private:
     void _refreshChange();
 
     QPointer<CollectMoneyLogic> _logic;
+    IKeyEventHandler *_scope = nullptr;
     QVBoxLayout *_bodyLayout = nullptr;
     QWidget *_body = nullptr;
     QString _bodyKind;

@@ -101,19 +101,29 @@ protected:
         testkit::spin(400); // the outside tap is debounced
         settle();
     }
-    // A key as the focused control (or the top page) receives it.
+    // A key as the focused control (or, without one, the window) receives it.
     void key(Qt::Key k)
     {
         keyMs += 1000; // far from the previous key: never taken for a scanner burst
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : topWidget();
+        testkit::spin(60); // a scope becomes current 50 ms after its page is in front
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
         QTest::keyClick(target, k, Qt::NoModifier);
         settle();
+    }
+    // Typed by a person: far enough apart never to be taken for a scanner.
+    void typeKeys(QWidget *target, const QString &text)
+    {
+        for (QChar c : text) {
+            keyMs += 200;
+            QTest::keyClick(target, c.toLatin1());
+        }
     }
     // A payment code as a keyboard-wedge scanner types it: digits a few ms apart, then Enter.
     void scan(const QString &code)
     {
         keyMs += 1000;
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : topWidget();
+        testkit::spin(60);
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
         for (QChar c : code) {
             keyMs += 5;
             QTest::keyClick(target, c.toLatin1());

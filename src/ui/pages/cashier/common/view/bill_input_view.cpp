@@ -19,6 +19,7 @@
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -119,7 +120,10 @@ BillInputView::BillInputView(Callback callback, BillInputType type, double value
         inputValue = billInputNumber(text);
         confirm(text);
     };
-    fa.didCreateController = [this](ITextController *c) { _editor = c; };
+    fa.didCreateController = [this](ITextController *c) {
+        _editor = c;
+        c->installEventFilter(this);
+    };
     auto *entry = new CashierViewKit::RoundedCard(Qt::white, 8, card);
     entry->setBorder(IColors::c_border_color(), 1);
     entry->setFixedSize(476, 72);
@@ -160,7 +164,25 @@ BillInputView::BillInputView(Callback callback, BillInputType type, double value
         else if (k == Hotkey::esc)
             self->close();
     };
-    outer->addWidget(new IKeyEventHandler(content, hk, this));
+    auto *scope = new IKeyEventHandler(content, hk, this);
+    outer->addWidget(scope);
+    CashierViewKit::listenAgainWhenOnTop(scope);
+}
+
+bool BillInputView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the field confirms what it holds now. Taken here: the field's own submit would first
+    // put the opening value back into an empty field and the key would then confirm that.
+    if (watched == _editor && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            const QString typed = _editor->text();
+            inputValue = billInputNumber(typed);
+            confirm(typed);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString BillInputView::_valueText() const { return INumber::formatDoubleInvalidDigits(2, _value); }

@@ -41,6 +41,9 @@ public:
     void confirm(const std::optional<QString> &submitted = std::nullopt);
     void close();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _setInputFromWindows();
     QString _valueText() const;

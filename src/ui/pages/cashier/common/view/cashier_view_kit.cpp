@@ -1,11 +1,14 @@
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 
+#include "router/i_router.h"
 #include "router/navigator.h"
+#include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/text_set.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace CashierViewKit {
 
@@ -39,6 +42,21 @@ void RoundedCard::paintEvent(QPaintEvent *)
     p.setPen(_borderWidth > 0 ? QPen(_border, _borderWidth) : Qt::NoPen);
     p.setBrush(_fill);
     p.drawRoundedRect(r, _radius, _radius);
+}
+
+void listenAgainWhenOnTop(IKeyEventHandler *scope)
+{
+    Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
+    if (!nav || !scope)
+        return;
+    QPointer<IKeyEventHandler> guard(scope);
+    QObject::connect(nav, &Navigator::stackChanged, scope, [guard] {
+        if (!guard)
+            return;
+        Route *route = Route::of(guard);
+        if (route && route->isCurrent())
+            guard->setListener();
+    });
 }
 
 bool closeOwnRoute(const QWidget *w)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class IKeyEventHandler;
 class QLabel;
 class Route;
 
@@ -39,6 +40,10 @@ private:
     double _borderWidth = 0;
     double _radius;
 };
+
+// A pop-up that was covered takes the keys again once the route above it has gone (the scope of
+// the closed one would otherwise stay current, or none).
+void listenAgainWhenOnTop(IKeyEventHandler *scope);
 
 // Pops the route of w when it is the top one; false when it was not.
 bool closeOwnRoute(const QWidget *w);

@@ -12,6 +12,7 @@
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -177,7 +178,9 @@ DiscountView::DiscountView(QWidget *parent) : QWidget(parent)
         if (self)
             self->handleHotkey(k);
     };
-    outer->addWidget(new IKeyEventHandler(content, hk, this));
+    _scope = new IKeyEventHandler(content, hk, this);
+    outer->addWidget(_scope);
+    CashierViewKit::listenAgainWhenOnTop(_scope);
 
     if (_logic) {
         connect(_logic, &BaseController::rebuild, this, &DiscountView::_rebuild);
@@ -269,6 +272,10 @@ QWidget *DiscountView::_section(const QString &title, DiscountType kind, QWidget
 
 void DiscountView::_rebuild()
 {
+    // The tapped control goes with the old sections; the keys stay with this pop-up.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && _scope)
+        _scope->setFocus();
     while (QLayoutItem *item = _sections->takeAt(0)) {
         if (QWidget *w = item->widget()) {
             w->hide();

@@ -11,6 +11,7 @@
 class QGridLayout;
 class QVBoxLayout;
 class ICustomButton;
+class IKeyEventHandler;
 class Route;
 
 // A box whose outline is dashed (5 on, 2 off) along its rounded rectangle.
@@ -79,6 +80,7 @@ private:
     QWidget *_section(const QString &title, DiscountType kind, QWidget *parent);
 
     QPointer<DiscountLogic> _logic;
+    IKeyEventHandler *_scope = nullptr;
     QVBoxLayout *_sections = nullptr;
     QWidget *_sectionBox = nullptr;
     QWidget *_customDisc = nullptr;

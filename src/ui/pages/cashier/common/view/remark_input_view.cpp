@@ -88,7 +88,9 @@ RemarkInputView::RemarkInputView(Callback callback, const QString &text, int max
         else if (k == Hotkey::esc)
             self->close();
     };
-    outer->addWidget(new IKeyEventHandler(content, hk, this));
+    auto *scope = new IKeyEventHandler(content, hk, this);
+    outer->addWidget(scope);
+    CashierViewKit::listenAgainWhenOnTop(scope);
 }
 
 void RemarkInputView::confirm()
