@@ -933,7 +933,6 @@ QWidget *HDCollectMoneyView::_layoutUnconfirmedView()
     IImageArgs ia;
     ia.fileFormat = IFileFormat::svg;
     ia.size = QSizeF(64, 64);
-    ia.color = IColors::c_assist_orange();
     auto *icon = IImage::assetSvg(QStringLiteral("icon_warning"), ia);
     icon->setFixedSize(64, 64);
     col->addWidget(icon, 0, Qt::AlignHCenter);
