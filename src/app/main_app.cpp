@@ -39,6 +39,7 @@
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
@@ -183,6 +184,7 @@ void registerStartupPages()
     TabSalePage::registerPage();
     CashierHooks::installDevices();
     registerFuncModulePages();
+    HDCashierDialogs::install();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
     CommonWebPage::install();

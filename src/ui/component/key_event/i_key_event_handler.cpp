@@ -297,9 +297,17 @@ IKeyEventHandler::IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QW
     IKeyEventHandlerBinding::addHandler(_args.handlerType, _args.hotkeyCallBack, _args.scanCodeCallBack, this);
 }
 
+bool IKeyEventHandlerBinding::ownsHandler(KeyEventHandlerType type, const QObject *context)
+{
+    const auto it = st().hotkey.find(type);
+    return it != st().hotkey.end() && it->second.context == context;
+}
+
 IKeyEventHandler::~IKeyEventHandler()
 {
-    if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
+    // A pop-up closed after another of the same type opened leaves the newer one current.
+    if (IKeyEventHandlerBinding::currentType() == _args.handlerType &&
+        IKeyEventHandlerBinding::ownsHandler(_args.handlerType, this))
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
 }
 

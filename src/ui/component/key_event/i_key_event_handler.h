@@ -43,6 +43,8 @@ public:
     static void callScanCodeFunction(const QString &code);
 
     static KeyEventHandlerType currentType();
+    // Whether the callbacks registered for type are context's (a newer scope of the same type replaces them).
+    static bool ownsHandler(KeyEventHandlerType type, const QObject *context);
     static bool isHooked();
     static bool hasFocus();
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+class CollectMoneyLogic;
+
 // What the amount dialog asks for.
 enum class BillInputType { expressAmt, disc, preferentialAmt, purPreferentialAmt };
 ORVANE_ENUM_NAMES(BillInputType, "expressAmt", "disc", "preferentialAmt", "purPreferentialAmt");
@@ -40,6 +42,8 @@ struct CashierHooks {
     std::function<void()> openWaitFinishSaleList;
     std::function<void()> openCashierSurePage;
     std::function<void(const QString &text)> showSuccessView;
+    // The scan-pay wait as a pop-up (a payment code scanned without the collect view).
+    std::function<void(CollectMoneyLogic *logic)> showScanPayWaitPopup;
     std::function<void()> showHotkeyHelp;
     std::function<void(int step)> showGuide;
     // Pops the top pop-up route (a list or dialog the cashier opened).

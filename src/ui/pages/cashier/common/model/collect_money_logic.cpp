@@ -11,6 +11,7 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
 #include "storage/user_storage.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -733,6 +734,8 @@ void CollectMoneyLogic::showScanPayWaitView()
         emit rebuild();
     } else {
         isScanPayPopupShown = true;
+        if (CashierHooks::instance().showScanPayWaitPopup)
+            CashierHooks::instance().showScanPayWaitPopup(this);
     }
     _startWaitCountdown();
 }

@@ -1,0 +1,442 @@
+// The cashier's small pop-ups in a window with the main navigator: the amount dialog's keys,
+// Enter and Esc, the remark dialog, the discount dialog over its controller and the sandbox,
+// the success view, the activity strip and the wait pop-up.
+#include "../../hd/cashier_view_fixture.h"
+#include "storage/setting_storage.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/view/activity_detail_view.h"
+#include "ui/pages/cashier/common/view/bill_input_view.h"
+#include "ui/pages/cashier/common/view/cashier_success_view.h"
+#include "ui/pages/cashier/common/view/discount_view.h"
+#include "ui/pages/cashier/common/view/remark_input_view.h"
+#include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
+
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+using cashierviewtest::CashierViewFixture;
+
+class CashierDialogs : public CashierViewFixture {
+protected:
+    QList<double> amounts;
+    QStringList remarks;
+
+    BillInputView *openAmount(BillInputType type, double value = 0)
+    {
+        BillInputView::show([this](double v) { amounts.append(v); }, type, value);
+        settle();
+        layout();
+        return top<BillInputView>();
+    }
+    RemarkInputView *openRemark(const QString &text, int maxLength = 300)
+    {
+        RemarkInputView::show([this](const QString &t) { remarks.append(t); }, text, maxLength);
+        settle();
+        layout();
+        return top<RemarkInputView>();
+    }
+    static QString remarkEditorText(RemarkInputView *v) { return v->field()->text(); }
+};
+
+// Other cost 12.50: the field opens empty with the hint 12.5; Enter on the empty field refuses,
+// the on-screen "确定" hands back 12.5.
+TEST_F(CashierDialogs, AmountDialogOpensEmptyWithTheCurrentValueAsHint)
+{
+    BillInputView *v = openAmount(BillInputType::expressAmt, 12.5);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([v] { return v->editor() && v->editor()->hasFocus(); }, 2000));
+    EXPECT_EQ(v->editor()->text(), "");
+    EXPECT_EQ(v->editor()->placeholderText(), "12.5");
+    EXPECT_EQ(v->findChild<QLabel *>("billInputTip")->text(), "用户需支付的其他费用，如运费、包装费");
+    key(Qt::Key_Return);
+    EXPECT_EQ(toast(), "金额不能为0");
+    EXPECT_TRUE(amounts.isEmpty());
+    ASSERT_EQ(top<BillInputView>(), v);
+    v->tapKey("sure");
+    settle();
+    EXPECT_EQ(amounts, QList<double>{12.5});
+    EXPECT_EQ(top<BillInputView>(), nullptr);
+}
+
+// The on-screen keys build the entry; the formatter refuses what breaks 9 digits and 2 decimals.
+TEST_F(CashierDialogs, AmountDialogNumberKeys)
+{
+    struct Row {
+        QStringList keys;
+        const char *shown;
+        double handed;
+    };
+    const Row rows[] = {
+        {{".", "5"}, "0.5", 0.5},
+        {{".", "5", "5", "5"}, "0.55", 0.55},
+        {{"00", "5"}, "5", 5},
+        {{"8"}, "8", 8},
+        {{"1", "2", "delete", "3"}, "13", 13},
+        {{"9", "clear", "4", "."}, "4.", 4},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}, "123456789", 123456789},
+        {{"1", ".", "2", "."}, "1.2", 1.2},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.keys.join(' ').toStdString());
+        amounts.clear();
+        BillInputView *v = openAmount(BillInputType::preferentialAmt, 3);
+        ASSERT_NE(v, nullptr);
+        for (const QString &k : row.keys)
+            v->tapKey(k);
+        EXPECT_EQ(v->editor()->text(), QString::fromLatin1(row.shown));
+        EXPECT_DOUBLE_EQ(v->inputValue(), row.handed);
+        v->tapKey("sure");
+        settle();
+        EXPECT_EQ(amounts, QList<double>{row.handed});
+        EXPECT_EQ(top<BillInputView>(), nullptr);
+    }
+}
+
+// Typed on the hardware keyboard and ended by Enter; Esc and an outside tap hand nothing back.
+TEST_F(CashierDialogs, AmountDialogKeyboardEnterEscAndOutsideTap)
+{
+    BillInputView *v = openAmount(BillInputType::expressAmt, 0);
+    ASSERT_TRUE(testkit::waitUntil([v] { return v->editor() && v->editor()->hasFocus(); }, 2000));
+    typeKeys(v->editor(), "8.5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(amounts, QList<double>{8.5});
+    EXPECT_EQ(top<BillInputView>(), nullptr);
+
+    openAmount(BillInputType::expressAmt, 4);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(top<BillInputView>(), nullptr);
+    openAmount(BillInputType::expressAmt, 4);
+    tapOutside();
+    EXPECT_EQ(top<BillInputView>(), nullptr);
+    EXPECT_EQ(amounts, QList<double>{8.5});
+}
+
+TEST_F(CashierDialogs, AmountDialogRefusals)
+{
+    struct Row {
+        BillInputType type;
+        QStringList keys;
+        const char *refusal; // "" passes
+        double handed;
+    };
+    const Row rows[] = {
+        {BillInputType::disc, {"9", ".", "5"}, "", 9.5},
+        {BillInputType::disc, {"1", "0", ".", "5"}, "折扣不能大于10折", 0},
+        {BillInputType::disc, {"1", "0"}, "", 10},
+        {BillInputType::disc, {"0"}, "折扣不能为0", 0},
+        {BillInputType::expressAmt, {"0", "0"}, "金额不能为0", 0},
+        {BillInputType::purPreferentialAmt, {}, "", 0},
+        {BillInputType::purPreferentialAmt, {"clear"}, "", 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.keys.join(' ').toStdString() + " " + enumName(row.type).toStdString());
+        amounts.clear();
+        LoadingManager::dismiss();
+        BillInputView *v = openAmount(row.type);
+        ASSERT_NE(v, nullptr);
+        for (const QString &k : row.keys)
+            v->tapKey(k);
+        v->tapKey("sure");
+        settle();
+        if (*row.refusal) {
+            EXPECT_EQ(toast(), QString::fromUtf8(row.refusal));
+            EXPECT_TRUE(amounts.isEmpty());
+            EXPECT_EQ(top<BillInputView>(), v);
+            v->close();
+            settle();
+        } else {
+            EXPECT_EQ(amounts, QList<double>{row.handed});
+            EXPECT_EQ(top<BillInputView>(), nullptr);
+        }
+    }
+}
+
+TEST_F(CashierDialogs, RemarkDialog)
+{
+    // Untouched: the opener's text, blanks included.
+    RemarkInputView *v = openRemark(QStringLiteral("  加急  "));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(remarkEditorText(v), "  加急  ");
+    tap(v->findChild<QWidget *>("remarkInputConfirm"));
+    EXPECT_EQ(remarks, QStringList{"  加急  "});
+    EXPECT_EQ(top<RemarkInputView>(), nullptr);
+
+    // Edited: trimmed; the limit refuses the 51st character.
+    v = openRemark(QString(), 50);
+    ASSERT_TRUE(testkit::waitUntil([v] { return v->field()->editor()->hasFocus(); }, 2000));
+    typeKeys(v->field()->editor(), "  " + QString(60, QLatin1Char('a')));
+    EXPECT_EQ(remarkEditorText(v).size(), 50);
+    EXPECT_EQ(v->currentText(), QString(48, QLatin1Char('a')));
+    tapOutside(); // does not close it
+    ASSERT_EQ(top<RemarkInputView>(), v);
+    v->confirm();
+    settle();
+    EXPECT_EQ(remarks.last(), QString(48, QLatin1Char('a')));
+
+    // Esc: nothing handed back.
+    v = openRemark(QStringLiteral("旧备注"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(top<RemarkInputView>(), nullptr);
+    EXPECT_EQ(remarks.size(), 2);
+}
+
+// The receipt settings' bottom-text editor is this dialog, with its title and limit.
+TEST_F(CashierDialogs, BottomTextEditorIsTheRemarkDialog)
+{
+    ASSERT_TRUE(bool(SmallTicketSettingLogic::remarkOpener()));
+    QString got;
+    SmallTicketSettingLogic::remarkOpener()(QStringLiteral("底部文案"), QStringLiteral("谢谢惠顾"), 100,
+                                            [&got](const QString &t) { got = t; });
+    settle();
+    RemarkInputView *v = top<RemarkInputView>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(remarkEditorText(v), "谢谢惠顾");
+    ASSERT_TRUE(testkit::waitUntil([v] { return v->field()->editor()->hasFocus(); }, 2000));
+    typeKeys(v->field()->editor(), QString(120, QLatin1Char('b')));
+    EXPECT_EQ(remarkEditorText(v).size(), 100);
+    v->confirm();
+    settle();
+    EXPECT_EQ(got, "谢谢惠顾" + QString(96, QLatin1Char('b')));
+}
+
+class CashierDiscountDialog : public CashierDialogs {
+protected:
+    DiscountLogic *disc = nullptr;
+    QList<std::pair<double, DiscountType>> chosen;
+    DiscountView *view = nullptr;
+
+    void openDiscount(double currentDisc, double currentPref, DiscountType kind)
+    {
+        SettingStorage::saveBillSetting(Json{{"bill_discount_values", {0.95, 0.9}}, {"bill_preferential_values", {5, 12.5}}});
+        disc = DI::find<DiscountLogic>();
+        if (!disc)
+            disc = DI::put(new DiscountLogic());
+        disc->isEditing = false;
+        disc->currentDisc = currentDisc;
+        disc->currentPreferentialAmt = currentPref;
+        disc->discountType = kind;
+        disc->onChoose = [this](double v, DiscountType k) { chosen.append({v, k}); };
+        disc->loadBillSetting();
+        CashierHooks::instance().openDiscountView();
+        settle();
+        layout();
+        view = top<DiscountView>();
+        ASSERT_NE(view, nullptr);
+    }
+    QStringList chipTexts(DiscountType kind) const
+    {
+        QStringList out;
+        for (DiscountChip *c : view->presetChips(kind))
+            out << c->look().number + c->look().unit + (c->look().selected ? "*" : "");
+        return out;
+    }
+};
+
+TEST_F(CashierDiscountDialog, ChipsShowPresetsAndTheCurrentChoice)
+{
+    struct Row {
+        double disc, pref;
+        DiscountType kind;
+        QStringList discChips, prefChips;
+    };
+    const Row rows[] = {
+        {0.95, 0, DiscountType::disc, {"9.5折*", "9折"}, {"5元", "12.5元"}},
+        {1, 0, DiscountType::none, {"9.5折", "9折"}, {"5元", "12.5元"}},
+        {1, 5, DiscountType::preferentialAmt, {"9.5折", "9折"}, {"5元*", "12.5元"}},
+        {0.9, 5, DiscountType::disc, {"9.5折", "9折*"}, {"5元", "12.5元"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.discChips.join(' ').toStdString());
+        openDiscount(row.disc, row.pref, row.kind);
+        EXPECT_EQ(chipTexts(DiscountType::disc), row.discChips);
+        EXPECT_EQ(chipTexts(DiscountType::preferentialAmt), row.prefChips);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(top<DiscountView>(), nullptr);
+    }
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+TEST_F(CashierDiscountDialog, PresetAndCustomValuesReachTheSale)
+{
+    openDiscount(1, 0, DiscountType::none);
+    tap(view->presetChips(DiscountType::preferentialAmt).at(1));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_DOUBLE_EQ(chosen[0].first, 12.5);
+    EXPECT_EQ(chosen[0].second, DiscountType::preferentialAmt);
+    EXPECT_EQ(top<DiscountView>(), nullptr);
+
+    // A custom 8 折: the ratio 0.8, both pop-ups gone, the presets unchanged.
+    openDiscount(1, 0, DiscountType::none);
+    tap(view->customChip(DiscountType::disc)->findChild<QWidget *>("customChipTap"));
+    BillInputView *input = top<BillInputView>();
+    ASSERT_NE(input, nullptr);
+    input->tapKey("1");
+    input->tapKey("2");
+    input->tapKey("sure"); // 12 折 is refused in the entry itself
+    settle();
+    EXPECT_EQ(toast(), "折扣不能大于10折");
+    ASSERT_EQ(top<BillInputView>(), input);
+    input->tapKey("clear");
+    input->tapKey("8");
+    input->tapKey("sure");
+    settle();
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_DOUBLE_EQ(chosen[1].first, 0.8);
+    EXPECT_EQ(chosen[1].second, DiscountType::disc);
+    EXPECT_EQ(top<BillInputView>(), nullptr);
+    EXPECT_EQ(top<DiscountView>(), nullptr);
+    EXPECT_EQ(disc->discountValues(), (QList<double>{0.95, 0.9}));
+}
+
+// Edit mode: delete and add presets, Enter saves to the cloud; Esc before saving keeps the store.
+TEST_F(CashierDiscountDialog, EditAddDeleteAndSave)
+{
+    openDiscount(1, 0, DiscountType::none);
+    tap(view->editButton());
+    ASSERT_TRUE(disc->isEditing());
+    ASSERT_TRUE(view->presetChips(DiscountType::disc).at(0)->look().deletable);
+    // 9.5 exists already.
+    tap(view->customChip(DiscountType::disc)->findChild<QWidget *>("customChipTap"));
+    BillInputView *input = top<BillInputView>();
+    ASSERT_NE(input, nullptr);
+    input->tapKey("9");
+    input->tapKey(".");
+    input->tapKey("5");
+    input->tapKey("sure");
+    settle();
+    EXPECT_EQ(toast(), "已存在该折扣优惠");
+    EXPECT_EQ(top<DiscountView>(), view);
+    // 9.55 is kept as 0.955 and reads 9.6折.
+    tap(view->customChip(DiscountType::disc)->findChild<QWidget *>("customChipTap"));
+    input = top<BillInputView>();
+    for (const char *k : {"9", ".", "5", "5", "sure"})
+        input->tapKey(QString::fromLatin1(k));
+    settle();
+    EXPECT_EQ(disc->discountValues(), (QList<double>{0.95, 0.9, 0.955}));
+    EXPECT_EQ(chipTexts(DiscountType::disc), (QStringList{"9.5折", "9折", "9.6折"}));
+    // The badge of the first reduction deletes it.
+    DiscountChip *five = view->presetChips(DiscountType::preferentialAmt).at(0);
+    tap(five, five->deleteBadgeRect().center());
+    EXPECT_EQ(disc->preferentialValues(), (QList<double>{12.5}));
+
+    cloud.clearRequests();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(testkit::waitUntil([this] { return !disc->isEditing(); }));
+    EXPECT_EQ(toast(), "更新成功");
+    const Json body = lastBody("/v1/system/setting/bill/preferential/update");
+    EXPECT_EQ(body["bill_discount_values"].size(), 3u);
+    EXPECT_EQ(body["bill_preferential_values"], Json::array({12.5}));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(top<DiscountView>(), nullptr);
+}
+
+TEST_F(CashierDiscountDialog, EscInEditModeSavesNothing)
+{
+    openDiscount(1, 0, DiscountType::none);
+    tap(view->editButton());
+    DiscountChip *first = view->presetChips(DiscountType::disc).at(0);
+    tap(first, first->deleteBadgeRect().center());
+    EXPECT_EQ(disc->discountValues(), QList<double>{0.9});
+    cloud.clearRequests();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(top<DiscountView>(), nullptr);
+    EXPECT_EQ(count("/v1/system/setting/bill/preferential/update"), 0u);
+    openDiscount(1, 0, DiscountType::none);
+    EXPECT_FALSE(disc->isEditing());
+    EXPECT_EQ(chipTexts(DiscountType::disc), (QStringList{"9.5折", "9折"}));
+    shoot("discount_dialog");
+}
+
+TEST_F(CashierDialogs, SuccessViewClosesItselfAndIgnoresTaps)
+{
+    struct Row {
+        QString given, shown;
+    };
+    const Row rows[] = {{QString(), "收款成功"}, {"保存成功", "保存成功"}};
+    for (const Row &row : rows) {
+        CashierHooks::instance().showSuccessView(row.given);
+        settle();
+        auto *v = top<CashierSuccessView>();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->findChild<QLabel *>("cashierSuccessText")->text(), row.shown);
+        if (row.given.isEmpty())
+            shoot("cashier_success");
+        tapOutside();
+        tap(v);
+        EXPECT_EQ(top<CashierSuccessView>(), v);
+        ASSERT_TRUE(testkit::waitUntil([this] { return top<CashierSuccessView>() == nullptr; }, 3000));
+    }
+}
+
+// Covered by another pop-up when its time is up, it goes once it is on top again.
+TEST_F(CashierDialogs, CoveredSuccessViewGoesWhenUncovered)
+{
+    CashierSuccessView::show();
+    settle();
+    BillInputView *v = openAmount(BillInputType::expressAmt, 1);
+    testkit::spin(1500);
+    EXPECT_EQ(top<BillInputView>(), v);
+    v->close();
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<CashierSuccessView>() == nullptr; }, 2000));
+    EXPECT_EQ(depth(), 1);
+}
+
+TEST_F(CashierDialogs, ActivityStripRows)
+{
+    struct Row {
+        QStringList tips;
+        QList<QPair<QString, QString>> rows;
+    };
+    const Row rows[] = {
+        {{"已享/满100减10"}, {{"已享", "满100减10"}}},
+        {{"再加20元，可享/满100减10", ""}, {{"再加20元，可享", "满100减10"}}},
+        {{"", ""}, {}},
+        {{}, {}},
+        {{"满50减5"}, {{"满50减5", "满50减5"}}},
+    };
+    auto *cashier = new CashierLogic();
+    DI::put(cashier);
+    ActivityDetailView strip;
+    for (const Row &row : rows) {
+        cashier->activityTips = row.tips;
+        emit cashier->rebuild();
+        EXPECT_EQ(strip.rows(), row.rows);
+        EXPECT_EQ(strip.isVisibleTo(strip.parentWidget()) || !strip.isHidden(), !row.rows.isEmpty());
+    }
+}
+
+// A code scanned at the cashier home: the wait shows as a pop-up; a tap hides it, and the end of
+// the wait then pops nothing else.
+TEST_F(CashierDialogs, WaitPopupAndItsDismissal)
+{
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(3));
+    open(demoSale(100), 0, false);
+    logic->payAuthCode = collecttest::kPayCode;
+    logic->confirmCashier(CollectMoneyType::scan);
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->isScanPayPopupShown(); }));
+    settle();
+    auto *box = top<HdScanPayTimerView>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->shownText(), "获取收款结果中（20s），请确认顾客付款情况。");
+    shoot("hd_scan_pay_wait_popup");
+    tapOutside();
+    EXPECT_EQ(top<HdScanPayTimerView>(), nullptr);
+    EXPECT_FALSE(logic->isScanPayPopupShown());
+    // Something else is opened on top; the paid outcome must not close it.
+    BillInputView *v = openAmount(BillInputType::expressAmt, 1);
+    for (int i = 0; i < 5 && finished == 0; ++i) {
+        clock.advance(1.0);
+        testkit::waitUntil([this] { return finished > 0 || clock.pending() >= 2; }, 3000);
+    }
+    ASSERT_EQ(finished, 1);
+    settle();
+    EXPECT_EQ(top<BillInputView>(), v);
+}
+
+} // namespace
