@@ -9,6 +9,8 @@
 #include "router/nest_navigator.h"
 #include "storage/bill_storage.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/other/app_popup/app_upgrade_helper.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
@@ -50,6 +52,14 @@ protected:
         testkit::spin(5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CommonTabHooks::instance().tabController = {};
+        // The about page caches the upgrade answer process-wide; later areas expect none.
+        IUpgradeHelper().upgradeInfoJson = Json::object();
+        // Later areas open the frame without these pages, as their own runs do.
+        for (const char *key : {"/hd_home_setting", "/about", "/mobile_mine", "/mobile_cashier_setting",
+                                "/mobile_general_setting", "/mobile_member_setting", "/mobile_customer_interact"}) {
+            const QString k = QString::fromLatin1(key);
+            IBuildPage::registerPage(k, [k](const SendArguments &) { return new RoutePlaceholderPage(k, IBuildPage::pageNameOf(k)); });
+        }
         FrameFixture::TearDown();
     }
 

@@ -56,6 +56,37 @@ struct HubTabController {
     }
 };
 
+// Builds its area's view the first time it is shown, so the frame's start does not load every
+// area (the settings reloads, the upgrade check of the about page) before the user opens one.
+class HubLazyPane : public QWidget {
+public:
+    HubLazyPane(std::function<QWidget *()> make, QWidget *parent = nullptr) : QWidget(parent), _make(std::move(make))
+    {
+        setObjectName(QStringLiteral("HubLazyPane"));
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+    }
+    QWidget *view() const { return _view; }
+    void build()
+    {
+        if (_view || !_make)
+            return;
+        _view = _make();
+        layout()->addWidget(_view);
+    }
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QWidget::showEvent(e);
+        build();
+    }
+
+private:
+    std::function<QWidget *()> _make;
+    QWidget *_view = nullptr;
+};
+
 QWidget *hubPlaceholder(const QString &title)
 {
     auto *w = new QWidget;
@@ -113,7 +144,12 @@ void HDHomeSettingPage::rebuild()
         QWidget *p = old >= 0 ? _panes.at(old) : nullptr;
         if (old >= 0)
             _panes[old] = nullptr;
-        panes << (p ? p : makePane(m.mark, m.title));
+        if (!p) {
+            const MenuMark mark = m.mark;
+            const QString title = m.title;
+            p = new HubLazyPane([mark, title] { return makePane(mark, title); });
+        }
+        panes << p;
     }
     for (QWidget *p : std::as_const(_panes))
         if (p) {
@@ -145,7 +181,10 @@ void HDHomeSettingPage::rebuild()
 QWidget *HDHomeSettingPage::pane(MenuMark mark) const
 {
     const int i = _marks.indexOf(mark);
-    return i >= 0 ? _panes.at(i) : nullptr;
+    if (i < 0)
+        return nullptr;
+    auto *lazy = static_cast<HubLazyPane *>(_panes.at(i));
+    return lazy->view();
 }
 
 void HDHomeSettingPage::showEvent(QShowEvent *e)

@@ -1,6 +1,6 @@
 // The settings hub and the phone mine page: menus for the owner and for permission sets, the
 // rebuild when the offered areas change, taps, and pictures of every pane and phone page
-// (<build>/pictures/hub_*.png, mobile_*.png).
+// (<build>/pictures/hub_*.png, mobile_mine.png, phone_*.png).
 #include "../setting_fixture.h"
 
 #include "storage/other_storage.h"
@@ -110,10 +110,9 @@ TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
     settle(100);
     HomeSettingLogic *logic = page->logic();
     ASSERT_EQ(page->tabBar()->titles(), kHubAll + QStringList{"屏幕数据"});
-    // The areas with controllers registered them when their views were made.
-    EXPECT_TRUE(DI::isRegistered<CashierSettingLogic>());
-    EXPECT_TRUE(DI::isRegistered<GeneralSettingLogic>());
-    EXPECT_TRUE(DI::isRegistered<MemberSettingLogic>());
+    // An area's view, and so its controller and loads, come when it is first shown.
+    EXPECT_FALSE(DI::isRegistered<CashierSettingLogic>());
+    EXPECT_EQ(page->pane(MenuMark::setCashier), nullptr);
     const QStringList names = {"corp", "online_acct", "staff", "role_auth", "print", "cashier",
                                "vice_screen", "member", "general", "about", "screen_data"};
     for (int i = 0; i < names.size(); ++i) {
@@ -123,6 +122,9 @@ TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
         settle(60);
         shoot(page, QStringLiteral("hub_") + names.at(i) + QStringLiteral(".png"));
     }
+    EXPECT_TRUE(DI::isRegistered<CashierSettingLogic>());
+    EXPECT_TRUE(DI::isRegistered<GeneralSettingLogic>());
+    EXPECT_TRUE(DI::isRegistered<MemberSettingLogic>());
     // The rights shrink while the hub is away: shown again, it offers only what is left.
     clerk({AuthNumber::settingGeneralSetSee});
     logic->viewDidAppear();
@@ -189,7 +191,7 @@ TEST_F(HomeSetting, MineRowsOpenTheirRoutes)
         ASSERT_NE(main->topRoute(), nullptr);
         EXPECT_EQ(main->topRoute()->name(), QString::fromLatin1(r.route));
         QWidget *top = main->topRoute()->widget();
-        shoot(top, QStringLiteral("mobile_") + QString::fromLatin1(r.route + 1) + QStringLiteral(".png"), QSize(390, 844));
+        shoot(top, QStringLiteral("phone_") + QString::fromLatin1(r.route + 1) + QStringLiteral(".png"), QSize(390, 844));
         top->resize(kWindow);
         main->pop();
         settle(400);
