@@ -52,6 +52,7 @@
 #include "ui/pages/other/system_init/system_init_page.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
+#include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
@@ -182,6 +183,7 @@ void registerStartupPages()
     registerPrintSettingPages();
     registerSaleOrderPages();
     TabSalePage::registerPage();
+    registerSettingPages();
     CashierHooks::installDevices();
     registerFuncModulePages();
     HDCashierDialogs::install();

@@ -1,0 +1,32 @@
+#pragma once
+// The about page: logo, title and running version, the four agreement pages and the version
+// check. The desktop hub shows it as a pane; the phone opens it as "/about".
+#include "ui/base/base_page.h"
+
+class IArrowChooseCell;
+class ICommonText;
+
+// Layout measures of the desktop about pane.
+struct SettingHelper {
+    static constexpr double hdContentLRPadding = 40;
+    static constexpr double hdContentTBPadding = 40;
+    static QMargins margin() { return QMargins(6, 0, 0, 0); }
+};
+
+class AboutPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit AboutPage(QWidget *parent = nullptr);
+
+    ICommonText *versionMark() const { return _version; }
+    IArrowChooseCell *row(const QString &title) const;
+    // The upgrade dot after "版本更新": red while a newer version exists.
+    QColor upgradeDotColor() const;
+    // The web page each agreement row opens: its address and title.
+    static std::pair<QString, QString> agreementPage(const QString &rowTitle);
+
+private:
+    void refreshDot();
+    ICommonText *_version = nullptr;
+    QWidget *_dot = nullptr;
+};

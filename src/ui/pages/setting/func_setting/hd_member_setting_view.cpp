@@ -1,0 +1,212 @@
+#include "ui/pages/setting/func_setting/hd_member_setting_view.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "ui/base/di.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/pages/setting/func_setting/member_setting_logic.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString memberAmountText(double v) { return MemberSettingLogic::isEmptyAmount(v) ? QString() : QString::number(v, 'f', 2); }
+
+INumberTextField *memberField(const QString &text, bool amount, bool warn, bool enabled,
+                              std::function<void(const QString &)> changed, std::function<void()> hidden, QWidget *parent)
+{
+    static const auto amountFormat = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2});
+    static const auto pointsFormat = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0});
+    QWidget *prefix = nullptr;
+    if (amount)
+        prefix = new ICommonText(TextSet::normal(QStringLiteral("￥")), {}, parent);
+    auto *f = new INumberTextField({.text = text,
+                                    .hintText = QStringLiteral("0.00"),
+                                    .inputFormatter = amount ? amountFormat : pointsFormat,
+                                    .cellStatus = enabled ? CellStatus::enable : CellStatus::disable,
+                                    .borderColor = warn ? std::optional<QColor>(IColors::c_text_red()) : std::nullopt,
+                                    .prefix = prefix,
+                                    .textDidChange = std::move(changed),
+                                    .keyboardHideCallback = std::move(hidden)},
+                                   parent);
+    f->setFixedWidth(160);
+    return f;
+}
+
+} // namespace
+
+HDMemberSettingView::HDMemberSettingView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HDMemberSettingView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDMemberSettingView { background: white; border-radius: 6px; }"));
+    _logic = DI::put<MemberSettingLogic>();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _scroll = new QScrollArea(this);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _body = new QWidget;
+    _body->setObjectName(QStringLiteral("MemberSettingBody"));
+    _body->setStyleSheet(QStringLiteral("#MemberSettingBody { background: white; }"));
+    _scroll->setWidget(_body);
+    outer->addWidget(_scroll, 1);
+    auto *bar = new QWidget(this);
+    auto *bl = new QHBoxLayout(bar);
+    bl->setContentsMargins(30, 10, 30, 16);
+    bl->addStretch(1);
+    if (AuthSetting::memberSetModify()) {
+        QPointer<MemberSettingLogic> logic = _logic;
+        _save = new ICustomButton({.text = QStringLiteral("保存"), .width = 120, .height = 40, .onTap = [logic] {
+                                       if (logic)
+                                           logic->save();
+                                   }},
+                                  bar);
+        bl->addWidget(_save);
+    }
+    outer->addWidget(bar);
+    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->giftSwitch, &_logic->bonusSwitch, &_logic->giftSetting,
+                                                      &_logic->bonusSetting})
+        connect(rx, &RxBase::changed, this, &HDMemberSettingView::rebuildIfChanged, Qt::QueuedConnection);
+    connect(_logic, &MemberSettingLogic::scrollToEnd, this,
+            [this] { _scroll->verticalScrollBar()->setValue(_scroll->verticalScrollBar()->maximum()); });
+    rebuild();
+}
+
+double HDMemberSettingView::amountOf(const QString &text) { return Check::checkDoubleValue(Json(text.trimmed().toStdString())); }
+
+QString HDMemberSettingView::signature() const
+{
+    if (!_logic)
+        return QString();
+    return QString::fromStdString(_logic->giftSetting().toJson().dump() + _logic->bonusSetting().toJson().dump()) +
+           (_logic->giftSwitch() ? "1" : "0") + (_logic->bonusSwitch() ? "1" : "0");
+}
+
+void HDMemberSettingView::rebuildIfChanged()
+{
+    // A field being typed in keeps its own text; the record already holds it.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && _body->isAncestorOf(focus))
+        return;
+    if (signature() != _shown)
+        rebuild();
+}
+
+void HDMemberSettingView::rebuild()
+{
+    if (!_logic)
+        return;
+    _shown = signature();
+    if (_body->layout()) {
+        qDeleteAll(_body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+        delete _body->layout();
+    }
+    _steps.clear();
+    _add = nullptr;
+    MemberSettingLogic *logic = _logic;
+    const bool modify = AuthSetting::memberSetModify();
+    auto *col = new QVBoxLayout(_body);
+    col->setContentsMargins(30, 24, 30, 24);
+    col->setSpacing(16);
+
+    auto tinted = [](QWidget *w, bool on) {
+        w->setAttribute(Qt::WA_StyledBackground);
+        w->setStyleSheet(on ? QStringLiteral("background: #EFF9FE; border-radius: 6px;")
+                            : QStringLiteral("background: #F5F5F5; border-radius: 6px;"));
+    };
+
+    _bonusBox = new ICheckCell({.title = QStringLiteral("消费送积分"),
+                                .selected = logic->bonusSwitch(),
+                                .enable = modify,
+                                .onTap = [logic](bool) { logic->selectBouns(!logic->bonusSwitch()); }},
+                               _body);
+    col->addWidget(_bonusBox);
+    auto *points = new QWidget(_body);
+    tinted(points, logic->bonusSwitch());
+    auto *pl = new QHBoxLayout(points);
+    pl->setContentsMargins(16, 12, 16, 12);
+    pl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("每消费")), {}, points));
+    _pay = memberField(memberAmountText(logic->bonusSetting().pay), true, false, modify,
+                       [logic](const QString &t) { logic->setBonusPay(amountOf(t)); }, {}, points);
+    pl->addWidget(_pay);
+    pl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("      获得")), {}, points));
+    const int64_t aware = logic->bonusSetting().aware;
+    _aware = memberField(aware == 0 ? QString() : QString::number(aware), false, false, modify,
+                         [logic](const QString &t) { logic->setBonusAware(Check::checkIntValue(Json(t.trimmed().toStdString()))); },
+                         {}, points);
+    pl->addWidget(_aware);
+    pl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("积分")), {}, points));
+    pl->addStretch(1);
+    col->addWidget(points);
+
+    auto *sep = new QWidget(_body);
+    sep->setFixedHeight(1);
+    sep->setStyleSheet(QStringLiteral("background: #F1F5F9;"));
+    col->addWidget(sep);
+
+    auto *giftHead = new QHBoxLayout;
+    _giftBox = new ICheckCell({.title = QStringLiteral("充值赠送"),
+                               .selected = logic->giftSwitch(),
+                               .enable = modify,
+                               .onTap = [logic](bool) { logic->selectAtm(!logic->giftSwitch()); }},
+                              _body);
+    giftHead->addWidget(_giftBox);
+    giftHead->addStretch(1);
+    if (modify) {
+        _add = new ICustomButton({.text = QStringLiteral("添加规则"), .width = 100, .height = 36,
+                                  .onTap = [logic] { logic->addAmtRules(); }},
+                                 _body);
+        giftHead->addWidget(_add);
+    }
+    col->addLayout(giftHead);
+
+    const QList<PreStoreGiftItem> detail = logic->giftSetting().detail;
+    for (int i = 0; i < detail.size(); ++i) {
+        const PreStoreGiftItem &step = detail.at(i);
+        auto *row = new QWidget(_body);
+        tinted(row, logic->giftSwitch());
+        auto *rv = new QVBoxLayout(row);
+        rv->setContentsMargins(16, 10, 16, 10);
+        auto *rl = new QHBoxLayout;
+        StepRow shown;
+        rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("充值满")), {}, row));
+        shown.recharge = memberField(memberAmountText(step.recharge_amt), true, step.recharge_amt_warn, modify,
+                                     [logic, i](const QString &t) { logic->setRechargeAmt(i, amountOf(t)); },
+                                     [logic] { logic->checkGiftAmtRules(); }, row);
+        rl->addWidget(shown.recharge);
+        rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("赠送金额")), {}, row));
+        shown.gift = memberField(memberAmountText(step.gift_amt), true, step.gift_amt_warn, modify,
+                                 [logic, i](const QString &t) { logic->setGiftAmt(i, amountOf(t)); },
+                                 [logic] { logic->checkGiftAmtRules(); }, row);
+        rl->addWidget(shown.gift);
+        if (i > 0 && modify) {
+            auto *remove = new ICustomButton({.text = QStringLiteral("删除"), .width = 60, .height = 32,
+                                              .onTap = [logic, i] { logic->removeAmtRules(i); }},
+                                             row);
+            remove->setObjectName(QStringLiteral("MemberRuleDelete"));
+            shown.remove = remove;
+            rl->addWidget(remove);
+        }
+        rl->addStretch(1);
+        rv->addLayout(rl);
+        if (step.recharge_amt_warn || step.gift_amt_warn) {
+            auto *warn = new ICommonText(TextSet::set(QStringLiteral("需大于上个规则的金额"),
+                                                      {.color = IColors::c_text_red(), .fontSize = IFontSize::s14}),
+                                         {}, row);
+            shown.warning = warn;
+            rv->addWidget(warn);
+        }
+        _steps << shown;
+        col->addWidget(row);
+    }
+    col->addStretch(1);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The desktop points and stored-value settings pane of the settings hub.
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/pages/setting/func_setting/member_setting_logic.h"
+
+class ICheckCell;
+class ICustomButton;
+class INumberTextField;
+class QScrollArea;
+
+class HDMemberSettingView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HDMemberSettingView(QWidget *parent = nullptr);
+
+    MemberSettingLogic *logic() const { return _logic; }
+    ICheckCell *bonusBox() const { return _bonusBox; }
+    ICheckCell *giftBox() const { return _giftBox; }
+    ICustomButton *addButton() const { return _add; }
+    ICustomButton *saveButton() const { return _save; }
+    INumberTextField *payField() const { return _pay; }
+    INumberTextField *awareField() const { return _aware; }
+    // Per step: its recharge and gift fields, its delete control (none for the first) and
+    // whether its red warning line shows.
+    struct StepRow {
+        INumberTextField *recharge = nullptr;
+        INumberTextField *gift = nullptr;
+        QWidget *remove = nullptr;
+        QWidget *warning = nullptr;
+    };
+    const QList<StepRow> &stepRows() const { return _steps; }
+
+    // The amount fields' texts read as the record reads them.
+    static double amountOf(const QString &text);
+
+private:
+    void rebuildIfChanged();
+    void rebuild();
+    QString signature() const;
+
+    QPointer<MemberSettingLogic> _logic;
+    QWidget *_body = nullptr;
+    QScrollArea *_scroll = nullptr;
+    ICheckCell *_bonusBox = nullptr;
+    ICheckCell *_giftBox = nullptr;
+    ICustomButton *_add = nullptr;
+    ICustomButton *_save = nullptr;
+    INumberTextField *_pay = nullptr;
+    INumberTextField *_aware = nullptr;
+    QList<StepRow> _steps;
+    QString _shown;
+};

@@ -1,0 +1,240 @@
+#include "ui/pages/setting/func_setting/member_setting_logic.h"
+
+#include "api_center/api/system_global_api.h"
+#include "common/helper_center/helper.h"
+#include "common/utils/check.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <memory>
+
+namespace {
+
+PreStoreGift memberEmptyGift()
+{
+    PreStoreGift g;
+    g.detail << PreStoreGiftItem{};
+    return g;
+}
+
+// The stored text as an object; nullopt when it is not one (an empty text is an empty object).
+std::optional<Json> memberCfgObject(const Json &result)
+{
+    const QString text = Check::checkStringValue(Check::checkMapValue(result)["value"]);
+    if (text.trimmed().isEmpty())
+        return Json::object();
+    Json parsed = Json::parse(text.toStdString(), nullptr, false);
+    if (!parsed.is_object())
+        return std::nullopt;
+    return parsed;
+}
+
+} // namespace
+
+MemberSettingLogic::MemberSettingLogic()
+    : giftSwitch(false), bonusSwitch(false), giftSetting(memberEmptyGift()), bonusSetting(PreStoreBouns::fromJson(Json::object()))
+{
+}
+
+void MemberSettingLogic::initConstant() { loadData(); }
+
+void MemberSettingLogic::loadData()
+{
+    if (!_giftLoaded)
+        loadGift();
+    if (!_bonusLoaded)
+        loadBonus();
+}
+
+void MemberSettingLogic::loadGift()
+{
+    SystemGlobalApi::queryCorpCfgByKey(
+        this, SysGlobalCropCfgKey::memberRechargeGift, [this](BackCode, const QString &msg) {
+            _loadError = msg;
+            IToast::showToast(msg);
+        },
+        [this](BackCode, const QString &, const Json &result) {
+            _giftLoaded = true;
+            const std::optional<Json> object = memberCfgObject(result);
+            if (!object)
+                return; // not a rule: the initial values stay
+            PreStoreGift gift;
+            try {
+                gift = PreStoreGift::fromJson(*object);
+            } catch (...) {
+                return;
+            }
+            if (gift.detail.isEmpty())
+                gift.detail << PreStoreGiftItem{};
+            giftSetting = gift;
+            giftSwitch = gift.supply;
+            checkGiftAmtRules();
+        });
+}
+
+void MemberSettingLogic::loadBonus()
+{
+    SystemGlobalApi::queryCorpCfgByKey(
+        this, SysGlobalCropCfgKey::bonus, [this](BackCode, const QString &msg) {
+            _loadError = msg;
+            IToast::showToast(msg);
+        },
+        [this](BackCode, const QString &, const Json &result) {
+            _bonusLoaded = true;
+            const std::optional<Json> object = memberCfgObject(result);
+            if (!object)
+                return;
+            bonusSetting = PreStoreBouns::fromJson(*object);
+            bonusSwitch = bonusSetting().supply;
+        });
+}
+
+PreStoreGift MemberSettingLogic::markedRules(const PreStoreGift &gift)
+{
+    PreStoreGift copy = PreStoreGift::fromJson(gift.toJson());
+    for (PreStoreGiftItem &step : copy.detail)
+        step.recharge_amt_warn = step.gift_amt_warn = false;
+    for (int i = 1; i < copy.detail.size(); ++i) {
+        const PreStoreGiftItem &prev = copy.detail.at(i - 1);
+        PreStoreGiftItem &cur = copy.detail[i];
+        cur.recharge_amt_warn = !isGreater(cur.recharge_amt, prev.recharge_amt);
+        cur.gift_amt_warn = !isGreater(cur.gift_amt, prev.gift_amt);
+    }
+    return copy;
+}
+
+void MemberSettingLogic::checkGiftAmtRules() { giftSetting.update([](PreStoreGift &g) { g = markedRules(g); }); }
+
+void MemberSettingLogic::addAmtRules()
+{
+    if (giftSetting().detail.size() >= kMaxRules) {
+        IToast::showToast(QStringLiteral("最多添加10条规则"));
+        return;
+    }
+    giftSetting.update([](PreStoreGift &g) { g.detail << PreStoreGiftItem{}; });
+    checkGiftAmtRules();
+    Helper::delayed(this, [this] { emit scrollToEnd(); }, 0.25);
+}
+
+void MemberSettingLogic::removeAmtRules(int index)
+{
+    if (index < 0 || index >= giftSetting().detail.size() || giftSetting().detail.size() <= 1)
+        return; // one step always stays
+    giftSetting.update([index](PreStoreGift &g) { g.detail.removeAt(index); });
+    checkGiftAmtRules();
+}
+
+void MemberSettingLogic::selectAtm(bool on)
+{
+    giftSwitch = on;
+    giftSetting.update([on](PreStoreGift &g) { g.supply = on; });
+    checkGiftAmtRules();
+}
+
+void MemberSettingLogic::selectBouns(bool on)
+{
+    bonusSwitch = on;
+    bonusSetting.update([on](PreStoreBouns &b) { b.supply = on; });
+}
+
+void MemberSettingLogic::setRechargeAmt(int index, double amount)
+{
+    if (index >= 0 && index < giftSetting().detail.size())
+        giftSetting.update([&](PreStoreGift &g) { g.detail[index].recharge_amt = amount; });
+}
+
+void MemberSettingLogic::setGiftAmt(int index, double amount)
+{
+    if (index >= 0 && index < giftSetting().detail.size())
+        giftSetting.update([&](PreStoreGift &g) { g.detail[index].gift_amt = amount; });
+}
+
+void MemberSettingLogic::setBonusPay(double pay)
+{
+    bonusSetting.update([pay](PreStoreBouns &b) { b.pay = pay; });
+}
+
+void MemberSettingLogic::setBonusAware(int64_t aware)
+{
+    bonusSetting.update([aware](PreStoreBouns &b) { b.aware = aware; });
+}
+
+QString MemberSettingLogic::validate(const PreStoreGift &gift, const PreStoreBouns &bonus)
+{
+    if (gift.supply) {
+        double prevRecharge = 0, prevGift = 0;
+        for (const PreStoreGiftItem &step : gift.detail) {
+            if (isEmptyAmount(step.recharge_amt) || isEmptyAmount(step.gift_amt))
+                return QStringLiteral("金额不可为空");
+            if (!isGreater(step.recharge_amt, prevRecharge) || !isGreater(step.gift_amt, prevGift))
+                return QStringLiteral("需大于上个规则的金额");
+            prevRecharge = step.recharge_amt;
+            prevGift = step.gift_amt;
+        }
+    }
+    if (bonus.supply) {
+        if (isEmptyAmount(bonus.pay))
+            return QStringLiteral("金额不可为空");
+        if (bonus.aware == 0)
+            return QStringLiteral("积分不可为空");
+    }
+    return QString();
+}
+
+void MemberSettingLogic::save()
+{
+    if (!AuthSetting::memberSetModify()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    if (_saving)
+        return;
+    if (!isLoaded()) {
+        // Saving now would replace the unread rule with the defaults.
+        IToast::showToast(_loadError.isEmpty() ? QStringLiteral("配置尚未读取完成，请稍后再试") : _loadError);
+        loadData();
+        return;
+    }
+    const QString invalid = validate(giftSetting(), bonusSetting());
+    if (!invalid.isEmpty()) {
+        IToast::showToast(invalid);
+        return;
+    }
+    _saving = true;
+    IToast::showLoading({.message = QStringLiteral("正在保存")});
+    struct Outcome {
+        int left = 2;
+        QString firstError;
+        bool anyFailed = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    auto finished = [this, outcome](const QString &error) {
+        if (!error.isNull() && !outcome->anyFailed) {
+            outcome->anyFailed = true;
+            outcome->firstError = error;
+        }
+        if (--outcome->left > 0)
+            return;
+        _saving = false;
+        IToast::showToast(outcome->anyFailed ? outcome->firstError : QStringLiteral("配置保存成功"));
+    };
+    _saveRechargeGift(finished);
+    _saveBonus(finished);
+}
+
+void MemberSettingLogic::_saveRechargeGift(std::function<void(const QString &error)> done)
+{
+    SystemGlobalApi::setCropCfgByKey(
+        this, SysGlobalCropCfgKey::memberRechargeGift, [done](BackCode, const QString &msg) { done(msg.isNull() ? QStringLiteral("") : msg); },
+        [done](BackCode, const QString &, const Json &) { done(QString()); },
+        QString::fromStdString(giftSetting().toJson().dump()));
+}
+
+void MemberSettingLogic::_saveBonus(std::function<void(const QString &error)> done)
+{
+    SystemGlobalApi::setCropCfgByKey(
+        this, SysGlobalCropCfgKey::bonus, [done](BackCode, const QString &msg) { done(msg.isNull() ? QStringLiteral("") : msg); },
+        [done](BackCode, const QString &, const Json &) { done(QString()); },
+        QString::fromStdString(bonusSetting().toJson().dump()));
+}

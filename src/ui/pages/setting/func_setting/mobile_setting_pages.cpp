@@ -1,0 +1,392 @@
+#include "ui/pages/setting/func_setting/mobile_setting_pages.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "ui/base/base_page.h"
+#include "ui/base/di.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_setting_arrow_cell.h"
+#include "ui/component/cell/i_switcher_cell.h"
+#include "ui/component/dialog/i_common_sheet_chooser.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/setting/func_setting/cashier_setting_logic.h"
+#include "ui/pages/setting/func_setting/general_setting_logic.h"
+#include "ui/pages/setting/func_setting/hd_member_setting_view.h"
+#include "ui/pages/setting/func_setting/member_setting_logic.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// Bar, then a scrolling list of rows separated by thin lines.
+QVBoxLayout *mobileSettingFrame(QWidget *page, const QString &title, QList<QWidget *> tails = {})
+{
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->setStyleSheet(QStringLiteral("%1 { background: %2; }").arg(page->metaObject()->className(), IColors::c_background().name()));
+    auto *col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(), .tails = tails, .titleText = title}, page));
+    auto *scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("MobileSettingBody"));
+    body->setStyleSheet(QStringLiteral("#MobileSettingBody { background: %1; }").arg(IColors::c_background().name()));
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
+    auto *list = new QVBoxLayout(body);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(1);
+    return list;
+}
+
+void mobileSettingClear(QVBoxLayout *list)
+{
+    while (QLayoutItem *item = list->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QWidget *mobileWhite(QWidget *w)
+{
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(w->styleSheet() + QStringLiteral("background: white;"));
+    return w;
+}
+
+QWidget *mobileFindRow(QVBoxLayout *list, const QString &name)
+{
+    QWidget *body = list ? list->parentWidget() : nullptr;
+    return body ? body->findChild<QWidget *>(name) : nullptr;
+}
+
+} // namespace
+
+// ---- MobileCashierSettingPage ----
+
+MobileCashierSettingPage::MobileCashierSettingPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileCashierSettingPage"));
+    _logic = DI::put<CashierSettingLogic>();
+    _list = mobileSettingFrame(this, QStringLiteral("收银设置"));
+    for (RxBase *rx : std::initializer_list<RxBase *>{
+             &_logic->isOpenZeroSale, &_logic->isCreateProductWithBill, &_logic->isHideNoStockProduct,
+             &_logic->isEnableProductStock, &_logic->isOpenReceiptVoice, &_logic->isOpenSmallChange,
+             &_logic->smallChangeType, &_logic->paymentWay})
+        connect(rx, &RxBase::changed, this, &MobileCashierSettingPage::rebuild, Qt::QueuedConnection);
+    rebuild();
+}
+
+QWidget *MobileCashierSettingPage::row(const QString &title) const { return mobileFindRow(_list, title); }
+
+void MobileCashierSettingPage::tapPaymentWay()
+{
+    if (!_logic)
+        return;
+    if (!AuthSetting::cashierSetModify()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    QPointer<CashierSettingLogic> logic = _logic;
+    ICommonSheetChooser::show(_logic->curCashierWayChooser(), _logic->cashierWayChoosers(),
+                              [logic](const Chooser &chosen) {
+                                  if (logic)
+                                      logic->selectPaymentWay(chosen);
+                              },
+                              iTr(QStringLiteral("设置默认收款方式")), IColors::c_main_default());
+}
+
+void MobileCashierSettingPage::rebuild()
+{
+    if (!_logic)
+        return;
+    mobileSettingClear(_list);
+    QWidget *body = _list->parentWidget();
+    CashierSettingLogic *logic = _logic;
+    struct SwitchRow {
+        const char *title;
+        bool on;
+        FuncSettingCfgKey key;
+    };
+    const SwitchRow rows[] = {
+        {"开启负库存销售", logic->isOpenZeroSale(), FuncSettingCfgKey::enableZeroSale},
+        {"新品收银，支持扫码自动新增", logic->isCreateProductWithBill(), FuncSettingCfgKey::createProductWithBill},
+        {"收银隐藏售罄商品", logic->isHideNoStockProduct(), FuncSettingCfgKey::hideNoStockProduct},
+        {"收银显示商品库存", logic->isEnableProductStock(), FuncSettingCfgKey::enableProductStock},
+        {"开启收款语音播报", logic->isOpenReceiptVoice(), FuncSettingCfgKey::receiptVoice},
+        {"收银抹零", logic->isOpenSmallChange(), FuncSettingCfgKey::enableSmallChange},
+    };
+    for (const SwitchRow &r : rows) {
+        const FuncSettingCfgKey key = r.key;
+        auto *cell = new ISwitcherCell({.title = QString::fromUtf8(r.title),
+                                        .value = r.on,
+                                        .onChanged = [logic, key](bool on) { logic->toggleSetting(key, on); }},
+                                       body);
+        cell->setObjectName(QString::fromUtf8(r.title));
+        _list->addWidget(mobileWhite(cell));
+    }
+    auto *rules = mobileWhite(new QWidget(body));
+    auto *rl = new QVBoxLayout(rules);
+    rl->setContentsMargins(16, 4, 16, 4);
+    for (const auto &[rule, text] : CashierSettingLogic::smallChangeRules()) {
+        const SmallChange r = rule;
+        const bool checked = r == logic->smallChangeType();
+        MineLogUtil::log(QStringLiteral("抹零状态 抹零状态 抹零状态: ") + (checked ? "true" : "false"));
+        auto *cell = new ICheckCell({.title = text,
+                                     .selected = checked,
+                                     .enable = logic->isOpenSmallChange(),
+                                     .onTap = [logic, r](bool) { logic->toDoSmallChangeType(r); },
+                                     .iconStyle = CheckIconStyle::circle},
+                                    rules);
+        cell->setObjectName(text);
+        rl->addWidget(cell);
+    }
+    _list->addWidget(rules);
+    auto *way = new ISettingArrowCell({.title = iTr(QStringLiteral("默认收款方式")),
+                                       .value = logic->curCashierWayChooser().name,
+                                       .onTap = [this] { tapPaymentWay(); }},
+                                      body);
+    way->setObjectName(QStringLiteral("默认收款方式"));
+    _list->addWidget(mobileWhite(way));
+    auto *ai = new ISwitcherCell({.title = QStringLiteral("开启AI智能收银"), .value = false, .onChanged = [](bool) {
+                                      IToast::showToast(QStringLiteral(
+                                          "手机/iPad/PC端暂不支持该功能，请到“安卓收银机→设置→收银设置→开启AI智能收银”操作"));
+                                  }},
+                                 body);
+    ai->setObjectName(QStringLiteral("开启AI智能收银"));
+    _list->addWidget(mobileWhite(ai));
+    auto *hint = mobileWhite(new ICommonText(
+        TextSet::hint(QStringLiteral("开启后，称重人员放入商品即可自动识别，确认商品后无需切换界面直接完成收银结算")),
+        {.maxLines = 3}, body));
+    hint->setContentsMargins(16, 8, 16, 8);
+    _list->addWidget(hint);
+    _list->addStretch(1);
+}
+
+// ---- MobileGeneralSettingPage ----
+
+MobileGeneralSettingPage::MobileGeneralSettingPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileGeneralSettingPage"));
+    _logic = DI::put<GeneralSettingLogic>();
+    _list = mobileSettingFrame(this, QStringLiteral("通用设置"));
+    connect(_logic, &GeneralSettingLogic::rebuildPart, this, &MobileGeneralSettingPage::rebuild, Qt::QueuedConnection);
+    rebuild();
+}
+
+QWidget *MobileGeneralSettingPage::row(const QString &title) const { return mobileFindRow(_list, title); }
+
+void MobileGeneralSettingPage::choose(bool price)
+{
+    if (!_logic || !GeneralSettingLogic::mayModifyGeneral())
+        return;
+    QPointer<GeneralSettingLogic> logic = _logic;
+    ICommonSheetChooser::show(price ? _logic->prcCurChooser() : _logic->qtyCurChooser(), _logic->digitChoosers(),
+                              [logic, price](const Chooser &chosen) {
+                                  if (!logic)
+                                      return;
+                                  if (price)
+                                      logic->choosePriceDigit(chosen);
+                                  else
+                                      logic->chooseQtyDigit(chosen);
+                              },
+                              iTr(price ? QStringLiteral("设置价格小数位") : QStringLiteral("设置数量小数位")));
+}
+
+void MobileGeneralSettingPage::rebuild()
+{
+    if (!_logic)
+        return;
+    mobileSettingClear(_list);
+    QWidget *body = _list->parentWidget();
+    auto *prc = new ISettingArrowCell({.title = iTr(QStringLiteral("价格小数位")),
+                                       .subtitle = iTr(QStringLiteral("商品单价支持的小数位")),
+                                       .value = _logic->prcCurChooser().name,
+                                       .onTap = [this] { choose(true); }},
+                                      body);
+    prc->setObjectName(QStringLiteral("价格小数位"));
+    auto *qty = new ISettingArrowCell({.title = iTr(QStringLiteral("数量小数位")),
+                                       .subtitle = iTr(QStringLiteral("商品数量支持的小数位")),
+                                       .value = _logic->qtyCurChooser().name,
+                                       .onTap = [this] { choose(false); }},
+                                      body);
+    qty->setObjectName(QStringLiteral("数量小数位"));
+    _list->addWidget(mobileWhite(prc));
+    _list->addWidget(mobileWhite(qty));
+    _list->addStretch(1);
+}
+
+// ---- MobileMemberSettingPage ----
+
+MobileMemberSettingPage::MobileMemberSettingPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileMemberSettingPage"));
+    _logic = DI::put<MemberSettingLogic>();
+    QList<QWidget *> tails;
+    if (AuthSetting::memberSetModify()) {
+        QPointer<MemberSettingLogic> logic = _logic;
+        auto *save = new ICustomButton({.text = QStringLiteral("保存"), .backgroundColors = {Qt::transparent}, .onTap = [logic] {
+                                            if (logic)
+                                                logic->save();
+                                        }});
+        save->setObjectName(QStringLiteral("add"));
+        _save = save;
+        tails << save;
+    }
+    _list = mobileSettingFrame(this, QStringLiteral("积分储值设置"), tails);
+    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->giftSwitch, &_logic->bonusSwitch, &_logic->giftSetting,
+                                                      &_logic->bonusSetting})
+        connect(rx, &RxBase::changed, this, &MobileMemberSettingPage::rebuildIfChanged, Qt::QueuedConnection);
+    rebuild();
+}
+
+QWidget *MobileMemberSettingPage::row(const QString &name) const { return mobileFindRow(_list, name); }
+
+QString MobileMemberSettingPage::signature() const
+{
+    if (!_logic)
+        return QString();
+    return QString::fromStdString(_logic->giftSetting().toJson().dump() + _logic->bonusSetting().toJson().dump()) +
+           (_logic->giftSwitch() ? "1" : "0") + (_logic->bonusSwitch() ? "1" : "0");
+}
+
+void MobileMemberSettingPage::rebuildIfChanged()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && _list->parentWidget()->isAncestorOf(focus))
+        return;
+    if (signature() != _shown)
+        rebuild();
+}
+
+void MobileMemberSettingPage::rebuild()
+{
+    if (!_logic)
+        return;
+    _shown = signature();
+    mobileSettingClear(_list);
+    QWidget *body = _list->parentWidget();
+    MemberSettingLogic *logic = _logic;
+    const bool modify = AuthSetting::memberSetModify();
+    static const auto amountFormat = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2});
+    static const auto pointsFormat = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0});
+    auto field = [&](const QString &text, bool amount, bool warn, std::function<void(const QString &)> changed,
+                     std::function<void()> hidden, QWidget *parent) {
+        auto *f = new INumberTextField({.text = text,
+                                        .hintText = QStringLiteral("0.00"),
+                                        .inputFormatter = amount ? amountFormat : pointsFormat,
+                                        .cellStatus = modify ? CellStatus::enable : CellStatus::disable,
+                                        .borderColor = warn ? std::optional<QColor>(IColors::c_text_red()) : std::nullopt,
+                                        .prefix = amount ? new ICommonText(TextSet::normal(QStringLiteral("￥"))) : nullptr,
+                                        .textDidChange = std::move(changed),
+                                        .keyboardHideCallback = std::move(hidden)},
+                                       parent);
+        f->setFixedWidth(110);
+        return f;
+    };
+    auto amountText = [](double v) { return MemberSettingLogic::isEmptyAmount(v) ? QString() : QString::number(v, 'f', 2); };
+
+    auto *bonus = new ISwitcherCell({.title = QStringLiteral("消费送积分"),
+                                     .value = logic->bonusSwitch(),
+                                     .enable = modify,
+                                     .onChanged = [logic](bool) { logic->selectBouns(!logic->bonusSwitch()); }},
+                                    body);
+    bonus->setObjectName(QStringLiteral("消费送积分"));
+    _list->addWidget(mobileWhite(bonus));
+    if (logic->bonusSwitch()) {
+        auto *row = mobileWhite(new QWidget(body));
+        row->setObjectName(QStringLiteral("积分规则"));
+        auto *rl = new QHBoxLayout(row);
+        rl->setContentsMargins(16, 8, 16, 8);
+        rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("每消费")), {}, row));
+        rl->addWidget(field(amountText(logic->bonusSetting().pay), true, false,
+                            [logic](const QString &t) { logic->setBonusPay(HDMemberSettingView::amountOf(t)); }, {}, row));
+        rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("      获得")), {}, row));
+        const int64_t aware = logic->bonusSetting().aware;
+        rl->addWidget(field(aware == 0 ? QString() : QString::number(aware), false, false,
+                            [logic](const QString &t) { logic->setBonusAware(Check::checkIntValue(Json(t.trimmed().toStdString()))); },
+                            {}, row));
+        rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("积分")), {}, row));
+        rl->addStretch(1);
+        _list->addWidget(row);
+    }
+    _list->addSpacing(10);
+    auto *gift = new ISwitcherCell({.title = QStringLiteral("充值赠送"),
+                                    .value = logic->giftSwitch(),
+                                    .enable = modify,
+                                    .onChanged = [logic](bool) { logic->selectAtm(!logic->giftSwitch()); }},
+                                   body);
+    gift->setObjectName(QStringLiteral("充值赠送"));
+    _list->addWidget(mobileWhite(gift));
+    if (logic->giftSwitch()) {
+        const QList<PreStoreGiftItem> detail = logic->giftSetting().detail;
+        for (int i = 0; i < detail.size(); ++i) {
+            const PreStoreGiftItem &step = detail.at(i);
+            auto *row = mobileWhite(new QWidget(body));
+            row->setObjectName(QStringLiteral("规则") + QString::number(i + 1));
+            auto *rv = new QVBoxLayout(row);
+            rv->setContentsMargins(16, 8, 16, 8);
+            auto *rl = new QHBoxLayout;
+            rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("充值满")), {}, row));
+            rl->addWidget(field(amountText(step.recharge_amt), true, step.recharge_amt_warn,
+                                [logic, i](const QString &t) {
+                                    logic->setRechargeAmt(i, HDMemberSettingView::amountOf(t));
+                                    logic->checkGiftAmtRules();
+                                },
+                                [logic] { logic->checkGiftAmtRules(); }, row));
+            rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("赠送金额")), {}, row));
+            rl->addWidget(field(amountText(step.gift_amt), true, step.gift_amt_warn,
+                                [logic, i](const QString &t) {
+                                    logic->setGiftAmt(i, HDMemberSettingView::amountOf(t));
+                                    logic->checkGiftAmtRules();
+                                },
+                                [logic] { logic->checkGiftAmtRules(); }, row));
+            if (i > 0 && modify) {
+                auto *remove = new ICustomButton({.text = QStringLiteral("删除"), .onTap = [logic, i] { logic->removeAmtRules(i); }}, row);
+                remove->setObjectName(QStringLiteral("MemberRuleDelete"));
+                rl->addWidget(remove);
+            }
+            rl->addStretch(1);
+            rv->addLayout(rl);
+            if (step.recharge_amt_warn || step.gift_amt_warn)
+                rv->addWidget(new ICommonText(TextSet::set(QStringLiteral("需大于上个规则的金额"),
+                                                           {.color = IColors::c_text_red(), .fontSize = IFontSize::s14}),
+                                              {}, row));
+            _list->addWidget(row);
+        }
+        if (modify) {
+            auto *more = new ICustomButton({.text = QStringLiteral("+再添一条规则"),
+                                            .backgroundColors = {Qt::white},
+                                            .onTap = [logic] { logic->addAmtRules(); }},
+                                           body);
+            more->setObjectName(QStringLiteral("+再添一条规则"));
+            _list->addWidget(more);
+        }
+    }
+    _list->addStretch(1);
+}
+
+void registerMobileSettingPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_cashier_setting"),
+                             [](const SendArguments &) { return new MobileCashierSettingPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_general_setting"),
+                             [](const SendArguments &) { return new MobileGeneralSettingPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_member_setting"),
+                             [](const SendArguments &) { return new MobileMemberSettingPage(); });
+}

@@ -1,0 +1,208 @@
+#include "ui/pages/setting/home_mine/hd_home_setting_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/photos/i_photos.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/setting/about/about_page.h"
+#include "ui/pages/setting/func_setting/hd_cashier_setting_view.h"
+#include "ui/pages/setting/func_setting/hd_general_setting_view.h"
+#include "ui/pages/setting/func_setting/hd_member_setting_view.h"
+#include "ui/pages/setting/func_setting/hd_vice_screen_setting_view.h"
+#include "ui/pages/setting/func_setting/cashier_setting_logic.h"
+#include "ui/pages/setting/func_setting/general_setting_logic.h"
+#include "ui/pages/setting/func_setting/member_setting_logic.h"
+#include "ui/pages/setting/func_setting/vice_screen_setting_logic.h"
+#include "ui/pages/setting/func_setting/mobile_setting_pages.h"
+#include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
+#include "ui/pages/setting/home_mine/home_setting_logic.h"
+#include "ui/pages/setting/home_mine/mobile_mine_page.h"
+#include "ui/pages/setting/other/hd_screen_data_view.h"
+#include "ui/pages/setting/other/mobile_customer_interact_page.h"
+
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+// The second-screen view with the photo controller it needs, owned together.
+class HubViceScreenPane : public QWidget {
+public:
+    explicit HubViceScreenPane(QWidget *parent = nullptr) : QWidget(parent), _photos(std::make_unique<IPhotosController>())
+    {
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new HDViceScreenSettingView(_photos.get(), this));
+    }
+    // The view still uses the controller while it goes.
+    ~HubViceScreenPane() override { qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)); }
+
+private:
+    std::unique_ptr<IPhotosController> _photos;
+};
+
+// The settings tab's controller; the other tabs go to whatever was installed before.
+struct HubTabController {
+    std::function<BaseController *(MenuMark)> earlier;
+    BaseController *operator()(MenuMark mark) const
+    {
+        if (mark == MenuMark::setting)
+            return DI::put<HomeSettingLogic>();
+        return earlier ? earlier(mark) : nullptr;
+    }
+};
+
+// Builds its area's view the first time it is shown, so the frame's start does not load every
+// area (the settings reloads, the upgrade check of the about page) before the user opens one.
+class HubLazyPane : public QWidget {
+public:
+    HubLazyPane(std::function<QWidget *()> make, QWidget *parent = nullptr) : QWidget(parent), _make(std::move(make))
+    {
+        setObjectName(QStringLiteral("HubLazyPane"));
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+    }
+    QWidget *view() const { return _view; }
+    void build()
+    {
+        if (_view || !_make)
+            return;
+        _view = _make();
+        layout()->addWidget(_view);
+    }
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QWidget::showEvent(e);
+        build();
+    }
+
+private:
+    std::function<QWidget *()> _make;
+    QWidget *_view = nullptr;
+};
+
+QWidget *hubPlaceholder(const QString &title)
+{
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("HubPlaceholder"));
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(QStringLiteral("#HubPlaceholder { background: white; border-radius: 6px; }"));
+    auto *l = new QVBoxLayout(w);
+    l->addWidget(new ICommonText(TextSet::hint(title + QStringLiteral("（即将开放）")), {.textAlign = Qt::AlignCenter}, w),
+                 0, Qt::AlignCenter);
+    return w;
+}
+
+} // namespace
+
+HDHomeSettingPage::HDHomeSettingPage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("HDHomeSettingPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDHomeSettingPage { background: %1; }").arg(IColors::c_background().name()));
+    MineLogUtil::log(QStringLiteral("HDHomeSettingPage HDHomeSettingPage"));
+    _logic = DI::put<HomeSettingLogic>();
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    connect(_logic, &HomeSettingLogic::menusChanged, this, &HDHomeSettingPage::rebuild);
+    rebuild();
+}
+
+QWidget *HDHomeSettingPage::makePane(MenuMark mark, const QString &title)
+{
+    switch (mark) {
+    case MenuMark::setPrint: return new HDPrintSettingView(PrintType::none);
+    case MenuMark::setCashier: return new HDCashierSettingView();
+    case MenuMark::setViceScreen: return new HubViceScreenPane();
+    case MenuMark::setMember: return new HDMemberSettingView();
+    case MenuMark::setGeneral: return new HDGeneralSettingView();
+    case MenuMark::setAbout: return new AboutPage();
+    case MenuMark::setScreenData: return new HdScreenDataView();
+    default: return hubPlaceholder(title); // merchant, online accounts, staff and roles
+    }
+}
+
+void HDHomeSettingPage::rebuild()
+{
+    if (!_logic)
+        return;
+    QList<MenuMark> marks;
+    for (const IMenu &m : std::as_const(_logic->menus))
+        marks << m.mark;
+    if (_bar && marks == _marks)
+        return;
+    // Views of areas still offered are kept, so their state and controllers survive.
+    QList<QWidget *> panes;
+    for (const IMenu &m : std::as_const(_logic->menus)) {
+        const int old = _marks.indexOf(m.mark);
+        QWidget *p = old >= 0 ? _panes.at(old) : nullptr;
+        if (old >= 0)
+            _panes[old] = nullptr;
+        if (!p) {
+            const MenuMark mark = m.mark;
+            const QString title = m.title;
+            p = new HubLazyPane([mark, title] { return makePane(mark, title); });
+        }
+        panes << p;
+    }
+    for (QWidget *p : std::as_const(_panes))
+        if (p) {
+            p->hide();
+            p->deleteLater();
+        }
+    if (_bar) {
+        for (QWidget *p : std::as_const(panes))
+            p->setParent(nullptr);
+        _bar->hide();
+        _bar->deleteLater();
+    }
+    _marks = marks;
+    _panes = panes;
+    QPointer<HomeSettingLogic> logic = _logic;
+    _bar = new IVerticalTabBar<IMenu>({.selectedIndex = _logic->findIndexMenu(),
+                                       .menus = _logic->menus,
+                                       .pages = panes,
+                                       .look = {.tabWidth = 140, .selectedTabColor = IColors::c_sub_background()},
+                                       .onTap =
+                                           [logic](const IMenu &m) {
+                                               if (logic)
+                                                   logic->onTapMenu(m);
+                                           }},
+                                      this);
+    layout()->addWidget(_bar);
+}
+
+QWidget *HDHomeSettingPage::pane(MenuMark mark) const
+{
+    const int i = _marks.indexOf(mark);
+    if (i < 0)
+        return nullptr;
+    auto *lazy = static_cast<HubLazyPane *>(_panes.at(i));
+    return lazy->view();
+}
+
+void HDHomeSettingPage::showEvent(QShowEvent *e)
+{
+    BaseStateful::showEvent(e);
+    if (_logic)
+        _logic->_checkNeedReloadTabMenus();
+}
+
+void registerSettingPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/hd_home_setting"), [](const SendArguments &) { return new HDHomeSettingPage(); });
+    IBuildPage::registerPage(QStringLiteral("/about"), [](const SendArguments &) { return new AboutPage(); });
+    registerMobileSettingPages();
+    registerMobileMinePage();
+    registerMobileCustomerInteractPage();
+    // The frame asks for the hub's controller each time the settings tab becomes current.
+    CommonTabHooks &hooks = CommonTabHooks::instance();
+    if (!hooks.tabController.target<HubTabController>())
+        hooks.tabController = HubTabController{hooks.tabController};
+}

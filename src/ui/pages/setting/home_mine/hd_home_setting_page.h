@@ -1,0 +1,39 @@
+#pragma once
+// The settings tab of the desktop frame: the hub's menu on the left, the chosen area's view on
+// the right.
+#include "ui/base/base_page.h"
+#include "ui/mainstay/i_menu.h"
+#include "ui/pages/setting/home_mine/home_setting_logic.h"
+
+#include <QPointer>
+
+class HomeSettingLogic;
+class IVerticalTabBarView;
+
+class HDHomeSettingPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit HDHomeSettingPage(QWidget *parent = nullptr);
+
+    HomeSettingLogic *logic() const { return _logic; }
+    IVerticalTabBarView *tabBar() const { return _bar; }
+    // The view of the area with this mark, nullptr when the menu does not offer it.
+    QWidget *pane(MenuMark mark) const;
+    // The view the hub shows for an entry (placeholders for areas this program does not hold yet).
+    static QWidget *makePane(MenuMark mark, const QString &title);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void rebuild();
+
+    QPointer<HomeSettingLogic> _logic;
+    IVerticalTabBarView *_bar = nullptr;
+    QList<MenuMark> _marks;
+    QList<QWidget *> _panes;
+};
+
+// Registers the hub, the phone setting pages and "/about", and hands the frame the hub's
+// controller for the settings tab.
+void registerSettingPages();

@@ -1,0 +1,141 @@
+#include "ui/pages/setting/home_mine/home_setting_logic.h"
+
+#include "api_center/api/func_setting_api.h"
+#include "common/utils/mine_log_util.h"
+#include "storage/other_storage.h"
+#include "ui/base/di.h"
+#include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+namespace {
+
+struct HubEntry {
+    const char *title;
+    MenuMark mark;
+    bool (*see)();
+};
+
+bool hubAlways() { return true; }
+
+const HubEntry kHubEntries[] = {
+    {"商户信息", MenuMark::setCorp, &AuthSetting::corpInfoSee},
+    {"在线账户", MenuMark::setOnlineAcct, &AuthSetting::onlineAcctSee},
+    {"员工管理", MenuMark::setStaff, &AuthSetting::staffSee},
+    {"角色权限", MenuMark::setRoleAuth, &AuthSetting::roleAuthSee},
+    {"打印设置", MenuMark::setPrint, &AuthSetting::printSetSee},
+    {"收银设置", MenuMark::setCashier, &AuthSetting::cashierSetSee},
+    {"副屏设置", MenuMark::setViceScreen, &AuthSetting::viceSetSee},
+    {"会员设置", MenuMark::setMember, &AuthSetting::memberSetSee},
+    {"通用设置", MenuMark::setGeneral, &AuthSetting::generalSetSee},
+    {"关于", MenuMark::setAbout, &hubAlways},
+    {"屏幕数据", MenuMark::setScreenData, &OtherStorage::getSeeScreenData},
+};
+
+QList<MenuMark> hubMarks(const QList<IMenu> &menus)
+{
+    QList<MenuMark> out;
+    for (const IMenu &m : menus)
+        out << m.mark;
+    return out;
+}
+
+} // namespace
+
+HomeSettingLogic::HomeSettingLogic() : curMenu(IMenu{}) {}
+
+QList<IMenu> HomeSettingLogic::offeredMenus()
+{
+    QList<IMenu> out;
+    for (const HubEntry &e : kHubEntries)
+        if (e.see()) {
+            IMenu m;
+            m.title = QString::fromUtf8(e.title);
+            m.mark = e.mark;
+            out << m;
+        }
+    return out;
+}
+
+bool HomeSettingLogic::_allAuthStatus()
+{
+    bool all = true;
+    for (const HubEntry &e : kHubEntries) {
+        if (e.mark == MenuMark::setAbout)
+            break;
+        if (!e.see()) {
+            all = false;
+            break;
+        }
+    }
+    MineLogUtil::log(QStringLiteral("当前tab所有菜单的权限是11: ") + (all ? "true" : "false"));
+    return all;
+}
+
+void HomeSettingLogic::initConstant()
+{
+    _lastAllStatus = _allAuthStatus();
+    _reloadTabMenus();
+}
+
+void HomeSettingLogic::viewWillAppear() { FuncSettingApi::queryAllSettings(this); }
+
+void HomeSettingLogic::viewDidAppear()
+{
+    MineLogUtil::log(QStringLiteral("HomeSettingLogic viewDidAppear"));
+    _checkNeedReloadTabMenus();
+}
+
+int HomeSettingLogic::findIndexMenu() const
+{
+    for (int i = 0; i < menus.size(); ++i)
+        if (menus.at(i).mark == curMenu().mark)
+            return i;
+    return 0;
+}
+
+void HomeSettingLogic::_reloadTabMenus()
+{
+    menus = offeredMenus();
+    IMenu chosen = menus.first(); // "关于" is always offered
+    for (const IMenu &m : std::as_const(menus))
+        if (m.mark == curMenu().mark) {
+            chosen = m;
+            break;
+        }
+    curMenu.set(chosen);
+    emit menusChanged();
+}
+
+bool HomeSettingLogic::_checkNeedReloadTabMenus()
+{
+    // The entries, not one combined status, decide: a user who lacks two rights and is given
+    // one sees it, and a right taken away always removes its entry.
+    const QList<IMenu> offered = offeredMenus();
+    _lastAllStatus = _allAuthStatus();
+    if (hubMarks(offered) == hubMarks(menus)) {
+        MineLogUtil::log(QStringLiteral("状态没有改变，不需要重新刷新"));
+        return false;
+    }
+    MineLogUtil::log(QStringLiteral("状态有改变了，需要重新刷新tab菜单"));
+    _reloadTabMenus();
+    return true;
+}
+
+void HomeSettingLogic::onTapMenu(const IMenu &menu)
+{
+    MineLogUtil::log(QStringLiteral("print setting tabIndex: ") + QString::fromStdString(menu.toJson().dump()));
+    curMenu.set(menu);
+    switch (menu.mark) {
+    case MenuMark::setOnlineAcct:
+        if (DI::isRegistered<CollectMoneyLogic>())
+            DI::find<CollectMoneyLogic>()->refreshAccts();
+        break;
+    case MenuMark::setPrint:
+        if (DI::isRegistered<SmallTicketSettingLogic>())
+            DI::find<SmallTicketSettingLogic>()->_reloadPreViewData();
+        break;
+    default:
+        break; // the merchant, staff and role areas refresh themselves once they are built
+    }
+}

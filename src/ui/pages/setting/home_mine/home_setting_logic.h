@@ -1,0 +1,40 @@
+#pragma once
+// The settings hub's menu: the areas the signed-in user's see rights offer, in a fixed order,
+// and the entry chosen last. The menu is rebuilt whenever the offered areas differ from those
+// shown, so a right lost or gained always shows the next time the settings tab is current.
+#include "ui/base/base_controller.h"
+#include "ui/base/rx.h"
+#include "ui/mainstay/i_menu.h"
+
+#include <QList>
+
+class HomeSettingLogic : public BaseController {
+    Q_OBJECT
+public:
+    HomeSettingLogic();
+
+    QList<IMenu> menus;
+    Rx<IMenu> curMenu;
+
+    void initConstant() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+
+    int findIndexMenu() const;
+    // The entries the stored rights offer now, in menu order.
+    static QList<IMenu> offeredMenus();
+    static bool _allAuthStatus();
+    void _reloadTabMenus();
+    // True when the menu was rebuilt.
+    bool _checkNeedReloadTabMenus();
+    // A tap on a menu entry: it becomes current and the area's controller, when registered,
+    // presents fresh data.
+    void onTapMenu(const IMenu &menu);
+
+
+signals:
+    void menusChanged();
+
+private:
+    bool _lastAllStatus = true;
+};

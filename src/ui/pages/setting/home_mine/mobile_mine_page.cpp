@@ -1,0 +1,244 @@
+#include "ui/pages/setting/home_mine/mobile_mine_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "router/router_arguments.h"
+#include "storage/user_storage.h"
+#include "ui/base/di.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/other/ad/i_ad_center.h"
+#include "ui/pages/setting/home_mine/home_setting_logic.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/setting/other/customer_service_helper.h"
+#include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+void mineJump(const QString &key, FromWhere where = FromWhere::none)
+{
+    SendArguments args(key, ITransition::push, where);
+    IRouter::jumpToNextPage(args);
+}
+
+// A line that reacts to a tap anywhere on it.
+class MineTapLine : public QWidget {
+public:
+    std::function<void()> onTap;
+    using QWidget::QWidget;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (rect().contains(e->position().toPoint()) && onTap)
+            onTap();
+    }
+};
+
+} // namespace
+
+MobileMinePage::MobileMinePage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("MobileMinePage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileMinePage { background: %1; }").arg(IColors::c_background().name()));
+    UserInfoLogic::obtain();
+    DI::put<HomeSettingLogic>();
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *kefu = new ICustomButton({.text = QStringLiteral("客服"),
+                                    .icon = IImage::assetSvg(QStringLiteral("icon_kefu"), {.size = QSizeF(20, 20)}),
+                                    .backgroundColors = {Qt::transparent},
+                                    .onTap = [] {
+                                        QString error;
+                                        if (!openKeFu(&error) && !error.isEmpty())
+                                            IToast::showToast(error);
+                                    }});
+    kefu->setObjectName(QStringLiteral("客服"));
+    col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(),
+                                       .leadIconStyle = QStringLiteral("none"),
+                                       .tails = {kefu},
+                                       .titleText = QStringLiteral("我的")},
+                                      this));
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("MineBody"));
+    body->setStyleSheet(QStringLiteral("#MineBody { background: %1; }").arg(IColors::c_background().name()));
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
+    _list = new QVBoxLayout(body);
+    _list->setContentsMargins(16, 12, 16, 20);
+    _list->setSpacing(8);
+    if (UserInfoLogic *u = UserInfoLogic::obtain())
+        connect(&u->curOperator, &RxBase::changed, this, &MobileMinePage::rebuild, Qt::QueuedConnection);
+    rebuild();
+}
+
+bool MobileMinePage::openKeFu(QString *error)
+{
+    const auto [info, link] = IAdCenter::instance().getWechatKeFuInfo();
+    const QString url = link.isEmpty() ? info.url : link;
+    if (!CustomerServiceHelper::isDownloadable(url)) {
+        if (error)
+            *error = url.isEmpty() ? QString() : QStringLiteral("url协议格式错误");
+        return false;
+    }
+    SendArguments args(QStringLiteral("/common_web"));
+    args.remark = url;
+    args.tag = info.title;
+    return IRouter::jumpToNextPage(args);
+}
+
+QWidget *MobileMinePage::item(const QString &text) const { return findChild<QWidget *>(text); }
+QStringList MobileMinePage::sectionTitles() const { return _titles; }
+QList<QStringList> MobileMinePage::blocks() const { return _blocks; }
+
+void MobileMinePage::showEvent(QShowEvent *e)
+{
+    BaseStateful::showEvent(e);
+    rebuild();
+}
+
+void MobileMinePage::rebuild()
+{
+    while (QLayoutItem *it = _list->takeAt(0)) {
+        if (QWidget *w = it->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete it;
+    }
+    _titles.clear();
+    _blocks.clear();
+    QWidget *body = _list->parentWidget();
+    UserInfoLogic *user = UserInfoLogic::obtain();
+    const Operator op = user ? user->curOperator() : Operator{};
+    const QString corpName = Check::checkStringValue(UserStorage::getFullCorpInfo()["name"]);
+
+    auto *card = new QWidget(body);
+    card->setObjectName(QStringLiteral("MineCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#MineCard { background: white; border-radius: 8px; }"));
+    auto *cl = new QHBoxLayout(card);
+    cl->setContentsMargins(16, 16, 16, 16);
+    auto *avatar = new ICustomButton({.text = QString(),
+                                      .icon = op.avatar.isEmpty()
+                                                  ? IImage::assetSvg(QStringLiteral("icon_logo"), {.size = QSizeF(56, 56)})
+                                                  : IImage::network(op.avatar, {.size = QSizeF(56, 56)}),
+                                      .backgroundColors = {Qt::transparent},
+                                      .radius = 28,
+                                      .onTap = [] { mineJump(QStringLiteral("/mobile_user_info")); }},
+                                     card);
+    avatar->setObjectName(QStringLiteral("MineAvatar"));
+    cl->addWidget(avatar);
+    auto *right = new QVBoxLayout;
+    auto *nameRow = new IArrowChooseCell({.title = op.operator_name,
+                                          .onTap = [] { mineJump(QStringLiteral("/mobile_user_info")); },
+                                          .showSeparator = true,
+                                          .padding = QMargins(0, 8, 0, 8),
+                                          .radius = 0},
+                                         card);
+    nameRow->setObjectName(QStringLiteral("MineUserName"));
+    right->addWidget(nameRow);
+    auto *corpLine = new MineTapLine(card);
+    corpLine->setObjectName(QStringLiteral("MineCorpLine"));
+    corpLine->onTap = [] {
+        if (AuthSetting::corpInfoSee())
+            mineJump(QStringLiteral("/mobile_corp_info"));
+    };
+    auto *ll = new QHBoxLayout(corpLine);
+    ll->setContentsMargins(0, 8, 0, 0);
+    ll->addWidget(new ICommonText(TextSet::normal(corpName), {.overflow = TextOverflow::ellipsis, .maxLines = 2}, corpLine), 1);
+    if (!corpName.isEmpty() && AuthSetting::corpInfoSee()) {
+        auto *arrow = IImage::assetSvg(QStringLiteral("icon_arrow_right"), {.size = QSizeF(16, 16)}, corpLine);
+        arrow->setObjectName(QStringLiteral("MineCorpArrow"));
+        ll->addWidget(arrow);
+    }
+    auto *sw = new ICustomButton({.text = QStringLiteral("切换"), .width = 56, .height = 28, .onTap = [] {
+                                      mineJump(QStringLiteral("/choose_corp"), FromWhere::settingSwitchCorporation);
+                                  }},
+                                 corpLine);
+    sw->setObjectName(QStringLiteral("切换"));
+    ll->addWidget(sw);
+    right->addWidget(corpLine);
+    cl->addLayout(right, 1);
+    _list->addWidget(card);
+
+    struct MineRow {
+        const char *title;
+        bool shown;
+        std::function<void()> open;
+    };
+    auto section = [&](const QString &title, bool showTitle, const QList<MineRow> &rows) {
+        if (showTitle) {
+            auto *t = new ICommonText(TextSet::hint(title), {}, body);
+            t->setObjectName(title);
+            _list->addWidget(t);
+            _titles << title;
+        }
+        auto *block = new QWidget(body);
+        block->setObjectName(QStringLiteral("MineBlock"));
+        block->setAttribute(Qt::WA_StyledBackground);
+        block->setStyleSheet(QStringLiteral("#MineBlock { background: white; border-radius: 8px; }"));
+        auto *bl = new QVBoxLayout(block);
+        bl->setContentsMargins(0, 0, 0, 0);
+        bl->setSpacing(0);
+        QStringList names;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (!rows.at(i).shown)
+                continue;
+            const QString name = QString::fromUtf8(rows.at(i).title);
+            auto *cell = new IArrowChooseCell({.title = name, .onTap = rows.at(i).open, .showSeparator = i + 1 < rows.size(), .radius = 0},
+                                              block);
+            cell->setObjectName(name);
+            bl->addWidget(cell);
+            names << name;
+        }
+        _blocks << names;
+        _list->addWidget(block);
+    };
+    const bool staff = AuthSetting::staffSee(), roles = AuthSetting::roleAuthSee();
+    section(QStringLiteral("商户管理"), staff || roles,
+            {{"员工管理", staff, [] { mineJump(QStringLiteral("/mobile_staff_manage")); }},
+             {"角色权限", roles, [] { mineJump(QStringLiteral("/mobile_role_auth")); }}});
+    if (AuthSetting::onlineAcctSee())
+        section(QStringLiteral("账户"), true, {{"在线账户", true, [] { mineJump(QStringLiteral("/mobile_online_acct")); }}});
+    const bool print = AuthSetting::printSetSee(), cashier = AuthSetting::cashierSetSee(),
+               member = AuthSetting::memberSetSee(), general = AuthSetting::generalSetSee();
+    section(QStringLiteral("设置"), print || cashier || member || general,
+            {{"打印设置", print, [] { mineJump(QStringLiteral("/mobile_print_setting")); }},
+             {"收银设置", cashier, [] { mineJump(QStringLiteral("/mobile_cashier_setting")); }},
+             {"积分储值设置", member, [] { mineJump(QStringLiteral("/mobile_member_setting")); }},
+             {"通用设置", general, [] { mineJump(QStringLiteral("/mobile_general_setting")); }}});
+    section(QStringLiteral("帮助与支持"), true,
+            {{"帮助中心", true,
+              [] {
+                  const KeFuInfo help = IAdCenter::instance().getHelpCenterInfo();
+                  SendArguments args(QStringLiteral("/common_web"));
+                  args.remark = help.url;
+                  args.tag = help.title;
+                  IRouter::jumpToNextPage(args);
+              }},
+             {"关于我们", true, [] { mineJump(QStringLiteral("/about")); }}});
+    _list->addStretch(1);
+}
+
+void registerMobileMinePage()
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_mine"), [](const SendArguments &) { return new MobileMinePage(); });
+}

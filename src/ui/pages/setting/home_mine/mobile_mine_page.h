@@ -1,0 +1,32 @@
+#pragma once
+// The phone "我的" page: the signed-in user and merchant, and the rows to the administration and
+// settings pages the user may see, and to help.
+#include "ui/base/base_page.h"
+
+class QVBoxLayout;
+
+class MobileMinePage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit MobileMinePage(QWidget *parent = nullptr);
+
+    // A row, section title or control by its text ("员工管理", "设置", "切换", "客服", ...).
+    QWidget *item(const QString &text) const;
+    // The sections' titles as shown, in order.
+    QStringList sectionTitles() const;
+    // Rows of each block, in order (an empty block stays, as an empty list).
+    QList<QStringList> blocks() const;
+    void rebuild();
+    // The WeChat customer-service address of the tail item; only http(s) is opened.
+    static bool openKeFu(QString *error = nullptr);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QVBoxLayout *_list = nullptr;
+    QStringList _titles;
+    QList<QStringList> _blocks;
+};
+
+void registerMobileMinePage();

@@ -1,0 +1,173 @@
+#include "ui/pages/setting/other/hd_screen_data_view.h"
+
+#include "common/helper_center/win_screen_helper.h"
+#include "common/style/i_colors.h"
+#include "common/utils/i_app_info.h"
+#include "storage/user_storage.h"
+#include "ui/base/size_adapt.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSysInfo>
+#include <QThread>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QString screenUserAgent()
+{
+    const QString stored = UserStorage::getUserAgent();
+    if (!stored.isEmpty())
+        return stored;
+    return QStringLiteral("VelmoraAI/") + IAppInfo::version() + QStringLiteral(" (") + QSysInfo::prettyProductName() +
+           QStringLiteral("; Qt ") + QString::fromLatin1(qVersion()) + QLatin1Char(')');
+}
+
+QLabel *screenLabel(const QString &text, bool medium, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPixelSize(14);
+    f.setWeight(medium ? QFont::Medium : QFont::Normal);
+    l->setFont(f);
+    l->setWordWrap(medium);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+} // namespace
+
+HdScreenDataView::HdScreenDataView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HdScreenDataView"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScreenDataPanel"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("#ScreenDataPanel { background: white; border-radius: 6px; }"));
+    _body = new QWidget;
+    _body->setObjectName(QStringLiteral("ScreenDataBody"));
+    _body->setStyleSheet(QStringLiteral("#ScreenDataBody { background: white; }"));
+    scroll->setWidget(_body);
+    outer->addWidget(scroll);
+    rebuild();
+}
+
+QString HdScreenDataView::numberText(double v)
+{
+    QString s = QString::number(v, 'g', QLocale::FloatingPointShortest);
+    if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e')) && !s.contains(QLatin1String("inf")) &&
+        !s.contains(QLatin1String("nan")))
+        s += QStringLiteral(".0");
+    return s;
+}
+
+QString HdScreenDataView::maskedValue(const QString &name, const QString &value)
+{
+    static const char *const secretWords[] = {"TOKEN", "KEY", "SECRET", "PASS", "AUTH", "COOKIE"};
+    const QString upper = name.toUpper();
+    for (const char *w : secretWords)
+        if (upper.contains(QLatin1String(w)))
+            return QStringLiteral("***");
+    // user:password@ inside an address (proxies, repositories).
+    static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://)[^/@\\s]*:[^/@\\s]*@"));
+    QString out = value;
+    out.replace(userInfo, QStringLiteral("\\1***@"));
+    return out;
+}
+
+QString HdScreenDataView::environmentText(const QProcessEnvironment &env)
+{
+    QStringList keys = env.keys();
+    std::sort(keys.begin(), keys.end());
+    QStringList parts;
+    for (const QString &k : std::as_const(keys))
+        parts << k + QStringLiteral(": ") + maskedValue(k, env.value(k));
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+QList<ScreenDataRow> HdScreenDataView::dataRows(const QSize &window)
+{
+    const QSize design = WinScreenHelper::mainWindowSize;
+    const double w = window.width(), h = window.height();
+    const double dw = design.width() > 0 ? design.width() : 1, dh = design.height() > 0 ? design.height() : 1;
+    const double sx = w / dw, sy = h / dh;
+    const double r = std::min(sx, sy);
+    const double sp17 = SizeAdapt::iw(17) * r;
+    QList<ScreenDataRow> rows;
+    rows << ScreenDataRow{{QStringLiteral("设备W："), numberText(w)}, {QStringLiteral("设备H："), numberText(h)}};
+    rows << ScreenDataRow{{QStringLiteral("设计稿W："), numberText(design.width())},
+                          {QStringLiteral("设计稿H："), numberText(design.height())}};
+    rows << ScreenDataRow{{QStringLiteral("分屏模式下H默认最小为："), QStringLiteral("700")}};
+    rows << ScreenDataRow{{QStringLiteral("实际W与UI设计的比例："), numberText(sx)},
+                          {QStringLiteral("实际H与UI设计的比例："), numberText(sy)}};
+    rows << ScreenDataRow{{QStringLiteral("设置1.sw结果为："), numberText(w)}, {QStringLiteral("设置1.sh结果为："), numberText(h)}};
+    rows << ScreenDataRow{{QStringLiteral("设置100.w结果为："), numberText(100 * sx)},
+                          {QStringLiteral("设置100.h结果为："), numberText(100 * sy)}};
+    rows << ScreenDataRow{{QStringLiteral("设置100.r结果为："), numberText(100 * r)},
+                          {QStringLiteral("设置100.spMin结果为："), numberText(std::min(100.0, 100 * r))}};
+    rows << ScreenDataRow{{QStringLiteral("设置字体17.sp结果为："), numberText(sp17)},
+                          {QStringLiteral("scaleText结果为："), numberText(r)}};
+    rows << ScreenDataRow{{QStringLiteral("numberOfProcessors："), QString::number(QThread::idealThreadCount())},
+                          {QStringLiteral("operatingSystem："), QStringLiteral("windows")}};
+    rows << ScreenDataRow{{QStringLiteral("operatingSystemVersion："), QSysInfo::prettyProductName() + QLatin1Char(' ') +
+                                                                         QSysInfo::kernelVersion()}};
+    rows << ScreenDataRow{{QStringLiteral("localHostname："), QSysInfo::machineHostName()}};
+    rows << ScreenDataRow{{QStringLiteral("version："), QStringLiteral("Qt ") + QString::fromLatin1(qVersion())}};
+    rows << ScreenDataRow{{QStringLiteral("localeName："), QLocale::system().name()},
+                          {QStringLiteral("environment："), environmentText(QProcessEnvironment::systemEnvironment())}};
+    const QStringList args = QCoreApplication::arguments();
+    rows << ScreenDataRow{{QStringLiteral("executable："), args.isEmpty() ? QString() : args.first()}};
+    rows << ScreenDataRow{{QStringLiteral("resolvedExecutable："), QCoreApplication::applicationFilePath()}};
+    rows << ScreenDataRow{{QStringLiteral("UserAgent："), screenUserAgent()}};
+    return rows;
+}
+
+void HdScreenDataView::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    rebuild();
+}
+
+void HdScreenDataView::rebuild()
+{
+    if (_body->layout()) {
+        qDeleteAll(_body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+        delete _body->layout();
+    }
+    auto *col = new QVBoxLayout(_body);
+    col->setContentsMargins(20, 20, 20, 20);
+    col->setSpacing(20);
+    const QWidget *win = window();
+    const QList<ScreenDataRow> rows = dataRows(win && win != this ? win->size() : WinScreenHelper::mainWindowSize);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i == 8)
+            col->addSpacing(30);
+        auto *row = new QWidget(_body);
+        auto *rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        for (const ScreenDataPair &p : rows.at(i)) {
+            auto *label = screenLabel(p.label, false, row);
+            auto *value = screenLabel(p.value, true, row);
+            value->setObjectName(p.label);
+            rl->addWidget(label);
+            rl->addWidget(value, 1);
+        }
+        col->addWidget(row);
+    }
+    col->addStretch(1);
+}
+
+QString HdScreenDataView::shownValue(const QString &label) const
+{
+    const auto *l = _body->findChild<QLabel *>(label);
+    return l ? l->text() : QString();
+}

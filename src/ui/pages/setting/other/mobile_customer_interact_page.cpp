@@ -1,0 +1,117 @@
+#include "ui/pages/setting/other/mobile_customer_interact_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "ui/base/base_page.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/pages/setting/other/customer_service_helper.h"
+
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *helper, InteractGroupInfo info, QWidget *parent)
+    : QWidget(parent), _helper(helper), _info(std::move(info))
+{
+    setObjectName(QStringLiteral("MobileCustomerInteractPage"));
+    _helper->setParent(this);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileCustomerInteractPage { background: white; }"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(BasePageBar::build({.backgroundColor = Qt::white, .titleText = QStringLiteral("用户交流群"),
+                                       .transition = ITransition::present},
+                                      this));
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("InteractBody"));
+    body->setStyleSheet(QStringLiteral("#InteractBody { background: white; }"));
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
+    auto *list = new QVBoxLayout(body);
+    list->setContentsMargins(0, 0, 0, 20);
+    list->setSpacing(0);
+
+    auto *top = new QWidget(body);
+    top->setObjectName(QStringLiteral("InteractTop"));
+    top->setAttribute(Qt::WA_StyledBackground);
+    top->setStyleSheet(QStringLiteral("#InteractTop { background: %1; }").arg(IColors::c_sub_background().name()));
+    top->setMinimumHeight(386);
+    auto *tl = new QVBoxLayout(top);
+    tl->setContentsMargins(16, 40, 16, 34);
+    tl->addWidget(new ICommonText(TextSet::medium(_info.main_title, {.fontSize = IFontSize::s30}), {}, top));
+    tl->addWidget(new ICommonText(TextSet::normal(_info.main_sub_title), {}, top));
+    tl->addStretch(1);
+    const QString qr = qrSource(_info.user_qrcode);
+    QWidget *picture = qr.isEmpty() ? new QWidget(top)
+                       : qr.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
+                           ? static_cast<QWidget *>(IImage::network(qr, {.size = QSizeF(130, 130)}, top))
+                           : static_cast<QWidget *>(IImage::asset(qr, {.size = QSizeF(130, 130)}, top));
+    picture->setObjectName(QStringLiteral("InteractQr"));
+    picture->setFixedSize(130, 130);
+    tl->addWidget(picture, 0, Qt::AlignHCenter);
+    tl->addSpacing(10);
+    tl->addWidget(new ICommonText(TextSet::set(QStringLiteral("微信扫码 加客服进交流群"),
+                                               {.color = IColors::c_black(Opa::p60), .fontSize = IFontSize::s14}),
+                                  {.textAlign = Qt::AlignHCenter}, top),
+                  0, Qt::AlignHCenter);
+    tl->addStretch(1);
+    _save = new ICustomButton({.text = QStringLiteral("保存至相册"), .radius = 16, .width = 140, .height = 32, .onTap = [this] {
+                                   MineLogUtil::log(QStringLiteral("保存至相册"));
+                                   _helper->saveImageToPhotoFromNetwork(_info.user_qrcode);
+                               }},
+                              top);
+    tl->addWidget(_save, 0, Qt::AlignHCenter);
+    list->addWidget(top);
+
+    auto *points = new QWidget(body);
+    points->setObjectName(QStringLiteral("InteractPoints"));
+    points->setAttribute(Qt::WA_StyledBackground);
+    points->setStyleSheet(QStringLiteral("#InteractPoints { background: %1; border-radius: 8px; }").arg(IColors::c_sub_background().name()));
+    auto *pl = new QVBoxLayout(points);
+    pl->setContentsMargins(20, 20, 20, 20);
+    pl->setSpacing(24);
+    const std::pair<QString, QString> tips[] = {{_info.sub_title1, _info.sub_content1},
+                                                {_info.sub_title2, _info.sub_content2},
+                                                {_info.sub_title3, _info.sub_content3}};
+    for (int i = 0; i < 3; ++i) {
+        auto *row = new QWidget(points);
+        auto *rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        rl->setSpacing(10);
+        rl->addWidget(IImage::asset(QStringLiteral("icon_interact_tip") + QString::number(i + 1), {.size = QSizeF(36, 36)}, row));
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(new ICommonText(TextSet::medium(tips[i].first, {.color = IColors::c_black(Opa::p80)}), {}, row));
+        texts->addWidget(new ICommonText(TextSet::set(tips[i].second, {.color = IColors::c_black(Opa::p60), .fontSize = IFontSize::s14}),
+                                         {}, row));
+        rl->addLayout(texts, 1);
+        pl->addWidget(row);
+    }
+    auto *wrap = new QHBoxLayout;
+    wrap->setContentsMargins(16, 5, 16, 20);
+    wrap->addWidget(points);
+    list->addLayout(wrap);
+    list->addStretch(1);
+}
+
+QString MobileCustomerInteractPage::qrSource(const QString &userQrcode)
+{
+    if (userQrcode.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+        return CustomerServiceHelper::isDownloadable(userQrcode) ? userQrcode : QString();
+    // Anything else may only name a packaged picture, never a file path.
+    static const QRegularExpression resourceName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return resourceName.match(userQrcode).hasMatch() ? userQrcode : QString();
+}
+
+void registerMobileCustomerInteractPage()
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_customer_interact"), [](const SendArguments &) {
+        return new MobileCustomerInteractPage(new CustomerServiceHelper(), IAdCenter::instance().getInteractGroupInfo());
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The phone page of the user exchange group: titles, the group's QR picture with "保存至相册",
+// and the three selling points.
+#include "ui/pages/other/ad/i_ad_center.h"
+
+#include <QWidget>
+
+class CustomerServiceHelper;
+class ICustomButton;
+
+class MobileCustomerInteractPage : public QWidget {
+    Q_OBJECT
+public:
+    MobileCustomerInteractPage(CustomerServiceHelper *helper, InteractGroupInfo info, QWidget *parent = nullptr);
+
+    CustomerServiceHelper *helper() const { return _helper; }
+    ICustomButton *saveButton() const { return _save; }
+    // The QR picture's source: an http(s) address, a packaged picture's name, or "" (none).
+    static QString qrSource(const QString &userQrcode);
+
+private:
+    CustomerServiceHelper *_helper;
+    InteractGroupInfo _info;
+    ICustomButton *_save = nullptr;
+};
+
+void registerMobileCustomerInteractPage();

@@ -1,0 +1,246 @@
+// The cashier settings against the sandbox's demo shop: every row's save as the cloud receives
+// it and as the store keeps it, failures and refusals that change nothing, quick ticks that both
+// stick, and the desktop and phone pages offscreen with the real controller.
+#include "../setting_fixture.h"
+
+#include "storage/setting_storage.h"
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/cell/i_setting_arrow_cell.h"
+#include "ui/component/cell/i_switcher_cell.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/setting/func_setting/cashier_setting_logic.h"
+#include "ui/pages/setting/func_setting/hd_cashier_setting_view.h"
+#include "ui/pages/setting/func_setting/mobile_setting_pages.h"
+
+namespace {
+
+using namespace settingtest;
+
+Json cashierGroup(const QString &name)
+{
+    if (name == QLatin1String("bill"))
+        return SettingStorage::getBillSetting();
+    if (name == QLatin1String("product"))
+        return SettingStorage::getProductSetting();
+    return SettingStorage::getCommonSetting();
+}
+
+class CashierSetting : public SettingFixture {
+protected:
+    CashierSettingLogic *logic = nullptr;
+
+    // Registers the controller and lets its reload answer.
+    void openLogic()
+    {
+        logic = DI::put<CashierSettingLogic>();
+        ASSERT_TRUE(waitCount(kBatchQuery, 1));
+        settle();
+    }
+    void failPath(const std::string &path)
+    {
+        cloud.setHandler(path, [](const sandbox::RecordedRequest &) {
+            return Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}};
+        });
+    }
+};
+
+TEST_F(CashierSetting, EveryRowSavesItsKeyInTheWholeGroup)
+{
+    struct Row {
+        const char *name;
+        std::function<void(CashierSettingLogic *)> act;
+        const std::string *path;
+        const char *group; // the stored group
+        const char *key;
+        int64_t sent;
+        std::function<bool(CashierSettingLogic *)> shown;
+        bool marksSale;
+    };
+    const Row rows[] = {
+        {"zero-stock sale off", [](auto *l) { l->toggleSetting(FuncSettingCfgKey::enableZeroSale, false); }, &kBillUpdate,
+         "bill", "enable_zero_sale", 0, [](auto *l) { return !l->isOpenZeroSale(); }, true},
+        {"create product on", [](auto *l) { l->toggleSetting(FuncSettingCfgKey::createProductWithBill, true); }, &kBillUpdate,
+         "bill", "create_product_with_bill", 1, [](auto *l) { return l->isCreateProductWithBill(); }, true},
+        {"hide sold-out on", [](auto *l) { l->toggleSetting(FuncSettingCfgKey::hideNoStockProduct, true); }, &kProductUpdate,
+         "product", "hide_no_stock_product", 1, [](auto *l) { return l->isHideNoStockProduct(); }, true},
+        {"show stock off", [](auto *l) { l->toggleSetting(FuncSettingCfgKey::enableProductStock, false); }, &kProductUpdate,
+         "product", "enable_product_stock", 0, [](auto *l) { return !l->isEnableProductStock(); }, true},
+        {"receipt voice on", [](auto *l) { l->toggleSetting(FuncSettingCfgKey::receiptVoice, true); }, &kBillUpdate, "bill",
+         "receipt_voice", 1, [](auto *l) { return l->isOpenReceiptVoice(); }, true},
+        {"hide side menu on", [](auto *l) { l->toggleHideSidebar(true); }, &kCommonUpdate, "common", "cashier_hide_sidebar", 1,
+         [](auto *l) { return l->isCashierHideSidebar(); }, false},
+        {"rounding off", [](auto *l) { l->toggleSetting(FuncSettingCfgKey::enableSmallChange, false); }, &kBillUpdate, "bill",
+         "enable_small_change", 0, [](auto *l) { return !l->isOpenSmallChange(); }, true},
+        {"round to the jiao", [](auto *l) { l->toDoSmallChangeType(SmallChange::roundJiao); }, &kBillUpdate, "bill",
+         "small_change_type", 3, [](auto *l) { return l->smallChangeType() == SmallChange::roundJiao; }, true},
+        {"recorded receipts", [](auto *l) { l->selectPaymentWay(l->cashierWayFactors().at(2)); }, &kBillUpdate, "bill",
+         "payment_way", 3, [](auto *l) { return l->curCashierWayFactors().first().text == QStringLiteral("收款记账"); }, true},
+        {"scan code on the phone", [](auto *l) { l->selectPaymentWay(l->cashierWayChoosers().at(0)); }, &kBillUpdate, "bill",
+         "payment_way", 1, [](auto *l) { return l->curCashierWayChooser().name == QStringLiteral("扫码收款"); }, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        DI::reset();
+        ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir()));
+        cloud.clearRequests();
+        openLogic();
+        auto *sale = DI::put<ChooseProductLogic>(new ChooseProductLogic(BillType::sale), QStringLiteral("sale"));
+        settle(300); // the chooser's own first load ends before the save
+        sale->isNeedRefresh = false;
+        const Json before = cashierGroup(QString::fromLatin1(r.group));
+        r.act(logic);
+        ASSERT_TRUE(waitCount(*r.path, 1));
+        settle();
+        Json expected = before;
+        expected[r.key] = r.sent;
+        EXPECT_EQ(lastBody(*r.path), expected);
+        EXPECT_EQ(cashierGroup(QString::fromLatin1(r.group)), expected);
+        EXPECT_TRUE(r.shown(logic));
+        EXPECT_EQ(sale->isNeedRefresh, r.marksSale);
+        EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+    }
+}
+
+TEST_F(CashierSetting, AFailedSaveChangesNothing)
+{
+    openLogic();
+    failPath(kBillUpdate);
+    const Json before = SettingStorage::getBillSetting();
+    logic->toggleSetting(FuncSettingCfgKey::enableZeroSale, false);
+    ASSERT_TRUE(waitCount(kBillUpdate, 1));
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("系统繁忙"));
+    EXPECT_EQ(SettingStorage::getBillSetting(), before);
+    EXPECT_TRUE(logic->isOpenZeroSale());
+}
+
+TEST_F(CashierSetting, TwoQuickTicksBothStick)
+{
+    openLogic();
+    logic->toggleSetting(FuncSettingCfgKey::enableZeroSale, false);
+    logic->toggleSetting(FuncSettingCfgKey::receiptVoice, true);
+    ASSERT_TRUE(waitCount(kBillUpdate, 2));
+    settle();
+    const Json cloudBill = lastBody(kBillUpdate);
+    EXPECT_EQ(cloudBill.value("enable_zero_sale", -1), 0);
+    EXPECT_EQ(cloudBill.value("receipt_voice", -1), 1);
+    EXPECT_FALSE(logic->isOpenZeroSale());
+    EXPECT_TRUE(logic->isOpenReceiptVoice());
+}
+
+TEST_F(CashierSetting, WithoutTheRightEveryChangeIsRefusedUnsent)
+{
+    clerk({AuthNumber::settingCashierSetSee});
+    openLogic();
+    const std::function<void()> calls[] = {
+        [this] { logic->toggleSetting(FuncSettingCfgKey::enableZeroSale, false); },
+        [this] { logic->toggleHideSidebar(true); },
+        [this] { logic->modifyBillSettings(FuncSettingCfgKey::receiptVoice, {}, 1); },
+        [this] { logic->modifyProductSettings(FuncSettingCfgKey::enableProductStock, {}, 0); },
+        [this] { logic->modifyCommonSettings({}, 1); },
+        [this] { logic->toDoSmallChangeType(SmallChange::wipeFen); }, // the current rule: still refused
+        [this] { logic->selectPaymentWay(logic->cashierWayFactors().at(1)); },
+    };
+    for (const auto &call : calls) {
+        LoadingManager::dismiss();
+        call();
+        settle();
+        EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
+    }
+    EXPECT_EQ(count(kBillUpdate) + count(kProductUpdate) + count(kCommonUpdate), 0u);
+    // The weighing unit needs no right and never reaches the cloud.
+    logic->modifyAiFreshUnit(true);
+    EXPECT_TRUE(SettingStorage::getAiFreshUnitIsKg());
+}
+
+TEST_F(CashierSetting, ShownChoicesFollowTheStoredNumbers)
+{
+    struct Row {
+        int stored;
+        const char *shown;
+    };
+    for (const Row &r : {Row{0, "扫码收款"}, Row{2, "现金收款"}, Row{3, "收款记账"}, Row{7, "扫码收款"}}) {
+        SCOPED_TRACE(r.stored);
+        logic = new CashierSettingLogic();
+        logic->paymentWay = r.stored == 0 ? 1 : r.stored;
+        EXPECT_EQ(logic->curCashierWayFactors().first().text, QString::fromUtf8(r.shown));
+        EXPECT_EQ(logic->curCashierWayChooser().name, QString::fromUtf8(r.shown));
+        delete logic;
+    }
+    // The rule already chosen sends nothing.
+    openLogic();
+    logic->toDoSmallChangeType(SmallChange::wipeFen);
+    settle();
+    EXPECT_EQ(count(kBillUpdate), 0u);
+}
+
+TEST_F(CashierSetting, DesktopBoxesShowTheSavedValueOnly)
+{
+    HDCashierSettingView view;
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(waitCount(kBatchQuery, 1));
+    settle();
+    ICheckCell *zero = view.checkRow(QStringLiteral("开启负库存销售"));
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->checkBox()->pictureName(), view.checkRow(QStringLiteral("收银显示商品库存"))->checkBox()->pictureName());
+    failPath(kBillUpdate);
+    click(zero);
+    ASSERT_TRUE(waitCount(kBillUpdate, 1));
+    settle();
+    EXPECT_TRUE(view.logic()->isOpenZeroSale()); // refused by the cloud: still ticked
+    ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir()));
+    demo.install(cloud);
+    click(view.checkRow(QStringLiteral("收银抹零")));
+    ASSERT_TRUE(waitCount(kBillUpdate, 2));
+    settle(80);
+    EXPECT_FALSE(view.logic()->isOpenSmallChange());
+    // Rounding off: the rule rows stay, greyed, and ignore taps.
+    ICheckCell *jiao = view.checkRow(QStringLiteral("四舍五入到角"));
+    ASSERT_NE(jiao, nullptr);
+    click(jiao);
+    settle();
+    EXPECT_EQ(count(kBillUpdate), 2u);
+    EXPECT_EQ(view.aiUnitBox(), nullptr); // AI scale off: no unit or camera rows
+}
+
+TEST_F(CashierSetting, DesktopPaymentListStaysShutWithoutTheRight)
+{
+    clerk({AuthNumber::settingCashierSetSee});
+    HDCashierSettingView view;
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(waitCount(kBatchQuery, 1));
+    settle(60);
+    click(view.paymentWayCell()->valueBox());
+    EXPECT_FALSE(view.paymentWayCell()->isCardOpen());
+    EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
+}
+
+TEST_F(CashierSetting, PhonePageOpensByRouteAndFlipsThroughTheController)
+{
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_setting"))));
+    settle(400);
+    auto *page = window->findChild<MobileCashierSettingPage *>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitCount(kBatchQuery, 1));
+    settle();
+    EXPECT_EQ(page->row(QStringLiteral("收银时，隐藏侧边栏")), nullptr); // desktop only
+    auto *voice = qobject_cast<ISwitcherCell *>(page->row(QStringLiteral("开启收款语音播报")));
+    ASSERT_NE(voice, nullptr);
+    EXPECT_FALSE(voice->shownValue());
+    click(voice->switcher());
+    ASSERT_TRUE(waitCount(kBillUpdate, 1));
+    settle(80);
+    EXPECT_EQ(lastBody(kBillUpdate).value("receipt_voice", -1), 1);
+    voice = qobject_cast<ISwitcherCell *>(page->row(QStringLiteral("开启收款语音播报")));
+    EXPECT_TRUE(voice->shownValue());
+    auto *way = qobject_cast<ISettingArrowCell *>(page->row(QStringLiteral("默认收款方式")));
+    ASSERT_NE(way, nullptr);
+    EXPECT_EQ(way->valueView()->plainText(), QStringLiteral("现金收款"));
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+// The points and stored-value rules against the sandbox cloud's merchant configuration: marks of
+// the steps, each validation message, what a save sends, and a failed load or save.
+#include "../setting_fixture.h"
+
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_switcher_cell.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/pages/setting/func_setting/hd_member_setting_view.h"
+#include "ui/pages/setting/func_setting/member_setting_logic.h"
+#include "ui/pages/setting/func_setting/mobile_setting_pages.h"
+
+#include <map>
+
+namespace {
+
+using namespace settingtest;
+
+const std::string kCfgQuery = "/v1/system/config/corp/query/detail";
+const std::string kCfgInsert = "/v1/system/config/corp/insert";
+
+PreStoreGift memberSteps(std::initializer_list<std::pair<double, double>> steps, bool on = true)
+{
+    PreStoreGift g;
+    g.supply = on;
+    for (const auto &[recharge, gift] : steps) {
+        PreStoreGiftItem i;
+        i.recharge_amt = recharge;
+        i.gift_amt = gift;
+        g.detail << i;
+    }
+    return g;
+}
+
+QString memberMarks(const PreStoreGift &g)
+{
+    QString out;
+    for (const PreStoreGiftItem &i : g.detail)
+        out += QString(i.recharge_amt_warn ? "R" : "-") + (i.gift_amt_warn ? "G" : "-") + " ";
+    return out.trimmed();
+}
+
+class MemberSetting : public SettingFixture {
+protected:
+    std::map<std::string, std::string> stored; // key -> value text in the cloud
+    std::map<std::string, std::string> failQuery, failInsert;
+
+    void SetUp() override
+    {
+        SettingFixture::SetUp();
+        cloud.setHandler(kCfgQuery, [this](const sandbox::RecordedRequest &r) {
+            const std::string key = r.json().value("key", "");
+            if (failQuery.count(key))
+                return Json{{"code", "A0500"}, {"msg", failQuery[key]}, {"data", nullptr}};
+            return Json{{"code", "00000"}, {"msg", "成功"}, {"data", {{"key", key}, {"value", stored[key]}}}};
+        });
+        cloud.setHandler(kCfgInsert, [this](const sandbox::RecordedRequest &r) {
+            const std::string key = r.json().value("key", "");
+            if (failInsert.count(key))
+                return Json{{"code", "A0500"}, {"msg", failInsert[key]}, {"data", nullptr}};
+            stored[key] = r.json().value("value", "");
+            return Json{{"code", "00000"}, {"msg", "成功"}, {"data", nullptr}};
+        });
+    }
+    MemberSettingLogic *openLogic()
+    {
+        auto *l = DI::put<MemberSettingLogic>();
+        EXPECT_TRUE(waitCount(kCfgQuery, 2));
+        settle();
+        return l;
+    }
+    Json storedJson(const std::string &key) { return Json::parse(stored[key], nullptr, false); }
+};
+
+TEST_F(MemberSetting, StepMarks)
+{
+    struct Row {
+        const char *name;
+        PreStoreGift gift;
+        const char *marks;
+    };
+    const Row rows[] = {
+        {"rising steps", memberSteps({{100, 10}, {200, 20}}), "-- --"},
+        {"recharge not above", memberSteps({{100, 10}, {10, 20}}), "-- R-"},
+        {"gift not above", memberSteps({{100, 10}, {200, 10}}), "-- -G"},
+        {"an empty step after a filled one", memberSteps({{100, 10}, {0, 0}}), "-- RG"},
+        {"within the tolerance counts as equal", memberSteps({{100, 10}, {100.00000005, 10.5}}), "-- R-"},
+        {"just above the tolerance", memberSteps({{100, 10}, {100.0000002, 10.5}}), "-- --"},
+        {"only the step after a fall", memberSteps({{100, 10}, {50, 5}, {60, 6}}), "-- RG --"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(memberMarks(MemberSettingLogic::markedRules(r.gift)), QString::fromUtf8(r.marks));
+    }
+    // Removing the middle step compares the third with the first.
+    MemberSettingLogic l;
+    l.giftSetting = memberSteps({{100, 10}, {50, 5}, {60, 6}});
+    l.removeAmtRules(1);
+    EXPECT_EQ(memberMarks(l.giftSetting()), QStringLiteral("-- RG"));
+    l.removeAmtRules(0); // the first step has no delete: refused only when it is the last
+    EXPECT_EQ(l.giftSetting().detail.size(), 1);
+    l.removeAmtRules(0);
+    EXPECT_EQ(l.giftSetting().detail.size(), 1);
+}
+
+TEST_F(MemberSetting, ValidationMessages)
+{
+    struct Row {
+        const char *name;
+        PreStoreGift gift;
+        double pay;
+        int64_t aware;
+        bool bonusOn;
+        const char *message;
+    };
+    const Row rows[] = {
+        {"all off stores as it stands", memberSteps({{0, 0}}, false), 0, 0, false, ""},
+        {"empty recharge", memberSteps({{0, 5}}), 0, 0, false, "金额不可为空"},
+        {"empty gift", memberSteps({{100, 0}}), 0, 0, false, "金额不可为空"},
+        {"recharge not above", memberSteps({{100, 10}, {100, 20}}), 0, 0, false, "需大于上个规则的金额"},
+        {"gift not above", memberSteps({{100, 10}, {200, 10}}), 0, 0, false, "需大于上个规则的金额"},
+        {"points without an amount", memberSteps({{100, 10}}), 0, 5, true, "金额不可为空"},
+        {"points without points", memberSteps({{100, 10}}), 5, 0, true, "积分不可为空"},
+        {"both fine", memberSteps({{100, 10}, {200, 30}}), 5, 1, true, ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        PreStoreBouns b;
+        b.pay = r.pay;
+        b.aware = r.aware;
+        b.supply = r.bonusOn;
+        EXPECT_EQ(MemberSettingLogic::validate(r.gift, b), QString::fromUtf8(r.message));
+    }
+}
+
+TEST_F(MemberSetting, FreshMerchantSavesBothDefaults)
+{
+    auto *l = openLogic();
+    EXPECT_FALSE(l->giftSwitch());
+    EXPECT_EQ(l->giftSetting().detail.size(), 1);
+    l->save();
+    ASSERT_TRUE(waitCount(kCfgInsert, 2));
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("配置保存成功"));
+    EXPECT_EQ(storedJson("member_recharge_gift"),
+              Json::parse(R"({"detail":[{"recharge_amt":0.0,"gift_amt":0.0,"recharge_amt_warn":false,"gift_amt_warn":false}],"supply":false})"));
+    EXPECT_EQ(storedJson("bonus"), Json::parse(R"({"pay":0.0,"aware":0,"supply":false})"));
+}
+
+TEST_F(MemberSetting, StoredRulesLoadAndAnInvalidSaveSendsNothing)
+{
+    stored["member_recharge_gift"] = memberSteps({{100, 10}, {100, 20}}).toJson().dump();
+    stored["bonus"] = R"({"pay":10.0,"aware":2,"supply":true})";
+    auto *l = openLogic();
+    EXPECT_TRUE(l->giftSwitch());
+    EXPECT_TRUE(l->bonusSwitch());
+    EXPECT_EQ(memberMarks(l->giftSetting()), QStringLiteral("-- R-"));
+    l->save();
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("需大于上个规则的金额"));
+    EXPECT_EQ(count(kCfgInsert), 0u);
+    // Switched off, the same steps are stored unchanged.
+    l->selectAtm(false);
+    l->save();
+    ASSERT_TRUE(waitCount(kCfgInsert, 2));
+    settle();
+    EXPECT_EQ(storedJson("member_recharge_gift")["detail"].size(), 2u);
+    EXPECT_EQ(storedJson("member_recharge_gift")["supply"], false);
+}
+
+TEST_F(MemberSetting, TenStepsAtMost)
+{
+    MemberSettingLogic l;
+    for (int i = 1; i < MemberSettingLogic::kMaxRules; ++i)
+        l.addAmtRules();
+    EXPECT_EQ(l.giftSetting().detail.size(), 10);
+    l.addAmtRules();
+    EXPECT_EQ(toast(), QStringLiteral("最多添加10条规则"));
+    EXPECT_EQ(l.giftSetting().detail.size(), 10);
+}
+
+TEST_F(MemberSetting, AFailedLoadBlocksTheSave)
+{
+    stored["member_recharge_gift"] = memberSteps({{100, 10}}).toJson().dump();
+    failQuery["bonus"] = "网络异常";
+    auto *l = openLogic();
+    EXPECT_EQ(toast(), QStringLiteral("网络异常"));
+    LoadingManager::dismiss();
+    failQuery.clear(); // the read the save asks for again succeeds
+    l->save();
+    EXPECT_EQ(toast(), QStringLiteral("网络异常"));
+    settle();
+    EXPECT_EQ(count(kCfgInsert), 0u); // the unread points rule is not overwritten
+    ASSERT_TRUE(waitCount(kCfgQuery, 3));
+    settle();
+    EXPECT_TRUE(l->isLoaded());
+}
+
+TEST_F(MemberSetting, OneFailedSaveShowsItsMessage)
+{
+    failInsert["bonus"] = "积分规则保存失败";
+    auto *l = openLogic();
+    l->save();
+    ASSERT_TRUE(waitCount(kCfgInsert, 2));
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("积分规则保存失败"));
+    EXPECT_FALSE(stored["member_recharge_gift"].empty()); // the other one was stored
+    EXPECT_FALSE(l->isSaving());
+}
+
+TEST_F(MemberSetting, WithoutTheRightNothingToChange)
+{
+    clerk({AuthNumber::settingMemberSetSee});
+    HDMemberSettingView view;
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(waitCount(kCfgQuery, 2));
+    settle();
+    EXPECT_EQ(view.saveButton(), nullptr);
+    EXPECT_EQ(view.addButton(), nullptr);
+    // A tap on a box changes nothing without the right.
+    click(view.bonusBox());
+    EXPECT_FALSE(view.logic()->bonusSwitch());
+    view.logic()->save();
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
+    EXPECT_EQ(count(kCfgInsert), 0u);
+}
+
+TEST_F(MemberSetting, DesktopRowsFollowTheSteps)
+{
+    stored["member_recharge_gift"] = memberSteps({{100, 10}, {100, 20}}).toJson().dump();
+    HDMemberSettingView view;
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(waitCount(kCfgQuery, 2));
+    settle(80);
+    ASSERT_EQ(view.stepRows().size(), 2);
+    EXPECT_EQ(view.stepRows().at(0).remove, nullptr);
+    EXPECT_NE(view.stepRows().at(1).warning, nullptr);
+    click(view.addButton());
+    settle(80);
+    ASSERT_EQ(view.stepRows().size(), 3);
+    click(view.stepRows().at(1).remove);
+    settle(80);
+    ASSERT_EQ(view.stepRows().size(), 2);
+    EXPECT_NE(view.stepRows().at(1).warning, nullptr); // the empty step after a filled one
+}
+
+TEST_F(MemberSetting, PhonePageShowsRowsOnlyWhileSwitchedOn)
+{
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_member_setting"))));
+    settle(400);
+    auto *page = window->findChild<MobileMemberSettingPage *>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitCount(kCfgQuery, 2));
+    settle(60);
+    EXPECT_EQ(page->row(QStringLiteral("积分规则")), nullptr);
+    EXPECT_EQ(page->row(QStringLiteral("+再添一条规则")), nullptr);
+    auto *gift = qobject_cast<ISwitcherCell *>(page->row(QStringLiteral("充值赠送")));
+    ASSERT_NE(gift, nullptr);
+    click(gift->switcher());
+    settle(60);
+    EXPECT_NE(page->row(QStringLiteral("规则1")), nullptr);
+    EXPECT_NE(page->row(QStringLiteral("+再添一条规则")), nullptr);
+    ASSERT_NE(page->saveItem(), nullptr);
+}
+
+} // namespace

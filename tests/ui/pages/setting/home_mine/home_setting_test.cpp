@@ -1,0 +1,201 @@
+// The settings hub and the phone mine page: menus for the owner and for permission sets, the
+// rebuild when the offered areas change, taps, and pictures of every pane and phone page
+// (<build>/pictures/hub_*.png, mobile_mine.png, phone_*.png).
+#include "../setting_fixture.h"
+
+#include "storage/other_storage.h"
+#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/component/cell/i_cell_common.h"
+#include "ui/pages/setting/func_setting/cashier_setting_logic.h"
+#include "ui/pages/setting/func_setting/general_setting_logic.h"
+#include "ui/pages/setting/func_setting/member_setting_logic.h"
+#include "ui/pages/setting/func_setting/mobile_setting_pages.h"
+#include "ui/pages/setting/home_mine/home_setting_logic.h"
+#include "ui/pages/setting/home_mine/mobile_mine_page.h"
+#include "ui/mainstay/common_tab_logic.h"
+
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+namespace {
+
+using namespace settingtest;
+
+QStringList hubTitles(const QList<IMenu> &menus)
+{
+    QStringList out;
+    for (const IMenu &m : menus)
+        out << m.title;
+    return out;
+}
+
+const QStringList kHubAll = {"商户信息", "在线账户", "员工管理", "角色权限", "打印设置",
+                             "收银设置", "副屏设置", "会员设置", "通用设置", "关于"};
+
+class HomeSetting : public SettingFixture {};
+
+TEST_F(HomeSetting, MenuForTheOwnerAndPermissionSets)
+{
+    struct Row {
+        const char *name;
+        bool owner;
+        std::vector<AuthNumber> rights;
+        bool screenData;
+        QStringList titles;
+    };
+    const Row rows[] = {
+        {"owner", true, {}, false, kHubAll},
+        {"owner with screen data", true, {}, true, kHubAll + QStringList{"屏幕数据"}},
+        {"no see right", false, {}, false, {"关于"}},
+        {"no see right, screen data", false, {}, true, {"关于", "屏幕数据"}},
+        {"cashier and general", false, {AuthNumber::settingCashierSetSee, AuthNumber::settingGeneralSetSee}, false,
+         {"收银设置", "通用设置", "关于"}},
+        {"modify without see", false, {AuthNumber::settingCashierSetModify}, false, {"关于"}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        DI::reset();
+        if (r.owner) {
+            signIn(true);
+        } else {
+            signIn(false);
+            Json map = Json::object();
+            for (AuthNumber a : r.rights)
+                map[std::to_string(authNumberValue(a))] = authNumberValue(a);
+            AuthStorage::savePermissionInfo(map);
+        }
+        OtherStorage::saveSeeScreenData(r.screenData);
+        auto *logic = DI::put<HomeSettingLogic>();
+        EXPECT_EQ(hubTitles(logic->menus), r.titles);
+        EXPECT_EQ(logic->curMenu().title, r.titles.first());
+        // Returning to the tab changes nothing while the rights stay.
+        EXPECT_FALSE(logic->_checkNeedReloadTabMenus());
+    }
+}
+
+TEST_F(HomeSetting, OneRightLostAndAnotherGainedRebuilds)
+{
+    clerk({AuthNumber::settingStaffSee, AuthNumber::settingPrintSetSee});
+    auto *logic = DI::put<HomeSettingLogic>();
+    logic->onTapMenu(logic->menus.at(0)); // "员工管理"
+    QSignalSpy rebuilt(logic, &HomeSettingLogic::menusChanged);
+    // Staff taken away, cashier given: the combined status stays false, the entries differ.
+    clerk({AuthNumber::settingPrintSetSee, AuthNumber::settingCashierSetSee});
+    logic->viewDidAppear();
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(hubTitles(logic->menus), (QStringList{"打印设置", "收银设置", "关于"}));
+    EXPECT_EQ(logic->curMenu().mark, MenuMark::setPrint); // the chosen area went: the first entry
+    // A kept area stays chosen across a rebuild.
+    logic->onTapMenu(logic->menus.at(1));
+    clerk({AuthNumber::settingCashierSetSee});
+    logic->viewDidAppear();
+    EXPECT_EQ(logic->curMenu().mark, MenuMark::setCashier);
+    EXPECT_EQ(logic->findIndexMenu(), 0);
+}
+
+TEST_F(HomeSetting, TheFrameGetsTheHubForItsSettingsTab)
+{
+    auto *tab = CommonTabHooks::instance().tabController(MenuMark::setting);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab, DI::find<HomeSettingLogic>());
+}
+
+TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
+{
+    OtherStorage::saveSeeScreenData(true);
+    auto *page = new HDHomeSettingPage(window.get());
+    page->setGeometry(0, 0, kWindow.width(), kWindow.height());
+    page->show();
+    settle(100);
+    HomeSettingLogic *logic = page->logic();
+    ASSERT_EQ(page->tabBar()->titles(), kHubAll + QStringList{"屏幕数据"});
+    // An area's view, and so its controller and loads, come when it is first shown.
+    EXPECT_FALSE(DI::isRegistered<CashierSettingLogic>());
+    EXPECT_EQ(page->pane(MenuMark::setCashier), nullptr);
+    const QStringList names = {"corp", "online_acct", "staff", "role_auth", "print", "cashier",
+                               "vice_screen", "member", "general", "about", "screen_data"};
+    for (int i = 0; i < names.size(); ++i) {
+        click(page->tabBar()->tabColumn(), page->tabBar()->tabRect(i).center().toPoint());
+        EXPECT_EQ(page->tabBar()->selectedIndex(), i);
+        EXPECT_EQ(logic->curMenu().title, page->tabBar()->titles().at(i));
+        settle(60);
+        shoot(page, QStringLiteral("hub_") + names.at(i) + QStringLiteral(".png"));
+    }
+    EXPECT_TRUE(DI::isRegistered<CashierSettingLogic>());
+    EXPECT_TRUE(DI::isRegistered<GeneralSettingLogic>());
+    EXPECT_TRUE(DI::isRegistered<MemberSettingLogic>());
+    // The rights shrink while the hub is away: shown again, it offers only what is left.
+    clerk({AuthNumber::settingGeneralSetSee});
+    logic->viewDidAppear();
+    settle(60);
+    EXPECT_EQ(page->tabBar()->titles(), (QStringList{"通用设置", "关于", "屏幕数据"}));
+    EXPECT_EQ(page->pane(MenuMark::setCashier), nullptr);
+    EXPECT_NE(page->pane(MenuMark::setGeneral), nullptr);
+}
+
+TEST_F(HomeSetting, MineSectionsFollowTheSeeRights)
+{
+    struct Row {
+        const char *name;
+        bool owner;
+        std::vector<AuthNumber> rights;
+        QStringList titles;
+        QList<QStringList> blocks;
+    };
+    const Row rows[] = {
+        {"owner", true, {}, {"商户管理", "账户", "设置", "帮助与支持"},
+         {{"员工管理", "角色权限"}, {"在线账户"}, {"打印设置", "收银设置", "积分储值设置", "通用设置"}, {"帮助中心", "关于我们"}}},
+        {"no see right", false, {}, {"帮助与支持"}, {{}, {}, {"帮助中心", "关于我们"}}},
+        {"roles and member", false, {AuthNumber::settingRoleAuthSee, AuthNumber::settingMemberSetSee},
+         {"商户管理", "设置", "帮助与支持"}, {{"角色权限"}, {"积分储值设置"}, {"帮助中心", "关于我们"}}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        DI::reset();
+        if (r.owner) {
+            signIn(true);
+        } else {
+            signIn(false);
+            Json map = Json::object();
+            for (AuthNumber a : r.rights)
+                map[std::to_string(authNumberValue(a))] = authNumberValue(a);
+            AuthStorage::savePermissionInfo(map);
+        }
+        MobileMinePage page;
+        EXPECT_TRUE(DI::isRegistered<HomeSettingLogic>());
+        EXPECT_EQ(page.sectionTitles(), r.titles);
+        EXPECT_EQ(page.blocks(), r.blocks);
+        EXPECT_NE(page.item(QStringLiteral("切换")), nullptr);
+    }
+}
+
+TEST_F(HomeSetting, MineRowsOpenTheirRoutes)
+{
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_mine"))));
+    settle(400);
+    auto *page = window->findChild<MobileMinePage *>();
+    ASSERT_NE(page, nullptr);
+    shoot(page, QStringLiteral("mobile_mine.png"), QSize(390, 844));
+    struct Row {
+        const char *row;
+        const char *route;
+    };
+    for (const Row &r : {Row{"收银设置", "/mobile_cashier_setting"}, Row{"通用设置", "/mobile_general_setting"},
+                         Row{"积分储值设置", "/mobile_member_setting"}, Row{"关于我们", "/about"}}) {
+        SCOPED_TRACE(r.row);
+        auto *cell = qobject_cast<IArrowChooseCell *>(page->item(QString::fromUtf8(r.row)));
+        ASSERT_NE(cell, nullptr);
+        click(cell->box());
+        settle(400);
+        ASSERT_NE(main->topRoute(), nullptr);
+        EXPECT_EQ(main->topRoute()->name(), QString::fromLatin1(r.route));
+        QWidget *top = main->topRoute()->widget();
+        shoot(top, QStringLiteral("phone_") + QString::fromLatin1(r.route + 1) + QStringLiteral(".png"), QSize(390, 844));
+        top->resize(kWindow);
+        main->pop();
+        settle(400);
+    }
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// Saving the exchange group's QR picture with a fake save dialog against the sandbox cloud, the
+// QR source rule, and the diagnostic pane's masking.
+#include "../setting_fixture.h"
+
+#include "ui/component/button/i_custom_button.h"
+#include "ui/pages/setting/other/customer_service_helper.h"
+#include "ui/pages/setting/other/hd_screen_data_view.h"
+#include "ui/pages/setting/other/mobile_customer_interact_page.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace settingtest;
+
+class CustomerService : public SettingFixture {
+protected:
+    QTemporaryDir saveDir;
+    QStringList asked; // "name|extension" per dialog
+    QString answer;    // the path the fake dialog gives ("" cancels)
+
+    void SetUp() override
+    {
+        SettingFixture::SetUp();
+        CustomerServiceHelper::setSaveDialogForTest([this](const QString &name, const QString &ext) {
+            asked << name + QLatin1Char('|') + ext;
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        CustomerServiceHelper::setSaveDialogForTest({});
+        SettingFixture::TearDown();
+    }
+    QString base() const { return QString::fromStdString(cloud.baseUrl()); }
+};
+
+TEST_F(CustomerService, AddressesAndProposedNames)
+{
+    struct Row {
+        const char *url;
+        bool accepted;
+        const char *asked; // what the dialog is asked, "" when it does not open
+    };
+    const Row rows[] = {
+        {"https://cdn.example.com/qr/group.png", true, "group.png|png"},
+        {"http://cdn.example.com/qr/group", true, "group|group"},
+        {"HTTP://cdn.example.com/a/b.jpeg", true, "b.jpeg|jpeg"},
+        {"http://cdn.example.com/a\\..\\b:c*d?.png", true, "a..bcd.png|png"},
+        {"httpx://cdn.example.com/qr.png", false, ""},
+        {"ftp://cdn.example.com/qr.png", false, ""},
+        {"http:qr.png", false, ""},
+        {"", false, ""},
+        {"icon_group_qr", false, ""},
+    };
+    answer.clear(); // cancel: nothing is downloaded and nothing is said
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.url);
+        asked.clear();
+        LoadingManager::dismiss();
+        CustomerServiceHelper helper;
+        helper.saveImageToPhotoFromNetwork(QString::fromUtf8(r.url));
+        settle(5);
+        if (r.accepted) {
+            EXPECT_EQ(asked, QStringList{QString::fromUtf8(r.asked)});
+            EXPECT_TRUE(toast().isEmpty());
+        } else {
+            EXPECT_TRUE(asked.isEmpty());
+            EXPECT_EQ(toast(), QStringLiteral("url协议格式错误"));
+        }
+    }
+    EXPECT_EQ(cloud.requestCount(), 0u);
+}
+
+TEST_F(CustomerService, DownloadLandsAtTheChosenPathAndAFailureLeavesNoFile)
+{
+    cloud.setFile("/files/qr.png", std::string("\x89PNG-picture-bytes", 19));
+    answer = saveDir.filePath(QStringLiteral("saved.png"));
+    CustomerServiceHelper helper;
+    QSignalSpy saved(&helper, &CustomerServiceHelper::saved);
+    helper.saveImageToPhotoFromNetwork(base() + QStringLiteral("/files/qr.png"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return saved.count() == 1; }));
+    EXPECT_EQ(saved.at(0).at(0).toString(), answer);
+    QFile f(answer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\x89PNG-picture-bytes", 19));
+
+    cloud.setHttpStatus("/files/missing.png", 404, "gone");
+    answer = saveDir.filePath(QStringLiteral("missing.png"));
+    helper.saveImageToPhotoFromNetwork(base() + QStringLiteral("/files/missing.png"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return saved.count() == 2; }));
+    EXPECT_TRUE(saved.at(1).at(0).toString().isEmpty());
+    EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_FALSE(toast().isEmpty());
+}
+
+TEST_F(CustomerService, QrSourceIsAnAddressOrAPackagedName)
+{
+    struct Row {
+        const char *qrcode;
+        const char *source;
+    };
+    for (const Row &r : {Row{"https://cdn.example.com/q.png", "https://cdn.example.com/q.png"}, Row{"icon_group_qr", "icon_group_qr"},
+                         Row{"../../etc/passwd", ""}, Row{"/tmp/q.png", ""}, Row{"C:\\q.png", ""}, Row{"httpx://x/q.png", ""},
+                         Row{"", ""}}) {
+        SCOPED_TRACE(r.qrcode);
+        EXPECT_EQ(MobileCustomerInteractPage::qrSource(QString::fromUtf8(r.qrcode)), QString::fromUtf8(r.source));
+    }
+}
+
+TEST_F(CustomerService, PhoneGroupPageSavesThroughTheHelper)
+{
+    InteractGroupInfo info;
+    info.main_title = QStringLiteral("加入用户交流群");
+    info.user_qrcode = QString();
+    auto *page = new MobileCustomerInteractPage(new CustomerServiceHelper(), info, window.get());
+    shoot(page, QStringLiteral("mobile_customer_interact.png"), QSize(390, 844));
+    click(page->saveButton());
+    EXPECT_EQ(toast(), QStringLiteral("url协议格式错误"));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(CustomerService, ScreenDataMasksSecretLookingValues)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ACCESS_TOKEN"), QStringLiteral("t0k"));
+    env.insert(QStringLiteral("api_key"), QStringLiteral("k3y"));
+    env.insert(QStringLiteral("DB_PASSWORD"), QStringLiteral("pw"));
+    env.insert(QStringLiteral("SESSION_COOKIE"), QStringLiteral("c"));
+    env.insert(QStringLiteral("AUTH_HEADER"), QStringLiteral("a"));
+    env.insert(QStringLiteral("CLIENT_SECRET"), QStringLiteral("s"));
+    env.insert(QStringLiteral("HTTPS_PROXY"), QStringLiteral("http://bob:hunter2@proxy.local:8080/"));
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/home/shop"));
+    const QString text = HdScreenDataView::environmentText(env);
+    for (const char *secret : {"t0k", "k3y", "pw", "hunter2", "bob:"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(secret))) << secret;
+    EXPECT_TRUE(text.contains(QStringLiteral("ACCESS_TOKEN: ***")));
+    EXPECT_TRUE(text.contains(QStringLiteral("HTTPS_PROXY: http://***@proxy.local:8080/")));
+    EXPECT_TRUE(text.contains(QStringLiteral("HOME: /home/shop")));
+}
+
+TEST_F(CustomerService, ScreenDataRows)
+{
+    const QList<ScreenDataRow> rows = HdScreenDataView::dataRows(QSize(1366, 768));
+    ASSERT_EQ(rows.size(), 16);
+    EXPECT_EQ(rows.at(0).at(0).value, QStringLiteral("1366.0"));
+    EXPECT_EQ(rows.at(0).at(0).value, rows.at(1).at(0).value);
+    EXPECT_EQ(rows.at(2).at(0).value, QStringLiteral("700"));
+    EXPECT_EQ(rows.at(3).at(0).value, QStringLiteral("1.0"));
+    EXPECT_EQ(rows.at(8).at(1).value, QStringLiteral("windows"));
+    EXPECT_EQ(HdScreenDataView::dataRows(QSize(683, 384)).at(3).at(0).value, QStringLiteral("0.5"));
+    struct Row {
+        double v;
+        const char *text;
+    };
+    for (const Row &r : {Row{1366, "1366.0"}, Row{0.1, "0.1"}, Row{1.25, "1.25"}, Row{1.0 / 3, "0.3333333333333333"}})
+        EXPECT_EQ(HdScreenDataView::numberText(r.v), QString::fromLatin1(r.text));
+}
+
+} // namespace
