@@ -36,6 +36,7 @@
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
@@ -174,6 +175,7 @@ void registerStartupPages()
     registerChooserPages();
     registerPrintSettingPages();
     CashierHooks::installDevices();
+    HDTabCashierPage::registerPages();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
 #endif

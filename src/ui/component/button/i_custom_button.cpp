@@ -150,7 +150,8 @@ void ICustomButton::placeContent()
     const double textW = hasText ? std::min(_block.naturalSize().width(),
                                             std::max(0.0, inner.width() - (_icon ? iconSize.width() + gap : 0)))
                                  : 0;
-    const double textH = _block.lineHeight();
+    // A label of several paragraphs (an action over its hot key) takes all its lines.
+    const double textH = hasText ? std::max(_block.lineHeight(), _block.naturalSize().height()) : _block.lineHeight();
 
     if (fixedEnd) {
         const QRectF iconRc(inner.right() - iconSize.width(), inner.center().y() - iconSize.height() / 2,

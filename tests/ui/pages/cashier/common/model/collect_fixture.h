@@ -16,6 +16,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "cashier_fixture.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -30,8 +31,9 @@ namespace collecttest {
 
 inline const std::string kCreate = "/v1/bill/sale/create";
 inline const std::string kSettle = "/v1/bill/sale/update/settle";
-inline const std::string kBarcodePay = "/v1/pay/barcodepay";
-inline const std::string kTradeQuery = "/v1/pay/tradequery";
+// One entity with the cashier fixture's, so files of both fixtures can share a unity batch.
+using cashiertest::kBarcodePay;
+using cashiertest::kTradeQuery;
 // A customer's payment code (18 digits from 13) and a second one for retries.
 inline const QString kPayCode = QStringLiteral("134629871105732846");
 inline const QString kPayCode2 = QStringLiteral("284417360095128873");
