@@ -6,6 +6,7 @@
 #include "../../choose/chooser_fixture.h"
 
 #include "storage/setting_storage.h"
+#include "ui/mainstay/common_tab_logic.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -30,6 +31,7 @@ class CashierPageFixture : public choosertest::ChooserFixture {
 protected:
     HDTabCashierPage *page = nullptr;
     CashierLogic *logic = nullptr;
+    CommonTabHooks savedTabHooks;
     qint64 keyClock = 1'000'000;
     // What the devices and the dialogs built elsewhere were asked.
     QList<bool> drawer;
@@ -49,6 +51,7 @@ protected:
         IKeyEventHandlerBinding::setClockForTest([this] { return keyClock; });
         IKeyEventHandler::setMainTabMarkHook([] { return QStringLiteral("cashier"); });
         CashierHooks::instance() = CashierHooks();
+        savedTabHooks = CommonTabHooks::instance();
         HDTabCashierPage::registerPages();
         CashierHooks &h = CashierHooks::instance();
         h.cashDrawerCommand = [this](bool toast) { drawer.append(toast); };
@@ -79,6 +82,12 @@ protected:
         window.reset();
         settle();
         CashierHooks::instance() = CashierHooks();
+        CommonTabHooks::instance() = savedTabHooks;
+        // The route table is the process's: other tests find the keys as they were.
+        for (const char *key : {"/hd_tab_cashier", "/wait_finish_sale"}) {
+            const QString k = QString::fromLatin1(key);
+            IBuildPage::registerPage(k, [k](const SendArguments &) { return new RoutePlaceholderPage(k, IBuildPage::pageNameOf(k)); });
+        }
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest({});
         IKeyEventHandler::setMainTabMarkHook({});
