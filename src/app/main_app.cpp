@@ -40,6 +40,7 @@
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
+#include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
@@ -186,6 +187,7 @@ void registerStartupPages()
     registerSettingPages();
     CashierHooks::installDevices();
     registerFuncModulePages();
+    HDTabCashierPage::registerPages();
     HDCashierDialogs::install();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();

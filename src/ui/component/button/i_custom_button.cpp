@@ -53,8 +53,10 @@ ICustomButton::ICustomButton(ICustomButtonArgs args, QWidget *parent) : QWidget(
         _label = TextSet::medium(_args.text, {.color = color, .fontSize = IFontSize::button});
     }
     const TextStyle style = TextSet::toTextStyleFromTextSet(_label);
+    // A label of several lines (an action over its hot key) keeps every line, centred.
+    const int lines = int(_label.text.count(QLatin1Char('\n'))) + 1;
     _block = TextBlock({TextSpan{_label.text, style, false, std::nullopt}}, TextSet::toStrutStyleFromTextSet(_label),
-                       Qt::AlignLeft, TextOverflow::ellipsis, 1);
+                       lines > 1 ? Qt::AlignHCenter : Qt::AlignLeft, TextOverflow::ellipsis, lines);
 
     if (_args.icon) {
         _icon = _args.icon;
@@ -150,7 +152,7 @@ void ICustomButton::placeContent()
     const double textW = hasText ? std::min(_block.naturalSize().width(),
                                             std::max(0.0, inner.width() - (_icon ? iconSize.width() + gap : 0)))
                                  : 0;
-    const double textH = _block.lineHeight();
+    const double textH = hasText ? std::max(_block.lineHeight(), _block.naturalSize().height()) : _block.lineHeight();
 
     if (fixedEnd) {
         const QRectF iconRc(inner.right() - iconSize.width(), inner.center().y() - iconSize.height() / 2,

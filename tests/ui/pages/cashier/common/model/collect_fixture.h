@@ -17,6 +17,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "cashier_fixture.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>

@@ -1,0 +1,332 @@
+#include "ui/pages/cashier/common/view/wait_finish_sale_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "router/navigator.h"
+#include "ui/component/bar/i_app_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/text/text_set.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWaitTileWidth = 200;
+constexpr int kWaitTileHeight = 64;
+
+QLabel *waitSaleLabel(const QString &text, int px, const QColor &color, bool medium, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f(TextSet::textFontFamily());
+    f.setPixelSize(px);
+    if (medium)
+        f.setWeight(QFont::DemiBold);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+ICustomButton *waitSaleButton(const QString &text, bool filled, const QString &debounce, std::function<void()> onTap,
+                              QWidget *parent)
+{
+    ICustomButtonArgs a;
+    a.text = text;
+    a.textStyleSet = TextSet::normal(QString(), {.color = filled ? QColor(Qt::white) : IColors::c_text_black()});
+    a.backgroundColors = {filled ? IColors::c_main_default() : IColors::c_white()};
+    a.borderColor = filled ? IColors::c_main_default() : IColors::c_border_color();
+    a.width = 96;
+    a.height = 38;
+    a.debounceMark = debounce;
+    a.onTap = std::move(onTap);
+    return new ICustomButton(a, parent);
+}
+
+} // namespace
+
+// ---- WaitFinishSaleCell ----
+
+WaitFinishSaleCell::WaitFinishSaleCell(int index, CashierLogic *logic, QWidget *parent)
+    : QWidget(parent), _index(index), _logic(logic)
+{
+    setObjectName(QStringLiteral("WaitFinishSaleCell"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#WaitFinishSaleCell { background: white; border-radius: 8px; }"));
+    const Sale *s = _sale();
+    if (!s)
+        return;
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 12, 16, 12);
+    col->setSpacing(8);
+    const QString member = memberText(*s);
+    if (!member.isEmpty()) {
+        col->addWidget(waitSaleLabel(member, 15, IColors::c_text_black(), true, this));
+        _texts << member;
+    }
+    auto *summary = new QHBoxLayout;
+    summary->setSpacing(0);
+    summary->addWidget(waitSaleLabel(timeText(*s), 14, IColors::c_text_black(Opa::p80), false, this), 3);
+    const QString sum = summaryText(*s);
+    auto *right = waitSaleLabel(QString(), 14, IColors::c_text_black(Opa::p80), false, this);
+    right->setTextFormat(Qt::RichText);
+    const int amountAt = int(sum.indexOf(QStringLiteral("￥")));
+    right->setText(sum.left(amountAt).toHtmlEscaped() +
+                   QStringLiteral("<span style=\"color:#FF6824; font-weight:600;\">%1</span>").arg(sum.mid(amountAt).toHtmlEscaped()));
+    right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    summary->addWidget(right, 2);
+    col->addLayout(summary);
+    _texts << timeText(*s) << sum;
+
+    auto *strip = new QScrollArea(this);
+    strip->setObjectName(QStringLiteral("waitSaleGoods"));
+    strip->setFixedHeight(kWaitTileHeight + 16);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidgetResizable(false);
+    strip->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    auto *tiles = new QWidget;
+    auto *tileRow = new QHBoxLayout(tiles);
+    tileRow->setContentsMargins(0, 0, 0, 0);
+    tileRow->setSpacing(8);
+    for (const SaleItem &line : s->items) {
+        auto *tile = new QWidget(tiles);
+        tile->setFixedSize(kWaitTileWidth, kWaitTileHeight);
+        auto *tr = new QHBoxLayout(tile);
+        tr->setContentsMargins(0, 0, 0, 0);
+        tr->setSpacing(8);
+        IImageArgs ia;
+        ia.size = QSizeF(kWaitTileHeight, kWaitTileHeight);
+        QWidget *picture = nullptr;
+        if (line.picture1.isEmpty()) {
+            auto *mark = waitSaleLabel(line.product_name.left(1), 22, IColors::c_main_default(Opa::p60), true, tile);
+            mark->setAlignment(Qt::AlignCenter);
+            mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(IColors::c_sub_background().name()));
+            picture = mark;
+        } else {
+            picture = IImage::network(line.picture1, ia, tile);
+        }
+        picture->setFixedSize(kWaitTileHeight, kWaitTileHeight);
+        tr->addWidget(picture);
+        auto *texts = new QVBoxLayout;
+        auto *name = waitSaleLabel(line.product_name, 13, IColors::c_text_black(), false, tile);
+        name->setWordWrap(true);
+        name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+        texts->addWidget(name);
+        texts->addWidget(waitSaleLabel(tilePriceText(line.prc), 13, IColors::c_text_red(), false, tile));
+        tr->addLayout(texts, 1);
+        tileRow->addWidget(tile);
+        ++_tiles;
+    }
+    tiles->adjustSize();
+    strip->setWidget(tiles);
+    col->addWidget(strip);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    QPointer<WaitFinishSaleCell> self(this);
+    _take = waitSaleButton(QStringLiteral("取单"), true, QStringLiteral("list"), [self] {
+        if (self && self->onTake)
+            self->onTake();
+    }, this);
+    _take->setObjectName(QStringLiteral("waitSaleTake"));
+    QPointer<CashierLogic> lp(logic);
+    _delete = waitSaleButton(QStringLiteral("删除"), false, QStringLiteral("删除"), [lp, index] {
+        if (lp)
+            lp->deleteWaitFinishSale(index);
+    }, this);
+    _delete->setObjectName(QStringLiteral("waitSaleDelete"));
+    buttons->addWidget(_take);
+    buttons->addWidget(_delete);
+    buttons->addStretch();
+    col->addLayout(buttons);
+}
+
+const Sale *WaitFinishSaleCell::_sale() const
+{
+    if (!_logic || _index < 0 || _index >= _logic->waitFinishSales().size())
+        return nullptr;
+    return &_logic->waitFinishSales().at(_index);
+}
+
+QString WaitFinishSaleCell::memberText(const Sale &sale)
+{
+    if (sale.base.company_is_sys == 1)
+        return QString();
+    return QStringLiteral("会员：") + sale.base.company_name;
+}
+
+QString WaitFinishSaleCell::timeText(const Sale &sale) { return QStringLiteral("挂单时间：") + sale.base.create_at; }
+
+QString WaitFinishSaleCell::summaryText(const Sale &sale)
+{
+    return QStringLiteral("共") + INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), sale.sum_qty) +
+           QStringLiteral("件，￥") + INumber::formatDoubleNumber(2, sale.base.total_amt);
+}
+
+QString WaitFinishSaleCell::tilePriceText(double prc)
+{
+    QString t = QString::number(prc, 'f', QLocale::FloatingPointShortest);
+    if (!t.contains(QLatin1Char('.')))
+        t += QStringLiteral(".0");
+    return QStringLiteral("￥") + t;
+}
+
+QStringList WaitFinishSaleCell::texts() const { return _texts; }
+
+// ---- WaitFinishSalePage ----
+
+WaitFinishSalePage::WaitFinishSalePage(CashierLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+{
+    setObjectName(QStringLiteral("WaitFinishSalePage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#WaitFinishSalePage { background: %1; }").arg(IColors::c_background().name()));
+    setMinimumHeight(dialogWindowSize().height());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarArgs bar;
+    bar.appBarStyle = AppBarStyle::normalStateOrWinSysToolNull;
+    bar.titleText = iTr(QStringLiteral("挂单"));
+    col->addWidget(IAppBar::navigationBar([this](const QString &) { close(); }, bar, content));
+    _content = new QWidget(content);
+    _body = new QVBoxLayout(_content);
+    _body->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(_content, 1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::waitSale;
+    QPointer<WaitFinishSalePage> self(this);
+    ka.hotkeyCallBack = [self](Hotkey k) {
+        if (self)
+            self->hotkeyCallBack(k);
+    };
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
+    rebuildBody();
+    if (!logic)
+        return;
+    connect(logic, &BaseController::rebuild, this, &WaitFinishSalePage::rebuildBody);
+    connect(&logic->waitFinishSales, &RxBase::changed, this, [this] {
+        rebuildBody();
+        checkTakenAway();
+    });
+}
+
+Route *WaitFinishSalePage::show(CashierLogic *logic)
+{
+    CommonAlertArgs a;
+    a.barrierDismissible = true;
+    a.isGoldenScreen = true;
+    return iShowCommonAlert(new WaitFinishSalePage(logic), a);
+}
+
+void WaitFinishSalePage::rebuildBody()
+{
+    while (QLayoutItem *item = _body->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const int count = _logic ? int(_logic->waitFinishSales().size()) : 0;
+    if (count == 0) {
+        auto *empty = new IEmptyView({}, _content);
+        empty->setObjectName(QStringLiteral("waitSaleEmpty"));
+        _body->addWidget(empty);
+        return;
+    }
+    auto *scroll = new QScrollArea(_content);
+    scroll->setObjectName(QStringLiteral("waitSaleList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("waitSaleRows"));
+    auto *rows = new QVBoxLayout(list);
+    rows->setContentsMargins(12, 12, 12, 12);
+    rows->setSpacing(10);
+    for (int i = 0; i < count; ++i) {
+        auto *cell = new WaitFinishSaleCell(i, _logic, list);
+        cell->onTake = [this, i] { take(i); };
+        rows->addWidget(cell);
+    }
+    rows->addStretch();
+    scroll->setWidget(list);
+    _body->addWidget(scroll);
+}
+
+QList<WaitFinishSaleCell *> WaitFinishSalePage::cells() const
+{
+    QList<WaitFinishSaleCell *> out;
+    for (int i = 0; i < _body->count(); ++i)
+        if (auto *scroll = qobject_cast<QScrollArea *>(_body->itemAt(i)->widget()))
+            out = scroll->widget()->findChildren<WaitFinishSaleCell *>(QString(), Qt::FindDirectChildrenOnly);
+    return out;
+}
+
+bool WaitFinishSalePage::showsEmptyView() const
+{
+    return _body->count() == 1 && qobject_cast<IEmptyView *>(_body->itemAt(0)->widget());
+}
+
+void WaitFinishSalePage::hotkeyCallBack(Hotkey hotkey)
+{
+    MineLogUtil::log(QStringLiteral("hotkeyCallBack-----") + enumName(hotkey));
+    if (hotkey == Hotkey::esc)
+        close();
+}
+
+void WaitFinishSalePage::take(int index)
+{
+    CashierLogic *c = _logic;
+    if (!c || index < 0 || index >= c->waitFinishSales().size())
+        return;
+    const bool asks = !c->sale().items.isEmpty();
+    const QString createAt = c->waitFinishSales().at(index).base.create_at;
+    if (!asks) {
+        c->restoreLastSale(index);
+        close();
+        return;
+    }
+    // The cart has lines: the cashier asks first, over this panel; the panel goes once the sale
+    // was taken back and stays when the clerk says no.
+    _pendingTake = createAt;
+    c->restoreLastSale(index);
+}
+
+void WaitFinishSalePage::checkTakenAway()
+{
+    if (_pendingTake.isNull() || !_logic)
+        return;
+    for (const Sale &s : _logic->waitFinishSales())
+        if (s.base.create_at == _pendingTake)
+            return;
+    _pendingTake = QString();
+    close();
+}
+
+void WaitFinishSalePage::close()
+{
+    if (Route *route = Route::of(this))
+        if (Navigator *nav = route->navigator())
+            if (nav->topRoute() == route)
+                nav->pop();
+}

@@ -1,0 +1,194 @@
+#include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_hotkey.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/view/wait_finish_sale_page.h"
+#include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
+#include "ui/pages/cashier/hd/hd_cashier_main_view.h"
+#include "ui/pages/choose/member/hd_choose_member_page.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QPointer<HDTabCashierPage> &tabCashierPage()
+{
+    static QPointer<HDTabCashierPage> page;
+    return page;
+}
+
+class CashierScopeObserver : public NavigatorObserver {
+public:
+    explicit CashierScopeObserver(HDTabCashierPage *page) : _page(page) {}
+    void didPop(Route *, Route *previousRoute) override { restore(previousRoute); }
+    void didRemove(Route *, Route *previousRoute) override { restore(previousRoute); }
+
+private:
+    void restore(Route *nowTop)
+    {
+        if (!_page || !nowTop || Route::of(_page) != nowTop)
+            return;
+        // After the navigator has settled, so the cashier's route counts as the current one.
+        QPointer<HDTabCashierPage> page = _page;
+        QTimer::singleShot(0, page, [page] {
+            if (page && page->keyScope())
+                page->keyScope()->setListener();
+        });
+    }
+    QPointer<HDTabCashierPage> _page;
+};
+
+} // namespace
+
+HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("HDTabCashierPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDTabCashierPage { background: %1; }").arg(IColors::c_background().name()));
+    // A registered cashier stays the one every cashier screen uses.
+    _logic = DI::put(new CashierLogic());
+    tabCashierPage() = this;
+    const double width = screenWidth.value_or(dialogWindowSize().width());
+
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(8, 8, 0, 0);
+    body->setSpacing(8);
+    _main = new HDCashierMainView(_logic, width, content);
+    body->addWidget(_main, 1);
+    _chooser = new HDChooseProductView(BillType::sale, width, content);
+    body->addWidget(_chooser);
+    col->addLayout(body, 1);
+    _bar = new HDBottomBarView(_logic, kButtonHeight, content);
+    col->addWidget(_bar);
+
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::cashierHome;
+    QPointer<CashierLogic> lp(_logic);
+    ka.hotkeyCallBack = [lp](Hotkey k) {
+        if (lp)
+            lp->hotkeyCallBack(k);
+    };
+    ka.scanCodeCallBack = [lp](const QString &code) {
+        if (lp)
+            lp->scanCodeCallBack(code);
+    };
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _keys = new IKeyEventHandler(content, ka, this);
+    outer->addWidget(_keys);
+    if (Navigator *nav = IRouter::navigatorOf(NestNavID::appMain)) {
+        _routeObserver = std::make_unique<CashierScopeObserver>(this);
+        _observed = nav;
+        nav->addObserver(_routeObserver.get());
+    }
+}
+
+CashierLogic *HDTabCashierPage::logic() const { return _logic; }
+
+HDTabCashierPage::~HDTabCashierPage()
+{
+    if (_observed && _routeObserver)
+        _observed->removeObserver(_routeObserver.get());
+}
+
+void HDTabCashierPage::registerPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/hd_tab_cashier"), [](const SendArguments &) { return new HDTabCashierPage(); });
+    IBuildPage::registerPage(QStringLiteral("/wait_finish_sale"),
+                             [](const SendArguments &) { return new WaitFinishSalePage(DI::find<CashierLogic>()); });
+    installHooks();
+    CommonTabHooks &tab = CommonTabHooks::instance();
+    if (!tab.cashierLeavePage)
+        tab.cashierLeavePage = [](std::function<void()> proceed) {
+            if (CashierLogic *c = DI::find<CashierLogic>())
+                c->leavePage(std::move(proceed));
+            else if (proceed)
+                proceed();
+        };
+    // The frame asks the tabs' controllers to appear; the cashier's is ours, the others stay theirs.
+    tab.tabController = [other = tab.tabController](MenuMark mark) -> BaseController * {
+        if (mark == MenuMark::cashier)
+            return DI::find<CashierLogic>();
+        return other ? other(mark) : nullptr;
+    };
+}
+
+void HDTabCashierPage::installHooks()
+{
+    CashierHooks &h = CashierHooks::instance();
+    h.showAlert = [](const CashierAlert &a) {
+        ICommonAlertViewArgs args;
+        args.title = a.title;
+        args.subtitle = a.subtitle;
+        args.message = a.message;
+        if (!a.confirmText.isEmpty())
+            args.rightButtonText = a.confirmText;
+        if (a.onlyConfirm)
+            args.alertStyle = AlertStyle::onlyRightButton;
+        args.rightOnTap = a.onConfirm;
+        ICommonAlertView::show(args);
+    };
+    h.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
+        HDChooseMemberPage::show(current, std::move(chosen));
+    };
+    h.editLine = [](const Company &customer, const ProductDetail &detail, const SaleItem &line,
+                    std::function<void(const SaleItem &)> edited) {
+        HDChooseProductDetailShowArgs args;
+        args.operation = Operation::modify;
+        args.saleItem = line;
+        HDChooseProductDetailView::show(
+            BillType::sale, customer,
+            [edited](const ChooseLine &l, Operation) {
+                if (const auto *item = std::get_if<SaleItem>(&l); item && edited)
+                    edited(*item);
+            },
+            detail, args);
+    };
+    h.openWaitFinishSaleList = [] {
+        if (CashierLogic *c = DI::find<CashierLogic>())
+            WaitFinishSalePage::show(c);
+    };
+    h.showHotkeyHelp = [] { IHotkey::showHotkeyView(); };
+    // Only a pop-up the cashier opened is closed, never the page under it.
+    h.closeTopPage = [] {
+        Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
+        if (nav && nav->topRoute() && nav->topRoute()->kind() != RouteKind::page)
+            nav->pop();
+    };
+    h.scrollCartTo = [](int index, int count) {
+        HDTabCashierPage *page = tabCashierPage();
+        if (!page || !page->mainView() || count <= 0)
+            return;
+        if (QListView *v = page->mainView()->cartList()->listView())
+            v->scrollTo(v->model()->index(std::clamp(index, 0, v->model()->rowCount() - 1), 0));
+    };
+    h.focusSearch = [] {
+        HDTabCashierPage *page = tabCashierPage();
+        if (page && page->chooserView() && page->chooserView()->searchBar())
+            page->chooserView()->searchBar()->field()->setFocus(Qt::ShortcutFocusReason);
+    };
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The desktop cashier tab ("/hd_tab_cashier"): the cart panel at the left, the sale goods chooser
+// at the right (61.8 % of the screen) and the cashier's bottom bar under them, all inside the
+// cashier's key scope (scanner input and hot keys go to CashierLogic). The page keeps no sale state.
+#include "ui/base/base_page.h"
+
+#include <QPointer>
+#include <memory>
+
+class CashierLogic;
+class HDBottomBarView;
+class HDCashierMainView;
+class HDChooseProductView;
+class IKeyEventHandler;
+class Navigator;
+class NavigatorObserver;
+
+class HDTabCashierPage : public BaseStateful {
+    Q_OBJECT
+public:
+    static constexpr int kButtonHeight = 67;
+
+    // screenWidth: absent takes the window's.
+    explicit HDTabCashierPage(std::optional<double> screenWidth = std::nullopt, QWidget *parent = nullptr);
+    ~HDTabCashierPage() override;
+
+    CashierLogic *logic() const;
+    HDCashierMainView *mainView() const { return _main; }
+    HDChooseProductView *chooserView() const { return _chooser; }
+    HDBottomBarView *bottomBar() const { return _bar; }
+    IKeyEventHandler *keyScope() const { return _keys; }
+
+    // The cashier tab "/hd_tab_cashier" and the suspended list "/wait_finish_sale" in the route
+    // table, and the cashier's screens behind CashierHooks.
+    static void registerPages();
+    // Puts the cashier's own screens behind the hooks of CashierHooks (alerts, member chooser,
+    // line editor, suspended list, key help, cart scroll, search focus, closing a pop-up).
+    static void installHooks();
+
+private:
+    QPointer<CashierLogic> _logic;
+    // Makes the cashier's key scope current again when a pop-up over it closes.
+    std::unique_ptr<NavigatorObserver> _routeObserver;
+    QPointer<Navigator> _observed;
+    HDCashierMainView *_main = nullptr;
+    HDChooseProductView *_chooser = nullptr;
+    HDBottomBarView *_bar = nullptr;
+    IKeyEventHandler *_keys = nullptr;
+};

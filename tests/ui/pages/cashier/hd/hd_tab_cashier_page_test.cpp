@@ -1,0 +1,259 @@
+// The desktop cashier tab offscreen with its real cashier against the sandbox: the fresh sale,
+// scanning at wedge speed into the cart rows and totals, row taps, the adjustment tags, the clear
+// question, the bottom bar and the page's hot keys, the discount breakdown; and the picture of a
+// 12-line cart with an activity hint under <build>/pictures/.
+#include "cashier_page_fixture.h"
+
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
+#include "ui/pages/cashier/common/cell/cashier_product_cell.h"
+#include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
+#include "ui/pages/cashier/hd/hd_cashier_main_view.h"
+#include "ui/pages/choose/member/hd_choose_member_page.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/setting/role_auth/auth_number.h"
+
+#include <QLabel>
+
+namespace {
+
+using namespace cashierpagetest;
+
+class TabCashierPage : public CashierPageFixture {};
+
+QStringList tabCashierButtonTexts(const QList<ICustomButton *> &buttons)
+{
+    QStringList out;
+    for (const ICustomButton *b : buttons)
+        out << b->label().text;
+    return out;
+}
+
+TEST_F(TabCashierPage, FreshSaleShowsMemberButtonEmptyStateAndNoTotals)
+{
+    openCashier();
+    HDCashierMainView *view = page->mainView();
+    ASSERT_NE(view->memberButton(), nullptr);
+    EXPECT_EQ(static_cast<ICustomButton *>(view->memberButton())->label().text, QStringLiteral("选择/新增会员【F2】"));
+    EXPECT_EQ(view->memberCard(), nullptr);
+    EXPECT_TRUE(view->showsEmptyState());
+    EXPECT_EQ(view->emptyView()->shownText(), QStringLiteral("扫条形码或从右边选择\n可按【F1】了解如何用快捷键收银"));
+    EXPECT_EQ(view->qtyLabel(), nullptr);
+    EXPECT_EQ(view->dueLabel(), nullptr);
+    HDBottomBarView *bar = page->bottomBar();
+    EXPECT_EQ(bar->suspendButton()->label().text, QStringLiteral("挂单\n【F4】"));
+    EXPECT_EQ(bar->collectButton()->label().text, QStringLiteral("收款\n【Enter】"));
+    EXPECT_EQ(bar->badgeText(), QString());
+    EXPECT_EQ(tabCashierButtonTexts(bar->rightButtons()),
+              (QStringList{QStringLiteral("优惠\n【F5】"), QStringLiteral("抹零\n【F6】"), QStringLiteral("其他费用\n【F7】"),
+                           QStringLiteral("开钱箱\n【F8】")}));
+}
+
+TEST_F(TabCashierPage, TwoScansAtWedgeSpeedFillTheRowAndTheTotals)
+{
+    openCashier();
+    scan(QString::fromLatin1(kWaterCode));
+    ASSERT_TRUE(waitLines(1));
+    HDCashierMainView *view = page->mainView();
+    EXPECT_FALSE(view->showsEmptyState());
+    EXPECT_EQ(view->cartList()->itemCount(), 1);
+    EXPECT_EQ(view->qtyLabel()->text(), QStringLiteral("共1件"));
+    EXPECT_TRUE(view->dueLabel()->text().contains(QStringLiteral("￥2.00"))) << view->dueLabel()->text().toStdString();
+    scan(QString::fromLatin1(kWaterCode));
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sumQty() == 2.0; }));
+    testkit::spin(20);
+    EXPECT_EQ(view->cartList()->itemCount(), 1);
+    EXPECT_EQ(page->mainView()->qtyLabel()->text(), QStringLiteral("共2件"));
+    EXPECT_TRUE(page->mainView()->dueLabel()->text().contains(QStringLiteral("￥4.00")));
+    EXPECT_EQ(logic->saleChooser()->searchText, QString()); // the scan never typed into the search field
+}
+
+TEST_F(TabCashierPage, RowTapsPictureSelectsAndEditsDeleteRemoves)
+{
+    openCashier();
+    ASSERT_TRUE(tapGoods(QStringLiteral("矿泉水")));
+    ASSERT_TRUE(tapGoods(QStringLiteral("洗洁精")));
+    ASSERT_TRUE(waitLines(2));
+    HDCashierMainView *view = page->mainView();
+    const QSize row = view->rowRect(1).size();
+    ASSERT_TRUE(row.isValid());
+    logic->currentIndex = -1;
+    view->tapRow(1, CashierProductCell::pictureRect(row).center()); // no picture: nothing at all
+    EXPECT_EQ(logic->currentIndex(), -1);
+    EXPECT_EQ(top<HDChooseProductDetailView>(), nullptr);
+
+    view->tapRow(1, QPoint(row.width() / 2, row.height() - 20));
+    EXPECT_EQ(logic->currentIndex(), 1);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseProductDetailView>() != nullptr; }));
+    top<HDChooseProductDetailView>()->cancel();
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+
+    const QString kept = logic->sale().items.at(1).product_name;
+    logic->currentIndex = -1;
+    view->tapRow(0, CashierProductCell::deleteRect(row).center());
+    ASSERT_TRUE(waitLines(1));
+    EXPECT_EQ(logic->sale().items.at(0).product_name, kept);
+    EXPECT_EQ(logic->currentIndex(), -1);
+}
+
+TEST_F(TabCashierPage, AdjustmentTagsShowAndTheirCloseRemovesThem)
+{
+    openCashier();
+    ASSERT_TRUE(tapGoods(QStringLiteral("矿泉水")));
+    ASSERT_TRUE(waitLines(1));
+    amountAnswer = [](BillInputType, double, std::function<void(double)> done) { done(5); };
+    key(Qt::Key_F7);
+    ASSERT_EQ(amountsAsked, QList<BillInputType>{BillInputType::expressAmt});
+    HDCashierMainView *view = page->mainView();
+    EXPECT_EQ(view->tagTexts(), QStringList{QStringLiteral("其他费用￥5.00")});
+    logic->gotoSetDiscount();
+    logic->discountLogic->onChoose(0.95, DiscountType::disc);
+    testkit::spin(10);
+    EXPECT_EQ(view->tagTexts(), (QStringList{QStringLiteral("9.5折"), QStringLiteral("其他费用￥5.00")}));
+    tap(view->tagClose(QStringLiteral("其他费用")));
+    EXPECT_EQ(view->tagTexts(), QStringList{QStringLiteral("9.5折")});
+    EXPECT_DOUBLE_EQ(logic->sale().base.express_amt, 0.0);
+
+    // An empty cart with a discount still set keeps the quantity row and the tag, without totals.
+    logic->deleteProduct(0);
+    ASSERT_TRUE(waitLines(0));
+    ASSERT_NE(view->qtyLabel(), nullptr);
+    EXPECT_EQ(view->qtyLabel()->text(), QStringLiteral("共0件"));
+    EXPECT_EQ(view->tagTexts(), QStringList{QStringLiteral("9.5折")});
+    EXPECT_EQ(view->dueLabel(), nullptr);
+}
+
+TEST_F(TabCashierPage, ClearAsksFirstAndOnlyConfirmEmptiesTheSale)
+{
+    openCashier();
+    ASSERT_TRUE(tapGoods(QStringLiteral("矿泉水")));
+    ASSERT_TRUE(waitLines(1));
+    const auto tapClear = [this] { tap(page->mainView()->clearButton()->findChild<QLabel *>()); };
+    tapClear();
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->titleView()->plainText(), QStringLiteral("温馨提示"));
+    tap(alert()->leftButton());
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(logic->sale().items.size(), 1);
+    tapClear();
+    tapAlertRight();
+    EXPECT_TRUE(waitLines(0));
+    EXPECT_TRUE(page->mainView()->showsEmptyState());
+}
+
+TEST_F(TabCashierPage, HotkeysOfThePageReachTheirOperations)
+{
+    openCashier();
+    ASSERT_TRUE(tapGoods(QStringLiteral("矿泉水")));
+    ASSERT_TRUE(waitLines(1));
+    key(Qt::Key_F8);
+    EXPECT_EQ(drawer.size(), 1);
+    key(Qt::Key_F5);
+    EXPECT_EQ(discountViews, 1);
+    key(Qt::Key_F6);
+    EXPECT_TRUE(logic->isDoSmallChange());
+    key(Qt::Key_Return, 800);
+    EXPECT_EQ(collectViews, 1);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseMemberPage>() != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::chooseMember; }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseMemberPage>() == nullptr; }));
+    settle();
+    // The cashier's scope is current again once the chooser has gone.
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
+    key(Qt::Key_F8);
+    EXPECT_EQ(drawer.size(), 2);
+}
+
+TEST_F(TabCashierPage, WithoutCashRoundingF6AndItsButtonAreGone)
+{
+    billSetting(Json{{"enable_small_change", 0}});
+    openCashier();
+    ASSERT_TRUE(tapGoods(QStringLiteral("矿泉水")));
+    ASSERT_TRUE(waitLines(1));
+    EXPECT_EQ(page->bottomBar()->rightButtons().size(), 3);
+    key(Qt::Key_F6);
+    EXPECT_FALSE(logic->isDoSmallChange());
+    EXPECT_TRUE(page->mainView()->tagTexts().isEmpty());
+}
+
+TEST_F(TabCashierPage, SavingWithOneEntryOpensABreakdownOfOneRow)
+{
+    openCashier();
+    ASSERT_TRUE(tapGoods(QStringLiteral("矿泉水")));
+    ASSERT_TRUE(waitLines(1));
+    HDCashierMainView *view = page->mainView();
+    logic->preferentials = {};
+    view->refresh();
+    EXPECT_TRUE(view->savingLabel()->text().startsWith(QStringLiteral("已优惠：￥0.00")));
+    EXPECT_FALSE(view->savingLabel()->text().contains(QStringLiteral("明细")));
+    view->tapSaving();
+    EXPECT_EQ(view->detailPanel(), nullptr);
+
+    logic->preferentials = {Preferential{QStringLiteral("抹零"), 0.40}};
+    view->refresh();
+    EXPECT_TRUE(view->savingLabel()->text().startsWith(QStringLiteral("已优惠：￥0.40")));
+    EXPECT_TRUE(view->savingLabel()->text().contains(QStringLiteral("明细")));
+    view->tapSaving();
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    ASSERT_NE(view->detailPanel(), nullptr);
+    EXPECT_EQ(view->detailPanel()->findChildren<QWidget *>(QStringLiteral("cashierPreferentialLine")).size(), 0);
+    QStringList texts;
+    for (const QLabel *l : view->detailPanel()->findChildren<QLabel *>())
+        texts << l->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("抹零 : "), QStringLiteral("￥0.40")}));
+}
+
+TEST_F(TabCashierPage, MemberCardWithoutTheRechargeRight)
+{
+    signIn(false, {authNumberValue(AuthNumber::memberSee), authNumberValue(AuthNumber::saleAdd)});
+    openCashier();
+    Company m;
+    m.id = 7;
+    m.name = QStringLiteral("王小明");
+    m.phone = QStringLiteral("13700001111");
+    m.prepaid_amt = 88.5;
+    m.cur_bonus = 120;
+    logic->company = m;
+    logic->sale.update([](Sale &s) {
+        s.base.company_id = 7;
+        s.base.company_name = QStringLiteral("王小明");
+        s.base.company_is_sys = 0;
+    });
+    page->mainView()->refresh();
+    HDCashierMainView *view = page->mainView();
+    ASSERT_NE(view->memberCard(), nullptr);
+    EXPECT_EQ(view->memberCardLines(), (QStringList{QStringLiteral("王小明  13700001111"), QStringLiteral("余额：88.50"),
+                                                    QStringLiteral("积分：120")}));
+    EXPECT_EQ(view->rechargeLink(), nullptr);
+}
+
+TEST_F(TabCashierPage, PictureOfTwelveLinesWithAnActivityHint)
+{
+    openCashier();
+    const char *names[] = {"矿泉水", "薯片 番茄味", "牛肉干 五香", "方便面 红烧牛肉", "洗洁精", "混合坚果",
+                           "冰红茶", "纯牛奶", "可乐 330ml", "口香糖 薄荷", "抽纸 三层", "苹果 红富士"};
+    QList<SaleItem> lines;
+    int64_t id = 3001;
+    for (const char *n : names) {
+        SaleItem l = cartLine(id, QString::fromUtf8(n), 1 + double(id % 3), 2.5 + double(id % 7));
+        if (id == 3003)
+            l.disc = 95;
+        if (id == 3005)
+            l.spec_detail_names = QStringLiteral("红烧牛肉/5连包");
+        lines << l;
+        ++id;
+    }
+    putCart(lines);
+    ASSERT_TRUE(waitLines(12));
+    logic->activityTips = {QStringLiteral("再加50元，可享/满200减30")};
+    logic->currentIndex = 1;
+    page->mainView()->refresh();
+    EXPECT_EQ(page->mainView()->hintLines().size(), 1);
+    shoot(QStringLiteral("hd_cashier_12_lines.png"));
+}
+
+} // namespace
