@@ -142,7 +142,9 @@ TEST(ScanCodeDecoderTest, ReadsWrittenEan13AndQrPictures)
     ASSERT_EQ(qr.size(), 1);
     EXPECT_EQ(qr[0].text.value_or(QString()), QStringLiteral("会员码:M-1001"));
     EXPECT_EQ(qr[0].format, ScanCodeFormat::qrCode);
-    EXPECT_TRUE(ScanCodeDecoder::decode(QImage(320, 240, QImage::Format_RGB32)).isEmpty());
+    QImage blank(320, 240, QImage::Format_RGB32);
+    blank.fill(Qt::white); // a new image holds whatever memory it got
+    EXPECT_TRUE(ScanCodeDecoder::decode(blank).isEmpty());
 }
 
 class IScanCodePageTest : public FuncModuleFixture {
