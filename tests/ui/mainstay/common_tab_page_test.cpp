@@ -218,7 +218,7 @@ TEST_F(FramePage, TopBarHelpEntriesOpenTheSettingsPopUps)
     // Under the top bar's right end.
     const QPoint card = service->card()->mapTo(window.get(), QPoint());
     EXPECT_EQ(card, QPoint(kFrameWindow.width() - 400, int(IAppBar::appBarHeight()) + 15));
-    EXPECT_EQ(service->hotlineText()->spans().value(0).text, QStringLiteral("客服热线："));
+    EXPECT_EQ(service->hotlineText()->plainText(), QStringLiteral("客服热线：400-000-0000"));
     click(service, QPoint(10, kFrameWindow.height() - 10));
     testkit::spin(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

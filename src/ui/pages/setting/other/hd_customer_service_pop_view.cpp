@@ -100,7 +100,7 @@ HDCustomerServicePopView::HDCustomerServicePopView(const HDCustomerServicePopArg
     // The entries are read each time a card is built: the configuration may have loaded since.
     _hotline = new ICommonText(QList<TextSet>{TextSet::normal(QStringLiteral("客服热线：")),
                                               TextSet::set(serviceHotline(), {.color = IColors::c_main_default()})},
-                               {}, _card);
+                               {.whatText = WhatText::rich}, _card);
     _hotline->setObjectName(QStringLiteral("CustomerServiceHotline"));
     second->addWidget(_hotline, 1);
     col->addLayout(second);

@@ -94,7 +94,7 @@ TEST_F(HelpPopViews, ServiceCardStandsWhereTheOpenerAsks)
         if (r.bottom >= 0) {
             EXPECT_EQ(kWindow.height() - (card.bottom() + 1), r.bottom);
         }
-        EXPECT_EQ(view->hotlineText()->spans().value(0).text, QStringLiteral("客服热线："));
+        EXPECT_EQ(view->hotlineText()->plainText(), QStringLiteral("客服热线：400-000-0000"));
         EXPECT_EQ(view->contentText()->plainText(), QStringLiteral("工作日 9:00-18:00"));
         // A tap outside every control closes the pop-up.
         click(view, QPoint(card.right() + 40 < view->width() ? card.right() + 40 : 5, 5));
