@@ -322,6 +322,39 @@ TEST_F(CashierAcceptance, PaymentCodeRoads)
     }
 }
 
+// A payment code scanned at the home while no panel is open: the wait shows as a pop-up; unconfirmed
+// at its end, the collect panel opens on the kept bill, and "重新查询" finds it paid.
+TEST_F(CashierAcceptance, HomeScanLeftUnconfirmedIsSettledFromTheCollectPanel)
+{
+    payer.setScript(sandbox::ScanPayer::alwaysPending());
+    openAndFill();
+    ASSERT_FALSE(HasFatalFailure());
+    const qint64 due = screenDueFen();
+    scanAt(kAcceptPayCode, 8);
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount(kAcceptQuery) >= 1; }));
+    settle();
+    EXPECT_TRUE(logic->collectMoneyLogic->isScanPayPopupShown());
+    EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
+    pollSeconds(30);
+    ASSERT_TRUE(testkit::waitUntil([this] { return phase() == ScanPayPhase::uncertain; }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() != nullptr; }));
+    settle();
+    HDCollectMoneyView *view = top<HDCollectMoneyView>();
+    EXPECT_EQ(view->bodyKind(), QStringLiteral("unconfirmed"));
+    EXPECT_FALSE(successShown());
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_FALSE(logic->collectMoneyLogic->isScanPayPopupShown());
+
+    payer.setScript({{sandbox::ScanPayer::pending()}, {sandbox::ScanPayer::paid()}});
+    view->tapQueryAgain();
+    ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
+    EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
+    EXPECT_EQ(cloud.requestCount(kAcceptPay), 1u);
+    EXPECT_EQ(acceptFen(printed.at(0).base.total_amt), due);
+    EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
+}
+
 // Esc leaves each dialog without a change; F7's amount dialog takes the number keys and Enter.
 TEST_F(CashierAcceptance, HotkeysOfThePageAndItsDialogs)
 {
