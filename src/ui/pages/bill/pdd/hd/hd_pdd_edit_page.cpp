@@ -6,6 +6,7 @@
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
@@ -166,6 +167,7 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     QList<CommonListItem> cols = headingColumns();
     const int digits = FuncSettingCenter::qtyDigit();
     cols[0].cellView = [line](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
         const int lineH = p.fontMetrics().height();
         const bool two = !line.bar_code.isEmpty() || !line.spec_detail_names.isEmpty();
         int y = r.top() + (r.height() - lineH * (two ? 2 : 1) - 4) / 2;
@@ -196,15 +198,18 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     }
     const QString actual = actualText(line);
     cols[4].cellView = [actual, more](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
         p.setPen(IColors::c_text_black());
         p.drawText(r, Qt::AlignCenter, actual + (more ? QStringLiteral("  ✎") : QString()));
     };
     const double diff = line.diff_qty;
     cols[6].cellView = [diff, digits](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
         p.setPen(diff >= -INumber::kTolerance ? IColors::c_main_default() : IColors::c_text_red());
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, stockviews::signedQty(diff, digits));
     };
     cols[7].cellView = [](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
         static QSvgRenderer icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
         icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
     };
@@ -276,7 +281,6 @@ HDPddEditPage::HDPddEditPage(QWidget *parent) : BaseStateful(parent)
     left->setObjectName(QStringLiteral("pddEditLeft"));
     left->setAttribute(Qt::WA_StyledBackground);
     left->setStyleSheet(QStringLiteral("#pddEditLeft { background: white; }"));
-    left->setFixedWidth(int(1366 * 0.618));
     auto *col = new QVBoxLayout(left);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -317,8 +321,10 @@ HDPddEditPage::HDPddEditPage(QWidget *parent) : BaseStateful(parent)
     bottom->addStretch();
     bottom->addWidget(pddEditBottomButtons(_logic, left));
     col->addLayout(bottom);
-    row->addWidget(left);
-    row->addWidget(new HDChooseProductView(BillType::pdd, std::nullopt, content), 1);
+    row->addWidget(left, 1);
+    // The chooser sizes itself to 0.618 of the width it is given: here it takes the other 0.382.
+    const double screen = dialogWindowSize().width();
+    row->addWidget(new HDChooseProductView(BillType::pdd, screen * (1 - HDChooseProductView::kGolden) / HDChooseProductView::kGolden, content));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     IKeyEventHandlerArgs ka;

@@ -106,6 +106,7 @@ HDCommonListCell PddListCell::row() const
     if (isFull) {
         QList<CommonListItem> cols = headerColumns();
         cols[0].cellView = [it](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
             const QString d = dateText(it);
             p.setPen(IColors::c_text_black());
             p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, d);
@@ -113,6 +114,7 @@ HDCommonListCell PddListCell::row() const
                 stockviews::paintVoidedTag(p, r.left() + p.fontMetrics().horizontalAdvance(d) + 6, r.center().y() - 10);
         };
         cols[1].cellView = [it, m](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
             stockviews::paintHighlight(p, r, it.code, m, IColors::c_text_black(), Qt::AlignHCenter);
         };
         cols[2].text = diffText(it);
@@ -121,6 +123,7 @@ HDCommonListCell PddListCell::row() const
     } else {
         CommonListItem c;
         c.cellView = [it, m](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
             const int lineH = p.fontMetrics().height();
             int y = r.top() + 8;
             const QString diff = diffText(it);

@@ -6,6 +6,7 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/picker/date_sheet_picker.h"
@@ -232,6 +233,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     const int prcDigits = FuncSettingCenter::priceDigit();
     const int qtyDigits = FuncSettingCenter::qtyDigit();
     cols[0].cellView = [line](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
         const int lineH = p.fontMetrics().height();
         p.setPen(IColors::c_text_black());
         const QString code = !line.spec_code.isEmpty() ? line.spec_code : line.bar_code;
@@ -256,6 +258,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     cols[5].cellView = [](QPainter &p, const QRect &r) { purEditPaintStep(p, r, QStringLiteral("+")); };
     cols[6].text = seeCost ? INumber::formatDoubleInvalidDigits(2, line.amt) : QStringLiteral("***");
     cols[7].cellView = [](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
         static QSvgRenderer icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
         icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
     };
@@ -352,7 +355,6 @@ HDPurEditPage::HDPurEditPage(const SendArguments &arguments, QWidget *parent) : 
     left->setObjectName(QStringLiteral("purEditLeft"));
     left->setAttribute(Qt::WA_StyledBackground);
     left->setStyleSheet(QStringLiteral("#purEditLeft { background: white; }"));
-    left->setFixedWidth(int(1366 * 0.618));
     auto *col = new QVBoxLayout(left);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -376,8 +378,10 @@ HDPurEditPage::HDPurEditPage(const SendArguments &arguments, QWidget *parent) : 
     _listStack->addWidget(_layoutList(lists, true));
     col->addWidget(lists, 1);
     col->addWidget(_layoutBottom(left));
-    row->addWidget(left);
-    row->addWidget(new HDChooseProductView(BillType::pur, std::nullopt, content), 1);
+    row->addWidget(left, 1);
+    // The chooser sizes itself to 0.618 of the width it is given: here it takes the other 0.382.
+    const double screen = dialogWindowSize().width();
+    row->addWidget(new HDChooseProductView(BillType::pur, screen * (1 - HDChooseProductView::kGolden) / HDChooseProductView::kGolden, content));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -115,6 +115,7 @@ HDCommonListCell PurListCell::row() const
     if (isFullList) {
         QList<CommonListItem> cols = headerColumns();
         cols[0].cellView = [it](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
             const QString d = dateText(it);
             p.setPen(IColors::c_text_black());
             p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, d);
@@ -122,9 +123,11 @@ HDCommonListCell PurListCell::row() const
                 stockviews::paintVoidedTag(p, r.left() + p.fontMetrics().horizontalAdvance(d) + 6, r.center().y() - 10);
         };
         cols[1].cellView = [it, m](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
             stockviews::paintHighlight(p, r, it.code, m, IColors::c_text_black(), Qt::AlignHCenter);
         };
         cols[2].cellView = [it, m](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
             stockviews::paintHighlight(p, r, supplierText(it), m, IColors::c_text_black(), Qt::AlignHCenter);
         };
         cols[3].text = amountText(it);
@@ -134,6 +137,7 @@ HDCommonListCell PurListCell::row() const
         CommonListItem c;
         c.flex = 1;
         c.cellView = [it, m](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
             const int lineH = p.fontMetrics().height();
             int y = r.top() + 6;
             const QString amount = amountText(it);

@@ -112,6 +112,13 @@ QWidget *voidedStamp(QWidget *parent)
     return stamp;
 }
 
+void rowFont(QPainter &p, int pixelSize)
+{
+    QFont f = p.font();
+    f.setPixelSize(pixelSize);
+    p.setFont(f);
+}
+
 QString plainQty(double qty, int digits) { return INumber::formatDoubleInvalidDigits(digits, qty); }
 
 QString signedQty(double qty, int digits)

@@ -28,5 +28,7 @@ QWidget *voidedStamp(QWidget *parent);
 // "+" for 0 and above, the quantity with at most digits decimals (no trailing zeros).
 QString signedQty(double qty, int digits);
 QString plainQty(double qty, int digits);
+// The font of painted row cells, as the table's text cells have it.
+void rowFont(QPainter &p, int pixelSize = 14);
 
 } // namespace stockviews
