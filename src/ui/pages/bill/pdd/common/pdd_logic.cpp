@@ -241,3 +241,16 @@ void PddLogic::changeHideInvalid(bool value)
         filter->changeHideInvalid(value);
     onRefresh(std::nullopt, true);
 }
+
+void PddLogic::openRow(const PddTransItem &item, int index, bool scrollTo)
+{
+    if (!isPhone) {
+        goToDetail(item, index, scrollTo);
+        return;
+    }
+    selectedIndex = index;
+    loadDetail(int(item.id));
+    auto &hooks = StockBillHooks::instance();
+    if (hooks.openPage)
+        hooks.openPage(SendArguments(QStringLiteral("/mobile_pdd_detail")), {});
+}

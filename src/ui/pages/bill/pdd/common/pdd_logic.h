@@ -42,6 +42,8 @@ public:
     void showFilter();
     void toInvalidThisBill();
     void createSuc(int64_t billId);
+    // A tapped row: the split view on the desktop, the phone detail page with the phone layout.
+    void openRow(const PddTransItem &item, int index, bool scrollTo);
     bool isInvalid() const { return !pddDetail().base.invalid_at.isEmpty(); }
     void scanCodeCallBack(const QString &code);
     void searchChanged(const QString &text);

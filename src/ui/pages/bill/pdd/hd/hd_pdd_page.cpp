@@ -18,6 +18,7 @@
 #include "ui/pages/bill/common/common_product_items_view.h"
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
 #include "ui/pages/bill/pur/hd/stock_bill_views.h"
+#include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
@@ -203,7 +204,7 @@ PddListView::PddListView(PddLogic *logic, bool isFull, QWidget *parent) : QWidge
             cell.match = lp ? lp->searchText : QString();
             cell.onTap = [lp, isFull](const PddTransItem &item, int index) {
                 if (lp)
-                    lp->goToDetail(item, index, isFull);
+                    lp->openRow(item, index, isFull);
             };
             return cell.row();
         },
@@ -535,6 +536,13 @@ HDPddPage::HDPddPage(QWidget *parent) : BaseStateful(parent), _logic(pddLogic())
 {
     setObjectName(QStringLiteral("HDPddPage"));
     MineLogUtil::log(QStringLiteral("HDPddPage HDPddPage HDPddPage"));
+    if (_logic->isPhone) {
+        auto *phone = new QVBoxLayout(this);
+        phone->setContentsMargins(0, 0, 0, 0);
+        _mobile = new MobilePddListPage(this);
+        phone->addWidget(_mobile);
+        return;
+    }
     auto *content = new QWidget;
     _stack = new QStackedLayout(content);
     _full = new HDPddListPage(_logic, content);

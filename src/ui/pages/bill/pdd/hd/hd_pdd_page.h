@@ -136,10 +136,13 @@ public:
     PddLogic *logic() const { return _logic; }
     HDPddListPage *listPage() const { return _full; }
     HDPddLisAndDetailPage *splitPage() const { return _split; }
+    // The phone list, built instead of the desktop pages while the phone-layout flag is set.
+    QWidget *mobilePage() const { return _mobile; }
 
 private:
     PddLogic *_logic;
     QStackedLayout *_stack = nullptr;
+    QWidget *_mobile = nullptr;
     HDPddListPage *_full = nullptr;
     HDPddLisAndDetailPage *_split = nullptr;
 };

@@ -317,3 +317,16 @@ void PurLogic::createSuc(int64_t billId)
     }
     loadData(int(billId), true);
 }
+
+void PurLogic::openRow(const PurTransItem &item, int index, bool scrollTo)
+{
+    if (!isPhone) {
+        goToDetail(item, index, scrollTo);
+        return;
+    }
+    selectedIndex = index;
+    loadDetail(int(item.id));
+    auto &hooks = StockBillHooks::instance();
+    if (hooks.openPage)
+        hooks.openPage(SendArguments(QStringLiteral("/mobile_pur_detail")), {});
+}

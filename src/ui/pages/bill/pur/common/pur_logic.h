@@ -59,6 +59,8 @@ public:
     bool checkInfoIsRightful(FromWhere where) const;
     void toInvalidThisBill();
     void createSuc(int64_t billId);
+    // A tapped row: the split view on the desktop, the phone detail page with the phone layout.
+    void openRow(const PurTransItem &item, int index, bool scrollTo);
     // The bill the editor receives: header discount as a percentage, lines in the current decimals.
     Pur _installSendPur() const;
 

@@ -17,7 +17,9 @@
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/bill/pur/hd/stock_bill_views.h"
+#include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -220,7 +222,7 @@ PurListView::PurListView(PurLogic *logic, bool scrollToRow, QWidget *parent) : Q
             cell.match = lp ? lp->searchText : QString();
             cell.onTap = [lp, scrollToRow](const PurTransItem &item, int index) {
                 if (lp)
-                    lp->goToDetail(item, index, scrollToRow);
+                    lp->openRow(item, index, scrollToRow);
             };
             return cell.row();
         },
@@ -720,6 +722,13 @@ PurLogic *HDPurPage::purLogic()
 HDPurPage::HDPurPage(QWidget *parent) : BaseStateful(parent), _logic(purLogic())
 {
     setObjectName(QStringLiteral("HDPurPage"));
+    if (_logic->isPhone) {
+        auto *phone = new QVBoxLayout(this);
+        phone->setContentsMargins(0, 0, 0, 0);
+        _mobile = new MobilePurListPage(this);
+        phone->addWidget(_mobile);
+        return;
+    }
     auto *content = new QWidget;
     _stack = new QStackedLayout(content);
     _full = new HDPurListPage(_logic, content);

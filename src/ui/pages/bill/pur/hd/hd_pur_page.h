@@ -160,10 +160,13 @@ public:
     PurLogic *logic() const { return _logic; }
     HDPurListPage *listPage() const { return _full; }
     HDPurLisAndDetailPage *splitPage() const { return _split; }
+    // The phone list, built instead of the desktop pages while the phone-layout flag is set.
+    QWidget *mobilePage() const { return _mobile; }
 
 private:
     PurLogic *_logic;
     QStackedLayout *_stack = nullptr;
+    QWidget *_mobile = nullptr;
     HDPurListPage *_full = nullptr;
     HDPurLisAndDetailPage *_split = nullptr;
 };

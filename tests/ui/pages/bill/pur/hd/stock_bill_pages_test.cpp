@@ -410,3 +410,73 @@ TEST_F(StockBillPages, PhonePagesShowTheBills)
     stockSettle();
     EXPECT_FALSE(edit->bottomBar()->isVisible());
 }
+
+TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
+{
+    PurLogic *pur = HDPurPage::purLogic();
+    pur->isPhone = true;
+    openWindow(QStringLiteral("/hd_pur"));
+    HDPurPage *page = topPage<HDPurPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(qobject_cast<MobilePurListPage *>(page->mobilePage()), nullptr);
+    EXPECT_EQ(page->listPage(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pur] { return !pur->items().isEmpty(); }));
+    const int64_t id = pur->items()[0].id;
+    pur->openRow(pur->items()[0], 0, false);
+    stockSettle();
+    ASSERT_NE(topPage<MobilePurDetailPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pur, id] { return pur->purDetail().base.id == id && !pur->detailLoading(); }));
+    IRouter::pop();
+    stockSettle();
+
+    PddLogic *pdd = HDPddPage::pddLogic();
+    pdd->isPhone = true;
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_pdd"))));
+    stockSettle();
+    HDPddPage *pddPage = topPage<HDPddPage>();
+    ASSERT_NE(pddPage, nullptr);
+    ASSERT_NE(qobject_cast<MobilePddListPage *>(pddPage->mobilePage()), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
+    pdd->openRow(pdd->items()[0], 0, false);
+    stockSettle();
+    ASSERT_NE(topPage<MobilePddDetailPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return pdd->pddDetail().base.id > 0 && !pdd->detailLoading(); }));
+}
+
+TEST_F(StockBillPages, ReportPopUpsShowOneBillReadOnlyAndLeaveWithTheirController)
+{
+    openWindow(QStringLiteral("/hd_pur"));
+    PurLogic *list = HDPurPage::purLogic();
+    ASSERT_TRUE(testkit::waitUntil([list] { return !list->items().isEmpty(); }));
+    const int64_t id = list->items()[0].id;
+    HDPurDetailView::showView(id);
+    stockSettle();
+    ASSERT_TRUE(DI::isRegistered<PurLogic>(QStringLiteral("report_pur")));
+    PurLogic *report = DI::find<PurLogic>(QStringLiteral("report_pur"));
+    ASSERT_TRUE(testkit::waitUntil([report, id] { return report->purDetail().base.id == id && !report->detailLoading(); }));
+    stockSettle();
+    HDPurDetailView *pop = nullptr;
+    for (HDPurDetailView *v : window->findChildren<HDPurDetailView *>())
+        if (v->logic() == report)
+            pop = v;
+    ASSERT_NE(pop, nullptr);
+    EXPECT_FALSE(report->showActions);
+    EXPECT_EQ(pop->findChild<QWidget *>(QStringLiteral("purDetailClose")), nullptr);
+    EXPECT_EQ(pop->findChild<QWidget *>(QStringLiteral("purDetailHeading")), nullptr);
+    EXPECT_EQ(pop->findChild<QWidget *>(QStringLiteral("purDetailActions")), nullptr);
+    EXPECT_EQ(textOf<QLabel>(pop, "purDetailCode"), QStringLiteral("单据编号：") + report->purDetail().base.code);
+    IRouter::pop();
+    stockSettle();
+    EXPECT_FALSE(DI::isRegistered<PurLogic>(QStringLiteral("report_pur")));
+
+    PddLogic *pdd = HDPddPage::pddLogic();
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
+    HDPddDetailView::showView(pdd->items()[0].id);
+    stockSettle();
+    ASSERT_TRUE(DI::isRegistered<PddLogic>(QStringLiteral("report_pdd")));
+    PddLogic *pddReport = DI::find<PddLogic>(QStringLiteral("report_pdd"));
+    ASSERT_TRUE(testkit::waitUntil([pddReport] { return pddReport->pddDetail().base.id > 0 && !pddReport->detailLoading(); }));
+    IRouter::pop();
+    stockSettle();
+    EXPECT_FALSE(DI::isRegistered<PddLogic>(QStringLiteral("report_pdd")));
+}
