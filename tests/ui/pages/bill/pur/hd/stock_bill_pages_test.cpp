@@ -480,3 +480,141 @@ TEST_F(StockBillPages, ReportPopUpsShowOneBillReadOnlyAndLeaveWithTheirControlle
     stockSettle();
     EXPECT_FALSE(DI::isRegistered<PddLogic>(QStringLiteral("report_pdd")));
 }
+
+// End to end on the real pages and the demo cloud, as the owner clicks: a purchase bill with a
+// purchase and a return line made through the goods chooser, saved, opened in the list, modified
+// and voided; a stocktake of two goods with one counted lower, saved, and voided from the report
+// pop-up.
+TEST_F(StockBillPages, AcceptanceMakeModifyAndVoidBothBills)
+{
+    auto click = [](QWidget *w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    };
+    auto tapGoods = [](ChooseProductLogic *chooser, int64_t id) {
+        ASSERT_TRUE(testkit::waitUntil([chooser] { return !chooser->products().isEmpty(); }));
+        for (const ProductTransItem &row : chooser->products())
+            if (row.id == id) {
+                chooser->handleSelectProduct(row.id, row);
+                return;
+            }
+        ADD_FAILURE() << "no goods " << id;
+    };
+
+    // ---- purchase ----
+    openWindow(QStringLiteral("/hd_pur"));
+    HDPurPage *page = topPage<HDPurPage>();
+    ASSERT_NE(page, nullptr);
+    PurLogic *list = page->logic();
+    list->filter->timeRange = stockWideRange();
+    ASSERT_TRUE(testkit::waitUntil([list] { return !list->items().isEmpty(); }));
+    const double waterBefore = demo.goodsStock(3001);
+    click(page->listPage()->findChild<QWidget *>(QStringLiteral("purAddButton")));
+    stockSettle();
+    HDPurEditPage *editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    PurEditLogic *e = editor->logic();
+    ASSERT_TRUE(testkit::waitUntil([e] { return e->isInitFinished(); }));
+    e->changeCompany(demoSupplier()); // as chosen in the supplier list
+    tapGoods(e->chooser(), 3001);
+    editor->tabBar()->setCurrentIndex(1);
+    stockSettle();
+    tapGoods(e->chooser(), 3002);
+    ASSERT_EQ(e->purItems().size(), 1);
+    ASSERT_EQ(e->returnItems().size(), 1);
+    click(editor->findChild<QWidget *>(QStringLiteral("purEditSave")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPurCreate) == 1; }));
+    stockSettle();
+    ASSERT_EQ(topPage<HDPurEditPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([list] { return !list->isFullList() && list->purDetail().base.id > 0 && !list->detailLoading(); }));
+    const int64_t billId = list->purDetail().base.id;
+    const double boughtStock = demo.goodsStock(3001) - waterBefore; // the tile adds one of its unit
+    EXPECT_GT(boughtStock, 0);
+    EXPECT_EQ(list->selectedIndex(), 0);
+    EXPECT_EQ(list->items()[0].id, billId);
+    EXPECT_EQ(list->purDetail().items.size(), 2);
+
+    // Modify: one more of the purchase line.
+    stockSettle();
+    click(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("purModifyButton")));
+    stockSettle();
+    editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    e = editor->logic();
+    ASSERT_TRUE(testkit::waitUntil([e] { return e->isInitFinished(); }));
+    EXPECT_EQ(editor->titleLabel() ? editor->titleLabel()->text() : QString(), QStringLiteral("修改进退货单"));
+    const QList<int> purchase = editor->views().cartIndexes(false);
+    ASSERT_EQ(purchase.size(), 1);
+    const double qty = e->products()[purchase[0]].qty;
+    HDCommonListCell row = editor->views().getItemData(e->products()[purchase[0]], purchase[0]);
+    row.onCellTap(5, QPoint(), QPoint()); // the stepper's plus
+    EXPECT_DOUBLE_EQ(e->products()[purchase[0]].qty, qty + 1);
+    click(editor->findChild<QWidget *>(QStringLiteral("purEditSave")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPurUpdate) == 1; }));
+    stockSettle();
+    ASSERT_EQ(topPage<HDPurEditPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        const Pur &d = list->purDetail();
+        return d.base.id == billId && !list->detailLoading() && d.items.size() == 2;
+    }));
+    double bought = 0;
+    for (const SaleItem &l : list->purDetail().items)
+        if (l.product_id == 3001)
+            bought = l.qty;
+    EXPECT_DOUBLE_EQ(bought, qty + 1);
+    EXPECT_DOUBLE_EQ(demo.goodsStock(3001), waterBefore + boughtStock / qty * (qty + 1));
+
+    // Void.
+    stockSettle();
+    click(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("purInvalidButton")));
+    ASSERT_TRUE(testkit::waitUntil([list, billId] { return list->purDetail().base.id == billId && list->isInvalid(); }));
+    stockSettle();
+    EXPECT_NE(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("billInvalidStamp")), nullptr);
+    EXPECT_DOUBLE_EQ(demo.goodsStock(3001), waterBefore);
+
+    // ---- stocktake ----
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_pdd"))));
+    stockSettle();
+    HDPddPage *pddPage = topPage<HDPddPage>();
+    ASSERT_NE(pddPage, nullptr);
+    PddLogic *pdd = pddPage->logic();
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
+    click(pddPage->listPage()->findChild<QWidget *>(QStringLiteral("pddAddButton")));
+    stockSettle();
+    HDPddEditPage *pddEditor = topPage<HDPddEditPage>();
+    ASSERT_NE(pddEditor, nullptr);
+    PddEditLogic *pe = pddEditor->logic();
+    const double teaBefore = demo.goodsStock(3003);
+    tapGoods(pe->chooser(), 3003); // goods of one unit each: counted with the stepper
+    tapGoods(pe->chooser(), 3005);
+    ASSERT_EQ(pe->products().size(), 2);
+    const double book = pe->products()[0].current_qty;
+    PddEditViews(pe).getItemData(pe->products()[0], 0).onCellTap(3, QPoint(), QPoint()); // one fewer counted
+    EXPECT_DOUBLE_EQ(pe->products()[0].actual_qty, book - 1);
+    EXPECT_EQ(pddEditor->difLabel()->text(), QStringLiteral("-1"));
+    click(pddEditor->findChild<QWidget *>(QStringLiteral("pddEditSave")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPddCreate) == 1; }));
+    stockSettle();
+    ASSERT_EQ(topPage<HDPddEditPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return pdd->pddDetail().base.id > 0 && !pdd->detailLoading(); }));
+    const int64_t pddId = pdd->pddDetail().base.id;
+    EXPECT_DOUBLE_EQ(pdd->pddDetail().base.diff_qty, -1);
+    EXPECT_DOUBLE_EQ(demo.goodsStock(3003), teaBefore - 1);
+
+    HDPddDetailView::showView(pddId);
+    stockSettle();
+    PddLogic *report = DI::find<PddLogic>(QStringLiteral("report_pdd"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([report, pddId] { return report->pddDetail().base.id == pddId && !report->detailLoading(); }));
+    stockSettle();
+    HDPddDetailView *pop = nullptr;
+    for (HDPddDetailView *v : window->findChildren<HDPddDetailView *>())
+        if (v->logic() == report)
+            pop = v;
+    ASSERT_NE(pop, nullptr);
+    click(pop->findChild<QWidget *>(QStringLiteral("pddInvalidButton")));
+    ASSERT_TRUE(testkit::waitUntil([report, pddId] { return report->pddDetail().base.id == pddId && report->isInvalid(); }));
+    EXPECT_FALSE(report->detailLoading());
+    EXPECT_DOUBLE_EQ(demo.goodsStock(3003), teaBefore);
+    shoot(QStringLiteral("pdd_report_voided.png"));
+}
