@@ -373,6 +373,7 @@ void HDPddDetailView::rebuild()
         _col->addWidget(b);
     if (logic->isInvalid()) {
         _stamp = stockviews::voidedStamp(this);
+        _stamp->show();
         _stamp->raise();
         resizeEvent(nullptr);
     }

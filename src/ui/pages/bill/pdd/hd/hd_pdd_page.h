@@ -22,7 +22,7 @@ class QVBoxLayout;
 class PddListCell {
 public:
     static constexpr int kFullHeight = 56;
-    static constexpr int kCompactHeight = 72;
+    static constexpr int kCompactHeight = 88;
 
     int index = 0;
     PddTransItem item;

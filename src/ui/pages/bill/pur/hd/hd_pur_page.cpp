@@ -461,6 +461,7 @@ void HDPurDetailView::rebuild()
         _col->addWidget(bottom);
     if (logic->isInvalid()) {
         _stamp = stockviews::voidedStamp(this);
+        _stamp->show();
         _stamp->raise();
         resizeEvent(nullptr);
     }

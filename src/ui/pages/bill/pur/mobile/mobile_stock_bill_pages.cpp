@@ -170,6 +170,7 @@ void MobilePurDetailPage::rebuild()
     if (_logic->isInvalid()) {
         QWidget *stamp = stockviews::voidedStamp(body);
         stamp->move(1366 / 2 - 120, 10);
+        stamp->show();
         stamp->raise();
     }
     if (QWidget *bottom = views.layoutBottomLayout(this, true))
@@ -285,6 +286,7 @@ void MobilePddDetailPage::rebuild()
     if (_logic->isInvalid()) {
         QWidget *stamp = stockviews::voidedStamp(body);
         stamp->move(1366 / 2 - 120, 10);
+        stamp->show();
         stamp->raise();
     }
     if (QWidget *bottom = views.bottom(this, true))

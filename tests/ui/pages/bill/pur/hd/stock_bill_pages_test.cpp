@@ -179,7 +179,9 @@ TEST_F(StockBillPages, SplitViewShowsTheDetailWithItsActions)
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->isInvalid() && !logic->detailLoading(); }));
     stockSettle();
     detail = page->splitPage()->detail();
-    EXPECT_NE(detail->findChild<QWidget *>(QStringLiteral("billInvalidStamp")), nullptr);
+    QWidget *stamp = detail->findChild<QWidget *>(QStringLiteral("billInvalidStamp"));
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_TRUE(stamp->isVisible());
     EXPECT_EQ(detail->findChild<QWidget *>(QStringLiteral("purDetailActions")), nullptr);
 
     QTest::mouseClick(detail->findChild<QWidget *>(QStringLiteral("purDetailClose")), Qt::LeftButton);
