@@ -37,6 +37,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
@@ -183,6 +184,7 @@ void registerStartupPages()
     registerProductPages();
     registerPrintSettingPages();
     registerSaleOrderPages();
+    registerStockBillPages();
     TabSalePage::registerPage();
     registerSettingPages();
     CashierHooks::installDevices();

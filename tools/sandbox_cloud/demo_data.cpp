@@ -236,6 +236,16 @@ DemoData::DemoData()
         {"/v1/user/account/deactivation", &DemoData::accountDeactivation},
         {"/v1/user/info/unbind/wx", &DemoData::wxUnbind},
         {"/v1/bill/sale/update/settle", &DemoData::saleSettle},
+        {"/v1/bill/pur/create", &DemoData::purCreate},
+        {"/v1/bill/pur/return", &DemoData::purReturn},
+        {"/v1/bill/pur/update", &DemoData::purUpdate},
+        {"/v1/bill/pur/query/list", &DemoData::purList},
+        {"/v1/bill/pur/query/detail", &DemoData::purDetail},
+        {"/v1/bill/pur/invalid", &DemoData::purInvalid},
+        {"/v1/bill/inventory/create", &DemoData::pddCreate},
+        {"/v1/bill/inventory/query/list", &DemoData::pddList},
+        {"/v1/bill/inventory/query/detail", &DemoData::pddDetail},
+        {"/v1/bill/inventory/invalid", &DemoData::pddInvalid},
     };
 }
 

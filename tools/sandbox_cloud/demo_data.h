@@ -57,6 +57,11 @@ public:
     // The captcha page and the test door of the QR scan (plain GETs).
     void installSignInPages(SandboxCloud &cloud);
     static std::string captchaPageHtml();
+    // Purchase and stocktake bills (demo_stock_bills.cpp). Test doors: a purchase bill linked to a
+    // receipt or dated otherwise (false for an unknown bill), and a goods item's stock in its base unit.
+    bool setPurLinkFund(int64_t billId, bool linked);
+    bool setPurBillDate(int64_t billId, const std::string &date);
+    double goodsStock(int64_t goodsId);
 
 private:
     struct GoodsUnit {
@@ -267,6 +272,33 @@ private:
     // User centre: QR keys asked for a binding, and a deletion applied for.
     std::map<std::string, bool> _wxBindKeys;
     bool _deactivated = false;
+
+    // Purchase and stocktake bills (demo_stock_bills.cpp), oldest first; a few are seeded on first use.
+    Json purCreate(const Json &body);
+    Json purReturn(const Json &body);
+    Json purUpdate(const Json &body);
+    Json purList(const Json &body);
+    Json purDetail(const Json &body);
+    Json purInvalid(const Json &body);
+    Json pddCreate(const Json &body);
+    Json pddList(const Json &body);
+    Json pddDetail(const Json &body);
+    Json pddInvalid(const Json &body);
+    Json purSave(const Json &body, const std::string &type);
+    Json normalisePur(Json bill, int64_t id, const std::string &code, const std::string &createAt);
+    Json normalisePdd(Json bill, int64_t id, const std::string &createAt);
+    Json purRow(const Json &bill) const;
+    Json *purById(int64_t id);
+    Json *pddById(int64_t id);
+    // sign 1 books a bill's lines into the stock, -1 takes them out again.
+    void moveStockOf(const Json &items, double sign);
+    void moveStockByDiff(const Json &items, double sign);
+    void seedStockBills();
+    std::vector<Json> _purBills;
+    std::vector<Json> _pddBills;
+    int64_t _nextPurId = 7001;
+    int64_t _nextPddId = 8001;
+    bool _stockBillsSeeded = false;
 };
 
 } // namespace sandbox

@@ -29,9 +29,10 @@ void CompanyApi::getCompanyTypeList(const ApiContext &context, CompanyType kind,
                   Json::object(), std::move(errorCallBack), std::move(successCallBack));
 }
 
-void CompanyApi::getPriceLevelList(const ApiContext &context, ApiSuccessCallBack successCallBack)
+void CompanyApi::getPriceLevelList(const ApiContext &context, ApiSuccessCallBack successCallBack, ApiErrorCallBack errorCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/pricelevel/list"), Json::object(), nullptr, std::move(successCallBack));
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/pricelevel/list"), Json::object(), std::move(errorCallBack),
+                  std::move(successCallBack));
 }
 
 void CompanyApi::getCompanyDetail(const ApiContext &context, int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)

@@ -13,7 +13,9 @@ public:
                                ApiErrorCallBack errorCallBack = nullptr);
     static void getCompanyTypeList(const ApiContext &context, CompanyType kind, ApiSuccessCallBack successCallBack,
                                    ApiErrorCallBack errorCallBack = nullptr);
-    static void getPriceLevelList(const ApiContext &context, ApiSuccessCallBack successCallBack);
+    // errorCallBack (may be empty) hears a failed load, so a caller waiting for the levels ends.
+    static void getPriceLevelList(const ApiContext &context, ApiSuccessCallBack successCallBack,
+                                  ApiErrorCallBack errorCallBack = nullptr);
     // Members only, whatever kind the caller holds.
     static void getCompanyDetail(const ApiContext &context, int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // The request goes without its null entries; success reports "addMemberSuccess" for either

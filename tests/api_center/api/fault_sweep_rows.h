@@ -114,7 +114,7 @@ inline std::vector<SweepRow> sweepRows()
         {"ChangeShiftsApi::finishChangeShifts", Answers::both, [](SweepOutcome &o) { ChangeShiftsApi::finishChangeShifts(ApiContext::none(), o.onError(), o.onSuccess()); }},
         {"CompanyApi::getCompanyList", Answers::both, [](SweepOutcome &o) { CompanyApi::getCompanyList(ApiContext::none(), CompanyType{}, CompanyListRequest{}, o.onSuccess(), o.onError()); }},
         {"CompanyApi::getCompanyTypeList", Answers::both, [](SweepOutcome &o) { CompanyApi::getCompanyTypeList(ApiContext::none(), CompanyType{}, o.onSuccess(), o.onError()); }},
-        {"CompanyApi::getPriceLevelList", Answers::successOnly, [](SweepOutcome &o) { CompanyApi::getPriceLevelList(ApiContext::none(), o.onSuccess()); }},
+        {"CompanyApi::getPriceLevelList", Answers::both, [](SweepOutcome &o) { CompanyApi::getPriceLevelList(ApiContext::none(), o.onSuccess(), o.onError()); }},
         {"CompanyApi::getCompanyDetail", Answers::both, [](SweepOutcome &o) { CompanyApi::getCompanyDetail(ApiContext::none(), 1, o.onError(), o.onSuccess()); }},
         {"CompanyApi::addCompany", Answers::both, [](SweepOutcome &o) { CompanyApi::addCompany(ApiContext::none(), CompanyType{}, CompanyEditRequest{}, o.onError(), o.onSuccess()); }},
         {"CompanyApi::updateCompany", Answers::both, [](SweepOutcome &o) { CompanyApi::updateCompany(ApiContext::none(), CompanyType{}, CompanyEditRequest{}, o.onError(), o.onSuccess()); }},

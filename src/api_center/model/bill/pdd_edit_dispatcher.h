@@ -5,8 +5,9 @@
 
 class PddEditDispatcher {
 public:
-    // Every line's and every batch's actual, book and difference quantities rounded toward zero
-    // to qtyDigits; the header's three totals become the sums of the rounded lines, rounded the
-    // same way. The batches are not summed into anything: the lines carry the totals.
+    // Every line's and every batch's actual and book quantities rounded toward zero to qtyDigits,
+    // the difference being the cut actual less the cut book; the header's actual and book totals
+    // become the sums of the cut lines, cut the same way, and its difference theirs. The batches
+    // are not summed into anything: the lines carry the totals.
     static Pdd calcPddBaseQty(Pdd pdd, int qtyDigits);
 };

@@ -29,11 +29,11 @@ void expectQty(const Qty &want, double actual, double current, double diff, cons
 TEST(PddEditDispatcher, RoundsLinesAndBatchesTowardZeroAndSumsTheRoundedLines)
 {
     const std::vector<Case> cases = {
-        {"cut, not rounded; negatives toward zero", 2,
+        {"cut, not rounded; negatives toward zero; the difference follows the cut figures", 2,
          {{{1.239, 2.0, -0.761}, {{1.239, 0.999, 0.24}, {-1.239, 0.005, -1.244}}}},
          {0, 0, 0},
-         {{{1.23, 2.0, -0.76}, {{1.23, 0.99, 0.24}, {-1.23, 0.0, -1.24}}}},
-         {1.23, 2.0, -0.76}},
+         {{{1.23, 2.0, -0.77}, {{1.23, 0.99, 0.24}, {-1.23, 0.0, -1.23}}}},
+         {1.23, 2.0, -0.77}},
         {"binary noise of a sum is not cut away", 1,
          {{{0.1, 0.1, 0.0}, {}}, {{0.2, 0.2, 0.0}, {}}},
          {0, 0, 0},
@@ -44,11 +44,16 @@ TEST(PddEditDispatcher, RoundsLinesAndBatchesTowardZeroAndSumsTheRoundedLines)
          {0, 0, 0},
          {{{1.2, 1.2, 0.0}, {}}, {{1.2, 1.2, 0.0}, {}}},
          {2.4, 2.4, 0.0}},
-        {"no decimals", 0,
+        {"no decimals: counted 2 against a book of 3 is a loss of 1", 0,
          {{{2.9, 3.0, -0.1}, {{2.9, -2.9, 5.8}}}},
          {0, 0, 0},
-         {{{2.0, 3.0, 0.0}, {{2.0, -2.0, 5.0}}}},
-         {2.0, 3.0, 0.0}},
+         {{{2.0, 3.0, -1.0}, {{2.0, -2.0, 4.0}}}},
+         {2.0, 3.0, -1.0}},
+        {"a difference of 0.3 - 0.1 is stored as 0.2", 2,
+         {{{0.3, 0.1, 0.3 - 0.1}, {}}},
+         {0, 0, 0},
+         {{{0.3, 0.1, 0.2}, {}}},
+         {0.3, 0.1, 0.2}},
         {"an empty bill clears the header", 2, {}, {5.0, 7.0, -2.0}, {}, {0.0, 0.0, 0.0}},
     };
     for (const Case &c : cases) {

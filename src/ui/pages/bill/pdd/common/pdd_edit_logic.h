@@ -1,0 +1,56 @@
+#pragma once
+// The controller of the stocktake editor ("新增盘点单"): its lines are the cart of the stocktake
+// goods chooser (tag "pdd"), each with its book quantity and the counted one; it keeps the
+// differences and totals, the remark, and saves the bill.
+#include "api_center/model/bill/pdd.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/refresh_controller.h"
+#include "ui/base/rx.h"
+
+class ChooseProductLogic;
+
+class PddEditLogic : public BaseController {
+    Q_OBJECT
+public:
+    static constexpr int kRemarkMax = 300;
+
+    explicit PddEditLogic(QObject *parent = nullptr);
+
+    Pdd pdd{};
+    Rx<double> actualTotal{0.0};
+    Rx<double> currentTotal{0.0};
+    Rx<double> diffTotal{0.0};
+    ScrollController scrollController;
+    Rx<int> selectedIndex{-1};
+    Rx<QString> remark;
+
+    void initConstant() override;
+
+    ChooseProductLogic *chooser() const { return _chooser; }
+    QList<PddItem> products() const;
+
+    Pdd calcPddBaseQty();
+    void updateItem(const PddItem &line, int index);
+    void deleteItem(int index);
+    // The stepper's changes of a line's counted quantity; each ends in updateItem.
+    void plusActual(int index, double step = 1);
+    void minusActual(int index, double step = 1);
+    void changeActualText(int index, const QString &text);
+    void changeActual(int index, double actual);
+    void gotoInputRemark();
+    void saveBill();
+    bool isSaving() const { return _saving; }
+    void updateProductListPage();
+
+private:
+    void _onCart(const QList<PddItem> &cart, const PddItem &touched);
+
+    ChooseProductLogic *_chooser = nullptr;
+    bool _saving = false;
+};
+
+// The route binding of "/hd_pdd_edit" and "/mobile_pdd_edit": the editor is made at first look-up.
+class PddEditBinding {
+public:
+    static void dependencies();
+};

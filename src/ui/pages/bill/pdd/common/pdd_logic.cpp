@@ -1,0 +1,256 @@
+#include "ui/pages/bill/pdd/common/pdd_logic.h"
+
+#include "api_center/api/pdd_api.h"
+#include "common/utils/i_date_time.h"
+#include "common/utils/mine_log_util.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QPointer>
+#include <QTimer>
+
+PddLogic::PddLogic(int id, bool isDetailMode, QObject *parent) : BaseListDetailController<PddTransItem>(isDetailMode, id, parent)
+{
+    pddDetail.set(Pdd{});
+}
+
+void PddLogic::initConstant()
+{
+    billType = BillType::pdd;
+    filter = CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter);
+    filterLogic = filter;
+}
+
+void PddLogic::viewDidAppear()
+{
+    MineLogUtil::log(QStringLiteral("PddLogic viewDidAppear"));
+    if (isNeedRefresh)
+        onRefresh(std::nullopt, true);
+}
+
+PddTransRequest PddLogic::requestBody() const
+{
+    PddTransRequest r;
+    const TimeItem range = filter ? filter->timeRange() : TimeItem();
+    QString start = getStartDate();
+    QString end = getEndDate();
+    if (range.begin.isEmpty() || range.end.isEmpty() || start.isEmpty() || end.isEmpty()) {
+        start = IDateTime::beforeDaysStrDate(QString(), 30);
+        end = IDateTime::afterDaysStrDate(7);
+    }
+    r.desc = true;
+    r.start_date = start;
+    r.end_date = end;
+    r.hide_no_diff = false;
+    r.house_id = 0;
+    r.operator_id = 0;
+    r.maker_id = 0;
+    r.page_num = pageNum;
+    r.page_size = kPageSize;
+    r.status = filter ? filter->statusCode() : QStringLiteral("NORMAL");
+    // A scanned code takes the place of the typed text.
+    r.strcmp = productCode.isEmpty() ? searchText : QString();
+    r.order_by = QStringLiteral("BILL_DATE");
+    r.product_code = productCode;
+    return r;
+}
+
+void PddLogic::_openPlaceholder(int billId)
+{
+    PddTransItem blank = PddTransItem::fromJson(Json::object());
+    blank.id = billId;
+    goToDetail(blank, -1, true);
+}
+
+void PddLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
+{
+    const PddTransRequest body = requestBody();
+    MineLogUtil::log(QStringLiteral("PddTransRequest = page ") + QString::number(body.page_num) + QStringLiteral(" status ") +
+                     body.status);
+    PddApi::queryPddList(
+        this, body,
+        [this, ticket, goToDetailId](BackCode, const QString &msg) {
+            const bool current = isCurrent(ticket);
+            loadFail(ticket, msg);
+            if (current && goToDetailId && *goToDetailId > 0)
+                _openPlaceholder(*goToDetailId);
+        },
+        [this, ticket, goToDetailId](BackCode, const QString &, const Json &result) {
+            if (!isCurrent(ticket)) {
+                loadSuc(ticket, {}, 0);
+                return;
+            }
+            LoadingManager::dismiss();
+            pddTrans = PddTrans::fromJson(result);
+            loadSuc(ticket, pddTrans.list, int(pddTrans.total));
+            if (goToDetailId && *goToDetailId > 0) {
+                const QList<PddTransItem> &rows = items();
+                int found = -1;
+                for (int i = 0; i < rows.size() && found < 0; ++i)
+                    if (rows[i].id == *goToDetailId)
+                        found = i;
+                if (found >= 0)
+                    goToDetail(rows[found], found, true);
+                else
+                    _openPlaceholder(*goToDetailId);
+            }
+            emit rebuild();
+        });
+}
+
+void PddLogic::loadDetailApi(int detailId, std::function<void()> done)
+{
+    cancelToken->cancel();
+    cancelToken = std::make_shared<CancelToken>();
+    PddApi::queryPddDetail(
+        ApiContext(this, cancelToken), detailId,
+        [this](BackCode, const QString &msg) {
+            IToast::showToast(msg);
+            detailLoading = false; // the pane must not stay on its placeholder
+            emit rebuild();
+        },
+        [this, done](BackCode, const QString &, const Json &result) {
+            pddDetail.set(Pdd::fromJson(result));
+            if (done)
+                done();
+            emit rebuild();
+        });
+}
+
+void PddLogic::goToAddPdd()
+{
+    if (!AuthPdd::add()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    auto &hooks = StockBillHooks::instance();
+    if (hooks.openPage)
+        hooks.openPage(SendArguments(QStringLiteral("/hd_pdd_edit"), ITransition::push, FromWhere::none), {});
+}
+
+void PddLogic::showFilter()
+{
+    auto &hooks = StockBillHooks::instance();
+    if (!hooks.showFilter || !filter)
+        return;
+    QPointer<PddLogic> self(this);
+    hooks.showFilter(filter, {FilterType::time, FilterType::hideInvalid}, [self] {
+        if (self)
+            self->onRefresh();
+    });
+}
+
+void PddLogic::toInvalidThisBill()
+{
+    if (!AuthPdd::scrap()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    auto &hooks = StockBillHooks::instance();
+    if (!hooks.confirm)
+        return;
+    const int64_t billId = pddDetail().base.id;
+    QPointer<PddLogic> self(this);
+    hooks.confirm(QStringLiteral("确认作废"), QStringLiteral("作废后不可恢复，确认要作废该单据吗？"), [self, billId] {
+        if (!self)
+            return;
+        IToast::showLoading({.message = QStringLiteral("正在作废单据")});
+        PddApi::invalidPddBill(
+            self.data(), billId, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+            [self, billId](BackCode, const QString &, const Json &) {
+                LoadingManager::dismiss();
+                if (self)
+                    self->createSuc(billId);
+            });
+    });
+}
+
+void PddLogic::createSuc(int64_t billId)
+{
+    pddDetail.set(emptyPdd);
+    selectedIndex = -1;
+    if (isDetailMode) {
+        // The pop-up shows no list: it reloads its own bill.
+        id = int(billId);
+        loadDetail(int(billId));
+        return;
+    }
+    loadData(int(billId), true);
+}
+
+void PddLogic::_schedule(int ms, std::function<void()> step)
+{
+    if (_scheduler) {
+        _scheduler(ms, std::move(step));
+        return;
+    }
+    if (QObject *scope = callScope())
+        QTimer::singleShot(ms, scope, std::move(step));
+}
+
+void PddLogic::scanCodeCallBack(const QString &code)
+{
+    if (searchBarController.setText)
+        searchBarController.setText(QString());
+    searchText = QString();
+    productCode = code;
+    if (searchBarController.setLabelText)
+        searchBarController.setLabelText(code);
+    onRefresh(std::nullopt, true);
+}
+
+void PddLogic::searchChanged(const QString &text)
+{
+    searchText = text;
+    const quint64 serial = ++_searchSerial;
+    _schedule(kSearchDebounceMs, [this, serial] {
+        if (serial == _searchSerial)
+            onRefresh();
+    });
+}
+
+void PddLogic::searchSubmitted(const QString &text)
+{
+    ++_searchSerial;
+    searchText = text;
+    onRefresh(std::nullopt, true);
+}
+
+void PddLogic::productCodeCleared()
+{
+    MineLogUtil::log(QStringLiteral("labelClearOnPress labelClearOnPress"));
+    productCode = QString();
+    if (searchBarController.setLabelText)
+        searchBarController.setLabelText(QString());
+    onRefresh();
+}
+
+void PddLogic::changeTime(const TimeItem &item)
+{
+    if (filter)
+        filter->changeTime(item);
+    onRefresh(std::nullopt, true);
+}
+
+void PddLogic::changeHideInvalid(bool value)
+{
+    if (filter)
+        filter->changeHideInvalid(value);
+    onRefresh(std::nullopt, true);
+}
+
+void PddLogic::openRow(const PddTransItem &item, int index, bool scrollTo)
+{
+    if (!isPhone) {
+        goToDetail(item, index, scrollTo);
+        return;
+    }
+    selectedIndex = index;
+    loadDetail(int(item.id));
+    auto &hooks = StockBillHooks::instance();
+    if (hooks.openPage)
+        hooks.openPage(SendArguments(QStringLiteral("/mobile_pdd_detail")), {});
+}

@@ -1,0 +1,459 @@
+#include "ui/pages/bill/pdd/hd/hd_pdd_edit_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "ui/base/di.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
+#include "ui/pages/bill/common/bill_entry_views.h"
+#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/pdd/common/pdd_edit_logic.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
+#include "ui/pages/bill/pur/hd/stock_bill_views.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPddEditRowHeight = 64;
+constexpr int kPddEditStep = 28;
+
+CommonListItem pddEditColumn(const QString &title, int flex, Qt::Alignment align, std::optional<double> width = std::nullopt)
+{
+    CommonListItem c;
+    c.title = title;
+    c.flex = flex;
+    c.titleAlignment = align;
+    c.width = width;
+    return c;
+}
+
+void pddEditStep(QPainter &p, const QRect &r, const QString &sign)
+{
+    p.save();
+    const QRect box(r.center().x() - 12, r.center().y() - 12, 24, 24);
+    p.setPen(IColors::c_border_color());
+    p.drawRoundedRect(box, 4, 4);
+    p.setPen(IColors::c_text_black());
+    p.drawText(box, Qt::AlignCenter, sign);
+    p.restore();
+}
+
+class PddEditTap : public QLabel {
+public:
+    PddEditTap(const QString &text, std::function<void()> onTap, QWidget *parent) : QLabel(text, parent), _onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+QWidget *pddEditBottomButtons(PddEditLogic *logic, QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    QPointer<PddEditLogic> lp(logic);
+    row->addWidget(stockviews::button(QStringLiteral("取消"), QStringLiteral("pddEditCancel"), w, [] { IRouter::pop(); }, false));
+    row->addWidget(stockviews::button(QStringLiteral("保存"), QStringLiteral("pddEditSave"), w,
+                                      [lp] {
+                                          if (lp)
+                                              lp->saveBill();
+                                      },
+                                      true));
+    return w;
+}
+
+void pddEditConfirmLeave(PddEditLogic *logic)
+{
+    if (logic->products().isEmpty()) {
+        IRouter::pop();
+        return;
+    }
+    auto &hooks = StockBillHooks::instance();
+    if (hooks.confirm)
+        hooks.confirm(QStringLiteral("单据未保存"), QStringLiteral("单据尚未保存，确认要离开本页面吗？"), [] { IRouter::pop(); });
+}
+
+StockLineTable *pddEditTable(PddEditLogic *logic, QWidget *parent)
+{
+    QPointer<PddEditLogic> lp(logic);
+    auto *table = new StockLineTable(
+        PddEditViews::headingColumns(),
+        [lp](int i) -> HDCommonListCell {
+            if (!lp || i < 0 || i >= lp->products().size())
+                return HDCommonListCell{};
+            return PddEditViews(lp).getItemData(lp->products()[i], i);
+        },
+        &logic->scrollController, kPddEditRowHeight, parent);
+    table->setObjectName(QStringLiteral("pddTable"));
+    return table;
+}
+
+} // namespace
+
+// ---- pieces ----
+
+QList<CommonListItem> PddEditViews::headingColumns()
+{
+    return {pddEditColumn(QStringLiteral("商品名称/条码"), 5, Qt::AlignLeft),
+            pddEditColumn(QStringLiteral("单位"), 2, Qt::AlignCenter),
+            pddEditColumn(QStringLiteral("账面库存"), 1, Qt::AlignCenter, 80),
+            pddEditColumn(QString(), 1, Qt::AlignCenter, kPddEditStep),
+            pddEditColumn(QStringLiteral("实际库存"), 4, Qt::AlignCenter),
+            pddEditColumn(QString(), 1, Qt::AlignCenter, kPddEditStep),
+            pddEditColumn(QStringLiteral("盈亏数量"), 1, Qt::AlignRight, 80),
+            pddEditColumn(QString(), 1, Qt::AlignRight, 30)};
+}
+
+QString PddEditViews::actualText(const PddItem &line)
+{
+    return INumber::formatDoubleNumber(FuncSettingCenter::qtyDigit(), line.actual_qty);
+}
+
+bool PddEditViews::acceptsActual(const QString &text)
+{
+    const QRegularExpression rule(QStringLiteral("^-?\\d{0,8}(\\.\\d{0,%1})?$").arg(FuncSettingCenter::qtyDigit()));
+    return rule.match(text).hasMatch();
+}
+
+void PddEditViews::openStockInput(int index) const
+{
+    QPointer<PddEditLogic> lp(_logic);
+    const PddItem line = _logic->products().value(index);
+    const QString unit = line.units.isEmpty() ? line.unit_name : line.units.first().name;
+    ITextFieldAlertView::show(QStringLiteral("请输入实际库存"),
+                              [lp, index](const QString &text) {
+                                  if (lp)
+                                      lp->changeActualText(index, text);
+                              },
+                              QStringLiteral("实际库存（") + unit + QStringLiteral("）"),
+                              ITextFieldAlertArgs{.text = actualText(line)});
+}
+
+HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
+{
+    HDCommonListCell row;
+    row.index = index;
+    QList<CommonListItem> cols = headingColumns();
+    const int digits = FuncSettingCenter::qtyDigit();
+    cols[0].cellView = [line](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
+        const int lineH = p.fontMetrics().height();
+        const bool two = !line.bar_code.isEmpty() || !line.spec_detail_names.isEmpty();
+        int y = r.top() + (r.height() - lineH * (two ? 2 : 1) - 4) / 2;
+        p.setPen(IColors::c_text_black());
+        p.drawText(QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(line.product_name, Qt::ElideRight, r.width()));
+        y += lineH + 4;
+        int x = r.left();
+        if (!line.spec_detail_names.isEmpty()) {
+            const int w = p.fontMetrics().horizontalAdvance(line.spec_detail_names) + 8;
+            p.setPen(IColors::c_border_color());
+            p.drawRect(x, y, w, lineH);
+            p.setPen(IColors::c_text_black());
+            p.drawText(QRect(x, y, w, lineH), Qt::AlignCenter, line.spec_detail_names);
+            x += w + 6;
+        }
+        if (!line.bar_code.isEmpty()) {
+            p.setPen(IColors::c_text_gray());
+            p.drawText(QRect(x, y, r.right() - x, lineH), Qt::AlignLeft | Qt::AlignVCenter, line.bar_code);
+        }
+    };
+    cols[1].text = line.unit_name;
+    cols[2].text = stockviews::plainQty(line.current_qty, digits);
+    const bool more = isEditMore(line);
+    if (!more) {
+        cols[3].cellView = [](QPainter &p, const QRect &r) { pddEditStep(p, r, QStringLiteral("−")); };
+        cols[5].cellView = [](QPainter &p, const QRect &r) { pddEditStep(p, r, QStringLiteral("+")); };
+    }
+    const QString actual = actualText(line);
+    cols[4].cellView = [actual, more](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
+        p.setPen(IColors::c_text_black());
+        p.drawText(r, Qt::AlignCenter, actual + (more ? QStringLiteral("  ✎") : QString()));
+    };
+    const double diff = line.diff_qty;
+    cols[6].cellView = [diff, digits](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
+        p.setPen(diff >= -INumber::kTolerance ? IColors::c_main_default() : IColors::c_text_red());
+        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, stockviews::signedQty(diff, digits));
+    };
+    cols[7].cellView = [](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
+        static QSvgRenderer icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
+        icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
+    };
+    QPointer<PddEditLogic> lp(_logic);
+    if (!more)
+        cols[4].cellEditor = [lp, line, index](QWidget *parent) -> QWidget * {
+            auto *f = new QLineEdit(actualText(line), parent);
+            f->setObjectName(QStringLiteral("pddActualField"));
+            f->setAlignment(Qt::AlignCenter);
+            f->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("^-?\\d{0,8}(\\.\\d{0,%1})?$").arg(FuncSettingCenter::qtyDigit())), f));
+            QObject::connect(f, &QLineEdit::textEdited, f, [lp, index](const QString &t) {
+                if (lp)
+                    lp->changeActualText(index, t);
+            });
+            return f;
+        };
+    row.items = cols;
+    row.data = line;
+    row.background = index == _logic->selectedIndex() ? IColors::c_row_selected() : QColor(Qt::white);
+    const PddEditViews self(_logic);
+    row.onCellTap = [lp, index, more, self](int column, const QPoint &, const QPoint &) {
+        if (!lp)
+            return true;
+        switch (column) {
+        case 7: lp->deleteItem(index); return true;
+        case 3:
+            if (!more)
+                lp->minusActual(index);
+            return true;
+        case 5:
+            if (!more)
+                lp->plusActual(index);
+            return true;
+        case 4:
+            if (more) {
+                self.openStockInput(index);
+                return true;
+            }
+            return false;
+        default: return false;
+        }
+    };
+    return row;
+}
+
+QString PddEditViews::remarkText() const
+{
+    return _logic->remark().isEmpty() ? QStringLiteral("备注") : QStringLiteral("备注 :") + _logic->remark();
+}
+
+QString PddEditViews::difText() const { return stockviews::signedQty(_logic->diffTotal(), FuncSettingCenter::qtyDigit()); }
+bool PddEditViews::isDifNegative() const { return _logic->diffTotal() < -INumber::kTolerance; }
+
+// ---- desktop editor ----
+
+HDPddEditPage::HDPddEditPage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("HDPddEditPage"));
+    if (!DI::isRegistered<PddEditLogic>())
+        PddEditBinding::dependencies();
+    _logic = DI::find<PddEditLogic>();
+    QPointer<PddEditLogic> lp(_logic);
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *left = new QWidget(content);
+    left->setObjectName(QStringLiteral("pddEditLeft"));
+    left->setAttribute(Qt::WA_StyledBackground);
+    left->setStyleSheet(QStringLiteral("#pddEditLeft { background: white; }"));
+    auto *col = new QVBoxLayout(left);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarOptions nav;
+    nav.titleText = QStringLiteral("新增盘点单");
+    QPointer<HDPddEditPage> self(this);
+    nav.leadCallback = [self](const QString &) {
+        if (self)
+            self->goBack();
+    };
+    col->addWidget(navigationBar(nav));
+    auto *lists = new QWidget(left);
+    _stack = new QStackedLayout(lists);
+    _stack->addWidget(new HdBillEmptyView(std::nullopt, lists));
+    _table = pddEditTable(_logic, lists);
+    _stack->addWidget(_table);
+    col->addWidget(lists, 1);
+    auto *remarkRow = new QHBoxLayout;
+    remarkRow->setContentsMargins(16, 8, 16, 8);
+    remarkRow->addStretch();
+    _remark = new PddEditTap(QString(), [lp] {
+        if (lp)
+            lp->gotoInputRemark();
+    }, left);
+    _remark->setObjectName(QStringLiteral("pddEditRemark"));
+    remarkRow->addWidget(_remark);
+    remarkRow->addWidget(IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, left));
+    col->addLayout(remarkRow);
+    auto *line = new QFrame(left);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: #F1F5F9;"));
+    col->addWidget(line);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(16, 10, 16, 12);
+    bottom->addWidget(stockviews::label(QStringLiteral("盈亏总数："), QStringLiteral("pddEditDifLabel"), left));
+    _dif = stockviews::label(QString(), QStringLiteral("pddEditDif"), left, 22, true);
+    bottom->addWidget(_dif);
+    bottom->addStretch();
+    bottom->addWidget(pddEditBottomButtons(_logic, left));
+    col->addLayout(bottom);
+    row->addWidget(left, 1);
+    // The chooser sizes itself to 0.618 of the width it is given: here it takes the other 0.382.
+    const double screen = dialogWindowSize().width();
+    row->addWidget(new HDChooseProductView(BillType::pdd, screen * (1 - HDChooseProductView::kGolden) / HDChooseProductView::kGolden, content));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::pddEdit;
+    ka.scanCodeCallBack = [lp](const QString &code) {
+        if (lp && lp->chooser())
+            lp->chooser()->scanCodeCallBack(code);
+    };
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
+    connect(_logic, &BaseController::rebuild, this, [this] { refresh(); });
+    if (_logic->chooser())
+        connect(&_logic->chooser()->selectedPddProducts, &RxBase::changed, this, [this] { refresh(); });
+    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->remark, &_logic->diffTotal, &_logic->selectedIndex})
+        connect(rx, &RxBase::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+bool HDPddEditPage::isShowingEmpty() const { return _stack->currentIndex() == 0; }
+
+void HDPddEditPage::goBack() { pddEditConfirmLeave(_logic); }
+
+void HDPddEditPage::refresh()
+{
+    const PddEditViews views(_logic);
+    const int n = int(_logic->products().size());
+    MineLogUtil::log(QStringLiteral("_logic.products =") + QString::number(n));
+    _stack->setCurrentIndex(n == 0 ? 0 : 1);
+    _table->setCount(n);
+    if (_logic->remark() != _logic->pdd.base.remark)
+        _logic->remark = _logic->pdd.base.remark;
+    _remark->setText(_remark->fontMetrics().elidedText(views.remarkText(), Qt::ElideRight, 300));
+    _dif->setText(views.difText());
+    QPalette pal = _dif->palette();
+    pal.setColor(QPalette::WindowText, views.isDifNegative() ? IColors::c_text_red() : IColors::c_main_default());
+    _dif->setPalette(pal);
+}
+
+// ---- phone editor ----
+
+MobilePddEditPage::MobilePddEditPage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("MobilePddEditPage"));
+    if (!DI::isRegistered<PddEditLogic>())
+        PddEditBinding::dependencies();
+    _logic = DI::find<PddEditLogic>();
+    QPointer<PddEditLogic> lp(_logic);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarOptions nav;
+    nav.titleText = QStringLiteral("新增盘点单");
+    QPointer<MobilePddEditPage> self(this);
+    nav.leadCallback = [self](const QString &) {
+        if (self)
+            self->goBack();
+    };
+    col->addWidget(navigationBar(nav));
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("mobilePddEditBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#mobilePddEditBody { background: #E4F0F5; }"));
+    auto *bcol = new QVBoxLayout(body);
+    bcol->setContentsMargins(0, 8, 0, 0);
+    bcol->setSpacing(8);
+    auto openChooser = [lp](bool scanner) {
+        auto &hooks = StockBillHooks::instance();
+        if (!scanner && lp && lp->chooser() && lp->chooser()->products().isEmpty())
+            lp->chooser()->onRefresh();
+        if (scanner)
+            MineLogUtil::log(QStringLiteral("典11"));
+        if (hooks.openPage)
+            hooks.openPage(SendArguments(QStringLiteral("/mobile_choose_product"), ITransition::push, FromWhere::none, QString(),
+                                         QString(), std::make_shared<BillSendPop>(BillType::pdd, 0, Operation::add,
+                                                                                  Json{{"isOpenScan", scanner}})),
+                           {});
+    };
+    bcol->addWidget(new ChooseProductEntryCell([openChooser] { openChooser(false); }, [openChooser] { openChooser(true); }, body));
+    _linesBox = new QWidget(body);
+    auto *lcol = new QVBoxLayout(_linesBox);
+    lcol->setContentsMargins(0, 0, 0, 0);
+    _table = pddEditTable(_logic, _linesBox);
+    _table->setMinimumHeight(360);
+    lcol->addWidget(_table);
+    auto *remarkRow = new QHBoxLayout;
+    remarkRow->setContentsMargins(16, 8, 16, 8);
+    _remark = new PddEditTap(QString(), [lp] {
+        if (lp)
+            lp->gotoInputRemark();
+    }, _linesBox);
+    _remark->setObjectName(QStringLiteral("mobilePddEditRemark"));
+    remarkRow->addWidget(_remark, 1);
+    lcol->addLayout(remarkRow);
+    bcol->addWidget(_linesBox);
+    bcol->addStretch();
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
+    _bottom = new QWidget(this);
+    _bottom->setObjectName(QStringLiteral("mobilePddEditBottom"));
+    auto *brow = new QHBoxLayout(_bottom);
+    brow->setContentsMargins(16, 8, 16, 8);
+    brow->addWidget(stockviews::label(QStringLiteral("盈亏总数："), QStringLiteral("mobilePddDifLabel"), _bottom));
+    _dif = stockviews::label(QString(), QStringLiteral("mobilePddDif"), _bottom, 20, true);
+    brow->addWidget(_dif);
+    brow->addStretch();
+    brow->addWidget(pddEditBottomButtons(_logic, _bottom));
+    col->addWidget(_bottom);
+    connect(_logic, &BaseController::rebuild, this, [this] { refresh(); });
+    if (_logic->chooser())
+        connect(&_logic->chooser()->selectedPddProducts, &RxBase::changed, this, [this] { refresh(); });
+    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->remark, &_logic->diffTotal})
+        connect(rx, &RxBase::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+void MobilePddEditPage::goBack() { pddEditConfirmLeave(_logic); }
+
+void MobilePddEditPage::refresh()
+{
+    const PddEditViews views(_logic);
+    const int n = int(_logic->products().size());
+    _linesBox->setVisible(n > 0);
+    _bottom->setVisible(n > 0);
+    _table->setCount(n);
+    _remark->setText(views.remarkText());
+    _dif->setText(views.difText());
+    QPalette pal = _dif->palette();
+    pal.setColor(QPalette::WindowText, views.isDifNegative() ? IColors::c_text_red() : IColors::c_main_default());
+    _dif->setPalette(pal);
+}

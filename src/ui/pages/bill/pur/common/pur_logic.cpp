@@ -1,0 +1,332 @@
+#include "ui/pages/bill/pur/common/pur_logic.h"
+
+#include "api_center/api/pur_api.h"
+#include "common/utils/i_date_time.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "ui/base/di.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/bill/common/bill_common_dispatcher.h"
+#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+PurLogic::PurLogic(int id, bool isDetailMode, QObject *parent)
+    : BaseListDetailController<PurTransItem>(isDetailMode, id, parent)
+{
+    purDetail.set(Pur{});
+}
+
+void PurLogic::initConstant()
+{
+    billType = BillType::pur;
+    filter = CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter);
+    filterLogic = filter;
+}
+
+void PurLogic::viewDidAppear()
+{
+    MineLogUtil::log(QStringLiteral("PurLogic viewDidAppear"));
+    if (isNeedRefresh)
+        onRefresh(std::nullopt, true);
+}
+
+CommonTransRequest PurLogic::requestBody() const
+{
+    CommonTransRequest r;
+    r.company_id = filter ? filter->selectedCompany().id : 0;
+    r.start_date = getStartDate();
+    r.end_date = getEndDate();
+    r.fuzzy_code = QString();
+    r.fuzzy_express_num = QString();
+    r.fuzzy_remark = QString();
+    r.order_by = sortType() == SortType::normal ? QStringLiteral("BILL_DATE") : QStringLiteral("PAY_AMT");
+    r.page_num = pageNum;
+    r.page_size = kPageSize;
+    r.pay_status = QStringLiteral("ALL");
+    r.product_code = productCode;
+    r.product_id = 0;
+    r.status = filter ? filter->statusCode() : QStringLiteral("NORMAL");
+    r.desc = sortType() != SortType::asc;
+    r.type = QStringLiteral("ALL");
+    r.strcmp = searchText;
+    const QString itemType = filter ? filter->purItemType() : QStringLiteral("ALL");
+    MineLogUtil::log(QStringLiteral("itemType =") + itemType);
+    r.item_type = itemType;
+    return r;
+}
+
+void PurLogic::_openPlaceholder(int billId)
+{
+    PurTransItem blank = PurTransItem::fromJson(Json::object());
+    blank.id = billId;
+    goToDetail(blank, -1, true);
+}
+
+void PurLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
+{
+    const CommonTransRequest body = requestBody();
+    MineLogUtil::log(QStringLiteral("CommonTransRequest = page ") + QString::number(body.page_num) + QStringLiteral(" status ") +
+                     body.status + QStringLiteral(" order ") + body.order_by);
+    PurApi::queryPurList(
+        this, body,
+        [this, ticket, goToDetailId](BackCode, const QString &msg) {
+            const bool current = isCurrent(ticket);
+            loadFail(ticket, msg);
+            // The saved or voided bill still shows when the list failed.
+            if (current && goToDetailId && *goToDetailId > 0)
+                _openPlaceholder(*goToDetailId);
+        },
+        [this, ticket, goToDetailId](BackCode, const QString &, const Json &result) {
+            if (!isCurrent(ticket)) {
+                loadSuc(ticket, {}, 0); // logs and drops the stale answer
+                return;
+            }
+            purTrans = PurTrans::fromJson(result);
+            loadSuc(ticket, purTrans.list, int(purTrans.total));
+            if (goToDetailId && *goToDetailId > 0) {
+                const QList<PurTransItem> &rows = items();
+                int found = -1;
+                for (int i = 0; i < rows.size() && found < 0; ++i)
+                    if (rows[i].id == *goToDetailId)
+                        found = i;
+                if (found >= 0)
+                    goToDetail(rows[found], found, true);
+                else
+                    _openPlaceholder(*goToDetailId);
+            }
+            emit rebuild();
+        });
+}
+
+void PurLogic::loadDetailApi(int detailId, std::function<void()> done)
+{
+    cancelToken->cancel();
+    cancelToken = std::make_shared<CancelToken>();
+    PurApi::queryPurDetail(
+        ApiContext(this, cancelToken), detailId,
+        [this](BackCode, const QString &msg) {
+            IToast::showToast(msg);
+            detailLoading = false; // the pane must not stay on its placeholder
+            emit rebuild();
+        },
+        [this, done](BackCode, const QString &, const Json &result) {
+            purDetail.set(Pur::fromJson(result, WhatJson::response));
+            if (done)
+                done();
+            emit rebuild();
+        });
+}
+
+// ---- search, sort and filters ----
+
+void PurLogic::_schedule(int ms, std::function<void()> step)
+{
+    if (_scheduler) {
+        _scheduler(ms, std::move(step));
+        return;
+    }
+    if (QObject *scope = callScope())
+        QTimer::singleShot(ms, scope, std::move(step));
+}
+
+void PurLogic::scanCodeCallBack(const QString &code)
+{
+    if (searchBarController.setText)
+        searchBarController.setText(QString());
+    searchText = QString();
+    productCode = code;
+    if (searchBarController.setLabelText)
+        searchBarController.setLabelText(code);
+    onRefresh(std::nullopt, true);
+}
+
+void PurLogic::searchChanged(const QString &text)
+{
+    searchText = text.trimmed();
+    const quint64 serial = ++_searchSerial;
+    _schedule(kSearchDebounceMs, [this, serial] {
+        if (serial == _searchSerial)
+            onRefresh();
+    });
+}
+
+void PurLogic::searchSubmitted(const QString &text)
+{
+    ++_searchSerial; // the pending debounced refresh is not needed any more
+    searchText = text;
+    onRefresh(std::nullopt, true);
+}
+
+void PurLogic::productCodeCleared()
+{
+    MineLogUtil::log(QStringLiteral("labelClearOnPress labelClearOnPress"));
+    productCode = QString();
+    if (searchBarController.setLabelText)
+        searchBarController.setLabelText(QString());
+    onRefresh();
+}
+
+void PurLogic::nextSort()
+{
+    switch (sortType()) {
+    case SortType::normal: sortType = SortType::asc; break;
+    case SortType::asc: sortType = SortType::desc; break;
+    default: sortType = SortType::normal; break;
+    }
+    onRefresh(std::nullopt, true);
+}
+
+void PurLogic::showFilter()
+{
+    auto &hooks = StockBillHooks::instance();
+    if (!hooks.showFilter || !filter)
+        return;
+    QPointer<PurLogic> self(this);
+    hooks.showFilter(filter, {FilterType::supplier, FilterType::time, FilterType::purStatus, FilterType::hideInvalid}, [self] {
+        if (self)
+            self->onRefresh();
+    });
+}
+
+// ---- add, modify, void ----
+
+void PurLogic::goToAddPur()
+{
+    if (!AuthPur::add()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    auto &hooks = StockBillHooks::instance();
+    if (hooks.openPage)
+        hooks.openPage(SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::none), {});
+}
+
+bool PurLogic::checkInfoIsRightful(FromWhere where) const
+{
+    const PurBase &b = purDetail().base;
+    if (where == FromWhere::normalToInvalidPur) {
+        if (b.link_fund) {
+            IToast::showToast(QStringLiteral("该单据已关联收款单暂不支持作废"));
+            return false;
+        }
+        return true;
+    }
+    if (where == FromWhere::normalToModifyPur) {
+        const QString now = IDateTime::commonFormatDateTime(QString(), IDateFormat::full);
+        MineLogUtil::log(QStringLiteral("nowTime nowTime ") + now);
+        MineLogUtil::log(QStringLiteral("base.create_at base.bill_date: ") + b.bill_date);
+        if (IDateTime::dateDifference(b.bill_date, TimeDiffer::day, now) > kModifyDays) {
+            IToast::showToast(QStringLiteral("暂不支持修改一年前的单据"));
+            return false;
+        }
+    }
+    return true;
+}
+
+Pur PurLogic::_installSendPur() const
+{
+    const Pur &detail = purDetail();
+    // The editor reads the bill back as the cloud's shape, where the discount is a percentage.
+    const double p = INumber::toDoubleFromCalcDoubles(QStringLiteral("*"), detail.base.disc, 100);
+    Pur copy = Pur::fromJson(detail.toJson());
+    copy.base.disc = p;
+    const int priceDigit = FuncSettingCenter::priceDigit();
+    if (copy.base.price_float_num == priceDigit && copy.base.qty_float_num == FuncSettingCenter::qtyDigit())
+        return copy;
+    bool lineDisc = false;
+    for (const SaleItem &line : detail.items)
+        if (std::abs(line.disc - 100) > INumber::kTolerance)
+            lineDisc = true;
+    ChooseProductMixin mixin;
+    for (SaleItem &line : copy.items) {
+        line.prc = INumber::toDoubleFromDoubleNumber(priceDigit, line.prc);
+        mixin.calculationItem(lineDisc, line);
+    }
+    copy.base.price_float_num = priceDigit;
+    return copy;
+}
+
+void PurLogic::toModifyThisBill()
+{
+    if (!AuthPur::modify()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    if (!checkInfoIsRightful(FromWhere::normalToModifyPur))
+        return;
+    const Pur copy = _installSendPur();
+    auto &hooks = StockBillHooks::instance();
+    if (!hooks.openPage)
+        return;
+    const int64_t billId = purDetail().base.id;
+    QPointer<PurLogic> self(this);
+    hooks.openPage(SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::normalToModifyPur, QString(), QString(),
+                                 std::make_shared<BillSendPop>(billType, 0, Operation::modify, copy.toJson(), false)),
+                   [self, billId](const PopArguments &result) {
+                       if (!self || result.isEmpty)
+                           return;
+                       MineLogUtil::log(QStringLiteral("单据修改了 单据修改了"));
+                       self->createSuc(billId);
+                   });
+}
+
+void PurLogic::toInvalidThisBill()
+{
+    if (!AuthPur::scrap()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    if (!checkInfoIsRightful(FromWhere::normalToInvalidPur))
+        return;
+    auto &hooks = StockBillHooks::instance();
+    if (!hooks.confirm)
+        return;
+    const int64_t billId = purDetail().base.id;
+    QPointer<PurLogic> self(this);
+    hooks.confirm(QStringLiteral("确认作废"), QStringLiteral("作废后不可恢复，确认要作废该单据吗？"), [self, billId] {
+        if (!self)
+            return;
+        IToast::showLoading({.message = QStringLiteral("正在作废单据")});
+        PurApi::invalidPurBill(
+            self.data(), billId, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+            [self, billId](BackCode, const QString &, const Json &) {
+                LoadingManager::dismiss();
+                if (self)
+                    self->createSuc(billId);
+            });
+    });
+}
+
+void PurLogic::createSuc(int64_t billId)
+{
+    purDetail.set(emptyPur);
+    selectedIndex = -1;
+    if (isDetailMode) {
+        // The pop-up shows no list: it reloads its own bill.
+        id = int(billId);
+        loadDetail(int(billId));
+        return;
+    }
+    loadData(int(billId), true);
+}
+
+void PurLogic::openRow(const PurTransItem &item, int index, bool scrollTo)
+{
+    if (!isPhone) {
+        goToDetail(item, index, scrollTo);
+        return;
+    }
+    selectedIndex = index;
+    loadDetail(int(item.id));
+    auto &hooks = StockBillHooks::instance();
+    if (hooks.openPage)
+        hooks.openPage(SendArguments(QStringLiteral("/mobile_pur_detail")), {});
+}

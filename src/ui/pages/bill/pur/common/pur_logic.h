@@ -1,0 +1,76 @@
+#pragma once
+// The one controller behind the purchase bills: the list query built from the "purFilter" state,
+// paging and sums, the detail of one bill, voiding it and handing it to the purchase editor. The
+// desktop and phone pages drive the one untagged instance; the reports' pop-up uses its own
+// instance in detail mode under "report_pur".
+#include "api_center/model/bill/bill_list_request.h"
+#include "api_center/model/bill/pur.h"
+#include "ui/base/base_list_controller.h"
+#include "ui/base/rx.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class CommonFilterLogic;
+
+class PurLogic : public BaseListDetailController<PurTransItem> {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 10;
+    static constexpr int kSearchDebounceMs = 300;
+    static constexpr int kModifyDays = 365;
+
+    explicit PurLogic(int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
+
+    PurTrans purTrans;
+    const Pur emptyPur{};
+    Rx<Pur> purDetail;
+    Rx<SortType> sortType{SortType::normal};
+    // False in the reports' pop-up: no void, no modify.
+    bool showActions = true;
+    CommonFilterLogic *filter = nullptr;
+
+    // The search field installs these so the controller can clear it and show the scanned code.
+    struct SearchBarHook {
+        std::function<void(const QString &)> setText;
+        std::function<void(const QString &)> setLabelText;
+    } searchBarController;
+
+    void initConstant() override;
+    void viewDidAppear() override;
+
+    CommonTransRequest requestBody() const;
+    void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
+    void loadDetailApi(int id, std::function<void()> done) override;
+
+    void showFilter();
+    void scanCodeCallBack(const QString &code);
+    void searchChanged(const QString &text);
+    void searchSubmitted(const QString &text);
+    void productCodeCleared();
+    // normal -> asc -> desc -> normal, then a refresh with the loading overlay.
+    void nextSort();
+
+    void goToAddPur();
+    bool isNormal() const { return purDetail().base.status == QLatin1String("NORMAL"); }
+    bool isInvalid() const { return purDetail().base.status == QLatin1String("INVALID"); }
+    void toModifyThisBill();
+    bool checkInfoIsRightful(FromWhere where) const;
+    void toInvalidThisBill();
+    void createSuc(int64_t billId);
+    // A tapped row: the split view on the desktop, the phone detail page with the phone layout.
+    void openRow(const PurTransItem &item, int index, bool scrollTo);
+    // The bill the editor receives: header discount as a percentage, lines in the current decimals.
+    Pur _installSendPur() const;
+
+    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
+    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
+
+private:
+    void _schedule(int ms, std::function<void()> step);
+    void _openPlaceholder(int billId);
+
+    quint64 _searchSerial = 0;
+    Scheduler _scheduler;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// What the purchase and stocktake controllers ask of dialogs and navigation they do not own. The
+// bill pages install the real ones (installDefaults); tests put their own in place. An unset hook
+// does nothing (a confirmation is then not given).
+#include "router/i_router.h"
+#include "router/router_arguments.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class CommonFilterLogic;
+enum class FilterType;
+enum class BillInputType;
+
+struct StockBillAlert {
+    QString title;
+    QString subtitle;
+    QString message;          // left-aligned, one name a line
+    QStringList buttons;      // one button: an acknowledgement; two: cancel then go on
+    std::function<void(int index)> onButton; // index into buttons
+};
+
+struct StockBillHooks {
+    // The standard alert with its cancel and confirm buttons; onConfirm runs on confirm.
+    std::function<void(const QString &title, const QString &message, std::function<void()> onConfirm)> confirm;
+    std::function<void(const StockBillAlert &alert)> alert;
+    std::function<void(CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure)> showFilter;
+    std::function<void(const QString &text, int maxLength, std::function<void(const QString &)> done)> inputRemark;
+    std::function<void(BillInputType type, double value, std::function<void(double)> done)> inputAmount;
+    // Navigation of the main navigator.
+    std::function<bool(const SendArguments &arguments, IRouter::PopCallback popCallback)> openPage;
+    std::function<void(const std::optional<PopArguments> &result)> closePage;
+
+    static StockBillHooks &instance();
+    // Puts the real dialogs and the router behind the hooks that are still unset.
+    static void installDefaults();
+};

@@ -1,0 +1,685 @@
+#include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
+
+#include "api_center/model/acct/acct.h"
+#include "common/style/i_colors.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/i_number.h"
+#include "router/i_router.h"
+#include "ui/base/di.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/picker/date_sheet_picker.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
+#include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
+#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/pur/common/pur_edit_logic.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/hd/stock_bill_views.h"
+#include "ui/pages/choose/acct/choose_acct_logic.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QSvgRenderer>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPurEditRowHeight = 64;
+constexpr int kPurEditStepZone = 28;
+
+class PurEditTapLabel : public QLabel {
+public:
+    PurEditTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent)
+        : QLabel(text, parent), _onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+    std::function<void()> _onTap;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && _onTap)
+            _onTap();
+    }
+};
+
+CommonListItem purEditColumn(const QString &title, int flex, Qt::Alignment align)
+{
+    CommonListItem c;
+    c.title = title;
+    c.flex = flex;
+    c.titleAlignment = align;
+    return c;
+}
+
+// A number field over a cell: digits of the given decimals, no sign.
+QLineEdit *purEditNumberField(QWidget *parent, double value, int digits, const QString &name)
+{
+    auto *f = new QLineEdit(INumber::formatDoubleInvalidDigits(digits, value), parent);
+    f->setObjectName(name);
+    auto *v = new QDoubleValidator(0, 1e15, digits, f);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    f->setValidator(v);
+    f->setAlignment(Qt::AlignCenter);
+    return f;
+}
+
+double purEditRead(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+void purEditPaintStep(QPainter &p, const QRect &r, const QString &sign)
+{
+    p.save();
+    const QRect box(r.center().x() - 12, r.center().y() - 12, 24, 24);
+    p.setPen(IColors::c_border_color());
+    p.drawRoundedRect(box, 4, 4);
+    p.setPen(IColors::c_text_black());
+    p.drawText(box, Qt::AlignCenter, sign);
+    p.restore();
+}
+
+} // namespace
+
+// ---- line table ----
+
+StockLineTable::StockLineTable(const QList<CommonListItem> &heading, CommonRowBuilder builder, ScrollController *scroll,
+                               double rowHeight, QWidget *parent)
+    : QWidget(parent), _rows(new CommonListRows(std::move(builder), this))
+{
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *title = new CommonListTitleView(heading, {}, std::nullopt, this);
+    title->setObjectName(QStringLiteral("stockLineHeading"));
+    col->addWidget(title);
+    ICommonRefresherArgs ra;
+    _rows->install(ra);
+    ra.itemExtent = rowHeight;
+    ra.scrollController = scroll;
+    _list = new ICommonRefresher(RefreshController::make(), false, 0, ra, this);
+    _rows->attach(_list);
+    col->addWidget(_list, 1);
+}
+
+void StockLineTable::setCount(int count)
+{
+    if (count != _count) {
+        _count = count;
+        _list->setItemCount(count);
+        return;
+    }
+    if (QListView *lv = _list->listView())
+        lv->viewport()->update();
+}
+
+// ---- pieces ----
+
+QString PurEditViews::supplierText() const
+{
+    return AuthPur::supplierSee() || _logic->operation == Operation::add ? _logic->supplierName() : QStringLiteral("****");
+}
+
+QString PurEditViews::payAmtText() const
+{
+    return AuthOther::pricePurCost() ? INumber::formatCurrency(_logic->billAmount - _logic->preferentialAmt()) : QStringLiteral("***");
+}
+
+QString PurEditViews::discountText() const
+{
+    // Hidden like every purchase amount for a user who may not see purchase costs.
+    return QStringLiteral("优惠金额") + QStringLiteral("：") +
+           (AuthOther::pricePurCost() ? INumber::formatCurrency(_logic->preferentialAmt()) : QStringLiteral("***"));
+}
+
+QString PurEditViews::remarkText() const
+{
+    return _logic->remark().isEmpty() ? QStringLiteral("备注") : QStringLiteral("备注") + QStringLiteral(" :") + _logic->remark();
+}
+
+QString PurEditViews::listTotalLeft(bool isReturn) const
+{
+    double qty = 0;
+    for (const SaleItem &l : isReturn ? _logic->returnItems() : _logic->purItems())
+        qty += l.qty;
+    const int digits = FuncSettingCenter::qtyDigit();
+    return isReturn ? QStringLiteral("退货数量共 ") + INumber::formatDoubleInvalidDigits(digits, -qty)
+                    : QStringLiteral("进货数量共 ") + INumber::formatDoubleInvalidDigits(digits, qty);
+}
+
+QString PurEditViews::listTotalRight(bool isReturn) const
+{
+    double amt = 0;
+    for (const SaleItem &l : isReturn ? _logic->returnItems() : _logic->purItems())
+        amt += l.amt;
+    const QString shown = AuthOther::pricePurCost() ? INumber::formatDoubleNumber(2, isReturn ? -amt : amt) : QStringLiteral("***");
+    return isReturn ? QStringLiteral("退货金额 ￥ ") + shown : QStringLiteral("进货金额 ￥") + shown;
+}
+
+QStringList PurEditViews::unitOptions(const SaleItem &line)
+{
+    QStringList out;
+    for (const Unit &u : line.units) {
+        QString label = u.name;
+        if (u.unit_index != 0)
+            for (const Unit &lower : line.units)
+                if (lower.unit_index == u.unit_index - 1) {
+                    QString ratio = QString::number(u.ratio_forward, 'f', 10);
+                    while (ratio.endsWith(QLatin1Char('0')) && !ratio.endsWith(QStringLiteral(".0")))
+                        ratio.chop(1);
+                    label = u.name + QStringLiteral("（1") + u.name + QStringLiteral(" = ") + ratio + lower.name + QStringLiteral("）");
+                }
+        out << label;
+    }
+    return out;
+}
+
+QList<CommonListItem> PurEditViews::headingColumns()
+{
+    // The quantity's stepper buttons are narrow columns of their own beside it.
+    CommonListItem minus = purEditColumn(QString(), 1, Qt::AlignCenter);
+    minus.width = kPurEditStepZone;
+    CommonListItem plus = minus;
+    QList<CommonListItem> cols = {purEditColumn(QStringLiteral("商品名称/条码"), 5, Qt::AlignLeft),
+                                  purEditColumn(QStringLiteral("单位"), 2, Qt::AlignCenter),
+                                  purEditColumn(QStringLiteral("单价"), 2, Qt::AlignCenter),
+                                  minus,
+                                  purEditColumn(QStringLiteral("数量"), 4, Qt::AlignCenter),
+                                  plus,
+                                  purEditColumn(QStringLiteral("小计"), 2, Qt::AlignRight),
+                                  purEditColumn(QString(), 1, Qt::AlignRight)};
+    return cols;
+}
+
+QList<int> PurEditViews::cartIndexes(bool isReturn) const
+{
+    QList<int> out;
+    const QList<SaleItem> cart = _logic->products();
+    for (int i = 0; i < cart.size(); ++i)
+        if ((cart[i].flag == QLatin1String("f")) == isReturn)
+            out << i;
+    return out;
+}
+
+HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) const
+{
+    HDCommonListCell row;
+    row.index = cartIndex;
+    QList<CommonListItem> cols = headingColumns();
+    const bool seeCost = AuthOther::pricePurCost();
+    const int prcDigits = FuncSettingCenter::priceDigit();
+    const int qtyDigits = FuncSettingCenter::qtyDigit();
+    cols[0].cellView = [line](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
+        const int lineH = p.fontMetrics().height();
+        p.setPen(IColors::c_text_black());
+        const QString code = !line.spec_code.isEmpty() ? line.spec_code : line.bar_code;
+        int y = r.top() + (r.height() - lineH * (code.isEmpty() ? 1 : 2) - 4) / 2;
+        p.drawText(QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(line.product_name, Qt::ElideRight, r.width()));
+        y += lineH + 4;
+        if (!code.isEmpty()) {
+            p.setPen(IColors::c_text_gray());
+            p.drawText(QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, code);
+        }
+        if (line.is_short_stock) {
+            p.setPen(IColors::c_text_red());
+            p.drawText(QRect(r.left(), r.top(), r.width(), 14), Qt::AlignRight | Qt::AlignTop, QStringLiteral("库存不足"));
+        }
+    };
+    cols[1].text = line.units.size() < 2 ? line.unit_name : line.unit_name + QStringLiteral(" ▾");
+    cols[2].text = seeCost ? INumber::formatDoubleInvalidDigits(prcDigits, line.prc) : QStringLiteral("***");
+    const QString qtyText = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
+    cols[3].cellView = [](QPainter &p, const QRect &r) { purEditPaintStep(p, r, QStringLiteral("−")); };
+    cols[4].text = qtyText;
+    cols[5].cellView = [](QPainter &p, const QRect &r) { purEditPaintStep(p, r, QStringLiteral("+")); };
+    cols[6].text = seeCost ? INumber::formatDoubleInvalidDigits(2, line.amt) : QStringLiteral("***");
+    cols[7].cellView = [](QPainter &p, const QRect &r) {
+        stockviews::rowFont(p);
+        static QSvgRenderer icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
+        icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
+    };
+    QPointer<PurEditLogic> lp(_logic);
+    if (seeCost) {
+        cols[2].cellEditor = [lp, line, cartIndex, prcDigits](QWidget *parent) -> QWidget * {
+            auto *f = purEditNumberField(parent, line.prc, prcDigits, QStringLiteral("purPriceField"));
+            QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
+                if (lp)
+                    lp->changeItemPrc(cartIndex, purEditRead(t));
+            });
+            return f;
+        };
+        cols[6].cellEditor = [lp, line, cartIndex](QWidget *parent) -> QWidget * {
+            auto *f = purEditNumberField(parent, line.amt, 2, QStringLiteral("purAmountField"));
+            QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
+                if (lp)
+                    lp->changeItemAmt(cartIndex, purEditRead(t));
+            });
+            return f;
+        };
+    }
+    cols[4].cellEditor = [lp, line, cartIndex, qtyDigits](QWidget *parent) -> QWidget * {
+        auto *f = purEditNumberField(parent, line.qty, qtyDigits, QStringLiteral("purQtyField"));
+        QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
+            if (lp)
+                lp->changeItemQty(cartIndex, purEditRead(t), true);
+        });
+        QObject::connect(f, &QLineEdit::editingFinished, f, [lp, cartIndex, f] {
+            if (lp && !f->hasFocus())
+                lp->changeItemQty(cartIndex, purEditRead(f->text()));
+        });
+        return f;
+    };
+    row.items = cols;
+    row.data = line;
+    const bool isReturn = line.flag == QLatin1String("f");
+    const int selected = isReturn ? _logic->returnSelectedIndex() : _logic->purSelectedIndex();
+    const QList<int> indexes = cartIndexes(isReturn);
+    row.background = indexes.indexOf(cartIndex) == selected && selected >= 0 ? IColors::c_row_selected() : QColor(Qt::white);
+    row.onCellTap = [lp, line, cartIndex, qtyDigits](int column, const QPoint &, const QPoint &global) {
+        if (!lp)
+            return true;
+        switch (column) {
+        case 7: lp->deleteItem(cartIndex); return true;
+        case 3: {
+            // From between 0 and 1 the stepper goes to 0.
+            const double next = line.qty > 0 && line.qty < 1 ? 0 : INumber::toDoubleFromDoubleNumber(qtyDigits, line.qty - 1);
+            lp->changeItemQty(cartIndex, std::max(0.0, next));
+            return true;
+        }
+        case 5: lp->changeItemQty(cartIndex, INumber::toDoubleFromDoubleNumber(qtyDigits, line.qty + 1)); return true;
+        case 1: {
+            if (line.units.size() < 2)
+                return false;
+            QMenu menu;
+            const QStringList options = PurEditViews::unitOptions(line);
+            for (int i = 0; i < options.size(); ++i) {
+                QAction *a = menu.addAction(options[i]);
+                a->setCheckable(true);
+                a->setChecked(line.units[i].unit_index == line.unit_index);
+                const int64_t unitIndex = line.units[i].unit_index;
+                QObject::connect(a, &QAction::triggered, &menu, [lp, cartIndex, unitIndex] {
+                    if (lp)
+                        lp->changeUnit(cartIndex, unitIndex);
+                });
+            }
+            menu.exec(global);
+            return true;
+        }
+        default: return false;
+        }
+    };
+    return row;
+}
+
+// ---- page ----
+
+HDPurEditPage::HDPurEditPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("HDPurEditPage"));
+    _logic = DI::isRegistered<PurEditLogic>() ? DI::find<PurEditLogic>() : DI::put(new PurEditLogic(arguments));
+    QPointer<PurEditLogic> lp(_logic);
+    _logic->tabController = [this](int index) {
+        if (_tabs && _tabs->currentIndex() != index)
+            _tabs->setCurrentIndex(index);
+    };
+
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *left = new QWidget(content);
+    left->setObjectName(QStringLiteral("purEditLeft"));
+    left->setAttribute(Qt::WA_StyledBackground);
+    left->setStyleSheet(QStringLiteral("#purEditLeft { background: white; }"));
+    auto *col = new QVBoxLayout(left);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    NavigationBarOptions nav;
+    nav.titleText = (_logic->operation == Operation::modify ? QStringLiteral("修改") : QStringLiteral("新增")) + QStringLiteral("进退货单");
+    QPointer<HDPurEditPage> self(this);
+    nav.leadCallback = [self](const QString &) {
+        if (self)
+            self->goBack();
+    };
+    QWidget *bar = navigationBar(nav);
+    _title = bar->findChild<QLabel *>(QStringLiteral("navTitle"));
+    col->addWidget(bar);
+    col->addWidget(_layoutFilter(left));
+    col->addWidget(_layoutTaber(left));
+    _listStack = new QStackedLayout;
+    auto *lists = new QWidget(left);
+    lists->setLayout(_listStack);
+    _listStack->addWidget(_layoutList(lists, false));
+    _listStack->addWidget(_layoutList(lists, true));
+    col->addWidget(lists, 1);
+    col->addWidget(_layoutBottom(left));
+    row->addWidget(left, 1);
+    // The chooser sizes itself to 0.618 of the width it is given: here it takes the other 0.382.
+    const double screen = dialogWindowSize().width();
+    row->addWidget(new HDChooseProductView(BillType::pur, screen * (1 - HDChooseProductView::kGolden) / HDChooseProductView::kGolden, content));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::purEdit;
+    ka.scanCodeCallBack = [lp](const QString &code) {
+        if (lp && lp->chooser())
+            lp->chooser()->scanCodeCallBack(code);
+    };
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
+
+    auto later = [this] { refresh(); };
+    if (ChooseProductLogic *chooser = _logic->chooser())
+        connect(&chooser->selectedProducts, &RxBase::changed, this, later);
+    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->tabIndex, &_logic->supplierName, &_logic->billDate,
+                                                      &_logic->preferentialAmt, &_logic->remark, &_logic->acctName,
+                                                      &_logic->purSelectedIndex, &_logic->returnSelectedIndex, &_logic->totalAmt,
+                                                      &_logic->purItems, &_logic->returnItems})
+        connect(rx, &RxBase::changed, this, later);
+    connect(_logic, &BaseController::rebuild, this, later);
+    if (_logic->acctLogic)
+        connect(&_logic->acctLogic->accts, &RxBase::changed, this, [this] { _refreshAccounts(); });
+    refresh();
+}
+
+HDPurEditPage::~HDPurEditPage()
+{
+    if (DI::isRegistered<PurEditLogic>() && DI::find<PurEditLogic>() == _logic)
+        _logic->tabController = nullptr;
+}
+
+void HDPurEditPage::goBack()
+{
+    if (_logic->products().isEmpty()) {
+        IRouter::pop();
+        return;
+    }
+    auto &hooks = StockBillHooks::instance();
+    if (hooks.confirm)
+        hooks.confirm(QStringLiteral("单据未保存"), QStringLiteral("单据尚未保存，确认要离开本页面吗？"), [] { IRouter::pop(); });
+}
+
+QWidget *HDPurEditPage::_layoutFilter(QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(8);
+    QPointer<PurEditLogic> lp(_logic);
+    row->addWidget(stockviews::label(QStringLiteral("供应商："), QStringLiteral("purEditSupplierLabel"), w));
+    const bool see = AuthPur::supplierSee();
+    _supplier = new PurEditTapLabel(QString(), [lp, see] {
+        if (!lp || !see)
+            return;
+        QPointer<PurEditLogic> lp2 = lp;
+        HDSupplierListView::show({.companyId = lp->pur.base.company_id,
+                                  .tag = QStringLiteral("edit_pur"),
+                                  .onSelectItem = [lp2](const Company &c) {
+                                      if (lp2)
+                                          lp2->changeCompany(c);
+                                  }});
+    }, w);
+    _supplier->setObjectName(QStringLiteral("purEditSupplier"));
+    _supplier->setMinimumWidth(200);
+    _supplier->setFixedHeight(36);
+    _supplier->setStyleSheet(QStringLiteral("#purEditSupplier { border: 1px solid #B0B0B0; border-radius: 4px; padding-left: 8px; color: %1; }")
+                                 .arg(see ? QStringLiteral("#000000") : QStringLiteral("#969696")));
+    row->addWidget(_supplier);
+    row->addSpacing(24);
+    row->addWidget(stockviews::label(QStringLiteral("单据日期："), QStringLiteral("purEditDateLabel"), w));
+    _date = new PurEditTapLabel(QString(), [lp] {
+        if (!lp)
+            return;
+        const QDate today = QDate::currentDate();
+        const QDate max = today.addDays(7);
+        const QDate min = today.addDays(-364);
+        QPointer<PurEditLogic> lp2 = lp;
+        DateSheetPicker().show(PDuration(max.year(), max.month(), max.day()),
+                               [lp2](const QString &y, const QString &m, const QString &d) {
+                                   if (lp2)
+                                       lp2->changeTime(y, m, d);
+                               },
+                               lp->pur.base.bill_date, PDuration(min.year(), min.month(), min.day()));
+    }, w);
+    _date->setObjectName(QStringLiteral("purEditDate"));
+    _date->setFixedHeight(36);
+    _date->setStyleSheet(QStringLiteral("#purEditDate { border: 1px solid #B0B0B0; border-radius: 4px; padding: 0 8px; }"));
+    row->addWidget(_date);
+    row->addWidget(IImage::assetSvg(QStringLiteral("icon_date"), {.iconSize = QSizeF(16, 16)}, w));
+    row->addStretch();
+    return w;
+}
+
+QWidget *HDPurEditPage::_layoutTaber(QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(16, 0, 16, 0);
+    _tabs = new QTabBar(w);
+    _tabs->setObjectName(QStringLiteral("purEditTabs"));
+    for (const QString &t : _logic->tabs)
+        _tabs->addTab(t);
+    _tabs->setCurrentIndex(_logic->tabIndex());
+    QPointer<PurEditLogic> lp(_logic);
+    connect(_tabs, &QTabBar::currentChanged, this, [lp](int index) {
+        if (lp && lp->tabIndex() != index)
+            lp->changeTab(index);
+    });
+    row->addWidget(_tabs);
+    row->addStretch();
+    _ai = new PurEditTapLabel(QString(), [lp] {
+        if (!lp)
+            return;
+        auto &hooks = StockBillHooks::instance();
+        if (hooks.openPage)
+            hooks.openPage(SendArguments(QStringLiteral("/ai_recognition_edit_v2"), ITransition::push, FromWhere::none, QString(),
+                                         QString(), std::make_shared<BillSendPop>(BillType::pur, 0, Operation::add,
+                                                                                  Json{{"source", "txt"}, {"content", ""},
+                                                                                       {"flag", lp->flag().toStdString()}})),
+                           {});
+    }, w);
+    _ai->setObjectName(QStringLiteral("purEditAi"));
+    _ai->setStyleSheet(QStringLiteral("#purEditAi { color: white; border-radius: 14px; padding: 4px 14px; "
+                                      "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #31BFCF, stop:1 #7B61FF); }"));
+    row->addWidget(_ai);
+    return w;
+}
+
+QWidget *HDPurEditPage::_layoutList(QWidget *parent, bool isReturn)
+{
+    auto *w = new QWidget(parent);
+    auto *stack = new QStackedLayout(w);
+    stack->addWidget(new HdBillEmptyView(std::nullopt, w));
+    auto *tableBox = new QWidget(w);
+    auto *col = new QVBoxLayout(tableBox);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    QPointer<PurEditLogic> lp(_logic);
+    auto *table = new StockLineTable(
+        PurEditViews::headingColumns(),
+        [lp, isReturn](int i) -> HDCommonListCell {
+            if (!lp)
+                return HDCommonListCell{};
+            const PurEditViews views(lp);
+            const QList<int> indexes = views.cartIndexes(isReturn);
+            if (i < 0 || i >= indexes.size())
+                return HDCommonListCell{};
+            return views.getItemData(lp->products()[indexes[i]], indexes[i]);
+        },
+        isReturn ? &_logic->returnScrollController : &_logic->purScrollController, kPurEditRowHeight, tableBox);
+    table->setObjectName(isReturn ? QStringLiteral("purReturnTable") : QStringLiteral("purTable"));
+    col->addWidget(table, 1);
+    auto *total = new QWidget(tableBox);
+    total->setObjectName(QStringLiteral("purListTotal"));
+    total->setAttribute(Qt::WA_StyledBackground);
+    total->setStyleSheet(QStringLiteral("#purListTotal { background: #EFF9FE; }"));
+    auto *tr = new QHBoxLayout(total);
+    tr->setContentsMargins(16, 8, 16, 8);
+    QLabel *l = stockviews::label(QString(), QStringLiteral("purListTotalLeft"), total);
+    QLabel *r = stockviews::label(QString(), QStringLiteral("purListTotalRight"), total);
+    tr->addWidget(l);
+    tr->addStretch();
+    tr->addWidget(r);
+    col->addWidget(total);
+    stack->addWidget(tableBox);
+    (isReturn ? _returnTable : _purTable) = table;
+    (isReturn ? _returnStack : _purStack) = stack;
+    (isReturn ? _returnLeft : _purLeft) = l;
+    (isReturn ? _returnRight : _purRight) = r;
+    return w;
+}
+
+QWidget *HDPurEditPage::_layoutBottom(QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 8, 16, 12);
+    col->setSpacing(8);
+    QPointer<PurEditLogic> lp(_logic);
+    auto *first = new QHBoxLayout;
+    _discount = stockviews::label(QString(), QStringLiteral("purEditDiscount"), w);
+    first->addWidget(_discount);
+    if (AuthOther::pricePurCost()) {
+        _discountEdit = new PurEditTapLabel(QString(), [lp] {
+            if (lp)
+                lp->inputPreferentialAmt();
+        }, w);
+        _discountEdit->setObjectName(QStringLiteral("purEditDiscountEdit"));
+        _discountEdit->setFixedSize(20, 20);
+        QWidget *icon = IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, _discountEdit);
+        icon->setGeometry(2, 2, 16, 16);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        first->addWidget(_discountEdit);
+    }
+    first->addStretch();
+    _remark = new PurEditTapLabel(QString(), [lp] {
+        if (lp)
+            lp->gotoInputRemark();
+    }, w);
+    _remark->setObjectName(QStringLiteral("purEditRemark"));
+    _remark->setMaximumWidth(300);
+    first->addWidget(_remark);
+    first->addWidget(IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, w));
+    col->addLayout(first);
+    auto *line = new QFrame(w);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: #F1F5F9;"));
+    col->addWidget(line);
+    auto *second = new QHBoxLayout;
+    second->addWidget(stockviews::label(QStringLiteral("本单实付:"), QStringLiteral("purEditPayLabel"), w));
+    QWidget *question = IImage::assetSvg(QStringLiteral("icon_question"), {.iconSize = QSizeF(14, 14)}, w);
+    question->setObjectName(QStringLiteral("purEditPayQuestion"));
+    question->setToolTip(QStringLiteral("本单实付=进货金额-退货金额-优惠金额"));
+    second->addWidget(question);
+    _pay = stockviews::label(QString(), QStringLiteral("purEditPay"), w, 18, true, IColors::c_main_default());
+    second->addWidget(_pay);
+    second->addSpacing(16);
+    _account = new QComboBox(w);
+    _account->setObjectName(QStringLiteral("purEditAccount"));
+    _account->setMinimumWidth(120);
+    connect(_account, &QComboBox::activated, this, [this, lp](int index) {
+        if (!lp)
+            return;
+        Acct a;
+        a.account_id = _account->itemData(index).toLongLong();
+        a.account_name = _account->itemText(index);
+        lp->changeAcct(a);
+    });
+    second->addWidget(_account);
+    second->addStretch();
+    _clear = stockviews::button(QStringLiteral("清空"), QStringLiteral("purEditClear"), w,
+                                [lp] {
+                                    if (lp)
+                                        lp->clear();
+                                },
+                                false);
+    second->addWidget(_clear);
+    second->addWidget(stockviews::button(QStringLiteral("保存"), QStringLiteral("purEditSave"), w,
+                                         [lp] {
+                                             IKeyboard::hide();
+                                             QTimer::singleShot(200, lp.data(), [lp] {
+                                                 if (lp)
+                                                     lp->saveBill();
+                                             });
+                                         },
+                                         true));
+    col->addLayout(second);
+    return w;
+}
+
+void HDPurEditPage::_refreshAccounts()
+{
+    _account->clear();
+    bool found = false;
+    if (_logic->acctLogic)
+        for (const Acct &a : _logic->acctLogic->accts()) {
+            if (a.account_name == QStringLiteral("在线账户"))
+                continue;
+            _account->addItem(a.account_name, QVariant::fromValue<qlonglong>(a.account_id));
+            if (a.account_id == _logic->pur.base.acct_id) {
+                _account->setCurrentIndex(_account->count() - 1);
+                found = true;
+            }
+        }
+    if (!found) {
+        _account->addItem(_logic->acctName(), QVariant::fromValue<qlonglong>(_logic->pur.base.acct_id));
+        _account->setCurrentIndex(_account->count() - 1);
+    }
+}
+
+void HDPurEditPage::_refreshTables()
+{
+    const PurEditViews views(_logic);
+    for (bool isReturn : {false, true}) {
+        const int n = int(views.cartIndexes(isReturn).size());
+        (isReturn ? _returnStack : _purStack)->setCurrentIndex(n == 0 ? 0 : 1);
+        (isReturn ? _returnTable : _purTable)->setCount(n);
+        (isReturn ? _returnLeft : _purLeft)->setText(views.listTotalLeft(isReturn));
+        (isReturn ? _returnRight : _purRight)->setText(views.listTotalRight(isReturn));
+    }
+}
+
+void HDPurEditPage::refresh()
+{
+    const PurEditViews views(_logic);
+    if (_tabs->currentIndex() != _logic->tabIndex())
+        _tabs->setCurrentIndex(_logic->tabIndex());
+    _listStack->setCurrentIndex(_logic->tabIndex() == 0 ? 0 : 1);
+    _ai->setText(_logic->tabIndex() == 0 ? QStringLiteral("AI入库") : QStringLiteral("AI退货"));
+    _supplier->setText(views.supplierText());
+    _date->setText(_logic->billDate());
+    _discount->setText(views.discountText());
+    if (_logic->remark() != _logic->pur.base.remark)
+        _logic->remark = _logic->pur.base.remark;
+    _remark->setText(_remark->fontMetrics().elidedText(views.remarkText(), Qt::ElideRight, 280));
+    _pay->setText(QStringLiteral("￥") + views.payAmtText());
+    _clear->setVisible(!_logic->products().isEmpty());
+    _refreshTables();
+    if (_account->count() == 0 || _account->currentText() != _logic->acctName())
+        _refreshAccounts();
+}

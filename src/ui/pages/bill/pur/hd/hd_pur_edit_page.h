@@ -1,0 +1,117 @@
+#pragma once
+// The desktop purchase editor ("/pur_edit"): supplier and date, the purchase and return tabs with
+// their line tables, preferential amount, remark, the amount to pay, the account and the buttons on
+// the left; the purchase goods chooser on the right.
+#include "api_center/model/bill/sale_item.h"
+#include "ui/base/base_page.h"
+#include "ui/pages/bill/common/common_list_item.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CommonListRows;
+class ICommonRefresher;
+class PurEditLogic;
+class QComboBox;
+class QLabel;
+class QStackedLayout;
+class QTabBar;
+class ScrollController;
+
+// A line table of an editor: the heading and the painted rows, with editors over the edited row.
+class StockLineTable : public QWidget {
+    Q_OBJECT
+public:
+    StockLineTable(const QList<CommonListItem> &heading, CommonRowBuilder builder, ScrollController *scroll, double rowHeight,
+                   QWidget *parent = nullptr);
+    // A new row count rebuilds the list; the same count repaints it and keeps the open editors.
+    void setCount(int count);
+    int count() const { return _count; }
+    ICommonRefresher *list() const { return _list; }
+    CommonListRows *rows() const { return _rows; }
+
+private:
+    CommonListRows *_rows;
+    ICommonRefresher *_list = nullptr;
+    int _count = 0;
+};
+
+// The pieces of the bill, built from the controller.
+class PurEditViews {
+public:
+    explicit PurEditViews(PurEditLogic *logic) : _logic(logic) {}
+    static constexpr bool isPhone = false;
+
+    QString supplierText() const;
+    QString payAmtText() const;      // after "￥"
+    QString discountText() const;    // "优惠金额：" and the amount
+    QString remarkText() const;
+    QString listTotalLeft(bool isReturn) const;
+    QString listTotalRight(bool isReturn) const;
+    // The unit choices of a line, labelled as the unit control shows them.
+    static QStringList unitOptions(const SaleItem &line);
+    static QList<CommonListItem> headingColumns();
+    // The row of the line at a cart index.
+    HDCommonListCell getItemData(const SaleItem &line, int cartIndex) const;
+    // Cart indexes of the lines of one kind, in cart order.
+    QList<int> cartIndexes(bool isReturn) const;
+
+private:
+    PurEditLogic *_logic;
+};
+
+class HDPurEditPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit HDPurEditPage(const SendArguments &arguments = SendArguments(), QWidget *parent = nullptr);
+    ~HDPurEditPage() override;
+
+    PurEditLogic *logic() const { return _logic; }
+    PurEditViews views() const { return PurEditViews(_logic); }
+    QTabBar *tabBar() const { return _tabs; }
+    StockLineTable *table(bool isReturn) const { return isReturn ? _returnTable : _purTable; }
+    QLabel *titleLabel() const { return _title; }
+    QLabel *aiEntry() const { return _ai; }
+    QLabel *supplierLabel() const { return _supplier; }
+    QLabel *discountLabel() const { return _discount; }
+    QLabel *payLabel() const { return _pay; }
+    QLabel *remarkLabel() const { return _remark; }
+    QComboBox *accountBox() const { return _account; }
+    QWidget *clearButton() const { return _clear; }
+    QWidget *discountEdit() const { return _discountEdit; }
+    QLabel *totalLeft(bool isReturn) const { return isReturn ? _returnLeft : _purLeft; }
+    QLabel *totalRight(bool isReturn) const { return isReturn ? _returnRight : _purRight; }
+    // The back button: asks first when the cart has lines.
+    void goBack();
+    void refresh();
+
+private:
+    QWidget *_layoutFilter(QWidget *parent);
+    QWidget *_layoutTaber(QWidget *parent);
+    QWidget *_layoutList(QWidget *parent, bool isReturn);
+    QWidget *_layoutBottom(QWidget *parent);
+    void _refreshTables();
+    void _refreshAccounts();
+
+    PurEditLogic *_logic;
+    QLabel *_title = nullptr;
+    QTabBar *_tabs = nullptr;
+    QLabel *_ai = nullptr;
+    QLabel *_supplier = nullptr;
+    QLabel *_date = nullptr;
+    QLabel *_discount = nullptr;
+    QWidget *_discountEdit = nullptr;
+    QLabel *_remark = nullptr;
+    QLabel *_pay = nullptr;
+    QComboBox *_account = nullptr;
+    QWidget *_clear = nullptr;
+    QStackedLayout *_listStack = nullptr;
+    StockLineTable *_purTable = nullptr;
+    StockLineTable *_returnTable = nullptr;
+    QStackedLayout *_purStack = nullptr;
+    QStackedLayout *_returnStack = nullptr;
+    QLabel *_purLeft = nullptr;
+    QLabel *_purRight = nullptr;
+    QLabel *_returnLeft = nullptr;
+    QLabel *_returnRight = nullptr;
+};

@@ -1,0 +1,130 @@
+#include "ui/pages/bill/pur/hd/stock_bill_views.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_number.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/text_set.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace stockviews {
+
+QLabel *label(const QString &text, const QString &objectName, QWidget *parent, int pixelSize, bool bold, const QColor &color)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+QWidget *button(const QString &text, const QString &objectName, QWidget *parent, std::function<void()> onTap, bool filled,
+                const QString &icon)
+{
+    ICustomButtonArgs a;
+    a.text = text;
+    a.height = 36;
+    a.padding = QMargins(16, 0, 16, 0);
+    a.backgroundColors = {filled ? IColors::c_main_default() : IColors::c_white()};
+    if (!filled)
+        a.borderColor = IColors::c_border_color();
+    a.textStyleSet = TextSet::normal(QString(), {.color = filled ? QColor(Qt::white) : IColors::c_text_black()});
+    if (!icon.isEmpty())
+        a.icon = IImage::assetSvg(icon, {.iconSize = QSizeF(16, 16)});
+    a.onTap = std::move(onTap);
+    auto *b = new ICustomButton(a, parent);
+    b->setObjectName(objectName);
+    return b;
+}
+
+QWidget *iconButton(const QString &icon, const QString &objectName, QWidget *parent, std::function<void()> onTap)
+{
+    ICustomButtonArgs a;
+    a.icon = IImage::assetSvg(icon, {.iconSize = QSizeF(20, 20)});
+    a.width = 40;
+    a.height = 40;
+    a.backgroundColors = {Qt::white};
+    a.borderColor = IColors::c_border_color();
+    a.onTap = std::move(onTap);
+    auto *b = new ICustomButton(a, parent);
+    b->setObjectName(objectName);
+    return b;
+}
+
+void paintHighlight(QPainter &p, const QRect &rect, const QString &text, const QString &match, const QColor &color, int flags)
+{
+    const QFontMetrics fm = p.fontMetrics();
+    const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width());
+    int x = rect.left();
+    if (flags & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - fm.horizontalAdvance(shown)) / 2;
+    else if (flags & Qt::AlignRight)
+        x = rect.right() - fm.horizontalAdvance(shown);
+    const int y = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
+    int i = 0;
+    while (i < shown.size()) {
+        const int at = match.isEmpty() ? -1 : int(shown.indexOf(match, i, Qt::CaseInsensitive));
+        const QString plain = shown.mid(i, at < 0 ? -1 : at - i);
+        p.setPen(color);
+        p.drawText(x, y, plain);
+        x += fm.horizontalAdvance(plain);
+        if (at < 0)
+            break;
+        const QString hit = shown.mid(at, match.size());
+        p.setPen(IColors::c_main_default());
+        p.drawText(x, y, hit);
+        x += fm.horizontalAdvance(hit);
+        i = at + int(match.size());
+    }
+}
+
+int paintVoidedTag(QPainter &p, int x, int y)
+{
+    p.save();
+    QFont f = p.font();
+    f.setPixelSize(12);
+    p.setFont(f);
+    const QString text = QStringLiteral("已作废");
+    const int w = p.fontMetrics().horizontalAdvance(text) + 10;
+    const QRect r(x, y, w, 20);
+    p.setPen(Qt::NoPen);
+    p.setBrush(IColors::fromHexRGBO(0xEEEEEE));
+    p.drawRoundedRect(r, 3, 3);
+    p.setPen(IColors::c_text_gray());
+    p.drawText(r, Qt::AlignCenter, text);
+    p.restore();
+    return w;
+}
+
+QWidget *voidedStamp(QWidget *parent)
+{
+    QWidget *stamp = IImage::assetSvg(QStringLiteral("icon_bill_invalid"), {.iconSize = QSizeF(100, 100)}, parent);
+    stamp->setObjectName(QStringLiteral("billInvalidStamp"));
+    stamp->setFixedSize(100, 100);
+    stamp->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return stamp;
+}
+
+void rowFont(QPainter &p, int pixelSize)
+{
+    QFont f = p.font();
+    f.setPixelSize(pixelSize);
+    p.setFont(f);
+}
+
+QString plainQty(double qty, int digits) { return INumber::formatDoubleInvalidDigits(digits, qty); }
+
+QString signedQty(double qty, int digits)
+{
+    const QString n = plainQty(qty, digits);
+    return qty >= -INumber::kTolerance && !n.startsWith(QLatin1Char('-')) ? QStringLiteral("+") + n : n;
+}
+
+} // namespace stockviews

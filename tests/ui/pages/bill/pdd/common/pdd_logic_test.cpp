@@ -1,0 +1,177 @@
+// The stocktake list and editor controllers against the sandbox's demo shop.
+#include "../../pur/stock_bill_fixture.h"
+
+using namespace stockbilltest;
+
+class PddLogics : public StockBillFixture {
+protected:
+    // A stocktake line of a demo goods item with its book quantity, as the chooser adds it.
+    static PddItem pddLine(int64_t productId, double book, const char *name = "矿泉水")
+    {
+        PddItem l;
+        l.id = l.product_id = productId;
+        l.product_sku_id = productId * 10;
+        l.product_name = QString::fromUtf8(name);
+        l.unit_name = QStringLiteral("瓶");
+        l.current_qty = l.actual_qty = book;
+        l.diff_qty = 0;
+        return l;
+    }
+    PddEditLogic *pddEditor(const QList<PddItem> &lines)
+    {
+        PddEditBinding::dependencies();
+        PddEditLogic *e = DI::find<PddEditLogic>();
+        e->chooser()->selectedPddProducts.set(lines);
+        ChooseProductHelper::sendPddProductsCallback(lines.isEmpty() ? PddItem{} : lines.last(), lines);
+        return e;
+    }
+};
+
+
+TEST_F(PddLogics, ListBodyHidesVoidedAndLetsAScannedCodeWin)
+{
+    PddLogic *list = makePddList();
+    Json body = lastBody(kPddList);
+    EXPECT_EQ(body["status"], "NORMAL");
+    EXPECT_EQ(body["house_id"], "");
+    EXPECT_EQ(body["order_by"], "BILL_DATE");
+    EXPECT_EQ(body["hide_no_diff"], false);
+    EXPECT_EQ(body["desc"], true);
+
+    const size_t before = cloud.requestCount(kPddList);
+    list->changeHideInvalid(false);
+    ASSERT_TRUE(waitCount(kPddList, before + 1));
+    EXPECT_EQ(lastBody(kPddList)["status"], "ALL");
+
+    list->searchChanged(QStringLiteral("盘点"));
+    list->scanCodeCallBack(QStringLiteral("6952601815900"));
+    body = list->requestBody().toJson();
+    EXPECT_EQ(body["strcmp"], "");
+    EXPECT_EQ(body["product_code"], "6952601815900");
+    list->searchChanged(QStringLiteral("月中"));
+    EXPECT_EQ(list->requestBody().toJson()["strcmp"], ""); // the label still shows
+
+    // An empty range asks for the last 30 days and the next 7.
+    list->filter->timeRange = TimeItem{};
+    body = list->requestBody().toJson();
+    EXPECT_EQ(body["start_date"], "2026-11-15");
+    EXPECT_EQ(body["end_date"], "2026-12-22");
+}
+
+TEST_F(PddLogics, VoidReloadsAndShowsTheBillVoided)
+{
+    PddLogic *list = makePddList();
+    const int64_t id = list->items()[0].id;
+    PddTransItem row;
+    row.id = id;
+    list->goToDetail(row, 0, false);
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->pddDetail().base.id == id && !list->detailLoading(); }));
+    EXPECT_FALSE(list->isInvalid());
+    list->toInvalidThisBill();
+    EXPECT_EQ(confirms.value(0), QStringLiteral("确认作废|作废后不可恢复，确认要作废该单据吗？"));
+    ASSERT_TRUE(waitCount(kPddInvalid, 1));
+    EXPECT_EQ(lastBody(kPddInvalid), (Json{{"id", id}}));
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->pddDetail().base.id == id && list->isInvalid() && !list->detailLoading(); }));
+
+    asStockClerk({AuthNumber::pddSee});
+    list->toInvalidThisBill();
+    EXPECT_EQ(toast(), kNoRightText);
+    list->goToAddPdd();
+    EXPECT_EQ(toast(), kNoRightText);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(PddLogics, ReportPopUpReloadsItsBillAfterAVoid)
+{
+    makePddList();
+    const int64_t id = PddTrans::fromJson(demo.answer(kPddList, Json{{"page_num", 1}})["data"]).list[0].id;
+    auto *report = DI::put(new PddLogic(int(id), true), QStringLiteral("report_pdd"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return report->pddDetail().base.id == id && !report->detailLoading(); }));
+    report->toInvalidThisBill();
+    ASSERT_TRUE(testkit::waitUntil([&] { return report->pddDetail().base.id == id && report->isInvalid(); }));
+    EXPECT_FALSE(report->detailLoading());
+}
+
+TEST_F(PddLogics, TotalsCutTowardZeroAndTheDifferenceFollowsTheCutFigures)
+{
+    PddEditLogic *e = pddEditor({pddLine(3001, 5), pddLine(3002, 0.1, "冰红茶")});
+    EXPECT_DOUBLE_EQ(e->diffTotal(), 0);
+    EXPECT_EQ(e->selectedIndex(), 1);
+    e->changeActual(0, 3);
+    EXPECT_DOUBLE_EQ(e->products()[0].diff_qty, -2);
+    EXPECT_DOUBLE_EQ(e->diffTotal(), -2);
+    e->changeActual(1, 0.3);
+    EXPECT_DOUBLE_EQ(e->products()[1].diff_qty, 0.2); // 0.3 - 0.1 without its noise
+    e->changeActual(1, 1.239);
+    EXPECT_DOUBLE_EQ(e->products()[1].actual_qty, 1.23);
+    EXPECT_DOUBLE_EQ(e->products()[1].diff_qty, 1.13);
+    EXPECT_DOUBLE_EQ(e->actualTotal(), 4.23);
+    EXPECT_DOUBLE_EQ(e->currentTotal(), 5.1);
+    EXPECT_DOUBLE_EQ(e->diffTotal(), -0.87);
+}
+
+TEST_F(PddLogics, StepperMovesTheCountedQuantity)
+{
+    PddEditLogic *e = pddEditor({pddLine(3001, 0.4)});
+    e->minusActual(0);
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 0);
+    e->minusActual(0);
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, -1);
+    e->plusActual(0);
+    e->plusActual(0);
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 1);
+    e->changeActualText(0, QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 0);
+    EXPECT_DOUBLE_EQ(e->products()[0].diff_qty, -0.4);
+    e->deleteItem(0);
+    EXPECT_TRUE(e->products().isEmpty());
+    EXPECT_EQ(e->selectedIndex(), 0); // a delete leaves the selection
+}
+
+TEST_F(PddLogics, SaveSendsTheCountAndTheListOpensIt)
+{
+    PddLogic *list = makePddList();
+    PddEditLogic *e = pddEditor({pddLine(3001, 480), pddLine(3002, 156, "冰红茶")});
+    e->changeActual(0, 478);
+    remarkAnswer = QStringLiteral("年终盘点");
+    e->gotoInputRemark();
+    e->saveBill();
+    ASSERT_TRUE(waitCount(kPddCreate, 1));
+    const Json body = lastBody(kPddCreate);
+    EXPECT_EQ(body["init_finish"], false);
+    const Json &b = body["base"];
+    EXPECT_EQ(b["bill_date"], "2026-12-15");
+    EXPECT_EQ(b["house_id"], 1);
+    EXPECT_EQ(b["remark"], "年终盘点");
+    EXPECT_DOUBLE_EQ(b["diff_qty"].get<double>(), -2);
+    EXPECT_DOUBLE_EQ(b["actual_qty"].get<double>(), 634);
+    EXPECT_DOUBLE_EQ(b["current_qty"].get<double>(), 636);
+    EXPECT_EQ(b["id"], 0);
+    ASSERT_EQ(body["items"].size(), 2u);
+    EXPECT_DOUBLE_EQ(body["items"][0]["diff_qty"].get<double>(), -2);
+    ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->pddDetail().base.id > 0 && !list->detailLoading(); }));
+    EXPECT_DOUBLE_EQ(list->pddDetail().base.diff_qty, -2);
+    EXPECT_DOUBLE_EQ(demo.goodsStock(3001), 478);
+}
+
+TEST_F(PddLogics, SaveRefusesAnEmptyCartAPendingSaveAndAMissingRight)
+{
+    PddEditLogic *e = pddEditor({});
+    e->saveBill();
+    EXPECT_EQ(toast(), QStringLiteral("请选择商品"));
+
+    cloud.setDelay(kPddCreate, 400);
+    PddEditLogic *f = pddEditor({pddLine(3001, 1)});
+    f->saveBill();
+    f->saveBill();
+    ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_EQ(cloud.requestCount(kPddCreate), 1u);
+    EXPECT_FALSE(f->isSaving());
+
+    asStockClerk({AuthNumber::pddSee});
+    f->saveBill();
+    EXPECT_EQ(toast(), kNoRightText);
+    testkit::spin(30);
+    EXPECT_EQ(cloud.requestCount(kPddCreate), 1u);
+}

@@ -1,0 +1,446 @@
+// The purchase editor controller: start-up, amounts, checks and saving, against the demo shop.
+#include "../stock_bill_fixture.h"
+
+using namespace stockbilltest;
+
+class PurEditor : public StockBillFixture {
+protected:
+    // A saved bill as the list hands it to the editor: lines -2 x 10.00 (return) then 5 x 4.00.
+    static SendArguments purModifyArguments(int64_t houseId = 3, int64_t shopId = 2)
+    {
+        Json items = Json::array({{{"id", 3002}, {"product_id", 3002}, {"product_sku_id", 30020}, {"product_name", "冰红茶"},
+                                   {"qty", -2.0}, {"prc", 10.0}, {"amt", -20.0}, {"unit_index", 0}, {"disc", 100.0}},
+                                  {{"id", 3001}, {"product_id", 3001}, {"product_sku_id", 30010}, {"product_name", "矿泉水"},
+                                   {"qty", 5.0}, {"prc", 4.0}, {"amt", 20.0}, {"unit_index", 0}, {"disc", 100.0}}});
+        Json base{{"id", 7001}, {"code", "JH202612130001"}, {"shop_id", shopId}, {"house_id", houseId}, {"company_id", 201},
+                  {"company_name", "华东饮品批发"}, {"acct_id", 502}, {"acct_name", "微信"}, {"bill_date", "2026-12-13"},
+                  {"operator_id", 10001}, {"operator_name", "店长小林"}, {"disc", 100.0}, {"bill_amt", 0.0},
+                  {"total_amt", 0.0}, {"bill_pay_amt", 0.0}, {"price_float_num", 2}, {"qty_float_num", 2}};
+        return SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::normalToModifyPur, QString(), QString(),
+                             std::make_shared<BillSendPop>(BillType::pur, 0, Operation::modify, Json{{"base", base}, {"items", items}}));
+    }
+    PurEditLogic *purReadyEditor(const QList<SaleItem> &lines)
+    {
+        PurEditLogic *e = makePurEditor();
+        e->changeCompany(demoSupplier());
+        putPurCart(e, lines);
+        return e;
+    }
+};
+
+
+TEST_F(PurEditor, NewBillStartsWithShopHouseTodayWalkInSupplierAndCash)
+{
+    walkInSupplierFirst();
+    PurEditLogic *e = makePurEditor();
+    const PurBase &b = e->pur.base;
+    EXPECT_EQ(b.shop_id, 1);
+    EXPECT_EQ(b.house_id, 1);
+    EXPECT_EQ(b.bill_date, QStringLiteral("2026-12-15"));
+    EXPECT_EQ(e->billDate(), QStringLiteral("2026-12-15"));
+    EXPECT_EQ(b.company_id, 300);
+    EXPECT_TRUE(b.is_sys_company);
+    EXPECT_EQ(e->supplierName(), QStringLiteral("零散供应商"));
+    EXPECT_EQ(b.acct_id, 501);
+    EXPECT_EQ(b.acct_name, QStringLiteral("现金"));
+    EXPECT_TRUE(e->pur.init_finish);
+    EXPECT_FALSE(e->originJson.empty());
+    const Json supplierBody = lastBody(kSupplierList);
+    EXPECT_EQ(supplierBody["page_size"], 5);
+    EXPECT_EQ(supplierBody["hide_stopped"], 1);
+    EXPECT_EQ(supplierBody["hide_sys"], 0);
+
+    putPurCart(e, {purLine(3001, 10, 3), purLine(3002, 2, 2.75, "f")});
+    EXPECT_DOUBLE_EQ(e->billAmount, 24.5);
+    EXPECT_DOUBLE_EQ(e->totalAmt(), 24.5);
+    EXPECT_DOUBLE_EQ(e->payAmount(), e->totalAmt());
+    EXPECT_EQ(e->purItems().size(), 1);
+    EXPECT_EQ(e->returnItems().size(), 1);
+    EXPECT_EQ(e->returnSelectedIndex(), 0);
+    EXPECT_EQ(e->products()[0].house_id, 1);
+}
+
+TEST_F(PurEditor, StartUpEndsWhicheverLoadFails)
+{
+    struct Failing {
+        const std::string path;
+        const char *toastText;
+    };
+    for (const Failing &f : {Failing{kPriceLevels, ""}, Failing{kSupplierList, "供应商读取失败"}, Failing{kPayee, "账户读取失败"}}) {
+        SCOPED_TRACE(f.path);
+        cloud.clearBehaviours();
+        demo.install(cloud);
+        cloud.setEnvelope(f.path, Json{{"code", "B0001"}, {"msg", f.toastText}, {"data", nullptr}});
+        auto *e = DI::put(new PurEditLogic(SendArguments(QStringLiteral("/pur_edit"))));
+        ASSERT_TRUE(testkit::waitUntil([e] { return e->isInitFinished(); })) << "start-up never ended";
+        EXPECT_TRUE(e->pur.init_finish);
+        if (f.path == kPayee) {
+            EXPECT_EQ(e->pur.base.acct_id, 0);
+            EXPECT_EQ(e->pur.base.acct_name, QStringLiteral("现金"));
+        }
+        DI::remove<PurEditLogic>();
+        ChooseProductHelper::resetForTest();
+        testkit::spin(20);
+    }
+}
+
+TEST_F(PurEditor, SaveBeforeStartUpEndsIsRefused)
+{
+    cloud.setDelay(kPriceLevels, 800);
+    auto *e = DI::put(new PurEditLogic(SendArguments(QStringLiteral("/pur_edit"))));
+    testkit::spin(50);
+    ASSERT_FALSE(e->isInitFinished());
+    e->changeCompany(demoSupplier());
+    e->chooser()->selectedProducts.set({purLine(3001, 1, 1)});
+    e->saveBill();
+    EXPECT_EQ(toast(), QStringLiteral("单据信息加载中，请稍后保存"));
+    ASSERT_TRUE(testkit::waitUntil([e] { return e->isInitFinished(); }));
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
+}
+
+TEST_F(PurEditor, ModifiedBillOpensOnTheReturnTabAndKeepsItsShopAndHouse)
+{
+    PurEditLogic *e = makePurEditor(purModifyArguments());
+    ASSERT_EQ(e->products().size(), 2);
+    EXPECT_EQ(e->products()[0].flag, QStringLiteral("f"));
+    EXPECT_DOUBLE_EQ(e->products()[0].qty, 2);
+    EXPECT_DOUBLE_EQ(e->products()[0].amt, 20);
+    EXPECT_EQ(e->products()[1].flag, QStringLiteral("z"));
+    EXPECT_DOUBLE_EQ(e->billAmount, 0.0);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 1.0);
+    EXPECT_EQ(e->pur.base.house_id, 3);
+    EXPECT_EQ(e->pur.base.shop_id, 2);
+    EXPECT_EQ(e->acctName(), QStringLiteral("微信"));
+    EXPECT_EQ(e->supplier.id, 201);
+    ASSERT_TRUE(testkit::waitUntil([e] { return e->tabIndex() == 1; }));
+    EXPECT_EQ(e->chooser()->flag, QStringLiteral("f"));
+    EXPECT_EQ(e->flag(), QStringLiteral("f"));
+}
+
+TEST_F(PurEditor, AmountRulesKeepPreferentialOnLinesAndRatioOnSupplier)
+{
+    PurEditLogic *e = purReadyEditor({purLine(3001, 10, 10)});
+    EXPECT_DOUBLE_EQ(e->billAmount, 100);
+    amountAnswer = 10;
+    e->inputPreferentialAmt();
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 90);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.9);
+    EXPECT_DOUBLE_EQ(e->totalAmt(), 90);
+    EXPECT_DOUBLE_EQ(e->preferentialAmt(), 10);
+
+    e->changeCompany(demoSupplier(202, "鲜丰果蔬配送"));
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.9);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 90);
+    EXPECT_DOUBLE_EQ(e->preferentialAmt(), 10);
+    EXPECT_EQ(e->supplierName(), QStringLiteral("鲜丰果蔬配送"));
+    EXPECT_EQ(e->supplier.id, 0); // the started-with supplier stays for the queries
+
+    // A line change keeps the preferential amount and derives the ratio.
+    e->changeItemQty(0, 20);
+    EXPECT_DOUBLE_EQ(e->billAmount, 200);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 190);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.95);
+    EXPECT_DOUBLE_EQ(e->payAmount(), 190);
+
+    // The same supplier and the same date change nothing.
+    e->changeCompany(demoSupplier(202, "另一个名字"));
+    EXPECT_EQ(e->supplierName(), QStringLiteral("鲜丰果蔬配送"));
+    e->changeTime(QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("15"));
+    EXPECT_EQ(e->billDate(), QStringLiteral("2026-12-15"));
+}
+
+TEST_F(PurEditor, DeletingTheLastLineAndClearingDifferOnThePreferentialAmount)
+{
+    PurEditLogic *e = purReadyEditor({purLine(3001, 10, 10)});
+    amountAnswer = 10;
+    e->inputPreferentialAmt();
+    e->deleteItem(0);
+    EXPECT_DOUBLE_EQ(e->pur.base.total_amt, 0);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 1);
+    EXPECT_DOUBLE_EQ(e->billAmount, 0);
+    EXPECT_DOUBLE_EQ(*e->pur.base.preferential_amt, 10);
+
+    putPurCart(e, {purLine(3001, 10, 10)});
+    e->clear();
+    EXPECT_EQ(confirms.value(0), QStringLiteral("清空商品|确定清空当前单据的所有商品？"));
+    EXPECT_TRUE(e->products().isEmpty());
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, -10);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0);
+    EXPECT_DOUBLE_EQ(e->pur.base.total_amt, -10);
+}
+
+TEST_F(PurEditor, QuantityZeroFromTheStepperDeletesTheLine)
+{
+    PurEditLogic *e = purReadyEditor({purLine(3001, 1, 2), purLine(3002, 1, 3)});
+    e->changeItemQty(0, 0);
+    ASSERT_EQ(e->products().size(), 1);
+    EXPECT_EQ(e->products()[0].product_id, 3002);
+    EXPECT_DOUBLE_EQ(e->billAmount, 3);
+}
+
+TEST_F(PurEditor, SaveChecksInOrder)
+{
+    struct Check {
+        const char *name;
+        std::function<void(PurEditLogic *)> arrange;
+        QString toastText;
+    };
+    SaleItem huge = purLine(3001, 100000000, 1);
+    SaleItem bigAmt = purLine(3001, 1, 1);
+    bigAmt.amt = 999999999999.99 + 0.01;
+    SaleItem edgeQty = purLine(3001, 99999999.99999, 0.01);
+    const std::vector<Check> checks = {
+        {"no shop", [](PurEditLogic *e) { e->pur.base.shop_id = 0; }, QStringLiteral("请选择门店")},
+        {"no supplier", [](PurEditLogic *e) { e->pur.base.company_id = 0; }, QStringLiteral("请选择客户")},
+        {"only zero lines", [](PurEditLogic *e) { e->chooser()->selectedProducts.set({purLine(3001, 0, 1)}); },
+         QStringLiteral("请添加开单的商品")},
+        {"nine integer digits", [huge](PurEditLogic *e) { e->chooser()->selectedProducts.set({huge}); },
+         QStringLiteral("商品数量整数部分最多支持8位请修改商品数量")},
+        {"line amount above the cap", [bigAmt](PurEditLogic *e) { e->chooser()->selectedProducts.set({bigAmt}); },
+         QStringLiteral("保存失败，单据金额最大为999,999,999,999.99")},
+    };
+    for (const Check &c : checks) {
+        SCOPED_TRACE(c.name);
+        PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1)});
+        c.arrange(e);
+        e->saveBill();
+        EXPECT_EQ(toast(), c.toastText);
+        EXPECT_FALSE(e->isSaving());
+        DI::remove<PurEditLogic>();
+        ChooseProductHelper::resetForTest();
+        testkit::spin(10);
+    }
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
+
+    // The largest allowed quantity passes the checks.
+    PurEditLogic *e = purReadyEditor({edgeQty});
+    EXPECT_TRUE(e->checkInfoIsRightful());
+}
+
+TEST_F(PurEditor, LinesWithoutBatchAreNamedInOneAlert)
+{
+    SaleItem a = purLine(3001, 1, 1);
+    a.product_name = QStringLiteral("矿泉水");
+    a.product_spec = QStringLiteral("550ml");
+    SaleItem b = purLine(3002, 1, 1);
+    b.product_name = QStringLiteral("冰红茶");
+    PurEditLogic *e = purReadyEditor({a, b});
+    e->chooser()->selectedProducts.update([](QList<SaleItem> &cart) {
+        cart[0].use_batch = true;
+        cart[1].use_shelf_life = true;
+    });
+    e->saveBill();
+    ASSERT_EQ(stockAlerts.size(), 1);
+    EXPECT_EQ(stockAlerts[0].title, QStringLiteral("未录入批次/生产日期"));
+    EXPECT_EQ(stockAlerts[0].subtitle, QStringLiteral("以下商品未录入批次/生产日期请调整"));
+    EXPECT_EQ(stockAlerts[0].message, QStringLiteral("【矿泉水（550ml）】\n【冰红茶】"));
+    EXPECT_EQ(stockAlerts[0].buttons, QStringList{QStringLiteral("知道了")});
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
+}
+
+TEST_F(PurEditor, StockIsCheckedOnlyForReturnsAndModifiedBills)
+{
+    PurEditLogic *e = purReadyEditor({purLine(3001, 2, 1)});
+    const size_t skuAsks = cloud.requestCount(cashiertest::kSkuByIds);
+    e->saveBill();
+    ASSERT_TRUE(waitCount(kPurCreate, 1));
+    EXPECT_EQ(cloud.requestCount(cashiertest::kSkuByIds), skuAsks); // a new bill of purchases only
+
+    // A return of more than the stock (480 bottles) is short.
+    PurEditLogic *r = purReadyEditor({purLine(3001, 10000, 1, "f")});
+    r->saveBill();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !stockAlerts.isEmpty(); }));
+    EXPECT_EQ(stockAlerts[0].title, QStringLiteral("库存不足"));
+    EXPECT_EQ(stockAlerts[0].message, QStringLiteral("【商品3001】"));
+    EXPECT_TRUE(r->products()[0].is_short_stock);
+    EXPECT_FALSE(r->isSaving());
+    const Json ask = lastBody(cashiertest::kSkuByIds);
+    EXPECT_EQ(ask["need_stock_prc"], true);
+    EXPECT_EQ(ask["shop_id"], 1);
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 1u);
+}
+
+TEST_F(PurEditor, ModifiedBillCountsItsOldQuantityAgainstTheStock)
+{
+    // Stock of 3001 becomes 4: the saved bill bought 10 of it; it is cut down to 5.
+    const double stock = demo.goodsStock(3001);
+    demo.answer("/v1/bill/pur/create",
+                Json{{"base", {{"company_id", 201}, {"bill_date", "2026-12-15"}}},
+                     {"items", Json::array({{{"product_id", 3001}, {"product_sku_id", 30010}, {"qty", 4 - stock}, {"unit_index", 0}}})}});
+    ASSERT_DOUBLE_EQ(demo.goodsStock(3001), 4);
+    Json items = Json::array({{{"id", 3001}, {"product_id", 3001}, {"product_sku_id", 30010}, {"product_name", "矿泉水"},
+                               {"qty", 10.0}, {"prc", 1.0}, {"amt", 10.0}, {"unit_index", 0}, {"house_id", 1}}});
+    Json base{{"id", 7002}, {"shop_id", 1}, {"house_id", 1}, {"company_id", 201}, {"company_name", "华东饮品批发"},
+              {"bill_date", "2026-12-14"}, {"disc", 100.0}, {"bill_amt", 10.0}, {"total_amt", 10.0}, {"bill_pay_amt", 10.0}};
+    PurEditLogic *e = makePurEditor(SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::normalToModifyPur,
+                                                  QString(), QString(),
+                                                  std::make_shared<BillSendPop>(BillType::pur, 0, Operation::modify,
+                                                                                Json{{"base", base}, {"items", items}})));
+    e->changeItemQty(0, 5);
+    e->saveBill();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !stockAlerts.isEmpty(); }));
+    EXPECT_EQ(stockAlerts[0].message, QStringLiteral("【矿泉水】"));
+    EXPECT_EQ(cloud.requestCount(kPurUpdate), 0u);
+}
+
+TEST_F(PurEditor, CreateSendsTheBillAndTheListOpensIt)
+{
+    PurLogic *list = makePurList();
+    PurEditLogic *e = purReadyEditor({purLine(3001, 10, 3), purLine(3002, 2, 2.75, "f")});
+    alertAnswer = 1;
+    e->saveBill();
+    ASSERT_TRUE(waitCount(kPurCreate, 1));
+    const Json body = lastBody(kPurCreate);
+    EXPECT_EQ(body["need_pur_prc_change_info"], true);
+    const Json &b = body["base"];
+    EXPECT_EQ(b["id"], 0);
+    EXPECT_EQ(b["code"], "");
+    EXPECT_EQ(b["type"], "PUR");
+    EXPECT_EQ(b["status"], "NORMAL");
+    EXPECT_EQ(b["shop_id"], 1);
+    EXPECT_EQ(b["house_id"], 1);
+    EXPECT_EQ(b["company_id"], 201);
+    EXPECT_DOUBLE_EQ(b["bill_amt"].get<double>(), 24.5);
+    EXPECT_DOUBLE_EQ(b["total_amt"].get<double>(), 24.5);
+    EXPECT_DOUBLE_EQ(b["bill_pay_amt"].get<double>(), 24.5);
+    EXPECT_DOUBLE_EQ(b["disc"].get<double>(), 100);
+    EXPECT_EQ(b["acct_id"], 501);
+    EXPECT_EQ(b["online_pay"], 0);
+    EXPECT_DOUBLE_EQ(b["deposit_amt"].get<double>(), 0);
+    ASSERT_EQ(body["items"].size(), 2u);
+    EXPECT_EQ(body["items"][1]["qty"], "-2.000000");
+    EXPECT_EQ(body["items"][1]["amt"], "-5.50");
+    EXPECT_EQ(body["items"][0]["qty"], "10.000000");
+    // The cart keeps its positive lines.
+    EXPECT_DOUBLE_EQ(e->products()[1].qty, 2);
+
+    ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_FALSE(closed[0].has_value());
+    const int64_t newId = demo.answer(kPurList, Json{{"page_num", 1}, {"page_size", 1}})["data"]["list"][0]["id"].get<int64_t>();
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->purDetail().base.id == newId && !list->detailLoading(); }));
+    EXPECT_EQ(list->selectedIndex(), 0);
+}
+
+TEST_F(PurEditor, UpdateSendsItsOwnBillAndPopsWithAResult)
+{
+    const int64_t id = demo.answer(kPurList, Json{{"page_num", 1}, {"page_size", 1}})["data"]["list"][0]["id"].get<int64_t>();
+    PurLogic *list = makePurList();
+    openPurDetail(list, id);
+    list->toModifyThisBill();
+    ASSERT_EQ(opened.size(), 1);
+    PurEditLogic *e = makePurEditor(opened[0].arguments);
+    EXPECT_EQ(e->operation, Operation::modify);
+    e->changeItemQty(0, e->products()[0].qty + 1);
+    e->saveBill();
+    ASSERT_TRUE(waitCount(kPurUpdate, 1));
+    const Json body = lastBody(kPurUpdate);
+    const Json &b = body["base"];
+    EXPECT_EQ(b["id"], id);
+    EXPECT_EQ(b["code"], list->purDetail().base.code.toStdString());
+    EXPECT_FALSE(lastBody(kPurUpdate).contains("need_pur_prc_change_info"));
+    EXPECT_DOUBLE_EQ(b["bill_pay_amt"].get<double>(), e->totalAmt());
+    ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+    ASSERT_TRUE(closed[0].has_value());
+    EXPECT_FALSE(closed[0]->isEmpty);
+}
+
+TEST_F(PurEditor, ASavePendingPostsNothingMore)
+{
+    cloud.setDelay(kPurCreate, 400);
+    PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1)});
+    e->saveBill();
+    e->saveBill();
+    EXPECT_TRUE(e->isSaving());
+    ASSERT_TRUE(waitCount(kPurCreate, 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_FALSE(e->isSaving());
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 1u);
+}
+
+TEST_F(PurEditor, FailedSaveKeepsTheLinesAndClearsTheBusyMark)
+{
+    cloud.setEnvelope(kPurCreate, Json{{"code", "B0001"}, {"msg", "保存失败了"}, {"data", nullptr}});
+    PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1), purLine(3002, 1, 1, "f")});
+    billSetting(Json{{"enable_zero_sale", 1}});
+    e->saveBill();
+    ASSERT_TRUE(waitCount(kPurCreate, 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !e->isSaving(); }));
+    EXPECT_EQ(toast(), QStringLiteral("保存失败了"));
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_DOUBLE_EQ(e->products()[1].qty, 1);
+    EXPECT_DOUBLE_EQ(e->products()[1].amt, 1);
+}
+
+TEST_F(PurEditor, AcceptedSaveWithoutIdStillCloses)
+{
+    PurLogic *list = makePurList();
+    cloud.setData(kPurCreate, Json::object());
+    PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1)});
+    const size_t lists = cloud.requestCount(kPurList);
+    e->saveBill();
+    ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+    ASSERT_TRUE(waitCount(kPurList, lists + 1));
+    testkit::spin(50);
+    EXPECT_TRUE(list->isFullList()); // page 1 reloaded, no bill opened
+    EXPECT_EQ(list->purDetail().base.id, 0);
+}
+
+TEST_F(PurEditor, WalkInSupplierOfAModifiedBillWarnsWhenTheTotalChanged)
+{
+    SendArguments a = purModifyArguments(1, 1);
+    auto send = std::make_shared<BillSendPop>(*a.paramsAs<BillSendPop>());
+    send->object["base"]["is_sys_company"] = true;
+    a.params = send;
+    PurEditLogic *e = makePurEditor(a);
+    e->changeItemQty(1, 6);
+    billSetting(Json{{"enable_zero_sale", 1}});
+    alertAnswer = 0;
+    e->saveBill();
+    ASSERT_EQ(stockAlerts.size(), 1);
+    EXPECT_EQ(stockAlerts[0].title, QStringLiteral("Tessor温馨提醒"));
+    EXPECT_EQ(stockAlerts[0].message, QStringLiteral("系统预置供应商需全额付款"));
+    EXPECT_EQ(stockAlerts[0].buttons, (QStringList{QStringLiteral("取消"), QStringLiteral("知道了")}));
+    EXPECT_FALSE(e->isSaving());
+    alertAnswer = 1;
+    e->saveBill();
+    ASSERT_TRUE(waitCount(kPurUpdate, 1));
+    EXPECT_DOUBLE_EQ(lastBody(kPurUpdate)["base"]["bill_pay_amt"].get<double>(), e->totalAmt());
+}
+
+TEST_F(PurEditor, SavingNeedsTheRightOfItsOperation)
+{
+    PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1)});
+    asStockClerk({AuthNumber::purSee, AuthNumber::purModify});
+    e->saveBill();
+    EXPECT_EQ(toast(), kNoRightText);
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
+}
+
+TEST_F(PurEditor, UnitChoiceTakesThePriceAndCodeOfThatUnit)
+{
+    SaleItem l = purLine(3001, 2, 0.9);
+    Unit bottle;
+    bottle.name = QStringLiteral("瓶");
+    bottle.unit_index = 0;
+    Unit box;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 24;
+    l.units = {bottle, box};
+    PrcItem p0;
+    p0.unit_index = 0;
+    p0.code = QStringLiteral("6952601815900");
+    p0.pur_prc = 0.9;
+    PrcItem p1;
+    p1.unit_index = 1;
+    p1.code = QStringLiteral("6983016613188");
+    p1.pur_prc = 20;
+    l.prcs = {p0, p1};
+    PurEditLogic *e = purReadyEditor({l});
+    e->changeUnit(0, 1);
+    EXPECT_EQ(e->products()[0].unit_name, QStringLiteral("箱"));
+    EXPECT_EQ(e->products()[0].bar_code, QStringLiteral("6983016613188"));
+    EXPECT_DOUBLE_EQ(e->products()[0].prc, 20);
+    EXPECT_DOUBLE_EQ(e->billAmount, 40);
+}

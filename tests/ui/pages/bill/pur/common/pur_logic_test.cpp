@@ -1,0 +1,276 @@
+// The purchase list and detail controller against the sandbox's demo shop.
+#include "../stock_bill_fixture.h"
+
+using namespace stockbilltest;
+
+class PurListLogic : public StockBillFixture {
+protected:
+    // Every demo purchase bill, newest first.
+    QList<PurTransItem> purAll()
+    {
+        const Json out = demo.answer(kPurList, Json{{"page_num", 1}, {"page_size", 500}, {"status", "ALL"}});
+        return PurTrans::fromJson(out["data"]).list;
+    }
+    // A new purchase of water posted straight to the demo cloud; gives its id.
+    int64_t purPost(double qty, const std::string &date = "2026-12-15", const char *remark = "")
+    {
+        const Json body{{"base",
+                         {{"type", "PUR"}, {"shop_id", 1}, {"house_id", 1}, {"company_id", 201}, {"acct_id", 501},
+                          {"bill_date", date}, {"remark", remark}, {"bill_amt", qty * 0.9}, {"disc", 100}, {"disc_amt", qty * 0.9},
+                          {"total_amt", qty * 0.9}, {"bill_pay_amt", qty * 0.9}}},
+                        {"items", Json::array({{{"product_id", 3001}, {"product_sku_id", 30010}, {"unit_index", 0}, {"qty", qty},
+                                                {"prc", 0.9}, {"amt", qty * 0.9}}})}};
+        const Json out = demo.answer(kPurCreate, body);
+        return out["data"]["id"].get<int64_t>();
+    }
+};
+
+
+TEST_F(PurListLogic, ListBodyFollowsKindsSortVoidedAndSearch)
+{
+    PurLogic *list = makePurList();
+    CommonFilterLogic *f = list->filter;
+    const Json first = lastBody(kPurList);
+    EXPECT_EQ(first["item_type"], "ALL");
+    EXPECT_EQ(first["order_by"], "BILL_DATE");
+    EXPECT_EQ(first["desc"], true);
+    EXPECT_EQ(first["status"], "NORMAL");
+    EXPECT_EQ(first["page_size"], 10);
+    EXPECT_EQ(first["pay_status"], "ALL");
+    EXPECT_EQ(first["type"], "ALL");
+    EXPECT_EQ(first["company_id"], 0);
+    EXPECT_FALSE(first.contains("shop_id"));
+    EXPECT_FALSE(first.contains("house_ids"));
+
+    struct Kinds {
+        QList<PurStatus> kinds;
+        const char *itemType;
+    };
+    for (const Kinds &k : {Kinds{{}, "ALL"}, Kinds{{PurStatus::onlyPur}, "PUR"}, Kinds{{PurStatus::onlyPurReturn}, "RETURN"},
+                           Kinds{{PurStatus::onlyPurReturn, PurStatus::onlyPur}, "ALL"}}) {
+        f->purStatuses = k.kinds;
+        EXPECT_EQ(list->requestBody().toJson()["item_type"], k.itemType);
+    }
+    f->purStatuses = {PurStatus::onlyPur, PurStatus::onlyPurReturn};
+
+    struct Sort {
+        const char *orderBy;
+        bool desc;
+    };
+    const size_t before = cloud.requestCount(kPurList);
+    for (const Sort &s : {Sort{"PAY_AMT", false}, Sort{"PAY_AMT", true}, Sort{"BILL_DATE", true}}) {
+        list->nextSort();
+        ASSERT_TRUE(waitCount(kPurList, before + 1));
+        const Json body = lastBody(kPurList);
+        EXPECT_EQ(body["order_by"], s.orderBy);
+        EXPECT_EQ(body["desc"], s.desc);
+    }
+
+    f->hideInvalid = false;
+    EXPECT_EQ(list->requestBody().toJson()["status"], "ALL");
+    f->hideInvalid = true;
+
+    list->searchChanged(QStringLiteral(" 月初 "));
+    list->scanCodeCallBack(QStringLiteral("6952601815900"));
+    Json body = list->requestBody().toJson();
+    EXPECT_EQ(body["strcmp"], "");
+    EXPECT_EQ(body["product_code"], "6952601815900");
+    list->searchChanged(QStringLiteral("水"));
+    body = list->requestBody().toJson();
+    EXPECT_EQ(body["strcmp"], "水");
+    EXPECT_EQ(body["product_code"], "6952601815900"); // the label still shows
+}
+
+TEST_F(PurListLogic, PagesAndSumsFromTheCloud)
+{
+    for (int i = 0; i < 11; ++i)
+        purPost(10 + i);
+    PurLogic *list = makePurList();
+    const QList<PurTransItem> all = purAll();
+    ASSERT_GT(all.size(), 10);
+    EXPECT_EQ(list->total(), int(all.size()));
+    EXPECT_EQ(list->items().size(), 10);
+    double pay = 0;
+    for (const PurTransItem &r : all)
+        pay += r.pay_amt;
+    EXPECT_NEAR(list->purTrans.sum_pay_amt, pay, 0.005);
+    list->loadMore();
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->items().size() == all.size(); }));
+    EXPECT_EQ(lastBody(kPurList)["page_num"], 2);
+}
+
+TEST_F(PurListLogic, CreateSucOpensTheBillAlsoOffThePage)
+{
+    PurLogic *list = makePurList();
+    const int64_t old = purPost(5, "2026-01-03"); // outside the list's dates
+    list->createSuc(old);
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->purDetail().base.id == old && !list->detailLoading(); }));
+    EXPECT_FALSE(list->isFullList());
+    EXPECT_EQ(list->selectedIndex(), -1);
+
+    const int64_t fresh = purPost(6);
+    list->createSuc(fresh);
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->purDetail().base.id == fresh && !list->detailLoading(); }));
+    EXPECT_EQ(list->selectedIndex(), 0);
+    EXPECT_EQ(list->items()[0].id, fresh);
+}
+
+TEST_F(PurListLogic, VoidAsksVoidsAndShowsTheBillVoided)
+{
+    PurLogic *list = makePurList();
+    const int64_t id = list->items()[0].id;
+    const double stock = demo.goodsStock(3001);
+    openPurDetail(list, id);
+    ASSERT_TRUE(list->isNormal());
+
+    ASSERT_TRUE(demo.setPurLinkFund(id, true));
+    openPurDetail(list, id);
+    list->toInvalidThisBill();
+    EXPECT_EQ(toast(), QStringLiteral("该单据已关联收款单暂不支持作废"));
+    EXPECT_TRUE(confirms.isEmpty());
+    ASSERT_TRUE(demo.setPurLinkFund(id, false));
+    openPurDetail(list, id);
+
+    answerConfirm = false;
+    list->toInvalidThisBill();
+    EXPECT_EQ(confirms.value(0), QStringLiteral("确认作废|作废后不可恢复，确认要作废该单据吗？"));
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(kPurInvalid), 0u);
+
+    answerConfirm = true;
+    list->toInvalidThisBill();
+    ASSERT_TRUE(waitCount(kPurInvalid, 1));
+    EXPECT_EQ(lastBody(kPurInvalid), (Json{{"id", id}, {"operate", 2}}));
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->purDetail().base.id == id && list->isInvalid() && !list->detailLoading(); }));
+    EXPECT_NE(demo.goodsStock(3001), stock); // the voided purchase left the stock
+}
+
+TEST_F(PurListLogic, ModifyGuardCountsWholeDays)
+{
+    PurLogic *list = makePurList();
+    const int64_t id = list->items()[0].id;
+    struct Age {
+        const char *date;
+        bool allowed;
+    };
+    for (const Age &a : {Age{"2025-12-15", true}, Age{"2025-12-14", false}}) {
+        SCOPED_TRACE(a.date);
+        opened.clear();
+        ASSERT_TRUE(demo.setPurBillDate(id, a.date));
+        openPurDetail(list, id);
+        list->toModifyThisBill();
+        EXPECT_EQ(opened.size(), a.allowed ? 1 : 0);
+        if (!a.allowed)
+            EXPECT_EQ(toast(), QStringLiteral("暂不支持修改一年前的单据"));
+    }
+}
+
+TEST_F(PurListLogic, ModifyHandsTheEditorAPercentageCopyAndReloadsOnReturn)
+{
+    PurLogic *list = makePurList();
+    const PurTransItem row = list->items()[0];
+    openPurDetail(list, row.id);
+    EXPECT_DOUBLE_EQ(list->purDetail().base.disc, 1.0);
+    list->toModifyThisBill();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].arguments.routerKey, QStringLiteral("/pur_edit"));
+    EXPECT_EQ(opened[0].arguments.where, FromWhere::normalToModifyPur);
+    const auto *send = opened[0].arguments.paramsAs<BillSendPop>();
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->operation, Operation::modify);
+    EXPECT_EQ(send->billType, BillType::pur);
+    const Pur handed = Pur::fromJson(send->object);
+    EXPECT_DOUBLE_EQ(handed.base.disc, 100.0);
+    EXPECT_EQ(handed.items.size(), list->purDetail().items.size());
+    EXPECT_DOUBLE_EQ(Pur::fromJson(send->object, WhatJson::response).base.disc, 1.0);
+
+    // An empty result changes nothing; a saved change reloads and reopens the bill.
+    const size_t lists = cloud.requestCount(kPurList);
+    opened[0].popCallback(PopArguments::emptyResult());
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(kPurList), lists);
+    opened[0].popCallback(PopArguments::make());
+    ASSERT_TRUE(waitCount(kPurList, lists + 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->purDetail().base.id == row.id && !list->detailLoading(); }));
+}
+
+TEST_F(PurListLogic, BillOfOtherDecimalsReachesTheEditorRecalculated)
+{
+    PurLogic *list = makePurList();
+    openPurDetail(list, list->items()[0].id);
+    Pur detail = list->purDetail();
+    detail.base.price_float_num = 4;
+    detail.items[0].prc = 0.9137;
+    detail.items[0].qty = 3;
+    detail.items[0].trust_column = QStringLiteral("PRC");
+    list->purDetail.set(detail);
+    const Pur sent = list->_installSendPur();
+    EXPECT_EQ(sent.base.price_float_num, 2);
+    EXPECT_DOUBLE_EQ(sent.items[0].prc, 0.91);
+    EXPECT_DOUBLE_EQ(sent.items[0].amt, 2.73);
+
+    detail.base.price_float_num = 2;
+    list->purDetail.set(detail);
+    EXPECT_DOUBLE_EQ(list->_installSendPur().items[0].prc, 0.9137); // the same decimals: untouched
+}
+
+TEST_F(PurListLogic, EachActionChecksItsRight)
+{
+    PurLogic *list = makePurList();
+    openPurDetail(list, list->items()[0].id);
+    asStockClerk({AuthNumber::purSee});
+    list->goToAddPur();
+    EXPECT_EQ(toast(), kNoRightText);
+    list->toModifyThisBill();
+    EXPECT_EQ(toast(), kNoRightText);
+    list->toInvalidThisBill();
+    EXPECT_EQ(toast(), kNoRightText);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(confirms.isEmpty());
+
+    asStockClerk({AuthNumber::purAdd});
+    list->goToAddPur();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].arguments.routerKey, QStringLiteral("/pur_edit"));
+    EXPECT_EQ(opened[0].arguments.paramsAs<BillSendPop>(), nullptr);
+}
+
+TEST_F(PurListLogic, FailedDetailShowsItsToastAndEndsLoading)
+{
+    PurLogic *list = makePurList();
+    cloud.setEnvelope(kPurDetail, Json{{"code", "B0001"}, {"msg", "单据读取失败"}, {"data", nullptr}});
+    PurTransItem row = list->items()[0];
+    list->goToDetail(row, 0, false);
+    ASSERT_TRUE(waitCount(kPurDetail, 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !list->detailLoading(); }));
+    EXPECT_EQ(toast(), QStringLiteral("单据读取失败"));
+}
+
+TEST_F(PurListLogic, FilterSheetAndDebouncedSearchRefresh)
+{
+    PurLogic *list = makePurList();
+    const size_t before = cloud.requestCount(kPurList);
+    list->showFilter();
+    EXPECT_EQ(filterTypes, (QList<FilterType>{FilterType::supplier, FilterType::time, FilterType::purStatus, FilterType::hideInvalid}));
+    ASSERT_TRUE(waitCount(kPurList, before + 1));
+    list->searchChanged(QStringLiteral("月"));
+    list->searchChanged(QStringLiteral("月初"));
+    runListSteps();
+    ASSERT_TRUE(waitCount(kPurList, before + 2));
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(kPurList), before + 2); // one refresh for the two keystrokes
+    EXPECT_EQ(lastBody(kPurList)["strcmp"], "月初");
+}
+
+TEST_F(PurListLogic, ReportPopUpReloadsItsOwnBillAfterAVoid)
+{
+    makePurList();
+    const int64_t id = purAll()[0].id;
+    auto *report = DI::put(new PurLogic(int(id), true), QStringLiteral("report_pur"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return report->purDetail().base.id == id && !report->detailLoading(); }));
+    const size_t lists = cloud.requestCount(kPurList);
+    report->toInvalidThisBill();
+    ASSERT_TRUE(testkit::waitUntil([&] { return report->purDetail().base.id == id && report->isInvalid(); }));
+    EXPECT_FALSE(report->detailLoading());
+    EXPECT_EQ(cloud.requestCount(kPurList), lists);
+}

@@ -1,0 +1,622 @@
+// The purchase and stocktake pages offscreen at 1366 x 768 on their real controllers and the
+// sandbox's demo shop; pictures go to <build>/pictures/ for a person to look at.
+#include "../stock_bill_fixture.h"
+
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/pdd/hd/hd_pdd_edit_page.h"
+#include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
+#include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
+#include "ui/pages/bill/pur/hd/hd_pur_page.h"
+#include "ui/pages/bill/pur/hd/stock_bill_routes.h"
+#include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QTabBar>
+#include <QTest>
+
+using namespace stockbilltest;
+
+class StockBillPages : public StockBillFixture {
+protected:
+    static constexpr QSize kWindow{1366, 768};
+    std::unique_ptr<QWidget> window;
+    Navigator *main = nullptr;
+
+    void SetUp() override
+    {
+        StockBillFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        registerStockBillPages();
+        StockBillHooks &h = StockBillHooks::instance();
+        // Real navigation; the dialogs stay recorded.
+        h.openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
+            opened << OpenedPage{a, cb};
+            return IRouter::jumpToNextPage(a, NestNavID::appMain, cb);
+        };
+        h.closePage = [this](const std::optional<PopArguments> &r) {
+            closed << r;
+            IRouter::pop(r);
+        };
+        // The AI pages are not built here: a stand-in holds their route.
+        IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit_v2"), [](const SendArguments &) {
+            auto *w = new QLabel(QStringLiteral("AI stand-in"));
+            w->setObjectName(QStringLiteral("aiStandIn"));
+            return w;
+        });
+        CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter)->timeRange = stockWideRange();
+        CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter)->timeRange = stockWideRange();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        stockSettle();
+        StockBillFixture::TearDown();
+    }
+    void openWindow(const QString &key)
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(kWindow);
+        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
+        main->setGeometry(QRect(QPoint(0, 0), kWindow));
+        QString error;
+        ASSERT_TRUE(main->start(key, &error)) << error.toStdString();
+        window->show();
+        stockSettle();
+    }
+    // Lets a push or pop finish its transition and the removed pages go.
+    static void stockSettle()
+    {
+        testkit::spin(IBuildPage::kTransitionMs + 60);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <typename T>
+    T *topPage() const
+    {
+        QWidget *w = main && main->topRoute() ? main->topRoute()->widget() : nullptr;
+        if (!w)
+            return nullptr;
+        if (auto *t = qobject_cast<T *>(w))
+            return t;
+        return w->findChild<T *>();
+    }
+    void shoot(const QString &name)
+    {
+        stockSettle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testkit::spin(300);
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size(), kWindow);
+        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+    }
+    HDPurPage *openPurPage()
+    {
+        openWindow(QStringLiteral("/hd_pur"));
+        HDPurPage *page = topPage<HDPurPage>();
+        EXPECT_NE(page, nullptr);
+        if (page)
+            EXPECT_TRUE(testkit::waitUntil([page] { return !page->logic()->items().isEmpty(); }));
+        return page;
+    }
+    template <typename T>
+    static QString textOf(QWidget *root, const char *name)
+    {
+        auto *w = root->findChild<T *>(QString::fromLatin1(name));
+        return w ? w->text() : QStringLiteral("<none>");
+    }
+};
+
+
+TEST_F(StockBillPages, PurchaseListShowsRowsSumsAndTheOwnersButtons)
+{
+    HDPurPage *page = openPurPage();
+    ASSERT_NE(page, nullptr);
+    PurLogic *logic = page->logic();
+    HDPurListPage *full = page->listPage();
+    EXPECT_NE(full->findChild<QWidget *>(QStringLiteral("purAddButton")), nullptr);
+    EXPECT_NE(full->findChild<QWidget *>(QStringLiteral("purSupplierButton")), nullptr);
+    EXPECT_EQ(full->listView()->sumCount()->text(), QStringLiteral("合计：共%1单").arg(logic->total()));
+    EXPECT_EQ(full->listView()->sumAmount()->text(),
+              QStringLiteral("￥ ") + INumber::formatDoubleNumber(2, logic->purTrans.sum_pay_amt));
+    EXPECT_EQ(full->listView()->table()->fullList()->itemCount(), logic->items().size());
+    const PurTransItem first = logic->items()[0];
+    EXPECT_EQ(PurListCell::amountText(first), QStringLiteral("￥") + INumber::formatCurrency(first.pay_amt));
+    EXPECT_EQ(PurListCell::dateText(first), QString(first.bill_date).replace(QLatin1Char('-'), QLatin1Char('.')));
+    PurTransItem voided = first;
+    voided.status = QStringLiteral("INVALID");
+    EXPECT_TRUE(PurListCell::isVoided(voided));
+    EXPECT_FALSE(PurListCell::isVoided(first));
+    shoot(QStringLiteral("pur_list.png"));
+}
+
+TEST_F(StockBillPages, PurchaseListMasksWithoutTheRights)
+{
+    asStockClerk({AuthNumber::purSee});
+    HDPurPage *page = openPurPage();
+    ASSERT_NE(page, nullptr);
+    HDPurListPage *full = page->listPage();
+    EXPECT_EQ(full->findChild<QWidget *>(QStringLiteral("purAddButton")), nullptr);
+    EXPECT_EQ(full->findChild<QWidget *>(QStringLiteral("purSupplierButton")), nullptr);
+    EXPECT_EQ(full->listView()->sumAmount()->text(), QStringLiteral("***"));
+    const PurTransItem first = page->logic()->items()[0];
+    EXPECT_EQ(PurListCell::amountText(first), QStringLiteral("￥***"));
+    EXPECT_EQ(PurListCell::supplierText(first), QStringLiteral("****"));
+    const size_t suppliers = cloud.requestCount(kSupplierList);
+    QTest::mouseClick(full->supplierBox(), Qt::LeftButton);
+    stockSettle();
+    EXPECT_EQ(cloud.requestCount(kSupplierList), suppliers); // inert
+}
+
+TEST_F(StockBillPages, SplitViewShowsTheDetailWithItsActions)
+{
+    HDPurPage *page = openPurPage();
+    ASSERT_NE(page, nullptr);
+    PurLogic *logic = page->logic();
+    logic->goToDetail(logic->items()[0], 0, true);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->purDetail().base.id == logic->items()[0].id && !logic->detailLoading(); }));
+    stockSettle();
+    HDPurDetailView *detail = page->splitPage()->detail();
+    EXPECT_EQ(textOf<QLabel>(detail, "purDetailCode"), QStringLiteral("单据编号：") + logic->purDetail().base.code);
+    EXPECT_EQ(textOf<QLabel>(detail, "purDetailHeading"), QStringLiteral("进退货单"));
+    EXPECT_NE(detail->findChild<QWidget *>(QStringLiteral("purInvalidButton")), nullptr);
+    EXPECT_NE(detail->findChild<QWidget *>(QStringLiteral("purModifyButton")), nullptr);
+    EXPECT_NE(detail->findChild<QWidget *>(QStringLiteral("purDetailPurLines")), nullptr);
+    EXPECT_NE(detail->findChild<QWidget *>(QStringLiteral("purDetailReturnLines")), nullptr); // the newest seed returns a line
+    EXPECT_EQ(detail->findChild<QWidget *>(QStringLiteral("billInvalidStamp")), nullptr);
+    shoot(QStringLiteral("pur_split_view.png"));
+
+    logic->toInvalidThisBill();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->isInvalid() && !logic->detailLoading(); }));
+    stockSettle();
+    detail = page->splitPage()->detail();
+    QWidget *stamp = detail->findChild<QWidget *>(QStringLiteral("billInvalidStamp"));
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_TRUE(stamp->isVisible());
+    EXPECT_EQ(detail->findChild<QWidget *>(QStringLiteral("purDetailActions")), nullptr);
+
+    QTest::mouseClick(detail->findChild<QWidget *>(QStringLiteral("purDetailClose")), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->isFullList(); }));
+}
+
+TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
+{
+    openWindow(QStringLiteral("/hd_pur"));
+    HDPurPage::purLogic()->goToAddPur();
+    stockSettle();
+    HDPurEditPage *editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    PurEditLogic *logic = editor->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->isInitFinished(); }));
+    EXPECT_EQ(editor->titleLabel() ? editor->titleLabel()->text() : QString(), QStringLiteral("新增进退货单"));
+    EXPECT_FALSE(editor->clearButton()->isVisible());
+    EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥0.00"));
+    EXPECT_EQ(editor->aiEntry()->text(), QStringLiteral("AI入库"));
+    shoot(QStringLiteral("pur_editor_empty.png"));
+
+    // Back with an empty cart leaves at once.
+    editor->goBack();
+    stockSettle();
+    EXPECT_EQ(topPage<HDPurEditPage>(), nullptr);
+    EXPECT_TRUE(confirms.isEmpty());
+
+    HDPurPage::purLogic()->goToAddPur();
+    stockSettle();
+    editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    logic = editor->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->isInitFinished(); }));
+    EXPECT_TRUE(logic->products().isEmpty()); // the earlier editor's cart left with its route
+    logic->changeCompany(demoSupplier());
+    putPurCart(logic, {purLine(3001, 10, 3), purLine(3002, 2, 2.75, "f")});
+    stockSettle();
+    EXPECT_TRUE(editor->clearButton()->isVisible());
+    EXPECT_EQ(editor->table(false)->count(), 1);
+    EXPECT_EQ(editor->table(true)->count(), 1);
+    EXPECT_EQ(editor->totalLeft(false)->text(), QStringLiteral("进货数量共 10"));
+    EXPECT_EQ(editor->totalRight(false)->text(), QStringLiteral("进货金额 ￥30.00"));
+    EXPECT_EQ(editor->totalLeft(true)->text(), QStringLiteral("退货数量共 -2"));
+    EXPECT_EQ(editor->totalRight(true)->text(), QStringLiteral("退货金额 ￥ -5.50"));
+    EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥24.50"));
+    EXPECT_EQ(editor->supplierLabel()->text(), QStringLiteral("华东饮品批发"));
+    shoot(QStringLiteral("pur_editor_purchase_tab.png"));
+
+    editor->tabBar()->setCurrentIndex(1);
+    stockSettle();
+    EXPECT_EQ(logic->tabIndex(), 1);
+    EXPECT_EQ(logic->chooser()->flag, QStringLiteral("f"));
+    EXPECT_EQ(editor->aiEntry()->text(), QStringLiteral("AI退货"));
+    shoot(QStringLiteral("pur_editor_return_tab.png"));
+    QTest::mouseClick(editor->aiEntry(), Qt::LeftButton);
+    stockSettle();
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_EQ(opened.last().arguments.routerKey, QStringLiteral("/ai_recognition_edit_v2"));
+    EXPECT_EQ(opened.last().arguments.paramsAs<BillSendPop>()->object["flag"], "f");
+    IRouter::pop();
+    stockSettle();
+
+    answerConfirm = false;
+    editor->goBack();
+    EXPECT_EQ(confirms.value(0), QStringLiteral("单据未保存|单据尚未保存，确认要离开本页面吗？"));
+    stockSettle();
+    EXPECT_NE(topPage<HDPurEditPage>(), nullptr);
+    answerConfirm = true;
+    editor->goBack();
+    stockSettle();
+    EXPECT_EQ(topPage<HDPurEditPage>(), nullptr);
+}
+
+TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
+{
+    SaleItem l = purLine(3001, 1, 0.9);
+    Unit bottle;
+    bottle.name = QStringLiteral("个");
+    bottle.unit_index = 0;
+    Unit box;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 12;
+    l.units = {bottle, box};
+    EXPECT_EQ(PurEditViews::unitOptions(l), (QStringList{QStringLiteral("个"), QStringLiteral("箱（1箱 = 12.0个）")}));
+
+    asStockClerk({AuthNumber::purSee, AuthNumber::purModify});
+    openWindow(QStringLiteral("/hd_pur"));
+    PurLogic *list = HDPurPage::purLogic();
+    ASSERT_TRUE(testkit::waitUntil([list] { return !list->items().isEmpty(); }));
+    openPurDetail(list, list->items()[0].id);
+    list->toModifyThisBill();
+    stockSettle();
+    HDPurEditPage *editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([editor] { return editor->logic()->isInitFinished(); }));
+    stockSettle();
+    EXPECT_EQ(editor->titleLabel() ? editor->titleLabel()->text() : QString(), QStringLiteral("修改进退货单"));
+    EXPECT_EQ(editor->supplierLabel()->text(), QStringLiteral("****"));
+    EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥***"));
+    EXPECT_EQ(editor->discountLabel()->text(), QStringLiteral("优惠金额：***"));
+    EXPECT_EQ(editor->discountEdit(), nullptr);
+    const PurEditViews views = editor->views();
+    const HDCommonListCell row = views.getItemData(editor->logic()->products()[0], 0);
+    EXPECT_EQ(row.items[2].text, QStringLiteral("***"));
+    EXPECT_FALSE(bool(row.items[2].cellEditor));
+    EXPECT_EQ(row.items[6].text, QStringLiteral("***"));
+    EXPECT_TRUE(bool(row.items[4].cellEditor)); // the quantity stays editable
+}
+
+TEST_F(StockBillPages, StocktakeListDetailAndEditorStepper)
+{
+    openWindow(QStringLiteral("/hd_pdd"));
+    HDPddPage *page = topPage<HDPddPage>();
+    ASSERT_NE(page, nullptr);
+    PddLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->items().isEmpty(); }));
+    EXPECT_NE(page->listPage()->findChild<QWidget *>(QStringLiteral("pddAddButton")), nullptr);
+    EXPECT_EQ(page->listPage()->listView()->sumCount()->text(), QStringLiteral("合计：共%1单").arg(logic->total()));
+    shoot(QStringLiteral("pdd_list.png"));
+    logic->goToDetail(logic->items()[0], 0, true);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->pddDetail().base.id == logic->items()[0].id && !logic->detailLoading(); }));
+    stockSettle();
+    EXPECT_NE(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("pddInvalidButton")), nullptr);
+    EXPECT_NE(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("pddDetailLines")), nullptr);
+    shoot(QStringLiteral("pdd_detail.png"));
+
+    logic->goToAddPdd();
+    stockSettle();
+    HDPddEditPage *editor = topPage<HDPddEditPage>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isShowingEmpty());
+    PddEditLogic *e = editor->logic();
+    PddItem a;
+    a.id = a.product_id = 3001;
+    a.product_sku_id = 30010;
+    a.product_name = QStringLiteral("矿泉水");
+    a.unit_name = QStringLiteral("瓶");
+    a.current_qty = a.actual_qty = 5;
+    PddItem b = a;
+    b.id = b.product_id = 3002;
+    b.product_sku_id = 30020;
+    b.product_name = QStringLiteral("冰红茶");
+    Unit u1;
+    u1.name = QStringLiteral("瓶");
+    Unit u2;
+    u2.name = QStringLiteral("箱");
+    u2.unit_index = 1;
+    b.units = {u1, u2};
+    e->chooser()->selectedPddProducts.set({a, b});
+    ChooseProductHelper::sendPddProductsCallback(b, {a, b});
+    stockSettle();
+    EXPECT_FALSE(editor->isShowingEmpty());
+    const PddEditViews views(e);
+    EXPECT_FALSE(PddEditViews::isEditMore(a));
+    EXPECT_TRUE(PddEditViews::isEditMore(b));
+    HDCommonListCell row = views.getItemData(e->products()[0], 0);
+    ASSERT_TRUE(row.onCellTap);
+    row.onCellTap(3, QPoint(), QPoint()); // minus
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 4);
+    EXPECT_EQ(editor->difLabel()->text(), QStringLiteral("-1"));
+    EXPECT_TRUE(PddEditViews::acceptsActual(QStringLiteral("-12345678.12")));
+    EXPECT_FALSE(PddEditViews::acceptsActual(QStringLiteral("1.234")));
+    EXPECT_FALSE(PddEditViews::acceptsActual(QStringLiteral("123456789")));
+    EXPECT_EQ(PddEditViews::actualText(e->products()[0]), QStringLiteral("4.00"));
+    shoot(QStringLiteral("pdd_editor.png"));
+
+    answerConfirm = false;
+    editor->goBack();
+    EXPECT_EQ(confirms.value(0), QStringLiteral("单据未保存|单据尚未保存，确认要离开本页面吗？"));
+    e->deleteItem(1);
+    e->deleteItem(0);
+    stockSettle();
+    EXPECT_TRUE(editor->isShowingEmpty());
+    editor->goBack();
+    stockSettle();
+    EXPECT_EQ(topPage<HDPddEditPage>(), nullptr);
+    EXPECT_FALSE(DI::isRegistered<PddEditLogic>()); // removed with its route
+}
+
+TEST_F(StockBillPages, PhonePagesShowTheBills)
+{
+    openWindow(QStringLiteral("/hd_pur"));
+    PurLogic *pur = HDPurPage::purLogic();
+    ASSERT_TRUE(testkit::waitUntil([pur] { return !pur->items().isEmpty(); }));
+    openPurDetail(pur, pur->items()[0].id);
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_pur_detail"))));
+    stockSettle();
+    MobilePurDetailPage *purPage = topPage<MobilePurDetailPage>();
+    ASSERT_NE(purPage, nullptr);
+    EXPECT_EQ(textOf<QLabel>(purPage, "mobilePurCode"), pur->purDetail().base.code);
+    EXPECT_NE(purPage->findChild<QWidget *>(QStringLiteral("purModifyButton")), nullptr);
+    shoot(QStringLiteral("pur_phone_detail.png"));
+    IRouter::pop();
+    stockSettle();
+
+    PddLogic *pdd = HDPddPage::pddLogic();
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
+    PddTransItem row;
+    row.id = pdd->items()[0].id;
+    pdd->splitScrollController.attach(1000);
+    pdd->goToDetail(row, 0, false);
+    ASSERT_TRUE(testkit::waitUntil([pdd, row] { return pdd->pddDetail().base.id == row.id && !pdd->detailLoading(); }));
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_pdd_detail"))));
+    stockSettle();
+    MobilePddDetailPage *pddPage = topPage<MobilePddDetailPage>();
+    ASSERT_NE(pddPage, nullptr);
+    EXPECT_EQ(textOf<QLabel>(pddPage, "mobilePddDif"), QStringLiteral(" -2"));
+    shoot(QStringLiteral("pdd_phone_detail.png"));
+    IRouter::pop();
+    stockSettle();
+
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_pdd_edit"))));
+    stockSettle();
+    MobilePddEditPage *edit = topPage<MobilePddEditPage>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->bottomBar()->isVisible());
+    PddItem a;
+    a.id = a.product_id = 3001;
+    a.product_sku_id = 30010;
+    a.product_name = QStringLiteral("矿泉水");
+    a.current_qty = a.actual_qty = 5;
+    edit->logic()->chooser()->selectedPddProducts.set({a});
+    ChooseProductHelper::sendPddProductsCallback(a, {a});
+    stockSettle();
+    EXPECT_TRUE(edit->bottomBar()->isVisible());
+    edit->logic()->deleteItem(0);
+    stockSettle();
+    EXPECT_FALSE(edit->bottomBar()->isVisible());
+}
+
+TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
+{
+    PurLogic *pur = HDPurPage::purLogic();
+    pur->isPhone = true;
+    openWindow(QStringLiteral("/hd_pur"));
+    HDPurPage *page = topPage<HDPurPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(qobject_cast<MobilePurListPage *>(page->mobilePage()), nullptr);
+    EXPECT_EQ(page->listPage(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pur] { return !pur->items().isEmpty(); }));
+    const int64_t id = pur->items()[0].id;
+    pur->openRow(pur->items()[0], 0, false);
+    stockSettle();
+    ASSERT_NE(topPage<MobilePurDetailPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pur, id] { return pur->purDetail().base.id == id && !pur->detailLoading(); }));
+    IRouter::pop();
+    stockSettle();
+
+    PddLogic *pdd = HDPddPage::pddLogic();
+    pdd->isPhone = true;
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_pdd"))));
+    stockSettle();
+    HDPddPage *pddPage = topPage<HDPddPage>();
+    ASSERT_NE(pddPage, nullptr);
+    ASSERT_NE(qobject_cast<MobilePddListPage *>(pddPage->mobilePage()), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
+    pdd->openRow(pdd->items()[0], 0, false);
+    stockSettle();
+    ASSERT_NE(topPage<MobilePddDetailPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return pdd->pddDetail().base.id > 0 && !pdd->detailLoading(); }));
+}
+
+TEST_F(StockBillPages, ReportPopUpsShowOneBillReadOnlyAndLeaveWithTheirController)
+{
+    openWindow(QStringLiteral("/hd_pur"));
+    PurLogic *list = HDPurPage::purLogic();
+    ASSERT_TRUE(testkit::waitUntil([list] { return !list->items().isEmpty(); }));
+    const int64_t id = list->items()[0].id;
+    HDPurDetailView::showView(id);
+    stockSettle();
+    ASSERT_TRUE(DI::isRegistered<PurLogic>(QStringLiteral("report_pur")));
+    PurLogic *report = DI::find<PurLogic>(QStringLiteral("report_pur"));
+    ASSERT_TRUE(testkit::waitUntil([report, id] { return report->purDetail().base.id == id && !report->detailLoading(); }));
+    stockSettle();
+    HDPurDetailView *pop = nullptr;
+    for (HDPurDetailView *v : window->findChildren<HDPurDetailView *>())
+        if (v->logic() == report)
+            pop = v;
+    ASSERT_NE(pop, nullptr);
+    EXPECT_FALSE(report->showActions);
+    EXPECT_EQ(pop->findChild<QWidget *>(QStringLiteral("purDetailClose")), nullptr);
+    EXPECT_EQ(pop->findChild<QWidget *>(QStringLiteral("purDetailHeading")), nullptr);
+    EXPECT_EQ(pop->findChild<QWidget *>(QStringLiteral("purDetailActions")), nullptr);
+    EXPECT_EQ(textOf<QLabel>(pop, "purDetailCode"), QStringLiteral("单据编号：") + report->purDetail().base.code);
+    IRouter::pop();
+    stockSettle();
+    EXPECT_FALSE(DI::isRegistered<PurLogic>(QStringLiteral("report_pur")));
+
+    PddLogic *pdd = HDPddPage::pddLogic();
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
+    HDPddDetailView::showView(pdd->items()[0].id);
+    stockSettle();
+    ASSERT_TRUE(DI::isRegistered<PddLogic>(QStringLiteral("report_pdd")));
+    PddLogic *pddReport = DI::find<PddLogic>(QStringLiteral("report_pdd"));
+    ASSERT_TRUE(testkit::waitUntil([pddReport] { return pddReport->pddDetail().base.id > 0 && !pddReport->detailLoading(); }));
+    IRouter::pop();
+    stockSettle();
+    EXPECT_FALSE(DI::isRegistered<PddLogic>(QStringLiteral("report_pdd")));
+}
+
+// End to end on the real pages and the demo cloud, as the owner clicks: a purchase bill with a
+// purchase and a return line made through the goods chooser, saved, opened in the list, modified
+// and voided; a stocktake of two goods with one counted lower, saved, and voided from the report
+// pop-up.
+TEST_F(StockBillPages, AcceptanceMakeModifyAndVoidBothBills)
+{
+    auto click = [](QWidget *w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    };
+    auto tapGoods = [](ChooseProductLogic *chooser, int64_t id) {
+        ASSERT_TRUE(testkit::waitUntil([chooser] { return !chooser->products().isEmpty(); }));
+        for (const ProductTransItem &row : chooser->products())
+            if (row.id == id) {
+                chooser->handleSelectProduct(row.id, row);
+                return;
+            }
+        ADD_FAILURE() << "no goods " << id;
+    };
+
+    // ---- purchase ----
+    openWindow(QStringLiteral("/hd_pur"));
+    HDPurPage *page = topPage<HDPurPage>();
+    ASSERT_NE(page, nullptr);
+    PurLogic *list = page->logic();
+    list->filter->timeRange = stockWideRange();
+    ASSERT_TRUE(testkit::waitUntil([list] { return !list->items().isEmpty(); }));
+    const double waterBefore = demo.goodsStock(3001);
+    click(page->listPage()->findChild<QWidget *>(QStringLiteral("purAddButton")));
+    stockSettle();
+    HDPurEditPage *editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    PurEditLogic *e = editor->logic();
+    ASSERT_TRUE(testkit::waitUntil([e] { return e->isInitFinished(); }));
+    e->changeCompany(demoSupplier()); // as chosen in the supplier list
+    tapGoods(e->chooser(), 3001);
+    editor->tabBar()->setCurrentIndex(1);
+    stockSettle();
+    tapGoods(e->chooser(), 3002);
+    ASSERT_EQ(e->purItems().size(), 1);
+    ASSERT_EQ(e->returnItems().size(), 1);
+    click(editor->findChild<QWidget *>(QStringLiteral("purEditSave")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPurCreate) == 1; }));
+    stockSettle();
+    ASSERT_EQ(topPage<HDPurEditPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([list] { return !list->isFullList() && list->purDetail().base.id > 0 && !list->detailLoading(); }));
+    const int64_t billId = list->purDetail().base.id;
+    const double boughtStock = demo.goodsStock(3001) - waterBefore; // the tile adds one of its unit
+    EXPECT_GT(boughtStock, 0);
+    EXPECT_EQ(list->selectedIndex(), 0);
+    EXPECT_EQ(list->items()[0].id, billId);
+    EXPECT_EQ(list->purDetail().items.size(), 2);
+
+    // Modify: one more of the purchase line.
+    stockSettle();
+    click(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("purModifyButton")));
+    stockSettle();
+    editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    e = editor->logic();
+    ASSERT_TRUE(testkit::waitUntil([e] { return e->isInitFinished(); }));
+    EXPECT_EQ(editor->titleLabel() ? editor->titleLabel()->text() : QString(), QStringLiteral("修改进退货单"));
+    const QList<int> purchase = editor->views().cartIndexes(false);
+    ASSERT_EQ(purchase.size(), 1);
+    const double qty = e->products()[purchase[0]].qty;
+    HDCommonListCell row = editor->views().getItemData(e->products()[purchase[0]], purchase[0]);
+    row.onCellTap(5, QPoint(), QPoint()); // the stepper's plus
+    EXPECT_DOUBLE_EQ(e->products()[purchase[0]].qty, qty + 1);
+    click(editor->findChild<QWidget *>(QStringLiteral("purEditSave")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPurUpdate) == 1; }));
+    stockSettle();
+    ASSERT_EQ(topPage<HDPurEditPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        const Pur &d = list->purDetail();
+        return d.base.id == billId && !list->detailLoading() && d.items.size() == 2;
+    }));
+    double bought = 0;
+    for (const SaleItem &l : list->purDetail().items)
+        if (l.product_id == 3001)
+            bought = l.qty;
+    EXPECT_DOUBLE_EQ(bought, qty + 1);
+    EXPECT_DOUBLE_EQ(demo.goodsStock(3001), waterBefore + boughtStock / qty * (qty + 1));
+
+    // Void.
+    stockSettle();
+    click(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("purInvalidButton")));
+    ASSERT_TRUE(testkit::waitUntil([list, billId] { return list->purDetail().base.id == billId && list->isInvalid(); }));
+    stockSettle();
+    EXPECT_NE(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("billInvalidStamp")), nullptr);
+    EXPECT_DOUBLE_EQ(demo.goodsStock(3001), waterBefore);
+
+    // ---- stocktake ----
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_pdd"))));
+    stockSettle();
+    HDPddPage *pddPage = topPage<HDPddPage>();
+    ASSERT_NE(pddPage, nullptr);
+    PddLogic *pdd = pddPage->logic();
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
+    click(pddPage->listPage()->findChild<QWidget *>(QStringLiteral("pddAddButton")));
+    stockSettle();
+    HDPddEditPage *pddEditor = topPage<HDPddEditPage>();
+    ASSERT_NE(pddEditor, nullptr);
+    PddEditLogic *pe = pddEditor->logic();
+    const double teaBefore = demo.goodsStock(3003);
+    tapGoods(pe->chooser(), 3003); // goods of one unit each: counted with the stepper
+    tapGoods(pe->chooser(), 3005);
+    ASSERT_EQ(pe->products().size(), 2);
+    const double book = pe->products()[0].current_qty;
+    PddEditViews(pe).getItemData(pe->products()[0], 0).onCellTap(3, QPoint(), QPoint()); // one fewer counted
+    EXPECT_DOUBLE_EQ(pe->products()[0].actual_qty, book - 1);
+    EXPECT_EQ(pddEditor->difLabel()->text(), QStringLiteral("-1"));
+    click(pddEditor->findChild<QWidget *>(QStringLiteral("pddEditSave")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPddCreate) == 1; }));
+    stockSettle();
+    ASSERT_EQ(topPage<HDPddEditPage>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return pdd->pddDetail().base.id > 0 && !pdd->detailLoading(); }));
+    const int64_t pddId = pdd->pddDetail().base.id;
+    EXPECT_DOUBLE_EQ(pdd->pddDetail().base.diff_qty, -1);
+    EXPECT_DOUBLE_EQ(demo.goodsStock(3003), teaBefore - 1);
+
+    HDPddDetailView::showView(pddId);
+    stockSettle();
+    PddLogic *report = DI::find<PddLogic>(QStringLiteral("report_pdd"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([report, pddId] { return report->pddDetail().base.id == pddId && !report->detailLoading(); }));
+    stockSettle();
+    HDPddDetailView *pop = nullptr;
+    for (HDPddDetailView *v : window->findChildren<HDPddDetailView *>())
+        if (v->logic() == report)
+            pop = v;
+    ASSERT_NE(pop, nullptr);
+    click(pop->findChild<QWidget *>(QStringLiteral("pddInvalidButton")));
+    ASSERT_TRUE(testkit::waitUntil([report, pddId] { return report->pddDetail().base.id == pddId && report->isInvalid(); }));
+    EXPECT_FALSE(report->detailLoading());
+    EXPECT_DOUBLE_EQ(demo.goodsStock(3003), teaBefore);
+    shoot(QStringLiteral("pdd_report_voided.png"));
+}
