@@ -12,6 +12,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
+#include "ui/pages/product/edit/mobile/mobile_product_pages.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QHBoxLayout>
@@ -173,4 +174,5 @@ void registerProductEditPages()
 {
     IBuildPage::registerPage(QStringLiteral("/hd_product_add"), [](const SendArguments &a) { return new HDProductAddPage(a); });
     IBuildPage::registerPage(QStringLiteral("/hd_product_edit"), [](const SendArguments &a) { return new HDProductEditView(a); });
+    registerMobileProductEditPages();
 }
