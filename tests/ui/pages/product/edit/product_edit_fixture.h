@@ -14,22 +14,22 @@
 
 namespace productedittest {
 
-inline const std::string kUnitList = "/v1/baseinfo/unit/query/list";
-inline const std::string kUnitCreate = "/v1/baseinfo/unit/create";
-inline const std::string kTypeList = "/v1/baseinfo/product/type/query/list";
-inline const std::string kTypeCreate = "/v1/baseinfo/product/type/create";
-inline const std::string kSpecList = "/v1/baseinfo/spec/query/list";
-inline const std::string kSpecCreate = "/v1/baseinfo/spec/detail/create";
-inline const std::string kHouseList = "/v1/corporation/warehouse/list/all";
-inline const std::string kCodeCheck = "/v1/baseinfo/product/check/code";
-inline const std::string kLibrary = "/v1/goods/query";
-inline const std::string kCreate = "/v1/baseinfo/product/create";
-inline const std::string kUpdate = "/v1/baseinfo/product/update";
-inline const std::string kGenCode = "/v1/baseinfo/product/gencode/get";
-inline const std::string kGenCodes = "/v1/baseinfo/product/gencode/batch/get";
-inline const std::string kMatch = "/v1/intelligent/product/search";
-inline const std::string kDetailRaw = "/v1/baseinfo/product/query/detail/raw";
-inline const std::string kProductSetting = "/v1/system/setting/product/update";
+inline const std::string kEditUnitList = "/v1/baseinfo/unit/query/list";
+inline const std::string kEditUnitCreate = "/v1/baseinfo/unit/create";
+inline const std::string kEditTypeList = "/v1/baseinfo/product/type/query/list";
+inline const std::string kEditTypeCreate = "/v1/baseinfo/product/type/create";
+inline const std::string kEditSpecList = "/v1/baseinfo/spec/query/list";
+inline const std::string kEditSpecCreate = "/v1/baseinfo/spec/detail/create";
+inline const std::string kEditHouseList = "/v1/corporation/warehouse/list/all";
+inline const std::string kEditCodeCheck = "/v1/baseinfo/product/check/code";
+inline const std::string kEditLibrary = "/v1/goods/query";
+inline const std::string kEditCreate = "/v1/baseinfo/product/create";
+inline const std::string kEditUpdate = "/v1/baseinfo/product/update";
+inline const std::string kEditGenCode = "/v1/baseinfo/product/gencode/get";
+inline const std::string kEditGenCodes = "/v1/baseinfo/product/gencode/batch/get";
+inline const std::string kEditMatch = "/v1/intelligent/product/search";
+inline const std::string kEditDetailRaw = "/v1/baseinfo/product/query/detail/raw";
+inline const std::string kEditProductSetting = "/v1/system/setting/product/update";
 
 // The merchant's specifications: 颜色 (红色, 蓝色) and 尺码 (S, M, L).
 inline sandbox::Json editSpecList()
@@ -54,13 +54,13 @@ protected:
         pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(pictures);
         // A code is taken when a demo goods item carries it.
-        cloud.setHandler(kCodeCheck, [this](const sandbox::RecordedRequest &r) {
+        cloud.setHandler(kEditCodeCheck, [this](const sandbox::RecordedRequest &r) {
             const sandbox::Json body = r.json();
             const sandbox::Json found = demo.answer("/v1/baseinfo/product/query/by/code", sandbox::Json{{"code", body.value("code", "")}});
             const bool exist = found.is_object() && found.value("code", "") == "00000";
             return sandbox::SandboxCloud::ok(sandbox::Json{{"exist", exist}});
         });
-        cloud.setData(kSpecList, editSpecList());
+        cloud.setData(kEditSpecList, editSpecList());
         setIndustry(QStringLiteral("商超便利"));
     }
 
@@ -75,15 +75,15 @@ protected:
     // An editor controller as a screen registers it; waits for the start-up loads.
     ProductAddEditLogic *makeLogic(Operation op = Operation::add, const QString &tag = ProductAddEditLogic::kAddTag)
     {
-        const size_t houses = count(kHouseList), units = count(kUnitList), specs = count(kSpecList);
+        const size_t houses = count(kEditHouseList), units = count(kEditUnitList), specs = count(kEditSpecList);
         auto *made = new ProductAddEditLogic;
         made->operation = op;
         ProductAddEditLogic *l = DI::put<ProductAddEditLogic>(made, tag);
         if (l != made)
             delete made;
-        waitCount(kHouseList, houses + 1);
-        waitCount(kUnitList, units + 1);
-        waitCount(kSpecList, specs + 1);
+        waitCount(kEditHouseList, houses + 1);
+        waitCount(kEditUnitList, units + 1);
+        waitCount(kEditSpecList, specs + 1);
         testkit::spin(60);
         return l;
     }

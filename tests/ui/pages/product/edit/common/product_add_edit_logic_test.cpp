@@ -91,23 +91,23 @@ TEST_F(ProductEditLogic, NewGoodsStartWithTheSystemUnitAndUncategorised)
     // 尺码 and 颜色 are offered without values.
     ASSERT_EQ(l->goods().spec_list.size(), 2);
     EXPECT_FALSE(l->isUseSpec());
-    EXPECT_EQ(lastBody(kUnitList)["page_size"], 20);
+    EXPECT_EQ(lastBody(kEditUnitList)["page_size"], 20);
 }
 
 TEST_F(ProductEditLogic, ScanningAUsedCodeLooksNothingUp)
 {
     ProductAddEditLogic *l = makeLogic();
-    const size_t lookups = count(kLibrary);
+    const size_t lookups = count(kEditLibrary);
     l->scanCodeCallBack(QStringLiteral("6952601815900"));
     EXPECT_TRUE(waitToast(QStringLiteral("条形码【6952601815900】已存在")));
     testkit::spin(100);
-    EXPECT_EQ(count(kLibrary), lookups);
+    EXPECT_EQ(count(kEditLibrary), lookups);
     EXPECT_TRUE(l->barcode.value().isEmpty());
     // An empty scan asks nothing at all.
-    const size_t checks = count(kCodeCheck);
+    const size_t checks = count(kEditCodeCheck);
     l->scanCodeCallBack(QString());
     testkit::spin(100);
-    EXPECT_EQ(count(kCodeCheck), checks);
+    EXPECT_EQ(count(kEditCodeCheck), checks);
 }
 
 TEST_F(ProductEditLogic, AnUnknownCodeFillsTheFormFromTheLibraryAndTheCreateBodyMatches)
@@ -115,7 +115,7 @@ TEST_F(ProductEditLogic, AnUnknownCodeFillsTheFormFromTheLibraryAndTheCreateBody
     ProductAddEditLogic *l = makeLogic();
     ASSERT_TRUE(testkit::waitUntil([l] { return !l->goods().unit_list.isEmpty() && l->categoryChecker.value().id != 0; }));
     l->scanCodeCallBack(QStringLiteral("6928804011142"));
-    ASSERT_TRUE(waitCount(kLibrary, 1));
+    ASSERT_TRUE(waitCount(kEditLibrary, 1));
     ASSERT_TRUE(testkit::waitUntil([l] { return l->isCloudProductFound.value(); }));
     EXPECT_EQ(toast(), QStringLiteral("已自动填入云商品库信息"));
     EXPECT_EQ(l->goods().base.name, QStringLiteral("可口可乐 500ml"));
@@ -124,8 +124,8 @@ TEST_F(ProductEditLogic, AnUnknownCodeFillsTheFormFromTheLibraryAndTheCreateBody
     EXPECT_DOUBLE_EQ(l->currentPrcList.value().first().custom_prc1, 3.0);
 
     l->toAdd();
-    ASSERT_TRUE(waitCount(kCreate, 1));
-    const sandbox::Json body = lastBody(kCreate);
+    ASSERT_TRUE(waitCount(kEditCreate, 1));
+    const sandbox::Json body = lastBody(kEditCreate);
     EXPECT_EQ(body["base"]["name"], "可口可乐 500ml");
     EXPECT_EQ(body["base"]["bar_code"], "6928804011142");
     EXPECT_EQ(body["base"]["picture1"], "https://retail.velmoraai.com/lib/6928804011142.png");
@@ -172,13 +172,13 @@ TEST_F(ProductEditLogic, AUnitCreateSlowerThanTenSecondsStopsTheSave)
     ProductAddEditLogic *l = makeLogic();
     l->goods().base.name = QStringLiteral("桶装水");
     l->goods().unit_list = {ProductUnitHelper::unitNamed(QStringLiteral("大桶"))};
-    cloud.setDelay(kUnitCreate, 12000);
+    cloud.setDelay(kEditUnitCreate, 12000);
     l->toAdd();
     EXPECT_TRUE(l->saveHelper()->isSaving.value());
-    ASSERT_TRUE(waitCount(kUnitCreate, 1));
+    ASSERT_TRUE(waitCount(kEditUnitCreate, 1));
     EXPECT_TRUE(waitToast(QStringLiteral("单位处理超时"), 11000));
     EXPECT_FALSE(l->saveHelper()->isSaving.value());
-    EXPECT_EQ(count(kCreate), 0u);
+    EXPECT_EQ(count(kEditCreate), 0u);
 }
 
 TEST_F(ProductEditLogic, ASecondSaveDuringASlowCreateSendsNothing)
@@ -186,16 +186,16 @@ TEST_F(ProductEditLogic, ASecondSaveDuringASlowCreateSendsNothing)
     ProductAddEditLogic *l = makeLogic();
     ASSERT_TRUE(testkit::waitUntil([l] { return !l->goods().unit_list.isEmpty(); }));
     l->goods().base.name = QStringLiteral("慢慢存");
-    cloud.setDelay(kCreate, 1200);
+    cloud.setDelay(kEditCreate, 1200);
     l->toAdd();
     testkit::spin(200);
     l->toAdd();
     l->toSave();
-    ASSERT_TRUE(waitCount(kCreate, 1));
+    ASSERT_TRUE(waitCount(kEditCreate, 1));
     EXPECT_TRUE(testkit::waitUntil([l] { return !l->saveHelper()->isSaving.value(); }, 4000));
     testkit::spin(100);
-    EXPECT_EQ(count(kCreate), 1u);
-    EXPECT_EQ(count(kUpdate), 0u);
+    EXPECT_EQ(count(kEditCreate), 1u);
+    EXPECT_EQ(count(kEditUpdate), 0u);
 }
 
 TEST_F(ProductEditLogic, ValidationStopsAtTheFirstFault)
@@ -283,8 +283,8 @@ TEST_F(ProductEditLogic, ModifyingKeepsSkuIdsCodesAndEveryWarehousesStock)
     EXPECT_TRUE(skus.at(2).code.isEmpty());
 
     l->toSave();
-    ASSERT_TRUE(waitCount(kUpdate, 1));
-    const sandbox::Json body = lastBody(kUpdate);
+    ASSERT_TRUE(waitCount(kEditUpdate, 1));
+    const sandbox::Json body = lastBody(kEditUpdate);
     ASSERT_EQ(body["spec_unit_sku_list"].size(), 4u);
     EXPECT_EQ(body["spec_unit_sku_list"][1]["product_sku_id"], 30012);
     EXPECT_EQ(body["spec_unit_sku_list"][1]["code"], "6983016613188");
@@ -375,13 +375,13 @@ TEST_F(ProductEditLogic, AnEnteredPriceFillsTheOtherUnitsEmptyPrices)
 TEST_F(ProductEditLogic, GeneratedCodesFillOnlyRowsWithoutOne)
 {
     ProductAddEditLogic *l = makeLogic();
-    cloud.setData(kGenCodes, sandbox::Json{{"codes", {"G1", "G2", "G3"}}});
+    cloud.setData(kEditGenCodes, sandbox::Json{{"codes", {"G1", "G2", "G3"}}});
     QList<SpecUnitSkuItem> rows(3);
     rows[1].code = QStringLiteral("OWN");
     l->goods().spec_unit_sku_list = rows;
     l->createProductCodeBatch();
     ASSERT_TRUE(testkit::waitUntil([l] { return !l->goods().spec_unit_sku_list.first().code.isEmpty(); }));
-    EXPECT_EQ(lastBody(kGenCodes)["gen_num"], 3);
+    EXPECT_EQ(lastBody(kEditGenCodes)["gen_num"], 3);
     const QList<SpecUnitSkuItem> &got = l->goods().spec_unit_sku_list;
     EXPECT_EQ(got.at(0).code, QStringLiteral("G1"));
     EXPECT_EQ(got.at(1).code, QStringLiteral("OWN"));
@@ -431,18 +431,18 @@ TEST_F(ProductEditLogic, UnitAndCategoryNamesResolveAgainstTheCloud)
     ASSERT_TRUE(testkit::waitUntil([&done] { return done; }));
     EXPECT_EQ(l->unitChecker.value().id, 6);
     done = false;
-    const size_t creates = count(kUnitCreate);
+    const size_t creates = count(kEditUnitCreate);
     l->findUnit([&done](bool ok) { done = ok; }, QStringLiteral("瓶"), true);
     ASSERT_TRUE(testkit::waitUntil([&done] { return done; }));
-    EXPECT_EQ(count(kUnitCreate), creates);
+    EXPECT_EQ(count(kEditUnitCreate), creates);
     // A failing look-up shows its message and still completes.
-    cloud.setEnvelope(kTypeList, sandbox::Json{{"code", "B0001"}, {"msg", "分类服务繁忙"}, {"data", nullptr}});
+    cloud.setEnvelope(kEditTypeList, sandbox::Json{{"code", "B0001"}, {"msg", "分类服务繁忙"}, {"data", nullptr}});
     bool finished = false, okay = true;
     l->categoryHelper()->findCategory(true, [&](bool ok) { finished = true; okay = ok; }, QStringLiteral("饮料"));
     ASSERT_TRUE(testkit::waitUntil([&finished] { return finished; }));
     EXPECT_FALSE(okay);
     EXPECT_EQ(toast(), QStringLiteral("分类服务繁忙"));
-    EXPECT_EQ(count(kTypeCreate), 0u);
+    EXPECT_EQ(count(kEditTypeCreate), 0u);
 }
 
 TEST_F(ProductEditLogic, MatchingKeepsOnlyTheNewestTextsHits)
@@ -450,7 +450,7 @@ TEST_F(ProductEditLogic, MatchingKeepsOnlyTheNewestTextsHits)
     ProductAddEditLogic *l = makeLogic();
     IntelligentSearchProductLogic *m = l->intelligentLogic;
     ASSERT_NE(m, nullptr);
-    cloud.setHandler(kMatch, [](const sandbox::RecordedRequest &r) {
+    cloud.setHandler(kEditMatch, [](const sandbox::RecordedRequest &r) {
         const std::string text = r.json().value("strcmp", "");
         if (text == "可")
             std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the older reply comes late
@@ -459,11 +459,11 @@ TEST_F(ProductEditLogic, MatchingKeepsOnlyTheNewestTextsHits)
     m->searchProduct(QStringLiteral("可"));
     testkit::spin(50);
     m->searchProduct(QStringLiteral("可乐"));
-    ASSERT_TRUE(waitCount(kMatch, 2));
+    ASSERT_TRUE(waitCount(kEditMatch, 2));
     testkit::spin(700);
     ASSERT_EQ(m->hits.size(), 1);
     EXPECT_EQ(m->hits.first().name, QStringLiteral("可乐的商品"));
-    EXPECT_EQ(lastBody(kMatch)["limit_num"], 5);
+    EXPECT_EQ(lastBody(kEditMatch)["limit_num"], 5);
 }
 
 TEST_F(ProductEditLogic, SwitchingMatchingOffNeedsTheRight)
@@ -476,10 +476,10 @@ TEST_F(ProductEditLogic, SwitchingMatchingOffNeedsTheRight)
     m->closeFeature();
     EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
     testkit::spin(100);
-    EXPECT_EQ(count(kProductSetting), 0u);
+    EXPECT_EQ(count(kEditProductSetting), 0u);
     signIn(false, {456});
     m->closeFeature();
-    ASSERT_TRUE(waitCount(kProductSetting, 1));
+    ASSERT_TRUE(waitCount(kEditProductSetting, 1));
     EXPECT_TRUE(testkit::waitUntil([&closed] { return closed; }));
-    EXPECT_EQ(lastBody(kProductSetting)["enable_intelligent_search"], 0);
+    EXPECT_EQ(lastBody(kEditProductSetting)["enable_intelligent_search"], 0);
 }

@@ -90,7 +90,7 @@ TEST_F(HDProductEditScreens, AutoGenerateFillsTheBarcode)
     HDProductAddPage *page = openAdd();
     ASSERT_NE(page, nullptr);
     tap(page->form()->autoCodeLink());
-    ASSERT_TRUE(waitCount(kGenCode, 1));
+    ASSERT_TRUE(waitCount(kEditGenCode, 1));
     ASSERT_TRUE(testkit::waitUntil([page] { return !page->logic()->barcode.value().isEmpty(); }));
     settle();
     EXPECT_EQ(textOf(page->form()->barcodeCell()), QStringLiteral("2000000000121"));
@@ -114,10 +114,10 @@ TEST_F(HDProductEditScreens, NamesNotYetInTheCloudAreMarkedNew)
     EXPECT_EQ(qobject_cast<QLineEdit *>(page->form()->priceView()->priceField(product_edit::PriceLevel::retail))->text(), QStringLiteral("15.00"));
     // Saving creates both first, then the goods with their ids.
     tap(page->saveButton());
-    ASSERT_TRUE(waitCount(kCreate, 1, 8000));
-    EXPECT_EQ(count(kUnitCreate), 1u);
-    EXPECT_EQ(count(kTypeCreate), 1u);
-    const sandbox::Json body = lastBody(kCreate);
+    ASSERT_TRUE(waitCount(kEditCreate, 1, 8000));
+    EXPECT_EQ(count(kEditUnitCreate), 1u);
+    EXPECT_EQ(count(kEditTypeCreate), 1u);
+    const sandbox::Json body = lastBody(kEditCreate);
     EXPECT_GT(body["unit_list"][0]["id"].get<int64_t>(), 0);
     EXPECT_GT(body["base"]["product_type_id"].get<int64_t>(), 0);
 }
@@ -187,9 +187,9 @@ TEST_F(HDProductEditScreens, AtMostFivePicturesAndScannerInputReachTheController
     ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->photos()->photos().size() == 5; }, 2000));
     EXPECT_FALSE(page->form()->photos()->showsAddTile());
 
-    const size_t lookups = count(kLibrary);
+    const size_t lookups = count(kEditLibrary);
     IKeyEventHandlerBinding::callScanCodeFunction(QStringLiteral("6928804011142"));
-    ASSERT_TRUE(waitCount(kLibrary, lookups + 1));
+    ASSERT_TRUE(waitCount(kEditLibrary, lookups + 1));
     ASSERT_TRUE(testkit::waitUntil([page] { return page->logic()->isCloudProductFound.value(); }));
     settle();
     EXPECT_TRUE(page->form()->foundLine()->isVisible());
@@ -266,8 +266,8 @@ TEST_F(HDProductEditScreens, TheMatchingDropDownNeedsTheFocusedNameField)
     name->setFocus();
     typeText(name, QStringLiteral("农夫"));
     settle();
-    ASSERT_TRUE(waitCount(kMatch, 1, 3000));
-    EXPECT_EQ(lastBody(kMatch)["strcmp"], "农夫");
+    ASSERT_TRUE(waitCount(kEditMatch, 1, 3000));
+    EXPECT_EQ(lastBody(kEditMatch)["strcmp"], "农夫");
     ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->nameCell()->isDropdownOpen(); }, 2000));
     shoot(window.get(), QStringLiteral("product_edit_matching.png"));
     shoot(page->form()->nameCell()->dropdownCard(), QStringLiteral("product_edit_matching_list.png"));

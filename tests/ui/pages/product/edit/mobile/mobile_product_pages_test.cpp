@@ -69,12 +69,12 @@ TEST_F(MobileProductEditPages, TheAddFormTakesACameraCodeOnlyWhenItPassesTheType
     EXPECT_TRUE(page->logic()->barcode.value().isEmpty());
 
     scanned = QStringLiteral("6901234567892");
-    const size_t lookups = count(kLibrary);
+    const size_t lookups = count(kEditLibrary);
     advance(2);
     page->form()->barcodeCell()->tapScan();
     ASSERT_TRUE(testkit::waitUntil([page] { return page->logic()->barcode.value() == QStringLiteral("6901234567892"); }));
     testkit::spin(100);
-    EXPECT_EQ(count(kLibrary), lookups); // the phone row looks nothing up
+    EXPECT_EQ(count(kEditLibrary), lookups); // the phone row looks nothing up
     // Typing keeps to 30 of the class.
     QLineEdit *input = page->form()->barcodeCell()->input();
     input->setFocus();
@@ -171,7 +171,7 @@ TEST_F(MobileProductEditPages, TheEditPageLoadsDisablesStockAndPopsWithAResult)
     ASSERT_NE(stock, nullptr);
     EXPECT_FALSE(stock->isEnabled());
     page->save();
-    ASSERT_TRUE(waitCount(kUpdate, 1));
+    ASSERT_TRUE(waitCount(kEditUpdate, 1));
     ASSERT_TRUE(testkit::waitUntil([&emptyResult] { return emptyResult.has_value(); }));
     EXPECT_FALSE(*emptyResult);
 }
