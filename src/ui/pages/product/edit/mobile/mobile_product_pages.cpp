@@ -11,6 +11,7 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/photos/i_photos.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/bill/common/unit_helper.h"
@@ -264,6 +265,10 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
     scroll->setWidget(content);
     outer->addWidget(scroll);
     rebuildForm();
+    connect(&logic->pictureList, &RxBase::changed, this, [this] {
+        if (_photos && _logic && IPhotosDispatcher::transferToUrls(_photos->allItems()) != _logic->pictureList.value())
+            rebuildForm();
+    });
     auto later = [this] {
         // A field being typed in stays; the rest follows the controller.
         if (_body && _body->focusWidget() && qobject_cast<QLineEdit *>(_body->focusWidget()) && _body->focusWidget()->hasFocus())
@@ -275,13 +280,20 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
     connect(&logic->barcode, &RxBase::changed, this, later);
 }
 
+MobileProductAddEditView::~MobileProductAddEditView()
+{
+    delete _body; // its photo grid goes before the grid's controller
+}
+
 void MobileProductAddEditView::rebuildForm()
 {
     if (!_logic)
         return;
     ProductAddEditLogic *l = _logic;
     QPointer<ProductAddEditLogic> lp(l);
+    // The grid lets go of its controller when it goes: before the controller does.
     delete _body;
+    _photos = nullptr;
     _skuRows.clear();
     _barcode = nullptr;
     _stockEdit = nullptr;
@@ -350,6 +362,30 @@ void MobileProductAddEditView::rebuildForm()
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/unit_manage"), ITransition::push, FromWhere::none, QString(), QString(), send));
     });
     c->addWidget(_unit);
+    {
+        auto *pics = new QWidget(base);
+        auto *pc = new QVBoxLayout(pics);
+        pc->setContentsMargins(16, 8, 16, 8);
+        pc->addWidget(mobileLabel(iTr(QStringLiteral("商品图片")), pics));
+        pc->addWidget(mobileLabel(iTr(QStringLiteral("建议尺寸：700x700像素，最多5张")), pics, QStringLiteral("color:#999999; font-size:13px;")));
+        if (!_photosController)
+            _photosController = std::make_unique<IPhotosController>();
+        IPhotosCellArgs pa;
+        pa.wherePhoto = WherePhoto::product;
+        pa.sources = IPhotosDispatcher::transferToPhotos(l->pictureList.value());
+        pa.maxCount = 5;
+        pa.itemSize = QSizeF(68, 68);
+        pa.canAdd = true;
+        pa.canDelete = true;
+        pa.controller = _photosController.get();
+        pa.onChanged = [lp](const QList<FileSource> &items, PhotoOperation) {
+            if (lp)
+                lp->pictureList.set(IPhotosDispatcher::transferToUrls(items));
+        };
+        _photos = new IPhotosCell(pa, pics);
+        pc->addWidget(_photos);
+        c->addWidget(pics);
+    }
     bc->addWidget(base);
 
     if (!l->isUseSpec() && !l->isMultipleUnit()) {

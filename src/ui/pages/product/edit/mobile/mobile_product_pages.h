@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class IPhotosCell;
+class IPhotosController;
 class QLineEdit;
 class QLabel;
 class QVBoxLayout;
@@ -54,6 +57,7 @@ class MobileProductAddEditView : public QWidget {
     Q_OBJECT
 public:
     explicit MobileProductAddEditView(ProductAddEditLogic *logic, QWidget *parent = nullptr);
+    ~MobileProductAddEditView() override;
     ProductAddEditLogic *logic() const { return _logic; }
     QLineEdit *nameInput() const { return _name; }
     ProductBarcodeCell *barcodeCell() const { return _barcode; }
@@ -62,6 +66,7 @@ public:
     QWidget *stockEditIcon() const { return _stockEdit; }
     QWidget *unitRow() const { return _unit; }
     QWidget *categoryRow() const { return _category; }
+    IPhotosCell *photos() const { return _photos; }
     void rebuildForm();
 
     void scanBanner();
@@ -80,6 +85,8 @@ private:
     QWidget *_stockEdit = nullptr;
     QWidget *_unit = nullptr;
     QWidget *_category = nullptr;
+    IPhotosCell *_photos = nullptr;
+    std::unique_ptr<IPhotosController> _photosController;
 };
 
 class MobileProductAddPage : public QWidget {

@@ -4,6 +4,7 @@
 // <build>/pictures/product_edit_mobile_*.png.
 #include "../product_edit_fixture.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/photos/i_photos.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
 
@@ -82,6 +83,14 @@ TEST_F(MobileProductEditPages, TheAddFormTakesACameraCodeOnlyWhenItPassesTheType
     QTest::keyClicks(input, QStringLiteral("ab c#") + QString(40, QLatin1Char('9')));
     EXPECT_EQ(input->text().size(), 30);
     EXPECT_FALSE(input->text().contains(QLatin1Char(' ')));
+    // Five pictures fill the grid.
+    input->clearFocus();
+    QStringList five;
+    for (int i = 1; i <= 5; ++i)
+        five << QStringLiteral("https://retail.velmoraai.com/p/%1.png").arg(i);
+    page->logic()->pictureList.set(five);
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->photos() && page->form()->photos()->photos().size() == 5; }, 2000));
+    EXPECT_FALSE(page->form()->photos()->showsAddTile());
 }
 
 TEST_F(MobileProductEditPages, SkuBarcodesAreEditedOnACopyUntilSaved)
