@@ -63,6 +63,7 @@ QWidget *mobileBar(QWidget *page, const QString &title, const QString &tail, std
 {
     NavigationBarArgs bar;
     bar.titleText = iTr(title);
+    bar.leadTailWidth = 96; // room for "自动生成"
     if (!tail.isEmpty()) {
         NavBarItem item;
         item.tag = QStringLiteral("save");
