@@ -4,6 +4,7 @@
 #include "ui/pages/product/bulk_operation/mobile_bulk_edit_product_page.h"
 #include "ui/pages/product/bulk_operation/mobile_bulk_print_product_page.h"
 #include "ui/pages/product/category/category_mange_view.h"
+#include "ui/pages/product/edit/hd/hd_product_add_page.h"
 
 void registerProductPages()
 {
@@ -12,4 +13,5 @@ void registerProductPages()
                              [](const SendArguments &a) { return new MobileBulkEditProductPage(a); });
     IBuildPage::registerPage(QStringLiteral("/mobile_bulk_print_product"),
                              [](const SendArguments &a) { return new MobileBulkPrintProductPage(a); });
+    registerProductEditPages();
 }

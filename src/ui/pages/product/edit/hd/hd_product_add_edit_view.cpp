@@ -1,0 +1,1166 @@
+#include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
+
+#include "common/utils/check.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "storage/bill_storage.h"
+#include "storage/user_storage.h"
+#include "ui/base/di.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/photos/i_photos.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/input_number_formatter.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/bill/common/unit_helper.h"
+#include "ui/pages/choose/unit/choose_unit_view.h"
+#include "ui/pages/product/category/category_mange_view.h"
+#include "ui/pages/product/edit/common/intelligent_search_product_logic.h"
+#include "ui/pages/product/edit/common/product_price_helper.h"
+#include "ui/pages/product/edit/common/product_sku_helper.h"
+#include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using EditLevel = product_edit::PriceLevel;
+
+// ---- small parts ---------------------------------------------------------------------------
+
+namespace {
+
+const QString kEditTextStyle = QStringLiteral("color:#333333; font-size:14px;");
+
+QLabel *editLabel(const QString &text, QWidget *parent, const QString &style = kEditTextStyle)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(style);
+    return l;
+}
+
+QPushButton *editLink(const QString &text, QWidget *parent, std::function<void()> onTap)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { color:#19B2C6; font-size:14px; border:none; padding:0 4px; }"));
+    QObject::connect(b, &QPushButton::clicked, b, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+    return b;
+}
+
+QWidget *editCard(const QString &title, QWidget *tail, QWidget *content, QWidget *parent)
+{
+    auto *card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("editCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#editCard { background:white; border-radius:8px; }"));
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(24, 16, 24, 20);
+    col->setSpacing(12);
+    auto *head = new QHBoxLayout;
+    head->addWidget(editLabel(iTr(title), card, QStringLiteral("color:#222222; font-size:18px; font-weight:bold;")));
+    if (tail)
+        head->addWidget(tail);
+    head->addStretch(1);
+    col->addLayout(head);
+    col->addWidget(content);
+    return card;
+}
+
+// A number edit: an edit its formatter refuses keeps the old text.
+QLineEdit *editNumber(QWidget *parent, std::shared_ptr<const InputNumberFormatter> formatter, const QString &text,
+                      std::function<void(const QString &)> onChange, std::function<void(const QString &)> onLeave)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setMinimumHeight(36);
+    e->setProperty("lastAccepted", text);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e, formatter, onChange](const QString &t) {
+        if (!t.isEmpty() && formatter && !formatter->accepts(t)) {
+            const int pos = e->cursorPosition();
+            e->setText(e->property("lastAccepted").toString());
+            e->setCursorPosition(std::max(0, pos - 1));
+            return;
+        }
+        e->setProperty("lastAccepted", t);
+        if (onChange)
+            onChange(t);
+    });
+    QObject::connect(e, &QLineEdit::editingFinished, e, [e, onLeave] {
+        if (onLeave)
+            onLeave(e->text());
+    });
+    return e;
+}
+
+void editSetIfIdle(QLineEdit *e, const QString &text)
+{
+    if (e && !e->hasFocus() && e->text() != text) {
+        e->setText(text);
+        e->setProperty("lastAccepted", text);
+    }
+}
+
+std::optional<double> editParse(const QString &text) { return Check::parseDoubleText(text.trimmed().toStdString()); }
+
+QString editPrice(std::optional<double> v) { return v ? INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), *v) : QString(); }
+
+QString editQty(double v) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), v); }
+
+std::shared_ptr<const InputNumberFormatter> priceFormatter()
+{
+    InputNumberFormatterArgs a;
+    a.decimalLimit = FuncSettingCenter::priceDigit();
+    return std::make_shared<const InputNumberFormatter>(a);
+}
+
+std::shared_ptr<const InputNumberFormatter> qtyFormatter()
+{
+    InputNumberFormatterArgs a;
+    a.decimalLimit = FuncSettingCenter::qtyDigit();
+    a.signed_ = true;
+    return std::make_shared<const InputNumberFormatter>(a);
+}
+
+// The barcode field's character class, refused whole when broken.
+class ProductCodeFormatter : public TextInputFormatter {
+public:
+    ProductCodeFormatter(int maxLength, bool phone) : _max(maxLength), _phone(phone) {}
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue, const TextEditingValue &newValue) const override
+    {
+        return ProductCodeRule::accepts(newValue.text, _max, _phone) ? newValue : oldValue;
+    }
+
+private:
+    int _max;
+    bool _phone;
+};
+
+QString plainStock(double v) { return Check::doubleToString(v); }
+
+} // namespace
+
+bool ProductCodeRule::accepts(const QString &text, int maxLength, bool phone)
+{
+    static const QRegularExpression desk(QStringLiteral("^[a-zA-Z0-9\\-._~:/?#\\[\\]@!$&'()*+,;=%]*$"));
+    static const QRegularExpression mobile(QStringLiteral("^[-_/#+0-9.a-zA-Z]*$"));
+    return text.size() <= maxLength && (phone ? mobile : desk).match(text).hasMatch();
+}
+
+int ProductCodeRule::maxLength(bool phone)
+{
+    if (phone)
+        return 30;
+    return UserStorage::isNYIndustry() ? 100 : 50;
+}
+
+// ---- prices --------------------------------------------------------------------------------
+
+ProductPriceView::ProductPriceView(ProductAddEditLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+{
+    setObjectName(QStringLiteral("ProductPriceView"));
+    _col = new QVBoxLayout(this);
+    _col->setContentsMargins(0, 0, 0, 0);
+    rebuildSection();
+    connect(logic, &ProductAddEditLogic::rebuildKey, this, [this](const QString &key) {
+        if (key == QStringLiteral("product_price"))
+            rebuildSection();
+    });
+    connect(logic, &BaseController::rebuild, this, [this] { rebuildSection(); });
+}
+
+QWidget *ProductPriceView::priceField(EditLevel level) const { return _fields.value(int(level)); }
+
+void ProductPriceView::rebuildSection()
+{
+    if (!_logic || _filling)
+        return;
+    ProductAddEditLogic *l = _logic;
+    if (l->currentPrcList.value().isEmpty()) {
+        product_edit::mutableValue(l->currentPrcList).append(PrcItem());
+        l->syncPrcList();
+    }
+    const bool table = l->isMultipleUnit() && !UserStorage::isClothingShoes();
+    const bool pur = AuthOther::pricePurCost();
+    const QString shape = QStringLiteral("%1/%2/%3").arg(table).arg(pur).arg(table ? l->goods().unit_list.size() : 1);
+    if (_body && property("shape").toString() == shape) {
+        // Same fields: only what is not being typed in follows the controller.
+        if (table) {
+            _filling = true;
+            const QList<PrcItem> &rows = l->currentPrcList.value();
+            for (int r = 0; r < _model->rowCount() && r < rows.size(); ++r) {
+                const auto &skus = l->goods().spec_unit_sku_list;
+                if (r < skus.size() && _model->item(r, 1)->text() != skus.at(r).code)
+                    _model->item(r, 1)->setText(skus.at(r).code);
+                _model->item(r, 2)->setText(editPrice(rows.at(r).custom_prc1));
+                _model->item(r, 3)->setText(editPrice(rows.at(r).custom_prc2));
+                if (pur)
+                    _model->item(r, 4)->setText(editPrice(rows.at(r).pur_prc.value_or(0)));
+            }
+            _filling = false;
+        } else {
+            const PrcItem &p = l->currentPrcList.value().first();
+            editSetIfIdle(qobject_cast<QLineEdit *>(_fields.value(int(EditLevel::retail))), editPrice(p.custom_prc1));
+            editSetIfIdle(qobject_cast<QLineEdit *>(_fields.value(int(EditLevel::member))), editPrice(p.custom_prc2));
+            editSetIfIdle(qobject_cast<QLineEdit *>(_fields.value(int(EditLevel::purchase))), editPrice(p.pur_prc.value_or(0)));
+        }
+        return;
+    }
+    setProperty("shape", shape);
+    delete _body;
+    _fields.clear();
+    _table = nullptr;
+    _model = nullptr;
+    _autoCode = nullptr;
+    _body = new QWidget(this);
+    _col->addWidget(_body);
+    auto formatter = priceFormatter();
+    QPointer<ProductAddEditLogic> lp(l);
+    if (table) {
+        auto *col = new QVBoxLayout(_body);
+        col->setContentsMargins(0, 0, 0, 0);
+        auto *links = new QHBoxLayout;
+        links->addWidget(editLabel(iTr(QStringLiteral("条形码")), _body));
+        _autoCode = editLink(iTr(QStringLiteral("自动生成")), _body, [lp] {
+            if (lp)
+                lp->createProductCodeBatch();
+        });
+        _autoCode->setObjectName(QStringLiteral("priceAutoCode"));
+        links->addWidget(_autoCode);
+        links->addStretch(1);
+        col->addLayout(links);
+        _table = new QTableView(_body);
+        _table->setObjectName(QStringLiteral("priceTable"));
+        _model = new QStandardItemModel(_table);
+        QStringList heads{iTr(QStringLiteral("单位")), iTr(QStringLiteral("条形码")), iTr(QStringLiteral("零售价")), iTr(QStringLiteral("会员价"))};
+        if (pur)
+            heads << iTr(QStringLiteral("进货价"));
+        _model->setHorizontalHeaderLabels(heads);
+        const QList<Unit> &units = l->goods().unit_list;
+        const int qd = FuncSettingCenter::qtyDigit();
+        for (int r = 0; r < units.size(); ++r) {
+            const Unit &u = units.at(r);
+            QString name = u.name;
+            if (u.unit_index > 0)
+                name += QStringLiteral("（") +
+                        INumber::formatDoubleInvalidDigits(qd, UnitHelper::calculateTransformUnitRatio(u.unit_index, u.unit_index - 1, units)) +
+                        UnitHelper::getPreUnitName(u.unit_index, units) + QStringLiteral("）");
+            QList<QStandardItem *> items;
+            auto *unitItem = new QStandardItem(name);
+            unitItem->setEditable(false);
+            items << unitItem;
+            const QString code = r < l->goods().spec_unit_sku_list.size() ? l->goods().spec_unit_sku_list.at(r).code : QString();
+            items << new QStandardItem(code);
+            const PrcItem p = r < l->currentPrcList.value().size() ? l->currentPrcList.value().at(r) : PrcItem();
+            items << new QStandardItem(editPrice(p.custom_prc1)) << new QStandardItem(editPrice(p.custom_prc2));
+            if (pur)
+                items << new QStandardItem(editPrice(p.pur_prc.value_or(0)));
+            _model->appendRow(items);
+        }
+        _table->setModel(_model);
+        _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        _table->verticalHeader()->hide();
+        _table->verticalHeader()->setDefaultSectionSize(44);
+        _table->setMinimumHeight(44 * (units.size() + 1) + 4);
+        connect(_model, &QStandardItemModel::itemChanged, this, [this, lp, formatter](QStandardItem *item) {
+            if (_filling || !lp)
+                return;
+            const int r = item->row();
+            const QString text = item->text().trimmed();
+            if (item->column() == 1) {
+                auto &skus = lp->goods().spec_unit_sku_list;
+                if (r < skus.size())
+                    skus[r].code = text.left(200);
+                return;
+            }
+            const EditLevel level = item->column() == 2 ? EditLevel::retail : item->column() == 3 ? EditLevel::member : EditLevel::purchase;
+            if (!text.isEmpty() && !formatter->accepts(text)) {
+                rebuildSection();
+                return;
+            }
+            const std::optional<double> v = editParse(text);
+            if (level == EditLevel::member && !v) {
+                lp->toChangePrice(r, level, std::nullopt);
+                return;
+            }
+            lp->toChangePrice(r, level, v.value_or(0));
+            lp->autoChangeEmptyPrice(r, level, v.value_or(0));
+        });
+        col->addWidget(_table);
+        return;
+    }
+    auto *row = new QHBoxLayout(_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(l->spacingWidth()));
+    const PrcItem &p = l->currentPrcList.value().first();
+    auto addField = [&](EditLevel level, const QString &title, const QString &text) {
+        auto *box = new QWidget(_body);
+        auto *c = new QVBoxLayout(box);
+        c->setContentsMargins(0, 0, 0, 0);
+        c->addWidget(editLabel(iTr(title), box));
+        auto *line = new QHBoxLayout;
+        line->addWidget(editLabel(QStringLiteral("¥"), box));
+        QLineEdit *e = editNumber(
+            box, formatter, text,
+            [lp, level](const QString &t) {
+                if (!lp)
+                    return;
+                const std::optional<double> v = editParse(t);
+                if (level == EditLevel::member && t.trimmed().isEmpty())
+                    lp->toChangePrice(0, level, std::nullopt);
+                else
+                    lp->toChangePrice(0, level, v.value_or(0));
+            },
+            [lp, level](const QString &t) {
+                if (!lp || (level == EditLevel::member && t.trimmed().isEmpty()))
+                    return;
+                lp->autoChangeEmptyPrice(0, level, editParse(t).value_or(0));
+            });
+        e->setObjectName(QStringLiteral("price_") + product_edit::priceLevelText(level).mid(11));
+        e->setFixedWidth(200);
+        line->addWidget(e);
+        c->addLayout(line);
+        _fields[int(level)] = e;
+        row->addWidget(box);
+    };
+    addField(EditLevel::retail, QStringLiteral("零售价"), editPrice(p.custom_prc1));
+    addField(EditLevel::member, QStringLiteral("会员价"), editPrice(p.custom_prc2));
+    if (pur)
+        addField(EditLevel::purchase, QStringLiteral("进货价"), editPrice(p.pur_prc.value_or(0)));
+    row->addStretch(1);
+}
+
+// ---- stock and barcodes --------------------------------------------------------------------
+
+HDProductStockView::HDProductStockView(ProductAddEditLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+{
+    setObjectName(QStringLiteral("HDProductStockView"));
+    _col = new QVBoxLayout(this);
+    _col->setContentsMargins(0, 0, 0, 0);
+    rebuildSection();
+    connect(logic, &ProductAddEditLogic::rebuildKey, this, [this](const QString &key) {
+        if (key == QStringLiteral("product_stock_builder_id"))
+            rebuildSection();
+    });
+    connect(logic, &BaseController::rebuild, this, [this] { rebuildSection(); });
+    connect(&logic->product, &RxBase::changed, this, [this] { rebuildSection(); });
+}
+
+void HDProductStockView::rebuildSection()
+{
+    if (!_logic || _filling)
+        return;
+    ProductAddEditLogic *l = _logic;
+    // The shape: which specifications with which values, the units and the operation.
+    QString shape = QString::number(int(l->operation)) + QLatin1Char('/') + QString::number(l->goods().unit_list.size());
+    for (const auto &values : ProductSkuHelper::chosenValueLists(l->goods()))
+        for (const SpecDetail &d : values)
+            shape += QLatin1Char(',') + QString::number(d.id);
+    shape += QStringLiteral("/%1").arg(l->goods().stock_list.size());
+    auto *single = qobject_cast<QLineEdit *>(_initField);
+    if (_body && property("shape").toString() == shape && (!_table || !_table->indexWidget(_table->currentIndex()))) {
+        if (single) {
+            const StockListItem row = l->goods().stock_list.isEmpty() ? StockListItem() : l->goods().stock_list.first();
+            editSetIfIdle(single, editQty(row.init_stock));
+            return;
+        }
+        if (_model && _table && !_table->isPersistentEditorOpen(_table->currentIndex()) && !(_table->focusWidget() && _table->focusWidget() != _table)) {
+            _filling = true;
+            const int specCols = int(ProductSkuHelper::chosenValueLists(l->goods()).size());
+            for (int r = 0; r < _bound.size(); ++r) {
+                if (QStandardItem *code = _model->item(r, specCols))
+                    if (code->text() != l->getStockBarcodeFromSku(_bound.at(r)))
+                        code->setText(l->getStockBarcodeFromSku(_bound.at(r)));
+            }
+            _filling = false;
+        }
+        return;
+    }
+    setProperty("shape", shape);
+    delete _body;
+    _table = nullptr;
+    _model = nullptr;
+    _initField = nullptr;
+    _editIcon = nullptr;
+    _batch = nullptr;
+    _bound.clear();
+    _body = new QWidget(this);
+    _col->addWidget(_body);
+    if (l->isUseSpec())
+        buildTable();
+    else
+        buildSingle();
+}
+
+void HDProductStockView::buildTable()
+{
+    ProductAddEditLogic *l = _logic;
+    QPointer<ProductAddEditLogic> lp(l);
+    const bool adding = l->operation == Operation::add;
+    const bool modify = l->operation == Operation::modify;
+    QList<const SpecItem *> specs;
+    for (const SpecItem &s : l->goods().spec_list)
+        if (!s.spec_details.isEmpty())
+            specs << &s;
+    const QList<QList<SpecDetail>> combos = ProductSkuHelper::combinationSpec(ProductSkuHelper::chosenValueLists(l->goods()));
+    auto *col = new QVBoxLayout(_body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    // Header: one column per specification, then the barcode, initial and current stock.
+    auto *head = new QWidget(_body);
+    head->setObjectName(QStringLiteral("stockHead"));
+    head->setAttribute(Qt::WA_StyledBackground);
+    head->setStyleSheet(QStringLiteral("#stockHead { background:#F5F6F7; }"));
+    head->setFixedHeight(kRowHeight);
+    auto *hl = new QHBoxLayout(head);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->setSpacing(0);
+    auto headCell = [&](const QString &text, QWidget *link) {
+        auto *cell = new QWidget(head);
+        auto *cl = new QHBoxLayout(cell);
+        cl->setContentsMargins(8, 0, 8, 0);
+        cl->addWidget(editLabel(iTr(text), cell));
+        if (link) {
+            link->setParent(cell);
+            cl->addWidget(link);
+        }
+        cl->addStretch(1);
+        hl->addWidget(cell, 1);
+    };
+    for (const SpecItem *s : specs)
+        headCell(s->name, nullptr);
+    auto *autoCode = editLink(iTr(QStringLiteral("自动生成")), head, [lp] {
+        if (lp)
+            lp->createProductCodeBatch();
+    });
+    autoCode->setObjectName(QStringLiteral("stockAutoCode"));
+    headCell(QStringLiteral("条形码"), autoCode);
+    if (adding) {
+        _batch = editLink(iTr(QStringLiteral("批量")), head, [this] { openBatch(); });
+        _batch->setObjectName(QStringLiteral("stockBatch"));
+    }
+    headCell(QStringLiteral("初始库存"), _batch);
+    if (modify)
+        headCell(QStringLiteral("当前库存"), nullptr);
+    col->addWidget(head);
+
+    _table = new QTableView(_body);
+    _table->setObjectName(QStringLiteral("stockTable"));
+    _model = new QStandardItemModel(_table);
+    const int specCols = int(specs.size());
+    const int columns = specCols + 2 + (modify ? 1 : 0);
+    _model->setColumnCount(columns);
+    _filling = true;
+    for (int r = 0; r < combos.size(); ++r) {
+        const QList<SpecDetail> &combo = combos.at(r);
+        StockListItem bound;
+        for (const StockListItem &s : l->goods().stock_list) {
+            // The first three value ids bind a row, never a fourth.
+            if (s.spec_detail1st_id == (combo.size() > 0 ? combo.at(0).id : 0) && s.spec_detail2nd_id == (combo.size() > 1 ? combo.at(1).id : 0) &&
+                s.spec_detail3rd_id == (combo.size() > 2 ? combo.at(2).id : 0)) {
+                bound = s;
+                break;
+            }
+        }
+        _bound << bound;
+        QList<QStandardItem *> items;
+        for (int c = 0; c < specCols; ++c) {
+            auto *it = new QStandardItem(c < combo.size() ? iTr(combo.at(c).name) : QString());
+            it->setEditable(false);
+            it->setTextAlignment(Qt::AlignCenter);
+            items << it;
+        }
+        auto *code = new QStandardItem(l->getStockBarcodeFromSku(bound));
+        items << code;
+        auto *init = new QStandardItem(adding ? editQty(bound.init_stock) : plainStock(bound.init_stock));
+        init->setEditable(adding);
+        items << init;
+        if (modify) {
+            auto *cur = new QStandardItem(plainStock(bound.cur_stock));
+            cur->setEditable(false);
+            items << cur;
+        }
+        _model->appendRow(items);
+    }
+    _filling = false;
+    _table->setModel(_model);
+    // Equal values of a specification merge over the rows they cover.
+    for (int c = 0; c < specCols; ++c) {
+        int span = 1;
+        for (int k = c + 1; k < specCols; ++k)
+            span *= int(specs.at(k)->spec_details.size());
+        if (span > 1)
+            for (int r = 0; r < combos.size(); r += span)
+                _table->setSpan(r, c, span, 1);
+    }
+    _table->horizontalHeader()->hide();
+    _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    _table->verticalHeader()->hide();
+    _table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    _table->setFixedHeight(int(std::min<qsizetype>(combos.size(), 12)) * kRowHeight + 4);
+    auto formatter = qtyFormatter();
+    connect(_model, &QStandardItemModel::itemChanged, this, [this, lp, specCols, formatter](QStandardItem *item) {
+        if (_filling || !lp || item->row() >= _bound.size())
+            return;
+        const StockListItem row = _bound.at(item->row());
+        const QString text = item->text().trimmed();
+        if (item->column() == specCols) {
+            lp->toChangeStockSpecBarcode(row, text.left(200));
+            return;
+        }
+        if (item->column() == specCols + 1) {
+            if (!text.isEmpty() && !formatter->accepts(text)) {
+                _filling = true;
+                item->setText(editQty(row.init_stock));
+                _filling = false;
+                return;
+            }
+            _bound[item->row()].init_stock = editParse(text).value_or(0);
+            lp->toChangeInitStock(row, editParse(text).value_or(0));
+        }
+    });
+    col->addWidget(_table);
+}
+
+void HDProductStockView::buildSingle()
+{
+    ProductAddEditLogic *l = _logic;
+    QPointer<ProductAddEditLogic> lp(l);
+    const StockListItem row = l->goods().stock_list.isEmpty() ? StockListItem() : l->goods().stock_list.first();
+    auto *line = new QHBoxLayout(_body);
+    line->setContentsMargins(0, 0, 0, 0);
+    if (l->operation != Operation::add) {
+        const QString unit = UnitHelper::getUnitByUnitIndex(0, l->goods().unit_list).name;
+        for (const auto &[title, value] : {std::pair{QStringLiteral("初始库存"), row.init_stock}, std::pair{QStringLiteral("当前库存"), row.cur_stock}}) {
+            auto *box = new QWidget(_body);
+            auto *c = new QVBoxLayout(box);
+            c->addWidget(editLabel(iTr(title), box, QStringLiteral("color:#999999; font-size:14px;")));
+            c->addWidget(editLabel(plainStock(value) + unit, box));
+            line->addWidget(box);
+        }
+        line->addStretch(1);
+        return;
+    }
+    auto *box = new QWidget(_body);
+    auto *c = new QVBoxLayout(box);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->addWidget(editLabel(iTr(QStringLiteral("初始库存")), box));
+    auto *fieldRow = new QHBoxLayout;
+    QLineEdit *e = editNumber(
+        box, qtyFormatter(), editQty(row.init_stock),
+        [lp](const QString &t) {
+            if (!lp)
+                return;
+            const StockListItem r = lp->goods().stock_list.isEmpty() ? StockListItem() : lp->goods().stock_list.first();
+            lp->toChangeInitStock(r, editParse(t).value_or(0));
+        },
+        {});
+    e->setObjectName(QStringLiteral("initStockField"));
+    e->setFixedWidth(int(l->cellWidth()));
+    fieldRow->addWidget(e);
+    _initField = e;
+    if (l->isMultipleUnit()) {
+        _editIcon = editLink(iTr(QStringLiteral("编辑")), box, [lp] {
+            if (!lp)
+                return;
+            const StockListItem r = lp->goods().stock_list.isEmpty() ? StockListItem() : lp->goods().stock_list.first();
+            iShowCommonAlert(new HdProductStockInputView(lp->goods().unit_list, r.init_stock, [lp, r](double total) {
+                if (lp)
+                    lp->toChangeInitStock(r, total);
+            }));
+        });
+        _editIcon->setObjectName(QStringLiteral("initStockEdit"));
+        fieldRow->addWidget(_editIcon);
+    }
+    fieldRow->addStretch(1);
+    c->addLayout(fieldRow);
+    line->addWidget(box);
+    line->addStretch(1);
+}
+
+void HDProductStockView::openBatch()
+{
+    QPointer<ProductAddEditLogic> lp(_logic);
+    ITextFieldAlertArgs a;
+    a.textFieldType = QStringLiteral("numberTextField");
+    a.inputFormatter = qtyFormatter();
+    ITextFieldAlertView::show(
+        iTr(QStringLiteral("请输入库存")),
+        [lp](const QString &text) {
+            if (lp)
+                lp->toBatchChangeStockNum(editParse(text).value_or(0));
+        },
+        iTr(QStringLiteral("批量修改库存")), a);
+}
+
+// ---- matching drop-down --------------------------------------------------------------------
+
+HDIntelligentSearchProductView::HDIntelligentSearchProductView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HDIntelligentSearchProductView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDIntelligentSearchProductView { background:white; border-radius:8px; }"));
+    setFixedSize(kWidth, kHeight);
+    _logic = DI::find<IntelligentSearchProductLogic>();
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(12, 8, 12, 8);
+    auto *title = new QHBoxLayout;
+    title->addWidget(editLabel(iTr(QStringLiteral("为您智能匹配到以下商品，选择即可快速录入")), this));
+    title->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral("✕"), this);
+    close->setFlat(true);
+    close->setFixedSize(16, 16);
+    close->setObjectName(QStringLiteral("matchClose"));
+    connect(close, &QPushButton::clicked, this, [this] {
+        QPointer<IntelligentSearchProductLogic> m(_logic);
+        ICommonAlertViewArgs a;
+        a.title = iTr(QStringLiteral("确认要关闭商品智能录入功能吗？"));
+        a.message = iTr(QStringLiteral("输入商品关键字，选择对应商品即可快速录入商品名称、参考零售价、图片等信息"));
+        a.rightOnTap = [m] {
+            if (m)
+                m->closeFeature();
+        };
+        ICommonAlertView::show(a);
+    });
+    _close = close;
+    title->addWidget(close);
+    col->addLayout(title);
+    _list = new QTableView(this);
+    _list->setObjectName(QStringLiteral("matchList"));
+    _model = new QStandardItemModel(_list);
+    _model->setHorizontalHeaderLabels({iTr(QStringLiteral("序号")), iTr(QStringLiteral("商品名称")), iTr(QStringLiteral("单位")), iTr(QStringLiteral("零售价"))});
+    _list->setModel(_model);
+    _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    _list->verticalHeader()->hide();
+    _list->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background:#FAF9F9; border:none; }"));
+    _list->verticalHeader()->setDefaultSectionSize(64);
+    auto *h = _list->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    const int inner = kWidth - 28;
+    const int widths[] = {10, 40, 20, 16};
+    for (int c = 0; c < 4; ++c)
+        _list->setColumnWidth(c, inner * widths[c] / 86);
+    connect(_list, &QTableView::clicked, this, [this](const QModelIndex &i) { tapRow(i.row()); });
+    col->addWidget(_list, 1);
+    if (_logic)
+        connect(_logic, &BaseController::rebuild, this, [this] { reload(); });
+    reload();
+}
+
+void HDIntelligentSearchProductView::reload()
+{
+    _model->removeRows(0, _model->rowCount());
+    if (!_logic)
+        return;
+    const int digits = FuncSettingCenter::priceDigit();
+    for (int i = 0; i < _logic->hits.size(); ++i) {
+        const ProductSearch &hit = _logic->hits.at(i);
+        QString goods = hit.name;
+        if (!hit.code.isEmpty())
+            goods += QLatin1Char('\n') + hit.code;
+        auto *price = new QStandardItem(INumber::formatDoubleNumber(digits, Check::checkDoubleValue(Json(hit.price.toStdString()))));
+        price->setTextAlignment(Qt::AlignCenter);
+        auto *unit = new QStandardItem(hit.unit);
+        unit->setTextAlignment(Qt::AlignCenter);
+        _model->appendRow({new QStandardItem(QString::number(i + 1)), new QStandardItem(goods), unit, price});
+    }
+}
+
+void HDIntelligentSearchProductView::tapRow(int row)
+{
+    if (_logic && row >= 0 && row < _logic->hits.size() && _logic->onSelectHit)
+        _logic->onSelectHit(_logic->hits.at(row));
+}
+
+// ---- the form ------------------------------------------------------------------------------
+
+HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+{
+    setObjectName(QStringLiteral("HDProductAddEditView"));
+    isShowMatches.set(FuncSettingCenter::isEnableIntelligentSearch() && UserStorage::isCommonIndustry());
+    HDInputDropdownCell::setSearchViewBuilder([](QWidget *parent) -> QWidget * { return new HDIntelligentSearchProductView(parent); });
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("editContent"));
+    content->setStyleSheet(QStringLiteral("#editContent { background:#F2F3F5; }"));
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(16);
+
+    _baseBox = new QWidget(content);
+    auto *baseCol = new QVBoxLayout(_baseBox);
+    baseCol->setContentsMargins(0, 0, 0, 0);
+    auto *tip = new QWidget;
+    auto *tipRow = new QHBoxLayout(tip);
+    tipRow->setContentsMargins(12, 0, 0, 0);
+    tipRow->addWidget(editLabel(iTr(UserStorage::isNYIndustry() ? QStringLiteral("连接扫码枪扫描二维码或条形码，可自动识别商品信息")
+                                                                 : QStringLiteral("连接扫码枪扫描条形码，可自动识别商品信息")),
+                                tip, QStringLiteral("color:#999999; font-size:13px;")));
+    col->addWidget(editCard(QStringLiteral("基本信息"), tip, _baseBox, content));
+    buildBase();
+
+    _price = new ProductPriceView(logic, content);
+    col->addWidget(editCard(QStringLiteral("商品价格"), nullptr, _price, content));
+    _stock = new HDProductStockView(logic, content);
+    col->addWidget(editCard(QStringLiteral("商品库存"), nullptr, _stock, content));
+    col->addStretch(1);
+    scroll->setWidget(content);
+
+    IKeyEventHandlerArgs keys;
+    keys.handlerType = KeyEventHandlerType::productEdit;
+    QPointer<ProductAddEditLogic> lp(logic);
+    keys.scanCodeCallBack = [lp](const QString &code) {
+        if (lp)
+            lp->scanCodeCallBack(code);
+    };
+    outer->addWidget(new IKeyEventHandler(scroll, keys, this));
+
+    connect(logic, &BaseController::rebuild, this, [this] { syncBase(); });
+    connect(&logic->product, &RxBase::changed, this, [this] { syncBase(); });
+    connect(&logic->barcode, &RxBase::changed, this, [this] { syncBase(); });
+    connect(&logic->isCloudProductFound, &RxBase::changed, this, [this] { syncBase(); });
+    connect(&logic->categoryChecker, &RxBase::changed, this, [this] { syncBase(); });
+    connect(&logic->unitChecker, &RxBase::changed, this, [this] { syncBase(); });
+    connect(&logic->pictureList, &RxBase::changed, this, [this] {
+        // The grid's own changes come back here too; only pictures set elsewhere rebuild it.
+        if (_photos && _logic && IPhotosDispatcher::transferToUrls(_photos->allItems()) != _logic->pictureList.value())
+            _photos->setArgs(photoArgs());
+    });
+    connect(&isShowMatches, &RxBase::changed, this, [this] { syncBase(); });
+}
+
+HDProductAddEditView::~HDProductAddEditView()
+{
+    // The grid lets go of its controller when it goes: before the controller does.
+    delete _photos;
+}
+
+IPhotosCellArgs HDProductAddEditView::photoArgs()
+{
+    QPointer<ProductAddEditLogic> lp(_logic);
+    IPhotosCellArgs pa;
+    pa.wherePhoto = WherePhoto::product;
+    pa.sources = IPhotosDispatcher::transferToPhotos(_logic ? _logic->pictureList.value() : QStringList());
+    pa.maxCount = 5;
+    pa.itemSize = QSizeF(68, 68);
+    pa.canAdd = true;
+    pa.canDelete = true;
+    pa.controller = _photosController.get();
+    pa.onChanged = [lp](const QList<FileSource> &items, PhotoOperation) {
+        if (lp)
+            lp->pictureList.set(IPhotosDispatcher::transferToUrls(items));
+    };
+    return pa;
+}
+
+QString HDProductAddEditView::baseShape() const
+{
+    if (!_logic)
+        return {};
+    QString s = QStringLiteral("%1%2").arg(_logic->isUseSpec() || _logic->isMultipleUnit() ? 1 : 0).arg(UserStorage::isClothingShoes() ? 1 : 0);
+    if (UserStorage::isClothingShoes())
+        for (const SpecItem &spec : _logic->goods().spec_list)
+            s += QLatin1Char(',') + QString::number(spec.id);
+    return s;
+}
+
+void HDProductAddEditView::buildBase()
+{
+    ProductAddEditLogic *l = _logic;
+    QPointer<ProductAddEditLogic> lp(l);
+    _shape = baseShape();
+    if (_grid)
+        delete _grid->parentWidget();
+    _specRows.clear();
+    _barcode = nullptr;
+    _autoCode = nullptr;
+    _found = nullptr;
+    auto *fields = new QWidget(_baseBox);
+    _grid = new QGridLayout(fields);
+    _grid->setContentsMargins(0, 0, 0, 0);
+    _grid->setHorizontalSpacing(int(l->spacingWidth()));
+    _grid->setVerticalSpacing(12);
+    qobject_cast<QVBoxLayout *>(_baseBox->layout())->insertWidget(0, fields);
+    int cell = 0;
+    // Cells flow two to a row where the host is wide enough (the edit sheet is narrower).
+    const double hostWidth = dialogWindowSize().width() * (l->operation == Operation::modify ? 0.618 : 1.0);
+    const int perRow = hostWidth >= 2 * l->cellWidth() + l->spacingWidth() + 80 ? 2 : 1;
+    auto place = [&](QWidget *w) {
+        w->setFixedWidth(int(l->cellWidth()));
+        _grid->addWidget(w, cell / perRow, cell % perRow, Qt::AlignTop | Qt::AlignLeft);
+        ++cell;
+    };
+    auto titled = [&](const QString &title, bool star, QLabel **mark) {
+        auto *box = new QWidget(fields);
+        auto *c = new QVBoxLayout(box);
+        c->setContentsMargins(0, 0, 0, 0);
+        auto *t = new QHBoxLayout;
+        t->addWidget(editLabel(iTr(title), box));
+        if (star)
+            t->addWidget(editLabel(QStringLiteral("*"), box, QStringLiteral("color:#F04134;")));
+        if (mark) {
+            *mark = editLabel(QString(), box, QStringLiteral("color:#F04134; font-size:12px;"));
+            t->addWidget(*mark);
+        }
+        t->addStretch(1);
+        c->addLayout(t);
+        return std::pair{box, c};
+    };
+
+    // Name with the matching drop-down.
+    {
+        // The cell carries its own title and star.
+        auto *box = new QWidget(fields);
+        auto *c = new QVBoxLayout(box);
+        c->setContentsMargins(0, 0, 0, 0);
+        _name = new HDInputDropdownCell(QMargins(), l->cellWidth(), HDIntelligentSearchProductView::kWidth, false, l->goods().base.name,
+                                        [this, lp](const QString &text) {
+                                            if (!lp)
+                                                return;
+                                            lp->goods().base.name = text;
+                                            IntelligentSearchProductLogic *m = lp->intelligentLogic;
+                                            if (!m)
+                                                return;
+                                            QPointer<HDProductAddEditView> self(this);
+                                            m->onSelectHit = [self, lp](const ProductSearch &hit) {
+                                                MineLogUtil::log(hit.toJson(), QStringLiteral("选择智能商品"));
+                                                if (self && self->_name && self->_name->editor())
+                                                    self->_name->editor()->clearFocus();
+                                                if (lp)
+                                                    lp->handleIntelligentProduct(hit);
+                                            };
+                                            m->onCloseList = [self] {
+                                                if (self)
+                                                    self->isShowMatches.set(false);
+                                            };
+                                            QPointer<IntelligentSearchProductLogic> mp(m);
+                                            IDebounce::debounceValueChange([mp, text] {
+                                                if (mp && !mp->isClosed())
+                                                    mp->searchProduct(text);
+                                            });
+                                        },
+                                        {}, box);
+        _name->setObjectName(QStringLiteral("productName"));
+        connect(&_name->hasFocus, &RxBase::changed, this, [this] { syncBase(); });
+        c->addWidget(_name);
+        place(box);
+    }
+    // Category.
+    {
+        auto [box, c] = titled(QStringLiteral("商品分类"), true, &_categoryMark);
+        auto *b = new QPushButton(box);
+        b->setObjectName(QStringLiteral("categoryRow"));
+        b->setMinimumHeight(40);
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align:left; padding:0 12px; border:1px solid #E5E5E5; border-radius:4px; background:white; }"));
+        connect(b, &QPushButton::clicked, this, [this] { openCategory(); });
+        _categoryText = editLabel(QString(), b);
+        auto *bl = new QHBoxLayout(b);
+        bl->setContentsMargins(12, 0, 12, 0);
+        bl->addWidget(_categoryText);
+        bl->addStretch(1);
+        bl->addWidget(editLabel(QStringLiteral("›"), b));
+        _category = b;
+        c->addWidget(b);
+        place(box);
+    }
+    // The goods' own barcode, only for one SKU.
+    if (!l->isUseSpec() && !l->isMultipleUnit()) {
+        const bool ny = UserStorage::isNYIndustry();
+        auto [box, c] = titled(ny ? QStringLiteral("农资二维码/条形码") : QStringLiteral("条形码"), false, nullptr);
+        HDNormalInputCellArgs a;
+        a.text = l->barcode.value();
+        a.hintText = iTr(QStringLiteral("请输入"));
+        a.tag = INormalTextField::productCodeTag;
+        a.maxLength = ProductCodeRule::maxLength();
+        a.inputFormatters = {std::make_shared<ProductCodeFormatter>(a.maxLength, false)};
+        a.textDidChange = [lp](const QString &t) {
+            if (lp)
+                lp->toChangeBarcode(t);
+        };
+        a.focusStatusCallback = [lp](bool focus, const QString &t) {
+            if (lp && !focus)
+                lp->queryProductFromCloud(t);
+        };
+        _autoCode = editLink(iTr(QStringLiteral("自动生成")), box, [lp] {
+            if (lp)
+                lp->createProductCode();
+        });
+        _autoCode->setObjectName(QStringLiteral("barcodeAutoCode"));
+        _barcode = new HDNormalInputCell(a, box);
+        _barcode->setObjectName(QStringLiteral("barcodeCell"));
+        auto *codeRow = new QHBoxLayout;
+        codeRow->addWidget(_barcode, 1);
+        codeRow->addWidget(_autoCode);
+        c->addLayout(codeRow);
+        _found = editLabel(QString(), box, QStringLiteral("color:#19B2C6; font-size:13px;"));
+        _found->setObjectName(QStringLiteral("cloudFound"));
+        _found->setWordWrap(true);
+        _found->setMaximumHeight(40);
+        c->addWidget(_found);
+        place(box);
+    }
+    // Unit.
+    {
+        auto [box, c] = titled(QStringLiteral("单位"), false, &_unitMark);
+        auto *b = new QPushButton(box);
+        b->setObjectName(QStringLiteral("unitRow"));
+        b->setMinimumHeight(40);
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align:left; border:1px solid #E5E5E5; border-radius:4px; background:white; }"));
+        connect(b, &QPushButton::clicked, this, [this] { openUnit(); });
+        _unitText = editLabel(QString(), b);
+        auto *bl = new QHBoxLayout(b);
+        bl->setContentsMargins(12, 0, 12, 0);
+        bl->addWidget(_unitText);
+        bl->addStretch(1);
+        bl->addWidget(editLabel(QStringLiteral("›"), b));
+        _unit = b;
+        c->addWidget(b);
+        place(box);
+    }
+    // Clothing merchants pick specification values here.
+    if (UserStorage::isClothingShoes()) {
+        for (const SpecItem &spec : l->goods().spec_list) {
+            auto [box, c] = titled(spec.name, false, nullptr);
+            auto *b = new QPushButton(box);
+            b->setObjectName(QStringLiteral("specRow%1").arg(spec.id));
+            b->setMinimumHeight(40);
+            b->setStyleSheet(QStringLiteral("QPushButton { text-align:left; padding:0 12px; border:1px solid #E5E5E5; border-radius:4px; background:white; }"));
+            const int64_t id = spec.id;
+            connect(b, &QPushButton::clicked, this, [this, id] { tapSpecRow(id); });
+            c->addWidget(b);
+            _specRows << b;
+            place(box);
+        }
+    }
+    // Remark.
+    {
+        auto [box, c] = titled(QStringLiteral("备注"), false, nullptr);
+        HDNormalInputCellArgs a;
+        a.text = l->goods().base.remark;
+        a.hintText = iTr(QStringLiteral("请输入"));
+        a.maxLength = 200;
+        a.enterWrap = true;
+        a.textDidChange = [lp](const QString &t) {
+            if (lp)
+                lp->goods().base.remark = t;
+        };
+        _remark = new HDNormalInputCell(a, box);
+        _remark->setObjectName(QStringLiteral("remarkCell"));
+        c->addWidget(_remark);
+        place(box);
+    }
+    // Pictures, built once.
+    if (!_photos) {
+        auto *pics = new QWidget(_baseBox);
+        auto *pc = new QVBoxLayout(pics);
+        pc->setContentsMargins(0, 8, 0, 0);
+        auto *t = new QHBoxLayout;
+        t->addWidget(editLabel(iTr(QStringLiteral("商品图片")), pics));
+        t->addWidget(editLabel(iTr(QStringLiteral("（建议尺寸：700x700像素，最多5张）")), pics, QStringLiteral("color:#999999; font-size:13px;")));
+        t->addStretch(1);
+        pc->addLayout(t);
+        _photosController = std::make_unique<IPhotosController>();
+        IPhotosCellArgs pa = photoArgs();
+        _photos = new IPhotosCell(pa, pics);
+        _photos->setObjectName(QStringLiteral("productPhotos"));
+        pc->addWidget(_photos);
+        qobject_cast<QVBoxLayout *>(_baseBox->layout())->addWidget(pics);
+    }
+    syncBase();
+}
+
+void HDProductAddEditView::syncBase()
+{
+    if (!_logic)
+        return;
+    ProductAddEditLogic *l = _logic;
+    if (baseShape() != _shape) {
+        // Rebuilt on the next turn: the change may come from a field of the old layout.
+        QTimer::singleShot(0, this, [this] {
+            if (_logic && baseShape() != _shape)
+                buildBase();
+        });
+        return;
+    }
+    if (_name)
+        _name->rebuild(isShowMatches.value() && _name->hasFocus.value(), l->goods().base.name);
+    const FilterChecker cat = l->categoryChecker.value();
+    if (_categoryText)
+        _categoryText->setText(cat.text.isEmpty() ? l->goods().base.product_type_name : cat.text);
+    if (_categoryMark)
+        _categoryMark->setText(cat.id == 0 && !cat.text.isEmpty() ? iTr(QStringLiteral("新分类")) : QString());
+    const FilterChecker unit = l->unitChecker.value();
+    if (_unitText)
+        _unitText->setText(l->getUnitNameString());
+    if (_unitMark)
+        _unitMark->setText(unit.id == 0 && !unit.text.isEmpty() ? iTr(QStringLiteral("新单位")) : QString());
+    if (_barcode && _barcode->field()) {
+        if (!_barcode->field()->editor() || !_barcode->field()->editor()->hasFocus())
+            if (_barcode->field()->text() != l->barcode.value())
+                _barcode->field()->setText(l->barcode.value());
+        if (_autoCode)
+            _autoCode->setVisible(l->barcode.value().isEmpty());
+    }
+    if (_found) {
+        _found->setVisible(l->isCloudProductFound.value());
+        _found->setText(iTr(QStringLiteral("查询到商品：")) + l->goods().base.name);
+    }
+    for (QWidget *row : _specRows) {
+        auto *b = qobject_cast<QPushButton *>(row);
+        const int64_t id = row->objectName().mid(7).toLongLong();
+        for (const SpecItem &s : l->goods().spec_list) {
+            if (s.id != id)
+                continue;
+            QStringList names;
+            for (const SpecDetail &d : s.spec_details)
+                names << d.name;
+            SpecListItem entry;
+            for (const SpecListItem &e : l->allSpecList.value())
+                if (e.id == id)
+                    entry = e;
+            const bool allowed = l->canAddSpec(entry);
+            b->setText(names.join(QStringLiteral("、")));
+            b->setStyleSheet(QStringLiteral("QPushButton { text-align:left; padding:0 12px; border:1px solid #E5E5E5; border-radius:4px; background:white; color:%1; }")
+                                 .arg(allowed ? QStringLiteral("#333333") : QStringLiteral("#BBBBBB")));
+        }
+    }
+}
+
+void HDProductAddEditView::openCategory()
+{
+    if (!_logic)
+        return;
+    QPointer<ProductAddEditLogic> lp(_logic);
+    const FilterChecker c = _logic->categoryChecker.value();
+    CategoryMangeView::show(
+        [lp](const ICategoryPtr &chosen) {
+            if (lp)
+                lp->chooseCategory(chosen);
+        },
+        ICategory::create(c.id, c.text), true, false);
+}
+
+void HDProductAddEditView::openUnit()
+{
+    if (!_logic)
+        return;
+    QPointer<ProductAddEditLogic> lp(_logic);
+    ChooseUnitSend send;
+    send.isSelect = true;
+    send.isShowManage = false;
+    send.currentUnit = _logic->goods().unit_list;
+    send.isShowMultipleUnit = true;
+    send.isOnlyChooseUnit = false;
+    send.onTap = [lp](const QList<Unit> &units) {
+        if (lp)
+            lp->chooseUnit(units);
+    };
+    ChooseUnitView::show(send);
+}
+
+void HDProductAddEditView::tapSpecRow(int64_t specId)
+{
+    if (!_logic)
+        return;
+    SpecListItem entry;
+    for (const SpecListItem &e : _logic->allSpecList.value())
+        if (e.id == specId)
+            entry = e;
+    if (!_logic->canAddSpec(entry)) {
+        IToast::showToast(QStringLiteral("已关联业务单据不可启用规格"));
+        return;
+    }
+    if (entry.details.isEmpty())
+        return;
+    QMenu menu(this);
+    const SpecItem *own = nullptr;
+    for (const SpecItem &s : _logic->goods().spec_list)
+        if (s.id == specId)
+            own = &s;
+    for (const SpecListItem &v : entry.details) {
+        QAction *a = menu.addAction(v.name);
+        a->setCheckable(true);
+        a->setChecked(own && std::any_of(own->spec_details.cbegin(), own->spec_details.cend(), [&v](const SpecDetail &d) { return d.id == v.id; }));
+        connect(a, &QAction::triggered, this, [this, specId, v] { toggleSpecValue(specId, v); });
+    }
+    menu.addSeparator();
+    connect(menu.addAction(iTr(QStringLiteral("+新增"))), &QAction::triggered, this, [this, specId] { openAddSpecValue(specId); });
+    auto *row = _specRows.isEmpty() ? this : _specRows.first();
+    menu.exec(row->mapToGlobal(QPoint(0, row->height())));
+    _logic->toUpdateSpec();
+}
+
+void HDProductAddEditView::toggleSpecValue(int64_t specId, const SpecListItem &value)
+{
+    if (!_logic)
+        return;
+    if (value.has_bill == 1) {
+        IToast::showToast(QStringLiteral("规格内容已关联单据，不可删除"));
+        return;
+    }
+    QList<SpecDetail> chosen;
+    for (const SpecItem &s : _logic->goods().spec_list)
+        if (s.id == specId)
+            chosen = s.spec_details;
+    const bool had = chosen.removeIf([&value](const SpecDetail &d) { return d.id == value.id; }) > 0;
+    if (!had) {
+        SpecDetail d;
+        d.id = value.id;
+        d.name = value.name;
+        chosen.append(d);
+    }
+    chosen.removeIf([](const SpecDetail &d) { return d.id == 0; });
+    _logic->chooseSpec(chosen, specId);
+    _logic->toUpdateSpec();
+}
+
+void HDProductAddEditView::openAddSpecValue(int64_t specId)
+{
+    QPointer<ProductAddEditLogic> lp(_logic);
+    ITextFieldAlertArgs a;
+    a.rightTapAutoDismiss = false;
+    ITextFieldAlertView::show(
+        iTr(QStringLiteral("请输入规格名称")),
+        [lp, specId](const QString &name) {
+            if (!lp)
+                return;
+            if (name.isEmpty()) {
+                IToast::showToast(QStringLiteral("规格名称不能为空"));
+                return;
+            }
+            for (const SpecListItem &e : lp->allSpecList.value())
+                if (e.id == specId)
+                    for (const SpecListItem &v : e.details)
+                        if (v.name == name) {
+                            IToast::showToast(QStringLiteral("规格名称已存在"));
+                            return;
+                        }
+            lp->addSpecDetail(specId, name, [] { IRouter::pop(); });
+        },
+        iTr(QStringLiteral("新增规格内容")), a);
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The desktop goods editor: the form body (base information with pictures, prices, stock and
+// barcodes), its price section, its stock and barcode table and the name matching drop-down.
+// Every view reads the editor controller and calls its operations; a rebuild updates what is
+// shown in place, so a field being typed in keeps its focus.
+#include "ui/pages/product/edit/common/product_add_edit_logic.h"
+
+#include "ui/component/photos/i_photos.h"
+
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QWidget>
+
+class HDInputDropdownCell;
+class HDNormalInputCell;
+class QLabel;
+class QTableView;
+class QVBoxLayout;
+class QGridLayout;
+class IntelligentSearchProductLogic;
+
+// Letters, digits and the URL characters the barcode field accepts, and their length.
+class ProductCodeRule {
+public:
+    static bool accepts(const QString &text, int maxLength, bool phone = false);
+    static int maxLength(bool phone = false); // desktop: 100 for farm supplies, else 50; phone 30
+};
+
+class ProductPriceView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProductPriceView(ProductAddEditLogic *logic, QWidget *parent = nullptr);
+    void rebuildSection();
+    // The multi-unit table (null for the three side-by-side fields).
+    QTableView *table() const { return _table; }
+    QStandardItemModel *model() const { return _model; }
+    QWidget *priceField(product_edit::PriceLevel level) const;
+    QWidget *autoCodeLink() const { return _autoCode; }
+
+private:
+    QPointer<ProductAddEditLogic> _logic;
+    QVBoxLayout *_col = nullptr;
+    QWidget *_body = nullptr;
+    QTableView *_table = nullptr;
+    QStandardItemModel *_model = nullptr;
+    QMap<int, QWidget *> _fields;
+    QWidget *_autoCode = nullptr;
+    bool _filling = false;
+};
+
+class HDProductStockView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 50;
+
+    explicit HDProductStockView(ProductAddEditLogic *logic, QWidget *parent = nullptr);
+    void rebuildSection();
+    QTableView *table() const { return _table; }
+    QStandardItemModel *model() const { return _model; }
+    QWidget *initStockField() const { return _initField; }
+    QWidget *editIcon() const { return _editIcon; }
+    QWidget *batchLink() const { return _batch; }
+    // The stock row a table row is bound to (an empty row when none).
+    StockListItem boundRow(int tableRow) const { return _bound.value(tableRow); }
+
+    void openBatch();
+
+private:
+    void buildTable();
+    void buildSingle();
+
+    QPointer<ProductAddEditLogic> _logic;
+    QVBoxLayout *_col = nullptr;
+    QWidget *_body = nullptr;
+    QTableView *_table = nullptr;
+    QStandardItemModel *_model = nullptr;
+    QList<StockListItem> _bound;
+    QWidget *_initField = nullptr;
+    QWidget *_editIcon = nullptr;
+    QWidget *_batch = nullptr;
+    bool _filling = false;
+};
+
+// The name field's drop-down: title, header and one row per hit.
+class HDIntelligentSearchProductView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 560;
+    static constexpr int kHeight = 300;
+    explicit HDIntelligentSearchProductView(QWidget *parent = nullptr);
+    QTableView *list() const { return _list; }
+    QWidget *closeIcon() const { return _close; }
+    void tapRow(int row);
+
+private:
+    void reload();
+    QPointer<IntelligentSearchProductLogic> _logic;
+    QTableView *_list = nullptr;
+    QStandardItemModel *_model = nullptr;
+    QWidget *_close = nullptr;
+};
+
+class HDProductAddEditView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HDProductAddEditView(ProductAddEditLogic *logic, QWidget *parent = nullptr);
+    ~HDProductAddEditView() override;
+
+    ProductAddEditLogic *logic() const { return _logic; }
+    HDInputDropdownCell *nameCell() const { return _name; }
+    HDNormalInputCell *barcodeCell() const { return _barcode; }
+    QWidget *autoCodeLink() const { return _autoCode; }
+    QLabel *foundLine() const { return _found; }
+    QWidget *categoryRow() const { return _category; }
+    QWidget *unitRow() const { return _unit; }
+    QLabel *categoryMark() const { return _categoryMark; }
+    QLabel *unitMark() const { return _unitMark; }
+    HDNormalInputCell *remarkCell() const { return _remark; }
+    IPhotosCell *photos() const { return _photos; }
+    ProductPriceView *priceView() const { return _price; }
+    HDProductStockView *stockView() const { return _stock; }
+    // Clothing merchants: one row per specification of the goods.
+    const QList<QWidget *> &specRows() const { return _specRows; }
+    Rx<bool> isShowMatches{false};
+
+    void openCategory();
+    void openUnit();
+    // Toggles a value of a specification row (the pop-up's pick).
+    void toggleSpecValue(int64_t specId, const SpecListItem &value);
+    void tapSpecRow(int64_t specId);
+    void openAddSpecValue(int64_t specId);
+
+private:
+    void buildBase();
+    void syncBase();
+    QString baseShape() const;
+    IPhotosCellArgs photoArgs();
+
+    QPointer<ProductAddEditLogic> _logic;
+    QWidget *_baseBox = nullptr;
+    QGridLayout *_grid = nullptr;
+    QString _shape;
+    HDInputDropdownCell *_name = nullptr;
+    HDNormalInputCell *_barcode = nullptr;
+    QPointer<QWidget> _autoCode; // handed to the barcode cell, which owns it
+    QLabel *_found = nullptr;
+    QWidget *_category = nullptr;
+    QLabel *_categoryText = nullptr;
+    QLabel *_categoryMark = nullptr;
+    QWidget *_unit = nullptr;
+    QLabel *_unitText = nullptr;
+    QLabel *_unitMark = nullptr;
+    HDNormalInputCell *_remark = nullptr;
+    IPhotosCell *_photos = nullptr;
+    std::unique_ptr<IPhotosController> _photosController;
+    QList<QWidget *> _specRows;
+    ProductPriceView *_price = nullptr;
+    HDProductStockView *_stock = nullptr;
+};

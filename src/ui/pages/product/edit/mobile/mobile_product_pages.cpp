@@ -1,0 +1,1019 @@
+#include "ui/pages/product/edit/mobile/mobile_product_pages.h"
+
+#include "common/utils/check.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "storage/user_storage.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_app_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/photos/i_photos.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/bill/common/unit_helper.h"
+#include "ui/pages/choose/product/common/choose_product_params.h"
+#include "ui/pages/choose/unit/choose_unit_view_logic.h"
+#include "ui/pages/func_module/scan/i_scan_code_logic.h"
+#include "ui/pages/product/category/category_manage_logic.h"
+#include "ui/pages/product/edit/common/product_sku_helper.h"
+#include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
+#include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+ProductAddEditLogic *mobileLogic(bool *owns)
+{
+    const QString tag = ProductAddEditLogic::kAddTag;
+    if (DI::isRegistered<ProductAddEditLogic>(tag)) {
+        *owns = false;
+        return DI::find<ProductAddEditLogic>(tag);
+    }
+    *owns = true;
+    return DI::put<ProductAddEditLogic>(new ProductAddEditLogic, tag);
+}
+
+void mobileRelease(bool owns, const QPointer<ProductAddEditLogic> &l)
+{
+    if (owns && l)
+        DI::remove<ProductAddEditLogic>(ProductAddEditLogic::kAddTag);
+}
+
+QLabel *mobileLabel(const QString &text, QWidget *parent, const QString &style = QStringLiteral("color:#333333; font-size:15px;"))
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(style);
+    return l;
+}
+
+QWidget *mobileBar(QWidget *page, const QString &title, const QString &tail, std::function<void()> onTail)
+{
+    NavigationBarArgs bar;
+    bar.titleText = iTr(title);
+    bar.leadTailWidth = 96; // room for "自动生成"
+    if (!tail.isEmpty()) {
+        NavBarItem item;
+        item.tag = QStringLiteral("save");
+        item.item = iTr(tail);
+        bar.tails = {item};
+        bar.tailCallback = [onTail](const QString &) {
+            if (onTail)
+                onTail();
+        };
+    }
+    return IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, page);
+}
+
+// An arrow row: title, content or hint, and a tap.
+QPushButton *mobileArrowRow(const QString &title, const QString &content, const QString &hint, QWidget *parent, std::function<void()> onTap)
+{
+    auto *b = new QPushButton(parent);
+    b->setFlat(true);
+    b->setMinimumHeight(52);
+    b->setStyleSheet(QStringLiteral("QPushButton { background:white; border:none; border-bottom:1px solid #F0F0F0; text-align:left; }"));
+    auto *row = new QHBoxLayout(b);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->addWidget(mobileLabel(iTr(title), b));
+    row->addStretch(1);
+    row->addWidget(mobileLabel(content.isEmpty() ? iTr(hint) : content, b,
+                               content.isEmpty() ? QStringLiteral("color:#BBBBBB; font-size:15px;") : QStringLiteral("color:#333333; font-size:15px;")));
+    row->addWidget(mobileLabel(QStringLiteral("›"), b, QStringLiteral("color:#BBBBBB; font-size:18px;")));
+    QObject::connect(b, &QPushButton::clicked, b, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+    return b;
+}
+
+QWidget *mobileCard(QWidget *parent, QVBoxLayout **inner)
+{
+    auto *card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("mobileCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#mobileCard { background:white; border-radius:8px; }"));
+    *inner = new QVBoxLayout(card);
+    (*inner)->setContentsMargins(0, 4, 0, 4);
+    (*inner)->setSpacing(0);
+    return card;
+}
+
+QString mobileQty(double v) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), v); }
+
+std::shared_ptr<const InputNumberFormatter> mobileQtyFormatter()
+{
+    InputNumberFormatterArgs a;
+    a.decimalLimit = FuncSettingCenter::qtyDigit();
+    a.signed_ = true;
+    return std::make_shared<const InputNumberFormatter>(a);
+}
+
+// A number row: title, right-aligned input refusing what its formatter refuses.
+QLineEdit *mobileNumberRow(QVBoxLayout *into, QWidget *parent, const QString &title, const QString &text,
+                           std::shared_ptr<const InputNumberFormatter> formatter, bool enabled, std::function<void(const QString &)> onChange)
+{
+    auto *row = new QWidget(parent);
+    auto *l = new QHBoxLayout(row);
+    l->setContentsMargins(16, 8, 16, 8);
+    l->addWidget(mobileLabel(iTr(title), row));
+    auto *e = new QLineEdit(text, row);
+    e->setAlignment(Qt::AlignRight);
+    e->setEnabled(enabled);
+    e->setProperty("lastAccepted", text);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e, formatter, onChange](const QString &t) {
+        if (!t.isEmpty() && formatter && !formatter->accepts(t)) {
+            e->setText(e->property("lastAccepted").toString());
+            return;
+        }
+        e->setProperty("lastAccepted", t);
+        if (onChange)
+            onChange(t);
+    });
+    l->addWidget(e, 1);
+    into->addWidget(row);
+    return e;
+}
+
+double mobileNumber(const QString &t) { return Check::parseDoubleText(t.trimmed().toStdString()).value_or(0.0); }
+
+} // namespace
+
+// ---- barcode cell ----------------------------------------------------------------------------
+
+bool ProductBarcodeCell::acceptScanned(const QString &code)
+{
+    if (ProductCodeRule::accepts(code, ProductCodeRule::maxLength(true), true))
+        return true;
+    IToast::showToast(QStringLiteral("条形码只能包含字母、数字和 -_/#+.，且不超过30位"));
+    return false;
+}
+
+ProductBarcodeCell::ProductBarcodeCell(ProductBarcodeCellArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
+{
+    setObjectName(QStringLiteral("ProductBarcodeCell"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#ProductBarcodeCell { background:white; }"));
+    setMinimumHeight(52);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(_args.sideIndent, 0, _args.sideIndent, 0);
+    col->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    auto *title = mobileLabel(_args.title, this);
+    title->setFixedWidth(_args.titleWidth);
+    title->setWordWrap(true);
+    row->addWidget(title);
+    _input = new QLineEdit(_args.code, this);
+    _input->setAlignment(Qt::AlignRight);
+    _input->setPlaceholderText(iTr(QStringLiteral("请输入")));
+    _input->setMaxLength(ProductCodeRule::maxLength(true));
+    _input->setEnabled(_args.enabled);
+    _input->setFrame(false);
+    _input->setProperty("lastAccepted", _args.code);
+    connect(_input, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (!ProductCodeRule::accepts(t, ProductCodeRule::maxLength(true), true)) {
+            _input->setText(_input->property("lastAccepted").toString());
+            return;
+        }
+        _input->setProperty("lastAccepted", t);
+        if (_auto)
+            _auto->setVisible(_args.showAutoGenerate && t.isEmpty());
+        if (_args.onChanged)
+            _args.onChanged(t);
+    });
+    connect(_input, &QLineEdit::returnPressed, this, [this] {
+        if (_args.onSubmitted)
+            _args.onSubmitted(_input->text());
+    });
+    row->addWidget(_input, 1);
+    if (_args.showAutoGenerate) {
+        auto *link = new QPushButton(iTr(QStringLiteral("自动生成")), this);
+        link->setFlat(true);
+        link->setObjectName(QStringLiteral("barcodeAuto"));
+        link->setStyleSheet(QStringLiteral("QPushButton { color:#19B2C6; border:none; }"));
+        link->setVisible(_args.code.isEmpty());
+        connect(link, &QPushButton::clicked, this, [this] {
+            if (_args.onAutoGenerate)
+                _args.onAutoGenerate();
+        });
+        _auto = link;
+        row->addWidget(link);
+    }
+    if (_args.showScan && _args.enabled) {
+        auto *scan = new QPushButton(QStringLiteral("⌗"), this);
+        scan->setFlat(true);
+        scan->setFixedSize(18, 18);
+        scan->setObjectName(QStringLiteral("barcodeScan"));
+        connect(scan, &QPushButton::clicked, this, [this] { tapScan(); });
+        _scan = scan;
+        row->addWidget(scan);
+    }
+    col->addLayout(row);
+    if (_args.showSeparator) {
+        auto *line = new QWidget(this);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background:#F0F0F0;"));
+        col->addWidget(line);
+    }
+}
+
+void ProductBarcodeCell::setCode(const QString &code)
+{
+    if (_input->hasFocus() || _input->text() == code)
+        return;
+    _input->setText(code);
+    _input->setProperty("lastAccepted", code);
+    if (_auto)
+        _auto->setVisible(_args.showAutoGenerate && code.isEmpty());
+}
+
+void ProductBarcodeCell::tapScan()
+{
+    IDebounce::debounce(
+        [this] {
+            if (_args.onScan)
+                _args.onScan();
+        },
+        QStringLiteral("productBarcodeScan"));
+}
+
+// ---- the form --------------------------------------------------------------------------------
+
+MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+{
+    setObjectName(QStringLiteral("MobileProductAddEditView"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("mobileEditContent"));
+    content->setStyleSheet(QStringLiteral("#mobileEditContent { background:#F2F3F5; }"));
+    _col = new QVBoxLayout(content);
+    _col->setContentsMargins(12, 12, 12, 12);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    rebuildForm();
+    connect(&logic->pictureList, &RxBase::changed, this, [this] {
+        if (_photos && _logic && IPhotosDispatcher::transferToUrls(_photos->allItems()) != _logic->pictureList.value())
+            rebuildForm();
+    });
+    auto later = [this] {
+        // A field being typed in stays; the rest follows the controller.
+        if (_body && _body->focusWidget() && qobject_cast<QLineEdit *>(_body->focusWidget()) && _body->focusWidget()->hasFocus())
+            return;
+        rebuildForm();
+    };
+    connect(logic, &BaseController::rebuild, this, later);
+    connect(&logic->product, &RxBase::changed, this, later);
+    connect(&logic->barcode, &RxBase::changed, this, later);
+}
+
+MobileProductAddEditView::~MobileProductAddEditView()
+{
+    delete _body; // its photo grid goes before the grid's controller
+}
+
+void MobileProductAddEditView::rebuildForm()
+{
+    if (!_logic)
+        return;
+    ProductAddEditLogic *l = _logic;
+    QPointer<ProductAddEditLogic> lp(l);
+    // The grid lets go of its controller when it goes: before the controller does.
+    delete _body;
+    _photos = nullptr;
+    _skuRows.clear();
+    _barcode = nullptr;
+    _stockEdit = nullptr;
+    _body = new QWidget(this);
+    auto *bc = new QVBoxLayout(_body);
+    bc->setContentsMargins(0, 0, 0, 0);
+    bc->setSpacing(12);
+    _col->insertWidget(0, _body);
+    const bool ny = UserStorage::isNYIndustry();
+    const bool clothing = UserStorage::isClothingShoes();
+
+    QVBoxLayout *c = nullptr;
+    QWidget *base = mobileCard(_body, &c);
+    auto *banner = new QPushButton(iTr(ny ? QStringLiteral("扫二维码或条形码快速录入商品") : QStringLiteral("扫条形码快速录入商品")), base);
+    banner->setObjectName(QStringLiteral("scanBanner"));
+    banner->setFlat(true);
+    banner->setMinimumHeight(44);
+    banner->setStyleSheet(QStringLiteral("QPushButton { color:#19B2C6; background:#EAF8FA; border:none; }"));
+    connect(banner, &QPushButton::clicked, this, [this] { scanBanner(); });
+    c->addWidget(banner);
+    {
+        auto *row = new QWidget(base);
+        auto *rl = new QHBoxLayout(row);
+        rl->setContentsMargins(16, 8, 16, 8);
+        rl->addWidget(mobileLabel(iTr(QStringLiteral("商品名称")), row));
+        rl->addWidget(mobileLabel(QStringLiteral("*"), row, QStringLiteral("color:#F04134;")));
+        _name = new QLineEdit(l->goods().base.name, row);
+        _name->setObjectName(QStringLiteral("mobileName"));
+        _name->setAlignment(Qt::AlignRight);
+        _name->setMaxLength(200);
+        _name->setPlaceholderText(iTr(QStringLiteral("输入商品名称")));
+        _name->setFrame(false);
+        connect(_name, &QLineEdit::textEdited, this, [lp](const QString &t) {
+            if (lp)
+                lp->goods().base.name = t;
+        });
+        rl->addWidget(_name, 1);
+        c->addWidget(row);
+    }
+    _category = mobileArrowRow(QStringLiteral("商品分类"), l->categoryChecker.value().text, QString(), base, [lp] {
+        if (!lp)
+            return;
+        auto send = std::make_shared<MobileCategoryManageSend>();
+        send->currentCategory = ICategory::create(lp->categoryChecker.value().id, lp->categoryChecker.value().text);
+        send->canChoose = true;
+        send->isShowManage = true;
+        send->showAllCategory = false;
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/category_manage"), ITransition::push, FromWhere::none, QString(), QString(), send),
+                                NestNavID::appMain, [lp](const PopArguments &r) {
+                                    if (const auto *pop = r.paramsAs<CategoryManagePop>(); pop && lp)
+                                        lp->chooseCategory(pop->category);
+                                });
+    });
+    c->addWidget(_category);
+    _unit = mobileArrowRow(QStringLiteral("单位"), l->getUnitNameString(), QStringLiteral("请选择单位"), base, [lp] {
+        if (!lp)
+            return;
+        auto send = std::make_shared<ChooseUnitSend>();
+        send->isSelect = true;
+        send->currentUnit = lp->goods().unit_list;
+        send->isShowMultipleUnit = true;
+        send->onTap = [lp](const QList<Unit> &units) {
+            if (lp)
+                lp->chooseUnit(units);
+        };
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/unit_manage"), ITransition::push, FromWhere::none, QString(), QString(), send));
+    });
+    c->addWidget(_unit);
+    {
+        auto *pics = new QWidget(base);
+        auto *pc = new QVBoxLayout(pics);
+        pc->setContentsMargins(16, 8, 16, 8);
+        pc->addWidget(mobileLabel(iTr(QStringLiteral("商品图片")), pics));
+        pc->addWidget(mobileLabel(iTr(QStringLiteral("建议尺寸：700x700像素，最多5张")), pics, QStringLiteral("color:#999999; font-size:13px;")));
+        if (!_photosController)
+            _photosController = std::make_unique<IPhotosController>();
+        IPhotosCellArgs pa;
+        pa.wherePhoto = WherePhoto::product;
+        pa.sources = IPhotosDispatcher::transferToPhotos(l->pictureList.value());
+        pa.maxCount = 5;
+        pa.itemSize = QSizeF(68, 68);
+        pa.canAdd = true;
+        pa.canDelete = true;
+        pa.controller = _photosController.get();
+        pa.onChanged = [lp](const QList<FileSource> &items, PhotoOperation) {
+            if (lp)
+                lp->pictureList.set(IPhotosDispatcher::transferToUrls(items));
+        };
+        _photos = new IPhotosCell(pa, pics);
+        pc->addWidget(_photos);
+        c->addWidget(pics);
+    }
+    bc->addWidget(base);
+
+    if (!l->isUseSpec() && !l->isMultipleUnit()) {
+        QVBoxLayout *bcard = nullptr;
+        QWidget *card = mobileCard(_body, &bcard);
+        ProductBarcodeCellArgs a;
+        a.title = iTr(ny ? QStringLiteral("二维码/条形码") : QStringLiteral("条形码"));
+        a.sideIndent = 16;
+        a.code = l->barcode.value();
+        a.showAutoGenerate = true;
+        a.onChanged = [lp](const QString &t) {
+            if (lp)
+                lp->toChangeBarcode(t);
+        };
+        a.onAutoGenerate = [lp] {
+            if (lp)
+                lp->createProductCode();
+        };
+        a.onScan = [lp] {
+            IScanCodeDispatcher::scanCode([lp](const QString &code) {
+                if (lp && ProductBarcodeCell::acceptScanned(code))
+                    lp->toChangeBarcode(code);
+            });
+        };
+        _barcode = new ProductBarcodeCell(a, card);
+        bcard->addWidget(_barcode);
+        bc->addWidget(card);
+    }
+    auto skuRow = [&](QVBoxLayout *into, QWidget *parent) {
+        bool anyCode = false;
+        for (const SpecUnitSkuItem &s : l->goods().spec_unit_sku_list)
+            anyCode = anyCode || !s.code.isEmpty();
+        QPushButton *r = mobileArrowRow(QStringLiteral("条形码"), QString(), anyCode ? QString() : QStringLiteral("请选择"), parent,
+                                        [this] { openSkuBarcodes(); });
+        r->setObjectName(QStringLiteral("skuBarcodeRow"));
+        _skuRows << r;
+        into->addWidget(r);
+    };
+    if (clothing) {
+        QVBoxLayout *sc = nullptr;
+        QWidget *card = mobileCard(_body, &sc);
+        for (const SpecItem &s : l->goods().spec_list) {
+            QStringList names;
+            for (const SpecDetail &d : s.spec_details)
+                names << d.name;
+            const int64_t id = s.id;
+            sc->addWidget(mobileArrowRow(s.name, names.join(QLatin1Char('/')), QString(), card, [this, id] { openSpec(id); }));
+        }
+        if (l->isUseSpec())
+            skuRow(sc, card);
+        bc->addWidget(card);
+    }
+    if (l->isMultipleUnit()) {
+        QVBoxLayout *mc = nullptr;
+        QWidget *card = mobileCard(_body, &mc);
+        skuRow(mc, card);
+        bc->addWidget(card);
+    }
+    // Prices.
+    {
+        QVBoxLayout *pc = nullptr;
+        QWidget *card = mobileCard(_body, &pc);
+        pc->addWidget(mobileLabel(iTr(QStringLiteral("商品价格")), card, QStringLiteral("font-size:16px; font-weight:bold; padding:8px 16px;")));
+        if (l->currentPrcList.value().isEmpty()) {
+            product_edit::mutableValue(l->currentPrcList).append(PrcItem());
+            l->syncPrcList();
+        }
+        if (l->isMultipleUnit()) {
+            pc->addWidget(new ProductPriceView(l, card));
+        } else {
+            const int rows = l->currentPrcList.value().size() > 1 && !clothing ? int(l->currentPrcList.value().size()) : 1;
+            InputNumberFormatterArgs fa;
+            fa.decimalLimit = FuncSettingCenter::priceDigit();
+            fa.integerLimit = 8;
+            fa.minValue = 0;
+            auto formatter = std::make_shared<const InputNumberFormatter>(fa);
+            for (int i = 0; i < rows; ++i) {
+                const PrcItem p = l->currentPrcList.value().at(i);
+                auto price = [](std::optional<double> v) { return v ? INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), *v) : QString(); };
+                mobileNumberRow(pc, card, QStringLiteral("零售价 "), price(p.custom_prc1), formatter, true, [lp, i](const QString &t) {
+                    if (lp)
+                        lp->toChangePrice(i, product_edit::PriceLevel::retail, t.isEmpty() ? 0.0 : mobileNumber(t));
+                });
+                mobileNumberRow(pc, card, QStringLiteral("会员价 "), price(p.custom_prc2), formatter, true, [lp, i](const QString &t) {
+                    if (lp)
+                        lp->toChangePrice(i, product_edit::PriceLevel::member, t.isEmpty() ? std::nullopt : std::optional<double>(mobileNumber(t)));
+                });
+                if (AuthOther::pricePurCost())
+                    mobileNumberRow(pc, card, QStringLiteral("进货价 "), price(p.pur_prc.value_or(0)), formatter, true, [lp, i](const QString &t) {
+                        if (lp)
+                            lp->toChangePrice(i, product_edit::PriceLevel::purchase, t.isEmpty() ? 0.0 : mobileNumber(t));
+                    });
+            }
+        }
+        bc->addWidget(card);
+    }
+    // Stock.
+    {
+        QVBoxLayout *sc = nullptr;
+        QWidget *card = mobileCard(_body, &sc);
+        sc->addWidget(mobileLabel(iTr(QStringLiteral("商品库存")), card, QStringLiteral("font-size:16px; font-weight:bold; padding:8px 16px;")));
+        if (l->isUseSpec()) {
+            _stock = mobileArrowRow(QStringLiteral("初始库存"), mobileQty(l->initStockNum()), QStringLiteral("请选择"), card, [this] { openStock(); });
+            sc->addWidget(_stock);
+        } else {
+            const StockListItem row = l->goods().stock_list.isEmpty() ? StockListItem() : l->goods().stock_list.first();
+            QLineEdit *e = mobileNumberRow(sc, card, QStringLiteral("初始库存 "), mobileQty(row.init_stock), mobileQtyFormatter(),
+                                           l->operation != Operation::modify, [lp, row](const QString &t) {
+                                               if (lp)
+                                                   lp->toChangeInitStock(row, mobileNumber(t));
+                                           });
+            e->setObjectName(QStringLiteral("mobileInitStock"));
+            _stock = e;
+            if (l->operation == Operation::add && l->isMultipleUnit()) {
+                auto *edit = new QPushButton(iTr(QStringLiteral("编辑")), e->parentWidget());
+                edit->setObjectName(QStringLiteral("mobileStockEdit"));
+                edit->setFlat(true);
+                connect(edit, &QPushButton::clicked, this, [lp, row] {
+                    if (!lp)
+                        return;
+                    iShowCommonSheet(new HdProductStockInputView(lp->goods().unit_list, row.init_stock, [lp, row](double total) {
+                        if (lp)
+                            lp->toChangeInitStock(row, total);
+                    }));
+                });
+                e->parentWidget()->layout()->addWidget(edit);
+                _stockEdit = edit;
+            }
+        }
+        bc->addWidget(card);
+    }
+    // Remark.
+    {
+        QVBoxLayout *rc = nullptr;
+        QWidget *card = mobileCard(_body, &rc);
+        rc->addWidget(mobileLabel(iTr(QStringLiteral("备注")), card, QStringLiteral("padding:8px 16px;")));
+        auto *remark = new QLineEdit(l->goods().base.remark, card);
+        remark->setMaxLength(200);
+        remark->setPlaceholderText(iTr(QStringLiteral("在这里输入关于商品的详细信息")) + QStringLiteral("..."));
+        connect(remark, &QLineEdit::textEdited, this, [lp](const QString &t) {
+            if (lp)
+                lp->goods().base.remark = t;
+        });
+        rc->addWidget(remark);
+        bc->addWidget(card);
+    }
+}
+
+void MobileProductAddEditView::scanBanner()
+{
+    QPointer<ProductAddEditLogic> lp(_logic);
+    IScanCodeDispatcher::scanCode([lp](const QString &code) {
+        if (lp)
+            lp->queryProductFromCloud(code);
+    });
+}
+
+void MobileProductAddEditView::openSkuBarcodes()
+{
+    QPointer<ProductAddEditLogic> lp(_logic);
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_barcode")), NestNavID::appMain, [lp](const PopArguments &) {
+        if (lp)
+            lp->toUpdate();
+    });
+}
+
+void MobileProductAddEditView::openStock()
+{
+    QPointer<ProductAddEditLogic> lp(_logic);
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_stock")), NestNavID::appMain, [lp](const PopArguments &) {
+        if (lp)
+            lp->toUpdate();
+    });
+}
+
+void MobileProductAddEditView::openSpec(int64_t specId)
+{
+    if (!_logic)
+        return;
+    SpecListItem entry;
+    for (const SpecListItem &e : _logic->allSpecList.value())
+        if (e.id == specId)
+            entry = e;
+    if (!_logic->canAddSpec(entry)) {
+        IToast::showToast(QStringLiteral("已关联业务单据不可启用规格"));
+        return;
+    }
+    QList<SpecDetail> chosen;
+    for (const SpecItem &s : _logic->goods().spec_list)
+        if (s.id == specId)
+            chosen = s.spec_details;
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_choose_spec"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<ChooseSpecPageSend>(specId, chosen)));
+}
+
+// ---- add and edit pages ----------------------------------------------------------------------
+
+MobileProductAddPage::MobileProductAddPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileProductAddPage"));
+    _logic = mobileLogic(&_owns);
+    if (_logic) {
+        if (const auto *offered = arguments.paramsAs<NewProductViewSendPop>())
+            _logic->receiveProductDetailFromNewProduct(offered->product);
+        else if (const auto *searched = arguments.paramsAs<ProductAddViewSendPop>())
+            _logic->receiveFromSearchNoProduct(searched->product);
+    }
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(mobileBar(this, QStringLiteral("新增商品"), QStringLiteral("保存"), [this] { save(); }));
+    if (!_logic)
+        return;
+    _form = new MobileProductAddEditView(_logic, this);
+    col->addWidget(_form, 1);
+}
+
+MobileProductAddPage::~MobileProductAddPage() { mobileRelease(_owns, _logic); }
+
+void MobileProductAddPage::save()
+{
+    if (_logic)
+        _logic->toAdd();
+}
+
+MobileProductEditPage::MobileProductEditPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileProductEditPage"));
+    _logic = mobileLogic(&_owns);
+    if (_logic) {
+        // The phone detail reloads when the page pops with a result.
+        _logic->savedPopNavigator = NestNavID::appMain;
+        if (const auto *sent = arguments.paramsAs<MobileProductSendArguments>()) {
+            _logic->operation = Operation::modify;
+            _logic->queryProductDetailRaw(sent->id);
+        }
+    }
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(mobileBar(this, QStringLiteral("编辑商品"), QStringLiteral("保存"), [this] { save(); }));
+    if (!_logic)
+        return;
+    _form = new MobileProductAddEditView(_logic, this);
+    col->addWidget(_form, 1);
+}
+
+MobileProductEditPage::~MobileProductEditPage() { mobileRelease(_owns, _logic); }
+
+void MobileProductEditPage::save()
+{
+    if (_logic)
+        _logic->toSave();
+}
+
+// ---- SKU barcodes ----------------------------------------------------------------------------
+
+MobileProductBarcodePage::MobileProductBarcodePage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileProductBarcodePage"));
+    setStyleSheet(QStringLiteral("#MobileProductBarcodePage { background:#F2F3F5; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    _logic = mobileLogic(&_owns);
+    QList<SpecUnitSkuItem> copies;
+    if (_logic) {
+        if (const auto *sent = arguments.paramsAs<ProductEditViewSendPop>()) {
+            _logic->receiveOperation(Operation::detail);
+            _logic->receiveProductDetail(sent->product.toJson());
+        }
+        for (const SpecUnitSkuItem &s : _logic->goods().spec_unit_sku_list)
+            copies << SpecUnitSkuItem::fromJson(s.toJson());
+        _logic->tempSpecUnitSkuList.set(copies);
+    }
+    const bool detail = !_logic || _logic->operation == Operation::detail;
+    _col = new QVBoxLayout(this);
+    _col->setContentsMargins(0, 0, 0, 0);
+    _col->setSpacing(0);
+    _col->addWidget(mobileBar(this, QStringLiteral("条形码"), detail ? QString() : QStringLiteral("自动生成"), [this] { autoGenerate(); }));
+    _body = new QWidget(this);
+    _col->addWidget(_body, 1);
+    if (!detail) {
+        ICustomButtonArgs b;
+        b.text = iTr(QStringLiteral("保存"));
+        b.height = 44;
+        b.margin = QMargins(16, 8, 16, 8);
+        b.onTap = [this] { save(); };
+        auto *button = new ICustomButton(b, this);
+        button->setObjectName(QStringLiteral("barcodeSave"));
+        _col->addWidget(button);
+    }
+    rebuildBody();
+    if (_logic)
+        connect(&_logic->tempSpecUnitSkuList, &RxBase::changed, this, [this] {
+            for (ProductBarcodeCell *c : _cells)
+                if (c->input()->hasFocus())
+                    return;
+            rebuildBody();
+        });
+}
+
+MobileProductBarcodePage::~MobileProductBarcodePage() { mobileRelease(_owns, _logic); }
+
+void MobileProductBarcodePage::rebuildBody()
+{
+    if (!_logic)
+        return;
+    ProductAddEditLogic *l = _logic;
+    QPointer<ProductAddEditLogic> lp(l);
+    const int index = _col->indexOf(_body);
+    delete _body;
+    _cells.clear();
+    _body = new QWidget(this);
+    _col->insertWidget(index, _body, 1);
+    auto *bc = new QVBoxLayout(_body);
+    bc->setContentsMargins(0, 8, 0, 8);
+    bc->setSpacing(0);
+    const bool detail = l->operation == Operation::detail;
+    const QList<SpecUnitSkuItem> &rows = l->tempSpecUnitSkuList.value();
+    auto cellFor = [&](const SpecUnitSkuItem &row, const QString &title, int titleWidth, QWidget *parent) {
+        ProductBarcodeCellArgs a;
+        a.title = title;
+        a.titleWidth = titleWidth;
+        a.code = row.code;
+        a.showSeparator = true;
+        a.showAutoGenerate = false;
+        a.showScan = !detail;
+        a.enabled = !detail;
+        a.onChanged = [lp, row](const QString &t) {
+            if (lp)
+                lp->toChangeTempSkuCode(row, t);
+        };
+        a.onScan = [lp, row] {
+            IScanCodeDispatcher::scanCode([lp, row](const QString &code) {
+                if (lp && ProductBarcodeCell::acceptScanned(code))
+                    lp->toChangeTempSkuCode(row, code);
+            });
+        };
+        auto *cell = new ProductBarcodeCell(a, parent);
+        _cells << cell;
+        return cell;
+    };
+    // The first working row of a combination, by the first three value ids.
+    auto firstRow = [&rows](int64_t a, int64_t b, int64_t c) {
+        for (const SpecUnitSkuItem &r : rows)
+            if (r.spec_detail1st_id == a && r.spec_detail2nd_id == b && r.spec_detail3rd_id == c)
+                return r;
+        SpecUnitSkuItem placeholder;
+        placeholder.spec_detail1st_id = -1; // belongs to no goods
+        return placeholder;
+    };
+    QList<const SpecItem *> specs;
+    for (const SpecItem &s : l->goods().spec_list)
+        if (!s.spec_details.isEmpty())
+            specs << &s;
+    if (specs.isEmpty()) {
+        for (const SpecUnitSkuItem &r : rows)
+            bc->addWidget(cellFor(r, UnitHelper::getUnitByUnitIndex(r.unit_index, l->goods().unit_list).name, 110, _body));
+    } else if (specs.size() == 1) {
+        for (const SpecDetail &v : specs.first()->spec_details)
+            bc->addWidget(cellFor(firstRow(v.id, 0, 0), v.name, 110, _body));
+    } else {
+        QList<QList<SpecDetail>> rest;
+        for (int i = 1; i < specs.size(); ++i)
+            rest << specs.at(i)->spec_details;
+        const QList<QList<SpecDetail>> combos = ProductSkuHelper::combinationSpec(rest);
+        for (const SpecDetail &v : specs.first()->spec_details) {
+            auto *group = new QWidget(_body);
+            auto *gl = new QHBoxLayout(group);
+            gl->setContentsMargins(0, 0, 0, 8);
+            gl->setSpacing(0);
+            auto *name = mobileLabel(v.name, group, QStringLiteral("background:white; padding-left:16px; font-size:15px;"));
+            name->setFixedHeight(60 * int(combos.size()));
+            gl->addWidget(name, 1);
+            auto *cells = new QVBoxLayout;
+            cells->setSpacing(0);
+            for (const QList<SpecDetail> &c : combos) {
+                QStringList labels;
+                for (const SpecDetail &d : c)
+                    labels << d.name;
+                auto *cell = cellFor(firstRow(v.id, c.size() > 0 ? c.at(0).id : 0, c.size() > 1 ? c.at(1).id : 0), labels.join(QLatin1Char(' ')), 50, group);
+                cell->setFixedHeight(60);
+                cells->addWidget(cell);
+            }
+            gl->addLayout(cells, 3);
+            bc->addWidget(group);
+        }
+    }
+    bc->addStretch(1);
+}
+
+void MobileProductBarcodePage::autoGenerate()
+{
+    if (_logic)
+        _logic->createProductCodeBatchTemp();
+}
+
+void MobileProductBarcodePage::save()
+{
+    if (!_logic)
+        return;
+    _logic->toUpdateSpecUnitSkuList();
+    IRouter::pop();
+}
+
+// ---- specification values --------------------------------------------------------------------
+
+MobileChooseSpecPage::MobileChooseSpecPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileChooseSpecPage"));
+    _logic = mobileLogic(&_owns);
+    _spec = DI::put<SpecPageLogic>(new SpecPageLogic);
+    if (const auto *sent = arguments.paramsAs<ChooseSpecPageSend>(); sent && _spec) {
+        _spec->specId.set(sent->id);
+        _spec->selectedDetails.set(sent->chooseSpec);
+    }
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarArgs bar;
+    bar.titleText = iTr(QStringLiteral("选择规格"));
+    NavBarItem add;
+    add.tag = QStringLiteral("add");
+    add.item = QStringLiteral("+");
+    bar.tails = {add};
+    bar.tailCallback = [this](const QString &) {
+        ITextFieldAlertArgs a;
+        a.rightTapAutoDismiss = false;
+        ITextFieldAlertView::show(iTr(QStringLiteral("请输入规格名称")), [this](const QString &name) { addValue(name); }, iTr(QStringLiteral("新增规格内容")), a);
+    };
+    col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    _list = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    col->addWidget(scroll, 1);
+    ICustomButtonArgs b;
+    b.text = iTr(QStringLiteral("确定"));
+    b.height = 44;
+    b.margin = QMargins(16, 8, 16, 8);
+    b.onTap = [this] { sure(); };
+    col->addWidget(new ICustomButton(b, this));
+    rebuildList();
+    if (_spec)
+        connect(&_spec->selectedDetails, &RxBase::changed, this, [this] { rebuildList(); });
+    if (_logic)
+        connect(&_logic->allSpecList, &RxBase::changed, this, [this] { rebuildList(); });
+}
+
+MobileChooseSpecPage::~MobileChooseSpecPage()
+{
+    if (_spec)
+        DI::remove<SpecPageLogic>();
+    mobileRelease(_owns, _logic);
+}
+
+QList<SpecListItem> MobileChooseSpecPage::values() const
+{
+    if (!_logic || !_spec)
+        return {};
+    for (const SpecListItem &e : _logic->allSpecList.value())
+        if (e.id == _spec->specId.value())
+            return e.details;
+    return {};
+}
+
+void MobileChooseSpecPage::rebuildList()
+{
+    delete _listBody;
+    _listBody = new QWidget;
+    auto *l = new QVBoxLayout(_listBody);
+    l->setContentsMargins(0, 0, 0, 0);
+    const QList<SpecListItem> all = values();
+    if (all.isEmpty())
+        l->addWidget(mobileLabel(iTr(QStringLiteral("暂无数据")), _listBody, QStringLiteral("color:#999999; padding:40px;")));
+    for (int i = 0; i < all.size(); ++i) {
+        const bool ticked = _spec && _spec->isSelected(all.at(i).id);
+        auto *row = new QPushButton((ticked ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + all.at(i).name, _listBody);
+        row->setObjectName(QStringLiteral("specValue%1").arg(i));
+        row->setFlat(true);
+        row->setMinimumHeight(48);
+        row->setStyleSheet(QStringLiteral("QPushButton { text-align:left; padding-left:16px; background:white; border-bottom:1px solid #F0F0F0; }"));
+        connect(row, &QPushButton::clicked, this, [this, i] { tapValue(i); });
+        l->addWidget(row);
+    }
+    l->addStretch(1);
+    _list->addWidget(_listBody);
+}
+
+void MobileChooseSpecPage::tapValue(int index)
+{
+    const QList<SpecListItem> all = values();
+    if (_spec && index >= 0 && index < all.size())
+        _spec->chooseSpecItem(all.at(index));
+}
+
+void MobileChooseSpecPage::sure()
+{
+    if (!_logic || !_spec)
+        return;
+    MineLogUtil::log(QStringLiteral("selectedDetail selectedDetail ") + QString::number(_spec->selectedDetails.value().size()));
+    _logic->chooseSpec(_spec->selectedDetails.value(), _spec->specId.value());
+    _logic->toUpdate();
+    _logic->toUpdateSpec();
+    IRouter::pop();
+}
+
+void MobileChooseSpecPage::addValue(const QString &raw)
+{
+    const QString name = raw.trimmed();
+    if (!_logic || !_spec || name.isEmpty())
+        return;
+    for (const SpecListItem &v : values())
+        if (v.name == name) {
+            IToast::showToast(QStringLiteral("规格名称已存在"));
+            return;
+        }
+    QPointer<ProductAddEditLogic> lp(_logic);
+    _logic->addSpecDetail(_spec->specId.value(), name, [lp] {
+        IRouter::pop();
+        if (lp)
+            lp->toUpdate();
+    });
+}
+
+// ---- SKU stock -------------------------------------------------------------------------------
+
+MobileProductStockPage::MobileProductStockPage(const SendArguments &, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileProductStockPage"));
+    MineLogUtil::log(QStringLiteral("初始化 初始库存"));
+    _logic = mobileLogic(&_owns);
+    if (_logic) {
+        QList<StockListItem> copies;
+        for (const StockListItem &s : _logic->goods().stock_list) {
+            MineLogUtil::log(s.toJson(), QStringLiteral("初始库存转转转："));
+            copies << StockListItem::fromJson(s.toJson());
+        }
+        _logic->tempStockList.set(copies);
+    }
+    const bool adding = _logic && _logic->operation != Operation::modify && _logic->operation != Operation::detail;
+    _col = new QVBoxLayout(this);
+    _col->setContentsMargins(0, 0, 0, 0);
+    _col->setSpacing(0);
+    NavigationBarArgs bar;
+    bar.titleText = iTr(QStringLiteral("初始库存"));
+    if (adding) {
+        NavBarItem batch;
+        batch.tag = QStringLiteral("batch");
+        batch.item = iTr(QStringLiteral("批量"));
+        bar.tails = {batch};
+        bar.tailCallback = [this](const QString &) {
+            QPointer<ProductAddEditLogic> lp(_logic);
+            ITextFieldAlertArgs a;
+            a.textFieldType = QStringLiteral("numberTextField");
+            a.inputFormatter = mobileQtyFormatter();
+            ITextFieldAlertView::show(iTr(QStringLiteral("请输入库存")), [lp](const QString &t) {
+                if (lp)
+                    lp->toBatchChangeTempStockNum(mobileNumber(t));
+            }, iTr(QStringLiteral("批量修改库存")), a);
+        };
+    }
+    _col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
+    _body = new QWidget(this);
+    _col->addWidget(_body, 1);
+    ICustomButtonArgs b;
+    b.text = iTr(QStringLiteral("保存"));
+    b.height = 44;
+    b.margin = QMargins(16, 8, 16, 8);
+    b.onTap = [this] { save(); };
+    _col->addWidget(new ICustomButton(b, this));
+    rebuildBody();
+    if (_logic)
+        connect(&_logic->tempStockList, &RxBase::changed, this, [this] { rebuildBody(); });
+}
+
+MobileProductStockPage::~MobileProductStockPage() { mobileRelease(_owns, _logic); }
+
+void MobileProductStockPage::rebuildBody()
+{
+    if (!_logic)
+        return;
+    ProductAddEditLogic *l = _logic;
+    QPointer<ProductAddEditLogic> lp(l);
+    const int index = _col->indexOf(_body);
+    delete _body;
+    _entries.clear();
+    _body = new QWidget(this);
+    _col->insertWidget(index, _body, 1);
+    auto *bc = new QVBoxLayout(_body);
+    const bool editable = l->operation == Operation::add;
+    const QList<StockListItem> &rows = l->tempStockList.value();
+    auto bound = [&rows](int64_t a, int64_t b, int64_t c) {
+        for (const StockListItem &r : rows)
+            if (r.spec_detail1st_id == a && r.spec_detail2nd_id == b && r.spec_detail3rd_id == c)
+                return r;
+        return StockListItem();
+    };
+    const QList<QList<SpecDetail>> lists = ProductSkuHelper::chosenValueLists(l->goods());
+    const QList<QList<SpecDetail>> combos = lists.isEmpty() ? QList<QList<SpecDetail>>() : ProductSkuHelper::combinationSpec(lists);
+    for (const QList<SpecDetail> &c : combos) {
+        QStringList names;
+        for (const SpecDetail &d : c)
+            names << d.name;
+        const StockListItem row = bound(c.value(0).id, c.size() > 1 ? c.at(1).id : 0, c.size() > 2 ? c.at(2).id : 0);
+        _entries << mobileNumberRow(bc, _body, names.join(QLatin1Char(' ')), mobileQty(row.init_stock), mobileQtyFormatter(), editable,
+                                    [lp, row](const QString &t) {
+                                        if (lp)
+                                            lp->toChangeTempInitStock(row, mobileNumber(t));
+                                    });
+    }
+    bc->addStretch(1);
+}
+
+void MobileProductStockPage::save()
+{
+    if (!_logic)
+        return;
+    _logic->toUpdateStockList();
+    IRouter::pop();
+}
+
+void registerMobileProductEditPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_product_add"), [](const SendArguments &a) { return new MobileProductAddPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_product_edit"), [](const SendArguments &a) { return new MobileProductEditPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_product_barcode"), [](const SendArguments &a) { return new MobileProductBarcodePage(a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_choose_spec"), [](const SendArguments &a) { return new MobileChooseSpecPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_product_stock"), [](const SendArguments &a) { return new MobileProductStockPage(a); });
+}

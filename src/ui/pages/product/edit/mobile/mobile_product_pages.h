@@ -1,0 +1,184 @@
+#pragma once
+// The phone goods editor: the add and edit pages over one form, and the sub-pages for SKU
+// barcodes, specification values and SKU stock, all on the editor controller registered under
+// "ProductAddLogic" (working copies written back on "保存" or "确定").
+#include "ui/pages/product/edit/common/product_add_edit_logic.h"
+#include "ui/pages/product/edit/common/spec_page_logic.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class IPhotosCell;
+class IPhotosController;
+class QLineEdit;
+class QLabel;
+class QVBoxLayout;
+
+struct ProductBarcodeCellArgs {
+    QString title;
+    int titleWidth = 80;
+    int sideIndent = 16;
+    QString code;
+    std::function<void(const QString &)> onChanged;
+    std::function<void(const QString &)> onSubmitted;
+    std::function<void()> onAutoGenerate;
+    std::function<void()> onScan;
+    bool showSeparator = false;
+    bool showAutoGenerate = false;
+    bool showScan = true;
+    bool enabled = true;
+};
+
+// One barcode row: title, the code input (at most 30 of "[-_/#+0-9.a-zA-Z]"), "自动生成" while
+// empty and the scan icon.
+class ProductBarcodeCell : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProductBarcodeCell(ProductBarcodeCellArgs args, QWidget *parent = nullptr);
+    QLineEdit *input() const { return _input; }
+    QWidget *autoGenerateLink() const { return _auto; }
+    QWidget *scanIcon() const { return _scan; }
+    void setCode(const QString &code);
+    void tapScan();
+
+    // A code read by the camera passes the typed input's rule, or is refused with a message.
+    static bool acceptScanned(const QString &code);
+
+private:
+    ProductBarcodeCellArgs _args;
+    QLineEdit *_input = nullptr;
+    QWidget *_auto = nullptr;
+    QWidget *_scan = nullptr;
+};
+
+class MobileProductAddEditView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileProductAddEditView(ProductAddEditLogic *logic, QWidget *parent = nullptr);
+    ~MobileProductAddEditView() override;
+    ProductAddEditLogic *logic() const { return _logic; }
+    QLineEdit *nameInput() const { return _name; }
+    ProductBarcodeCell *barcodeCell() const { return _barcode; }
+    QList<QWidget *> skuBarcodeRows() const { return _skuRows; }
+    QWidget *stockRow() const { return _stock; }
+    QWidget *stockEditIcon() const { return _stockEdit; }
+    QWidget *unitRow() const { return _unit; }
+    QWidget *categoryRow() const { return _category; }
+    IPhotosCell *photos() const { return _photos; }
+    void rebuildForm();
+
+    void scanBanner();
+    void openSkuBarcodes();
+    void openStock();
+    void openSpec(int64_t specId);
+
+private:
+    QPointer<ProductAddEditLogic> _logic;
+    QVBoxLayout *_col = nullptr;
+    QWidget *_body = nullptr;
+    QLineEdit *_name = nullptr;
+    ProductBarcodeCell *_barcode = nullptr;
+    QList<QWidget *> _skuRows;
+    QWidget *_stock = nullptr;
+    QWidget *_stockEdit = nullptr;
+    QWidget *_unit = nullptr;
+    QWidget *_category = nullptr;
+    IPhotosCell *_photos = nullptr;
+    std::unique_ptr<IPhotosController> _photosController;
+};
+
+class MobileProductAddPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileProductAddPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    ~MobileProductAddPage() override;
+    ProductAddEditLogic *logic() const { return _logic; }
+    MobileProductAddEditView *form() const { return _form; }
+    void save();
+
+private:
+    QPointer<ProductAddEditLogic> _logic;
+    bool _owns = false;
+    MobileProductAddEditView *_form = nullptr;
+};
+
+class MobileProductEditPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileProductEditPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    ~MobileProductEditPage() override;
+    ProductAddEditLogic *logic() const { return _logic; }
+    MobileProductAddEditView *form() const { return _form; }
+    void save();
+
+private:
+    QPointer<ProductAddEditLogic> _logic;
+    bool _owns = false;
+    MobileProductAddEditView *_form = nullptr;
+};
+
+// "/mobile_product_barcode": the codes of the SKUs on a working copy.
+class MobileProductBarcodePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileProductBarcodePage(const SendArguments &arguments, QWidget *parent = nullptr);
+    ~MobileProductBarcodePage() override;
+    ProductAddEditLogic *logic() const { return _logic; }
+    const QList<ProductBarcodeCell *> &cells() const { return _cells; }
+    void save();
+    void autoGenerate();
+
+private:
+    void rebuildBody();
+    QPointer<ProductAddEditLogic> _logic;
+    bool _owns = false;
+    QVBoxLayout *_col = nullptr;
+    QWidget *_body = nullptr;
+    QList<ProductBarcodeCell *> _cells;
+};
+
+// "/mobile_choose_spec": tick the values of one specification.
+class MobileChooseSpecPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileChooseSpecPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    ~MobileChooseSpecPage() override;
+    SpecPageLogic *specLogic() const { return _spec; }
+    ProductAddEditLogic *logic() const { return _logic; }
+    // The values shown (the merchant's values of the specification).
+    QList<SpecListItem> values() const;
+    void tapValue(int index);
+    void sure();
+    void addValue(const QString &name);
+
+private:
+    void rebuildList();
+    QPointer<ProductAddEditLogic> _logic;
+    bool _owns = false;
+    QPointer<SpecPageLogic> _spec;
+    QVBoxLayout *_list = nullptr;
+    QWidget *_listBody = nullptr;
+};
+
+// "/mobile_product_stock": the initial stock of each combination on a working copy.
+class MobileProductStockPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileProductStockPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    ~MobileProductStockPage() override;
+    ProductAddEditLogic *logic() const { return _logic; }
+    const QList<QLineEdit *> &entries() const { return _entries; }
+    void save();
+
+private:
+    void rebuildBody();
+    QPointer<ProductAddEditLogic> _logic;
+    bool _owns = false;
+    QVBoxLayout *_col = nullptr;
+    QWidget *_body = nullptr;
+    QList<QLineEdit *> _entries;
+};
+
+void registerMobileProductEditPages();

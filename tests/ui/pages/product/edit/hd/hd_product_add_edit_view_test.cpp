@@ -1,0 +1,280 @@
+// The desktop goods editor offscreen with its real controller against the sandbox: the add page's
+// defaults, the barcode field per industry, "自动生成", the "新分类"/"新单位" marks, the multi-unit
+// price table, clothing specification rows, pictures, scanner input, the edit sheet's two-spec
+// stock table and the matching drop-down. Pictures under <build>/pictures/product_edit_*.png.
+#include "../product_edit_fixture.h"
+#include "storage/setting_storage.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/photos/i_photos.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
+#include "ui/pages/product/edit/hd/hd_product_add_page.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTableView>
+
+using namespace productedittest;
+
+class HDProductEditScreens : public ProductEditFixture {
+protected:
+    HDProductAddPage *openAdd()
+    {
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_product_add")));
+        settle();
+        auto *page = top<HDProductAddPage>();
+        if (!page)
+            return nullptr;
+        ProductAddEditLogic *l = page->logic();
+        testkit::waitUntil([l] { return l && !l->goods().unit_list.isEmpty() && l->categoryChecker.value().id != 0 && !l->goods().stock_list.isEmpty(); });
+        settle();
+        return page;
+    }
+    static QWidget *lineOf(HDNormalInputCell *cell) { return cell && cell->field() ? cell->field()->editor() : nullptr; }
+    static QString textOf(HDNormalInputCell *cell) { return cell && cell->field() ? cell->field()->text() : QString(); }
+    static QString labelText(QWidget *row)
+    {
+        QStringList out;
+        for (QLabel *l : row->findChildren<QLabel *>())
+            out << l->text();
+        return out.join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(HDProductEditScreens, TheAddPageShowsTheDefaultsAndTheBarcodeField)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    HDProductAddEditView *form = page->form();
+    EXPECT_TRUE(labelText(form->categoryRow()).contains(QStringLiteral("未分类")));
+    EXPECT_TRUE(labelText(form->unitRow()).contains(QStringLiteral("瓶")));
+    EXPECT_TRUE(form->categoryMark()->text().isEmpty());
+    ASSERT_NE(form->barcodeCell(), nullptr);
+    EXPECT_FALSE(form->autoCodeLink()->isHidden());
+    ASSERT_NE(form->priceView()->priceField(product_edit::PriceLevel::retail), nullptr);
+    shoot(window.get(), QStringLiteral("product_edit_add_page.png"));
+
+    QWidget *code = lineOf(form->barcodeCell());
+    ASSERT_NE(code, nullptr);
+    code->setFocus();
+    typeText(code, QStringLiteral("条码"));
+    QTest::keyClicks(code, QStringLiteral("69 01"));
+    settle();
+    EXPECT_EQ(textOf(form->barcodeCell()), QStringLiteral("6901")); // Chinese and blanks are refused as typed
+    EXPECT_EQ(page->logic()->barcode.value(), QStringLiteral("6901"));
+    EXPECT_TRUE(form->autoCodeLink()->isHidden());
+    QTest::keyClicks(code, QString(60, QLatin1Char('1')));
+    EXPECT_EQ(textOf(form->barcodeCell()).size(), 50);
+}
+
+TEST_F(HDProductEditScreens, AFarmSuppliesMerchantGetsTheLongerQrField)
+{
+    setIndustry(QStringLiteral("农资农药"));
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    QWidget *code = lineOf(page->form()->barcodeCell());
+    ASSERT_NE(code, nullptr);
+    EXPECT_TRUE(labelText(page->form()->barcodeCell()->parentWidget()).contains(QStringLiteral("农资二维码/条形码")));
+    code->setFocus();
+    QTest::keyClicks(code, QString(120, QLatin1Char('7')));
+    EXPECT_EQ(textOf(page->form()->barcodeCell()).size(), 100);
+}
+
+TEST_F(HDProductEditScreens, AutoGenerateFillsTheBarcode)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    tap(page->form()->autoCodeLink());
+    ASSERT_TRUE(waitCount(kEditGenCode, 1));
+    ASSERT_TRUE(testkit::waitUntil([page] { return !page->logic()->barcode.value().isEmpty(); }));
+    settle();
+    EXPECT_EQ(textOf(page->form()->barcodeCell()), QStringLiteral("2000000000121"));
+    EXPECT_TRUE(page->form()->autoCodeLink()->isHidden());
+}
+
+TEST_F(HDProductEditScreens, NamesNotYetInTheCloudAreMarkedNew)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductSearch hit;
+    hit.name = QStringLiteral("桶装矿泉水");
+    hit.unit = QStringLiteral("桶");
+    hit.cate1 = QStringLiteral("饮用水");
+    hit.price = QStringLiteral("15");
+    page->logic()->handleIntelligentProduct(hit);
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->logic()->unitChecker.value().text == QStringLiteral("桶") && page->logic()->categoryChecker.value().text == QStringLiteral("饮用水"); }));
+    settle();
+    EXPECT_EQ(page->form()->unitMark()->text(), QStringLiteral("新单位"));
+    EXPECT_EQ(page->form()->categoryMark()->text(), QStringLiteral("新分类"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(page->form()->priceView()->priceField(product_edit::PriceLevel::retail))->text(), QStringLiteral("15.00"));
+    // Saving creates both first, then the goods with their ids.
+    tap(page->saveButton());
+    ASSERT_TRUE(waitCount(kEditCreate, 1, 8000));
+    EXPECT_EQ(count(kEditUnitCreate), 1u);
+    EXPECT_EQ(count(kEditTypeCreate), 1u);
+    const sandbox::Json body = lastBody(kEditCreate);
+    EXPECT_GT(body["unit_list"][0]["id"].get<int64_t>(), 0);
+    EXPECT_GT(body["base"]["product_type_id"].get<int64_t>(), 0);
+}
+
+TEST_F(HDProductEditScreens, TwoUnitsMoveTheBarcodesIntoThePriceTable)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    Unit bottle, box;
+    bottle.id = 1;
+    bottle.name = QStringLiteral("瓶");
+    box.id = 6;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 24;
+    page->logic()->chooseUnit({bottle, box});
+    testkit::spin(50);
+    settle();
+    EXPECT_EQ(page->form()->barcodeCell(), nullptr);
+    QTableView *table = page->form()->priceView()->table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    EXPECT_EQ(table->model()->index(1, 0).data().toString(), QStringLiteral("箱（24瓶）"));
+    EXPECT_TRUE(labelText(page->form()->unitRow()).contains(QStringLiteral("瓶, 箱(24瓶)")));
+    // A retail price on the bottle fills the box's.
+    page->form()->priceView()->model()->item(0, 2)->setText(QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(page->logic()->currentPrcList.value().at(1).custom_prc1, 48);
+    // The stock field offers the per-unit dialog.
+    EXPECT_NE(page->form()->stockView()->editIcon(), nullptr);
+}
+
+TEST_F(HDProductEditScreens, ClothingMerchantsPickSpecificationValues)
+{
+    setIndustry(QStringLiteral("服装鞋帽"));
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->specRows().size() == 2; }));
+    SpecListItem red;
+    red.id = 4011;
+    red.name = QStringLiteral("红色");
+    page->form()->toggleSpecValue(401, red);
+    settle();
+    EXPECT_TRUE(page->logic()->isUseSpec());
+    EXPECT_EQ(page->form()->barcodeCell(), nullptr);
+    ASSERT_NE(page->form()->stockView()->table(), nullptr);
+    // A value used by bills is neither ticked nor unticked.
+    SpecListItem used;
+    used.id = 4012;
+    used.has_bill = 1;
+    page->form()->toggleSpecValue(401, used);
+    EXPECT_EQ(toast(), QStringLiteral("规格内容已关联单据，不可删除"));
+    // Goods used by bills without specifications enable none.
+    page->logic()->goods().base.has_bill = 1;
+    page->logic()->goods().base.spec_num = 0;
+    page->form()->tapSpecRow(402);
+    EXPECT_EQ(toast(), QStringLiteral("已关联业务单据不可启用规格"));
+}
+
+TEST_F(HDProductEditScreens, AtMostFivePicturesAndScannerInputReachTheController)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    QStringList five;
+    for (int i = 1; i <= 5; ++i)
+        five << QStringLiteral("https://retail.velmoraai.com/p/%1.png").arg(i);
+    page->logic()->pictureList.set(five);
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->photos()->photos().size() == 5; }, 2000));
+    EXPECT_FALSE(page->form()->photos()->showsAddTile());
+
+    const size_t lookups = count(kEditLibrary);
+    IKeyEventHandlerBinding::callScanCodeFunction(QStringLiteral("6928804011142"));
+    ASSERT_TRUE(waitCount(kEditLibrary, lookups + 1));
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->logic()->isCloudProductFound.value(); }));
+    settle();
+    EXPECT_TRUE(page->form()->foundLine()->isVisible());
+    EXPECT_EQ(page->form()->foundLine()->text(), QStringLiteral("查询到商品：可口可乐 500ml"));
+    // The library's picture replaces the ones picked.
+    EXPECT_EQ(page->logic()->pictureList.value().size(), 1);
+}
+
+TEST_F(HDProductEditScreens, TheEditSheetShowsATwoSpecificationStockTable)
+{
+    sandbox::Json g = demoGoods(3001);
+    g["unit_list"] = sandbox::Json::array({g["unit_list"][0]});
+    ProductDetail record = ProductDetail::fromJson(g);
+    SpecItem colour, size;
+    colour.id = 401;
+    colour.name = QStringLiteral("颜色");
+    size.id = 402;
+    size.name = QStringLiteral("尺码");
+    for (auto [id, name] : {std::pair{4011, "红色"}, std::pair{4012, "蓝色"}}) {
+        SpecDetail d;
+        d.id = id;
+        d.name = QString::fromUtf8(name);
+        colour.spec_details << d;
+    }
+    for (auto [id, name] : {std::pair{4021, "S"}, std::pair{4022, "M"}, std::pair{4023, "L"}}) {
+        SpecDetail d;
+        d.id = id;
+        d.name = QString::fromUtf8(name);
+        size.spec_details << d;
+    }
+    record.spec_list = {colour, size};
+    record.base.spec_num = 2;
+    record.base.has_bill = 0;
+    record.stock_list.clear();
+    for (const SpecDetail &c : colour.spec_details)
+        for (const SpecDetail &s : size.spec_details) {
+            StockListItem row;
+            row.house_id = 1;
+            row.spec_detail1st_id = c.id;
+            row.spec_detail2nd_id = s.id;
+            row.cur_stock = 10;
+            record.stock_list << row;
+        }
+    iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/hd_product_edit"), ITransition::push, FromWhere::productDetailView, QString(), QString(),
+                                             std::make_shared<ProductEditViewSendPop>(FromWhere::productDetailView, record, Operation::modify)));
+    settle();
+    ASSERT_TRUE(testkit::waitUntil([this] { return window->findChild<HDProductEditView *>() != nullptr; }));
+    auto *sheet = window->findChild<HDProductEditView *>();
+    ProductAddEditLogic *l = sheet->logic();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->operation, Operation::modify);
+    QTableView *table = sheet->form()->stockView()->table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 6);
+    EXPECT_EQ(table->rowSpan(0, 0), 3);
+    EXPECT_EQ(table->rowSpan(3, 0), 3);
+    EXPECT_EQ(table->rowSpan(0, 1), 1);
+    EXPECT_EQ(table->model()->index(4, 1).data().toString(), QStringLiteral("M"));
+    EXPECT_EQ(table->model()->index(4, 4).data().toString(), QStringLiteral("10.0")); // current stock
+    EXPECT_EQ(sheet->form()->stockView()->batchLink(), nullptr); // no batch edit when modifying
+    if (auto *scroll = sheet->form()->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(table);
+    shoot(window.get(), QStringLiteral("product_edit_sheet_two_specs.png"));
+}
+
+TEST_F(HDProductEditScreens, TheMatchingDropDownNeedsTheFocusedNameField)
+{
+    SettingStorage::saveProductSetting(Json{{"enable_intelligent_search", 1}});
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->form()->isShowMatches.value());
+    QWidget *name = page->form()->nameCell()->editor();
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    typeText(name, QStringLiteral("农夫"));
+    settle();
+    ASSERT_TRUE(waitCount(kEditMatch, 1, 3000));
+    EXPECT_EQ(lastBody(kEditMatch)["strcmp"], "农夫");
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->nameCell()->isDropdownOpen(); }, 2000));
+    shoot(window.get(), QStringLiteral("product_edit_matching.png"));
+    shoot(page->form()->nameCell()->dropdownCard(), QStringLiteral("product_edit_matching_list.png"));
+    auto *drop = page->form()->nameCell()->dropdownCard()->findChild<HDIntelligentSearchProductView *>();
+    ASSERT_NE(drop, nullptr);
+    drop->tapRow(0);
+    settle();
+    EXPECT_EQ(page->logic()->goods().base.name, QStringLiteral("农夫山泉饮用天然水 550ml"));
+    EXPECT_FALSE(page->form()->nameCell()->isDropdownOpen());
+}

@@ -1,0 +1,186 @@
+// The phone goods editor pages opened by route on the real controller, with a stand-in camera
+// scanner on "/scan_code": the add form, a camera code that breaks the typed rule, SKU barcodes on
+// a working copy, the specification chooser and the edit page's save. Pictures under
+// <build>/pictures/product_edit_mobile_*.png.
+#include "../product_edit_fixture.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/photos/i_photos.h"
+#include "ui/pages/func_module/scan/i_scan_code_logic.h"
+#include "ui/pages/product/edit/mobile/mobile_product_pages.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace productedittest;
+
+namespace {
+
+class MobileEditScanStub : public QWidget {
+public:
+    explicit MobileEditScanStub(QString code)
+    {
+        QTimer::singleShot(30, this, [code] { IRouter::pop(PopArguments::make(std::make_shared<IScanCodePop>(code))); });
+    }
+};
+
+} // namespace
+
+class MobileProductEditPages : public ProductEditFixture {
+protected:
+    QString scanned = QStringLiteral("6901234567892");
+
+    void SetUp() override
+    {
+        ProductEditFixture::SetUp();
+        IScanCodeDispatcher::setOpenDelayForTest(0.01);
+        IBuildPage::registerPage(QStringLiteral("/scan_code"), [this](const SendArguments &) { return new MobileEditScanStub(scanned); });
+    }
+    void TearDown() override
+    {
+        IScanCodeDispatcher::setOpenDelayForTest(IScanCodeDispatcher::kOpenDelaySeconds);
+        ProductEditFixture::TearDown();
+    }
+    MobileProductAddPage *openAdd()
+    {
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_add")));
+        settle();
+        auto *page = top<MobileProductAddPage>();
+        if (!page)
+            return nullptr;
+        ProductAddEditLogic *l = page->logic();
+        testkit::waitUntil([l] { return !l->goods().unit_list.isEmpty() && !l->goods().stock_list.isEmpty(); });
+        settle();
+        return page;
+    }
+};
+
+TEST_F(MobileProductEditPages, TheAddFormTakesACameraCodeOnlyWhenItPassesTheTypedRule)
+{
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductBarcodeCell *cell = page->form()->barcodeCell();
+    ASSERT_NE(cell, nullptr);
+    shoot(window.get(), QStringLiteral("product_edit_mobile_add.png"));
+
+    scanned = QStringLiteral("条码 6901");
+    advance(2);
+    cell->tapScan();
+    EXPECT_TRUE(waitToast(QStringLiteral("条形码只能包含字母、数字和 -_/#+.，且不超过30位")));
+    EXPECT_TRUE(page->logic()->barcode.value().isEmpty());
+
+    scanned = QStringLiteral("6901234567892");
+    const size_t lookups = count(kEditLibrary);
+    advance(2);
+    page->form()->barcodeCell()->tapScan();
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->logic()->barcode.value() == QStringLiteral("6901234567892"); }));
+    testkit::spin(100);
+    EXPECT_EQ(count(kEditLibrary), lookups); // the phone row looks nothing up
+    // Typing keeps to 30 of the class.
+    QLineEdit *input = page->form()->barcodeCell()->input();
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClicks(input, QStringLiteral("ab c#") + QString(40, QLatin1Char('9')));
+    EXPECT_EQ(input->text().size(), 30);
+    EXPECT_FALSE(input->text().contains(QLatin1Char(' ')));
+    // Five pictures fill the grid.
+    input->clearFocus();
+    QStringList five;
+    for (int i = 1; i <= 5; ++i)
+        five << QStringLiteral("https://retail.velmoraai.com/p/%1.png").arg(i);
+    page->logic()->pictureList.set(five);
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->photos() && page->form()->photos()->photos().size() == 5; }, 2000));
+    EXPECT_FALSE(page->form()->photos()->showsAddTile());
+}
+
+TEST_F(MobileProductEditPages, SkuBarcodesAreEditedOnACopyUntilSaved)
+{
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    Unit bottle, box;
+    bottle.id = 1;
+    bottle.name = QStringLiteral("瓶");
+    box.id = 6;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 24;
+    l->chooseUnit({bottle, box});
+    settle();
+    ASSERT_FALSE(page->form()->skuBarcodeRows().isEmpty());
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_barcode")));
+    settle();
+    auto *codes = top<MobileProductBarcodePage>();
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(codes->logic(), l); // the editor's own controller
+    ASSERT_EQ(codes->cells().size(), 2);
+    QLineEdit *boxCode = codes->cells().at(1)->input();
+    boxCode->setFocus();
+    QTest::keyClicks(boxCode, QStringLiteral("BOX24"));
+    EXPECT_TRUE(l->goods().spec_unit_sku_list.at(1).code.isEmpty());
+    EXPECT_EQ(l->tempSpecUnitSkuList.value().at(1).code, QStringLiteral("BOX24"));
+    shoot(window.get(), QStringLiteral("product_edit_mobile_barcodes.png"));
+    codes->save();
+    settle();
+    EXPECT_EQ(l->goods().spec_unit_sku_list.at(1).code, QStringLiteral("BOX24"));
+    EXPECT_EQ(top<MobileProductAddPage>(), page);
+}
+
+TEST_F(MobileProductEditPages, TheSpecificationChooserTicksValuesForTheEditor)
+{
+    setIndustry(QStringLiteral("服装鞋帽"));
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([l] { return l->allSpecList.value().size() == 2; }));
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_choose_spec"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<ChooseSpecPageSend>(401, QList<SpecDetail>())));
+    settle();
+    auto *chooser = top<MobileChooseSpecPage>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->values().size(), 2);
+    chooser->tapValue(1);
+    chooser->tapValue(0);
+    EXPECT_TRUE(chooser->specLogic()->isSelected(4011));
+    shoot(window.get(), QStringLiteral("product_edit_mobile_spec.png"));
+    chooser->sure();
+    settle();
+    const SpecItem *colour = nullptr;
+    for (const SpecItem &s : l->goods().spec_list)
+        if (s.id == 401)
+            colour = &s;
+    ASSERT_NE(colour, nullptr);
+    ASSERT_EQ(colour->spec_details.size(), 2);
+    EXPECT_EQ(colour->spec_details.first().id, 4012); // ticking order
+    EXPECT_EQ(l->goods().spec_unit_sku_list.size(), 2);
+    // A value used by bills can be neither ticked nor unticked.
+    SpecPageLogic spec;
+    SpecListItem used;
+    used.id = 9;
+    used.has_bill = 1;
+    spec.chooseSpecItem(used);
+    EXPECT_EQ(toast(), QStringLiteral("规格内容已关联单据，不可删除"));
+    EXPECT_TRUE(spec.selectedDetails.value().isEmpty());
+}
+
+TEST_F(MobileProductEditPages, TheEditPageLoadsDisablesStockAndPopsWithAResult)
+{
+    std::optional<bool> emptyResult;
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_edit"), ITransition::push, FromWhere::productDetailView, QString(),
+                                          QString(), std::make_shared<MobileProductSendArguments>(3001)),
+                            NestNavID::appMain, [&emptyResult](const PopArguments &r) { emptyResult = r.isEmpty; });
+    settle();
+    auto *page = top<MobileProductEditPage>();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([l] { return l->goods().base.id == 3001; }));
+    settle();
+    EXPECT_EQ(l->operation, Operation::modify);
+    auto *stock = page->form()->findChild<QLineEdit *>(QStringLiteral("mobileInitStock"));
+    ASSERT_NE(stock, nullptr);
+    EXPECT_FALSE(stock->isEnabled());
+    page->save();
+    ASSERT_TRUE(waitCount(kEditUpdate, 1));
+    ASSERT_TRUE(testkit::waitUntil([&emptyResult] { return emptyResult.has_value(); }));
+    EXPECT_FALSE(*emptyResult);
+}
