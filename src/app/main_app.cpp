@@ -38,6 +38,7 @@
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
+#include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
@@ -184,6 +185,7 @@ void registerStartupPages()
     registerPrintSettingPages();
     registerSaleOrderPages();
     TabSalePage::registerPage();
+    registerMemberPages();
     registerSettingPages();
     CashierHooks::installDevices();
     registerFuncModulePages();
