@@ -19,6 +19,7 @@ class Route;
 enum class Hotkey;
 
 class HDMemberOtherEditPage : public BaseStateless<MemberOtherEditLogic> {
+    Q_OBJECT
 public:
     explicit HDMemberOtherEditPage(QWidget *parent = nullptr);
 
@@ -58,6 +59,7 @@ private:
 };
 
 class HDMemberEditPage : public BaseStateless<MemberEditLogic> {
+    Q_OBJECT
 public:
     explicit HDMemberEditPage(QWidget *parent = nullptr);
     QWidget *saveButton() const { return _save; }

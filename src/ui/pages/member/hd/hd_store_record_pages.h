@@ -34,6 +34,7 @@ private:
 };
 
 class HDStoreRecordDetailPage : public BaseStateless<StoreRecordDetailLogic> {
+    Q_OBJECT
 public:
     explicit HDStoreRecordDetailPage(QWidget *parent = nullptr);
     CommonListView *table() const { return _table; }
@@ -45,6 +46,7 @@ private:
 };
 
 class HDPointsDetailPage : public BaseStateless<PointsDetailLogic> {
+    Q_OBJECT
 public:
     explicit HDPointsDetailPage(QWidget *parent = nullptr);
     CommonListView *table() const { return _table; }

@@ -60,6 +60,7 @@ private:
 };
 
 class MobileMemberEditPage : public BaseStateless<MemberEditLogic> {
+    Q_OBJECT
 public:
     explicit MobileMemberEditPage(QWidget *parent = nullptr);
     QWidget *saveItem() const { return _save; }
@@ -73,6 +74,7 @@ private:
 };
 
 class MobileStoreRecordDetailPage : public BaseStateless<StoreRecordDetailLogic> {
+    Q_OBJECT
 public:
     explicit MobileStoreRecordDetailPage(QWidget *parent = nullptr);
     CommonListView *list() const { return _list; }
@@ -83,6 +85,7 @@ private:
 };
 
 class MobilePointsDetailsPage : public BaseStateless<PointsDetailLogic> {
+    Q_OBJECT
 public:
     explicit MobilePointsDetailsPage(QWidget *parent = nullptr);
     CommonListView *list() const { return _list; }
