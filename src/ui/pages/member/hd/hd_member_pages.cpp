@@ -165,12 +165,17 @@ QList<CommonListItem> HdMemberListCell::columns()
     return cols;
 }
 
-HdMemberListCell::Buttons HdMemberListCell::buttons(const QRect &cell)
+HdMemberListCell::Rights HdMemberListCell::Rights::now()
+{
+    return Rights{AuthMember::chargeRefund(), AuthMember::modify(), AuthMember::stop() || AuthMember::delete_()};
+}
+
+HdMemberListCell::Buttons HdMemberListCell::buttons(const QRect &cell, const Rights &rights)
 {
     Buttons b;
-    const bool recharge = AuthMember::chargeRefund();
+    const bool recharge = rights.recharge;
     const int h = 28, wide = 52, gap = 8;
-    const bool more = AuthMember::stop() || AuthMember::delete_();
+    const bool more = rights.more;
     const int total = (recharge ? wide + gap : 0) + wide + (more ? gap + h : 0);
     int x = cell.left() + (cell.width() - total) / 2;
     const int y = cell.top() + (cell.height() - h) / 2;
@@ -233,9 +238,10 @@ HDCommonListCell HdMemberListCell::row(MemberHomeLogic *logic, int index, bool i
         p.setPen(enabled ? IColors::c_text_title() : IColors::c_text_red());
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, enabled ? QStringLiteral("启用") : QStringLiteral("停用"));
     };
-    const bool mayModify = AuthMember::modify();
-    cols[5].cellView = [mayModify](QPainter &p, const QRect &r) {
-        const Buttons b = buttons(r);
+    const Rights rights = Rights::now();
+    const bool mayModify = rights.modify;
+    cols[5].cellView = [mayModify, rights](QPainter &p, const QRect &r) {
+        const Buttons b = buttons(r, rights);
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setFont(hdMemberFont(13));
@@ -288,7 +294,8 @@ CommonListDetailView *HDMemberListView::make(MemberHomeLogic *logic, bool scroll
                 if (*holder && (*holder)->currentList() && (*holder)->currentList()->listView())
                     width = (*holder)->currentList()->listView()->viewport()->width();
                 const QRect cell = rowCopy.cellRects(QRect(0, 0, width, HdMemberListCell::kFullHeight)).value(5);
-                const HdMemberListCell::Buttons b = HdMemberListCell::buttons(QRect(QPoint(0, 0), cell.size()));
+                const HdMemberListCell::Buttons b =
+                    HdMemberListCell::buttons(QRect(QPoint(0, 0), cell.size()), HdMemberListCell::Rights::now());
                 if (!lp)
                     return true;
                 if (b.recharge.adjusted(-3, -6, 3, 6).contains(pos))

@@ -33,7 +33,12 @@ public:
     struct Buttons {
         QRect recharge, edit, more;
     };
-    static Buttons buttons(const QRect &cell);
+    // The rights the row's buttons follow, read once per row.
+    struct Rights {
+        bool recharge = false, modify = false, more = false;
+        static Rights now();
+    };
+    static Buttons buttons(const QRect &cell, const Rights &rights);
     // The more menu's entries for a member, by right.
     static QList<QPair<QString, QString>> moreEntries(const Company &c);
 };
