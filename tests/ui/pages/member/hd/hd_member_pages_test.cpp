@@ -3,6 +3,7 @@
 #include "../member_pages_fixture.h"
 
 #include "ui/component/bar/i_search_bar.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/bill/common/common_list_view.h"
@@ -12,6 +13,7 @@
 #include "ui/pages/member/hd/hd_store_record_pages.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QStackedWidget>
 
 using namespace membertest;
@@ -232,4 +234,43 @@ TEST_F(HDMemberPages, RecordPages)
     EXPECT_EQ(HDStoreRecordDetailPage::rowOf(r)[2].text, QStringLiteral("--"));
     BonusRecord b;
     EXPECT_EQ(HDPointsDetailPage::rowOf(b)[2].text, QString());
+}
+
+// The buttons of a row's actions column act on that row's member; without the modify right
+// "编辑" does nothing; the cashier's recharge entry opens the sheet over the sale's member.
+TEST_F(HDMemberPages, RowButtonsAndTheCashierEntry)
+{
+    registerMemberPages(); // the recorded hooks stay: the sheet and the editor are only noted
+    openWindow(QStringLiteral("/hd_tab_member"));
+    auto *list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
+    const int at = home->indexOfId(103);
+    // The page's row builder adds the taps of the actions column.
+    HDCommonListCell row = list->table()->rows(true)->row(at);
+    ASSERT_TRUE(bool(row.onCellTap));
+    const int width = list->table()->currentList()->listView()->viewport()->width();
+    const QRect cell = row.cellRects(QRect(0, 0, width, HdMemberListCell::kFullHeight)).value(5);
+    const HdMemberListCell::Buttons b =
+        HdMemberListCell::buttons(QRect(QPoint(0, 0), cell.size()), HdMemberListCell::Rights::now());
+    EXPECT_TRUE(row.onCellTap(5, b.recharge.center(), QPoint()));
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0].member.id, 103);
+    EXPECT_TRUE(row.onCellTap(5, b.edit.center(), QPoint()));
+    ASSERT_EQ(editDialogs.size(), 1);
+    EXPECT_EQ(editDialogs[0].paramsAs<MemberEditSendPop>()->id, 103);
+    EXPECT_FALSE(row.onCellTap(2, QPoint(5, 5), QPoint()));
+
+    asMemberClerk({410, 412, 417});
+    row = list->table()->rows(true)->row(at);
+    EXPECT_TRUE(row.onCellTap(5, b.edit.center(), QPoint()));
+    EXPECT_EQ(editDialogs.size(), 1);
+
+    MemberHooks::instance().openOtherEdit = nullptr;
+    ASSERT_TRUE(bool(CashierHooks::instance().openRecharge));
+    CashierHooks::instance().openRecharge(demoMember(101, 356.5, 50), [](const Company &) {});
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    EXPECT_EQ(DI::find<MemberOtherEditLogic>()->operation, MemberOperation::recharge);
+    EXPECT_EQ(DI::find<MemberOtherEditLogic>()->member.id, 101);
 }
