@@ -97,6 +97,8 @@ TEST_F(MemberEdit, FailedSaveKeepsTheEditor)
 {
     cloud.setEnvelope(kMemberInsert, Json{{"code", "A0451"}, {"msg", "该手机号已是会员"}, {"data", nullptr}});
     MemberEditLogic *editor = open(Operation::add, 0);
+    // The category load ends by dismissing the overlay; let it land before the save's toast.
+    ASSERT_TRUE(waitCount("/v1/baseinfo/customertype/query/list", 1));
     editor->setPhone(QStringLiteral("13612345678"));
     editor->save();
     ASSERT_TRUE(waitCount(kMemberInsert, 1));
