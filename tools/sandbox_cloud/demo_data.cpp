@@ -205,6 +205,8 @@ DemoData::DemoData()
         {"/v1/baseinfo/customertype/query/list", &DemoData::memberTypeList},
         {"/v1/baseinfo/customer/insert", &DemoData::memberInsert},
         {"/v1/baseinfo/customer/update", &DemoData::memberUpdate},
+        {"/v1/baseinfo/customer/delete", &DemoData::memberDelete},
+        {"/v1/baseinfo/customer/batch/update/status/selected", &DemoData::memberStatus},
         {"/v1/baseinfo/supplier/query/list", &DemoData::supplierList},
         {"/v1/baseinfo/suppliertype/query/list", &DemoData::supplierTypeList},
         {"/v1/baseinfo/supplier/insert", &DemoData::supplierInsert},
@@ -1247,7 +1249,7 @@ Json DemoData::memberDetail(const Json &m) const
     for (const char *k : {"name", "link_man", "ccode", "phone"})
         d[k] = row[k];
     for (const char *k : {"province_code", "city_code", "region_code", "detail_address"})
-        d[k] = "";
+        d[k] = text(at(m, k));
     d["belong_uid"] = 0;
     d["belong_uids"] = Json::array();
     d["belong_user_names"] = Json::array();
@@ -1296,7 +1298,12 @@ Json DemoData::memberList(const Json &body)
         if (matches(text(r["name"]), needle) || matches(text(r["phone"]), needle) || matches(text(r["remark"]), needle))
             rows.push_back(r);
     }
-    return okEnvelope(page(rows, body));
+    double sumPrepaid = 0;
+    for (const auto &r : rows)
+        sumPrepaid += num(r["prepaid_amt"]);
+    Json out = page(rows, body);
+    out["sum_prepaid_amt"] = round2(sumPrepaid);
+    return okEnvelope(out);
 }
 
 Json DemoData::memberDetailQuery(const Json &body)
@@ -1328,6 +1335,8 @@ Json DemoData::memberInsert(const Json &body)
     m["gender"] = text(at(body, "gender"));
     m["birthday"] = text(at(body, "birthday"));
     m["remark"] = text(at(body, "remark"));
+    for (const char *k : {"province_code", "city_code", "region_code", "detail_address"})
+        m[k] = text(at(body, k));
     m["create_at"] = nowText();
     _members.push_back(m);
     return okEnvelope({{"id", m["id"]}});
@@ -1338,15 +1347,48 @@ Json DemoData::memberUpdate(const Json &body)
     Json *m = memberById(inum(at(body, "id")));
     if (!m)
         return failEnvelope("A0404", "会员不存在");
-    for (const char *k : {"name", "phone", "gender", "birthday", "remark"})
+    for (const char *k : {"name", "phone", "gender", "birthday", "remark", "province_code", "city_code", "region_code",
+                          "detail_address"})
         if (at(body, k).is_string())
             (*m)[k] = body[k];
     for (const char *k : {"type_id", "price_level_id"})
         if (inum(at(body, k)) > 0)
             (*m)[k] = inum(body[k]);
-    if (at(body, "cur_bonus").is_number())
+    // A points change is the new value of "bonus_change"; a plain edit keeps the points.
+    const Json &change = at(body, "bonus_change");
+    if (change.is_object() && at(change, "real_value").is_number()) {
+        const double before = num(at(*m, "cur_bonus"));
+        (*m)["cur_bonus"] = num(change["real_value"]);
+        addBonusRecord(*m, 2, num(change["real_value"]) - before, "", nowText());
+    } else if (at(body, "cur_bonus").is_number()) {
         (*m)["cur_bonus"] = num(body["cur_bonus"]);
+    }
     return okEnvelope({{"id", (*m)["id"]}});
+}
+
+Json DemoData::memberDelete(const Json &body)
+{
+    const int64_t id = inum(at(body, "id"));
+    for (auto it = _members.begin(); it != _members.end(); ++it) {
+        if (inum(at(*it, "id")) != id)
+            continue;
+        if (inum(at(*it, "is_sys")) == 1)
+            return failEnvelope("A0400", "系统会员不能删除");
+        _members.erase(it);
+        return SandboxCloud::ok(nullptr, "删除成功");
+    }
+    return failEnvelope("A0404", "会员不存在");
+}
+
+Json DemoData::memberStatus(const Json &body)
+{
+    const int64_t status = inum(at(body, "status"));
+    if (status != 1 && status != 2)
+        return failEnvelope("A0400", "状态不正确");
+    for (const auto &id : at(body, "ids"))
+        if (Json *m = memberById(inum(id)))
+            (*m)["status"] = status;
+    return SandboxCloud::ok(nullptr, "操作成功");
 }
 
 Json DemoData::supplierList(const Json &body)
@@ -1913,10 +1955,22 @@ Json DemoData::prepaidStoredRecords(const Json &body)
 {
     const std::string needle = lower(text(at(body, "company_strcmp")));
     const int64_t type = inum(at(body, "type"));
-    return okEnvelope(ledgerPage(_prepaidRecords, body, [&](const Json &r) {
+    auto keep = [&](const Json &r) {
         return (type <= 0 || inum(r["type"]) == type) &&
                (matches(text(r["company_name"]), needle) || matches(text(r["phone"]), needle));
-    }));
+    };
+    Json out = ledgerPage(_prepaidRecords, body, keep);
+    Json all = body;
+    all["page_size"] = 1000;
+    all["page_num"] = 1;
+    double recharge = 0, gift = 0;
+    for (const auto &r : ledgerPage(_prepaidRecords, all, keep)["list"]) {
+        recharge += num(r["recharge_amt"]);
+        gift += num(r["gift_amt"]);
+    }
+    out["sum_recharge_without_gift_amt"] = round2(recharge);
+    out["sum_gift_amt"] = round2(gift);
+    return okEnvelope(out);
 }
 
 Json DemoData::prepaidRecharge(const Json &body)

@@ -178,6 +178,8 @@ private:
     Json memberTypeList(const Json &body);
     Json memberInsert(const Json &body);
     Json memberUpdate(const Json &body);
+    Json memberDelete(const Json &body);
+    Json memberStatus(const Json &body);
     Json supplierList(const Json &body);
     Json supplierTypeList(const Json &body);
     Json supplierInsert(const Json &body);

@@ -15,7 +15,7 @@ void PrestoreApi::getBonusRecord(const ApiContext &context, int64_t companyId, i
 }
 
 void PrestoreApi::getPrestoreRecord(const ApiContext &context, int64_t companyId, int64_t pageNum, const QString &startTime,
-                                    const QString &endTime, int64_t type, ApiErrorCallBack errorCallBack,
+                                    const QString &endTime, std::optional<int64_t> type, ApiErrorCallBack errorCallBack,
                                     ApiSuccessCallBack successCallBack)
 {
     ApiCall::post(context, QStringLiteral("/v1/bill/prepaid/record"),
@@ -24,12 +24,12 @@ void PrestoreApi::getPrestoreRecord(const ApiContext &context, int64_t companyId
                        {"page_size", 10},
                        {"start_time", toStd(startTime)},
                        {"end_time", toStd(endTime)},
-                       {"type", type}},
+                       {"type", type ? Json(*type) : Json(nullptr)}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 
 void PrestoreApi::getPrestoreStoredRecord(const ApiContext &context, const QString &companyStrcmp, int64_t pageNum, const QString &startTime,
-                                          const QString &endTime, int64_t type, ApiErrorCallBack errorCallBack,
+                                          const QString &endTime, std::optional<int64_t> type, ApiErrorCallBack errorCallBack,
                                           ApiSuccessCallBack successCallBack)
 {
     ApiCall::post(context, QStringLiteral("/v1/bill/prepaid/stored/record"),
@@ -38,7 +38,7 @@ void PrestoreApi::getPrestoreStoredRecord(const ApiContext &context, const QStri
                        {"page_size", 10},
                        {"start_time", toStd(startTime)},
                        {"end_time", toStd(endTime)},
-                       {"type", type}},
+                       {"type", type ? Json(*type) : Json(nullptr)}},
                   std::move(errorCallBack), std::move(successCallBack));
 }
 

@@ -1,0 +1,236 @@
+#include "ui/pages/member/hd/hd_member_other_edit_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "router/i_router.h"
+#include "ui/base/di.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/input_number_formatter.h"
+#include "ui/pages/member/common/member_edit_logic.h"
+#include "ui/pages/member/common/member_send.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *editChoiceRow(const QString &title, QLabel **value, QWidget *parent, std::function<void()> onTap)
+{
+    ICustomButtonArgs a;
+    a.text = QString();
+    a.backgroundColors = {IColors::c_white()};
+    a.borderColor = IColors::c_border_color();
+    a.height = 40;
+    a.onTap = std::move(onTap);
+    auto *row = new QWidget(parent);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 4, 0, 4);
+    auto *label = new QLabel(iTr(title), row);
+    label->setFixedWidth(90);
+    h->addWidget(label);
+    auto *box = new ICustomButton(a, row);
+    box->setObjectName(title);
+    auto *inner = new QHBoxLayout(box);
+    inner->setContentsMargins(12, 0, 12, 0);
+    *value = new QLabel(box);
+    (*value)->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inner->addWidget(*value);
+    inner->addStretch();
+    h->addWidget(box, 1);
+    return row;
+}
+
+HDNormalInputCell *editTextRow(const QString &title, const QString &text, bool star, std::function<void(const QString &)> changed,
+                               QWidget *parent, FormatterList formatters = {}, int maxLength = 50)
+{
+    HDNormalInputCellArgs a;
+    a.title = iTr(title);
+    a.titlePosition = MarkPosition::top;
+    a.showRedStar = star;
+    a.text = text;
+    a.inputFormatters = std::move(formatters);
+    a.maxLength = maxLength;
+    a.textDidChange = changed;
+    a.textSubmitted = changed;
+    a.margin = QMargins(0, 4, 0, 4);
+    auto *cell = new HDNormalInputCell(a, parent);
+    cell->setObjectName(title);
+    return cell;
+}
+
+} // namespace
+
+HDMemberEditPage::HDMemberEditPage(QWidget *parent) : BaseStateless<MemberEditLogic>(QString(), parent)
+{
+    setObjectName(QStringLiteral("HDMemberEditPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDMemberEditPage { background: white; }"));
+    MemberEditLogic *logic = controller();
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    const bool adding = !logic || logic->operation != Operation::modify;
+    NavigationBarOptions nav;
+    nav.titleText = iTr(adding ? QStringLiteral("新增会员") : QStringLiteral("编辑会员"));
+    nav.appBarStyle = adding ? QStringLiteral("normal") : QStringLiteral("normalStateOrWinSysToolNull");
+    col->addWidget(navigationBar(nav));
+    if (!logic)
+        return;
+    QPointer<MemberEditLogic> lp(logic);
+    const CompanyDetail &d = logic->companyDetail();
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget();
+    auto *form = new QVBoxLayout(body);
+    form->setContentsMargins(24, 16, 24, 16);
+    form->setSpacing(6);
+    auto *heading = new QLabel(iTr(QStringLiteral("基本信息")), body);
+    QFont hf;
+    hf.setPixelSize(16);
+    hf.setBold(true);
+    heading->setFont(hf);
+    form->addWidget(heading);
+    _phone = editTextRow(QStringLiteral("手机号"), d.phone, true, [lp](const QString &t) {
+        if (lp)
+            lp->setPhone(t);
+    }, body, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0, .integerLimit = 20})}, 20);
+    form->addWidget(_phone);
+    _name = editTextRow(QStringLiteral("名称"), d.name, false, [lp](const QString &t) {
+        if (lp)
+            lp->setName(t);
+    }, body);
+    form->addWidget(_name);
+    form->addWidget(editChoiceRow(QStringLiteral("性别"), &_gender, body, [lp] {
+        if (lp)
+            lp->toChooseSex();
+    }));
+    form->addWidget(editChoiceRow(QStringLiteral("生日"), &_birthday, body, [lp] {
+        if (lp)
+            lp->toChooseBirthday();
+    }));
+    form->addWidget(editChoiceRow(QStringLiteral("所在区域"), &_area, body, [lp] {
+        IDebounce::debounce([lp] {
+            if (lp)
+                lp->toChooseAtArea();
+        }, QStringLiteral("memberArea"));
+    }));
+    _address = editTextRow(QStringLiteral("地址"), d.detail_address, false, [lp](const QString &t) {
+        if (lp)
+            lp->setAddress(t);
+    }, body);
+    form->addWidget(_address);
+    if (adding) {
+        form->addWidget(editTextRow(QStringLiteral("初始余额"), d.init_amt == 0 ? QString() : INumber::formatDoubleNumber(2, d.init_amt), false,
+                                    [lp](const QString &t) {
+                                        if (lp)
+                                            lp->setInitAmt(t);
+                                    },
+                                    body, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2})}));
+        form->addWidget(editTextRow(QStringLiteral("初始积分"), d.init_bonus == 0 ? QString() : INumber::formatDoubleNumber(0, d.init_bonus), false,
+                                    [lp](const QString &t) {
+                                        if (lp)
+                                            lp->setInitBonus(t);
+                                    },
+                                    body, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0})}));
+    }
+    INormalTextFieldArgs ra;
+    ra.text = d.remark;
+    ra.hintText = iTr(QStringLiteral("请输入备注"));
+    ra.maxLength = 200;
+    ra.maxLines = 5;
+    ra.borderColor = IColors::c_border_color();
+    ra.textDidChange = [lp](const QString &t) {
+        if (lp)
+            lp->setRemark(t);
+    };
+    ra.textSubmitted = ra.textDidChange;
+    auto *remark = new INormalTextField(ra, body);
+    remark->setObjectName(QStringLiteral("memberRemark"));
+    remark->setMinimumHeight(90);
+    form->addWidget(remark);
+    form->addStretch();
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
+
+    auto *bottom = new QWidget(this);
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(24, 10, 24, 10);
+    row->addStretch();
+    ICustomButtonArgs cancel;
+    cancel.text = iTr(QStringLiteral("取消"));
+    cancel.backgroundColors = {IColors::c_white()};
+    cancel.borderColor = IColors::c_border_color();
+    cancel.width = 100;
+    cancel.height = 38;
+    cancel.onTap = [] { IRouter::pop(); };
+    row->addWidget(new ICustomButton(cancel, bottom));
+    ICustomButtonArgs save;
+    save.text = iTr(QStringLiteral("保存"));
+    save.backgroundColors = {IColors::c_main_default()};
+    save.width = 100;
+    save.height = 38;
+    save.margin = QMargins(12, 0, 0, 0);
+    save.debounceMark = QStringLiteral("memberEditSave");
+    save.onTap = [lp] {
+        if (lp)
+            lp->save();
+    };
+    _save = new ICustomButton(save, bottom);
+    _save->setObjectName(QStringLiteral("memberSave"));
+    row->addWidget(_save);
+    col->addWidget(bottom);
+    refresh();
+    QPointer<HDMemberEditPage> self(this);
+    auto onChange = [self] {
+        if (self)
+            self->refresh();
+    };
+    connect(&logic->companyDetail, &RxBase::changed, this, onChange);
+    connect(&logic->areaText, &RxBase::changed, this, onChange);
+}
+
+void HDMemberEditPage::refresh()
+{
+    MemberEditLogic *logic = controller();
+    if (!logic)
+        return;
+    const CompanyDetail &d = logic->companyDetail();
+    // A field being typed in keeps what is typed.
+    auto put = [](HDNormalInputCell *cell, const QString &text) {
+        if (cell && cell->field()->editor() && !cell->field()->editor()->hasFocus() && cell->field()->text() != text)
+            cell->field()->setText(text);
+    };
+    put(_phone, d.phone);
+    put(_name, d.name);
+    put(_address, d.detail_address);
+    _gender->setText(MemberEditLogic::genderText(d.gender));
+    _birthday->setText(d.birthday);
+    _area->setText(logic->areaText());
+}
+
+Route *MemberEditDialog::show(const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback)
+{
+    if (DI::isRegistered<MemberEditLogic>())
+        DI::remove<MemberEditLogic>();
+    auto *logic = new MemberEditLogic();
+    if (DI::put<MemberEditLogic>(logic) != logic) {
+        delete logic;
+        return nullptr;
+    }
+    logic->editCallBack = std::move(callback);
+    logic->updateInitData(arguments);
+    CommonAlertArgs args;
+    args.arguments = arguments;
+    args.isGoldenScreen = true;
+    args.onClosed = [] { DI::remove<MemberEditLogic>(); };
+    return iShowCommonAlert(new HDMemberEditPage(), args);
+}

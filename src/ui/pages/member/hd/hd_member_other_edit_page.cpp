@@ -1,0 +1,396 @@
+#include "ui/pages/member/hd/hd_member_other_edit_page.h"
+
+#include "common/helper_center/global.h"
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "router/i_router.h"
+#include "router/navigator.h"
+#include "ui/base/di.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/input_number_formatter.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/member/common/member_other_edit_logic.h"
+#include "ui/pages/member/common/member_send.h"
+#include "ui/pages/member/common/store_record_detail_logic.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *sheetLabel(const QString &text, int px, QWidget *parent, const QColor &color = IColors::c_text_title(), bool bold = false)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f;
+    f.setPixelSize(px);
+    f.setBold(bold);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+HDNormalInputCell *sheetAmountField(const QString &title, const QString &text, int decimals, std::function<void(const QString &)> changed,
+                                    QWidget *parent, bool enabled = true)
+{
+    HDNormalInputCellArgs a;
+    a.title = iTr(title);
+    a.titlePosition = MarkPosition::top;
+    a.text = text;
+    a.inputFormatters = {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = decimals, .integerLimit = 9})};
+    if (decimals > 0)
+        a.prefix = sheetLabel(QStringLiteral("¥"), 14, nullptr);
+    a.cellStatus = enabled ? CellStatus::enable : CellStatus::disable;
+    a.textDidChange = changed;
+    a.textSubmitted = changed;
+    a.margin = QMargins(0, 6, 0, 6);
+    if (!enabled)
+        a.backgroundColor = IColors::fromHexRGBO(0xE1E1E1);
+    auto *cell = new HDNormalInputCell(a, parent);
+    cell->setObjectName(title);
+    return cell;
+}
+
+QWidget *sheetButton(const QString &text, bool main, QWidget *parent, std::function<void()> onTap)
+{
+    ICustomButtonArgs a;
+    a.text = iTr(text);
+    a.backgroundColors = {main ? IColors::c_main_default() : IColors::c_white()};
+    a.borderColor = main ? IColors::c_main_default() : IColors::c_border_color();
+    a.width = 100;
+    a.height = 38;
+    a.onTap = std::move(onTap);
+    auto *b = new ICustomButton(a, parent);
+    b->setObjectName(text);
+    return b;
+}
+
+} // namespace
+
+// ---- the sheet ----
+
+Route *HDMemberOtherEditPage::show(const Company &member, std::function<void(const Company &)> doneCallback, MemberOperation operation)
+{
+    if (DI::isRegistered<MemberOtherEditLogic>())
+        return nullptr; // one sheet at a time
+    auto *logic = new MemberOtherEditLogic();
+    if (DI::put<MemberOtherEditLogic>(logic) != logic) {
+        delete logic;
+        return nullptr;
+    }
+    logic->member = member;
+    logic->operation = operation;
+    logic->doneCallback = std::move(doneCallback);
+    HalfScreenAlertArgs args;
+    args.barrierDismissible = true;
+    args.onClosed = [] { DI::remove<MemberOtherEditLogic>(); };
+    Route *route = iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/hd_member_other_edit")), args);
+    if (!route) {
+        DI::remove<MemberOtherEditLogic>();
+        return nullptr;
+    }
+    // While a payment waits, neither Esc nor a tap beside the sheet closes it.
+    QPointer<Route> guard(route);
+    QObject::connect(&logic->scanState, &RxBase::changed, route, [guard, logic] {
+        if (!guard)
+            return;
+        const bool free = !logic->isPaymentWaiting();
+        guard->barrierDismissible = free;
+        Global::instance().barrierDismissible = free;
+    });
+    return route;
+}
+
+HDMemberOtherEditPage::HDMemberOtherEditPage(QWidget *parent) : BaseStateless<MemberOtherEditLogic>(QString(), parent)
+{
+    setObjectName(QStringLiteral("HDMemberOtherEditPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDMemberOtherEditPage { background: white; }"));
+    MemberOtherEditLogic *logic = controller();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget();
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarOptions nav;
+    nav.titleText = iTr(logic ? MemberOtherEditLogic::titleOf(logic->operation) : QString());
+    nav.leadCallback = [logic](const QString &) {
+        if (logic && logic->isPaymentWaiting())
+            return;
+        IRouter::pop();
+    };
+    col->addWidget(navigationBar(nav));
+    if (!logic) {
+        outer->addWidget(content);
+        return;
+    }
+    auto *body = new QWidget(content);
+    auto *bodyCol = new QVBoxLayout(body);
+    bodyCol->setContentsMargins(24, 16, 24, 16);
+    bodyCol->setSpacing(14);
+    auto *card = new QWidget(body);
+    card->setObjectName(QStringLiteral("sheetMemberCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#sheetMemberCard { border-image: url(:/assets/svg/other/icon_member_info_bg.svg); }"));
+    auto *cardRow = new QHBoxLayout(card);
+    cardRow->setContentsMargins(20, 18, 20, 18);
+    cardRow->addWidget(sheetLabel(logic->member.name, 22, card, IColors::c_text_title(), true));
+    cardRow->addSpacing(12);
+    cardRow->addWidget(IImage::assetSvg(QStringLiteral("icon_phone"), {.iconSize = QSizeF(16, 16)}, card));
+    cardRow->addWidget(sheetLabel(logic->member.phone, 15, card));
+    cardRow->addStretch();
+    bodyCol->addWidget(card);
+    bodyCol->addWidget(_layoutSection(body));
+    bodyCol->addStretch();
+    col->addWidget(body, 1);
+
+    auto *bottom = new QWidget(content);
+    auto *bottomRow = new QHBoxLayout(bottom);
+    bottomRow->setContentsMargins(24, 12, 24, 12);
+    bottomRow->addStretch();
+    bottomRow->addWidget(sheetButton(QStringLiteral("取消"), false, bottom, [logic] {
+        if (logic && logic->isPaymentWaiting())
+            return;
+        IRouter::pop();
+    }));
+    QPointer<MemberOtherEditLogic> lp(logic);
+    _confirm = sheetButton(MemberOtherEditLogic::confirmTextOf(logic->operation), true, bottom, [lp] {
+        if (lp)
+            lp->save();
+    });
+    bottomRow->addWidget(_confirm);
+    col->addWidget(bottom);
+
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::memberPreStore;
+    QPointer<HDMemberOtherEditPage> self(this);
+    ka.hotkeyCallBack = [self](Hotkey key) {
+        if (self)
+            self->hotkeyCallBack(key);
+    };
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
+    connect(&logic->rechargeWay, &RxBase::changed, this, [this] { rebuildWays(); });
+    connect(&logic->giftAmt, &RxBase::changed, this, [this] { refreshGift(); });
+}
+
+void HDMemberOtherEditPage::hotkeyCallBack(Hotkey key)
+{
+    MemberOtherEditLogic *logic = controller();
+    if (!logic)
+        return;
+    if (key == Hotkey::enter)
+        logic->save();
+    else if (key == Hotkey::esc && !logic->isPaymentWaiting())
+        IRouter::pop();
+}
+
+QWidget *HDMemberOtherEditPage::wayButton(int way) const
+{
+    for (const auto &b : _wayButtons)
+        if (b.first == way)
+            return b.second;
+    return nullptr;
+}
+
+void HDMemberOtherEditPage::refreshGift()
+{
+    MemberOtherEditLogic *logic = controller();
+    if (!_gift || !logic)
+        return;
+    // A gift typed by hand is not overwritten while its field has the focus.
+    if (_gift->field()->editor() && _gift->field()->editor()->hasFocus())
+        return;
+    _gift->field()->setText(INumber::formatDoubleNumber(2, logic->giftAmt()));
+}
+
+void HDMemberOtherEditPage::rebuildWays()
+{
+    MemberOtherEditLogic *logic = controller();
+    if (!_ways || !logic)
+        return;
+    auto *row = static_cast<QHBoxLayout *>(_ways->layout());
+    for (auto &b : _wayButtons)
+        if (b.second) {
+            row->removeWidget(b.second);
+            b.second->deleteLater();
+        }
+    _wayButtons.clear();
+    QPointer<MemberOtherEditLogic> lp(logic);
+    int at = 1;
+    for (RechargeWay way : MemberOtherEditLogic::waysOf(logic->operation)) {
+        ICustomButtonArgs a;
+        a.text = iTr(MemberOtherEditLogic::wayLabel(way, logic->operation));
+        a.icon = IImage::assetSvg(logic->checkIsSelect(way) ? QStringLiteral("icon_check_select_circle") : QStringLiteral("icon_check_normal_circle"),
+                                  {.iconSize = QSizeF(18, 18)});
+        a.backgroundColors = {Qt::transparent};
+        a.borderColor = QColor(Qt::transparent);
+        a.height = 32;
+        a.padding = QMargins(4, 0, 12, 0);
+        a.onTap = [lp, way] {
+            if (!lp)
+                return;
+            if (way == RechargeWay::scan)
+                IDebounce::debounce([lp] {
+                    if (lp)
+                        lp->selectWay(RechargeWay::scan);
+                }, QStringLiteral("memberScanWay"));
+            else
+                lp->selectWay(way);
+        };
+        auto *b = new ICustomButton(a, _ways);
+        b->setObjectName(QStringLiteral("way_") + enumText(way));
+        row->insertWidget(at++, b);
+        _wayButtons.append({int(way), b});
+    }
+}
+
+QWidget *HDMemberOtherEditPage::_layoutSection(QWidget *parent)
+{
+    MemberOtherEditLogic *logic = controller();
+    QPointer<MemberOtherEditLogic> lp(logic);
+    auto *section = new QWidget(parent);
+    auto *col = new QVBoxLayout(section);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    if (logic->operation == MemberOperation::points) {
+        col->addWidget(sheetLabel(iTr(QStringLiteral("当前积分: ")) + memberRealText(logic->member.cur_bonus), 15, section));
+        _points = sheetAmountField(QStringLiteral("调整后积分"), QString(), 0, [lp](const QString &t) {
+            if (lp)
+                lp->setPointsText(t);
+        }, section);
+        col->addWidget(_points);
+        QPointer<HDNormalInputCell> field(_points);
+        QTimer::singleShot(300, _points, [field] {
+            if (field && field->field()->editor())
+                field->field()->editor()->setFocus();
+        });
+        return section;
+    }
+    if (logic->operation == MemberOperation::recharge) {
+        _recharge = sheetAmountField(QStringLiteral("充值金额"), INumber::formatDoubleNumber(2, logic->rechargeAmt()), 2, [lp](const QString &t) {
+            if (lp)
+                lp->setRechargeText(t);
+        }, section);
+        col->addWidget(_recharge);
+        _gift = sheetAmountField(QStringLiteral("赠送金额"), INumber::formatDoubleNumber(2, logic->giftAmt()), 2, [lp](const QString &t) {
+            if (lp)
+                lp->setGiftText(t);
+        }, section);
+        col->addWidget(_gift);
+    } else {
+        const double prepaid = logic->member.prepaid_amt, gift = logic->member.prepaid_gift_amt;
+        auto *balance = new QHBoxLayout();
+        balance->addWidget(IImage::assetSvg(QStringLiteral("icon_member_amt"), {.iconSize = QSizeF(20, 20)}, section));
+        balance->addWidget(sheetLabel(iTr(QStringLiteral("储值余额：¥ ")) + INumber::formatCurrency(prepaid), 16, section, IColors::c_text_title(), true));
+        balance->addStretch();
+        col->addLayout(balance);
+        auto *split = new QHBoxLayout();
+        split->addWidget(sheetLabel(QStringLiteral("(本金 ¥ ") + INumber::formatCurrency(prepaid - gift) + QStringLiteral(" + 赠送 ¥ ") +
+                                        INumber::formatCurrency(gift) + QStringLiteral(")"),
+                                    13, section, IColors::c_text_gray()));
+        auto *question = IImage::assetSvg(QStringLiteral("icon_question"), {.iconSize = QSizeF(14, 14)}, section);
+        question->setToolTip(iTr(QStringLiteral("若储值余额中存在赠送余额时，则会员消费时会优先扣减本金，\n再扣减赠送金额。")));
+        split->addWidget(question);
+        split->addStretch();
+        col->addLayout(split);
+        auto *refundRow = new QHBoxLayout();
+        refundRow->addWidget(sheetAmountField(QStringLiteral("本金退款金额"), INumber::formatCurrency(prepaid - gift), 2, {}, section, false));
+        auto *hint = sheetLabel(QStringLiteral("赠送扣减金额 ¥ ") + INumber::formatCurrency(gift), 13, section, IColors::c_text_gray());
+        hint->setObjectName(QStringLiteral("giftDeductHint"));
+        if (std::abs(gift) <= INumber::kTolerance) {
+            QPalette pal = hint->palette();
+            pal.setColor(QPalette::WindowText, Qt::transparent); // keeps its place, not seen
+            hint->setPalette(pal);
+        }
+        refundRow->addWidget(hint);
+        col->addLayout(refundRow);
+    }
+    _ways = new QWidget(section);
+    auto *wayRow = new QHBoxLayout(_ways);
+    wayRow->setContentsMargins(0, 0, 0, 0);
+    wayRow->addWidget(sheetLabel(iTr(logic->operation == MemberOperation::refund ? QStringLiteral("退款方式:") : QStringLiteral("收款方式")), 14,
+                                 _ways, IColors::c_text_read_only()));
+    wayRow->addStretch();
+    col->addWidget(_ways);
+    rebuildWays();
+    return section;
+}
+
+// ---- the scan page ----
+
+HDMemberStoreScanCodeView::HDMemberStoreScanCodeView(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("HDMemberStoreScanCodeView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDMemberStoreScanCodeView { background: white; }"));
+    if (const auto *send = arguments.paramsAs<HDMemberStoreScanCodeSend>())
+        _amount = send->price;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget();
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    NavigationBarOptions nav;
+    nav.titleText = iTr(QStringLiteral("扫码收款"));
+    nav.leadCallback = [](const QString &) { IRouter::pop(std::nullopt, NestNavID::goldenDivide); };
+    col->addWidget(navigationBar(nav));
+    col->addSpacing(40);
+    auto *amountRow = new QHBoxLayout();
+    amountRow->addStretch();
+    amountRow->addWidget(sheetLabel(iTr(QStringLiteral("金额: ")), 18, content));
+    auto *amount = sheetLabel(QStringLiteral("￥") + INumber::formatDoubleNumber(2, _amount), 22, content, IColors::fromHexRGBO(0xFF6824), true);
+    amount->setObjectName(QStringLiteral("scanAmount"));
+    amountRow->addWidget(amount);
+    amountRow->addStretch();
+    col->addLayout(amountRow);
+    col->addSpacing(16);
+    auto *hint = sheetLabel(iTr(QStringLiteral("请扫描顾客付款码")), 15, content, IColors::c_text_read_only());
+    hint->setAlignment(Qt::AlignCenter);
+    col->addWidget(hint);
+    col->addSpacing(40);
+    col->addWidget(IImage::assetSvg(QStringLiteral("icon_cashier_scan"), {.iconSize = QSizeF(150, 150)}, content), 0, Qt::AlignHCenter);
+    col->addStretch();
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::memberPreStoreScan;
+    QPointer<HDMemberStoreScanCodeView> self(this);
+    ka.scanCodeCallBack = [self](const QString &code) {
+        if (self)
+            self->scanCodeCallBack(code);
+    };
+    ka.hotkeyCallBack = [self](Hotkey key) {
+        if (self)
+            self->hotkeyCallBack(key);
+    };
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
+}
+
+void HDMemberStoreScanCodeView::scanCodeCallBack(const QString &code)
+{
+    if (!Check::isAvailablePayBarcode(code)) {
+        IToast::showToast(iTr(QStringLiteral("不是支付条码")));
+        return;
+    }
+    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
+    if (MemberHooks::instance().closeScanPage)
+        MemberHooks::instance().closeScanPage();
+    if (logic)
+        logic->handleScanResult(code);
+}
+
+void HDMemberStoreScanCodeView::hotkeyCallBack(Hotkey key)
+{
+    if (key == Hotkey::esc && MemberHooks::instance().closeScanPage)
+        MemberHooks::instance().closeScanPage();
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The desktop member tab: its sub-tabs, the member list with stored value, points, status and row
+// actions, and the member detail beside the compact list.
+#include "api_center/model/company/company.h"
+#include "ui/base/base_page.h"
+#include "ui/pages/bill/common/common_list_item.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class CommonListBottomView;
+class CommonListDetailView;
+class ISearchBar;
+class MemberHomeLogic;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class TabMemberLogic;
+
+// One row of the member table (full list) or of the compact list beside the detail.
+class HdMemberListCell {
+public:
+    static constexpr int kFullHeight = 56;
+    static constexpr int kCompactHeight = 64;
+
+    // The columns of the title row, the rows and the totals row.
+    static QList<CommonListItem> columns();
+    static HDCommonListCell row(MemberHomeLogic *logic, int index, bool isFullList, bool isSelected);
+    // Where the buttons of column 6 lie inside the cell: "充值", "编辑", more (empty when absent).
+    struct Buttons {
+        QRect recharge, edit, more;
+    };
+    // The rights the row's buttons follow, read once per row.
+    struct Rights {
+        bool recharge = false, modify = false, more = false;
+        static Rights now();
+    };
+    static Buttons buttons(const QRect &cell, const Rights &rights);
+    // The more menu's entries for a member, by right.
+    static QList<QPair<QString, QString>> moreEntries(const Company &c);
+};
+
+// The member list pane (full or compact), over the shared list-and-detail view.
+class HDMemberListView {
+public:
+    using MoreMenu = std::function<void(const Company &c, int index, const QPoint &globalPos)>;
+    static CommonListDetailView *make(MemberHomeLogic *logic, bool scrollToSelected, QWidget *parent, MoreMenu onMore = {});
+};
+
+class HDMemberListPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit HDMemberListPage(QWidget *parent = nullptr);
+
+    MemberHomeLogic *logic() const { return _logic; }
+    ISearchBar *searchBar() const { return _search; }
+    QWidget *addButton() const { return _add; }
+    QWidget *importButton() const { return _import; }
+    CommonListDetailView *table() const { return _table; }
+    CommonListBottomView *totals() const { return _totals; }
+    // Opens the more menu of a row at a screen point.
+    void showMoreMenu(const Company &c, int index, const QPoint &globalPos);
+
+private:
+    void updateTotals();
+
+    MemberHomeLogic *_logic;
+    ISearchBar *_search = nullptr;
+    QWidget *_add = nullptr;
+    QWidget *_import = nullptr;
+    CommonListDetailView *_table = nullptr;
+    CommonListBottomView *_totals = nullptr;
+};
+
+class HDMemberDetailPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit HDMemberDetailPage(QWidget *parent = nullptr);
+
+    MemberHomeLogic *logic() const { return _logic; }
+    QWidget *rightPane() const { return _right; }
+    CommonListDetailView *list() const { return _list; }
+    QWidget *body() const { return _body; }
+    QWidget *loadingView() const { return _loading; }
+    // The texts the detail shows now (tests and pictures read them).
+    QStringList shownTexts() const;
+    QWidget *findButton(const QString &text) const;
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    void rebuildBody();
+    QWidget *_layoutHeaderInfo(QWidget *parent);
+    QWidget *_layoutAmt(QWidget *parent);
+    QWidget *_layoutBouns(QWidget *parent);
+    QWidget *_layoutTransInfo(QWidget *parent);
+    QWidget *_layoutBottomView(QWidget *parent);
+
+    MemberHomeLogic *_logic;
+    QWidget *_right = nullptr;
+    CommonListDetailView *_list = nullptr;
+    QStackedWidget *_stack = nullptr;
+    QWidget *_loading = nullptr;
+    QScrollArea *_scroll = nullptr;
+    QWidget *_body = nullptr;
+    QWidget *_bottom = nullptr;
+    QVBoxLayout *_bottomHost = nullptr;
+};
+
+// The "会员" sub-tab: the list or the detail, as the controller says.
+class HDMemberHomePage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit HDMemberHomePage(MemberHomeLogic *logic, QWidget *parent = nullptr);
+    QWidget *current() const { return _current; }
+
+private:
+    void rebuild();
+    MemberHomeLogic *_logic;
+    QPointer<QWidget> _current;
+    QVBoxLayout *_col;
+    bool _shownFull = true;
+};
+
+// The member tab "/hd_tab_member": one sub-tab page at a time.
+class HDTabMemberPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit HDTabMemberPage(QWidget *parent = nullptr);
+    QStackedWidget *pages() const { return _pages; }
+    QWidget *tabBar() const { return _tabBar; }
+
+private:
+    void jumpTo(int index);
+    TabMemberLogic *_logic;
+    QStackedWidget *_pages;
+    QWidget *_tabBar = nullptr;
+    QList<QPointer<QWidget>> _tabButtons;
+};
+
+// Member texts shared by the desktop and phone pages.
+class MemberTexts {
+public:
+    // "¥ " + the stored value with separators.
+    static QString balance(double prepaid);
+    static QString average(double total, double count);
+    static QString lastSale(const QString &time);
+    // The chips of the header: gender, birthday, region and address.
+    static QStringList tags(const CompanyDetail &d, const QString &areaText);
+};

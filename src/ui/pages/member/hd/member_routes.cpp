@@ -1,0 +1,157 @@
+// The member routes and the real dialogs, sheets and pickers behind the member controllers' hooks.
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "router/navigator.h"
+#include "ui/base/di.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_sheet_menus.h"
+#include "ui/component/picker/address/custom_address_dialog.h"
+#include "ui/component/picker/date_sheet_picker.h"
+#include "ui/component/picker/p_duration.h"
+#include "ui/component/text/text_set.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/filter/common_filter_view.h"
+#include "ui/pages/func_module/import/hd_import_home_view.h"
+#include "ui/pages/member/common/member_edit_logic.h"
+#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_send.h"
+#include "ui/pages/member/common/store_record_detail_logic.h"
+#include "ui/pages/member/common/store_record_logic.h"
+#include "ui/pages/member/common/tab_member_logic.h"
+#include "ui/pages/member/hd/hd_member_other_edit_page.h"
+#include "ui/pages/member/hd/hd_member_pages.h"
+#include "ui/pages/member/hd/hd_store_record_pages.h"
+#include "ui/pages/member/mobile/mobile_member_pages.h"
+
+#include <QApplication>
+
+namespace {
+
+// The online payment account application, until its own view is in: the address in an alert.
+void memberApplyStandIn(const QString &url, std::function<void()> closed)
+{
+    ICommonAlertViewArgs a;
+    a.title = QStringLiteral("开通在线收款");
+    a.message = url;
+    a.onClosed = std::move(closed);
+    ICommonAlertView::show(a);
+}
+
+void installMemberHooks()
+{
+    MemberHooks &h = MemberHooks::instance();
+    if (!h.showAlert)
+        h.showAlert = [](const MemberAlert &m) {
+            ICommonAlertViewArgs a;
+            a.title = m.title;
+            a.message = m.message;
+            a.leftButtonText = m.leftButtonText;
+            a.rightButtonText = m.rightButtonText;
+            a.leftOnTap = m.leftOnTap;
+            a.rightOnTap = m.rightOnTap;
+            ICommonAlertView::show(a);
+        };
+    if (!h.openOtherEdit)
+        h.openOtherEdit = [](const Company &member, MemberOperation op, std::function<void(const Company &)> done) {
+            HDMemberOtherEditPage::show(member, std::move(done), op);
+        };
+    if (!h.openEditDialog)
+        h.openEditDialog = [](const SendArguments &args, std::function<void(const CompanyDetail &)> saved) {
+            MemberEditDialog::show(args, std::move(saved));
+        };
+    if (!h.openPage)
+        h.openPage = [](const SendArguments &args, std::function<void()> closed) {
+            IRouter::jumpToNextPage(args, NestNavID::appMain, [closed](const PopArguments &) {
+                if (closed)
+                    closed();
+            });
+        };
+    if (!h.openImport)
+        h.openImport = [] { HDImportHomeView::show(ImportType::member); };
+    if (!h.openScanPage)
+        h.openScanPage = [](double price, std::function<void()> closed) {
+            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_member_scan_code"), ITransition::push, FromWhere::none, QString(),
+                                                  QString(), std::make_shared<HDMemberStoreScanCodeSend>(price)),
+                                    NestNavID::goldenDivide, [closed](const PopArguments &) {
+                                        if (closed)
+                                            closed();
+                                    });
+        };
+    if (!h.closeScanPage)
+        h.closeScanPage = [] { IRouter::pop(std::nullopt, NestNavID::goldenDivide); };
+    if (!h.closeSheet)
+        h.closeSheet = [] { IRouter::pop(); };
+    if (!h.openApplyView)
+        h.openApplyView = memberApplyStandIn;
+    if (!h.chooseArea)
+        h.chooseArea = [](const QStringList &names, std::function<void(const QStringList &)> chosen) {
+            IAddressPicker().showAddressPicker(names, [chosen](const QString &p, const QString &c, const QString &r) { chosen({p, c, r}); },
+                                               QApplication::activeWindow());
+        };
+    if (!h.chooseBirthday)
+        h.chooseBirthday = [](const QString &preset, std::function<void(const QString &)> chosen) {
+            DateSheetPicker().show(PDuration::now(), [chosen](const QString &y, const QString &m, const QString &d) {
+                chosen(y + QLatin1Char('-') + m + QLatin1Char('-') + d);
+            }, preset);
+        };
+    if (!h.chooseSex)
+        h.chooseSex = [](std::function<void(const QString &)> chosen) {
+            TextSetArgs male, female;
+            male.tag = QStringLiteral("1");
+            female.tag = QStringLiteral("0");
+            ICommonSheetMenus::show([chosen](const TextSet &menu) {
+                if (menu.tag != QLatin1String("cancel"))
+                    chosen(menu.tag);
+            }, {TextSet::normal(QStringLiteral("男"), male), TextSet::normal(QStringLiteral("女"), female)});
+        };
+    if (!h.closeEditor)
+        h.closeEditor = [] { IRouter::pop(); };
+    if (!h.canPop)
+        h.canPop = [] {
+            Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
+            return nav && nav->canPop();
+        };
+    if (!h.showFilter)
+        h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
+            CommonFilterView::show(filter, std::move(onSure), types);
+        };
+}
+
+} // namespace
+
+void registerMemberPages()
+{
+    installMemberHooks();
+    IBuildPage::registerPage(QStringLiteral("/hd_tab_member"), [](const SendArguments &) { return new HDTabMemberPage(); });
+    IBuildPage::registerPage(QStringLiteral("/hd_member_edit"), [](const SendArguments &args) {
+        MemberEditBinding::dependencies(args);
+        return new HDMemberEditPage();
+    });
+    IBuildPage::registerPage(QStringLiteral("/hd_store_record"), [](const SendArguments &) {
+        StoreRecordBinding::dependencies();
+        return new HDStoreRecordPage();
+    });
+    IBuildPage::registerPage(QStringLiteral("/hd_store_record_detail"), [](const SendArguments &args) {
+        StoreRecordDetailBinding::dependencies(args);
+        return new HDStoreRecordDetailPage();
+    });
+    IBuildPage::registerPage(QStringLiteral("/hd_points_detail"), [](const SendArguments &args) {
+        PointsDetailBinding::dependencies(args);
+        return new HDPointsDetailPage();
+    });
+    IBuildPage::registerPage(QStringLiteral("/hd_member_other_edit"), [](const SendArguments &) { return new HDMemberOtherEditPage(); });
+    IBuildPage::registerPage(QStringLiteral("/hd_member_scan_code"),
+                             [](const SendArguments &args) { return new HDMemberStoreScanCodeView(args); });
+    registerMobileMemberPages();
+
+    CommonTabHooks &tab = CommonTabHooks::instance();
+    tab.tabController = [previous = tab.tabController](MenuMark mark) -> BaseController * {
+        if (mark == MenuMark::member)
+            return TabMemberLogic::obtain();
+        return previous ? previous(mark) : nullptr;
+    };
+    CashierHooks::instance().openRecharge = [](const Company &member, std::function<void(const Company &)> done) {
+        HDMemberOtherEditPage::show(member, std::move(done), MemberOperation::recharge);
+    };
+}

@@ -1,0 +1,643 @@
+#include "ui/pages/member/mobile/mobile_member_pages.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/dialog/i_common_sheet_menus.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/text_set.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/input_number_formatter.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/member/common/member_edit_logic.h"
+#include "ui/pages/member/common/member_home_logic.h"
+#include "ui/pages/member/common/store_record_detail_logic.h"
+#include "ui/pages/member/hd/hd_member_pages.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont mobileMemberFont(int px, bool bold = false)
+{
+    QFont f;
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel *mobileMemberLabel(const QString &text, int px, QWidget *parent, const QColor &color = IColors::c_text_title(), bool bold = false)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(mobileMemberFont(px, bold));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+QWidget *mobileMemberTail(const QString &text, const QString &icon, QWidget *parent, std::function<void()> onTap)
+{
+    ICustomButtonArgs a;
+    a.text = text;
+    if (!icon.isEmpty())
+        a.icon = IImage::assetSvg(icon, {.color = IColors::c_black(Opa::p80), .iconSize = QSizeF(20, 20)});
+    a.backgroundColors = {Qt::transparent};
+    a.borderColor = QColor(Qt::transparent);
+    a.height = 36;
+    a.padding = QMargins(8, 0, 8, 0);
+    a.debounceMark = text + icon;
+    a.onTap = std::move(onTap);
+    auto *b = new ICustomButton(a, parent);
+    b->setObjectName(text.isEmpty() ? icon : text);
+    return b;
+}
+
+// A record list of painted cells over a list controller.
+template <typename Logic, typename Record>
+CommonListView *mobileRecordList(Logic *logic, std::function<QStringList(const Record &)> texts, QWidget *parent)
+{
+    QPointer<Logic> lp(logic);
+    return CommonListView::forList(
+        logic, {},
+        [lp, texts](int i) {
+            HDCommonListCell row;
+            row.index = i;
+            if (!lp || i < 0 || i >= lp->items().size())
+                return row;
+            const QStringList t = texts(lp->items()[i]);
+            CommonListItem one;
+            one.cellView = [t](QPainter &p, const QRect &r) {
+                p.setFont(mobileMemberFont(14));
+                const int lineH = r.height() / qMax(1, int(t.size() - 1));
+                // t[0] | t[1] on the first line, then label/value pairs.
+                p.setPen(IColors::c_text_title());
+                p.drawText(QRect(r.left(), r.top(), r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, t.value(0));
+                p.drawText(QRect(r.left(), r.top(), r.width(), lineH), Qt::AlignRight | Qt::AlignVCenter, t.value(1));
+                for (int k = 2; k + 1 < t.size(); k += 2) {
+                    const QRect line(r.left(), r.top() + lineH * (k / 2), r.width(), lineH);
+                    p.setPen(IColors::c_text_gray());
+                    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, t[k]);
+                    p.setPen(IColors::c_text_title());
+                    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, t[k + 1]);
+                }
+            };
+            row.items = {one};
+            return row;
+        },
+        {.rowHeight = 120}, parent);
+}
+
+} // namespace
+
+// ---- list ----
+
+QRect MobileMemberListCell::moreRect(const QRect &row) { return QRect(row.right() - 36, row.top() + 58, 32, 28); }
+
+QList<QPair<QString, QString>> MobileMemberListCell::sheetEntries(const Company &c)
+{
+    QList<QPair<QString, QString>> out;
+    if (AuthMember::chargeRefund())
+        out.append({QStringLiteral("充值"), QStringLiteral("recharge")});
+    if (AuthMember::modify())
+        out.append({QStringLiteral("编辑"), QStringLiteral("modify")});
+    if (AuthMember::stop())
+        out.append({c.status == 1 ? QStringLiteral("停用") : QStringLiteral("启用"), QStringLiteral("status")});
+    if (AuthMember::delete_())
+        out.append({QStringLiteral("删除"), QStringLiteral("delete")});
+    return out;
+}
+
+HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
+{
+    HDCommonListCell row;
+    row.index = index;
+    if (!logic || index < 0 || index >= logic->items().size())
+        return row;
+    const Company c = logic->items()[index];
+    row.data = c;
+    const bool more = MemberHomeLogic::isShowMoreMenu();
+    CommonListItem one;
+    one.cellView = [c, more](QPainter &p, const QRect &r) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        int x = r.left();
+        if (c.status == 2) {
+            p.setFont(mobileMemberFont(11));
+            const QRect mark(x, r.top() + 6, 44, 18);
+            p.setPen(Qt::NoPen);
+            p.setBrush(IColors::c_text_gray());
+            p.drawRoundedRect(mark, 4, 4);
+            p.setPen(Qt::white);
+            p.drawText(mark, Qt::AlignCenter, QStringLiteral("已停用"));
+            x += 50;
+        }
+        p.setFont(mobileMemberFont(16, true));
+        p.setPen(IColors::c_text_title());
+        const QString name = p.fontMetrics().elidedText(c.name, Qt::ElideRight, r.width() / 2);
+        p.drawText(QRect(x, r.top(), r.width() / 2, 30), Qt::AlignLeft | Qt::AlignVCenter, name);
+        p.setFont(mobileMemberFont(14));
+        p.setPen(IColors::fromHexRGBO(0x00BCD1));
+        p.drawText(QRect(r.left(), r.top(), r.width(), 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("☎ ") + c.phone);
+        p.setPen(IColors::c_text_hint());
+        p.drawText(QRect(r.left(), r.top() + 32, 60, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("积分:"));
+        p.setPen(IColors::c_text_title());
+        p.drawText(QRect(r.left() + 44, r.top() + 32, 200, 24), Qt::AlignLeft | Qt::AlignVCenter, INumber::formatDoubleNumber(0, c.cur_bonus));
+        p.setPen(IColors::c_text_hint());
+        p.drawText(QRect(r.left(), r.top() + 58, 80, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("储值余额:"));
+        p.setPen(IColors::c_text_title());
+        p.drawText(QRect(r.left() + 72, r.top() + 58, 200, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("¥ ") + INumber::formatCurrency(c.prepaid_amt));
+        if (more) {
+            p.setPen(IColors::c_text_gray());
+            p.drawText(moreRect(r), Qt::AlignCenter, QStringLiteral("···"));
+        }
+        const QString remark = c.remark.trimmed();
+        if (!remark.isEmpty()) {
+            const QRect box(r.left(), r.top() + 86, r.width(), 28);
+            p.setPen(Qt::NoPen);
+            p.setBrush(IColors::c_background());
+            p.drawRoundedRect(box, 6, 6);
+            p.setFont(mobileMemberFont(12));
+            p.setPen(IColors::fromHexRGBO(0x3C3C43, 0.6));
+            p.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(QStringLiteral("备注：") + remark, Qt::ElideRight, box.width() - 16));
+        }
+        p.restore();
+    };
+    row.items = {one};
+    return row;
+}
+
+MobileMemberListPage::MobileMemberListPage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("MobileMemberListPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileMemberListPage { background: white; }"));
+    _logic = DI::find<MemberHomeLogic>();
+    if (!_logic)
+        _logic = DI::put<MemberHomeLogic>();
+    QPointer<MemberHomeLogic> lp(_logic);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarOptions nav;
+    nav.titleText = iTr(QStringLiteral("会员"));
+    if (AuthMember::add()) {
+        QPointer<MobileMemberListPage> self(this);
+        _add = mobileMemberTail(QString(), QStringLiteral("icon_add"), nullptr, [self] {
+            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_member_edit"), ITransition::present), NestNavID::appMain,
+                                    [self](const PopArguments &result) {
+                                        if (self && !result.isEmpty)
+                                            self->update();
+                                    });
+        });
+        nav.tails = {_add};
+    }
+    col->addWidget(navigationBar(nav));
+    ISearchBarArgs sa;
+    sa.hintText = iTr(QStringLiteral("会员名称/手机号/备注"));
+    sa.text = _logic->keyword;
+    sa.margin = QMargins(12, 8, 12, 8);
+    sa.onChanged = [lp](const QString &t) {
+        if (lp)
+            lp->searchChanged(t);
+    };
+    sa.onSubmitted = [lp](const QString &t) {
+        if (lp)
+            lp->searchSubmitted(t);
+    };
+    col->addWidget(new ISearchBar(sa, this));
+    _totals = mobileMemberLabel(QString(), 14, this, IColors::c_text_read_only());
+    _totals->setContentsMargins(12, 6, 12, 6);
+    _totals->setObjectName(QStringLiteral("mobileMemberTotals"));
+    col->addWidget(_totals);
+    QPointer<MobileMemberListPage> self(this);
+    _list = CommonListDetailView::forList(
+        _logic,
+        [lp, self](int i) {
+            HDCommonListCell row = MobileMemberListCell::row(lp, i);
+            row.onTap = [lp](const std::any &data, int index) {
+                if (!lp || !data.has_value())
+                    return;
+                lp->selectedIndex = index;
+                lp->jumperMobileDetailPage(std::any_cast<Company>(data));
+            };
+            if (row.data.has_value()) {
+                const Company c = std::any_cast<Company>(row.data);
+                row.onCellTap = [self, c, i](int, const QPoint &pos, const QPoint &) {
+                    if (!self || !MemberHomeLogic::isShowMoreMenu())
+                        return false;
+                    const QRect cell(0, 0, self->width() - 24, MobileMemberListCell::kHeight - 24);
+                    if (!MobileMemberListCell::moreRect(cell).adjusted(-8, -8, 8, 8).contains(pos))
+                        return false;
+                    self->openSheet(c, i);
+                    return true;
+                };
+            }
+            return row;
+        },
+        {.rowHeight = double(MobileMemberListCell::kHeight)}, this);
+    col->addWidget(_list, 1);
+    updateTotals();
+    connect(&_logic->total, &RxBase::changed, this, [this] { updateTotals(); });
+    connect(&_logic->sumPrepaidAmt, &RxBase::changed, this, [this] { updateTotals(); });
+}
+
+void MobileMemberListPage::updateTotals()
+{
+    _totals->setText(iTr(QStringLiteral("会员数量：")) + QString::number(_logic->total()) + QStringLiteral("        ") +
+                     iTr(QStringLiteral("储值余额：¥ ")) + INumber::formatCurrency(_logic->sumPrepaidAmt()));
+}
+
+void MobileMemberListPage::openSheet(const Company &c, int index)
+{
+    QList<TextSet> menus;
+    for (const auto &e : MobileMemberListCell::sheetEntries(c)) {
+        TextSetArgs a;
+        a.tag = e.second;
+        if (e.second == QLatin1String("delete"))
+            a.color = IColors::c_text_red();
+        menus << TextSet::normal(e.first, a);
+    }
+    QPointer<MemberHomeLogic> lp(_logic);
+    ICommonSheetMenus::show([lp, c, index](const TextSet &chosen) {
+        if (lp)
+            lp->onHandleItem(c, index, chosen.tag);
+    }, menus);
+}
+
+// ---- detail ----
+
+MobileMemberDetailPage::MobileMemberDetailPage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("MobileMemberDetailPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileMemberDetailPage { background: #E4F0F5; }"));
+    _logic = DI::find<MemberHomeLogic>();
+    if (!_logic)
+        _logic = DI::put<MemberHomeLogic>();
+    QPointer<MemberHomeLogic> lp(_logic);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarOptions nav;
+    nav.titleText = iTr(QStringLiteral("会员详情"));
+    if (AuthMember::modify())
+        nav.tails = {mobileMemberTail(iTr(QStringLiteral("编辑")), QString(), nullptr, [lp] {
+            if (lp)
+                lp->jumperEditShown();
+        })};
+    col->addWidget(navigationBar(nav));
+    _scroll = new QScrollArea(this);
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    col->addWidget(_scroll, 1);
+    rebuildBody();
+    connect(&_logic->memberDetail, &RxBase::changed, this, [this] { rebuildBody(); });
+    connect(&_logic->areaText, &RxBase::changed, this, [this] { rebuildBody(); });
+}
+
+MobileMemberDetailPage::~MobileMemberDetailPage()
+{
+    // The next member opened starts from an empty page.
+    if (_logic && DI::find<MemberHomeLogic>() == _logic)
+        _logic->memberDetail = std::nullopt;
+}
+
+void MobileMemberDetailPage::rebuildBody()
+{
+    const std::optional<CompanyDetail> &d = _logic->memberDetail();
+    QPointer<MemberHomeLogic> lp(_logic);
+    auto *body = new QWidget();
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(12, 12, 12, 12);
+    col->setSpacing(10);
+    auto *card = new QWidget(body);
+    card->setObjectName(QStringLiteral("mobileMemberCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#mobileMemberCard { border-image: url(:/assets/svg/other/icon_mobile_member_info_bg.svg); }"));
+    auto *cardCol = new QVBoxLayout(card);
+    cardCol->setContentsMargins(16, 14, 16, 14);
+    cardCol->addWidget(mobileMemberLabel(d ? d->name : QString(), 24, card, IColors::c_text_title(), true));
+    auto *phone = new QHBoxLayout();
+    phone->addWidget(IImage::assetSvg(QStringLiteral("icon_phone"), {.iconSize = QSizeF(14, 14)}, card));
+    phone->addWidget(mobileMemberLabel(d ? d->phone : QString(), 14, card));
+    phone->addStretch();
+    cardCol->addLayout(phone);
+    if (d) {
+        const QStringList tags = MemberTexts::tags(*d, _logic->areaText());
+        if (!tags.isEmpty())
+            cardCol->addWidget(mobileMemberLabel(tags.join(QStringLiteral("  ")), 12, card, IColors::c_main_default()));
+        if (!d->remark.isEmpty())
+            cardCol->addWidget(mobileMemberLabel(d->remark, 14, card, IColors::c_text_read_only()));
+    }
+    col->addWidget(card);
+    auto *cards = new QHBoxLayout();
+    auto figure = [body](const QString &label, const QString &value, const QString &button, bool shown, std::function<void()> onLink,
+                         std::function<void()> onButton) {
+        auto *box = new QWidget(body);
+        box->setObjectName(QStringLiteral("mobileFigure"));
+        box->setAttribute(Qt::WA_StyledBackground);
+        box->setStyleSheet(QStringLiteral("#mobileFigure { background: white; border-radius: 8px; }"));
+        auto *v = new QVBoxLayout(box);
+        auto *head = new QHBoxLayout();
+        head->addWidget(mobileMemberLabel(iTr(label), 13, box, IColors::c_text_read_only()));
+        head->addStretch();
+        head->addWidget(mobileMemberTail(QStringLiteral(" >"), QString(), box, std::move(onLink)));
+        v->addLayout(head);
+        v->addWidget(mobileMemberLabel(value, 20, box, IColors::c_text_title(), true));
+        ICustomButtonArgs a;
+        a.text = iTr(button);
+        a.backgroundColors = {IColors::c_white()};
+        a.borderColor = IColors::c_main_default();
+        a.height = 30;
+        a.onTap = std::move(onButton);
+        auto *b = new ICustomButton(a, box);
+        b->setObjectName(button);
+        QSizePolicy sp = b->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(sp);
+        b->setVisible(shown);
+        v->addWidget(b);
+        return box;
+    };
+    cards->addWidget(figure(QStringLiteral("储值余额"), MemberTexts::balance(d ? d->prepaid_amt : 0), QStringLiteral("充值"),
+                            AuthMember::chargeRefund(),
+                            [lp] {
+                                if (lp)
+                                    lp->jumperAmtListDetail();
+                            },
+                            [lp] {
+                                if (lp)
+                                    lp->jumperRechargeShown();
+                            }),
+                     1);
+    cards->addWidget(figure(QStringLiteral("积分"), INumber::formatDoubleNumber(0, d ? d->cur_bonus : 0), QStringLiteral("调整"),
+                            AuthMember::adjustScore(),
+                            [lp] {
+                                if (lp)
+                                    lp->jumperBounsListDetail();
+                            },
+                            [lp] {
+                                if (lp)
+                                    lp->jumperBounsPage();
+                            }),
+                     1);
+    col->addLayout(cards);
+    const double total = d ? d->sum_total_amt : 0, count = d ? d->sum_sales : 0;
+    auto *trade = new QWidget(body);
+    trade->setObjectName(QStringLiteral("mobileTrade"));
+    trade->setAttribute(Qt::WA_StyledBackground);
+    trade->setStyleSheet(QStringLiteral("#mobileTrade { background: white; border-radius: 8px; }"));
+    auto *grid = new QVBoxLayout(trade);
+    grid->addWidget(mobileMemberLabel(iTr(QStringLiteral("交易信息")), 15, trade, IColors::c_text_title(), true));
+    const QList<QPair<QString, QString>> values = {
+        {QStringLiteral("总交易额(¥)"), INumber::formatCurrency(total)},
+        {QStringLiteral("总销售笔数"), INumber::formatDoubleNumber(0, count)},
+        {QStringLiteral("客单价(¥)"), MemberTexts::average(total, count)},
+        {QStringLiteral("上次销售日期"), MemberTexts::lastSale(d ? d->last_sales_times : QString())},
+    };
+    for (int i = 0; i < values.size(); i += 2) {
+        auto *line = new QHBoxLayout();
+        for (int k = i; k < i + 2; ++k) {
+            auto *cell = new QVBoxLayout();
+            cell->addWidget(mobileMemberLabel(iTr(values[k].first), 12, trade, IColors::c_text_gray()));
+            cell->addWidget(mobileMemberLabel(values[k].second, 16, trade));
+            line->addLayout(cell, 1);
+        }
+        grid->addLayout(line);
+    }
+    col->addWidget(trade);
+    col->addStretch();
+    _scroll->setWidget(body);
+    _body = body;
+}
+
+QStringList MobileMemberDetailPage::shownTexts() const
+{
+    QStringList out;
+    for (const QLabel *l : _body->findChildren<QLabel *>())
+        out << l->text();
+    return out;
+}
+
+// ---- editor ----
+
+MobileMemberEditPage::MobileMemberEditPage(QWidget *parent) : BaseStateless<MemberEditLogic>(QString(), parent)
+{
+    setObjectName(QStringLiteral("MobileMemberEditPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileMemberEditPage { background: white; }"));
+    MemberEditLogic *logic = controller();
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    const bool adding = !logic || logic->operation != Operation::modify;
+    QPointer<MemberEditLogic> lp(logic);
+    NavigationBarOptions nav;
+    nav.titleText = iTr(adding ? QStringLiteral("新增会员") : QStringLiteral("编辑会员"));
+    _save = mobileMemberTail(iTr(QStringLiteral("保存")), QString(), nullptr, [lp] {
+        if (lp)
+            lp->save();
+    });
+    _save->setObjectName(QStringLiteral("save"));
+    nav.tails = {_save};
+    col->addWidget(navigationBar(nav));
+    if (!logic)
+        return;
+    const CompanyDetail &d = logic->companyDetail();
+    auto *form = new QVBoxLayout();
+    form->setContentsMargins(16, 8, 16, 8);
+    auto text = [this, form](const QString &title, const QString &value, bool star, std::function<void(const QString &)> changed,
+                             FormatterList formatters = {}) {
+        HDNormalInputCellArgs a;
+        a.title = iTr(title);
+        a.titlePosition = MarkPosition::top;
+        a.showRedStar = star;
+        a.text = value;
+        a.inputFormatters = std::move(formatters);
+        a.textDidChange = changed;
+        a.textSubmitted = changed;
+        auto *cell = new HDNormalInputCell(a, this);
+        cell->setObjectName(title);
+        form->addWidget(cell);
+    };
+    auto choice = [this, form](const QString &title, QLabel **value, std::function<void()> onTap) {
+        ICustomButtonArgs a;
+        a.backgroundColors = {IColors::c_white()};
+        a.borderColor = IColors::c_line();
+        a.height = 44;
+        a.onTap = std::move(onTap);
+        auto *b = new ICustomButton(a, this);
+        b->setObjectName(title);
+        auto *h = new QHBoxLayout(b);
+        h->setContentsMargins(0, 0, 8, 0);
+        auto *t = new QLabel(iTr(title), b);
+        t->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(t);
+        h->addStretch();
+        *value = new QLabel(b);
+        (*value)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(*value);
+        h->addWidget(IImage::assetSvg(QStringLiteral("icon_arrow_right"), {.iconSize = QSizeF(14, 14)}, b));
+        form->addWidget(b);
+    };
+    text(QStringLiteral("手机号"), d.phone, true, [lp](const QString &t) {
+        if (lp)
+            lp->setPhone(t);
+    }, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0, .integerLimit = 20})});
+    text(QStringLiteral("名称"), d.name, false, [lp](const QString &t) {
+        if (lp)
+            lp->setName(t);
+    });
+    choice(QStringLiteral("性别"), &_gender, [lp] {
+        if (lp)
+            lp->toChooseSex();
+    });
+    choice(QStringLiteral("生日"), &_birthday, [lp] {
+        if (lp)
+            lp->toChooseBirthday();
+    });
+    choice(QStringLiteral("所在区域"), &_area, [lp] {
+        IDebounce::debounce([lp] {
+            if (lp)
+                lp->toChooseAtArea();
+        }, QStringLiteral("mobileMemberArea"));
+    });
+    text(QStringLiteral("地址"), d.detail_address, false, [lp](const QString &t) {
+        if (lp)
+            lp->setAddress(t);
+    });
+    if (adding) {
+        text(QStringLiteral("初始余额"), QString(), false, [lp](const QString &t) {
+            if (lp)
+                lp->setInitAmt(t);
+        }, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2})});
+        text(QStringLiteral("初始积分"), QString(), false, [lp](const QString &t) {
+            if (lp)
+                lp->setInitBonus(t);
+        }, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0, .minValue = 0})});
+    }
+    form->addWidget(new QLabel(iTr(QStringLiteral("备注")), this));
+    INormalTextFieldArgs ra;
+    ra.text = d.remark;
+    ra.hintText = iTr(QStringLiteral("请输入备注"));
+    ra.maxLength = 200;
+    ra.maxLines = 5;
+    ra.textDidChange = [lp](const QString &t) {
+        if (lp)
+            lp->setRemark(t);
+    };
+    auto *remark = new INormalTextField(ra, this);
+    remark->setMinimumHeight(80);
+    form->addWidget(remark);
+    form->addStretch();
+    col->addLayout(form, 1);
+    refresh();
+    connect(&logic->companyDetail, &RxBase::changed, this, [this] { refresh(); });
+    connect(&logic->areaText, &RxBase::changed, this, [this] { refresh(); });
+}
+
+void MobileMemberEditPage::refresh()
+{
+    MemberEditLogic *logic = controller();
+    if (!logic || !_gender)
+        return;
+    _gender->setText(MemberEditLogic::genderText(logic->companyDetail().gender));
+    _birthday->setText(logic->companyDetail().birthday);
+    _area->setText(logic->areaText());
+}
+
+// ---- records ----
+
+QStringList MobileStoreRecordDetailPage::cellTexts(const PrepaidRecord &r)
+{
+    return {r.create_at,
+            StoreRecordDetailLogic::typeText(r.type),
+            iTr(QStringLiteral("单据编号：")),
+            r.bill_code.isEmpty() ? QStringLiteral("--") : r.bill_code,
+            iTr(QStringLiteral("余额变动：")),
+            StoreRecordDetailLogic::amountText(r),
+            iTr(QStringLiteral("操作人:")),
+            r.operator_name};
+}
+
+MobileStoreRecordDetailPage::MobileStoreRecordDetailPage(QWidget *parent) : BaseStateless<StoreRecordDetailLogic>(QString(), parent)
+{
+    setObjectName(QStringLiteral("MobileStoreRecordDetailPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileStoreRecordDetailPage { background: white; }"));
+    StoreRecordDetailLogic *logic = controller();
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    QPointer<StoreRecordDetailLogic> lp(logic);
+    NavigationBarOptions nav;
+    nav.titleText = iTr(QStringLiteral("余额变动明细"));
+    nav.tails = {mobileMemberTail(QString(), QStringLiteral("icon_filter"), nullptr, [lp] {
+        if (lp)
+            lp->showFilter();
+    })};
+    col->addWidget(navigationBar(nav));
+    if (!logic)
+        return;
+    _list = mobileRecordList<StoreRecordDetailLogic, PrepaidRecord>(logic, &MobileStoreRecordDetailPage::cellTexts, this);
+    col->addWidget(_list, 1);
+}
+
+QStringList MobilePointsDetailsPage::cellTexts(const BonusRecord &r)
+{
+    return {r.create_at, PointsDetailLogic::originText(r.origin), iTr(QStringLiteral("单据编号：")),
+            r.bill_code.isEmpty() ? QStringLiteral("--") : r.bill_code, iTr(QStringLiteral("积分变动：")), QString::number(r.bonus)};
+}
+
+MobilePointsDetailsPage::MobilePointsDetailsPage(QWidget *parent) : BaseStateless<PointsDetailLogic>(QString(), parent)
+{
+    setObjectName(QStringLiteral("MobilePointsDetailsPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobilePointsDetailsPage { background: white; }"));
+    PointsDetailLogic *logic = controller();
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    QPointer<PointsDetailLogic> lp(logic);
+    NavigationBarOptions nav;
+    nav.titleText = iTr(QStringLiteral("积分明细"));
+    nav.tails = {mobileMemberTail(QString(), QStringLiteral("icon_filter"), nullptr, [lp] {
+        if (lp)
+            lp->showFilter();
+    })};
+    col->addWidget(navigationBar(nav));
+    if (!logic)
+        return;
+    _list = mobileRecordList<PointsDetailLogic, BonusRecord>(logic, &MobilePointsDetailsPage::cellTexts, this);
+    col->addWidget(_list, 1);
+}
+
+void registerMobileMemberPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_member_list"), [](const SendArguments &) { return new MobileMemberListPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_member_detail"), [](const SendArguments &) { return new MobileMemberDetailPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_member_edit"), [](const SendArguments &args) {
+        MemberEditBinding::dependencies(args);
+        return new MobileMemberEditPage();
+    });
+    IBuildPage::registerPage(QStringLiteral("/mobile_store_record_detail"), [](const SendArguments &args) {
+        StoreRecordDetailBinding::dependencies(args);
+        return new MobileStoreRecordDetailPage();
+    });
+    IBuildPage::registerPage(QStringLiteral("/mobile_points_details"), [](const SendArguments &args) {
+        PointsDetailBinding::dependencies(args);
+        return new MobilePointsDetailsPage();
+    });
+}

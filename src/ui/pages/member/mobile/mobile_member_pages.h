@@ -1,0 +1,98 @@
+#pragma once
+// The phone-layout member pages over the same controllers: the list, the detail, the editor and
+// one member's balance changes and points records.
+#include "api_center/model/company/company.h"
+#include "api_center/model/company/prepaid_bonus.h"
+#include "ui/base/base_page.h"
+#include "ui/pages/bill/common/common_list_item.h"
+
+#include <QWidget>
+
+class CommonListDetailView;
+class CommonListView;
+class MemberHomeLogic;
+class MemberEditLogic;
+class HDNormalInputCell;
+class QLabel;
+class StoreRecordDetailLogic;
+class PointsDetailLogic;
+
+// One row of the phone member list, painted.
+class MobileMemberListCell {
+public:
+    static constexpr int kHeight = 132;
+    static HDCommonListCell row(MemberHomeLogic *logic, int index);
+    // The action sheet's entries (text, tag), by right.
+    static QList<QPair<QString, QString>> sheetEntries(const Company &c);
+    static QRect moreRect(const QRect &row);
+};
+
+class MobileMemberListPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit MobileMemberListPage(QWidget *parent = nullptr);
+    MemberHomeLogic *logic() const { return _logic; }
+    CommonListDetailView *list() const { return _list; }
+    QLabel *totalsLabel() const { return _totals; }
+    QWidget *addItem() const { return _add; }
+    void openSheet(const Company &c, int index);
+
+private:
+    void updateTotals();
+    MemberHomeLogic *_logic;
+    CommonListDetailView *_list = nullptr;
+    QLabel *_totals = nullptr;
+    QWidget *_add = nullptr;
+};
+
+class MobileMemberDetailPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit MobileMemberDetailPage(QWidget *parent = nullptr);
+    ~MobileMemberDetailPage() override;
+    QStringList shownTexts() const;
+
+private:
+    void rebuildBody();
+    MemberHomeLogic *_logic;
+    QWidget *_body = nullptr;
+    class QScrollArea *_scroll = nullptr;
+};
+
+class MobileMemberEditPage : public BaseStateless<MemberEditLogic> {
+    Q_OBJECT
+public:
+    explicit MobileMemberEditPage(QWidget *parent = nullptr);
+    QWidget *saveItem() const { return _save; }
+
+private:
+    void refresh();
+    QWidget *_save = nullptr;
+    QLabel *_gender = nullptr;
+    QLabel *_birthday = nullptr;
+    QLabel *_area = nullptr;
+};
+
+class MobileStoreRecordDetailPage : public BaseStateless<StoreRecordDetailLogic> {
+    Q_OBJECT
+public:
+    explicit MobileStoreRecordDetailPage(QWidget *parent = nullptr);
+    CommonListView *list() const { return _list; }
+    static QStringList cellTexts(const PrepaidRecord &r);
+
+private:
+    CommonListView *_list = nullptr;
+};
+
+class MobilePointsDetailsPage : public BaseStateless<PointsDetailLogic> {
+    Q_OBJECT
+public:
+    explicit MobilePointsDetailsPage(QWidget *parent = nullptr);
+    CommonListView *list() const { return _list; }
+    static QStringList cellTexts(const BonusRecord &r);
+
+private:
+    CommonListView *_list = nullptr;
+};
+
+void registerMobileMemberPages();

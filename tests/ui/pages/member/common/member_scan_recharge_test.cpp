@@ -1,0 +1,230 @@
+// The scan recharge over real HTTP with a scripted payer and a fake clock: one bill in every
+// case, success only on the cloud's word, the poll's bound, the manual retries, and the sheet
+// closing under a waiting payment.
+#include "../member_fixture.h"
+
+using namespace membertest;
+
+class MemberScanRecharge : public MemberFixture {
+protected:
+    QList<Company> done;
+    MemberOtherEditLogic *sheet = nullptr;
+
+    void openSheet(double amount = 100, double gift = 0)
+    {
+        sheet = makeSheet(demoMember(101, 356.5, 50), MemberOperation::recharge, [this](const Company &c) { done.append(c); });
+        sheet->setRechargeText(QString::number(amount));
+        sheet->giftAmt = gift;
+        sheet->selectWay(RechargeWay::scan);
+    }
+    // Confirms and scans the customer's code on the page that opens.
+    void confirmAndScan(const QString &code = kMemberPayCode)
+    {
+        const int pages = scanPagesOpened;
+        sheet->save();
+        ASSERT_TRUE(testkit::waitUntil([this, pages] { return scanPagesOpened == pages + 1; }));
+        EXPECT_TRUE(sheet->isBusy());
+        MemberHooks::instance().closeScanPage();
+        sheet->handleScanResult(code);
+    }
+    // Moves the clock on until n trade queries were answered or the road ended.
+    void pollUntil(size_t queries)
+    {
+        while (countOf(kTradeQuery) < queries && sheet->isPaymentWaiting()) {
+            const size_t before = countOf(kTradeQuery);
+            clock.advance(MemberOtherEditLogic::kPollSeconds);
+            if (!testkit::waitUntil([this, before] { return countOf(kTradeQuery) > before || !sheet->isPaymentWaiting(); }, 3000))
+                return;
+            testkit::spin(20);
+        }
+    }
+    bool settled() const { return !sheet->isBusy(); }
+};
+
+// Paid at once: one bill online (shop 0, online_pay 1), the amount alone charged, credited once.
+TEST_F(MemberScanRecharge, PaidAtOnce)
+{
+    openSheet(100, 10);
+    confirmAndScan();
+    ASSERT_TRUE(testkit::waitUntil([this] { return done.size() == 1; }));
+    EXPECT_EQ(countOf(kRecharge), 1u);
+    const Json bill = bodyOf(kRecharge);
+    EXPECT_EQ(bill["online_pay"], 1);
+    EXPECT_EQ(bill["shop_id"], 0);
+    EXPECT_EQ(bill["acct_id"], 504);
+    EXPECT_EQ(bill["gift_amt"], 10.0);
+    const Json pay = bodyOf(kBarcodePay);
+    EXPECT_EQ(pay["amount"], "100.00");
+    EXPECT_EQ(pay["business_type"], "0003");
+    EXPECT_EQ(pay["authorize_code"], kMemberPayCode.toStdString());
+    EXPECT_FALSE(Check::checkStringValue(pay["bill_code"]).isEmpty());
+    EXPECT_NEAR(done[0].prepaid_amt, 356.5 + 110, 1e-9);
+    EXPECT_EQ(sheet->scanState(), ScanRechargeState::paid);
+    EXPECT_FALSE(sheet->hasKeptBill());
+    EXPECT_EQ(sheetsClosed, 1);
+    EXPECT_EQ(countOf(kTradeQuery), 0u);
+}
+
+// Pending, then paid on the third query, 2 s apart.
+TEST_F(MemberScanRecharge, PaidOnTheThirdQuery)
+{
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(3));
+    openSheet();
+    confirmAndScan();
+    ASSERT_TRUE(waitCount(kTradeQuery, 1));
+    EXPECT_EQ(sheet->scanState(), ScanRechargeState::polling);
+    EXPECT_TRUE(sheet->isPaymentWaiting());
+    testkit::spin(50);
+    EXPECT_EQ(countOf(kTradeQuery), 1u); // nothing until the clock moves
+    pollUntil(3);
+    ASSERT_TRUE(testkit::waitUntil([this] { return done.size() == 1; }));
+    EXPECT_EQ(countOf(kTradeQuery), 3u);
+    EXPECT_EQ(sheet->pollCount, 3);
+    EXPECT_EQ(bodyOf(kTradeQuery)["business_type"], "0003");
+    EXPECT_EQ(bodyOf(kTradeQuery)["bill_code"], bodyOf(kBarcodePay)["bill_code"]);
+    clock.advance(30);
+    testkit::spin(30);
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_EQ(countOf(kRecharge), 1u);
+}
+
+// Twenty pending answers, the last poll's confirm and both retries: unknown, no success, no
+// credit; a later "充值" asks about the same bill, and never posts a second one.
+TEST_F(MemberScanRecharge, PendingToTheEndIsUnknownAndKeepsTheBill)
+{
+    payer.setScript(sandbox::ScanPayer::alwaysPending());
+    pressAlertRight = false;
+    openSheet();
+    confirmAndScan();
+    ASSERT_TRUE(waitCount(kTradeQuery, 1));
+    pollUntil(20);
+    ASSERT_TRUE(testkit::waitUntil([this] { return settled(); }));
+    // 20 poll queries and one confirm query, then the first retry alert.
+    EXPECT_EQ(countOf(kTradeQuery), 21u);
+    ASSERT_EQ(memberAlerts.size(), 1);
+    EXPECT_EQ(memberAlerts[0].title, QStringLiteral("支付结果未知"));
+    EXPECT_EQ(memberAlerts[0].rightButtonText, QStringLiteral("第1次重试"));
+    memberAlerts[0].rightOnTap();
+    ASSERT_TRUE(testkit::waitUntil([this] { return memberAlerts.size() == 2; }));
+    EXPECT_EQ(memberAlerts[1].rightButtonText, QStringLiteral("第2次重试"));
+    memberAlerts[1].rightOnTap();
+    ASSERT_TRUE(testkit::waitUntil([this] { return memberAlerts.size() == 3; }));
+    EXPECT_EQ(memberAlerts[2].title, QStringLiteral("未查询到支付结果"));
+    EXPECT_EQ(memberAlerts[2].rightButtonText, QStringLiteral("知道了"));
+    EXPECT_EQ(countOf(kTradeQuery), 23u);
+    EXPECT_EQ(sheet->scanState(), ScanRechargeState::unknown);
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_EQ(sheetsClosed, 0);
+    EXPECT_TRUE(sheet->hasKeptBill());
+    EXPECT_NE(toast(), QStringLiteral("支付成功"));
+    const Json billCode = bodyOf(kBarcodePay)["bill_code"];
+
+    // "充值" again: the same bill is asked about; when it is paid by now, credited once.
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(1));
+    sheet->save();
+    ASSERT_TRUE(testkit::waitUntil([this] { return done.size() == 1; }));
+    EXPECT_EQ(countOf(kTradeQuery), 24u);
+    EXPECT_EQ(bodyOf(kTradeQuery)["bill_code"], billCode);
+    EXPECT_EQ(countOf(kRecharge), 1u);
+    EXPECT_EQ(countOf(kBarcodePay), 1u);
+    EXPECT_EQ(scanPagesOpened, 1);
+}
+
+// A refused code leaves the bill open: "充值" asks about it, then a new code pays the same bill.
+TEST_F(MemberScanRecharge, RefusedCodeIsPaidAgainOnTheSameBill)
+{
+    payer.setScript(sandbox::ScanPayer::refusedAtPay());
+    pressAlertRight = false;
+    openSheet(80);
+    confirmAndScan();
+    ASSERT_TRUE(testkit::waitUntil([this] { return settled() && !memberAlerts.isEmpty(); }));
+    EXPECT_TRUE(done.isEmpty());
+    const Json billCode = bodyOf(kBarcodePay)["bill_code"];
+    payer.setScript(sandbox::ScanPayer::paidAtOnce());
+    cloud.setEnvelope(kTradeQuery, Json{{"code", "A0626"}, {"msg", "未支付"}, {"data", nullptr}});
+    sheet->rechargeAmt = 999; // an edit after the bill was made changes nothing of it
+    sheet->save();
+    ASSERT_TRUE(testkit::waitUntil([this] { return scanPagesOpened == 2; }));
+    MemberHooks::instance().closeScanPage();
+    sheet->handleScanResult(QStringLiteral("284417360095128873"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return done.size() == 1; }));
+    EXPECT_EQ(countOf(kRecharge), 1u);
+    EXPECT_EQ(countOf(kBarcodePay), 2u);
+    EXPECT_EQ(bodyOf(kBarcodePay)["bill_code"], billCode);
+    EXPECT_EQ(bodyOf(kBarcodePay)["amount"], "80.00");
+    EXPECT_NEAR(done[0].prepaid_amt, 356.5 + 80, 1e-9);
+}
+
+// The sheet goes while the payment waits: the poll stops, nothing is credited or closed.
+TEST_F(MemberScanRecharge, ClosingTheSheetStopsThePoll)
+{
+    payer.setScript(sandbox::ScanPayer::alwaysPending());
+    openSheet();
+    confirmAndScan();
+    ASSERT_TRUE(waitCount(kTradeQuery, 1));
+    pollUntil(3);
+    const size_t asked = countOf(kTradeQuery);
+    DI::remove<MemberOtherEditLogic>();
+    sheet = nullptr;
+    testkit::spin(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clock.advance(60);
+    testkit::spin(100);
+    EXPECT_LE(countOf(kTradeQuery), asked + 1);
+    const size_t after = countOf(kTradeQuery);
+    clock.advance(60);
+    testkit::spin(50);
+    EXPECT_EQ(countOf(kTradeQuery), after);
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_EQ(sheetsClosed, 0);
+}
+
+// Codes: the scan page's test and the controller's; no online account; the way back without a
+// code frees the confirm.
+TEST_F(MemberScanRecharge, CodesAccountsAndTheWayBack)
+{
+    EXPECT_TRUE(Check::isAvailablePayBarcode(kMemberPayCode));
+    EXPECT_FALSE(Check::isAvailablePayBarcode(QStringLiteral("6901234567892")));
+    openSheet();
+    sheet->save();
+    ASSERT_TRUE(testkit::waitUntil([this] { return scanPagesOpened == 1; }));
+    sheet->save(); // the road is open: nothing
+    testkit::spin(30);
+    EXPECT_EQ(countOf(kHasMerchant), 1u);
+    MemberHooks::instance().closeScanPage();
+    EXPECT_FALSE(sheet->isBusy());
+    sheet->handleScanResult(QStringLiteral("6901234567892"));
+    EXPECT_EQ(toast(), QStringLiteral("无效的支付码请重新扫码"));
+    sheet->payeeAccts = QList<Acct>{};
+    sheet->handleScanResult(kMemberPayCode);
+    EXPECT_EQ(toast(), QStringLiteral("在线账户不存在"));
+    EXPECT_EQ(countOf(kRecharge), 0u);
+    EXPECT_FALSE(sheet->isBusy());
+    EXPECT_EQ(MemberOtherEditLogic::maskedCode(kMemberPayCode), QStringLiteral("13************2846"));
+}
+
+// Without a merchant account: the application at an https address only; a confirm while it is
+// open does nothing.
+TEST_F(MemberScanRecharge, MerchantApplication)
+{
+    cloud.setData(kHasMerchant, Json{{"has_merchant", 0}});
+    openSheet();
+    sheet->save();
+    ASSERT_TRUE(testkit::waitUntil([this] { return applyViews.size() == 1; }));
+    EXPECT_TRUE(applyViews[0].startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(sheet->isApplyingMerchant);
+    const size_t checks = countOf(kHasMerchant);
+    sheet->save();
+    testkit::spin(30);
+    EXPECT_EQ(countOf(kHasMerchant), checks);
+    applyViewClosed();
+    EXPECT_FALSE(sheet->isApplyingMerchant);
+
+    for (const char *bad : {"http://pay.example.com/apply", "", "javascript:alert(1)"}) {
+        cloud.setData(kApplyUrl, Json{{"mer_entry_url", bad}});
+        sheet->save();
+        ASSERT_TRUE(testkit::waitUntil([this] { return toast() == QStringLiteral("申请的url为空或不可用"); })) << bad;
+        LoadingManager::dismiss();
+    }
+    EXPECT_EQ(applyViews.size(), 1);
+}

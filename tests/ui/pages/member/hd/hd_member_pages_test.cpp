@@ -1,0 +1,276 @@
+// The desktop member pages offscreen over their real controllers and the demo shop: the tab, the
+// list, the detail, the sheet of each operation, the scan page, the editor and the record tables.
+#include "../member_pages_fixture.h"
+
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/member/common/store_record_logic.h"
+#include "ui/pages/member/common/tab_member_logic.h"
+#include "ui/pages/member/hd/hd_member_pages.h"
+#include "ui/pages/member/hd/hd_store_record_pages.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QStackedWidget>
+
+using namespace membertest;
+
+class HDMemberPages : public MemberPagesFixture {
+protected:
+    void typeInto(HDNormalInputCell *cell, const QString &text)
+    {
+        ASSERT_NE(cell, nullptr);
+        QWidget *editor = cell->field()->editor();
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        QTest::keyClicks(editor, text);
+    }
+};
+
+// The tab shows both sub-tabs; the list page loads once, shows the rows, the totals and the buttons.
+TEST_F(HDMemberPages, TabAndList)
+{
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    auto *tab = find<HDTabMemberPage>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->pages()->count(), 2);
+    ASSERT_NE(tab->tabBar(), nullptr);
+    auto *list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([list] { return list->logic()->items().size() == 5; }));
+    testkit::spin(300);
+    EXPECT_EQ(countOf(kMemberList), 1u); // the page's reset and the controller's first appearance ask once
+    EXPECT_NE(list->addButton(), nullptr);
+    EXPECT_NE(list->importButton(), nullptr);
+    EXPECT_TRUE(list->totals()->texts().contains(INumber::formatCurrency(356.5 + 120 + 800 + 58.8)));
+    const HDCommonListCell row = HdMemberListCell::row(list->logic(), 0, true, false);
+    EXPECT_EQ(row.items[2].text, INumber::formatCurrency(356.5));
+    EXPECT_EQ(row.items[3].text, QStringLiteral("1280.0"));
+    shoot(QStringLiteral("member_list.png"));
+
+    // The second sub-tab by the tab bar; viewDidAppear follows its mark.
+    TabMemberLogic *logic = TabMemberLogic::obtain();
+    logic->sendTabBarOnTap(1);
+    logic->viewDidAppear();
+    settlePages();
+    EXPECT_EQ(tab->pages()->currentIndex(), 1);
+    EXPECT_EQ(logic->currentMenu.mark, MenuMark::memStoreRecord);
+    shoot(QStringLiteral("member_store_record.png"));
+}
+
+// A clerk without the add right: no add, no import; with add but no import: add only.
+TEST_F(HDMemberPages, ButtonsFollowTheRights)
+{
+    asMemberClerk({410, 412, 417});
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    auto *list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->addButton(), nullptr);
+    EXPECT_EQ(list->importButton(), nullptr);
+    EXPECT_EQ(find<HDTabMemberPage>()->tabBar(), nullptr); // one sub-tab only
+    window.reset();
+    settlePages();
+    DI::reset();
+    asMemberClerk({410, 412, 413});
+    openWindow(QStringLiteral("/hd_tab_member"));
+    list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->addButton(), nullptr);
+    EXPECT_EQ(list->importButton(), nullptr);
+}
+
+// A row tap opens the detail beside the compact list; the detail shows the member's figures; the
+// close icon goes back to the list.
+TEST_F(HDMemberPages, DetailPage)
+{
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    auto *list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
+    const int at = home->indexOfId(101);
+    home->goToDetail(home->items()[at], at, true);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberDetailPage>() != nullptr; }));
+    auto *detail = find<HDMemberDetailPage>();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->detailId == 101 && !home->detailLoading(); }, 8000));
+    settlePages();
+    const QStringList texts = detail->shownTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("王丽")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("¥ 356.50")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1,280")) || texts.contains(QStringLiteral("1280")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("女生")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1990-05-12")));
+    shoot(QStringLiteral("member_detail.png"));
+    home->closeDetail();
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberListPage>() != nullptr; }));
+}
+
+// The recharge sheet: typed amount, the tier's gift, cash, one confirm; the member's balance grows.
+TEST_F(HDMemberPages, RechargeSheetByCash)
+{
+    giftTiers(Json::array({{{"recharge_amt", 100}, {"gift_amt", 10}}}));
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    QList<Company> done;
+    ASSERT_NE(HDMemberOtherEditPage::show(demoMember(101, 356.5, 50), [&done](const Company &c) { done.append(c); }, MemberOperation::recharge),
+              nullptr);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    auto *sheet = find<HDMemberOtherEditPage>();
+    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->giftSetting().supply && !logic->payeeAccts().isEmpty(); }));
+    ASSERT_NE(sheet->rechargeField(), nullptr) << int(logic->operation) << " " << (sheet->pointsField() != nullptr);
+    sheet->rechargeField()->field()->setText(QString());
+    typeInto(sheet->rechargeField(), QStringLiteral("100"));
+    EXPECT_NEAR(logic->rechargeAmt(), 100, 1e-9);
+    EXPECT_NEAR(logic->giftAmt(), 10, 1e-9);
+    QTest::mouseClick(sheet->wayButton(int(RechargeWay::cash)), Qt::LeftButton);
+    EXPECT_EQ(logic->rechargeWay(), RechargeWay::cash);
+    shoot(QStringLiteral("member_sheet_recharge.png"));
+    sheet->hotkeyCallBack(Hotkey::enter);
+    sheet->hotkeyCallBack(Hotkey::enter); // a double Enter recharges once
+    ASSERT_TRUE(testkit::waitUntil([&done] { return done.size() == 1; }));
+    EXPECT_EQ(countOf(kRecharge), 1u);
+    EXPECT_NEAR(done[0].prepaid_amt, 466.5, 1e-9);
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+}
+
+// The points and refund sheets, and the scan page inside the sheet.
+TEST_F(HDMemberPages, PointsRefundAndScanPages)
+{
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    HDMemberOtherEditPage::show(demoMember(101, 356.5, 50, 1280), {}, MemberOperation::points);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    ASSERT_NE(find<HDMemberOtherEditPage>()->pointsField(), nullptr);
+    shoot(QStringLiteral("member_sheet_points.png"));
+    find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+    settlePages();
+
+    HDMemberOtherEditPage::show(demoMember(103, 800, 100), {}, MemberOperation::refund);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    EXPECT_EQ(find<HDMemberOtherEditPage>()->wayButton(int(RechargeWay::scan)), nullptr);
+    EXPECT_NE(find<HDMemberOtherEditPage>()->wayButton(int(RechargeWay::alipay)), nullptr);
+    shoot(QStringLiteral("member_sheet_refund.png"));
+    find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+    settlePages();
+
+    HDMemberOtherEditPage::show(demoMember(101, 356.5, 50), {}, MemberOperation::recharge);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->payeeAccts().isEmpty(); }));
+    logic->setRechargeText(QStringLiteral("88"));
+    logic->selectWay(RechargeWay::scan);
+    logic->save();
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberStoreScanCodeView>() != nullptr; }));
+    auto *scan = find<HDMemberStoreScanCodeView>();
+    EXPECT_EQ(scan->amount(), 88);
+    shoot(QStringLiteral("member_scan_page.png"));
+    scan->scanCodeCallBack(QStringLiteral("6901234567892"));
+    EXPECT_EQ(toast(), QStringLiteral("不是支付条码"));
+    scan->scanCodeCallBack(kMemberPayCode);
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+    EXPECT_EQ(countOf(kRecharge), 1u);
+    EXPECT_EQ(bodyOf(kRecharge)["online_pay"], 1);
+}
+
+// The editor page adds a member; the panel edits one.
+TEST_F(HDMemberPages, EditorPageAndPanel)
+{
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    MemberHomeLogic *home = find<HDMemberListPage>()->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
+    home->jumperAddPage();
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberEditPage>() != nullptr; }));
+    auto *editor = find<HDMemberEditPage>();
+    typeInto(editor->phoneField(), QStringLiteral("13911112222"));
+    typeInto(editor->nameField(), QStringLiteral("Jay"));
+    shoot(QStringLiteral("member_editor_add.png"));
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitCount(kMemberInsert, 1));
+    EXPECT_EQ(bodyOf(kMemberInsert)["phone"], "13911112222");
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberEditPage>() == nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->indexOfId(1001) >= 0; }));
+
+    home->jumperEditPage(home->items()[home->indexOfId(102)]);
+    ASSERT_TRUE(testkit::waitUntil([this] {
+        auto *e = find<HDMemberEditPage>();
+        return e && e->nameField()->field()->text() == QStringLiteral("张伟");
+    }));
+    shoot(QStringLiteral("member_editor_panel.png"));
+    IRouter::pop();
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberEditLogic>(); }));
+}
+
+// The record tables of one member, on their routes.
+TEST_F(HDMemberPages, RecordPages)
+{
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_store_record_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDStoreRecordDetailPage>() != nullptr; }));
+    ASSERT_TRUE(waitCount("/v1/bill/prepaid/record", 1));
+    EXPECT_EQ(bodyOf("/v1/bill/prepaid/record")["company_id"], 101);
+    shoot(QStringLiteral("member_balance_records.png"));
+    IRouter::pop();
+    settlePages();
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_points_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDPointsDetailPage>() != nullptr; }));
+    ASSERT_TRUE(waitCount("/v1/bill/bonus/record/query", 1));
+    shoot(QStringLiteral("member_points_records.png"));
+    PrepaidRecord r;
+    r.type = 1;
+    r.recharge_amt = 100;
+    EXPECT_EQ(HDStoreRecordDetailPage::rowOf(r)[2].text, QStringLiteral("--"));
+    BonusRecord b;
+    EXPECT_EQ(HDPointsDetailPage::rowOf(b)[2].text, QString());
+}
+
+// The buttons of a row's actions column act on that row's member; without the modify right
+// "编辑" does nothing; the cashier's recharge entry opens the sheet over the sale's member.
+TEST_F(HDMemberPages, RowButtonsAndTheCashierEntry)
+{
+    registerMemberPages(); // the recorded hooks stay: the sheet and the editor are only noted
+    openWindow(QStringLiteral("/hd_tab_member"));
+    auto *list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
+    const int at = home->indexOfId(103);
+    // The page's row builder adds the taps of the actions column.
+    HDCommonListCell row = list->table()->rows(true)->row(at);
+    ASSERT_TRUE(bool(row.onCellTap));
+    const int width = list->table()->currentList()->listView()->viewport()->width();
+    const QRect cell = row.cellRects(QRect(0, 0, width, HdMemberListCell::kFullHeight)).value(5);
+    const HdMemberListCell::Buttons b =
+        HdMemberListCell::buttons(QRect(QPoint(0, 0), cell.size()), HdMemberListCell::Rights::now());
+    EXPECT_TRUE(row.onCellTap(5, b.recharge.center(), QPoint()));
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0].member.id, 103);
+    EXPECT_TRUE(row.onCellTap(5, b.edit.center(), QPoint()));
+    ASSERT_EQ(editDialogs.size(), 1);
+    EXPECT_EQ(editDialogs[0].paramsAs<MemberEditSendPop>()->id, 103);
+    EXPECT_FALSE(row.onCellTap(2, QPoint(5, 5), QPoint()));
+
+    asMemberClerk({410, 412, 417});
+    row = list->table()->rows(true)->row(at);
+    EXPECT_TRUE(row.onCellTap(5, b.edit.center(), QPoint()));
+    EXPECT_EQ(editDialogs.size(), 1);
+
+    MemberHooks::instance().openOtherEdit = nullptr;
+    ASSERT_TRUE(bool(CashierHooks::instance().openRecharge));
+    CashierHooks::instance().openRecharge(demoMember(101, 356.5, 50), [](const Company &) {});
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    EXPECT_EQ(DI::find<MemberOtherEditLogic>()->operation, MemberOperation::recharge);
+    EXPECT_EQ(DI::find<MemberOtherEditLogic>()->member.id, 101);
+}

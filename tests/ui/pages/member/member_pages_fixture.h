@@ -1,0 +1,91 @@
+#pragma once
+// The member pages offscreen: the controllers' sandbox set-up plus a 1366 x 768 window with a
+// main navigator on the real route table and the real member hooks, and a folder for pictures.
+#include "member_fixture.h"
+
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
+#include "ui/pages/member/hd/hd_member_other_edit_page.h"
+
+#include <QDir>
+#include <QTest>
+#include <memory>
+
+namespace membertest {
+
+class MemberPagesFixture : public MemberFixture {
+protected:
+    static constexpr QSize kWindow{1366, 768};
+    std::unique_ptr<QWidget> window;
+    Navigator *main = nullptr;
+
+    void TearDown() override
+    {
+        window.reset();
+        settlePages();
+        MemberFixture::TearDown();
+    }
+
+    // The real hooks (dialogs, sheets, routes), keeping the recorded alerts when asked.
+    void realHooks(bool recordAlerts = false)
+    {
+        MemberHooks::instance() = MemberHooks();
+        if (recordAlerts)
+            MemberHooks::instance().showAlert = [this](const MemberAlert &a) { memberAlerts.append(a); };
+        registerMemberPages();
+    }
+
+    void openWindow(const QString &key, const SendArguments &arguments = SendArguments())
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(kWindow);
+        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
+        main->setGeometry(QRect(QPoint(0, 0), kWindow));
+        QString error;
+        ASSERT_TRUE(main->start(key, &error)) << error.toStdString();
+        window->show();
+        settlePages();
+        if (!arguments.routerKey.isEmpty()) {
+            IRouter::jumpToNextPage(arguments);
+            settlePages();
+        }
+    }
+
+    static void settlePages()
+    {
+        testkit::spin(5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <typename T>
+    T *find() const
+    {
+        return window ? window->findChild<T *>() : nullptr;
+    }
+
+    void shoot(const QString &name)
+    {
+        settlePages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testkit::spin(300);
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size(), kWindow);
+        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+    }
+
+    // Clicks a widget found by object name under root.
+    static bool clickNamed(QWidget *root, const QString &name)
+    {
+        QWidget *w = root ? root->findChild<QWidget *>(name) : nullptr;
+        if (!w || !w->isVisible())
+            return false;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        return true;
+    }
+};
+
+} // namespace membertest

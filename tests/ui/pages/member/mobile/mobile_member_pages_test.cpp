@@ -1,0 +1,66 @@
+// The phone-layout member pages, opened by their routes over the real controllers.
+#include "../member_pages_fixture.h"
+
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/member/mobile/mobile_member_pages.h"
+
+using namespace membertest;
+
+class MobileMemberPages : public MemberPagesFixture {};
+
+TEST_F(MobileMemberPages, ListDetailAndEditor)
+{
+    realHooks();
+    openWindow(QStringLiteral("/mobile_member_list"));
+    auto *list = find<MobileMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
+    EXPECT_TRUE(list->totalsLabel()->text().contains(QStringLiteral("会员数量：5")));
+    EXPECT_NE(list->addItem(), nullptr);
+    EXPECT_EQ(MobileMemberListCell::sheetEntries(home->items()[0]).size(), 4);
+    shoot(QStringLiteral("mobile_member_list.png"));
+
+    home->selectedIndex = home->indexOfId(103);
+    home->jumperMobileDetailPage(home->items()[home->selectedIndex()]);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<MobileMemberDetailPage>() != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->detailId == 103; }));
+    settlePages();
+    EXPECT_TRUE(find<MobileMemberDetailPage>()->shownTexts().contains(QStringLiteral("李娜")));
+    shoot(QStringLiteral("mobile_member_detail.png"));
+    IRouter::pop();
+    ASSERT_TRUE(testkit::waitUntil([this] {
+        settlePages();
+        return find<MobileMemberDetailPage>() == nullptr;
+    }));
+    EXPECT_FALSE(home->memberDetail().has_value()); // leaving the page clears the detail
+
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_member_edit"), ITransition::present));
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<MobileMemberEditPage>() != nullptr; }));
+    MemberEditLogic *editor = DI::find<MemberEditLogic>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->operation, Operation::add);
+    shoot(QStringLiteral("mobile_member_edit.png"));
+}
+
+TEST_F(MobileMemberPages, RecordPages)
+{
+    realHooks();
+    openWindow(QStringLiteral("/mobile_member_list"));
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_store_record_detail"), ITransition::push, FromWhere::none, QString(),
+                                          QString(), std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<MobileStoreRecordDetailPage>() != nullptr; }));
+    ASSERT_TRUE(waitCount("/v1/bill/prepaid/record", 1));
+    shoot(QStringLiteral("mobile_balance_records.png"));
+    PrepaidRecord r;
+    EXPECT_EQ(MobileStoreRecordDetailPage::cellTexts(r)[3], QStringLiteral("--"));
+    IRouter::pop();
+    settlePages();
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_points_details"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<MobilePointsDetailsPage>() != nullptr; }));
+    ASSERT_TRUE(waitCount("/v1/bill/bonus/record/query", 1));
+    shoot(QStringLiteral("mobile_points_records.png"));
+    BonusRecord b;
+    EXPECT_EQ(MobilePointsDetailsPage::cellTexts(b)[3], QStringLiteral("--"));
+}
