@@ -47,6 +47,7 @@
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/choose/chooser_pages.h"
 #include "ui/pages/product/product_pages.h"
+#include "ui/pages/report/tab/tab_report_page.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
@@ -185,6 +186,7 @@ void registerStartupPages()
     registerSaleOrderPages();
     TabSalePage::registerPage();
     registerSettingPages();
+    TabReportPage::registerPages();
     CashierHooks::installDevices();
     registerFuncModulePages();
     HDTabCashierPage::registerPages();

@@ -237,6 +237,7 @@ DemoData::DemoData()
         {"/v1/user/info/unbind/wx", &DemoData::wxUnbind},
         {"/v1/bill/sale/update/settle", &DemoData::saleSettle},
     };
+    addReportHandlers();
 }
 
 std::string DemoData::defaultDemoDir()
