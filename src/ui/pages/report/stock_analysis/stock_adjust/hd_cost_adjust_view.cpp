@@ -14,6 +14,7 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -143,4 +144,20 @@ Route *HdCostAdjustView::show(const StockStatistic &stock, std::function<void(bo
 {
     return iShowCommonAlert(new HdCostAdjustView(stock, std::move(adjustCallback)),
                             CommonAlertArgs{.barrierDismissible = false, .isGoldenScreen = true});
+}
+
+void HdCostAdjustView::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (QWidget *column = parentWidget()) {
+        column->installEventFilter(this);
+        setMinimumHeight(column->height());
+    }
+}
+
+bool HdCostAdjustView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setMinimumHeight(parentWidget()->height());
+    return QWidget::eventFilter(watched, event);
 }

@@ -28,6 +28,11 @@ public:
     // the controller saves.
     void save();
 
+protected:
+    // The panel takes the whole height of its column.
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QPointer<StockCostAdjustLogic> _logic;
     INumberTextField *_field = nullptr;

@@ -37,14 +37,20 @@ QList<CommonListItem> HDStockStatisticListViews::columns(const StockStatisticLis
     return out;
 }
 
-HDStockStatisticListPage::~HDStockStatisticListPage() = default;
+HDStockStatisticListPage::~HDStockStatisticListPage()
+{
+    if (_ownsLogic && _logic)
+        DI::remove<StockStatisticListLogic>();
+}
 
 HDStockStatisticListPage::HDStockStatisticListPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDStockStatisticListPage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#HDStockStatisticListPage { background: #E4F0F5; }"));
-    if (!DI::isRegistered<StockStatisticListLogic>())
+    // The route's binding registers it with the page's argument; built alone, the page owns one.
+    _ownsLogic = !DI::isRegistered<StockStatisticListLogic>();
+    if (_ownsLogic)
         DI::put(new StockStatisticListLogic());
     _logic = DI::find<StockStatisticListLogic>();
     StockStatisticListLogic *logic = _logic;

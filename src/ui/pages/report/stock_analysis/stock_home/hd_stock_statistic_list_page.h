@@ -28,4 +28,5 @@ private:
     QPointer<StockStatisticListLogic> _logic;
     CommonListView *_table = nullptr;
     QWidget *_export = nullptr;
+    bool _ownsLogic = false;
 };
