@@ -49,6 +49,7 @@
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/choose/chooser_pages.h"
 #include "ui/pages/product/product_pages.h"
+#include "ui/pages/report/tab/tab_report_page.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
@@ -189,6 +190,7 @@ void registerStartupPages()
     TabSalePage::registerPage();
     registerMemberPages();
     registerSettingPages();
+    TabReportPage::registerPages();
     CashierHooks::installDevices();
     registerFuncModulePages();
     HDTabCashierPage::registerPages();

@@ -249,6 +249,7 @@ DemoData::DemoData()
         {"/v1/bill/inventory/query/detail", &DemoData::pddDetail},
         {"/v1/bill/inventory/invalid", &DemoData::pddInvalid},
     };
+    addReportHandlers();
 }
 
 std::string DemoData::defaultDemoDir()

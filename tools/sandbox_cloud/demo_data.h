@@ -227,6 +227,26 @@ private:
     Json prepaidRecharge(const Json &body);
     Json prepaidRefund(const Json &body);
 
+    // The reports, computed from the bills, goods and stored-value records (demo_reports.cpp).
+    void addReportHandlers();
+    std::vector<const Json *> liveBillsIn(const std::string &start, const std::string &end) const;
+    double lineBaseQty(const Json &line) const;
+    double lineCost(const Json &line) const;
+    double costPriceOf(const Goods &g) const;
+    double refundedOn(int64_t saleId) const;
+    Json reportSaleStatistics(const Json &body);
+    Json reportSaleOrders(const Json &body);
+    Json reportHotSale(const Json &body);
+    Json reportTypeChart(const Json &body);
+    Json reportProductStatistics(const Json &body);
+    Json reportStockList(const Json &body);
+    Json reportStockFlow(const Json &body);
+    Json reportCostAdjust(const Json &body);
+    Json reportFundOverview(const Json &body);
+    Json reportFundAccounts(const Json &body);
+    Json reportFundFlow(const Json &body);
+    Json fundFlowRows(const Json &body) const;
+
     // Ledger lines of a member's points and stored value, newest last.
     void addBonusRecord(const Json &member, int64_t origin, double bonus, const std::string &billCode,
                         const std::string &at);
@@ -301,6 +321,8 @@ private:
     int64_t _nextPurId = 7001;
     int64_t _nextPddId = 8001;
     bool _stockBillsSeeded = false;
+    // Cost prices set by cost adjustments, by goods id.
+    std::map<int64_t, double> _costPrices;
 };
 
 } // namespace sandbox

@@ -38,6 +38,8 @@ struct CommonTabHooks {
     std::function<void()> showChangeShifts;
     // Asks the views registered under "interactGroupEntry" to rebuild.
     std::function<void()> reloadInteractGroupEntry;
+    // The centre of the title bar for a tab with sub-tabs (nullptr: the tab's title).
+    std::function<QWidget *(MenuMark mark, QWidget *parent)> titleCenter;
 
     static CommonTabHooks &instance();
 };

@@ -365,8 +365,12 @@ void CommonTabPage::rebuildCenter()
     const IMenu m = _logic->menu();
     // The goods, report and member tabs show their sub-tabs once their areas are in; until then
     // (an empty list of labels) their title.
-    _center = tabTitle(m.remark.isEmpty() ? m.title : m.remark, this);
-    _center->setObjectName(QStringLiteral("TabMenuCenterTitle"));
+    const auto &subTabs = CommonTabHooks::instance().titleCenter;
+    _center = subTabs ? subTabs(m.mark, this) : nullptr;
+    if (!_center) {
+        _center = tabTitle(m.remark.isEmpty() ? m.title : m.remark, this);
+        _center->setObjectName(QStringLiteral("TabMenuCenterTitle"));
+    }
     _center->setParent(_tailing->parentWidget());
     _barRow->insertWidget(_showHide ? 1 : 0, _center);
     _center->show();

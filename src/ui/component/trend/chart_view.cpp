@@ -24,7 +24,9 @@ double ChartView::sectionValue(const QString &percentage)
 {
     bool ok = false;
     const double v = percentage.section(QLatin1Char('%'), 0, 0).trimmed().toDouble(&ok) / 100.0;
-    return (!ok || v < 0.025) ? 0.025 : v; // every category keeps a visible slice
+    if (!ok)
+        return 0.0; // a share that does not read as a number counts as 0 %
+    return v < 0.025 ? 0.025 : v; // every other category keeps a visible slice
 }
 
 ChartView::ChartView(const QList<ChartDetail> &list, QWidget *parent) : QChartView(parent), _list(list)

@@ -1,0 +1,118 @@
+#include "ui/pages/report/common/report_cells.h"
+
+#include "common/style/i_colors.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <QPainter>
+
+namespace {
+
+QFont reportCellFont(int px, bool medium = false)
+{
+    QFont f;
+    f.setPixelSize(px);
+    f.setWeight(medium ? QFont::Medium : QFont::Normal);
+    return f;
+}
+
+void reportElided(QPainter &p, const QRect &r, const QString &text, Qt::Alignment a)
+{
+    const QString shown = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, r.width());
+    p.drawText(r, int(a | Qt::AlignVCenter), shown);
+}
+
+QList<QRect> reportButtonRects(const QStringList &titles, const QRect &cell)
+{
+    const QFontMetrics fm(reportCellFont(14));
+    QList<QRect> out;
+    int total = 0;
+    for (const QString &t : titles)
+        total += fm.horizontalAdvance(t) + 16;
+    total += 8 * std::max(0, int(titles.size()) - 1);
+    int x = cell.center().x() - total / 2;
+    for (const QString &t : titles) {
+        const int w = fm.horizontalAdvance(t) + 16;
+        out.append(QRect(x, cell.center().y() - 14, w, 28));
+        x += w + 8;
+    }
+    return out;
+}
+
+} // namespace
+
+CellPainter reportTwoLineCell(const QString &text, const QString &mark, Qt::Alignment alignment, const QColor &color)
+{
+    return [text, mark, alignment, color](QPainter &p, const QRect &rect) {
+        p.save();
+        p.setFont(reportCellFont(15));
+        p.setPen(color);
+        if (mark.isEmpty()) {
+            reportElided(p, rect, text, alignment);
+        } else {
+            const int h = rect.height() / 2;
+            reportElided(p, QRect(rect.x(), rect.y() + h - 20, rect.width(), 20), text, alignment);
+            p.setFont(reportCellFont(14));
+            p.setPen(IColors::c_text_gray());
+            reportElided(p, QRect(rect.x(), rect.y() + h, rect.width(), 20), mark, alignment);
+        }
+        p.restore();
+    };
+}
+
+CellPainter reportColouredCell(const QString &text, const QColor &color, Qt::Alignment alignment)
+{
+    return reportTwoLineCell(text, QString(), alignment, color);
+}
+
+CellPainter reportGoodsCell(const QString &name, const QString &spec, const QString &code)
+{
+    return [name, spec, code](QPainter &p, const QRect &rect) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRect pic(rect.x(), rect.center().y() - 24, 48, 48);
+        p.setPen(Qt::NoPen);
+        p.setBrush(IColors::c_sub_background());
+        p.drawRoundedRect(pic, 6, 6);
+        QStringList lines{name};
+        if (!spec.isEmpty())
+            lines << spec;
+        if (!code.isEmpty())
+            lines << code;
+        const int lineH = 18;
+        int y = rect.center().y() - int(lines.size()) * lineH / 2;
+        const QRect textBox(pic.right() + 8, y, rect.right() - pic.right() - 8, lineH);
+        for (int i = 0; i < lines.size(); ++i) {
+            p.setFont(reportCellFont(i == 0 ? 15 : 13, i == 0));
+            p.setPen(i == 0 ? IColors::c_text_title() : IColors::c_text_gray());
+            reportElided(p, textBox.translated(0, i * lineH), lines[i], Qt::AlignLeft);
+        }
+        p.restore();
+    };
+}
+
+CellPainter reportButtonsCell(const QStringList &titles)
+{
+    return [titles](QPainter &p, const QRect &rect) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(reportCellFont(14));
+        const QList<QRect> rects = reportButtonRects(titles, rect);
+        for (int i = 0; i < titles.size(); ++i) {
+            p.setPen(IColors::c_main_default());
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rects[i]).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            p.drawText(rects[i], Qt::AlignCenter, titles[i]);
+        }
+        p.restore();
+    };
+}
+
+int reportButtonAt(const QStringList &titles, const QRect &cell, const QPoint &pos)
+{
+    const QList<QRect> rects = reportButtonRects(titles, cell);
+    for (int i = 0; i < rects.size(); ++i)
+        if (pos.x() >= rects[i].left() && pos.x() <= rects[i].right())
+            return i;
+    return -1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Painted cells of the report tables (rows are painted, only the ones on screen).
+#include "ui/pages/bill/common/common_list_item.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+// A text and, when mark is not empty, a second line in grey at size 14.
+CellPainter reportTwoLineCell(const QString &text, const QString &mark, Qt::Alignment alignment = Qt::AlignCenter,
+                              const QColor &color = QColor(0, 0, 0));
+// A goods block: a 48-unit picture box and up to three lines (name; specification; code), the
+// empty ones left out.
+CellPainter reportGoodsCell(const QString &name, const QString &spec, const QString &code);
+// A text in a colour.
+CellPainter reportColouredCell(const QString &text, const QColor &color, Qt::Alignment alignment = Qt::AlignCenter);
+// Buttons drawn side by side in a cell, centred; buttonAt tells which one a point hits.
+CellPainter reportButtonsCell(const QStringList &titles);
+int reportButtonAt(const QStringList &titles, const QRect &cell, const QPoint &pos);

@@ -1,0 +1,83 @@
+#pragma once
+// The fund-flow report: the income and expense overview of a range, each account's movement and
+// the paged account changes narrowed by trade type and account.
+#include "api_center/model/report/fund_flow_request.h"
+#include "api_center/model/report/report_rows.h"
+#include "ui/base/base_list_controller.h"
+#include "ui/component/bar/model/filter_model.h"
+#include "ui/pages/report/common/report_hooks.h"
+
+#include <QPointer>
+
+class ChooseAcctLogic;
+
+// One part of a ring chart: an amount and its label.
+struct FundChartPart {
+    double amount = 0;
+    QString label;
+};
+
+// One section of a ring chart as drawn.
+struct FundRingSection {
+    double value = 0;
+    int colorIndex = 0;
+    double radius = 14;
+};
+
+class FinancialAnalysisLogic : public BaseListController<FundFlowDetail> {
+    Q_OBJECT
+public:
+    FinancialAnalysisLogic();
+    ~FinancialAnalysisLogic() override;
+
+    Rx<bool> isExpand{true};
+    QPointer<ChooseAcctLogic> chooseAcctLogic;
+    Rx<QList<FundAccount>> fundAccounts;
+    FundOverview fundOverview;
+    OperationItem tradeTypeItem;
+    Rx<int> touchedIndex{0};
+    Rx<QString> touchedName;
+
+    void initConstant() override;
+    void viewWillAppear() override;
+    // Reloads the list from page 1 and the report's other parts. The table's pull-to-refresh
+    // reloads the list through the base and the other parts through reloadSummaries.
+    void onRefresh(bool showLoading = false);
+    void reloadSummaries();
+    // A marked report reloads all its parts, with the overlay.
+    void viewDidAppear() override;
+    void queryAccountFundOverview();
+    void queryAccountAnalysis();
+    void loadData(const ListTicket &ticket) override;
+    FundFlowRequest getRequest() const;
+    int64_t currentAccountId() const;
+    QString currentAccountName() const;
+    void showAcctsSelectMenu();
+    void showTradeTypeMenu();
+    void chooseAcct(const Acct &acct);
+    void chooseTradeType(const OperationItem &item);
+    void changeTime(const TimeItem &item);
+    void nextToBillDetailPage(const FundFlowDetail &row);
+    void openWebViewAiChat();
+
+    // The two ring charts' parts, in the legend's order.
+    QList<FundChartPart> incomeParts() const;
+    QList<FundChartPart> expenseParts() const;
+    // The sections of a ring: a part's amount above 0, else the floor (0.01 when no part is
+    // above 0, so an empty chart shows equal slices); radius 16 for the touched one.
+    QList<FundRingSection> showingSections(const QList<FundChartPart> &parts) const;
+    // A touch or hover on a chart of these parts at section index (-1: none).
+    void touchSection(const QList<FundChartPart> &parts, int index);
+
+    // Texts of a change row.
+    static QString amountText(const FundFlowDetail &row);
+    static QString refundMark(const FundFlowDetail &row);
+    static QString dateText(const FundFlowDetail &row);
+    // Texts of the overview: "***" for what the purchase-cost right hides.
+    QString totalExpenseText() const;
+    static QString legendAmountText(const FundChartPart &part);
+
+private:
+    ReportSerial _overviewSerial;
+    ReportSerial _accountSerial;
+};

@@ -1,0 +1,427 @@
+#include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_number.h"
+#include "ui/base/di.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/choose/acct/choose_acct_logic.h"
+#include "ui/pages/func_module/export/hd_export_home_view.h"
+#include "ui/pages/report/common/report_cells.h"
+#include "ui/pages/report/common/report_views.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <cmath>
+
+// ---- views ----
+
+QColor FinancialAnalysisViews::paletteColor(int index)
+{
+    static const quint32 colors[] = {0xF95C51, 0xF3C125, 0x498EF4, 0xFD8755, 0x32DFEB, 0x77DA63, 0x9463E0, 0xD969E5, 0xFB6591, 0xAFAFAF};
+    return IColors::fromHexRGBO(index >= 0 && index < 10 ? colors[index] : 0xD3D3D3);
+}
+
+QString FinancialAnalysisViews::accountPicture(const QString &acctName)
+{
+    if (acctName == QStringLiteral("微信"))
+        return QStringLiteral("icon_report_account_wechat");
+    if (acctName == QStringLiteral("支付宝"))
+        return QStringLiteral("icon_report_account_alipay");
+    if (acctName == QStringLiteral("现金"))
+        return QStringLiteral("icon_report_account_cash");
+    if (acctName == QStringLiteral("银行卡"))
+        return QStringLiteral("icon_report_account_bank");
+    return QStringLiteral("icon_report_account_online");
+}
+
+QStringList FinancialAnalysisViews::legendTexts(const QList<FundChartPart> &parts)
+{
+    QStringList out;
+    for (const FundChartPart &p : parts)
+        out << iTr(p.label) + QStringLiteral(":") + FinancialAnalysisLogic::legendAmountText(p);
+    return out;
+}
+
+QList<CommonListItem> FinancialAnalysisViews::columns(const FundFlowDetail &row, bool heading)
+{
+    QList<CommonListItem> out;
+    out << CommonListItem{.title = iTr(QStringLiteral("交易日期")), .text = heading ? QString() : FinancialAnalysisLogic::dateText(row),
+                          .alignment = Qt::AlignLeft, .flex = 2};
+    out << CommonListItem{.title = iTr(QStringLiteral("单据编号")), .text = row.code, .flex = 3};
+    out << CommonListItem{.title = iTr(QStringLiteral("账户名称")), .text = row.acct_name, .flex = 2};
+    out << CommonListItem{.title = iTr(QStringLiteral("交易类型")), .text = row.project_detail_name, .flex = 2};
+    out << CommonListItem{.title = iTr(QStringLiteral("客户/供应商")),
+                          .text = heading ? QString() : ReportHelper::partnerName(row.company_name, row.code), .flex = 2};
+    CommonListItem amount{.title = iTr(QStringLiteral("交易金额")), .flex = 2};
+    if (!heading) {
+        amount.text = FinancialAnalysisLogic::amountText(row);
+        amount.cellView = reportTwoLineCell(amount.text, row.sale_refund_amt != 0 ? FinancialAnalysisLogic::refundMark(row) : QString());
+    }
+    out << amount;
+    return out;
+}
+
+// ---- ring chart ----
+
+FundRingChart::FundRingChart(FinancialAnalysisLogic *logic, bool income, QWidget *parent)
+    : QWidget(parent), _logic(logic), _income(income)
+{
+    setObjectName(income ? QStringLiteral("FundIncomeRing") : QStringLiteral("FundExpenseRing"));
+    setMouseTracking(true);
+    setMinimumSize(90, 90);
+}
+
+QList<FundChartPart> FundRingChart::parts() const
+{
+    if (!_logic)
+        return {};
+    return _income ? _logic->incomeParts() : _logic->expenseParts();
+}
+
+namespace {
+
+struct FundArc {
+    double start = 0; // degrees, clockwise from 12 o'clock
+    double span = 0;
+};
+
+QList<FundArc> fundArcs(const QList<FundRingSection> &sections)
+{
+    double total = 0;
+    for (const FundRingSection &s : sections)
+        total += s.value;
+    QList<FundArc> out;
+    double at = 0;
+    for (const FundRingSection &s : sections) {
+        const double span = total > 0 ? s.value / total * 360.0 : 0;
+        out.append({at, span});
+        at += span;
+    }
+    return out;
+}
+
+} // namespace
+
+int FundRingChart::sectionAt(QPointF pos) const
+{
+    if (!_logic)
+        return -1;
+    const QPointF c = rect().center();
+    const double unit = std::min(width(), height()) / 36.0; // 16 units of outer radius fill the box
+    const double r = std::hypot(pos.x() - c.x(), pos.y() - c.y());
+    if (r < 15 * unit * 0.5 || r > 17 * unit)
+        return -1;
+    double angle = qRadiansToDegrees(std::atan2(pos.x() - c.x(), -(pos.y() - c.y())));
+    if (angle < 0)
+        angle += 360;
+    const QList<FundArc> arcs = fundArcs(_logic->showingSections(parts()));
+    for (int i = 0; i < arcs.size(); ++i)
+        if (arcs[i].span > 0 && angle >= arcs[i].start && angle < arcs[i].start + arcs[i].span)
+            return i;
+    return -1;
+}
+
+void FundRingChart::touch(QPointF pos)
+{
+    const int i = sectionAt(pos);
+    if (i >= 0 && _logic)
+        _logic->touchSection(parts(), i);
+}
+
+void FundRingChart::mouseMoveEvent(QMouseEvent *e) { touch(e->position()); }
+
+void FundRingChart::mousePressEvent(QMouseEvent *e) { touch(e->position()); }
+
+void FundRingChart::paintEvent(QPaintEvent *)
+{
+    if (!_logic)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = rect().center();
+    const double unit = std::min(width(), height()) / 36.0;
+    const QList<FundRingSection> sections = _logic->showingSections(parts());
+    const QList<FundArc> arcs = fundArcs(sections);
+    const double hole = 15 * unit * 0.5;
+    for (int i = 0; i < sections.size(); ++i) {
+        if (arcs[i].span <= 0)
+            continue; // a section of exactly 0 is not drawn
+        const double outer = hole + sections[i].radius * unit * 0.6;
+        QPainterPath path;
+        const QRectF o(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer);
+        const QRectF in(c.x() - hole, c.y() - hole, 2 * hole, 2 * hole);
+        // Qt angles: counter-clockwise from 3 o'clock; one unit of gap between sections.
+        const double gap = sections.size() > 1 ? std::min(2.0, arcs[i].span / 4) : 0;
+        const double start = 90 - arcs[i].start - gap / 2;
+        const double span = -(arcs[i].span - gap);
+        path.arcMoveTo(o, start);
+        path.arcTo(o, start, span);
+        path.arcTo(in, start + span, -span);
+        path.closeSubpath();
+        p.fillPath(path, FinancialAnalysisViews::paletteColor(sections[i].colorIndex));
+    }
+}
+
+// ---- the page ----
+
+FinancialAnalysisLogic *HDFinancialAnalysisPage::obtainLogic()
+{
+    if (DI::isRegistered<FinancialAnalysisLogic>())
+        return DI::find<FinancialAnalysisLogic>();
+    return DI::put<FinancialAnalysisLogic>();
+}
+
+HDFinancialAnalysisPage::HDFinancialAnalysisPage(QWidget *parent) : BaseStateful(parent), _logic(obtainLogic())
+{
+    setObjectName(QStringLiteral("HDFinancialAnalysisPage"));
+    FinancialAnalysisLogic *logic = _logic;
+    QPointer<FinancialAnalysisLogic> guard(logic);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    HDReportExpandViewArgs ha;
+    ha.isExpand = &logic->isExpand;
+    ha.child = buildChartArea();
+    ha.timeItem = logic->timeItem();
+    ha.timeCallback = [guard](const TimeItem &t) {
+        if (guard)
+            guard->changeTime(t);
+    };
+    ha.aiCallback = [guard] {
+        if (guard)
+            guard->openWebViewAiChat();
+    };
+    ha.expandCallback = [this](bool) { updateGeometry(); };
+    _header = new HDReportExpandView(ha, this);
+    col->addWidget(_header);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("FundFlowPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#FundFlowPanel { background: white; border-radius: 8px; }"));
+    auto *pv = new QVBoxLayout(panel);
+    pv->setContentsMargins(16, 12, 16, 0);
+    pv->addWidget(reportLabel(iTr(QStringLiteral("账户变动明细")), 18, IColors::c_text_title(), true, panel));
+    auto *filters = new QHBoxLayout();
+    filters->addWidget(reportLabel(iTr(QStringLiteral("交易类型：")), 14, IColors::c_text_title(), false, panel));
+    _tradeCell = reportChoiceCell(logic->tradeTypeItem.name, [guard] {
+        if (guard)
+            guard->showTradeTypeMenu();
+    }, false, panel);
+    filters->addWidget(_tradeCell);
+    filters->addSpacing(16);
+    filters->addWidget(reportLabel(iTr(QStringLiteral("账户：")), 14, IColors::c_text_title(), false, panel));
+    _acctCell = reportChoiceCell(logic->currentAccountName(), [guard] {
+        if (guard)
+            guard->showAcctsSelectMenu();
+    }, true, panel);
+    filters->addWidget(_acctCell);
+    filters->addStretch(1);
+    if (AuthReport::acctAnalyseExport()) {
+        _export = new HdExportEntry(
+            QMargins(), [guard] {
+                if (guard)
+                    ExportHelper::_exportFundReport(guard->getRequest());
+            },
+            [](const QString &) { HDExportHomeView::show(ExportType::fundReport); }, panel);
+        filters->addWidget(_export);
+    }
+    pv->addLayout(filters);
+    _table = CommonListView::forList(
+        logic, FinancialAnalysisViews::columns(FundFlowDetail(), true),
+        [logic](int i) {
+            HDCommonListCell row;
+            row.index = i;
+            const FundFlowDetail item = logic->items().value(i);
+            row.items = FinancialAnalysisViews::columns(item, false);
+            row.isDebounce = true;
+            QPointer<FinancialAnalysisLogic> g(logic);
+            row.onTap = [g, item](const std::any &, int) {
+                if (g)
+                    g->nextToBillDetailPage(item);
+            };
+            return row;
+        },
+        {.rowHeight = 64}, panel);
+    connect(_table->refresher()->refresher(), &PullRefreshView::refreshRequested, logic, [logic] { logic->reloadSummaries(); });
+    pv->addWidget(_table, 1);
+    col->addWidget(panel, 1);
+
+    connect(logic, &BaseController::rebuild, this, [this] {
+        rebuildFigures();
+        rebuildAccounts();
+        rebuildFilters();
+        if (_logic)
+            _header->setTimeItem(_logic->timeItem());
+    });
+    if (logic->chooseAcctLogic)
+        connect(&logic->chooseAcctLogic->chosenAcct, &RxBase::changed, this, [this] { rebuildFilters(); });
+    rebuildFigures();
+    rebuildAccounts();
+}
+
+QWidget *HDFinancialAnalysisPage::buildChartArea()
+{
+    auto *area = new QWidget();
+    auto *row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 12, 0, 4);
+    row->setSpacing(24);
+
+    auto *left = new QWidget(area);
+    auto *lv = new QVBoxLayout(left);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->addWidget(reportTitle(QStringLiteral("收支概览"),
+                              QStringLiteral("总收入=销售收入+充值金额+库存退货金额 \n总支出=销售退款+充值退款+进货金额"), left));
+    auto box = [this, left](const QString &label, bool income) {
+        auto *b = new QWidget(left);
+        b->setObjectName(QStringLiteral("FundBox"));
+        b->setAttribute(Qt::WA_StyledBackground);
+        b->setStyleSheet(QStringLiteral("#FundBox { background: #F1F9FE; border-radius: 8px; }"));
+        auto *h = new QHBoxLayout(b);
+        h->setContentsMargins(12, 6, 12, 6);
+        auto *texts = new QVBoxLayout();
+        texts->addWidget(reportLabel(iTr(label), 13, IColors::c_text_hint(), false, b));
+        QLabel *total = reportLabel(QString(), 20, IColors::c_text_title(), true, b);
+        texts->addWidget(total);
+        texts->addStretch(1);
+        h->addLayout(texts, 20);
+        auto *chart = new FundRingChart(_logic, income, b);
+        h->addWidget(chart, 30);
+        auto *legend = new QVBoxLayout();
+        const int n = income ? 3 : 2;
+        for (int i = 0; i < n; ++i) {
+            auto *line = new QHBoxLayout();
+            auto *dot = new QWidget(b);
+            dot->setFixedSize(6, 6);
+            dot->setAttribute(Qt::WA_StyledBackground);
+            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(FinancialAnalysisViews::paletteColor(i).name()));
+            line->addWidget(dot);
+            line->addSpacing(3);
+            QLabel *text = reportLabel(QString(), 12, IColors::c_text_gray(), false, b);
+            line->addWidget(text, 1);
+            _legend << text;
+            legend->addLayout(line);
+        }
+        h->addLayout(legend, 30);
+        (income ? _incomeTotal : _expenseTotal) = total;
+        (income ? _incomeChart : _expenseChart) = chart;
+        return b;
+    };
+    lv->addWidget(box(QStringLiteral("总收入"), true), 1);
+    lv->addWidget(box(QStringLiteral("总支出"), false), 1);
+    row->addWidget(left, 1);
+
+    auto *right = new QWidget(area);
+    auto *rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    rv->addWidget(reportTitle(QStringLiteral("账户变动分析"), QStringLiteral("账户变动金额 = 所选时间范围内，账户的收入 - 支出 "), right));
+    auto *scroll = new QScrollArea(right);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    _accounts = new QWidget();
+    _accounts->setObjectName(QStringLiteral("FundAccounts"));
+    _accountLayout = new QVBoxLayout(_accounts);
+    _accountLayout->setContentsMargins(0, 0, 0, 0);
+    _accountLayout->setSpacing(8);
+    scroll->setWidget(_accounts);
+    rv->addWidget(scroll, 1);
+    row->addWidget(right, 1);
+    return area;
+}
+
+void HDFinancialAnalysisPage::rebuildFigures()
+{
+    if (!_logic)
+        return;
+    _incomeTotal->setText(INumber::formatCurrency(_logic->fundOverview.total_income));
+    _expenseTotal->setText(_logic->totalExpenseText());
+    QList<FundChartPart> parts = _logic->incomeParts();
+    parts.append(_logic->expenseParts());
+    const QStringList texts = FinancialAnalysisViews::legendTexts(parts);
+    for (int i = 0; i < _legend.size() && i < texts.size(); ++i) {
+        _legend[i]->setText(texts[i]);
+        QFont f = _legend[i]->font();
+        f.setPixelSize(parts[i].label == _logic->touchedName() ? 13 : 12);
+        _legend[i]->setFont(f);
+    }
+    _incomeChart->update();
+    _expenseChart->update();
+}
+
+void HDFinancialAnalysisPage::rebuildAccounts()
+{
+    if (!_logic)
+        return;
+    while (QLayoutItem *it = _accountLayout->takeAt(0)) {
+        if (it->widget())
+            it->widget()->deleteLater();
+        delete it;
+    }
+    const QList<FundAccount> &accounts = _logic->fundAccounts();
+    if (accounts.isEmpty()) {
+        _accountLayout->addWidget(new ReportEmptyView(_accounts), 1);
+        return;
+    }
+    for (const FundAccount &a : accounts) {
+        auto *row = new QWidget(_accounts);
+        row->setObjectName(QStringLiteral("FundAccountRow"));
+        row->setFixedHeight(41);
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setStyleSheet(QStringLiteral("#FundAccountRow { background: #F1F9FE; border-radius: 6px; }"));
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(12, 0, 12, 0);
+        auto *pic = new QLabel(row);
+        pic->setPixmap(IImage::renderedSvg(FinancialAnalysisViews::accountPicture(a.acct_name), QSize(16, 16)));
+        h->addWidget(pic);
+        h->addWidget(reportLabel(a.acct_name + QStringLiteral("  ") + INumber::formatCurrency(a.net_amt), 15, IColors::c_text_title(), true, row));
+        h->addStretch(1);
+        h->addWidget(reportLabel(iTr(QStringLiteral("收入:")) + INumber::formatCurrency(a.in_amt), 14, IColors::c_black(Opa::p60), false, row));
+        h->addSpacing(16);
+        h->addWidget(reportLabel(iTr(QStringLiteral("支出:")) + INumber::formatCurrency(a.out_amt), 14, IColors::c_black(Opa::p60), false, row));
+        _accountLayout->addWidget(row);
+    }
+    _accountLayout->addStretch(1);
+}
+
+void HDFinancialAnalysisPage::rebuildFilters()
+{
+    if (!_logic)
+        return;
+    QPointer<FinancialAnalysisLogic> guard(_logic);
+    reportSetChoice(_tradeCell, _logic->tradeTypeItem.name, [guard] {
+        if (guard)
+            guard->showTradeTypeMenu();
+    });
+    reportSetChoice(_acctCell, _logic->currentAccountName(), [guard] {
+        if (guard)
+            guard->showAcctsSelectMenu();
+    }, true);
+}
+
+QStringList HDFinancialAnalysisPage::overviewTexts() const { return {_incomeTotal->text(), _expenseTotal->text()}; }
+
+QStringList HDFinancialAnalysisPage::legendTexts() const
+{
+    QStringList out;
+    for (QLabel *l : _legend)
+        out << l->text();
+    return out;
+}
+
+QList<int> HDFinancialAnalysisPage::legendSizes() const
+{
+    QList<int> out;
+    for (QLabel *l : _legend)
+        out << l->font().pixelSize();
+    return out;
+}

@@ -1,0 +1,359 @@
+#include "ui/pages/report/product_analysis/product_analysis_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/trend/chart_view.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/func_module/export/hd_export_home_view.h"
+#include "ui/pages/func_module/scan/i_scan_code_logic.h"
+#include "ui/pages/product/category/category_mange_view.h"
+#include "ui/pages/report/common/report_cells.h"
+#include "ui/pages/report/common/report_views.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <algorithm>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+bool samePie(const QList<ChartDetail> &a, const QList<ChartDetail> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].product_type_name != b[i].product_type_name || a[i].percentage != b[i].percentage)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- HotSaleChartCell ----
+
+HotSaleChartCell::HotSaleChartCell(const HomeProductHotSale &row, int position, double maxQty, QWidget *parent)
+    : QWidget(parent), _row(row), _position(position), _max(maxQty)
+{
+    setObjectName(QStringLiteral("HotSaleChartCell"));
+    setFixedHeight(48);
+    setToolTip(labelText());
+}
+
+QString HotSaleChartCell::labelText() const
+{
+    return _row.spec_name.isEmpty() ? _row.product_name : _row.product_name + QStringLiteral("(") + _row.spec_name + QStringLiteral(")");
+}
+
+QString HotSaleChartCell::quantityText() const
+{
+    return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), _row.mqty, RoundingMode::roundDown) + _row.unit_name;
+}
+
+double HotSaleChartCell::barShare(double qty, double maxQty)
+{
+    if (maxQty == 0)
+        return 0;
+    const double share = qty / maxQty;
+    if (!(share > 0))
+        return 0;
+    return std::min(share, 1.0); // a row above the first one's quantity draws a full bar
+}
+
+void HotSaleChartCell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPixmap icon = IImage::renderedSvg(QStringLiteral("icon_report_product_rank") + QString::number(_position + 1), QSize(18, 18));
+    p.drawPixmap(0, 2, icon);
+    QFont f = font();
+    f.setPixelSize(14);
+    p.setFont(f);
+    p.setPen(IColors::c_text_title());
+    const QRect label(24, 0, width() - 24, 22);
+    p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(f).elidedText(labelText(), Qt::ElideRight, label.width()));
+    const int barWidth = width() * 3 / 4;
+    const QRectF bar(0, 30, barWidth, 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(IColors::c_sub_background());
+    p.drawRoundedRect(bar, 5, 5);
+    p.setBrush(IColors::c_main_default());
+    p.drawRoundedRect(QRectF(bar.x(), bar.y(), bar.width() * share(), bar.height()), 5, 5);
+    p.setPen(IColors::c_text_gray());
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.drawText(QRect(barWidth + 8, 24, width() - barWidth - 8, 22), Qt::AlignLeft | Qt::AlignVCenter, quantityText());
+}
+
+// ---- columns ----
+
+QList<CommonListItem> ProductAnalysisViews::columns(const ReportProductStatistic &row, bool heading)
+{
+    const int qty = FuncSettingCenter::qtyDigit();
+    QList<CommonListItem> out;
+    CommonListItem goods{.title = iTr(QStringLiteral("商品名称")), .alignment = Qt::AlignLeft, .bottomText = iTr(QStringLiteral("合计")),
+                         .bottomAlignment = Qt::AlignLeft, .flex = 4};
+    if (!heading) {
+        goods.text = row.product_name;
+        goods.cellView = reportGoodsCell(row.product_name, row.spec_detail_names, row.spec_code.isEmpty() ? row.bar_code : row.spec_code);
+    }
+    out << goods;
+    out << CommonListItem{.title = iTr(QStringLiteral("单位")), .text = row.main_unit_name, .flex = 2};
+    out << CommonListItem{.title = iTr(QStringLiteral("商品分类")), .text = row.product_type_name, .flex = 2};
+    out << CommonListItem{.title = iTr(QStringLiteral("销量")),
+                          .text = heading ? QString() : INumber::formatDoubleInvalidDigits(qty, row.product_count, RoundingMode::roundDown),
+                          .flex = 2, .sort = ListSortType{SortType::normal, SortTypeName::reportProductQty}};
+    out << CommonListItem{.title = iTr(QStringLiteral("销售额")), .text = heading ? QString() : INumber::formatCurrency(row.total_amt),
+                          .flex = 2, .sort = ListSortType{SortType::normal, SortTypeName::reportProductAmt}};
+    if (AuthOther::priceProfit()) {
+        out << CommonListItem{.title = iTr(QStringLiteral("毛利")), .text = heading ? QString() : INumber::formatCurrency(row.profit_amt),
+                              .flex = 2, .sort = ListSortType{SortType::normal, SortTypeName::reportProductProfitAmt}};
+        out << CommonListItem{.title = iTr(QStringLiteral("毛利率")),
+                              .text = heading ? QString() : INumber::formatCurrency(row.profit_rate * 100) + QStringLiteral("%"), .flex = 2};
+    }
+    return out;
+}
+
+QList<CommonListItem> ProductAnalysisViews::headingWithSums(const ProductAnalysisLogic *logic)
+{
+    QList<CommonListItem> cols = columns(ReportProductStatistic(), true);
+    const int qty = FuncSettingCenter::qtyDigit();
+    cols[3].bottomText = INumber::formatDoubleInvalidDigits(qty, logic->sumProductCount(), RoundingMode::roundDown);
+    cols[4].bottomText = INumber::formatCurrency(logic->sumTotalAmt());
+    if (cols.size() > 6) {
+        cols[5].bottomText = INumber::formatCurrency(logic->sumProfitAmt());
+        cols[6].bottomText = INumber::formatCurrency(logic->sumProfitRate() * 100) + QStringLiteral("%");
+    }
+    return cols;
+}
+
+// ---- the page ----
+
+ProductAnalysisLogic *ProductAnalysisPage::obtainLogic()
+{
+    if (DI::isRegistered<ProductAnalysisLogic>())
+        return DI::find<ProductAnalysisLogic>();
+    return DI::put<ProductAnalysisLogic>();
+}
+
+ProductAnalysisPage::~ProductAnalysisPage()
+{
+    if (_logic)
+        _logic->setSearchFieldText = nullptr;
+}
+
+ProductAnalysisPage::ProductAnalysisPage(QWidget *parent)
+    : QWidget(parent), _logic(obtainLogic()), _searchController(std::make_unique<ISearchBarController>())
+{
+    setObjectName(QStringLiteral("ProductAnalysisPage"));
+    ProductAnalysisLogic *logic = _logic;
+    QPointer<ProductAnalysisLogic> guard(logic);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    HDReportExpandViewArgs ha;
+    ha.isExpand = &logic->isExpand;
+    ha.child = buildChartArea();
+    ha.timeItem = logic->timeItem();
+    ha.timeCallback = [guard](const TimeItem &t) {
+        if (guard)
+            guard->changeTime(t);
+    };
+    ha.aiCallback = [guard] {
+        if (guard)
+            guard->openWebViewAiChat();
+    };
+    _header = new HDReportExpandView(ha, this);
+    col->addWidget(_header);
+
+    if (AuthProduct::see()) {
+        auto *panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("GoodsPanel"));
+        panel->setAttribute(Qt::WA_StyledBackground);
+        panel->setStyleSheet(QStringLiteral("#GoodsPanel { background: white; border-radius: 8px; }"));
+        auto *pv = new QVBoxLayout(panel);
+        pv->setContentsMargins(16, 12, 16, 0);
+        pv->addWidget(reportLabel(iTr(QStringLiteral("商品销售明细")), 18, IColors::c_text_title(), true, panel));
+        auto *tools = new QHBoxLayout();
+        ISearchBarArgs sa;
+        sa.controller = _searchController.get();
+        sa.hintText = iTr(QStringLiteral("商品名称/条形码/简拼"));
+        sa.text = logic->searchText();
+        sa.suffixStyle = SuffixStyle::scan;
+        sa.onChanged = [guard](const QString &t) {
+            if (!guard)
+                return;
+            guard->searchText = t;
+            IDebounce::debounceValueChange([guard, t] {
+                if (guard)
+                    guard->changeSearch(t);
+            });
+        };
+        sa.onSubmitted = [guard](const QString &t) {
+            if (guard)
+                guard->changeSearch(t);
+        };
+        sa.onScan = [guard] {
+            IScanCodeDispatcher::scanCode([guard](const QString &code) {
+                if (guard)
+                    guard->scanned(code);
+            });
+        };
+        _search = new ISearchBar(sa, panel);
+        _search->setFixedWidth(360);
+        logic->setSearchFieldText = [ctl = _searchController.get()](const QString &t) {
+            if (ctl->setText)
+                ctl->setText(t);
+        };
+        tools->addWidget(_search);
+        tools->addWidget(reportLabel(iTr(QStringLiteral("商品分类：")), 14, IColors::c_text_title(), false, panel));
+        auto chooseCategory = [guard] {
+            CategoryMangeView::show(
+                [guard](const ICategoryPtr &c) {
+                    if (guard)
+                        guard->toChangeCategory(c);
+                },
+                nullptr, false, true);
+        };
+        _category = reportChoiceCell(logic->categoryName(), chooseCategory, false, panel);
+        tools->addWidget(_category);
+        tools->addStretch(1);
+        if (AuthReport::productAnalyseExport()) {
+            _export = new HdExportEntry(
+                QMargins(), [guard] {
+                    if (guard)
+                        ExportHelper::_exportProductReport(guard->exportQuery());
+                },
+                [](const QString &) { HDExportHomeView::show(ExportType::productReport); }, panel);
+            tools->addWidget(_export);
+        }
+        pv->addLayout(tools);
+        _table = CommonListView::forList(
+            logic, ProductAnalysisViews::headingWithSums(logic),
+            [logic](int i) {
+                HDCommonListCell row;
+                row.index = i;
+                row.items = ProductAnalysisViews::columns(logic->items().value(i), false);
+                return row;
+            },
+            {.sortCallBack = [guard](const ListSortType &s) {
+                 if (guard)
+                     guard->changeSort(s);
+             },
+             .showBottom = true,
+             .rowHeight = 72},
+            panel);
+        connect(_table->refresher()->refresher(), &PullRefreshView::refreshRequested, logic, [logic] { logic->reloadSummaries(); });
+        pv->addWidget(_table, 1);
+        col->addWidget(panel, 1);
+        connect(&logic->category, &RxBase::changed, this, [this, chooseCategory] {
+            if (_logic)
+                reportSetChoice(_category, _logic->categoryName(), chooseCategory);
+        });
+    } else {
+        col->addStretch(1);
+    }
+    connect(logic, &BaseController::rebuild, this, [this] {
+        rebuildRanking();
+        rebuildPie();
+        rebuildSums();
+    });
+    connect(&logic->isExpand, &RxBase::changed, this, [this] { rebuildSums(); });
+    connect(&logic->timeItem, &RxBase::changed, this, [this] {
+        if (_logic)
+            _header->setTimeItem(_logic->timeItem());
+    });
+    rebuildRanking();
+    rebuildPie();
+    rebuildSums();
+}
+
+QWidget *ProductAnalysisPage::buildChartArea()
+{
+    auto *area = new QWidget();
+    auto *row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 12, 0, 4);
+    row->setSpacing(24);
+    _rankingBox = new QWidget(area);
+    _rankingLayout = new QVBoxLayout(_rankingBox);
+    _rankingLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(_rankingBox, 1);
+    _pieBox = new QWidget(area);
+    _pieLayout = new QVBoxLayout(_pieBox);
+    _pieLayout->setContentsMargins(0, 0, 0, 0);
+    _pieLayout->addWidget(reportTitle(QStringLiteral("品类销售分布"), QStringLiteral("按商品一级分类的销量统计"), _pieBox));
+    row->addWidget(_pieBox, 1);
+    return area;
+}
+
+QList<HotSaleChartCell *> ProductAnalysisPage::rankingCells() const { return _rankingBox->findChildren<HotSaleChartCell *>(); }
+
+void ProductAnalysisPage::rebuildRanking()
+{
+    if (!_logic)
+        return;
+    while (QLayoutItem *it = _rankingLayout->takeAt(0)) {
+        if (it->widget())
+            it->widget()->deleteLater();
+        delete it;
+    }
+    _rankingLayout->addWidget(reportTitle(QStringLiteral("商品销量排行"), QString(), _rankingBox));
+    const QList<HomeProductHotSale> &rows = _logic->hotSaleList();
+    if (rows.isEmpty()) {
+        _rankingLayout->addWidget(new ReportEmptyView(_rankingBox), 1);
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i)
+        _rankingLayout->addWidget(new HotSaleChartCell(rows[i], i, rows.first().mqty, _rankingBox));
+    _rankingLayout->addStretch(1);
+}
+
+void ProductAnalysisPage::rebuildPie()
+{
+    if (!_logic)
+        return;
+    const QList<ChartDetail> &list = _logic->chartDetails();
+    if (list.isEmpty()) {
+        if (_pie)
+            _pie->hide();
+        if (!_pieEmpty) {
+            _pieEmpty = new ReportEmptyView(_pieBox);
+            _pieLayout->addWidget(_pieEmpty, 1);
+        }
+        _pieEmpty->show();
+        return;
+    }
+    if (_pieEmpty)
+        _pieEmpty->hide();
+    if (_pie && samePie(_pieList, list)) {
+        _pie->show();
+        return;
+    }
+    // New sections get a new chart: its series are not replaced while an animation runs.
+    if (_pie) {
+        _pieLayout->removeWidget(_pie);
+        _pie->hide();
+        _pie->deleteLater();
+    }
+    _pieList = list;
+    _pie = new ChartView(list, _pieBox);
+    _pieLayout->addWidget(_pie, 1);
+    _pie->show();
+}
+
+void ProductAnalysisPage::rebuildSums()
+{
+    if (!_logic || !_table)
+        return;
+    _table->setColumns(ProductAnalysisViews::headingWithSums(_logic));
+    if (_table->bottomView())
+        _table->bottomView()->setVisible(!_logic->isExpand());
+}

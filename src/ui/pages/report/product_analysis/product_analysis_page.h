@@ -1,0 +1,81 @@
+#pragma once
+// The desktop page of the goods report: the foldable ranking and category pie, and the goods
+// table with its search bar, category filter, export entry and the sum row while folded.
+#include "ui/base/base_page.h"
+#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/report/product_analysis/product_analysis_logic.h"
+
+#include <QPointer>
+
+class ChartView;
+class CommonListView;
+class HDReportExpandView;
+class ISearchBar;
+class ISearchBarController;
+class ISelectiveCell;
+class QVBoxLayout;
+
+// One ranking row: the rank icon and the label, then the bar and the quantity.
+class HotSaleChartCell : public QWidget {
+    Q_OBJECT
+public:
+    HotSaleChartCell(const HomeProductHotSale &row, int position, double maxQty, QWidget *parent = nullptr);
+    QString labelText() const;
+    QString quantityText() const;
+    // The filled share of the bar: 0 unless the quotient is above 0, at most the whole bar.
+    static double barShare(double qty, double maxQty);
+    double share() const { return barShare(_row.mqty, _max); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    HomeProductHotSale _row;
+    int _position;
+    double _max;
+};
+
+class ProductAnalysisViews {
+public:
+    static QList<CommonListItem> columns(const ReportProductStatistic &row, bool heading);
+    // The heading with the sums of the logic in the sum row.
+    static QList<CommonListItem> headingWithSums(const ProductAnalysisLogic *logic);
+};
+
+class ProductAnalysisPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProductAnalysisPage(QWidget *parent = nullptr);
+    ~ProductAnalysisPage() override;
+
+    ProductAnalysisLogic *logic() const { return _logic; }
+    HDReportExpandView *header() const { return _header; }
+    CommonListView *table() const { return _table; }
+    ChartView *pie() const { return _pie; }
+    QList<HotSaleChartCell *> rankingCells() const;
+    ISearchBar *searchBar() const { return _search; }
+    QWidget *exportEntry() const { return _export; }
+
+    static ProductAnalysisLogic *obtainLogic();
+
+private:
+    QWidget *buildChartArea();
+    void rebuildRanking();
+    void rebuildPie();
+    void rebuildSums();
+
+    QPointer<ProductAnalysisLogic> _logic;
+    HDReportExpandView *_header = nullptr;
+    CommonListView *_table = nullptr;
+    QWidget *_rankingBox = nullptr;
+    QVBoxLayout *_rankingLayout = nullptr;
+    QWidget *_pieBox = nullptr;
+    QVBoxLayout *_pieLayout = nullptr;
+    ChartView *_pie = nullptr;
+    QList<ChartDetail> _pieList;
+    QWidget *_pieEmpty = nullptr;
+    ISearchBar *_search = nullptr;
+    ISelectiveCell *_category = nullptr;
+    QWidget *_export = nullptr;
+    std::unique_ptr<ISearchBarController> _searchController;
+};

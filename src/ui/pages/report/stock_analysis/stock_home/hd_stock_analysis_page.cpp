@@ -1,0 +1,330 @@
+#include "ui/pages/report/stock_analysis/stock_home/hd_stock_analysis_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_debounce.h"
+#include "common/utils/i_number.h"
+#include "router/i_router.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/func_module/export/hd_export_home_view.h"
+#include "ui/pages/func_module/scan/i_scan_code_logic.h"
+#include "ui/pages/product/category/category_mange_view.h"
+#include "ui/pages/report/common/report_cells.h"
+#include "ui/pages/report/common/report_views.h"
+#include "ui/pages/report/stock_analysis/stock_adjust/hd_cost_adjust_view.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+bool stockCostShown() { return AuthOther::pricePurCost(); }
+bool stockAdjustShown() { return AuthReport::invAnalyseCostAdjust() && AuthOther::pricePurCost(); }
+
+} // namespace
+
+QStringList HDStockAnalysisViews::actions()
+{
+    QStringList out{iTr(QStringLiteral("库存流水"))};
+    if (stockAdjustShown())
+        out << iTr(QStringLiteral("成本调整"));
+    return out;
+}
+
+QList<CommonListItem> HDStockAnalysisViews::columns(const StockStatistic &row, bool heading)
+{
+    const int qty = FuncSettingCenter::qtyDigit();
+    const int prc = FuncSettingCenter::priceDigit();
+    QList<CommonListItem> out;
+    CommonListItem goods{.title = iTr(QStringLiteral("商品名称")), .alignment = Qt::AlignLeft, .flex = 3};
+    if (!heading) {
+        goods.text = row.name;
+        goods.cellView = reportGoodsCell(row.name, row.spec_detail_names, row.shownCode());
+    }
+    out << goods;
+    out << CommonListItem{.title = iTr(QStringLiteral("单位")), .text = row.main_unit_name, .flex = 2};
+    out << CommonListItem{.title = iTr(QStringLiteral("商品分类")), .text = row.type_name, .flex = 2};
+    out << CommonListItem{.title = iTr(QStringLiteral("库存数量")),
+                          .text = heading ? QString() : INumber::formatDoubleInvalidDigits(qty, row.cur_stock, RoundingMode::roundDown),
+                          .flex = 2, .sort = ListSortType{SortType::normal, SortTypeName::reportStockQty}};
+    if (stockCostShown()) {
+        CommonListItem cost{.title = iTr(QStringLiteral("成本价")),
+                            .text = heading ? QString() : INumber::formatDoubleNumber(prc, row.cost_prc), .flex = 2};
+        if (heading)
+            cost.titleView = [](QWidget *parent) {
+                auto *w = new QWidget(parent);
+                auto *h = new QHBoxLayout(w);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->setSpacing(2);
+                h->addStretch(1);
+                h->addWidget(reportLabel(iTr(QStringLiteral("成本价")), 14, IColors::c_text_title(), true, w));
+                h->addWidget(reportQuestion({QStringLiteral("根据每次进货加权平均计算")}, w));
+                h->addStretch(1);
+                return w;
+            };
+        out << cost;
+        out << CommonListItem{.title = iTr(QStringLiteral("成本总额")),
+                              .text = heading ? QString() : INumber::formatDoubleNumber(prc, row.cost_amt), .flex = 2,
+                              .sort = ListSortType{SortType::normal, SortTypeName::reportStockTotalPrice}};
+    }
+    CommonListItem ops{.title = iTr(QStringLiteral("操作")), .width = 200};
+    if (!heading)
+        ops.cellView = reportButtonsCell(actions());
+    out << ops;
+    return out;
+}
+
+QList<QPair<QString, QString>> HDStockAnalysisViews::summary(const StockAnalysisLogic *logic)
+{
+    const double qty = INumber::toDoubleFromDoubleNumber(FuncSettingCenter::qtyDigit(), logic->sumLastQty(), RoundingMode::roundDown);
+    QList<QPair<QString, QString>> out{{iTr(QStringLiteral("库存总量")), INumber::formatCurrency(qty)}};
+    if (stockCostShown())
+        out << qMakePair(iTr(QStringLiteral("成本总额")), INumber::formatCurrency(logic->sumLastAmt()));
+    return out;
+}
+
+StockAnalysisLogic *HDStockAnalysisPage::obtainLogic()
+{
+    if (DI::isRegistered<StockAnalysisLogic>())
+        return DI::find<StockAnalysisLogic>();
+    return DI::put<StockAnalysisLogic>();
+}
+
+HDStockAnalysisPage::~HDStockAnalysisPage()
+{
+    if (_logic)
+        _logic->setSearchFieldText = nullptr;
+}
+
+HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
+    : BaseStateful(parent), _logic(obtainLogic()), _searchController(std::make_unique<ISearchBarController>())
+{
+    setObjectName(QStringLiteral("HDStockAnalysisPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDStockAnalysisPage { background: white; border-radius: 8px; }"));
+    StockAnalysisLogic *logic = _logic;
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 12, 16, 0);
+    col->setSpacing(10);
+
+    // Summary panel.
+    auto *summary = new QWidget(this);
+    summary->setObjectName(QStringLiteral("StockSummary"));
+    summary->setAttribute(Qt::WA_StyledBackground);
+    summary->setStyleSheet(QStringLiteral("#StockSummary { background: #F1F9FE; border-radius: 8px; }"));
+    summary->setFixedHeight(84);
+    auto *sh = new QHBoxLayout(summary);
+    sh->setContentsMargins(24, 8, 24, 8);
+    const auto figures = HDStockAnalysisViews::summary(logic);
+    for (int i = 0; i < figures.size(); ++i) {
+        if (i > 0) {
+            auto *divider = new QWidget(summary);
+            divider->setFixedSize(1, 40);
+            divider->setAttribute(Qt::WA_StyledBackground);
+            divider->setStyleSheet(QStringLiteral("background: #D8E3EA;"));
+            sh->addWidget(divider);
+        }
+        auto *box = new QVBoxLayout();
+        box->addWidget(reportLabel(figures[i].first, 13, IColors::c_text_hint(), false, summary));
+        QLabel *value = reportLabel(figures[i].second, 24, IColors::c_text_title(), true, summary);
+        box->addWidget(value);
+        _summary << value;
+        sh->addLayout(box, 1);
+    }
+    col->addWidget(summary);
+
+    // Tool row.
+    auto *tools = new QHBoxLayout();
+    tools->setSpacing(12);
+    ISearchBarArgs sa;
+    sa.controller = _searchController.get();
+    sa.hintText = iTr(QStringLiteral("商品名称/条形码/简拼"));
+    sa.text = logic->searchText();
+    sa.suffixStyle = SuffixStyle::scan;
+    QPointer<StockAnalysisLogic> guard(logic);
+    sa.onChanged = [guard](const QString &t) {
+        if (!guard)
+            return;
+        guard->searchText = t;
+        IDebounce::debounceValueChange([guard, t] {
+            if (guard)
+                guard->changeSearch(t);
+        });
+    };
+    sa.onSubmitted = [guard](const QString &t) {
+        if (guard)
+            guard->changeSearch(t);
+    };
+    sa.onScan = [guard] {
+        IScanCodeDispatcher::scanCode([guard](const QString &code) {
+            if (guard)
+                guard->scanned(code);
+        });
+    };
+    _search = new ISearchBar(sa, this);
+    _search->setFixedWidth(320);
+    logic->setSearchFieldText = [ctl = _searchController.get()](const QString &t) {
+        if (ctl->setText)
+            ctl->setText(t);
+    };
+    tools->addWidget(_search);
+    tools->addWidget(reportLabel(iTr(QStringLiteral("商品分类：")), 14, IColors::c_text_title(), false, this));
+    auto chooseCategory = [guard] {
+        CategoryMangeView::show(
+            [guard](const ICategoryPtr &c) {
+                if (guard)
+                    guard->toChangeCategory(c);
+            },
+            nullptr, false, true);
+    };
+    _category = reportChoiceCell(logic->categoryName(), chooseCategory, false, this);
+    tools->addWidget(_category);
+    tools->addStretch(1);
+    if (HDReportExpandView::showsAiButton()) {
+        ICustomButtonArgs ba;
+        ba.text = iTr(QStringLiteral("AI分析"));
+        ba.textStyleSet = TextStyleSet{.color = IColors::c_text_white()};
+        ba.backgroundColors = {IColors::fromHexRGBO(0x7B61FF), IColors::fromHexRGBO(0x31BFCF)};
+        ba.borderWidth = 0;
+        ba.width = 96;
+        ba.height = 32;
+        ba.radius = 16;
+        ba.onTap = [guard] {
+            if (guard)
+                guard->openWebViewAiChat();
+        };
+        _ai = new ICustomButton(ba, this);
+        tools->addWidget(_ai);
+    }
+    if (AuthReport::invAnalyseExport()) {
+        _export = new HdExportEntry(
+            QMargins(), [guard] {
+                if (guard)
+                    ExportHelper::_exportStockReport(guard->getRequest());
+            },
+            [](const QString &) { HDExportHomeView::show(ExportType::stockReport); }, this);
+        tools->addWidget(_export);
+    }
+    col->addLayout(tools);
+
+    // Filter row.
+    _filterRow = new QWidget(this);
+    auto *fr = new QHBoxLayout(_filterRow);
+    fr->setContentsMargins(0, 0, 0, 0);
+    auto addCheck = [this, fr](const QString &text, Rx<bool> *value, std::function<void(bool)> set) {
+        auto *holder = new QWidget(_filterRow);
+        auto *h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 16, 0);
+        h->setSpacing(6);
+        auto build = [holder, h, value, set, text] {
+            while (QLayoutItem *it = h->takeAt(0)) {
+                if (it->widget())
+                    it->widget()->deleteLater();
+                delete it;
+            }
+            ICheckBoxArgs a;
+            a.selected = (*value)();
+            a.iconStyle = CheckIconStyle::square;
+            a.onTap = set;
+            h->addWidget(new ICheckBox(a, holder));
+            auto *label = new ICustomButton({.text = iTr(text),
+                                             .textStyleSet = TextStyleSet{.color = IColors::c_text_title()},
+                                             .backgroundColors = {Qt::transparent},
+                                             .borderWidth = 0,
+                                             .onTap = [value, set] { set(!(*value)()); }},
+                                            holder);
+            h->addWidget(label);
+        };
+        build();
+        connect(value, &RxBase::changed, holder, build);
+        fr->addWidget(holder);
+    };
+    addCheck(QStringLiteral("隐藏零库存"), &logic->hideNoStock, [guard](bool v) {
+        if (guard)
+            guard->setHideNoStock(v);
+    });
+    addCheck(QStringLiteral("隐藏停用商品"), &logic->hideStop, [guard](bool v) {
+        if (guard)
+            guard->setHideStop(v);
+    });
+    fr->addStretch(1);
+    col->addWidget(_filterRow);
+
+    // Table.
+    _table = CommonListView::forList(
+        logic, HDStockAnalysisViews::columns(StockStatistic(), true),
+        [this, logic](int i) {
+            HDCommonListCell row;
+            row.index = i;
+            row.items = HDStockAnalysisViews::columns(logic->items().value(i), false);
+            const int actionColumn = int(row.items.size()) - 1;
+            row.onCellTap = [this, i, actionColumn](int column, const QPoint &pos, const QPoint &) {
+                if (column != actionColumn)
+                    return false;
+                const int action = reportButtonAt(HDStockAnalysisViews::actions(), QRect(0, 0, 200 - HDCommonListItemCell::kRightGap, 56), pos);
+                if (action >= 0)
+                    tapAction(i, action);
+                return true;
+            };
+            return row;
+        },
+        {.sortCallBack = [guard](const ListSortType &s) {
+             if (guard)
+                 guard->changeSort(s);
+         },
+         .rowHeight = 72},
+        this);
+    col->addWidget(_table, 1);
+
+    connect(logic, &BaseController::rebuild, this, [this] { rebuildSummary(); });
+    connect(&logic->sumLastQty, &RxBase::changed, this, [this] { rebuildSummary(); });
+    connect(&logic->sumLastAmt, &RxBase::changed, this, [this] { rebuildSummary(); });
+    connect(&logic->category, &RxBase::changed, this, [this, chooseCategory] {
+        if (_logic)
+            reportSetChoice(_category, _logic->categoryName(), chooseCategory);
+    });
+}
+
+void HDStockAnalysisPage::rebuildSummary()
+{
+    if (!_logic)
+        return;
+    const auto figures = HDStockAnalysisViews::summary(_logic);
+    for (int i = 0; i < _summary.size() && i < figures.size(); ++i)
+        _summary[i]->setText(figures[i].second);
+}
+
+QStringList HDStockAnalysisPage::summaryTexts() const
+{
+    QStringList out;
+    for (QLabel *l : _summary)
+        out << l->text();
+    return out;
+}
+
+void HDStockAnalysisPage::tapAction(int row, int action)
+{
+    if (!_logic || row < 0 || row >= _logic->items().size())
+        return;
+    const StockStatistic stock = _logic->items().at(row);
+    if (action == 0) {
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_stock_statistics_list"), ITransition::push, FromWhere::none, QString(),
+                                              QString(), std::make_shared<HDStockStatisticListSend>(stock)));
+        return;
+    }
+    if (action == 1 && HDStockAnalysisViews::actions().size() > 1) {
+        QPointer<StockAnalysisLogic> guard(_logic);
+        HdCostAdjustView::show(stock, [guard](bool) {
+            if (guard)
+                guard->onRefresh(true);
+        });
+    }
+}

@@ -1,0 +1,82 @@
+#include "ui/pages/report/stock_analysis/stock_home/stock_statistic_list_logic.h"
+
+#include "api_center/api/report_api.h"
+#include "common/utils/check.h"
+#include "common/utils/i_date_time.h"
+#include "common/utils/i_number.h"
+#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/stock_analysis/stock_home/stock_analysis_logic.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+StockStatisticListLogic::StockStatisticListLogic(SendArguments arguments) : _arguments(std::move(arguments)) {}
+
+void StockStatisticListLogic::initConstant()
+{
+    if (const auto *send = _arguments.paramsAs<HDStockStatisticListSend>())
+        stock = send->stock;
+}
+
+void StockStatisticListLogic::viewWillAppear() { onRefresh(false); }
+
+Json StockStatisticListLogic::getRequest() const
+{
+    Json out = Json::object();
+    out["start_date"] = "2018-01-01";
+    out["end_date"] = toStd(IDateTime::afterDaysStrDate(30));
+    out["page_num"] = pageNum;
+    out["page_size"] = kPageSize;
+    out["product_id"] = stock.id;
+    out["product_sku_id"] = stock.product_sku_id;
+    out["sort_type"] = 1;
+    return out;
+}
+
+void StockStatisticListLogic::loadData(const ListTicket &ticket)
+{
+    ReportApi::queryStockStatisticQtyList(
+        this, getRequest(), [this, ticket](BackCode, const QString &msg) { loadFail(ticket, msg); },
+        [this, ticket](BackCode, const QString &, const Json &result) {
+            const Json &r = Check::checkMapValue(result);
+            if (isCurrent(ticket) && r.contains("extra"))
+                lastQty = Check::checkDoubleValue(Check::checkMapValue(r["extra"]).value("last_qty", Json()));
+            // The opening line is not one of the server's lines: it is never in items, so the
+            // end-of-data test counts only what the server sent.
+            QList<StockFlowItem> lines;
+            for (const StockFlowItem &l : reportRowsOf<StockFlowItem>(r.value("list", Json())))
+                if (!l.isOpeningLine())
+                    lines.append(l);
+            loadSuc(ticket, lines, int(Check::checkIntValue(r.value("total", Json()))));
+        });
+}
+
+StockFlowItem StockStatisticListLogic::shownLine(int index) const
+{
+    if (index >= 0 && index < items().size())
+        return items().at(index);
+    return StockFlowItem::openingLine(lastQty);
+}
+
+bool StockStatisticListLogic::changeIsIncrease(const StockFlowItem &line) const
+{
+    const double change = INumber::toDoubleFromCalcDoubles(QStringLiteral("-"), line.in_qty, line.out_qty, FuncSettingCenter::qtyDigit());
+    return change > 0;
+}
+
+QString StockStatisticListLogic::changeText(const StockFlowItem &line) const
+{
+    if (line.isOpeningLine())
+        return QString();
+    const int digits = FuncSettingCenter::qtyDigit();
+    const double change = INumber::toDoubleFromCalcDoubles(QStringLiteral("-"), line.in_qty, line.out_qty, digits);
+    return (change > 0 ? QStringLiteral("+") : QString()) + INumber::formatDoubleInvalidDigits(digits, change);
+}
+
+void StockStatisticListLogic::nextToBillDetailPage(const StockFlowItem &line)
+{
+    if (!line.has_shop_and_house_auth) {
+        ReportHelper::toast(iTr(QStringLiteral("当前用户无查看该单据的权限")));
+        return;
+    }
+    ReportHelper::openBill(ReportHelper::kindOfStockBill(line.bill_type), line.bill_id);
+}

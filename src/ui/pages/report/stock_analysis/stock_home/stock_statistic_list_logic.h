@@ -1,0 +1,34 @@
+#pragma once
+// The stock flow of one goods item or SKU: every bill that changed its stock, 100 lines a page,
+// with the opening stock shown below the lines.
+#include "api_center/model/report/report_rows.h"
+#include "router/router_arguments.h"
+#include "ui/base/base_list_controller.h"
+
+class StockStatisticListLogic : public BaseListController<StockFlowItem> {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 100;
+
+    explicit StockStatisticListLogic(SendArguments arguments = SendArguments());
+
+    StockStatistic stock;
+    double lastQty = 0.0;
+
+    void initConstant() override;
+    void viewWillAppear() override;
+    Json getRequest() const;
+    void loadData(const ListTicket &ticket) override;
+    // Opens the line's bill after the shop-and-warehouse flag and the see-right of its kind.
+    void nextToBillDetailPage(const StockFlowItem &line);
+
+    // The rows the table shows: the server's lines, then the opening-stock line (never in items).
+    int shownCount() const { return int(items().size()) + 1; }
+    StockFlowItem shownLine(int index) const;
+    // The change column: "" for the opening line, "+" before an increase; red unless above 0.
+    QString changeText(const StockFlowItem &line) const;
+    bool changeIsIncrease(const StockFlowItem &line) const;
+
+private:
+    SendArguments _arguments;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The report tab: which reports this user may see (sub-tabs in a fixed order), which one is shown,
+// and the hand-over of each showing to that report's controller (which reloads when marked).
+#include "ui/base/base_controller.h"
+#include "ui/mainstay/i_menu.h"
+
+#include <QList>
+#include <functional>
+
+class TabReportLogic : public BaseController {
+    Q_OBJECT
+public:
+    QList<IMenu> menus;
+    IMenu currentMenu;
+    std::function<void(int index)> onTabChanged;
+    int currentIndex = 0;
+
+    // The permitted sub-tabs, rebuilt (rights read afresh) at every call.
+    QList<IMenu> tabMenus();
+    void initConstant() override;
+    int findIndexMenu() const;
+    IMenu findTabMenu(int index) const;
+    void sendTabBarOnTap(int index);
+    QStringList tabs();
+    void viewDidAppear() override;
+    void sendBuryPoint() const;
+    // The frame's title-bar tap: another sub-tab is shown and told; the shown one does nothing.
+    void titleBarTap(int index);
+
+    // The controller of a report mark, got or registered (nullptr for other marks).
+    static BaseController *reportController(MenuMark mark);
+    static TabReportLogic *obtain();
+};

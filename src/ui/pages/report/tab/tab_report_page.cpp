@@ -1,0 +1,131 @@
+#include "ui/pages/report/tab/tab_report_page.h"
+
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "ui/base/di.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/bill/common/bill_entry_views.h"
+#include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
+#include "ui/pages/choose/acct/hd_choose_acct_view.h"
+#include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
+#include "ui/pages/report/product_analysis/product_analysis_page.h"
+#include "ui/pages/report/sale_analysis/sale_analysis_page.h"
+#include "ui/pages/report/stock_analysis/stock_home/hd_stock_analysis_page.h"
+#include "ui/pages/report/stock_analysis/stock_home/hd_stock_statistic_list_page.h"
+
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QList<QWidget *> TabReportPage::pages(TabReportLogic *logic)
+{
+    QList<QWidget *> out;
+    for (const IMenu &m : logic->tabMenus()) {
+        switch (m.mark) {
+        case MenuMark::rptSale: out << new SaleAnalysisPage(SendArguments(QStringLiteral("/sale_analysis"))); break;
+        case MenuMark::rptProduct: out << new ProductAnalysisPage(); break;
+        case MenuMark::rptInv: out << new HDStockAnalysisPage(); break;
+        case MenuMark::rptAcct: out << new HDFinancialAnalysisPage(); break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+TabReportPage::TabReportPage(QWidget *parent) : BaseStateful(parent), _logic(TabReportLogic::obtain())
+{
+    setObjectName(QStringLiteral("TabReportPage"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(12, 12, 12, 12);
+    _pager = new QStackedWidget(this);
+    col->addWidget(_pager);
+    for (QWidget *p : pages(_logic))
+        _pager->addWidget(p);
+    QPointer<TabReportPage> self(this);
+    _logic->onTabChanged = [self](int index) {
+        if (!self || !self->_logic)
+            return;
+        MineLogUtil::log(QStringLiteral("report tab tab tab tab: ") + QString::number(index));
+        self->_logic->currentMenu = self->_logic->findTabMenu(index);
+        if (index >= 0 && index < self->_pager->count())
+            self->_pager->setCurrentIndex(index);
+        self->_logic->sendBuryPoint();
+    };
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->_logic)
+            return;
+        TabReportLogic *logic = self->_logic;
+        logic->currentMenu = logic->findTabMenu(logic->currentIndex);
+        if (logic->currentIndex < self->_pager->count())
+            self->_pager->setCurrentIndex(logic->currentIndex);
+        logic->sendBuryPoint();
+    });
+}
+
+QWidget *reportTitleTabs(QWidget *parent)
+{
+    TabReportLogic *logic = TabReportLogic::obtain();
+    const QStringList tabs = logic->tabs();
+    if (tabs.size() < 2)
+        return nullptr;
+    ISlidingSegmentArgs<int> a;
+    for (int i = 0; i < tabs.size(); ++i)
+        a.children.append({i, tabs[i]});
+    a.initialValue = logic->findIndexMenu();
+    QPointer<TabReportLogic> guard(logic);
+    a.onValueChanged = [guard](const int &i) {
+        if (guard)
+            guard->titleBarTap(i);
+    };
+    auto *seg = new ISlidingSegmentControl<int>(a, parent);
+    seg->setObjectName(QStringLiteral("ReportTitleTabs"));
+    return seg;
+}
+
+void ReportHooks::installDefaults()
+{
+    ReportHooks &h = instance();
+    if (!h.openSaleDetail)
+        h.openSaleDetail = [](int64_t id) { HDSaleDetailPage::showView(id); };
+    // The purchase and stocktake detail pop-ups come with their own area; until then a stand-in
+    // says so.
+    if (!h.openPurDetail)
+        h.openPurDetail = [](int64_t id) { MineLogUtil::log(QStringLiteral("purchase detail ") + QString::number(id)); };
+    if (!h.openPddDetail)
+        h.openPddDetail = [](int64_t id) { MineLogUtil::log(QStringLiteral("stocktake detail ") + QString::number(id)); };
+    if (!h.showTradeTypeMenu)
+        h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
+    if (!h.showAcctsMenu)
+        h.showAcctsMenu = [](ChooseAcctLogic *logic, std::function<void(const Acct &)> chosen) {
+            if (logic)
+                HDChooseAcctView::showAcctsSelectMenu(logic, std::move(chosen));
+        };
+}
+
+void TabReportPage::registerPages()
+{
+    ReportHooks::installDefaults();
+    IBuildPage::registerPage(QStringLiteral("/tab_report"), [](const SendArguments &) { return new TabReportPage(); });
+    IBuildPage::registerPage(QStringLiteral("/sale_analysis"), [](const SendArguments &a) { return new SaleAnalysisPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/hd_stock_statistics_list"), [](const SendArguments &a) {
+        if (!DI::isRegistered<StockStatisticListLogic>())
+            DI::put(new StockStatisticListLogic(a));
+        return new HDStockStatisticListPage();
+    });
+    CommonTabHooks &hooks = CommonTabHooks::instance();
+    auto previous = hooks.tabController;
+    hooks.tabController = [previous](MenuMark mark) -> BaseController * {
+        if (mark == MenuMark::report)
+            return TabReportLogic::obtain();
+        return previous ? previous(mark) : nullptr;
+    };
+    auto previousTitle = hooks.titleCenter;
+    hooks.titleCenter = [previousTitle](MenuMark mark, QWidget *parent) -> QWidget * {
+        if (mark == MenuMark::report)
+            return reportTitleTabs(parent);
+        return previousTitle ? previousTitle(mark, parent) : nullptr;
+    };
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The report tab's page: the permitted reports in a pager that only the frame's title bar moves.
+#include "ui/base/base_page.h"
+#include "ui/pages/report/tab/tab_report_logic.h"
+
+#include <QPointer>
+
+class QStackedWidget;
+
+class TabReportPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit TabReportPage(QWidget *parent = nullptr);
+
+    QStackedWidget *pager() const { return _pager; }
+    TabReportLogic *logic() const { return _logic; }
+    // One page per permitted report, in the tab's order.
+    static QList<QWidget *> pages(TabReportLogic *logic);
+
+    static void registerPages();
+
+private:
+    QPointer<TabReportLogic> _logic;
+    QStackedWidget *_pager = nullptr;
+};
+
+// The title bar's centre of the report tab: a segment of the sub-tabs, or nullptr with fewer
+// than two (the frame then shows the tab's title).
+QWidget *reportTitleTabs(QWidget *parent);

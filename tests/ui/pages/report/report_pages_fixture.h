@@ -1,0 +1,107 @@
+#pragma once
+// The report pages against the sandbox's demo shop: the chooser fixture's window with the main
+// navigator, the report routes registered, today's real date (the demo bills are dated from it),
+// the report hooks recording what they were asked, and the pictures folder.
+#include "../choose/chooser_fixture.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/tab/tab_report_page.h"
+
+#include <QDir>
+#include <QListView>
+
+namespace reportpagetest {
+
+inline const std::string kPageSaleOrders = "/v1/bill/sale/retail/statistics/list";
+inline const std::string kPageSaleStats = "/v1/report/sale/retail/query/statistics";
+inline const std::string kPageStockList = "/v1/baseinfo/product/query/stocklist";
+inline const std::string kPageStockFlow = "/v1/report/stock/statistic/qty/list";
+inline const std::string kPageProductStats = "/v1/report/sale/query/statistics/list/by/product";
+inline const std::string kPageFundFlow = "/v1/report/fund/retail/flow/query/list";
+inline const std::string kPageCostAdjust = "/v1/bill/cost/adjust/create";
+
+class ReportPagesFixture : public choosertest::ChooserFixture {
+protected:
+    QList<QPair<QString, int64_t>> openedBills;
+    QList<WebEntrance> webViews;
+    CommonTabHooks _tabHooks;
+
+    void SetUp() override
+    {
+        ChooserFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        now = QDateTime::currentDateTime();
+        _tabHooks = CommonTabHooks::instance();
+        TabReportPage::registerPages();
+        ReportHooks &h = ReportHooks::instance();
+        h.openSaleDetail = [this](int64_t id) { openedBills.append({QStringLiteral("sale"), id}); };
+        h.openPurDetail = [this](int64_t id) { openedBills.append({QStringLiteral("pur"), id}); };
+        h.openPddDetail = [this](int64_t id) { openedBills.append({QStringLiteral("pdd"), id}); };
+        h.openWebView = [this](WebEntrance e, const JumpToWebViewOptions &) { webViews.append(e); };
+    }
+    void TearDown() override
+    {
+        ReportHooks::instance() = ReportHooks();
+        ChooserFixture::TearDown();
+        CommonTabHooks::instance() = _tabHooks; // the frame's hooks as other tests know them
+    }
+
+    // A page in the window at 1366 x 768.
+    template <typename P>
+    P *place(P *page)
+    {
+        page->setParent(window.get());
+        page->setGeometry(QRect(QPoint(0, 0), kWindow));
+        page->show();
+        page->raise();
+        return page;
+    }
+    void letLand(int ms = 300)
+    {
+        size_t seen = cloud.requestCount();
+        for (int i = 0; i < 30; ++i) {
+            testkit::spin(ms / 3);
+            settle();
+            if (cloud.requestCount() == seen && !LoadingManager::currentBox())
+                break;
+            seen = cloud.requestCount();
+        }
+        testkit::spin(60);
+    }
+    // The last ten days: the demo bills are dated from today backwards (none may be today yet).
+    static TimeItem lastTenDays()
+    {
+        TimeItem t;
+        t.begin = QDate::currentDate().addDays(-10).toString(QStringLiteral("yyyyMMdd"));
+        t.end = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        t.timeSubType = TimeSubType::custom;
+        return t;
+    }
+    // Saves what the window shows under build/pictures.
+    void picture(const QString &name)
+    {
+        settle();
+        testkit::spin(200);
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+    static QStringList headings(CommonListView *table)
+    {
+        QStringList out;
+        for (const CommonListItem &c : table->titleView()->columns())
+            out << c.title;
+        return out;
+    }
+    static void clickTableRow(ICommonRefresher *list, int row, QPoint at = {})
+    {
+        QListView *lv = list->listView();
+        ASSERT_NE(lv, nullptr);
+        const QRect r = lv->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at.isNull() ? r.center() : r.topLeft() + at);
+    }
+};
+
+} // namespace reportpagetest

@@ -1,0 +1,301 @@
+// The report pages offscreen on their real controllers against the sandbox: what each shows by
+// right, the header's fold, the trend toggles, the ranking, the stock table's buttons with the
+// stock flow and the cost panel, the fund rings' hover, and the pictures of every page.
+#include "report_pages_fixture.h"
+
+#include "common/utils/i_number.h"
+#include "storage/setting_storage.h"
+
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/trend/chart_view.h"
+#include "ui/component/trend/trend_view.h"
+#include "ui/pages/report/common/report_views.h"
+#include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
+#include "ui/pages/report/product_analysis/product_analysis_page.h"
+#include "ui/pages/report/sale_analysis/sale_analysis_page.h"
+#include "ui/pages/report/stock_analysis/stock_adjust/hd_cost_adjust_view.h"
+#include "ui/pages/report/stock_analysis/stock_home/hd_stock_analysis_page.h"
+#include "ui/pages/report/stock_analysis/stock_home/hd_stock_statistic_list_page.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStackedWidget>
+
+using namespace reportpagetest;
+
+namespace {
+
+class ReportPages : public ReportPagesFixture {};
+
+TEST_F(ReportPages, SalePageShowsTheOverviewTrendAndOrdersFoldedAndExpanded)
+{
+    auto *page = place(new SaleAnalysisPage());
+    page->logic()->timeItem = lastTenDays(); // before its first load
+    ASSERT_TRUE(waitCount(kPageSaleOrders, 1));
+    letLand();
+    SaleAnalysisLogic *logic = page->logic();
+    ASSERT_GT(logic->salesAmt(), 0.0);
+    EXPECT_EQ(page->tileTexts().size(), 4);
+    EXPECT_EQ(page->tileTexts().first(), INumber::formatCurrency(logic->salesAmt()));
+    ASSERT_NE(page->trendView(), nullptr);
+    EXPECT_EQ(page->trendView()->data().spots.size(), 7);
+    EXPECT_EQ(headings(page->table()), (QStringList{"单据日期", "单据编号", "客户", "销售额", "商品成本", "毛利"}));
+    EXPECT_GT(page->table()->refresher()->itemCount(), 0);
+    EXPECT_NE(page->exportEntry(), nullptr);
+    EXPECT_EQ(page->header()->aiButton() != nullptr, HDReportExpandView::showsAiButton());
+    EXPECT_TRUE(page->sevenDays()->property("selected").toBool());
+    EXPECT_EQ(page->header()->height(), HDReportExpandView::kExpandedHeight);
+    picture(QStringLiteral("report_sale_expanded"));
+
+    // "近30日" asks the 30 days, with the overlay.
+    const size_t stats = count(kPageSaleStats);
+    QTest::mouseClick(page->thirtyDays(), Qt::LeftButton);
+    ASSERT_TRUE(waitCount(kPageSaleStats, stats + 1));
+    letLand();
+    EXPECT_TRUE(logic->isThirtyDays());
+    EXPECT_EQ(page->trendView()->data().spots.size(), 30);
+    EXPECT_TRUE(page->thirtyDays()->property("selected").toBool());
+
+    // A row opens its bill.
+    clickTableRow(page->table()->refresher(), 0);
+    ASSERT_EQ(openedBills.size(), 1);
+    EXPECT_EQ(openedBills[0].second, logic->items().first().id);
+
+    int toggles = 0;
+    bool last = true;
+    QObject::connect(&logic->isExpand, &RxBase::changed, page, [&] {
+        ++toggles;
+        last = logic->isExpand();
+    });
+    QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_FALSE(last);
+    EXPECT_EQ(page->header()->height(), HDReportExpandView::kFoldedHeight);
+    EXPECT_FALSE(page->header()->child()->isVisible());
+    picture(QStringLiteral("report_sale_folded"));
+}
+
+TEST_F(ReportPages, SalePageByRights)
+{
+    signIn(false, {428, 3});
+    auto *page = place(new SaleAnalysisPage());
+    ASSERT_TRUE(waitCount(kPageSaleOrders, 1));
+    letLand();
+    EXPECT_EQ(headings(page->table()), (QStringList{"单据日期", "单据编号", "客户", "销售额"}));
+    EXPECT_EQ(page->tileTexts().size(), 2); // no profit row without 218
+    EXPECT_EQ(page->exportEntry(), nullptr);
+    EXPECT_EQ(page->header()->aiButton(), nullptr); // not the owner
+    delete page;
+    DI::remove<SaleAnalysisLogic>();
+    signIn(false, {428});
+    auto *bare = place(new SaleAnalysisPage());
+    EXPECT_EQ(bare->table(), nullptr); // without 3 only the header
+}
+
+TEST_F(ReportPages, HomePageHasItsOwnControllerAndBar)
+{
+    auto *tabPage = place(new SaleAnalysisPage());
+    auto *home = place(new SaleAnalysisPage(SendArguments(QStringLiteral("/sale_analysis"), ITransition::push, FromWhere::none, QString(),
+                                                          QStringLiteral("home"))));
+    EXPECT_NE(tabPage->logic(), home->logic());
+    letLand();
+    home->logic()->changeTime(FilterDateDispatcher().installYesterdayItem());
+    letLand();
+    EXPECT_EQ(tabPage->logic()->timeItem().remark, FilterDateDispatcher().installTodayItem().remark);
+}
+
+TEST_F(ReportPages, ProductPageRankingPieAndSumRow)
+{
+    auto *page = place(new ProductAnalysisPage());
+    page->logic()->timeItem = lastTenDays();
+    ASSERT_TRUE(waitCount(kPageProductStats, 1));
+    letLand();
+    ProductAnalysisLogic *logic = page->logic();
+    ASSERT_FALSE(logic->hotSaleList().isEmpty());
+    const QList<HotSaleChartCell *> cells = page->rankingCells();
+    ASSERT_EQ(cells.size(), logic->hotSaleList().size());
+    EXPECT_DOUBLE_EQ(cells.first()->share(), 1.0);
+    ASSERT_NE(page->pie(), nullptr);
+    EXPECT_FALSE(page->table()->bottomView() && page->table()->bottomView()->isVisible());
+    EXPECT_EQ(headings(page->table()), (QStringList{"商品名称", "单位", "商品分类", "销量", "销售额", "毛利", "毛利率"}));
+    picture(QStringLiteral("report_product_expanded"));
+    QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(page->table()->bottomView(), nullptr);
+    EXPECT_TRUE(page->table()->bottomView()->isVisible());
+    const QStringList sums = page->table()->bottomView()->texts();
+    EXPECT_EQ(sums.first(), QStringLiteral("合计"));
+    EXPECT_TRUE(sums.contains(INumber::formatCurrency(logic->sumTotalAmt())));
+    picture(QStringLiteral("report_product_folded"));
+}
+
+TEST_F(ReportPages, RankingLabelsBarsAndQuantities)
+{
+    SettingStorage::saveCommonSetting(Json{{"qty_float_num", 2}});
+    HomeProductHotSale a = HomeProductHotSale::fromJson(Json{{"product_name", "可乐"}, {"spec_name", "L"}, {"mqty", 3.456}, {"unit_name", "瓶"}});
+    HotSaleChartCell cell(a, 0, 2.0);
+    EXPECT_EQ(cell.labelText(), QStringLiteral("可乐(L)"));
+    EXPECT_EQ(cell.quantityText(), QStringLiteral("3.45瓶"));
+    EXPECT_DOUBLE_EQ(cell.share(), 1.0); // longer than the first row's: drawn full
+    EXPECT_DOUBLE_EQ(HotSaleChartCell::barShare(1, 4), 0.25);
+    EXPECT_DOUBLE_EQ(HotSaleChartCell::barShare(-1, 4), 0.0);
+    EXPECT_DOUBLE_EQ(HotSaleChartCell::barShare(1, 0), 0.0);
+    a.spec_name.clear();
+    a.mqty = 3.5;
+    HotSaleChartCell plain(a, 1, 5);
+    EXPECT_EQ(plain.labelText(), QStringLiteral("可乐"));
+    EXPECT_EQ(plain.quantityText(), QStringLiteral("3.5瓶"));
+    EXPECT_DOUBLE_EQ(ChartView::sectionValue(QStringLiteral("abc")), 0.0);
+    EXPECT_DOUBLE_EQ(ChartView::sectionValue(QStringLiteral("12.5%")), 0.125);
+}
+
+TEST_F(ReportPages, StockPageButtonsFlowAndCostPanel)
+{
+    // A clerk who sees only the stock report, with costs and the cost adjustment: the report tab
+    // holds the stock page alone.
+    signIn(false, {434, 406, 216, 3});
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/tab_report")));
+    ASSERT_TRUE(waitCount(kPageStockList, 1));
+    letLand();
+    auto *page = top<HDStockAnalysisPage>();
+    ASSERT_NE(page, nullptr);
+    StockAnalysisLogic *logic = page->logic();
+    ASSERT_FALSE(logic->items().isEmpty());
+    EXPECT_EQ(page->summaryTexts().size(), 2);
+    EXPECT_EQ(headings(page->table()), (QStringList{"商品名称", "单位", "商品分类", "库存数量", "成本价", "成本总额", "操作"}));
+    EXPECT_EQ(HDStockAnalysisViews::actions(), (QStringList{"库存流水", "成本调整"}));
+    picture(QStringLiteral("report_stock"));
+
+    // "库存流水" opens the flow of that row.
+    const StockStatistic first = logic->items().first();
+    page->tapAction(0, 0);
+    ASSERT_TRUE(waitCount(kPageStockFlow, 1));
+    letLand();
+    auto *flow = top<HDStockStatisticListPage>();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->logic()->stock.id, first.id);
+    EXPECT_EQ(flow->table()->refresher()->itemCount(), flow->logic()->items().size() + 1);
+    picture(QStringLiteral("report_stock_flow"));
+    if (!flow->logic()->items().isEmpty()) {
+        clickTableRow(flow->table()->refresher(), 0);
+        ASSERT_FALSE(openedBills.isEmpty());
+        EXPECT_EQ(openedBills.last().first, QStringLiteral("sale"));
+    }
+    IRouter::pop();
+    letLand();
+    EXPECT_FALSE(DI::isRegistered<StockStatisticListLogic>()); // the page took its controller along
+
+    // "成本调整" opens the panel; an untouched save closes it and sends nothing.
+    page->tapAction(0, 1);
+    letLand();
+    auto *panel = top<HdCostAdjustView>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->currentCostLabel()->text(), QStringLiteral("当前成本单价 ") + INumber::formatDoubleNumber(2, first.cost_prc));
+    picture(QStringLiteral("report_cost_panel"));
+    panel->save();
+    testkit::spin(200);
+    letLand();
+    EXPECT_EQ(count(kPageCostAdjust), 0u);
+    EXPECT_EQ(top<HdCostAdjustView>(), nullptr);
+
+    // A typed cost is saved; the report reloads page 1.
+    page->tapAction(0, 1);
+    letLand();
+    panel = top<HdCostAdjustView>();
+    ASSERT_NE(panel, nullptr);
+    panel->logic()->inputChanged(QStringLiteral("15"));
+    const size_t lists = count(kPageStockList);
+    panel->save();
+    ASSERT_TRUE(waitCount(kPageCostAdjust, 1));
+    ASSERT_TRUE(waitCount(kPageStockList, lists + 1));
+    letLand();
+    EXPECT_EQ(top<HdCostAdjustView>(), nullptr);
+}
+
+TEST_F(ReportPages, StockPageWithoutCostRights)
+{
+    signIn(false, {434, 406});
+    auto *page = place(new HDStockAnalysisPage());
+    ASSERT_TRUE(waitCount(kPageStockList, 1));
+    letLand();
+    EXPECT_EQ(page->summaryTexts().size(), 1);
+    EXPECT_EQ(headings(page->table()), (QStringList{"商品名称", "单位", "商品分类", "库存数量", "操作"}));
+    EXPECT_EQ(HDStockAnalysisViews::actions(), (QStringList{"库存流水"}));
+    EXPECT_EQ(page->exportEntry(), nullptr);
+    EXPECT_EQ(page->aiButton(), nullptr);
+}
+
+TEST_F(ReportPages, FundPageRingsLegendAndHover)
+{
+    auto *page = place(new HDFinancialAnalysisPage());
+    page->logic()->timeItem = lastTenDays();
+    ASSERT_TRUE(waitCount(kPageFundFlow, 1));
+    letLand();
+    FinancialAnalysisLogic *logic = page->logic();
+    logic->fundOverview = FundOverview::fromJson(Json{{"pur_net_amt", 800}, {"refund_amt", 50}, {"sale_net_amt", 300}, {"recharge_amt", 120},
+                                                     {"pur_return_amt", 30}, {"total_income", 450}, {"total_expense", 850}});
+    emit logic->rebuild();
+    settle();
+    EXPECT_EQ(page->overviewTexts(), (QStringList{"450.00", "850.00"}));
+    EXPECT_EQ(page->legendTexts(), (QStringList{"销售收入:300.00", "充值金额:120.00", "库存退货:30.00", "进货金额:800.00", "退款金额:50.00"}));
+    // A hover on the expense ring's first section enlarges it and its legend line only.
+    FundRingChart *ring = page->expenseChart();
+    const QPointF c = QRectF(ring->rect()).center();
+    const double unit = std::min(ring->width(), ring->height()) / 36.0;
+    const QPointF onFirst(c.x() + 3, c.y() - 12 * unit);
+    ASSERT_EQ(ring->sectionAt(onFirst), 0);
+    QMouseEvent move(QEvent::MouseMove, onFirst, ring->mapToGlobal(onFirst), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ring, &move);
+    settle();
+    EXPECT_EQ(logic->touchedName(), QStringLiteral("进货金额"));
+    EXPECT_EQ(page->legendSizes(), (QList<int>{12, 12, 12, 13, 12}));
+    EXPECT_EQ(logic->showingSections(logic->incomeParts())[0].radius, 14);
+    EXPECT_FALSE(logic->fundAccounts().isEmpty());
+    picture(QStringLiteral("report_fund_hovered"));
+    QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
+    picture(QStringLiteral("report_fund_folded"));
+}
+
+TEST_F(ReportPages, FundPageWithoutPurchaseCostRight)
+{
+    signIn(false, {437});
+    auto *page = place(new HDFinancialAnalysisPage());
+    ASSERT_TRUE(waitCount(kPageFundFlow, 1));
+    letLand();
+    EXPECT_EQ(page->overviewTexts().last(), QStringLiteral("***"));
+    EXPECT_EQ(page->legendTexts()[3], QStringLiteral("进货金额:***"));
+    EXPECT_EQ(page->exportEntry(), nullptr);
+}
+
+TEST_F(ReportPages, FundPageWithoutMovementShowsEmptyAccountsAndEqualSlices)
+{
+    cloud.setData("/v1/bill/fund/retail/account/analysis", Json{{"total", 0}, {"list", Json::array()}});
+    cloud.setData("/v1/bill/fund/retail/overview", Json::object());
+    auto *page = place(new HDFinancialAnalysisPage());
+    ASSERT_TRUE(waitCount(kPageFundFlow, 1));
+    letLand();
+    EXPECT_NE(page->accountList()->findChild<ReportEmptyView *>(), nullptr);
+    EXPECT_EQ(page->legendTexts(), (QStringList{"销售收入:0.00", "充值金额:0.00", "库存退货:0.00", "进货金额:0.00", "退款金额:0.00"}));
+    picture(QStringLiteral("report_fund_empty"));
+}
+
+TEST_F(ReportPages, TabPageHoldsThePermittedReports)
+{
+    signIn(false, {431, 437, 3, 38});
+    auto *tab = place(new TabReportPage());
+    EXPECT_EQ(tab->pager()->count(), 2);
+    EXPECT_NE(qobject_cast<ProductAnalysisPage *>(tab->pager()->widget(0)), nullptr);
+    EXPECT_NE(qobject_cast<HDFinancialAnalysisPage *>(tab->pager()->widget(1)), nullptr);
+    settle();
+    testkit::spin(20);
+    EXPECT_EQ(tab->logic()->currentMenu.mark, MenuMark::rptProduct);
+    tab->logic()->titleBarTap(1);
+    EXPECT_EQ(tab->pager()->currentIndex(), 1);
+    EXPECT_EQ(tab->logic()->currentMenu.mark, MenuMark::rptAcct);
+    EXPECT_NE(reportTitleTabs(window.get()), nullptr);
+    signIn(false, {434});
+    EXPECT_EQ(reportTitleTabs(window.get()), nullptr); // one report: the plain title
+}
+
+} // namespace
