@@ -8,6 +8,8 @@
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/bill/common/bill_entry_views.h"
+#include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
+#include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/choose/acct/hd_choose_acct_view.h"
 #include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
@@ -90,12 +92,10 @@ void ReportHooks::installDefaults()
     ReportHooks &h = instance();
     if (!h.openSaleDetail)
         h.openSaleDetail = [](int64_t id) { HDSaleDetailPage::showView(id); };
-    // The purchase and stocktake detail pop-ups come with their own area; until then a stand-in
-    // says so.
     if (!h.openPurDetail)
-        h.openPurDetail = [](int64_t id) { MineLogUtil::log(QStringLiteral("purchase detail ") + QString::number(id)); };
+        h.openPurDetail = [](int64_t id) { HDPurDetailView::showView(id); };
     if (!h.openPddDetail)
-        h.openPddDetail = [](int64_t id) { MineLogUtil::log(QStringLiteral("stocktake detail ") + QString::number(id)); };
+        h.openPddDetail = [](int64_t id) { HDPddDetailView::showView(id); };
     if (!h.showTradeTypeMenu)
         h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
     if (!h.showAcctsMenu)
