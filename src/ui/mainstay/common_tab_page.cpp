@@ -21,6 +21,8 @@
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/setting/corp/hd_choose_industry_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/other/hd_customer_interact_pop_view.h"
+#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/user_info/user_info_pages.h"
 
@@ -417,7 +419,8 @@ void CommonTabPage::onTailingMark(MenuMark mark)
         if (!msg.isEmpty())
             IToast::showToast(msg);
     };
-    IAdCenter::instance().loadCustomerServiceInfo(this, [mark] {
+    QPointer<CommonTabPage> self(this);
+    IAdCenter::instance().loadCustomerServiceInfo(this, [mark, self] {
         IAdCenter &ad = IAdCenter::instance();
         if (mark == MenuMark::homeCustomerInteract && ad.getInteractGroupInfo().type == 0) {
             IToast::showToast(QStringLiteral("暂无交流群"));
@@ -431,9 +434,12 @@ void CommonTabPage::onTailingMark(MenuMark mark)
             args.tag = help.title;
             IRouter::jumpToNextPage(args);
         } else if (mark == MenuMark::homeKF) {
-            HDContactPopView::show(HDContactPopView::Kind::customerService);
+            // The card hangs under the top bar's right end, like the account pop-up.
+            const int width = self ? self->window()->width() : 0;
+            HDCustomerServicePopView::show({.mainAxisAlignment = Qt::AlignTop,
+                                            .padding = QMargins(std::max(0, width - 400), int(IAppBar::appBarHeight()) + 15, 0, 0)});
         } else {
-            HDContactPopView::show(HDContactPopView::Kind::interactGroup);
+            HDCustomerInteractPopView::show();
         }
     }, failed);
 }
@@ -525,64 +531,4 @@ Route *HDMainstayPopupView::show(CommonTabLogic *logic)
 void HDMainstayPopupView::resizeEvent(QResizeEvent *)
 {
     TopRightCardLayer::place(this, _card, 370);
-}
-
-// ---- HDContactPopView ----
-
-HDContactPopView::HDContactPopView(Kind kind, QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("HDContactPopView"));
-    _card = new PopupCard(this);
-    _card->setFixedWidth(360);
-    auto *col = new QVBoxLayout(_card);
-    col->setContentsMargins(20, 16, 20, 16);
-    col->setSpacing(8);
-    IAdCenter &ad = IAdCenter::instance();
-    if (kind == Kind::customerService) {
-        const auto [official, tel] = ad.getOfficialKeFuInfo();
-        const auto [wechat, link] = ad.getWechatKeFuInfo();
-        col->addWidget(new ICommonText(TextSet::medium(QStringLiteral("客服热线：") + tel), {}, _card));
-        if (!wechat.content.isEmpty())
-            col->addWidget(new ICommonText(TextSet::normalSecondary(wechat.content), {}, _card));
-        ICustomButtonArgs a;
-        a.text = QStringLiteral("在线咨询");
-        a.height = 40;
-        a.backgroundColors = {IColors::c_main_default()};
-        TextStyleSet white;
-        white.color = Qt::white;
-        a.textStyleSet = white;
-        a.onTap = [] {
-            QString error;
-            if (!IAdCenter::instance().openOnlineConsult(&error) && !error.isEmpty())
-                IToast::showToast(error);
-        };
-        _consult = new ICustomButton(a, _card);
-        col->addWidget(_consult);
-    } else {
-        const InteractGroupInfo g = ad.getInteractGroupInfo();
-        col->addWidget(new ICommonText(TextSet::medium(g.main_title), {}, _card));
-        col->addWidget(new ICommonText(TextSet::normalSecondary(g.main_sub_title), {}, _card));
-        if (!g.user_qrcode.isEmpty()) {
-            IImageArgs qr;
-            qr.size = QSizeF(160, 160);
-            col->addWidget(IImage::network(g.user_qrcode, qr, _card), 0, Qt::AlignHCenter);
-        }
-        for (const auto &[t, c] : {std::pair{g.sub_title1, g.sub_content1}, std::pair{g.sub_title2, g.sub_content2},
-                                    std::pair{g.sub_title3, g.sub_content3}})
-            if (!t.isEmpty() || !c.isEmpty())
-                col->addWidget(new ICommonText(QList<TextSet>{TextSet::medium(t + QStringLiteral("  ")), TextSet::normalSecondary(c)}, {}, _card));
-    }
-}
-
-Route *HDContactPopView::show(Kind kind)
-{
-    CommonAlertArgs args;
-    args.barrierColor = Qt::transparent;
-    args.barrierDismissible = true;
-    return iShowCommonAlert(new HDContactPopView(kind), args);
-}
-
-void HDContactPopView::resizeEvent(QResizeEvent *)
-{
-    TopRightCardLayer::place(this, _card, 400);
 }

@@ -87,21 +87,3 @@ private:
     QWidget *_switch = nullptr;
     QWidget *_last = nullptr;
 };
-
-// The contact pop-ups of the top bar ("客服" and "交流群"), cards at the top right.
-class HDContactPopView : public QWidget {
-    Q_OBJECT
-public:
-    enum class Kind { customerService, interactGroup };
-    HDContactPopView(Kind kind, QWidget *parent = nullptr);
-    static Route *show(Kind kind);
-    QWidget *card() const { return _card; }
-    QWidget *consultButton() const { return _consult; }
-
-protected:
-    void resizeEvent(QResizeEvent *) override;
-
-private:
-    QWidget *_card = nullptr;
-    QWidget *_consult = nullptr;
-};

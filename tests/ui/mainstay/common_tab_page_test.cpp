@@ -12,6 +12,9 @@
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/other/hd_customer_interact_pop_view.h"
+#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 
 #include <QDir>
@@ -192,6 +195,45 @@ TEST_F(FramePage, HelpConfigurationItemsByType)
     ad.loadCustomerServiceInfo(ApiContext::none(), [&done] { ++done; }, [&error](BackCode, const QString &m) { error = m; });
     EXPECT_EQ(done, 2); // loaded once: no second request
     EXPECT_EQ(count(kHelpPath), 1u);
+}
+
+TEST_F(FramePage, TopBarHelpEntriesOpenTheSettingsPopUps)
+{
+    signIn(true);
+    cloud.setData(kHelpPath, Json{{"config_value", R"([{"type":1,"after_tel":"400-000-0000"},
+        {"type":3,"content":"工作日在线","after_vip_pc_url":"https://kf.example.com"},
+        {"type":6,"is_show":"1","main_title":"商家交流群"}])"}});
+    open();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->tailing()->interactEntry() != nullptr; }));
+    const auto tail = [this](const QString &text) -> ICustomButton * {
+        for (ICustomButton *b : page()->tailing()->findChildren<ICustomButton *>())
+            if (b->label().text == text)
+                return b;
+        return nullptr;
+    };
+    click(tail(QStringLiteral("客服")));
+    testkit::spin(300);
+    auto *service = window->findChild<HDCustomerServicePopView *>();
+    ASSERT_NE(service, nullptr);
+    // Under the top bar's right end.
+    const QPoint card = service->card()->mapTo(window.get(), QPoint());
+    EXPECT_EQ(card, QPoint(kFrameWindow.width() - 400, int(IAppBar::appBarHeight()) + 15));
+    EXPECT_EQ(service->hotlineText()->plainText(), QStringLiteral("客服热线：400-000-0000"));
+    click(service, QPoint(10, kFrameWindow.height() - 10));
+    testkit::spin(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->findChild<HDCustomerServicePopView *>(), nullptr);
+
+    click(page()->tailing()->interactEntry());
+    testkit::spin(300);
+    auto *group = window->findChild<HDCustomerInteractPopView *>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->info().main_title, QStringLiteral("商家交流群"));
+    click(group->closeButton());
+    testkit::spin(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->findChild<HDCustomerInteractPopView *>(), nullptr);
+    EXPECT_EQ(topRoute(), QStringLiteral("/common_tab"));
 }
 
 } // namespace

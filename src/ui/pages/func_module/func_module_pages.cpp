@@ -5,7 +5,7 @@
 #include "common/utils/system_permission.h"
 #include "ui/component/picker/address/address.h"
 #include "ui/component/picker/pickers.h"
-#include "ui/mainstay/common_tab_page.h"
+#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
@@ -21,7 +21,7 @@ namespace {
 void installCommonWebHooks()
 {
     CommonWebHooks &h = CommonWebHooks::instance();
-    h.showCustomerService = [] { HDContactPopView::show(HDContactPopView::Kind::customerService); };
+    h.showCustomerService = [] { HDCustomerServicePopView::show(); };
     h.pickRegion = [](const QString &province, const QString &city, const QString &district,
                       std::function<void(const QString &, const QString &, const QString &)> picked) {
         Pickers::showAddressPicker(QApplication::activeWindow(), AreaType::china, province, city, district, std::move(picked));

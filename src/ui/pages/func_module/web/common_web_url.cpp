@@ -1,5 +1,7 @@
 #include "ui/pages/func_module/web/common_web_url.h"
 
+#include <QWidget>
+
 #include "api_center/api/login_api.h"
 #include "common/config_center/app_settings.h"
 #include "common/config_center/i_environment.h"
@@ -272,6 +274,20 @@ QString WebUserAgent::httpUserAgent()
                        QStringLiteral(" BuildNumber/") + info.buildNumber + QStringLiteral(" Product/retail Device/tablet");
     MineLogUtil::log(QStringLiteral("获取到系统+自定义的UA：") + ua);
     return ua;
+}
+
+QWidget *WebUserAgent::layoutWebView(QObject *)
+{
+    auto *empty = new QWidget;
+    empty->setFixedSize(0, 0);
+    return empty;
+}
+
+void WebUserAgent::initAndSaveUserAgent(QObject *)
+{
+    if (!UserStorage::getUserAgent().isEmpty())
+        return;
+    // No web view to ask on the desktop: httpUserAgent falls back to the default one.
 }
 
 std::optional<RecH5Parameter> CommonWebUrl::jsonTheReceivedH5Parameters(const QString &address, QString *error)

@@ -47,10 +47,17 @@ public:
     static SendArguments _installCommonWebSendArguments(const CommonWebSend &send);
 };
 
+class QObject;
+class QWidget;
+
 class WebUserAgent {
 public:
     static constexpr const char *kDefaultUserAgent =
         "Mozilla/5.0 (Linux; Android 10; V1962A Build/QP1A.190711.020; wv) AppleWebKit/537.36 (KHTML, like Gecko) "
         "Version/4.0 Chrome/83.0.4103.106 Mobile Safari/537.36";
     static QString httpUserAgent();
+    // The first-run privacy page's web view: the desktop lays out nothing (an empty, zero-size
+    // element) and consults no web view for its user agent.
+    static QWidget *layoutWebView(QObject *webViewController);
+    static void initAndSaveUserAgent(QObject *webViewController);
 };

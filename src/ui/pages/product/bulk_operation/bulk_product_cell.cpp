@@ -1,7 +1,10 @@
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 
 #include "common/style/i_colors.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/pages/choose/chooser_table.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainterPath>
@@ -50,17 +53,19 @@ void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCel
         p.setBrush(Qt::NoBrush);
         p.drawPath(tick);
     }
-    const QRect pic(box.right() + 12, top, kPictureSize, kPictureSize);
+    const QRect pic = pictureRect().translated(rect.topLeft());
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(pic), 6, 6);
     p.fillPath(rounded, IColors::c_sub_background());
-    // No picture yet: a plain frame of a picture in its place.
-    p.setPen(QPen(IColors::c_border_color(Opa::p60), 1.2));
-    p.setBrush(Qt::NoBrush);
-    const QRect mark = pic.adjusted(18, 20, -18, -20);
-    p.drawRoundedRect(QRectF(mark), 2, 2);
-    p.drawLine(mark.left() + 3, mark.bottom() - 3, mark.center().x(), mark.center().y());
-    p.drawLine(mark.center().x(), mark.center().y(), mark.right() - 3, mark.bottom() - 3);
+    if (!paintNetworkPicture(p, QRectF(pic), rounded, d.picture, d.repaintTarget)) {
+        // No picture (yet): a plain frame of a picture in its place.
+        p.setPen(QPen(IColors::c_border_color(Opa::p60), 1.2));
+        p.setBrush(Qt::NoBrush);
+        const QRect mark = pic.adjusted(18, 20, -18, -20);
+        p.drawRoundedRect(QRectF(mark), 2, 2);
+        p.drawLine(mark.left() + 3, mark.bottom() - 3, mark.center().x(), mark.center().y());
+        p.drawLine(mark.center().x(), mark.center().y(), mark.right() - 3, mark.bottom() - 3);
+    }
 
     const int x = pic.right() + 12;
     const int w = rect.right() - 16 - x;
@@ -92,4 +97,12 @@ void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCel
     }
     p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), IColors::c_line());
     p.restore();
+}
+
+bool BulkProductCell::tapPicture(QPoint pos, const QString &picture)
+{
+    if (picture.isEmpty() || !pictureRect().contains(pos))
+        return false;
+    iShowCommonAlert(new IBrowserPhotosPage({picture}, 0), {.barrierDismissible = true});
+    return true;
 }

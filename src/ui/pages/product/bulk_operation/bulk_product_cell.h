@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 struct BulkProductCellData {
     bool picked = false;
     QString picture;
@@ -15,6 +17,7 @@ struct BulkProductCellData {
     QString unitName; // "" leaves the unit line out
     QString skuNumber;
     QString barCode;
+    QWidget *repaintTarget = nullptr; // repainted when the web picture arrives
 };
 
 class BulkProductCell {
@@ -25,6 +28,10 @@ public:
     // The height the row needs for its data at that width.
     static int heightFor(const BulkProductCellData &d, int width);
     static void paint(QPainter &p, const QRect &rect, const BulkProductCellData &d);
+    // Where the picture sits in a row (row coordinates): a tap there opens the photo browser.
+    static QRect pictureRect() { return QRect(16 + kBoxSize + 12, 12, kPictureSize, kPictureSize); }
+    // A tap at pos in a row: the picture opens the photo browser (true); elsewhere nothing (false).
+    static bool tapPicture(QPoint pos, const QString &picture);
     // The lines under the name, as shown ("单位：箱", "编号/货号：SP0001", "条形码：...").
     static QStringList infoLines(const BulkProductCellData &d);
 };

@@ -13,6 +13,7 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/product/bulk_operation/mobile_choose_category_drop_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
@@ -21,7 +22,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-void MobileBulkEditProductCell::paint(QPainter &p, const QRect &rect, const BulkEditProductLogic &logic, const ProductBatchItem &row)
+void MobileBulkEditProductCell::paint(QPainter &p, const QRect &rect, const BulkEditProductLogic &logic, const ProductBatchItem &row, QWidget *repaintTarget)
 {
     BulkProductCellData d;
     d.picked = logic.checkIsSelectProduct(row);
@@ -31,6 +32,7 @@ void MobileBulkEditProductCell::paint(QPainter &p, const QRect &rect, const Bulk
     d.specNames = row.spec_base_name_list;
     d.skuNumber = row.sku_number;
     d.barCode = row.bar_code;
+    d.repaintTarget = repaintTarget;
     BulkProductCell::paint(p, rect, d);
 }
 
@@ -48,12 +50,14 @@ MobileBulkEditProductListView::MobileBulkEditProductListView(BulkEditProductLogi
         e.text = iTr(QStringLiteral("暂无商品数据"));
         return new IEmptyView(e);
     };
-    ra.itemBuilder = [this](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+    ra.itemBuilder = [this](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &o) {
         if (_logic && i >= 0 && i < _logic->items().size())
-            MobileBulkEditProductCell::paint(p, r, *_logic, _logic->items()[i]);
+            MobileBulkEditProductCell::paint(p, r, *_logic, _logic->items()[i], paintTargetOf(o));
     };
-    ra.onItemTap = [this](int i) {
-        if (_logic)
+    ra.onItemTapAt = [this](int i, QPoint pos) {
+        if (!_logic || i < 0 || i >= _logic->items().size())
+            return;
+        if (!BulkProductCell::tapPicture(pos, _logic->items()[i].picture1))
             _logic->toggleRow(i);
     };
     _list = ICommonRefresher::forList(logic, true, std::move(ra), this);

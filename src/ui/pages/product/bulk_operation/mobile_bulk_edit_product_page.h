@@ -16,7 +16,7 @@ class QLabel;
 class MobileBulkEditProductCell {
 public:
     static constexpr int kHeight = 112;
-    static void paint(QPainter &p, const QRect &rect, const BulkEditProductLogic &logic, const ProductBatchItem &row);
+    static void paint(QPainter &p, const QRect &rect, const BulkEditProductLogic &logic, const ProductBatchItem &row, QWidget *repaintTarget = nullptr);
 };
 
 // The list part: the pull-to-refresh list over the controller's rows.

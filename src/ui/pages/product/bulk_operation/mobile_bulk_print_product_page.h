@@ -16,7 +16,7 @@ class QLabel;
 class MobileBulkPrintProductCell {
 public:
     static constexpr int kHeight = 132;
-    static void paint(QPainter &p, const QRect &rect, const BulkPrintProductLogic &logic, const PrintProductItem &row);
+    static void paint(QPainter &p, const QRect &rect, const BulkPrintProductLogic &logic, const PrintProductItem &row, QWidget *repaintTarget = nullptr);
 };
 
 // The list part: the pull-to-refresh list over the controller's rows.

@@ -1,15 +1,13 @@
 #include "ui/pages/setting/about/about_page.h"
 
-#include "common/config_center/app_settings.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_app_info.h"
-#include "router/i_router.h"
-#include "router/router_arguments.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/app_popup/app_upgrade_helper.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -83,11 +81,7 @@ AboutPage::AboutPage(QWidget *parent) : BaseStateful(parent)
                                                       IUpgradeHelper().checkUpgrade(QStringLiteral("/about"));
                                                       return;
                                                   }
-                                                  const auto [url, name] = agreementPage(title);
-                                                  SendArguments args(QStringLiteral("/common_web"));
-                                                  args.remark = url;
-                                                  args.tag = name;
-                                                  IRouter::jumpToNextPage(args);
+                                                  CommonWebUrl::jumpToWebView(agreementEntrance(title));
                                               },
                                           .showSeparator = true,
                                           .padding = QMargins(0, 16, 0, 16),
@@ -106,17 +100,17 @@ AboutPage::AboutPage(QWidget *parent) : BaseStateful(parent)
     });
 }
 
-std::pair<QString, QString> AboutPage::agreementPage(const QString &rowTitle)
+WebEntrance AboutPage::agreementEntrance(const QString &rowTitle)
 {
     if (rowTitle == QStringLiteral("服务协议"))
-        return {AppSettings::text("user_agreement_url"), rowTitle};
+        return WebEntrance::userAgreement;
     if (rowTitle == QStringLiteral("隐私政策"))
-        return {AppSettings::text("privacy_agreement_url"), rowTitle};
+        return WebEntrance::privacyAgreement;
     if (rowTitle == QStringLiteral("个人信息收集清单"))
-        return {AppSettings::text("user_info_collection_url"), rowTitle};
+        return WebEntrance::userInfoCollection;
     if (rowTitle == QStringLiteral("第三方信息共享清单"))
-        return {AppSettings::text("third_party_info_share_url"), rowTitle};
-    return {};
+        return WebEntrance::thirdPartyInfoShare;
+    return WebEntrance::none;
 }
 
 IArrowChooseCell *AboutPage::row(const QString &title) const { return findChild<IArrowChooseCell *>(title); }

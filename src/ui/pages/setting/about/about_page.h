@@ -2,6 +2,7 @@
 // The about page: logo, title and running version, the four agreement pages and the version
 // check. The desktop hub shows it as a pane; the phone opens it as "/about".
 #include "ui/base/base_page.h"
+#include "ui/pages/func_module/web/common_web_send.h"
 
 class IArrowChooseCell;
 class ICommonText;
@@ -22,8 +23,8 @@ public:
     IArrowChooseCell *row(const QString &title) const;
     // The upgrade dot after "版本更新": red while a newer version exists.
     QColor upgradeDotColor() const;
-    // The web page each agreement row opens: its address and title.
-    static std::pair<QString, QString> agreementPage(const QString &rowTitle);
+    // The web entry each agreement row opens (none for other rows).
+    static WebEntrance agreementEntrance(const QString &rowTitle);
 
 private:
     void refreshDot();

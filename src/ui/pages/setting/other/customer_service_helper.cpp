@@ -2,6 +2,7 @@
 
 #include "api_center/api/file_api.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -59,6 +61,29 @@ QString CustomerServiceHelper::fileExtension(const QString &fileName)
 {
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? fileName : fileName.mid(dot + 1);
+}
+
+QString CustomerServiceHelper::qrSource(const QString &userQrcode)
+{
+    if (userQrcode.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+        return isDownloadable(userQrcode) ? userQrcode : QString();
+    // Anything else may only name a packaged picture, never a file path.
+    static const QRegularExpression resourceName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return resourceName.match(userQrcode).hasMatch() ? userQrcode : QString();
+}
+
+QWidget *CustomerServiceHelper::qrPicture(const QString &userQrcode, const QSize &size, QWidget *parent)
+{
+    const QString source = qrSource(userQrcode);
+    IImageArgs args;
+    args.size = QSizeF(size);
+    QWidget *picture = source.isEmpty() ? new QWidget(parent)
+                       : source.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
+                           ? static_cast<QWidget *>(IImage::network(source, args, parent))
+                           : static_cast<QWidget *>(IImage::asset(source, args, parent));
+    picture->setObjectName(QStringLiteral("InteractQr"));
+    picture->setFixedSize(size);
+    return picture;
 }
 
 void CustomerServiceHelper::saveImageToPhotoFromNetwork(const QString &url)

@@ -1,8 +1,11 @@
 #pragma once
 // Saves the exchange group's QR picture from the cloud to a file the user picks.
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 class CustomerServiceHelper : public QObject {
     Q_OBJECT
@@ -21,6 +24,10 @@ public:
     static QString proposedFileName(const QString &url);
     // The text after the last "." of the name, or the whole name when it holds none.
     static QString fileExtension(const QString &fileName);
+    // The QR picture's source: an http(s) address, a packaged picture's name, or "" (none).
+    static QString qrSource(const QString &userQrcode);
+    // The QR picture at this size: the picture control of the source, or an empty box.
+    static QWidget *qrPicture(const QString &userQrcode, const QSize &size, QWidget *parent = nullptr);
 
     // Tests put a fake dialog here; empty: the system's save dialog.
     static void setSaveDialogForTest(SaveDialog dialog);

@@ -3,8 +3,8 @@
 #include "common/helper_center/win_screen_helper.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_app_info.h"
-#include "storage/user_storage.h"
 #include "ui/base/size_adapt.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,15 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-QString screenUserAgent()
-{
-    const QString stored = UserStorage::getUserAgent();
-    if (!stored.isEmpty())
-        return stored;
-    return QStringLiteral("VelmoraAI/") + IAppInfo::version() + QStringLiteral(" (") + QSysInfo::prettyProductName() +
-           QStringLiteral("; Qt ") + QString::fromLatin1(qVersion()) + QLatin1Char(')');
-}
 
 QLabel *screenLabel(const QString &text, bool medium, QWidget *parent)
 {
@@ -127,7 +118,7 @@ QList<ScreenDataRow> HdScreenDataView::dataRows(const QSize &window)
     const QStringList args = QCoreApplication::arguments();
     rows << ScreenDataRow{{QStringLiteral("executable："), args.isEmpty() ? QString() : args.first()}};
     rows << ScreenDataRow{{QStringLiteral("resolvedExecutable："), QCoreApplication::applicationFilePath()}};
-    rows << ScreenDataRow{{QStringLiteral("UserAgent："), screenUserAgent()}};
+    rows << ScreenDataRow{{QStringLiteral("UserAgent："), WebUserAgent::httpUserAgent()}};
     return rows;
 }
 

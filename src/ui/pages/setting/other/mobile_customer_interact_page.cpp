@@ -9,7 +9,6 @@
 #include "ui/component/text/i_common_text.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
 
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -48,13 +47,7 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
     tl->addWidget(new ICommonText(TextSet::medium(_info.main_title, {.fontSize = IFontSize::s30}), {}, top));
     tl->addWidget(new ICommonText(TextSet::normal(_info.main_sub_title), {}, top));
     tl->addStretch(1);
-    const QString qr = qrSource(_info.user_qrcode);
-    QWidget *picture = qr.isEmpty() ? new QWidget(top)
-                       : qr.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
-                           ? static_cast<QWidget *>(IImage::network(qr, {.size = QSizeF(130, 130)}, top))
-                           : static_cast<QWidget *>(IImage::asset(qr, {.size = QSizeF(130, 130)}, top));
-    picture->setObjectName(QStringLiteral("InteractQr"));
-    picture->setFixedSize(130, 130);
+    QWidget *picture = CustomerServiceHelper::qrPicture(_info.user_qrcode, QSize(130, 130), top);
     tl->addWidget(picture, 0, Qt::AlignHCenter);
     tl->addSpacing(10);
     tl->addWidget(new ICommonText(TextSet::set(QStringLiteral("微信扫码 加客服进交流群"),
@@ -85,7 +78,8 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         rl->setSpacing(10);
-        rl->addWidget(IImage::asset(QStringLiteral("icon_interact_tip") + QString::number(i + 1), {.size = QSizeF(36, 36)}, row));
+        rl->addWidget(IImage::assetSvg(QStringLiteral("icon_interact_tip") + QString::number(i + 1),
+                                      {.fileFormat = IFileFormat::svg, .size = QSizeF(36, 36)}, row));
         auto *texts = new QVBoxLayout;
         texts->addWidget(new ICommonText(TextSet::medium(tips[i].first, {.color = IColors::c_black(Opa::p80)}), {}, row));
         texts->addWidget(new ICommonText(TextSet::set(tips[i].second, {.color = IColors::c_black(Opa::p60), .fontSize = IFontSize::s14}),
@@ -100,14 +94,7 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
     list->addStretch(1);
 }
 
-QString MobileCustomerInteractPage::qrSource(const QString &userQrcode)
-{
-    if (userQrcode.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
-        return CustomerServiceHelper::isDownloadable(userQrcode) ? userQrcode : QString();
-    // Anything else may only name a packaged picture, never a file path.
-    static const QRegularExpression resourceName(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return resourceName.match(userQrcode).hasMatch() ? userQrcode : QString();
-}
+QString MobileCustomerInteractPage::qrSource(const QString &userQrcode) { return CustomerServiceHelper::qrSource(userQrcode); }
 
 void registerMobileCustomerInteractPage()
 {

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include <QWidget>
+#include <memory>
+
 namespace {
 
 using functest::FuncModuleFixture;
@@ -190,6 +193,12 @@ TEST_F(CommonWebUrlTest, EveryCloudRequestCarriesTheUserAgent)
     const auto sent = cloud.lastRequest(kCodePath);
     ASSERT_TRUE(sent);
     EXPECT_EQ(QString::fromStdString(sent->header("User-Agent")), ua);
+
+    // The privacy page's web view controller: nothing laid out, nothing stored.
+    std::unique_ptr<QWidget> empty(WebUserAgent::layoutWebView(nullptr));
+    EXPECT_EQ(empty->size(), QSize(0, 0));
+    WebUserAgent::initAndSaveUserAgent(nullptr);
+    EXPECT_EQ(WebUserAgent::httpUserAgent(), ua);
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/text/i_common_text.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/pages/product/bulk_operation/bulk_product_cell.h"
+
+#include <QBuffer>
+#include <QPainter>
 
 using namespace bulktest;
 
@@ -136,4 +141,37 @@ TEST_F(BulkFixture, EditPageCategoryDropDownScannerAndEmptyList)
     auto *empty = qobject_cast<IEmptyView *>(page->listView()->refresher()->currentContent());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->textView()->plainText(), QStringLiteral("暂无商品数据"));
+}
+
+TEST_F(BulkFixture, RowsPaintTheWebPictureAndItsTapOpensTheBrowser)
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    cloud.setFile("/pictures/bulk.png", png.toStdString());
+    BulkProductCellData d;
+    d.name = QStringLiteral("矿泉水");
+    d.picture = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/pictures/bulk.png");
+    QWidget target;
+    d.repaintTarget = &target;
+    const QPoint inPicture = BulkProductCell::pictureRect().center();
+    const auto colourAt = [&d, inPicture] {
+        QImage img(390, 100, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        BulkProductCell::paint(p, img.rect(), d);
+        p.end();
+        return img.pixelColor(inPicture);
+    };
+    EXPECT_NE(colourAt(), QColor(Qt::red)); // the frame until the picture lands
+    ASSERT_TRUE(testkit::waitUntil([&] { return colourAt() == QColor(Qt::red); }));
+
+    EXPECT_FALSE(BulkProductCell::tapPicture(inPicture, QString())); // no picture: the tap picks the row
+    EXPECT_FALSE(BulkProductCell::tapPicture(QPoint(200, 20), d.picture));
+    EXPECT_TRUE(BulkProductCell::tapPicture(inPicture, d.picture));
+    settle();
+    EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/pages/setting/about/about_page.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 #include "common/style/i_colors.h"
 #include "ui/component/cell/i_cell_common.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
@@ -25,12 +26,44 @@ TEST_F(AboutPageTest, VersionMarkAndRows)
     for (const char *t : {"服务协议", "隐私政策", "个人信息收集清单", "第三方信息共享清单", "版本更新"})
         EXPECT_NE(page->row(QString::fromUtf8(t)), nullptr) << t;
     EXPECT_EQ(page->upgradeDotColor(), IUpgradeHelper().hasUpgrade() ? IColors::c_text_red() : QColor(Qt::white));
-    ASSERT_NE(page->row(QStringLiteral("隐私政策")), nullptr);
-    click(page->row(QStringLiteral("隐私政策"))->box());
-    settle(400);
-    ASSERT_NE(main->topRoute(), nullptr);
-    EXPECT_EQ(main->topRoute()->name(), QStringLiteral("/common_web"));
-    EXPECT_EQ(AboutPage::agreementPage(QStringLiteral("隐私政策")).second, QStringLiteral("隐私政策"));
+}
+
+TEST_F(AboutPageTest, AgreementRowsOpenTheirWebEntries)
+{
+    auto *page = new AboutPage(window.get());
+    page->resize(900, 700);
+    page->show();
+    settle();
+    struct Row {
+        const char *title;
+        WebEntrance entrance;
+        const char *path;
+        const char *webTitle;
+    };
+    const Row rows[] = {
+        {"服务协议", WebEntrance::userAgreement, "/license/user-agreement.html", "Velmora用户协议"},
+        {"隐私政策", WebEntrance::privacyAgreement, "/license/retail-privacy-agreement.html", "VelmoraAI零售隐私政策"},
+        {"个人信息收集清单", WebEntrance::userInfoCollection, "/license/retail-personal-information-collection-list.html", "个人信息收集清单"},
+        {"第三方信息共享清单", WebEntrance::thirdPartyInfoShare, "/license/retail-sdk-privacy.html", "第三方信息共享清单"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.title);
+        EXPECT_EQ(AboutPage::agreementEntrance(QString::fromUtf8(r.title)), r.entrance);
+        click(page->row(QString::fromUtf8(r.title))->box());
+        settle(400);
+        ASSERT_NE(main->topRoute(), nullptr);
+        ASSERT_EQ(main->topRoute()->name(), QStringLiteral("/common_web"));
+        const auto *args = std::any_cast<SendArguments>(&main->topRoute()->settings().arguments);
+        ASSERT_NE(args, nullptr);
+        const auto *send = args->paramsAs<CommonWebSend>();
+        ASSERT_NE(send, nullptr);
+        EXPECT_EQ(send->entrance, r.entrance);
+        EXPECT_EQ(send->title, QString::fromUtf8(r.webTitle));
+        EXPECT_TRUE(send->url.endsWith(QString::fromUtf8(r.path))) << send->url.toStdString();
+        IRouter::pop();
+        settle(400);
+    }
+    EXPECT_EQ(AboutPage::agreementEntrance(QStringLiteral("版本更新")), WebEntrance::none);
 }
 
 } // namespace

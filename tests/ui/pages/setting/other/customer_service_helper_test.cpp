@@ -5,6 +5,8 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
 #include "ui/pages/setting/other/hd_screen_data_view.h"
+#include "ui/pages/func_module/web/common_web_url.h"
+#include "storage/storage.h"
 #include "ui/pages/setting/other/mobile_customer_interact_page.h"
 
 #include <QFile>
@@ -143,8 +145,11 @@ TEST_F(CustomerService, ScreenDataMasksSecretLookingValues)
 
 TEST_F(CustomerService, ScreenDataRows)
 {
+    Storage::setString(QStringLiteral("userAgent"), QStringLiteral("Mozilla/5.0 (Shop PC)"));
     const QList<ScreenDataRow> rows = HdScreenDataView::dataRows(QSize(1366, 768));
     ASSERT_EQ(rows.size(), 16);
+    EXPECT_EQ(rows.at(15).at(0).value, WebUserAgent::httpUserAgent());
+    EXPECT_TRUE(rows.at(15).at(0).value.startsWith(QStringLiteral("Mozilla/5.0 (Shop PC) ")));
     EXPECT_EQ(rows.at(0).at(0).value, QStringLiteral("1366.0"));
     EXPECT_EQ(rows.at(0).at(0).value, rows.at(1).at(0).value);
     EXPECT_EQ(rows.at(2).at(0).value, QStringLiteral("700"));

@@ -2,6 +2,7 @@
 #include "ui/pages/bill/common/bill_product_item.h"
 
 #include "ui/component/button/i_custom_button.h"
+#include "ui/pages/cashier/hd/hd_collect_money_view.h"
 
 #include <QListView>
 
@@ -161,7 +162,7 @@ protected:
     }
 };
 
-// The collect step in settle mode, through the cash dialog the sale list opens in the real window.
+// The collect step in settle mode, through the real collect view the sale list opens in the window.
 TEST_F(SaleSettleWindow, CreditSaleSettledInCashFromTheDetail)
 {
     makeList();
@@ -176,16 +177,21 @@ TEST_F(SaleSettleWindow, CreditSaleSettledInCashFromTheDetail)
     auto *collect = window->findChild<QWidget *>(QStringLiteral("收尾款"));
     ASSERT_NE(collect, nullptr);
     QTest::mouseClick(collect, Qt::LeftButton);
-    QWidget *view = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<QWidget *>(QStringLiteral("SaleSettleCashView"))) != nullptr; }));
-    const QList<ICustomButton *> buttons = view->findChildren<ICustomButton *>();
-    ASSERT_EQ(buttons.size(), 2);
-    ICustomButton *cash = buttons.last(); // "取消", then "现金收款"
-    QTest::mouseClick(cash, Qt::LeftButton);
+    HDCollectMoneyView *view = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDCollectMoneyView *>()) != nullptr; }));
+    EXPECT_TRUE(list->collectMoneyLogic->isSettle);
+    EXPECT_FALSE(view->shownTexts().contains(QStringLiteral("赊账"))) << "no credit while settling";
+    EXPECT_EQ(view->headerText(), QStringLiteral("应收: ￥") + INumber::formatDoubleNumber(2, list->currentSale().base.total_amt));
+    view->tapTab(1);
+    testkit::spin(20);
+    view = window->findChild<HDCollectMoneyView *>();
+    ASSERT_NE(view, nullptr);
+    view->tapCashKey(QStringLiteral("sure")); // the amount due, as the field shows it
     ASSERT_TRUE(testkit::waitUntil([this] { return saleSuccess.size() == 1; }));
     EXPECT_EQ(cloud.requestCount(kSaleSettle), 1u);
-    ASSERT_TRUE(testkit::waitUntil([&] { return window->findChild<QWidget *>(QStringLiteral("SaleSettleCashView")) == nullptr; }))
-        << "the dialog closes";
+    EXPECT_EQ(saleDrawer, 1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return window->findChild<HDCollectMoneyView *>() == nullptr; })) << "the view closes";
+    EXPECT_FALSE(list->collectMoneyLogic->isShowCollectView);
     runSaleSteps();
     ASSERT_TRUE(testkit::waitUntil([this] { return list->currentSale().base.settlement_status == 1; }));
     ASSERT_TRUE(testkit::waitUntil([&] { return page->shownTexts().contains(QStringLiteral("已结清")); }));

@@ -1,0 +1,250 @@
+// Whole sales on the desktop cashier tab, driven by keys as a clerk and a scanner gun type them:
+// the real page, its real dialogs and collect panel, the sandbox cloud with a scripted payer, a
+// recording printer and a fake clock for the scan payment's seconds.
+#include "cashier_page_fixture.h"
+#include "../common/model/collect_fixture.h"
+
+#include "scan_payer.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/pages/cashier/common/view/bill_input_view.h"
+#include "ui/pages/cashier/common/view/cashier_success_view.h"
+#include "ui/pages/cashier/common/view/discount_view.h"
+#include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
+#include "ui/pages/cashier/hd/hd_cashier_main_view.h"
+#include "ui/pages/cashier/hd/hd_collect_money_view.h"
+#include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace cashierpagetest;
+
+const char *kAcceptOrangeCode = "6962527601891"; // 橙汁饮料, 8.50
+const std::string kAcceptCreate = "/v1/bill/sale/create";
+const std::string kAcceptPay = "/v1/pay/barcodepay";
+const std::string kAcceptQuery = "/v1/pay/tradequery";
+const QString kAcceptPayCode = QStringLiteral("134629871105732846");
+const QString kAcceptPayCode2 = QStringLiteral("284417360095128873");
+
+// The last "￥amount" of a text, in fen.
+qint64 acceptFen(const QString &text)
+{
+    const QRegularExpression re(QStringLiteral("￥\\s*(-?[0-9]+\\.[0-9]{2})"));
+    qint64 fen = -1;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        fen = qRound64(it.next().captured(1).toDouble() * 100);
+    return fen;
+}
+qint64 acceptFen(double yuan) { return qRound64(yuan * 100); }
+
+class CashierAcceptance : public CashierPageFixture {
+protected:
+    sandbox::ScanPayer payer;
+    collecttest::CollectClock clock;
+    QList<Sale> printed;
+
+    void SetUp() override
+    {
+        CashierPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        payer.install(cloud, sandbox::ScanPayer::paidAtOnce());
+        HDCashierDialogs::install();
+        CashierHooks &h = CashierHooks::instance();
+        h.ticketPrint = [this](const Sale &s) { printed.append(s); };
+        h.isAutoPrint = [] { return true; };
+    }
+
+    void openAndFill()
+    {
+        openCashier();
+        ASSERT_FALSE(HasFatalFailure());
+        logic->collectMoneyLogic->setScheduler([this](double s, std::function<void()> step) { clock.add(s, std::move(step)); });
+        ASSERT_TRUE(testkit::waitUntil([this] { return logic->collectMoneyLogic->cashAcct.account_id > 0; }));
+        // Two goods at the two ends of a wedge scanner's speed.
+        scanAt(QString::fromLatin1(kWaterCode), 5);
+        ASSERT_TRUE(waitLines(1));
+        scanAt(QString::fromLatin1(kAcceptOrangeCode), 60);
+        ASSERT_TRUE(waitLines(2));
+        changeQty(0, QStringLiteral("3"));
+        ASSERT_FALSE(HasFatalFailure());
+        giveDiscount(QStringLiteral("9.5"));
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(page->mainView()->tagTexts(), QStringList{QStringLiteral("9.5折")});
+        EXPECT_EQ(acceptFen(logic->sale().base.total_amt), 1378); // 14.50 x 0.95, to the fen
+    }
+
+    void scanAt(const QString &code, int gapMs)
+    {
+        keyClock += 2000;
+        for (QChar c : code) {
+            keyClock += gapMs;
+            QTest::keyClick(win(), c.toLatin1());
+        }
+        keyClock += gapMs;
+        QTest::keyClick(win(), Qt::Key_Return);
+        testkit::spin(20);
+    }
+    // Typed into whatever has the focus, a person's pace.
+    void typeDigits(const QString &text)
+    {
+        for (QChar c : text) {
+            keyClock += 200;
+            QTest::keyClick(win(), c.toLatin1());
+        }
+        testkit::spin(10);
+    }
+
+    // A tap on the row opens the line editor; the clerk types the quantity and confirms with Enter.
+    void changeQty(int row, const QString &qty)
+    {
+        HDCashierMainView *view = page->mainView();
+        const QRect r = view->rowRect(row);
+        ASSERT_TRUE(r.isValid());
+        view->tapRow(row, QPoint(r.width() / 2, r.height() - 20));
+        ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseProductDetailView>() != nullptr; }));
+        testkit::spin(IBuildPage::kTransitionMs + 80);
+        HDChooseProductDetailView *editor = top<HDChooseProductDetailView>();
+        ASSERT_NE(editor->qtyStepper(), nullptr);
+        auto *field = editor->qtyStepper()->findChild<ITextController *>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        testkit::spin(10);
+        typeDigits(qty);
+        window->setFocus(); // Enter is a hot key only while no field has the focus
+        testkit::spin(80);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseProductDetailView>() == nullptr; }));
+        ASSERT_TRUE(testkit::waitUntil([this, row, qty] { return logic->sale().items.at(row).qty == qty.toDouble(); }));
+        testkit::spin(IBuildPage::kTransitionMs + 30);
+    }
+
+    // F5, the custom discount chip, the ratio typed on the number keys and Enter.
+    void giveDiscount(const QString &ratio)
+    {
+        key(Qt::Key_F5);
+        ASSERT_TRUE(testkit::waitUntil([this] { return top<DiscountView>() != nullptr; }));
+        testkit::spin(IBuildPage::kTransitionMs + 30);
+        tap(top<DiscountView>()->customChip(DiscountType::disc)->findChild<QWidget *>(QStringLiteral("customChipTap")));
+        ASSERT_TRUE(testkit::waitUntil([this] { return top<BillInputView>() != nullptr; }));
+        BillInputView *input = top<BillInputView>();
+        ASSERT_TRUE(testkit::waitUntil([input] { return input->editor() && input->editor()->hasFocus(); }, 2000));
+        typeDigits(ratio);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(testkit::waitUntil([this] { return top<BillInputView>() == nullptr && top<DiscountView>() == nullptr; }));
+        testkit::spin(IBuildPage::kTransitionMs + 30);
+    }
+
+    // Enter on the page opens the collect panel.
+    HDCollectMoneyView *openCollect()
+    {
+        key(Qt::Key_Return, 800);
+        if (!testkit::waitUntil([this] { return top<HDCollectMoneyView>() != nullptr; }))
+            return nullptr;
+        testkit::spin(IBuildPage::kTransitionMs + 80);
+        return top<HDCollectMoneyView>();
+    }
+
+    qint64 screenDueFen() const { return acceptFen(page->mainView()->dueLabel()->text()); }
+    bool successShown() const
+    {
+        for (Route *r : main->routes())
+            if (r->widget() && r->widget()->findChild<CashierSuccessView *>())
+                return true;
+        return false;
+    }
+    Json lastCreate() const
+    {
+        const auto r = cloud.lastRequest(kAcceptCreate);
+        return r ? Json(r->json()) : Json();
+    }
+    Json lastPay() const
+    {
+        const auto r = cloud.lastRequest(kAcceptPay);
+        return r ? Json(r->json()) : Json();
+    }
+    // The bill the cloud recorded agrees with what the screen showed, to the fen.
+    void expectBillMatches(qint64 dueFen)
+    {
+        const Json bill = lastCreate();
+        ASSERT_TRUE(bill.is_object());
+        const Json &b = bill["base"];
+        EXPECT_EQ(acceptFen(Check::checkDoubleValue(b["total_amt"])), dueFen);
+        EXPECT_NEAR(Check::checkDoubleValue(b["disc"]), 95, 1e-9); // sent as a percentage
+        double lines = 0;
+        double qty = 0;
+        for (const Json &l : bill["items"]) {
+            lines += Check::checkDoubleValue(l["amt"]);
+            qty += Check::checkDoubleValue(l["qty"]);
+        }
+        EXPECT_EQ(acceptFen(lines), 1450);
+        EXPECT_DOUBLE_EQ(qty, 4.0);
+        EXPECT_EQ(acceptFen(Check::checkDoubleValue(b["bill_pay_amt"])), dueFen) << bill.dump();
+    }
+    ScanPayPhase phase() const { return logic->collectMoneyLogic->scanPayPhase(); }
+};
+
+// Cash: two scans, a quantity, 9.5折, 20 yuan handed over, change, "收款成功", the bill as shown.
+TEST_F(CashierAcceptance, CashSaleWithChangeRecordsTheBillAsShown)
+{
+    openAndFill();
+    ASSERT_FALSE(HasFatalFailure());
+    const qint64 due = screenDueFen();
+    ASSERT_EQ(due, acceptFen(logic->sale().base.total_amt));
+
+    HDCollectMoneyView *view = openCollect();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(acceptFen(view->headerText()), due);
+    for (int i = 0; i < 2 && logic->collectMoneyLogic->currentTabIndex() < 1; ++i)
+        key(Qt::Key_Right);
+    ASSERT_EQ(logic->collectMoneyLogic->currentTabIndex(), 1);
+    view->tapCashKey(QStringLiteral("q10"));
+    view->tapCashKey(QStringLiteral("q10"));
+    EXPECT_EQ(view->cashFieldText(), QStringLiteral("20.00"));
+    EXPECT_TRUE(view->changeText().startsWith(QStringLiteral("找零：")));
+    EXPECT_EQ(acceptFen(view->changeText()), 2000 - due);
+    view->tapCashKey(QStringLiteral("sure"));
+
+    ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
+    EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
+    EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
+    expectBillMatches(due);
+    ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
+    EXPECT_EQ(acceptFen(printed.at(0).base.total_amt), due);
+    EXPECT_EQ(drawer, QList<bool>{false});
+    // The next sale starts empty.
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 4000));
+}
+
+// Refused at the payment, then the customer's second code pays the same bill.
+TEST_F(CashierAcceptance, RefusedPaymentCodeRetriedOnTheSameBill)
+{
+    payer.setScript(sandbox::ScanPayer::refusedAtPay("A0626", "余额不足"));
+    openAndFill();
+    ASSERT_FALSE(HasFatalFailure());
+    const qint64 due = screenDueFen();
+    HDCollectMoneyView *view = openCollect();
+    ASSERT_NE(view, nullptr);
+    scanAt(kAcceptPayCode, 8);
+    ASSERT_TRUE(testkit::waitUntil([this] { return phase() == ScanPayPhase::refused; }));
+    settle();
+    EXPECT_EQ(top<HDCollectMoneyView>(), view);
+    EXPECT_FALSE(successShown());
+    EXPECT_TRUE(printed.isEmpty());
+
+    payer.setScript(sandbox::ScanPayer::paidAtOnce());
+    scanAt(kAcceptPayCode2, 8);
+    ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
+    EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
+    EXPECT_EQ(cloud.requestCount(kAcceptPay), 2u);
+    EXPECT_EQ(Check::checkStringValue(lastPay()["authorize_code"]), kAcceptPayCode2);
+    EXPECT_EQ(acceptFen(Check::checkDoubleValue(lastCreate()["base"]["total_amt"])), due);
+    ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
+}
+
+} // namespace
