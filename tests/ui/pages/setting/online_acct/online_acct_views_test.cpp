@@ -108,6 +108,20 @@ TEST_F(AcctViews, GridDetailAndVerification)
     EXPECT_TRUE(lines.contains(QStringLiteral("银行账户 : 622202********0427")));
     EXPECT_TRUE(lines.contains(QStringLiteral("收款商户号 : 88010001")));
     shoot(v, QStringLiteral("online_acct_detail.png"), QSize(1226, 768));
+    // "立即认证" opens the verification pop-up; a tap beside its panel leaves it open.
+    auto *link = v->detail()->findChild<QLabel *>(QStringLiteral("onlineAcctVerify"));
+    ASSERT_NE(link, nullptr);
+    emit link->linkActivated(QStringLiteral("verify"));
+    settle(80);
+    auto *auth = top<HDOnlineAcctWechatAuthView>();
+    ASSERT_NE(auth, nullptr);
+    EXPECT_EQ(auth->imageUrl(), HDOnlineAcctWechatAuthView::defaultImageUrl());
+    QTest::mouseClick(auth, Qt::LeftButton, {}, QPoint(5, 5));
+    settle(80);
+    EXPECT_NE(top<HDOnlineAcctWechatAuthView>(), nullptr);
+    shoot(topWidget(), QStringLiteral("online_acct_wechat_auth.png"));
+    tapNamed(auth, "wechatAuthClose");
+    EXPECT_EQ(top<HDOnlineAcctWechatAuthView>(), nullptr);
     tapNamed(v->detail(), "onlineAcctCancel");
     EXPECT_EQ(v->detail(), nullptr);
     EXPECT_EQ(v->tiles().size(), 2);
