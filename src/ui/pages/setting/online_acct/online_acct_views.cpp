@@ -154,7 +154,7 @@ QWidget *acctBanner(const OnlineAcct &acct, QWidget *parent)
                          .arg(IColors::fromHexARGB(b.failed ? 0xFFFCE9E8 : 0xFFE5F8FA).name()));
     auto *h = new QHBoxLayout(w);
     h->setContentsMargins(16, 12, 16, 12);
-    h->addWidget(IImage::assetSvg(b.failed ? QStringLiteral("icon_warning") : QStringLiteral("icon_tip"), {.size = QSizeF(28, 28)}, w));
+    h->addWidget(IImage::assetSvg(b.failed ? QStringLiteral("icon_state_failure") : QStringLiteral("icon_state_reviewing"), {.size = QSizeF(28, 28)}, w));
     auto *v = new QVBoxLayout;
     v->addWidget(settingkit::label(b.title, 16, IColors::c_text_black(), 500, w));
     auto *line = settingkit::label(b.line, 14, IColors::c_text_gray(), 400, w);
@@ -693,9 +693,9 @@ void MobileOnlineAcctDetailPage::rebuild()
         h->addWidget(state);
         b->addWidget(w);
     };
-    payRow(QStringLiteral("icon_cashier_wechat"), QStringLiteral("微信"), AcctEditDispatcher::isWechatOpen(a));
+    payRow(QStringLiteral("icon_acct_wx"), QStringLiteral("微信"), AcctEditDispatcher::isWechatOpen(a));
     b->addWidget(acctLine(body));
-    payRow(QStringLiteral("icon_cashier_alipay"), QStringLiteral("支付宝"), AcctEditDispatcher::isAlipayOpen(a));
+    payRow(QStringLiteral("icon_acct_zfb"), QStringLiteral("支付宝"), AcctEditDispatcher::isAlipayOpen(a));
     b->addSpacing(20);
     b->addStretch(1);
     scroll->setWidget(body);
