@@ -248,6 +248,15 @@ DemoData::DemoData()
         {"/v1/bill/inventory/query/list", &DemoData::pddList},
         {"/v1/bill/inventory/query/detail", &DemoData::pddDetail},
         {"/v1/bill/inventory/invalid", &DemoData::pddInvalid},
+        {"/v1/corporation/role/permission/setting/get", &DemoData::roleTree},
+        {"/v1/corporation/role/insert", &DemoData::roleInsert},
+        {"/v1/corporation/role/update", &DemoData::roleUpdate},
+        {"/v1/corporation/role/delete", &DemoData::roleDelete},
+        {"/v1/corporation/role/permission/set", &DemoData::rolePermissionSet},
+        {"/v1/corporation/operator/add", &DemoData::operatorAdd},
+        {"/v1/corporation/operator/update", &DemoData::operatorUpdate},
+        {"/v1/corporation/operator/status/update", &DemoData::operatorStatus},
+        {"/v1/corporation/operator/message/send", &DemoData::operatorInvite},
     };
     addReportHandlers();
 }
@@ -2712,6 +2721,216 @@ int64_t DemoData::goodsStatus(int64_t goodsId)
         if (g.id == goodsId)
             return g.status;
     return 0;
+}
+
+// ---- roles and staff ------------------------------------------------------------------------
+
+namespace {
+
+struct DemoRightGroup {
+    int64_t id;
+    const char *label;
+    std::vector<int64_t> rights;
+};
+struct DemoRightModule {
+    int64_t id;
+    const char *label;
+    std::vector<DemoRightGroup> groups;
+};
+
+// The permission tree as the cloud sends it: modules, their groups, the groups' rights.
+const std::vector<DemoRightModule> &demoRightTree()
+{
+    static const std::vector<DemoRightModule> tree = {
+        {1, "销售", {{2, "销售单", {3, 4, 5, 408, 327, 468}}}},
+        {36, "商品", {{37, "商品", {38, 39, 41, 40, 42, 43}}, {159, "盘点", {160, 161, 162}}, {11, "进退货", {12, 13, 14, 299, 409, 67}}}},
+        {410, "会员", {{411, "会员", {412, 413, 414, 415, 416, 460, 417, 418, 419}}}},
+        {420, "营销", {{421, "促销活动", {422, 423, 424, 425}}}},
+        {426, "报表", {{427, "销售报表", {428, 429}}, {430, "商品报表", {431, 432}}, {433, "库存报表", {434, 435, 406}}, {436, "账户报表", {437, 438}}}},
+        {83,
+         "设置",
+         {{84, "商户信息", {85, 86}},
+          {194, "在线账户", {195, 196, 197}},
+          {87, "员工管理", {88, 89, 91, 90}},
+          {92, "角色权限", {93, 94, 96, 95}},
+          {439, "打印设置", {440, 441}},
+          {445, "收银设置", {446, 447}},
+          {448, "副屏设置", {449, 450}},
+          {451, "会员设置", {452, 453}},
+          {454, "通用设置", {455, 456}}}},
+        {457, "交接班", {{458, "交接班", {459}}}},
+        {214, "价格", {{215, "价格", {216, 218}}}},
+        {239, "供应商", {{240, "供应商", {242}}}},
+        {243, "单据", {{244, "单据", {245}}}},
+    };
+    return tree;
+}
+
+const char *demoRightLabel(int64_t id)
+{
+    static const std::map<int64_t, const char *> labels = {
+        {3, "查看"}, {4, "新增"}, {5, "作废"}, {408, "退货"}, {327, "导出"}, {468, "收尾款"}, {38, "查看"}, {39, "新增"}, {41, "修改"},
+        {40, "删除"}, {42, "停用"}, {43, "导入"}, {160, "查看"}, {161, "新增"}, {162, "作废"}, {12, "查看"}, {13, "新增"}, {14, "作废"},
+        {299, "修改"}, {409, "编辑供应商"}, {67, "查看供应商"}, {412, "查看"}, {413, "新增"}, {414, "修改"}, {415, "停用"}, {416, "删除"},
+        {460, "导入"}, {417, "充值退款"}, {418, "调整积分"}, {419, "储值记录"}, {422, "查看"}, {423, "新增"}, {424, "修改"}, {425, "结束"},
+        {216, "进价成本"}, {218, "毛利"}, {242, "查看电话"}, {245, "查看他人单据"}, {459, "交接班设置"}};
+    const auto it = labels.find(id);
+    if (it != labels.end())
+        return it->second;
+    return nullptr;
+}
+
+} // namespace
+
+Json DemoData::roleTree(const Json &body)
+{
+    const int64_t roleId = inum(at(body, "role_id"));
+    std::vector<int64_t> ticked;
+    if (roleId == 1) {
+        for (const auto &m : demoRightTree()) {
+            ticked.push_back(m.id);
+            for (const auto &g : m.groups) {
+                ticked.push_back(g.id);
+                ticked.insert(ticked.end(), g.rights.begin(), g.rights.end());
+            }
+        }
+    } else if (_roleRights.count(roleId)) {
+        ticked = _roleRights[roleId];
+    } else if (roleId == 2) {
+        ticked = {1, 2, 3, 4, 468, 412, 413};
+    }
+    auto isTicked = [&](int64_t id) { return std::find(ticked.begin(), ticked.end(), id) != ticked.end(); };
+    auto node = [&](int64_t id, const std::string &label, int64_t l1, int64_t l2) {
+        return Json{{"permission_id", id}, {"type", 1}, {"label", label}, {"name", label}, {"code", id},
+                    {"level1_id", l1},     {"level2_id", l2}, {"selected", isTicked(id)}};
+    };
+    Json list = Json::array();
+    for (const auto &m : demoRightTree()) {
+        list.push_back(node(m.id, m.label, 0, 0));
+        for (const auto &g : m.groups) {
+            list.push_back(node(g.id, g.label, m.id, 0));
+            for (int64_t r : g.rights) {
+                const char *label = demoRightLabel(r);
+                list.push_back(node(r, label ? label : "权限" + std::to_string(r), m.id, g.id));
+            }
+        }
+    }
+    return okEnvelope(listOf(list));
+}
+
+Json DemoData::roleInsert(const Json &body)
+{
+    const std::string name = text(at(body, "name"));
+    if (name.empty())
+        return failEnvelope("A0400", "角色名称不能为空");
+    int64_t id = 0;
+    for (const auto &r : at(_merchant, "roles"))
+        id = std::max(id, inum(at(r, "id")));
+    ++id;
+    _merchant["roles"].push_back(Json{{"id", id}, {"name", name}, {"corp_id", inum(at(_merchant["corporation"], "corp_id"))},
+                                      {"operator_count", 0}, {"is_sys", 0}, {"remark", text(at(body, "remark"))},
+                                      {"create_at", "2026-06-01 10:00:00"}, {"revise_at", "2026-06-01 10:00:00"}});
+    return okEnvelope({{"id", id}});
+}
+
+Json DemoData::roleUpdate(const Json &body)
+{
+    for (auto &r : _merchant["roles"])
+        if (inum(at(r, "id")) == inum(at(body, "id"))) {
+            r["name"] = text(at(body, "name"));
+            r["remark"] = text(at(body, "remark"));
+            return okEnvelope(nullptr);
+        }
+    return failEnvelope("A0404", "角色不存在");
+}
+
+Json DemoData::roleDelete(const Json &body)
+{
+    Json kept = Json::array();
+    bool found = false;
+    for (const auto &r : at(_merchant, "roles")) {
+        if (inum(at(r, "id")) == inum(at(body, "id"))) {
+            if (inum(at(r, "is_sys")) == 1)
+                return failEnvelope("A0400", "系统角色不能删除");
+            found = true;
+            continue;
+        }
+        kept.push_back(r);
+    }
+    if (!found)
+        return failEnvelope("A0404", "角色不存在");
+    _merchant["roles"] = kept;
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::rolePermissionSet(const Json &body)
+{
+    std::vector<int64_t> ids;
+    for (const auto &v : at(body, "permission_ids"))
+        ids.push_back(inum(v));
+    _roleRights[inum(at(body, "role_id"))] = ids;
+    return okEnvelope(nullptr);
+}
+
+Json DemoData::operatorAdd(const Json &body)
+{
+    Json op = body;
+    const int64_t id = _nextOperatorId++;
+    op["operator_id"] = id;
+    op["nickname"] = text(at(body, "operator_name"));
+    op["user_status"] = 4; // joins by the QR code
+    op["is_owner"] = 0;
+    op["type"] = 1;
+    for (auto &r : _merchant["roles"])
+        if (inum(at(r, "id")) == inum(at(body, "role_id"))) {
+            op["role_name"] = text(at(r, "name"));
+            r["operator_count"] = inum(at(r, "operator_count")) + 1;
+        }
+    _merchant["operators"].push_back(op);
+    return okEnvelope({{"ticket", "join-" + std::to_string(id) + "&t=demo"}});
+}
+
+Json DemoData::operatorUpdate(const Json &body)
+{
+    for (auto &o : _merchant["operators"])
+        if (inum(at(o, "operator_id")) == inum(at(body, "operator_id"))) {
+            for (const char *key : {"operator_name", "role_id", "house_ids", "shop_ids", "email"})
+                if (body.contains(key))
+                    o[key] = body[key];
+            for (const auto &r : at(_merchant, "roles"))
+                if (inum(at(r, "id")) == inum(at(o, "role_id")))
+                    o["role_name"] = text(at(r, "name"));
+            return SandboxCloud::ok(nullptr, "修改成功");
+        }
+    return failEnvelope("A0404", "用户不存在");
+}
+
+Json DemoData::operatorStatus(const Json &body)
+{
+    const int64_t id = inum(at(body, "operator_id"));
+    const std::string status = text(at(body, "user_status"));
+    Json kept = Json::array();
+    bool found = false;
+    for (auto o : at(_merchant, "operators")) {
+        if (inum(at(o, "operator_id")) == id) {
+            found = true;
+            if (inum(at(o, "is_owner")) == 1)
+                return failEnvelope("A0400", "店主不能停用或删除");
+            if (status == "3")
+                continue;
+            o["user_status"] = status == "2" ? 2 : 1;
+        }
+        kept.push_back(o);
+    }
+    if (!found)
+        return failEnvelope("A0404", "用户不存在");
+    _merchant["operators"] = kept;
+    return SandboxCloud::ok(nullptr, status == "3" ? "删除成功" : "操作成功");
+}
+
+Json DemoData::operatorInvite(const Json &body)
+{
+    return SandboxCloud::ok({{"ticket", "join-" + std::to_string(inum(at(body, "operator_id"))) + "&t=again"}}, "短信已发送");
 }
 
 } // namespace sandbox

@@ -291,6 +291,19 @@ private:
     int64_t _nextUnitId = 101;
     int64_t _payCodeSeq = 1;
     int64_t _nextRecordId = 1;
+    // Roles and staff (end of demo_data.cpp): a role's permission tree with its ticked rights,
+    // roles and staff added, changed and removed, and the join ticket of a new staff member.
+    Json roleTree(const Json &body);
+    Json roleInsert(const Json &body);
+    Json roleUpdate(const Json &body);
+    Json roleDelete(const Json &body);
+    Json rolePermissionSet(const Json &body);
+    Json operatorAdd(const Json &body);
+    Json operatorUpdate(const Json &body);
+    Json operatorStatus(const Json &body);
+    Json operatorInvite(const Json &body);
+    std::map<int64_t, std::vector<int64_t>> _roleRights;
+    int64_t _nextOperatorId = 10101;
     // User centre: QR keys asked for a binding, and a deletion applied for.
     std::map<std::string, bool> _wxBindKeys;
     bool _deactivated = false;

@@ -42,10 +42,11 @@ void MOperatorApi::fetchOperatorDetail(const ApiContext &context, ApiErrorCallBa
                   });
 }
 
-void MOperatorApi::fetchOperatorList(const ApiContext &context, int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+void MOperatorApi::fetchOperatorList(const ApiContext &context, int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+                                     int64_t pageNum, int64_t pageSize)
 {
     ApiCall::post(context, QStringLiteral("/v1/corporation/operator/list/setting"),
-                  Json{{"page_num", 1}, {"page_size", 200}, {"shop_id", shopId}}, std::move(errorCallBack),
+                  Json{{"page_num", pageNum}, {"page_size", pageSize}, {"shop_id", shopId}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 

@@ -10,8 +10,9 @@ public:
     // The error callback may be left out.
     static void fetchOperatorDetail(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
                                     std::optional<int64_t> operatorId = std::nullopt);
-    // The error callback may be left out.
-    static void fetchOperatorList(const ApiContext &context, int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+    // The error callback may be left out. A list longer than a page asks for the next pages.
+    static void fetchOperatorList(const ApiContext &context, int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
+                                  int64_t pageNum = 1, int64_t pageSize = 200);
     static void addOperator(const ApiContext &context, const Operator &op, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     static void updateOperator(const ApiContext &context, const Operator &op, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     static void updateOperatorBaseInfo(const ApiContext &context, const Operator &op, ApiErrorCallBack errorCallBack,

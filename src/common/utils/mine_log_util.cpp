@@ -120,7 +120,7 @@ QString MineLogUtil::mask(const QString &text)
     // Every key that ends in "token" (access_token, qm_token, idToken, voiceToken ...) is a secret.
     static const QString secretKeys = QStringLiteral(
         "password|old_password|new_password|pwd|vcode|sms_code|verify_code|\\w*token|"
-        "authorize_code|auth_code|secret|app_secret|app_key");
+        "authorize_code|auth_code|secret|app_secret|app_key|ticket");
     static const QRegularExpression bearer(QStringLiteral("(Bearer\\s+)[^\\s\",;}]+"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression quoted(QStringLiteral("(\"(?:%1)\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(secretKeys),

@@ -1,5 +1,7 @@
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 
+#include "ui/pages/setting/online_acct/online_acct_views.h"
+
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
@@ -531,38 +533,18 @@ QWidget *HDCollectMoneyView::_layoutScanView()
 QWidget *HDCollectMoneyView::_layoutScanPayApplyView()
 {
     auto *w = new QWidget;
-    w->setObjectName(QStringLiteral("OnlineAcctApplyView"));
-    auto *h = new QHBoxLayout(w);
-    h->setSpacing(32);
-    auto *left = new QVBoxLayout;
-    left->addStretch(1);
-    left->addWidget(new CollectQrView(_logic->merEntryUrl()), 0, Qt::AlignHCenter);
+    w->setObjectName(QStringLiteral("collectScanPayApply"));
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    col->addWidget(new OnlineAcctApplyView(false, _logic->merEntryUrl(), w));
     auto *apply = collectButton(iTr(QStringLiteral("申请在线收款账户")), [this] {
         if (_logic)
             _logic->gotoApplyForScanPay();
     }, true, QStringLiteral("collectApply"));
     apply->setFixedWidth(200);
-    left->addWidget(apply, 0, Qt::AlignHCenter);
-    left->addStretch(1);
-    h->addLayout(left);
-    auto *right = new QVBoxLayout;
-    right->setSpacing(6);
-    right->addStretch(1);
-    const QList<QPair<QString, QString>> points = {
-        {QStringLiteral("零成本接入"), QStringLiteral("无需购买POS机等扫码设备，减少开店成本")},
-        {QStringLiteral("聚合支付"), QStringLiteral("支持支付宝、微信等多种支付方式，收款不抹零")},
-        {QStringLiteral("对账便捷"), QStringLiteral("告别手工记账，自动统计收款，提高对账效率")},
-        {QStringLiteral("极速收款"), QStringLiteral("即刻申请即刻审核，资金第2个工作日到账")},
-    };
-    for (const auto &[head, line] : points) {
-        right->addWidget(collectLabel(head, 17, IColors::c_text_black(), 500));
-        auto *l = collectLabel(line, 14, IColors::c_text_gray());
-        l->setWordWrap(true);
-        right->addWidget(l);
-        right->addSpacing(8);
-    }
-    right->addStretch(1);
-    h->addLayout(right, 1);
+    col->addWidget(apply, 0, Qt::AlignHCenter);
+    col->addStretch(1);
     return w;
 }
 

@@ -23,6 +23,11 @@
 #include "ui/pages/setting/home_mine/mobile_mine_page.h"
 #include "ui/pages/setting/other/hd_screen_data_view.h"
 #include "ui/pages/setting/other/mobile_customer_interact_page.h"
+#include "ui/pages/setting/corp/corp_info_views.h"
+#include "ui/pages/setting/online_acct/online_acct_views.h"
+#include "ui/pages/setting/role_auth/hd_role_auth_view.h"
+#include "ui/pages/setting/role_auth/role_auth_pages.h"
+#include "ui/pages/setting/staff/staff_views.h"
 
 #include <QVBoxLayout>
 #include <memory>
@@ -124,7 +129,11 @@ QWidget *HDHomeSettingPage::makePane(MenuMark mark, const QString &title)
     case MenuMark::setGeneral: return new HDGeneralSettingView();
     case MenuMark::setAbout: return new AboutPage();
     case MenuMark::setScreenData: return new HdScreenDataView();
-    default: return hubPlaceholder(title); // merchant, online accounts, staff and roles
+    case MenuMark::setCorp: return new HDCorpInfoView();
+    case MenuMark::setOnlineAcct: return new HDOnlineAcctView();
+    case MenuMark::setStaff: return new HDStaffManageView();
+    case MenuMark::setRoleAuth: return new HDRoleAuthView();
+    default: return hubPlaceholder(title);
     }
 }
 
@@ -201,6 +210,7 @@ void registerSettingPages()
     registerMobileSettingPages();
     registerMobileMinePage();
     registerMobileCustomerInteractPage();
+    registerCompanyStaffPages();
     // The frame asks for the hub's controller each time the settings tab becomes current.
     CommonTabHooks &hooks = CommonTabHooks::instance();
     if (!hooks.tabController.target<HubTabController>())

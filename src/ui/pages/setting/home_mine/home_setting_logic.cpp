@@ -7,6 +7,9 @@
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/setting/corp/corp_info_logic.h"
+#include "ui/pages/setting/role_auth/role_auth_logic.h"
+#include "ui/pages/setting/staff/staff_manage_logic.h"
 
 namespace {
 
@@ -135,7 +138,19 @@ void HomeSettingLogic::onTapMenu(const IMenu &menu)
         if (DI::isRegistered<SmallTicketSettingLogic>())
             DI::find<SmallTicketSettingLogic>()->_reloadPreViewData();
         break;
+    case MenuMark::setRoleAuth:
+        if (DI::isRegistered<RoleAuthLogic>())
+            DI::find<RoleAuthLogic>()->viewDidAppear();
+        break;
+    case MenuMark::setStaff:
+        if (DI::isRegistered<StaffManageLogic>())
+            DI::find<StaffManageLogic>()->viewWillAppear();
+        break;
+    case MenuMark::setCorp:
+        if (DI::isRegistered<CorpInfoLogic>())
+            DI::find<CorpInfoLogic>()->viewDidAppear();
+        break;
     default:
-        break; // the merchant, staff and role areas refresh themselves once they are built
+        break;
     }
 }

@@ -1,0 +1,228 @@
+#include "ui/pages/setting/role_auth/hd_role_auth_view.h"
+
+#include "common/style/i_colors.h"
+#include "router/i_router.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_app_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_sheet_menus.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/setting/role_auth/setting_area_kit.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+RoleAuthLogic *obtainRoleAuthLogic()
+{
+    if (DI::isRegistered<RoleAuthLogic>())
+        return DI::find<RoleAuthLogic>();
+    return DI::put<RoleAuthLogic>();
+}
+
+void confirmDeleteRole(RoleAuthLogic *logic, const Role &role)
+{
+    if (!AuthSetting::roleAuthDelete()) {
+        AuthOther::showNoPermissionToast();
+        return;
+    }
+    QPointer<RoleAuthLogic> l(logic);
+    ICommonAlertViewArgs a;
+    a.title = QStringLiteral("删除角色");
+    a.message = QStringLiteral("确定要删除角色【") + role.name + QStringLiteral("】吗？");
+    a.rightOnTap = [l, role] {
+        if (l)
+            l->deleteRole(role);
+    };
+    ICommonAlertView::show(a);
+}
+
+namespace {
+
+QList<CommonListItem> roleColumns(const Role *role)
+{
+    auto col = [](const QString &title, const QString &text, int flex) {
+        CommonListItem c;
+        c.title = title;
+        c.text = text;
+        c.flex = flex;
+        return c;
+    };
+    QList<CommonListItem> out{col(QStringLiteral("角色"), role ? role->name : QString(), 2),
+                              col(QStringLiteral("角色描述"), role ? role->remark : QString(), 3),
+                              col(QStringLiteral("员工数量"), role ? QString::number(role->operator_count) : QString(), 2),
+                              col(QStringLiteral("操作"), QString(), 3)};
+    if (role) {
+        const QStringList labels = HDRoleAuthView::actionLabels(*role);
+        out[3].cellView = [labels](QPainter &p, const QRect &r) { settingkit::ActionSlots::paint(p, r, labels); };
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList HDRoleAuthView::actionLabels(const Role &role)
+{
+    return {QString(), QStringLiteral("修改"), role.is_sys == 1 ? QString() : QStringLiteral("删除")};
+}
+
+HDRoleAuthView::HDRoleAuthView(QWidget *parent) : QWidget(parent), _logic(obtainRoleAuthLogic())
+{
+    setObjectName(QStringLiteral("HDRoleAuthView"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *panel = settingkit::panel(QStringLiteral("roleAuthPanel"), this);
+    outer->addWidget(panel);
+    auto *col = new QVBoxLayout(panel);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(16);
+    ICustomButtonArgs add;
+    add.text = QStringLiteral("新增角色");
+    add.textStyleSet = TextSet::normal(add.text, {.color = IColors::c_main_default(), .fontSize = IFontSize::s16});
+    add.icon = IImage::assetSvg(QStringLiteral("icon_add"), {.size = QSizeF(18, 18)});
+    add.backgroundColors = {IColors::c_white()};
+    add.borderColor = IColors::c_main_default();
+    add.padding = QMargins(14, 6, 14, 6);
+    QPointer<RoleAuthLogic> lp = _logic;
+    add.onTap = [lp] {
+        if (lp)
+            lp->toEditRoleAuthPage(RoleAuthLogic::newRole(), QStringLiteral("/hd_role_auth_edit"));
+    };
+    auto *addButton = new ICustomButton(add, panel);
+    addButton->setObjectName(QStringLiteral("roleAdd"));
+    col->addWidget(addButton, 0, Qt::AlignLeft);
+    QPointer<HDRoleAuthView> self(this);
+    _table = CommonListView::forList(_logic.data(), roleColumns(nullptr), [lp, self](int i) {
+        HDCommonListCell row;
+        row.index = i;
+        if (!lp || i < 0 || i >= lp->items().size())
+            return row;
+        const Role role = lp->items().at(i);
+        row.items = roleColumns(&role);
+        row.onCellTap = [self, i](int column, const QPoint &pos, const QPoint &) {
+            if (column != 3)
+                return false;
+            const int slot = settingkit::ActionSlots::hit(pos, 3);
+            if (self && slot >= 0)
+                self->tapAction(i, slot);
+            return true;
+        };
+        return row;
+    }, {}, panel);
+    col->addWidget(_table, 1);
+}
+
+void HDRoleAuthView::tapAction(int index, int slot)
+{
+    if (!_logic || index < 0 || index >= _logic->items().size())
+        return;
+    const Role role = _logic->items().at(index);
+    if (actionLabels(role).value(slot).isEmpty())
+        return;
+    if (slot == 1)
+        _logic->toEditRoleAuthPage(role, QStringLiteral("/hd_role_auth_edit"));
+    else if (slot == 2)
+        confirmDeleteRole(_logic, role);
+}
+
+QString MobileRoleAuthCell::secondLine(const Role &role)
+{
+    return QString::number(role.operator_count) + QStringLiteral("名  |  ") + role.remark;
+}
+
+QRect MobileRoleAuthCell::dotsRect(const QRect &r) { return QRect(r.right() - 48, r.top() + 36, 40, 32); }
+
+QStringList MobileRoleAuthCell::menuTags(const Role &role)
+{
+    QStringList tags;
+    if (AuthSetting::roleAuthModify())
+        tags << QStringLiteral("modify");
+    if (role.is_sys != 1)
+        tags << QStringLiteral("delete");
+    return tags;
+}
+
+void MobileRoleAuthCell::showMenu(RoleAuthLogic *logic, const Role &role)
+{
+    QList<TextSet> menus;
+    for (const QString &tag : menuTags(role))
+        menus << (tag == QStringLiteral("modify") ? TextSet::normal(QStringLiteral("修改"), {.tag = tag})
+                                                   : TextSet::normal(QStringLiteral("删除"), {.tag = tag, .color = IColors::c_text_red()}));
+    QPointer<RoleAuthLogic> l(logic);
+    ICommonSheetMenus::show([l, role](const TextSet &menu) {
+        if (!l)
+            return;
+        if (menu.tag == QStringLiteral("modify"))
+            l->toEditRoleAuthPage(role, QStringLiteral("/mobile_role_auth_edit"));
+        else if (menu.tag == QStringLiteral("delete"))
+            confirmDeleteRole(l, role);
+    }, menus);
+}
+
+void MobileRoleAuthCell::paint(QPainter &p, const QRect &r, const Role &role)
+{
+    p.fillRect(r, Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(16);
+    f.setWeight(QFont::Medium);
+    p.setFont(f);
+    p.setPen(IColors::c_text_title());
+    const QRect first(r.left() + 16, r.top() + 8, r.width() - 32, 28);
+    p.drawText(first, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(role.name, Qt::ElideRight, first.width()));
+    f.setPixelSize(14);
+    f.setWeight(QFont::Normal);
+    p.setFont(f);
+    p.setPen(IColors::c_text_gray());
+    const QRect second(r.left() + 16, r.top() + 38, r.width() - 80, 28);
+    p.drawText(second, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(secondLine(role), Qt::ElideRight, second.width()));
+    const QRect dots = dotsRect(r);
+    p.setBrush(IColors::c_text_black(Opa::p60));
+    p.setPen(Qt::NoPen);
+    for (int i = -1; i <= 1; ++i)
+        p.drawEllipse(QPointF(dots.center().x() + i * 7, dots.center().y()), 2, 2);
+    p.fillRect(QRect(r.left() + 16, r.bottom(), r.width() - 16, 1), IColors::c_line());
+}
+
+MobileRoleAuthPage::MobileRoleAuthPage(QWidget *parent) : QWidget(parent), _logic(obtainRoleAuthLogic())
+{
+    setObjectName(QStringLiteral("MobileRoleAuthPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileRoleAuthPage { background: %1; }").arg(IColors::c_background().name()));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarArgs bar;
+    bar.appBarStyle = AppBarStyle::onlyNavBar;
+    bar.titleText = QStringLiteral("角色权限");
+    if (AuthSetting::roleAuthAdd())
+        bar.tails = {NavBarItem{QStringLiteral("add"), static_cast<QWidget *>(IImage::assetSvg(QStringLiteral("icon_add"), {.size = QSizeF(22, 22)}))}};
+    QPointer<RoleAuthLogic> lp = _logic;
+    bar.tailCallback = [lp](const QString &tag) {
+        if (lp && tag == QStringLiteral("add"))
+            lp->toEditRoleAuthPage(RoleAuthLogic::newRole(), QStringLiteral("/mobile_role_auth_edit"));
+    };
+    col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
+    ICommonRefresherArgs ra;
+    ra.enablePullUp = true;
+    ra.itemExtent = MobileRoleAuthCell::kHeight;
+    ra.emptyWidget = [] { return new IEmptyView(); };
+    ra.itemBuilder = [lp](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+        if (lp && i >= 0 && i < lp->items().size())
+            MobileRoleAuthCell::paint(p, r, lp->items().at(i));
+    };
+    QPointer<MobileRoleAuthPage> self(this);
+    ra.onItemTapAt = [lp, self](int i, QPoint pos) {
+        if (!lp || !self || i < 0 || i >= lp->items().size())
+            return;
+        // Only the dots at the row's right end open the menu.
+        const int width = self->_list && self->_list->listView() ? self->_list->listView()->viewport()->width() : 0;
+        if (MobileRoleAuthCell::dotsRect(QRect(0, 0, width, MobileRoleAuthCell::kHeight)).adjusted(-8, -8, 8, 8).contains(pos))
+            MobileRoleAuthCell::showMenu(lp, lp->items().at(i));
+    };
+    _list = ICommonRefresher::forList(_logic.data(), true, std::move(ra), this);
+    col->addWidget(_list, 1);
+}
