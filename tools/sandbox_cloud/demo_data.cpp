@@ -236,6 +236,7 @@ DemoData::DemoData()
         {"/v1/user/account/deactivation", &DemoData::accountDeactivation},
         {"/v1/user/info/unbind/wx", &DemoData::wxUnbind},
         {"/v1/bill/sale/update/settle", &DemoData::saleSettle},
+        {"/v1/baseinfo/product/query/detail/by/ids", &DemoData::goodsDetailsByIds},
     };
 }
 
@@ -2028,6 +2029,16 @@ Json DemoData::activityUpdate(const Json &body)
         (*a)["activity_base"]["status"] = keep["status"];
     }
     return okEnvelope(nullptr);
+}
+
+// The goods of an activity: one detail per known id, in the order of the ids; unknown ids are left out.
+Json DemoData::goodsDetailsByIds(const Json &body)
+{
+    Json rows = Json::array();
+    for (const auto &id : at(body, "ids"))
+        if (const Goods *g = goodsById(inum(id)))
+            rows.push_back(goodsDetail(*g));
+    return okEnvelope(listOf(rows));
 }
 
 Json DemoData::activityFinish(const Json &body)
