@@ -257,6 +257,7 @@ DemoData::DemoData()
         {"/v1/corporation/operator/update", &DemoData::operatorUpdate},
         {"/v1/corporation/operator/status/update", &DemoData::operatorStatus},
         {"/v1/corporation/operator/message/send", &DemoData::operatorInvite},
+        {"/v1/baseinfo/product/query/detail/by/ids", &DemoData::goodsDetailsByIds},
     };
     addReportHandlers();
 }
@@ -2102,6 +2103,16 @@ Json DemoData::activityUpdate(const Json &body)
         (*a)["activity_base"]["status"] = keep["status"];
     }
     return okEnvelope(nullptr);
+}
+
+// The goods of an activity: one detail per known id, in the order of the ids; unknown ids are left out.
+Json DemoData::goodsDetailsByIds(const Json &body)
+{
+    Json rows = Json::array();
+    for (const auto &id : at(body, "ids"))
+        if (const Goods *g = goodsById(inum(id)))
+            rows.push_back(goodsDetail(*g));
+    return okEnvelope(listOf(rows));
 }
 
 Json DemoData::activityFinish(const Json &body)

@@ -218,6 +218,7 @@ private:
     Json activityCreate(const Json &body);
     Json activityUpdate(const Json &body);
     Json activityFinish(const Json &body);
+    Json goodsDetailsByIds(const Json &body);
     // The running activity a goods item takes part in, as goods records carry it (null: none).
     Json activityOf(int64_t goodsId) const;
     Json *activityById(int64_t id);

@@ -14,7 +14,7 @@
 #include "ui/pages/func_module/export/file_task_platform.h"
 #include "ui/pages/func_module/web/ai_chat_helper.h"
 #include "ui/pages/func_module/web/common_web_url.h"
-#include "ui/pages/func_module/web/marketing_edit_send.h"
+#include "ui/pages/marketing/common/marketing_edit_send.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
@@ -345,7 +345,7 @@ void CommonWebLogic::_aiChat(const RecH5Parameter &call)
 void CommonWebLogic::_activityHandOff(const RecH5Parameter &call, bool add)
 {
     auto send = std::make_shared<MarketingEditSend>();
-    send->operation = add ? MarketingEditOperation::add : MarketingEditOperation::onlyEditNoSave;
+    send->operation = add ? Operation::add : Operation::onlyEditNoSave;
     send->type = call.parameter.contains("type") ? Check::checkIntValue(call.parameter["type"]) : 0;
     send->marketing = AIChatHelper::toTransferMarketing(call);
     QPointer<CommonWebLogic> self(this);

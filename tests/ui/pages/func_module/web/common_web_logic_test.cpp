@@ -5,7 +5,7 @@
 #include "ui/pages/func_module/web/ai_chat_helper.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
-#include "ui/pages/func_module/web/marketing_edit_send.h"
+#include "ui/pages/marketing/common/marketing_edit_send.h"
 
 namespace {
 
@@ -97,14 +97,14 @@ public:
     explicit WebMarketingStandIn(const SendArguments &a)
     {
         const auto *send = a.paramsAs<MarketingEditSend>();
-        operation = send ? send->operation : MarketingEditOperation::edit;
+        operation = send ? send->operation : Operation::none;
         auto pop = std::make_shared<MarketingEditPop>();
         if (send)
-            pop->marketing = send->marketing;
+            pop->marketing = send->marketing.value_or(Marketing{});
         pop->marketing.activity_base.name = QStringLiteral("改过的活动");
         QTimer::singleShot(0, this, [pop] { IRouter::pop(PopArguments::make(pop)); });
     }
-    static inline MarketingEditOperation operation = MarketingEditOperation::edit;
+    static inline Operation operation = Operation::none;
 };
 
 class CommonWebLogicTest : public FuncModuleFixture {
@@ -222,7 +222,7 @@ TEST_F(CommonWebLogicTest, FirstMessageAndActivityHandOff)
     scripts.clear();
     logic->onReceiveWebMessage(proposal);
     ASSERT_TRUE(testkit::waitUntil([this] { return !scripts.isEmpty(); }, 3000));
-    EXPECT_EQ(WebMarketingStandIn::operation, MarketingEditOperation::add);
+    EXPECT_EQ(WebMarketingStandIn::operation, Operation::add);
     const Json answer = lastAnswer(QStringLiteral("aiChat"));
     EXPECT_EQ(answer["action"], "aiMarketingActivity");
     EXPECT_EQ(answer["index"], 4);

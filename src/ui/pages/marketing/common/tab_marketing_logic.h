@@ -1,0 +1,86 @@
+#pragma once
+// The marketing tab's one controller: the activity list by status with its counts, the activity
+// shown in the detail with its goods, finishing an activity and opening the activity editor.
+// Every page of the tab and the editor share the one untagged instance.
+#include "api_center/model/marketing/marketing.h"
+#include "api_center/model/marketing/marketing_list.h"
+#include "api_center/model/product/product_detail.h"
+#include "api_center/model/product/product_trans.h"
+#include "common/enum/shared_enums.h"
+#include "ui/base/base_list_controller.h"
+#include "ui/base/rx.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// A list row: the activity with its header's id, which the list-and-detail base keys rows by.
+struct MarketingListItem : Marketing {
+    int64_t id = 0;
+    MarketingListItem() = default;
+    explicit MarketingListItem(const Marketing &m) : Marketing(m), id(m.activity_base.id) {}
+};
+
+// One status tab: its label and the status it asks for.
+struct MarketingStatusTab {
+    QString label;
+    int status = 2;
+};
+
+class TabMarketingLogic : public BaseListDetailController<MarketingListItem> {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 10;
+    static constexpr int kSearchDebounceMs = 300;
+
+    explicit TabMarketingLogic(QObject *parent = nullptr);
+
+    // The registered instance, registered first when there is none.
+    static TabMarketingLogic *obtain();
+    static Marketing emptyActivity();
+
+    Rx<int> statusIndex{0};
+    Rx<Marketing> marketing;
+    Rx<int> status{2};
+    Rx<QList<ProductTransItem>> activityProducts;
+    Rx<QList<int64_t>> productIds;
+    Rx<int> notStartedNum{0};
+    Rx<int> onGoingNum{0};
+    const int priceDigit;
+    // The search bar's text, sent as the fuzzy name.
+    QString keyword;
+
+    void initConstant() override;
+    void viewWillAppear() override;
+
+    MarketingListRequest _requestBody() const;
+    void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
+    void loadDetailApi(int id, std::function<void()> done) override;
+    void queryProductDetailByIds();
+    static ProductTransItem assembleProductTrans(const ProductDetail &detail);
+
+    // The three status tabs with the current counts.
+    QList<MarketingStatusTab> statusTabs() const;
+    void toChangeType(int status, int index);
+    // Typing refreshes once, kSearchDebounceMs after the last change.
+    void searchChanged(const QString &text);
+
+    // The actions check their right again; refused: the no-permission toast, nothing sent.
+    void toFinishActivity(const Marketing &m);
+    void finishActivity(const Marketing &m);
+    void jumperAddPage();
+    void jumperEditPage(Operation operation, const std::optional<Marketing> &item = std::nullopt, int type = 1);
+    void jumperCopyPage(const Marketing &m);
+
+    static QString convertWeekDays(const QString &text);
+
+    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
+    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
+
+private:
+    void _schedule(int ms, std::function<void()> step);
+    quint64 _searchSerial = 0;
+    Scheduler _scheduler;
+    CancelTokenPtr _goodsToken = std::make_shared<CancelToken>();
+};

@@ -1,0 +1,312 @@
+#include "../marketing_fixture.h"
+
+namespace {
+
+using namespace marketingtest;
+
+class MarketingEdit : public MarketingFixture {
+protected:
+    MarketingEditLogic *edit = nullptr;
+
+    MarketingEditLogic *makeEditor(Operation op, int type = 1)
+    {
+        makeTab();
+        edit = DI::put(new MarketingEditLogic());
+        if (op == Operation::add || op == Operation::onlyEditNoSave)
+            edit->initMarketingData(type);
+        edit->operation = op;
+        return edit;
+    }
+
+    // Loads an activity of the demo shop into the editor and waits for its goods lines.
+    void load(int64_t id, Operation op, int lines)
+    {
+        makeEditor(Operation::none);
+        edit->queryActivityDetail(id, op);
+        edit->operation = op;
+        ASSERT_TRUE(testkit::waitUntil([&] { return edit->chosenItems().size() == lines; })) << edit->chosenItems().size();
+    }
+
+    void addWaterLine()
+    {
+        SaleItem water;
+        water.product_id = 3001;
+        water.product_sku_id = 30010;
+        water.product_name = QStringLiteral("矿泉水");
+        water.unit_name = QStringLiteral("瓶");
+        water.prc = 2.0;
+        edit->chooser()->confirmedProducts.set({water});
+    }
+
+    void fillValid()
+    {
+        edit->toChangeName(QStringLiteral("测试活动"));
+        addWaterLine();
+        if (edit->isDisc())
+            edit->toChangeDisc(80.0);
+    }
+};
+
+TEST_F(MarketingEdit, NewActivityDefaults)
+{
+    makeEditor(Operation::add, 2);
+    const Marketing &m = edit->marketing();
+    EXPECT_EQ(m.activity_base.type, 2);
+    EXPECT_EQ(m.activity_base.customer_scope_type, 1);
+    EXPECT_EQ(m.activity_base.start_date, QStringLiteral("2026-12-15"));
+    EXPECT_EQ(m.activity_base.end_time, QStringLiteral("23:59:59"));
+    EXPECT_FALSE(m.activity_base.disc.has_value());
+    ASSERT_EQ(m.activity_full_disc_rules.size(), 1);
+    edit->removeRule(0);
+    EXPECT_EQ(edit->marketing().activity_full_disc_rules.size(), 1);
+    EXPECT_EQ(edit->activityTitle(), QStringLiteral("满减活动"));
+    EXPECT_EQ(edit->tabLogic, tab);
+}
+
+TEST_F(MarketingEdit, ValidationOrderAndToasts)
+{
+    makeEditor(Operation::add, 1);
+    auto setBase = [this](std::function<void(ActivityBase &)> f) { edit->marketing.update([&f](Marketing &m) { f(m.activity_base); }); };
+    setBase([](ActivityBase &b) {
+        b.start_date.clear();
+        b.start_time.clear();
+        b.end_date.clear();
+        b.end_time.clear();
+        b.repeat_type = 2;
+    });
+    // Each row fails on its own check until its mend; a name of blanks passes.
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"请输入活动名称", [&] { edit->toChangeName(QStringLiteral(" ")); }},
+        {"请选择开始日期", [&] { setBase([](ActivityBase &b) { b.start_date = QStringLiteral("2026-12-15"); }); }},
+        {"请选择开始时间", [&] { setBase([](ActivityBase &b) { b.start_time = QStringLiteral("08:00:00"); }); }},
+        {"请选择结束日期", [&] { setBase([](ActivityBase &b) { b.end_date = QStringLiteral("2026-12-20"); }); }},
+        {"请选择结束时间", [&] { edit->toChooseTime(QStringLiteral("18:30"), QStringLiteral("08:00:00")); }},
+        {"请选择商品", [&] { addWaterLine(); }},
+        {"请输入活动折扣", [&] { edit->toChangeDisc(80.0); }},
+        {"请选择重复的星期", [&] { edit->toChangeWeekDays(QStringLiteral("6,7")); }},
+    };
+    for (const auto &[text, mend] : steps) {
+        SCOPED_TRACE(text);
+        LoadingManager::dismiss();
+        EXPECT_FALSE(edit->_validate());
+        EXPECT_EQ(toast(), QString::fromUtf8(text));
+        mend();
+    }
+    EXPECT_TRUE(edit->_validate());
+    EXPECT_EQ(edit->marketing().activity_base.end_time, QStringLiteral("18:30:59"));
+    EXPECT_EQ(edit->getWeekDays(), (QList<int>{6, 7}));
+    EXPECT_EQ(cloud.requestCount(kActCreate), 0u);
+}
+
+TEST_F(MarketingEdit, ZeroOrClearedDiscountIsRefused)
+{
+    makeEditor(Operation::add, 1);
+    fillValid();
+    for (std::optional<double> disc : {std::optional<double>(), std::optional<double>(0.0)}) {
+        edit->toChangeDisc(disc);
+        LoadingManager::dismiss();
+        edit->toSave();
+        EXPECT_EQ(toast(), QStringLiteral("请输入活动折扣"));
+    }
+    testkit::spin(40);
+    EXPECT_EQ(cloud.requestCount(kActCreate), 0u);
+    EXPECT_FALSE(edit->isSubmitting());
+}
+
+TEST_F(MarketingEdit, RulesAndTheirFlags)
+{
+    makeEditor(Operation::add, 2);
+    fillValid();
+    for (int i = 0; i < 10; ++i)
+        edit->addRule();
+    EXPECT_EQ(toast(), QStringLiteral("最多添加10条规则"));
+    EXPECT_EQ(edit->marketing().activity_full_disc_rules.size(), 10);
+    while (edit->marketing().activity_full_disc_rules.size() > 3)
+        edit->removeRule(3);
+
+    struct Case {
+        const char *name;
+        std::vector<std::pair<double, double>> rules;
+        const char *toast; // nullptr: passes
+    };
+    const Case cases[] = {
+        {"third not above second", {{100, 10}, {200, 20}, {150, 15}}, "需大于上个规则的金额"},
+        {"equal thresholds", {{100, 10}, {100, 20}, {300, 30}}, "需大于上个规则的金额"},
+        {"reduction above threshold", {{50, 60}, {200, 70}, {300, 80}}, "减免金额不能大于满减金额"},
+        {"rising rules", {{100, 10}, {200, 20}, {300, 30}}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            edit->toChangeRule(i, c.rules[i].first, c.rules[i].second);
+        LoadingManager::dismiss();
+        // The flags are computed again on save, whatever the form last did.
+        EXPECT_EQ(edit->_validate(), c.toast == nullptr);
+        if (c.toast)
+            EXPECT_EQ(toast(), QString::fromUtf8(c.toast));
+    }
+    edit->toChangeRule(2, 150.0, 15.0);
+    edit->validateRule();
+    EXPECT_TRUE(edit->marketing().activity_full_disc_rules[2].full_amt_warn);
+    EXPECT_TRUE(edit->marketing().activity_full_disc_rules[2].reduce_amt_warn);
+    edit->removeRule(1); // 100/10 then 150/15: good now
+    EXPECT_FALSE(edit->marketing().activity_full_disc_rules[1].full_amt_warn);
+    EXPECT_TRUE(edit->_validate());
+}
+
+TEST_F(MarketingEdit, CreateFullReduction)
+{
+    makeEditor(Operation::add, 2);
+    fillValid();
+    edit->toChangeRule(0, 50.0, 5.0);
+    edit->addRule();
+    edit->toChangeRule(1, 100.0, 15.0);
+    ChooseProductLogic *sale = ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    testkit::spin(200); // its own first load clears the mark
+    sale->isNeedRefresh = false;
+    const size_t lists = cloud.requestCount(kActList);
+    edit->toSave();
+    edit->toSave(); // a second tap while the first is sent does nothing
+    ASSERT_TRUE(waitCount(kActCreate, 1));
+    testkit::spin(60);
+    EXPECT_EQ(cloud.requestCount(kActCreate), 1u);
+    const Json body = lastBody(kActCreate);
+    EXPECT_TRUE(body["activity_base"]["id"].is_null());
+    EXPECT_EQ(body["activity_base"]["disc"], 0.0);
+    ASSERT_EQ(body["activity_full_disc_rules"].size(), 2u);
+    EXPECT_EQ(body["activity_full_disc_rules"][1]["seq"], 2);
+    EXPECT_EQ(body["activity_products"][0]["product_id"], 3001);
+    ASSERT_TRUE(testkit::waitUntil([this] { return !pops.isEmpty(); }));
+    EXPECT_FALSE(edit->isSubmitting());
+    ASSERT_TRUE(waitCount(kActList, lists + 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return tab->marketing().activity_base.name == QStringLiteral("测试活动"); }));
+    EXPECT_TRUE(sale->isNeedRefresh);
+}
+
+TEST_F(MarketingEdit, CreateTimeLimitedDiscountSendsNoRules)
+{
+    makeEditor(Operation::add, 1);
+    fillValid();
+    edit->toSave();
+    ASSERT_TRUE(waitCount(kActCreate, 1));
+    const Json body = lastBody(kActCreate);
+    EXPECT_EQ(body["activity_full_disc_rules"], Json::array());
+    EXPECT_EQ(body["activity_base"]["disc"], 80.0);
+}
+
+TEST_F(MarketingEdit, UntouchedUpdateSendsTheGoodsAsLoaded)
+{
+    load(802, Operation::modify, 4);
+    const Json loaded = demo.answer(kActDetail, Json{{"id", 802}})["data"]["activity_products"];
+    edit->toSave();
+    ASSERT_TRUE(waitCount(kActUpdate, 1));
+    const Json body = lastBody(kActUpdate);
+    EXPECT_EQ(body["id"], 802);
+    EXPECT_EQ(body["activity_base"]["id"], 802);
+    EXPECT_EQ(body["activity_products"], loaded);
+    ASSERT_TRUE(testkit::waitUntil([this] { return !pops.isEmpty(); }));
+    EXPECT_FALSE(edit->isSubmitting());
+}
+
+TEST_F(MarketingEdit, DeletingOneSkuLineDropsExactlyThatGoods)
+{
+    // One goods item in two SKUs, and a second goods item.
+    const Json created = demo.answer(
+        kActCreate,
+        Json{{"activity_base", {{"name", "按规格"}, {"type", 1}, {"disc", 90.0}, {"repeat_type", 1}, {"start_date", "2026-12-01"}, {"end_date", "2026-12-31"}, {"start_time", "00:00:00"}, {"end_time", "23:59:59"}}},
+             {"activity_products",
+              {{{"product_id", 3024}, {"product_sku_id", 1}, {"unit_index", 0}, {"unit_name", "包"}, {"prc", 3.0}},
+               {{"product_id", 3024}, {"product_sku_id", 2}, {"unit_index", 1}, {"unit_name", "箱"}, {"prc", 30.0}},
+               {{"product_id", 3025}, {"product_sku_id", 3}, {"unit_index", 0}, {"unit_name", "个"}, {"prc", 5.0}}}}});
+    const int64_t id = created["data"]["id"];
+    load(id, Operation::modify, 3);
+    EXPECT_EQ(edit->chosenItems()[1].product_sku_id, 2);
+    EXPECT_EQ(edit->chosenItems()[1].unit_name, QStringLiteral("箱"));
+    edit->deleteProduct(0);
+    ASSERT_EQ(edit->marketing().activity_products.size(), 2);
+    edit->toSave();
+    ASSERT_TRUE(waitCount(kActUpdate, 1));
+    const Json goods = lastBody(kActUpdate)["activity_products"];
+    ASSERT_EQ(goods.size(), 2u);
+    EXPECT_EQ(goods[0]["product_sku_id"], 2);
+    EXPECT_EQ(goods[0]["unit_name"], "箱");
+    EXPECT_EQ(goods[1]["product_id"], 3025);
+}
+
+TEST_F(MarketingEdit, CopyBecomesANewActivity)
+{
+    load(803, Operation::copy, 2);
+    const ActivityBase &b = edit->marketing().activity_base;
+    EXPECT_EQ(b.id, 0);
+    EXPECT_EQ(b.status, 0);
+    EXPECT_EQ(b.start_date, QStringLiteral("2026-12-15"));
+    EXPECT_EQ(b.name, QStringLiteral("会员周末酒水9折"));
+    EXPECT_EQ(b.repeat_week_days, QStringLiteral("6,7"));
+    EXPECT_EQ(b.customer_scope_type, 2);
+    edit->toSave();
+    ASSERT_TRUE(waitCount(kActCreate, 1));
+    EXPECT_EQ(lastBody(kActCreate)["activity_products"].size(), 2u);
+    EXPECT_EQ(cloud.requestCount(kActUpdate), 0u);
+}
+
+TEST_F(MarketingEdit, OnlyEditPopsWithTheActivityAndPostsNothing)
+{
+    makeEditor(Operation::onlyEditNoSave, 1);
+    fillValid();
+    edit->toSave();
+    ASSERT_EQ(pops.size(), 1);
+    ASSERT_TRUE(pops[0].has_value());
+    const auto *pop = pops[0]->paramsAs<MarketingEditPop>();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->marketing.activity_base.name, QStringLiteral("测试活动"));
+    EXPECT_EQ(pop->marketing.activity_products.size(), 1);
+    testkit::spin(40);
+    EXPECT_EQ(cloud.requestCount(kActCreate) + cloud.requestCount(kActUpdate), 0u);
+}
+
+TEST_F(MarketingEdit, SaveWithoutTheRightSendsNothing)
+{
+    makeEditor(Operation::add, 1);
+    fillValid();
+    struct Row {
+        Operation op;
+        AuthNumber needed;
+    };
+    for (const Row &row : {Row{Operation::add, AuthNumber::marketingAdd}, Row{Operation::copy, AuthNumber::marketingAdd},
+                           Row{Operation::modify, AuthNumber::marketingModify}}) {
+        SCOPED_TRACE(enumName(row.op).toStdString());
+        std::vector<AuthNumber> others;
+        for (AuthNumber r : {AuthNumber::marketingAdd, AuthNumber::marketingModify, AuthNumber::marketingEnd})
+            if (r != row.needed)
+                others.push_back(r);
+        onlyRights(others);
+        edit->operation = row.op;
+        LoadingManager::dismiss();
+        edit->toSave();
+        EXPECT_EQ(toast(), kMarketingNoRight);
+        EXPECT_FALSE(edit->isSubmitting());
+    }
+    testkit::spin(40);
+    EXPECT_EQ(cloud.requestCount(kActCreate) + cloud.requestCount(kActUpdate), 0u);
+}
+
+TEST_F(MarketingEdit, WeekDaysAndGoodsWithoutRows)
+{
+    makeEditor(Operation::add, 1);
+    edit->toChangeRepeatType(2);
+    edit->toChangeWeekDays(QStringLiteral("1, 3, 5"));
+    EXPECT_EQ(edit->getWeekDays(), (QList<int>{1, 3, 5}));
+    EXPECT_EQ(edit->getWeeksText({1, 3, 5}), QStringLiteral("周一，周三，周五"));
+    EXPECT_EQ(edit->getWeeksText({}), QString());
+    edit->toChangeRepeatType(1);
+    EXPECT_EQ(edit->getWeekDays().size(), 7);
+    EXPECT_EQ(edit->marketing().activity_base.repeat_week_days, QStringLiteral("1, 3, 5"));
+    const SaleItem bare = MarketingEditLogic::assembleProductTrans(ProductDetail{});
+    EXPECT_EQ(bare.prc, 0.0);
+    EXPECT_EQ(bare.cur_stock, 0.0);
+    EXPECT_EQ(bare.unit_name, QString());
+    edit->toChooseTime(QString(), QStringLiteral("08:00:00"));
+    EXPECT_EQ(edit->marketing().activity_base.end_time, QString());
+}
+
+} // namespace
