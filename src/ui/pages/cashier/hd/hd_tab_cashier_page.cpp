@@ -19,7 +19,10 @@
 #include "ui/pages/cashier/hd/hd_cashier_main_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+#include "ui/pages/other/app_popup/app_guide_helper.h"
+#include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -84,6 +87,17 @@ HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *p
     col->addLayout(body, 1);
     _bar = new HDBottomBarView(_logic, kButtonHeight, content);
     col->addWidget(_bar);
+    // The newbie guide's cards lie over the whole tab and point at the first cart row.
+    _guide = new HDNewerGuideCenter(this);
+    QPointer<HDCashierMainView> mainView(_main);
+    _guide->firstCartRowRect = [mainView]() -> QRect {
+        QListView *v = mainView && mainView->cartList() ? mainView->cartList()->listView() : nullptr;
+        if (!v || !v->model() || v->model()->rowCount() == 0 || !v->isVisible())
+            return QRect();
+        const QRect row = v->visualRect(v->model()->index(0, 0));
+        return row.isValid() ? QRect(v->viewport()->mapTo(v->window(), row.topLeft()), row.size()) : QRect();
+    };
+    _guideOverlay = qobject_cast<HDNewerGuideOverlay *>(_guide->scanView(content));
 
     IKeyEventHandlerArgs ka;
     ka.handlerType = KeyEventHandlerType::cashierHome;
@@ -185,6 +199,23 @@ void HDTabCashierPage::installHooks()
             return;
         if (QListView *v = page->mainView()->cartList()->listView())
             v->scrollTo(v->model()->index(std::clamp(index, 0, v->model()->rowCount() - 1), 0));
+    };
+    AppGuideHooks &guide = AppGuideHooks::instance();
+    // The guide's sample code goes through the sale chooser like a real scan.
+    guide.saleBarcode = [](const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed) {
+        CashierLogic *c = DI::find<CashierLogic>();
+        ChooseProductLogic *chooser = c ? c->saleChooser() : nullptr;
+        if (!chooser) {
+            if (failed)
+                failed(QString());
+            return;
+        }
+        chooser->queryProductDetailFromBarcode(code, std::move(finish), std::move(failed));
+    };
+    guide.rebuildCashier = [] {
+        HDTabCashierPage *page = tabCashierPage();
+        if (page && page->guideOverlay())
+            page->guideOverlay()->rebuild();
     };
     h.focusSearch = [] {
         HDTabCashierPage *page = tabCashierPage();

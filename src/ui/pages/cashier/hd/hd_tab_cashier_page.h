@@ -11,6 +11,8 @@ class CashierLogic;
 class HDBottomBarView;
 class HDCashierMainView;
 class HDChooseProductView;
+class HDNewerGuideCenter;
+class HDNewerGuideOverlay;
 class IKeyEventHandler;
 class Navigator;
 class NavigatorObserver;
@@ -29,6 +31,9 @@ public:
     HDChooseProductView *chooserView() const { return _chooser; }
     HDBottomBarView *bottomBar() const { return _bar; }
     IKeyEventHandler *keyScope() const { return _keys; }
+    // The cashier's newbie-guide overlay (hidden unless the cashier guide runs).
+    HDNewerGuideOverlay *guideOverlay() const { return _guideOverlay; }
+    HDNewerGuideCenter *guideCenter() const { return _guide; }
 
     // The cashier tab "/hd_tab_cashier" and the suspended list "/wait_finish_sale" in the route
     // table, and the cashier's screens behind CashierHooks.
@@ -46,4 +51,6 @@ private:
     HDChooseProductView *_chooser = nullptr;
     HDBottomBarView *_bar = nullptr;
     IKeyEventHandler *_keys = nullptr;
+    HDNewerGuideCenter *_guide = nullptr;
+    HDNewerGuideOverlay *_guideOverlay = nullptr;
 };

@@ -186,6 +186,15 @@ protected:
         EXPECT_DOUBLE_EQ(qty, 4.0);
         EXPECT_EQ(acceptFen(Check::checkDoubleValue(b["bill_pay_amt"])), dueFen) << bill.dump();
     }
+    void pollSeconds(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            clock.advance(1.0);
+            testkit::spin(60);
+            testkit::waitUntil([this] { return clock.pending() >= 1 || phase() != ScanPayPhase::waiting; }, 2000);
+        }
+        settle();
+    }
     ScanPayPhase phase() const { return logic->collectMoneyLogic->scanPayPhase(); }
 };
 
@@ -245,6 +254,157 @@ TEST_F(CashierAcceptance, RefusedPaymentCodeRetriedOnTheSameBill)
     EXPECT_EQ(Check::checkStringValue(lastPay()["authorize_code"]), kAcceptPayCode2);
     EXPECT_EQ(acceptFen(Check::checkDoubleValue(lastCreate()["base"]["total_amt"])), due);
     ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
+}
+
+// The customer's payment code scanned in the collect panel: the roads the payment can take.
+struct AcceptScanRow {
+    const char *name;
+    sandbox::ScanPayer::Script script;
+    int seconds;            // seconds the clock runs after the scan
+    ScanPayPhase phase;     // where the payment ends
+    bool success;           // "收款成功" and the receipt
+};
+
+TEST_F(CashierAcceptance, PaymentCodeRoads)
+{
+    const AcceptScanRow rows[] = {
+        {"paid on the third query", sandbox::ScanPayer::paidOnQuery(3), 5, ScanPayPhase::paid, true},
+        {"pending to the end", sandbox::ScanPayer::alwaysPending(), 30, ScanPayPhase::uncertain, false},
+    };
+    for (const AcceptScanRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        payer.setScript(row.script);
+        cloud.clearRequests();
+        printed.clear();
+        if (!logic)
+            openAndFill();
+        else {
+            scanAt(QString::fromLatin1(kWaterCode), 20);
+            ASSERT_TRUE(waitLines(1));
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        const qint64 due = screenDueFen();
+        const int lines = logic->sale().items.size();
+        HDCollectMoneyView *view = openCollect();
+        ASSERT_NE(view, nullptr);
+        scanAt(kAcceptPayCode, 8);
+        ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount(kAcceptQuery) >= 1; }));
+        testkit::spin(60);
+        settle();
+        EXPECT_EQ(view->bodyKind(), QStringLiteral("wait"));
+        ASSERT_NE(view->findChild<HdScanPayTimerView *>(), nullptr);
+        EXPECT_EQ(view->findChild<HdScanPayTimerView *>()->shownText(), QStringLiteral("获取收款结果中（20s），请确认顾客付款情况。"));
+        key(Qt::Key_Escape); // a waiting payment keeps the panel
+        EXPECT_EQ(top<HDCollectMoneyView>(), view);
+
+        pollSeconds(row.seconds);
+        ASSERT_TRUE(testkit::waitUntil([this, &row] { return phase() == row.phase; }));
+        settle();
+        EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
+        EXPECT_EQ(Check::checkStringValue(lastPay()["amount"]),
+                  INumber::formatDoubleNumber(2, double(due) / 100));
+        if (row.success) {
+            EXPECT_EQ(cloud.requestCount(kAcceptQuery), 3u);
+            ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
+            ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
+            const Json b = lastCreate()["base"];
+            EXPECT_EQ(acceptFen(Check::checkDoubleValue(b["total_amt"])), due);
+            ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty() && !successShown(); }, 4000));
+            ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
+        } else {
+            EXPECT_EQ(view->bodyKind(), QStringLiteral("unconfirmed"));
+            EXPECT_FALSE(view->shownTexts().contains(QStringLiteral("收款成功")));
+            EXPECT_FALSE(successShown());
+            EXPECT_TRUE(printed.isEmpty());
+            EXPECT_EQ(logic->sale().items.size(), lines); // the cart waits for the clerk
+            EXPECT_EQ(cloud.requestCount(kAcceptQuery), size_t(CollectMoneyLogic::kMaxQueryCount));
+        }
+    }
+}
+
+// A payment code scanned at the home while no panel is open: the wait shows as a pop-up; unconfirmed
+// at its end, the collect panel opens on the kept bill, and "重新查询" finds it paid.
+TEST_F(CashierAcceptance, HomeScanLeftUnconfirmedIsSettledFromTheCollectPanel)
+{
+    payer.setScript(sandbox::ScanPayer::alwaysPending());
+    openAndFill();
+    ASSERT_FALSE(HasFatalFailure());
+    const qint64 due = screenDueFen();
+    scanAt(kAcceptPayCode, 8);
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount(kAcceptQuery) >= 1; }));
+    settle();
+    EXPECT_TRUE(logic->collectMoneyLogic->isScanPayPopupShown());
+    EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
+    pollSeconds(30);
+    ASSERT_TRUE(testkit::waitUntil([this] { return phase() == ScanPayPhase::uncertain; }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() != nullptr; }));
+    settle();
+    HDCollectMoneyView *view = top<HDCollectMoneyView>();
+    EXPECT_EQ(view->bodyKind(), QStringLiteral("unconfirmed"));
+    EXPECT_FALSE(successShown());
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_FALSE(logic->collectMoneyLogic->isScanPayPopupShown());
+
+    payer.setScript({{sandbox::ScanPayer::pending()}, {sandbox::ScanPayer::paid()}});
+    view->tapQueryAgain();
+    ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
+    EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
+    EXPECT_EQ(cloud.requestCount(kAcceptPay), 1u);
+    EXPECT_EQ(acceptFen(printed.at(0).base.total_amt), due);
+    EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
+}
+
+// Esc leaves each dialog without a change; F7's amount dialog takes the number keys and Enter.
+TEST_F(CashierAcceptance, HotkeysOfThePageAndItsDialogs)
+{
+    openCashier();
+    scanAt(QString::fromLatin1(kWaterCode), 30);
+    ASSERT_TRUE(waitLines(1));
+    const double total = logic->sale().base.total_amt;
+
+    key(Qt::Key_F5);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<DiscountView>() != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::discView; }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<DiscountView>() == nullptr; }));
+
+    key(Qt::Key_F7);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<BillInputView>() != nullptr; }));
+    BillInputView *input = top<BillInputView>();
+    ASSERT_TRUE(testkit::waitUntil([input] { return input->editor() && input->editor()->hasFocus(); }, 2000));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::billAmtInput; }));
+    typeDigits(QStringLiteral("3.5"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<BillInputView>() == nullptr; }));
+    EXPECT_DOUBLE_EQ(logic->sale().base.express_amt, 0.0);
+
+    key(Qt::Key_F7);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<BillInputView>() != nullptr; }));
+    input = top<BillInputView>();
+    ASSERT_TRUE(testkit::waitUntil([input] { return input->editor() && input->editor()->hasFocus(); }, 2000));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::billAmtInput; }));
+    typeDigits(QStringLiteral("3.5"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<BillInputView>() == nullptr; }));
+    EXPECT_DOUBLE_EQ(logic->sale().base.express_amt, 3.5);
+    EXPECT_EQ(page->mainView()->tagTexts(), QStringList{QStringLiteral("其他费用￥3.50")});
+    EXPECT_EQ(acceptFen(logic->sale().base.total_amt), acceptFen(total + 3.5));
+
+    HDCollectMoneyView *view = openCollect();
+    ASSERT_NE(view, nullptr);
+    const int tab = logic->collectMoneyLogic->currentTabIndex();
+    key(Qt::Key_F5); // the page's keys do nothing in the panel
+    EXPECT_EQ(top<DiscountView>(), nullptr);
+    key(Qt::Key_Right);
+    EXPECT_EQ(logic->collectMoneyLogic->currentTabIndex(), tab + 1);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() == nullptr; }));
+    testkit::spin(IBuildPage::kTransitionMs + 80);
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
+    key(Qt::Key_F8);
+    EXPECT_EQ(drawer.size(), 1);
+    EXPECT_EQ(logic->sale().items.size(), 1);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "ui/pages/cashier/hd/hd_cashier_main_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+#include "ui/pages/other/app_popup/app_guide_helper.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/pages/setting/role_auth/auth_number.h"
@@ -256,4 +259,46 @@ TEST_F(TabCashierPage, PictureOfTwelveLinesWithAnActivityHint)
     shoot(QStringLiteral("hd_cashier_12_lines.png"));
 }
 
+// The newbie guide over the real tab: its sample code goes through the sale chooser into the cart,
+// and the next card stands beside the first cart row.
+TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
+{
+    struct GuideReset {
+        GuideReset() { IGuideHelper()._startOver(); }
+        ~GuideReset() { IGuideHelper()._startOver(); }
+    } guideReset;
+    openCashier();
+    HDNewerGuideOverlay *overlay = page->guideOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_FALSE(page->guideCenter()->firstCartRowRect().isValid()) << "no row yet";
+
+    // The shop sells the guide's sample goods: the demo's water answers for its code.
+    const std::string byCode = "/v1/baseinfo/product/query/by/code";
+    Json sample = demo.answer(byCode, Json{{"code", kWaterCode}});
+    ASSERT_TRUE(sample.is_object() && sample.contains("data")) << sample.dump();
+    cloud.setData(byCode, sample["data"]);
+    IGuideHelper().startGuide(GuideType::cashier);
+    ASSERT_EQ(overlay->cardKind(), QStringLiteral("scan"));
+    EXPECT_TRUE(overlay->isVisible());
+    ICustomButton *sampleScan = overlay->card()->findChild<ICustomButton *>(QStringLiteral("模拟扫码"));
+    ASSERT_NE(sampleScan, nullptr);
+    tap(sampleScan);
+    EXPECT_EQ(overlay->cardKind(), QStringLiteral("scanning"));
+    ASSERT_TRUE(waitLines(1));
+    EXPECT_EQ(logic->sale().items.first().bar_code, HDNewerGuideCenter::kCashierSampleCode);
+    ASSERT_TRUE(testkit::waitUntil([overlay] { return overlay->cardKind() == QLatin1String("added"); }, 3000));
+    settle();
+    const QRect row = page->guideCenter()->firstCartRowRect();
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(overlay->card()->mapTo(overlay->window(), QPoint(0, 0)), QPoint(row.width(), row.top() - row.height()));
+
+    tap(overlay->card()->findChild<ICustomButton *>(QStringLiteral("完成")));
+    ASSERT_TRUE(testkit::waitUntil([] { return IGuideHelper().guideType == GuideType::none; }));
+    settle();
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_EQ(logic->sale().items.size(), 1) << "the sample line stays a normal cart line";
+}
+
 } // namespace
+

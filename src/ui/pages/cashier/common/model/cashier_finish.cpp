@@ -91,7 +91,15 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
         _refresh();
     });
     c->collectFinishCallBack = finished;
-    c->scanPayFailCallBack = CallContext::guard(this, [this] { _speak(false); });
+    c->scanPayFailCallBack = CallContext::guard(this, [this] {
+        _speak(false);
+        // A code scanned at the home that ended unconfirmed: the collect view shows the kept bill
+        // with "重新查询" and "其他方式收款", so the clerk can settle it rather than read a toast.
+        CollectMoneyLogic *cm = collectMoneyLogic;
+        if (cm->isShowCollectView || cm->scanPayPhase() != ScanPayPhase::uncertain || !cm->hasKeptBill())
+            return;
+        Helper::delayed(this, [this] { _openCollectViewForKeptBill(); }, 0.0);
+    });
     if (showCollectView) {
         c->collectViewOpened();
         if (CashierHooks::instance().openCollectView)
@@ -102,6 +110,16 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
     if (way == CollectMoneyType::scan)
         c->payAuthCode = payAuthCode.value_or(QString());
     c->confirmCashier(way);
+}
+
+void CashierLogic::_openCollectViewForKeptBill()
+{
+    CollectMoneyLogic *c = collectMoneyLogic;
+    if (c->isShowCollectView || c->scanPayPhase() != ScanPayPhase::uncertain || !c->hasKeptBill())
+        return;
+    c->collectViewOpened();
+    if (CashierHooks::instance().openCollectView)
+        CashierHooks::instance().openCollectView(CallContext::guard(this, [this] { collectMoneyLogic->collectViewClosed(); }));
 }
 
 void CashierLogic::_handleCollectMoneyResult()

@@ -108,6 +108,7 @@ public:
     void gotoCollectMoney(const std::optional<QString> &payAuthCode = std::nullopt, bool showCollectView = true);
     void openCashDrawer(bool afterSale);
     void _handleCollectMoneyResult();
+    void _openCollectViewForKeptBill();
     void _speak(bool success);
     void _todoPrint(int64_t billId);
     void _refreshSaleList();

@@ -492,7 +492,8 @@ void ChooseProductLogic::scanCodeCallBack(const QString &code)
         queryProductDetailFromBarcode(code);
 }
 
-void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, std::function<void()> finish)
+void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, std::function<void()> finish,
+                                                       std::function<void(const QString &)> failed)
 {
     const QString code = rawCode.trimmed();
     if (code.isEmpty())
@@ -515,18 +516,25 @@ void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, s
     isScanQuerying = true;
     ProductApi::queryProductByCode(
         this, code,
-        [this, code, finish](BackCode backCode, const QString &msg) {
+        [this, code, finish, failed](BackCode backCode, const QString &msg) {
+            // A caller that waits on the scan hears of the failure and tells it itself.
+            const auto fail = [&failed](const QString &text) {
+                if (failed)
+                    failed(text);
+                else
+                    IToast::showToast(text);
+            };
             if (backCode == BackCode::a0307) {
                 if (mayAddGoods ? mayAddGoods() : AuthProduct::add()) {
                     _cloudLookup(code, finish);
                     return;
                 }
                 isScanQuerying = false;
-                IToast::showToast(QStringLiteral("没有新增商品权限"));
+                fail(QStringLiteral("没有新增商品权限"));
                 return;
             }
             isScanQuerying = false;
-            IToast::showToast(msg);
+            fail(msg);
         },
         [this, code, finish](BackCode, const QString &, const Json &result) {
             parseProductDetailsFromBarcode(code, ProductDetail::fromJson(result));

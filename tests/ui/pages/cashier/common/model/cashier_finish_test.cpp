@@ -104,6 +104,32 @@ TEST_F(CashierFixture, PendingScanPayFinishesOnlyWhenTheThirdQueryConfirms)
     EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
 }
 
+// Pending to the end after a code scanned at the home: nothing is finished, and the collect view
+// opens on the kept bill so the clerk can query again or take another way.
+TEST_F(CashierFixture, ScanPayUnconfirmedAtTheHomeOpensTheCollectViewOnTheKeptBill)
+{
+    makeCashier();
+    const sandbox::Json pending{{"code", "A0625"}, {"msg", "支付中"}};
+    cloud.setEnvelope(kBarcodePay, pending);
+    cloud.setEnvelope(kTradeQuery, pending);
+    putCart({cashierLine(3001, 1, 8)});
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(waitCount(kTradeQuery, 1));
+    EXPECT_EQ(collectViewsOpened, 0);
+    runScheduledSettled([this] { return logic->collectMoneyLogic->scanPayPhase() == ScanPayPhase::uncertain; });
+    ASSERT_EQ(logic->collectMoneyLogic->scanPayPhase(), ScanPayPhase::uncertain);
+    ASSERT_TRUE(testkit::waitUntil([this] { return collectViewsOpened == 1; }));
+    EXPECT_TRUE(logic->collectMoneyLogic->isShowCollectView);
+    EXPECT_TRUE(logic->collectMoneyLogic->hasKeptBill());
+    EXPECT_TRUE(successViews.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(drawer.isEmpty());
+    EXPECT_EQ(logic->sale().items.size(), 1);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+    testkit::spin(100);
+    EXPECT_EQ(collectViewsOpened, 1);
+}
+
 struct CashierFinishFault {
     const char *name;
     std::function<void(sandbox::SandboxCloud &)> inject;
