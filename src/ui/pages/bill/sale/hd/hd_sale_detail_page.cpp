@@ -644,17 +644,17 @@ QWidget *HDSaleDetailPage::_layoutBottom()
         a.text = text;
         a.height = 44;
         a.padding = QMargins(20, 0, 20, 0);
-        const bool primary = text == QLatin1String("收尾款") || text == QLatin1String("打印小票");
+        const bool primary = text == QStringLiteral("收尾款") || text == QStringLiteral("打印小票");
         a.backgroundColors = {primary ? IColors::c_main_default() : QColor(Qt::white)};
         a.borderColor = IColors::c_main_default();
         a.textStyleSet = TextSet::normal(QString(), {.color = primary ? QColor(Qt::white) : IColors::c_main_default()});
         const SaleBase b = sale.base;
-        if (text == QLatin1String("打印小票"))
+        if (text == QStringLiteral("打印小票"))
             a.onTap = [lp] {
                 if (lp)
                     lp->gotoPrint();
             };
-        else if (text == QLatin1String("收尾款"))
+        else if (text == QStringLiteral("收尾款"))
             a.onTap = [lp] {
                 if (lp)
                     lp->gotoCollectMoney();

@@ -284,6 +284,24 @@ TEST_F(HDSaleDetailTest, PartlyRefundedReturnIsRefusedWithAToast)
     EXPECT_TRUE(waitToast(QStringLiteral("订单不支持多次退款")));
 }
 
+TEST_F(HDSaleDetailTest, PrintButtonPrintsTheShownSale)
+{
+    QList<int64_t> printed;
+    SaleBillHooks::instance().ticketPrint = [&printed](const Sale &s) { printed << s.base.id; };
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->show();
+    logic->currentSale.set(hdDetailSale("SALE", "NORMAL", 4, 1));
+    settle();
+    QWidget *print = page->button(QStringLiteral("打印小票"));
+    ASSERT_NE(print, nullptr);
+    QTest::mouseClick(print, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(printed, QList<int64_t>{logic->currentSale().base.id});
+    // Not the return button's action: a partly refunded sale would toast instead.
+    EXPECT_FALSE(waitToast(QStringLiteral("订单不支持多次退款"), 200));
+    SaleBillHooks::instance().ticketPrint = nullptr;
+}
+
 TEST_F(HDSaleDetailTest, LinksPaymentTextAndLineTexts)
 {
     Sale ret = hdDetailSale("RETURN", "NORMAL", 0, 1);
