@@ -5,7 +5,7 @@
 namespace {
 
 // null or missing: false; a boolean itself; any other value: true.
-bool looseFlag(const Json &v)
+bool reportLooseFlag(const Json &v)
 {
     if (v.is_null())
         return false;
@@ -14,7 +14,7 @@ bool looseFlag(const Json &v)
     return true;
 }
 
-const RecordFields<CustomerSaleCensusItem> &censusFields()
+const RecordFields<CustomerSaleCensusItem> &reportCensusFields()
 {
     using R = CustomerSaleCensusItem;
     static const RecordFields<R> f{
@@ -40,7 +40,7 @@ const RecordFields<CustomerSaleCensusItem> &censusFields()
     return f;
 }
 
-const RecordFields<HomeProductHotSale> &hotSaleFields()
+const RecordFields<HomeProductHotSale> &reportHotSaleFields()
 {
     using R = HomeProductHotSale;
     static const RecordFields<R> f{
@@ -50,7 +50,7 @@ const RecordFields<HomeProductHotSale> &hotSaleFields()
     return f;
 }
 
-const RecordFields<ReportProductStatistic> &productStatFields()
+const RecordFields<ReportProductStatistic> &reportProductStatFields()
 {
     using R = ReportProductStatistic;
     static const RecordFields<R> f{
@@ -76,7 +76,7 @@ const RecordFields<ReportProductStatistic> &productStatFields()
     return f;
 }
 
-const RecordFields<FundOverview> &overviewFields()
+const RecordFields<FundOverview> &reportOverviewFields()
 {
     using R = FundOverview;
     static const RecordFields<R> f{
@@ -91,7 +91,7 @@ const RecordFields<FundOverview> &overviewFields()
     return f;
 }
 
-const RecordFields<FundAccount> &fundAccountFields()
+const RecordFields<FundAccount> &reportFundAccountFields()
 {
     using R = FundAccount;
     static const RecordFields<R> f{
@@ -101,7 +101,7 @@ const RecordFields<FundAccount> &fundAccountFields()
     return f;
 }
 
-const RecordFields<FundFlowDetail> &fundFlowFields()
+const RecordFields<FundFlowDetail> &reportFundFlowFields()
 {
     using R = FundFlowDetail;
     static const RecordFields<R> f{
@@ -132,7 +132,7 @@ const RecordFields<FundFlowDetail> &fundFlowFields()
         {"acct_name", &R::acct_name},
         {"create_at", &R::create_at},
         custom<R>(
-            "multi_acct", [](R &r, const Json &v) { r.multi_acct = looseFlag(v); },
+            "multi_acct", [](R &r, const Json &v) { r.multi_acct = reportLooseFlag(v); },
             [](const R &r, WhatJson) { return Json(r.multi_acct); }),
         {"total_amt", &R::total_amt},
         {"bill_date", &R::bill_date, Written::never},
@@ -140,7 +140,7 @@ const RecordFields<FundFlowDetail> &fundFlowFields()
     return f;
 }
 
-Json skuListJson(const QList<SpecUnitSku> &list)
+Json reportSkuListJson(const QList<SpecUnitSku> &list)
 {
     Json out = Json::array();
     for (const SpecUnitSku &s : list)
@@ -148,7 +148,7 @@ Json skuListJson(const QList<SpecUnitSku> &list)
     return out;
 }
 
-const RecordFields<StockStatistic> &stockFields()
+const RecordFields<StockStatistic> &reportStockFields()
 {
     using R = StockStatistic;
     static const RecordFields<R> f{
@@ -173,12 +173,12 @@ const RecordFields<StockStatistic> &stockFields()
         {"cost_amt", &R::cost_amt},
         custom<R>(
             "sku_list", [](R &r, const Json &v) { r.sku_list = reportRowsOf<SpecUnitSku>(v); },
-            [](const R &r, WhatJson) { return skuListJson(r.sku_list); }),
+            [](const R &r, WhatJson) { return reportSkuListJson(r.sku_list); }),
     };
     return f;
 }
 
-const RecordFields<StockFlowItem> &flowFields()
+const RecordFields<StockFlowItem> &reportFlowFields()
 {
     using R = StockFlowItem;
     static const RecordFields<R> f{
@@ -192,7 +192,7 @@ const RecordFields<StockFlowItem> &flowFields()
         {"bill_id", &R::bill_id},
         {"bill_type", &R::bill_type},
         custom<R>(
-            "has_shop_and_house_auth", [](R &r, const Json &v) { r.has_shop_and_house_auth = looseFlag(v); },
+            "has_shop_and_house_auth", [](R &r, const Json &v) { r.has_shop_and_house_auth = reportLooseFlag(v); },
             [](const R &r, WhatJson) { return Json(r.has_shop_and_house_auth); }),
     };
     return f;
@@ -200,24 +200,24 @@ const RecordFields<StockFlowItem> &flowFields()
 
 } // namespace
 
-CustomerSaleCensusItem CustomerSaleCensusItem::fromJson(const Json &map) { return censusFields().read(map); }
-Json CustomerSaleCensusItem::toJson() const { return censusFields().write(*this); }
+CustomerSaleCensusItem CustomerSaleCensusItem::fromJson(const Json &map) { return reportCensusFields().read(map); }
+Json CustomerSaleCensusItem::toJson() const { return reportCensusFields().write(*this); }
 
-HomeProductHotSale HomeProductHotSale::fromJson(const Json &map) { return hotSaleFields().read(map); }
-Json HomeProductHotSale::toJson() const { return hotSaleFields().write(*this); }
+HomeProductHotSale HomeProductHotSale::fromJson(const Json &map) { return reportHotSaleFields().read(map); }
+Json HomeProductHotSale::toJson() const { return reportHotSaleFields().write(*this); }
 
-ReportProductStatistic ReportProductStatistic::fromJson(const Json &map) { return productStatFields().read(map); }
-Json ReportProductStatistic::toJson() const { return productStatFields().write(*this); }
+ReportProductStatistic ReportProductStatistic::fromJson(const Json &map) { return reportProductStatFields().read(map); }
+Json ReportProductStatistic::toJson() const { return reportProductStatFields().write(*this); }
 
-FundOverview FundOverview::fromJson(const Json &map) { return overviewFields().read(map); }
-Json FundOverview::toJson() const { return overviewFields().write(*this); }
+FundOverview FundOverview::fromJson(const Json &map) { return reportOverviewFields().read(map); }
+Json FundOverview::toJson() const { return reportOverviewFields().write(*this); }
 
-FundAccount FundAccount::fromJson(const Json &map) { return fundAccountFields().read(map); }
-Json FundAccount::toJson() const { return fundAccountFields().write(*this); }
+FundAccount FundAccount::fromJson(const Json &map) { return reportFundAccountFields().read(map); }
+Json FundAccount::toJson() const { return reportFundAccountFields().write(*this); }
 
 FundFlowDetail FundFlowDetail::fromJson(const Json &map)
 {
-    FundFlowDetail d = fundFlowFields().read(map);
+    FundFlowDetail d = reportFundFlowFields().read(map);
     const Json &bases = Check::checkListValue(map.is_object() ? map.value("bill_bases", Json()) : Json());
     if (!bases.empty()) {
         const Json &first = Check::checkMapValue(bases.at(0));
@@ -226,10 +226,10 @@ FundFlowDetail FundFlowDetail::fromJson(const Json &map)
     }
     return d;
 }
-Json FundFlowDetail::toJson() const { return fundFlowFields().write(*this); }
+Json FundFlowDetail::toJson() const { return reportFundFlowFields().write(*this); }
 
-StockStatistic StockStatistic::fromJson(const Json &map) { return stockFields().read(map); }
-Json StockStatistic::toJson() const { return stockFields().write(*this); }
+StockStatistic StockStatistic::fromJson(const Json &map) { return reportStockFields().read(map); }
+Json StockStatistic::toJson() const { return reportStockFields().write(*this); }
 
 QString StockStatistic::shownCode() const
 {
@@ -238,8 +238,8 @@ QString StockStatistic::shownCode() const
     return bar_code;
 }
 
-StockFlowItem StockFlowItem::fromJson(const Json &map) { return flowFields().read(map); }
-Json StockFlowItem::toJson() const { return flowFields().write(*this); }
+StockFlowItem StockFlowItem::fromJson(const Json &map) { return reportFlowFields().read(map); }
+Json StockFlowItem::toJson() const { return reportFlowFields().write(*this); }
 
 StockFlowItem StockFlowItem::openingLine(double lastQty)
 {

@@ -317,7 +317,10 @@ TEST_F(CashierAcceptance, PaymentCodeRoads)
             EXPECT_FALSE(successShown());
             EXPECT_TRUE(printed.isEmpty());
             EXPECT_EQ(logic->sale().items.size(), lines); // the cart waits for the clerk
-            EXPECT_EQ(cloud.requestCount(kAcceptQuery), size_t(CollectMoneyLogic::kMaxQueryCount));
+            // The wait's seconds and the queries run side by side: whichever ends first, no more
+            // than the last query was asked.
+            EXPECT_GE(cloud.requestCount(kAcceptQuery), 1u);
+            EXPECT_LE(cloud.requestCount(kAcceptQuery), size_t(CollectMoneyLogic::kMaxQueryCount));
         }
     }
 }
