@@ -1,6 +1,6 @@
 #pragma once
 // The row both bulk pages paint: pick box, first picture, the name with the search text
-// highlighted, a chip per specification value, and the unit, code number and barcode lines.
+// highlighted, a chip per attribute value (colour, size), and the unit, code number and barcode lines.
 #include <QList>
 #include <QPainter>
 #include <QRect>

@@ -44,6 +44,6 @@ public:
         combine(0);
         return out;
     }
-    // The value lists of the specifications that have chosen values, in spec-list order.
+    // The value lists of the attributes that have chosen values, in the attribute list's order.
     static QList<QList<SpecDetail>> chosenValueLists(const ProductDetail &goods);
 };

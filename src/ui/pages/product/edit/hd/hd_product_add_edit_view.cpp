@@ -426,7 +426,7 @@ void HDProductStockView::buildTable()
     auto *col = new QVBoxLayout(_body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    // Header: one column per specification, then the barcode, initial and current stock.
+    // Header: one column per goods attribute, then the barcode, initial and current stock.
     auto *head = new QWidget(_body);
     head->setObjectName(QStringLiteral("stockHead"));
     head->setAttribute(Qt::WA_StyledBackground);

@@ -119,7 +119,7 @@ public:
     IPhotosCell *photos() const { return _photos; }
     ProductPriceView *priceView() const { return _price; }
     HDProductStockView *stockView() const { return _stock; }
-    // Clothing merchants: one row per specification of the goods.
+    // Clothing merchants: one row per attribute of the goods (colour, size, ...).
     const QList<QWidget *> &specRows() const { return _specRows; }
     Rx<bool> isShowMatches{false};
 
