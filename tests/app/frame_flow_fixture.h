@@ -5,11 +5,13 @@
 // tap through it like a person, well apart so no debounce swallows a tap.
 #include "../ui/mainstay/frame_fixture.h"
 
+#include "api_center/api/api_hooks.h"
 #include "app/main_app.h"
 #include "router/i_build_page.h"
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "storage/bill_storage.h"
+#include "ui/base/base_helper.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/toast/i_toast.h"
@@ -33,6 +35,7 @@ protected:
     qint64 keyMs = 5'000'000;
     QStringList spoken;
     int drawer = 0;
+    ApiHooks _apiHooks;
 
     void SetUp() override
     {
@@ -63,6 +66,9 @@ protected:
         cashier.showGuide = [](int) {};
         cashier.loadHomeSaleValue = [] {};
         registerStartupPages();
+        // Saved bills mark the lists and reports that show them, as the program's start installs.
+        _apiHooks = ApiHooks::instance();
+        ApiHooks::instance().markRefresh = [](const QString &controllerClass) { BaseHelper::setNeedRefreshMarkOf(controllerClass); };
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest([this] { return keyMs; });
         signIn(true);
@@ -75,6 +81,7 @@ protected:
         settle();
         SaleBillHooks::instance() = SaleBillHooks();
         CashierHooks::instance() = CashierHooks();
+        ApiHooks::instance() = _apiHooks;
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest({});
         FrameFixture::TearDown();
@@ -167,7 +174,7 @@ protected:
             MainstayTabColumn *col = f->tabBar()->column();
             tap(col->tabColumn(), col->tabRect(index).center().toPoint());
         }
-        ASSERT_EQ(f->logic()->menu().mark, expected);
+        ASSERT_TRUE(testkit::waitUntil([&] { return f->logic()->menu().mark == expected; }, 2000)) << title.toStdString();
         testkit::spin(80);
     }
 
