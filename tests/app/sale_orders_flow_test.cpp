@@ -1,7 +1,7 @@
 // The orders tab of the real frame against the sandbox's demo shop, as the owner works it: a
 // barcode scanned at keyboard-wedge speed narrows the list, one line of a cash sale goes back for
 // cash, the credit sale is settled in cash and a sale is voided.
-#include "../ui/mainstay/frame_fixture.h"
+#include "frame_flow_fixture.h"
 
 #include "app/main_app.h"
 #include "router/i_build_page.h"
@@ -39,53 +39,18 @@
 
 namespace {
 
-using frametest::FrameFixture;
+using frametest::FrameFlowFixture;
 
 const QString kFlowWaterCode = QStringLiteral("6952601815900"); // 矿泉水
 const std::string kFlowSaleList = "/v1/bill/sale/query/list";
 
-class SaleOrdersFlow : public FrameFixture {
+class SaleOrdersFlow : public FrameFlowFixture {
 protected:
-    static constexpr QSize kFlowWindow{1366, 768};
-    std::unique_ptr<QWidget> window;
-    Navigator *main = nullptr;
-    qint64 keyMs = 5'000'000;
-    QStringList spoken;
-    int drawer = 0;
-
     void SetUp() override
     {
-        FrameFixture::SetUp();
+        FrameFlowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        FrameworkHooks &fw = FrameworkHooks::instance();
-        fw.dismissLoading = [] { LoadingManager::dismiss(); };
-        fw.showLoading = [] { IToast::showLoading(); };
-        fw.showToast = [](const QString &message) { IToast::showToast(message); };
-        fw.checkNetwork = [](std::function<void(bool)> done) { done(true); };
-        fw.isLogin = [] { return true; };
-        // The devices are recorded; everything else is what the program installs.
-        SaleBillHooks::instance() = SaleBillHooks();
-        SaleBillHooks &sale = SaleBillHooks::instance();
-        sale.speak = [this](const QString &t) { spoken << t; };
-        sale.cashDrawerCommand = [this](bool) { ++drawer; };
-        sale.ticketPrint = [](const Sale &) {};
-        CashierHooks::instance() = CashierHooks();
-        CashierHooks &cashier = CashierHooks::instance();
-        cashier.ticketPrint = [](const Sale &) {};
-        cashier.cashDrawerCommand = [](bool) {};
-        cashier.isAutoPrint = [] { return false; };
-        cashier.updateCashierHomeData = [](const Sale &, const QStringList &, double) {};
-        cashier.speak = [](const QString &) {};
-        cashier.initScale = [] {};
-        cashier.sendDataToSecondScreen = [](bool) {};
-        cashier.showGuide = [](int) {};
-        cashier.loadHomeSaleValue = [] {};
-        registerStartupPages();
-        IKeyEventHandlerBinding::resetForTest();
-        IKeyEventHandlerBinding::setClockForTest([this] { return keyMs; });
-        signIn(true);
-        AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
         // The clerk has widened the dates to the demo shop's last days.
         TimeItem days;
         days.begin = QStringLiteral("20000101");
@@ -93,41 +58,8 @@ protected:
         TabSalePage::saleLogic()->saleFilter->timeRange = days;
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        settle();
-        SaleBillHooks::instance() = SaleBillHooks();
-        CashierHooks::instance() = CashierHooks();
-        IKeyEventHandlerBinding::resetForTest();
-        IKeyEventHandlerBinding::setClockForTest({});
-        FrameFixture::TearDown();
-    }
-
-    static void settle()
-    {
-        testkit::spin(5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     SaleListDetailLogic *logic() const { return TabSalePage::saleLogic(); }
     TabSalePage *tab() const { return window ? window->findChild<TabSalePage *>() : nullptr; }
-    QWidget *topWidget() const { return main && main->topRoute() ? main->topRoute()->widget() : nullptr; }
-    template <typename W>
-    W *shown() const
-    {
-        for (W *w : window->findChildren<W *>())
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-    // A tap well after the earlier one, so no debounce swallows it.
-    void tap(QWidget *w, QPoint at = {})
-    {
-        ASSERT_NE(w, nullptr);
-        now = now.addSecs(5);
-        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
-        testkit::spin(30);
-    }
     void tapRow(int row, QPoint at = {})
     {
         ICommonRefresher *list = tab()->listPage()->table()->currentList();
@@ -154,42 +86,14 @@ protected:
     // The frame as the program starts it for a signed-in owner, on the orders tab.
     void openOrders()
     {
-        window = std::make_unique<QWidget>();
-        window->resize(kFlowWindow);
-        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
-        main->setGeometry(QRect(QPoint(0, 0), kFlowWindow));
-        QString error;
-        ASSERT_TRUE(main->start(QStringLiteral("/common_tab"), &error)) << error.toStdString();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        auto *frame = window->findChild<CommonTabPage *>();
-        ASSERT_NE(frame, nullptr);
-        int orders = -1;
-        ASSERT_TRUE(testkit::waitUntil([&] {
-            const QList<IMenu> menus = frame->logic()->menus();
-            for (int i = 0; i < menus.size(); ++i)
-                if (menus[i].title == QStringLiteral("订单"))
-                    orders = i;
-            return orders >= 0;
-        }));
-        MainstayTabColumn *col = frame->tabBar()->column();
-        tap(col->tabColumn(), col->tabRect(orders).center().toPoint());
-        ASSERT_EQ(frame->logic()->menu().mark, MenuMark::sale);
+        openFrame();
+        if (HasFatalFailure())
+            return;
+        openMenu(QStringLiteral("订单"), MenuMark::sale);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(testkit::waitUntil([this] { return tab() && tab()->isVisible() && !logic()->items().isEmpty(); }));
         testkit::spin(80); // the list's key scope becomes current
-    }
-
-    // A barcode as a keyboard-wedge scanner types it: a few ms a key, then Enter.
-    void scan(const QString &code)
-    {
-        keyMs += 2000;
-        for (QChar c : code) {
-            keyMs += 8;
-            QTest::keyClick(window->windowHandle(), c.toLatin1());
-        }
-        keyMs += 8;
-        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
-        testkit::spin(20);
     }
 
     // Opens the row in the detail beside the list.
@@ -209,13 +113,6 @@ protected:
         HDSaleDetailPage *d = tab()->detailPage();
         QLabel *l = d ? d->label(QString::fromLatin1(name)) : nullptr;
         return l ? l->text() : QString();
-    }
-    ICustomButton *alertButton(const QString &text) const
-    {
-        for (ICustomButton *b : window->findChildren<ICustomButton *>())
-            if (b->isVisible() && b->label().text == text)
-                return b;
-        return nullptr;
     }
 };
 

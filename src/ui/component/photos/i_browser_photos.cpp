@@ -185,12 +185,34 @@ IBrowserPhotosCell::IBrowserPhotosCell(const QStringList &paths, std::optional<d
     setMask(QRegion(clip.toFillPolygon().toPolygon()));
 }
 
-bool IBrowserPhotosCell::tap()
+bool IBrowserPhotosCell::tap() { return open(_paths); }
+
+bool IBrowserPhotosCell::open(const QStringList &paths)
 {
-    if (_paths.value(0).trimmed().isEmpty())
+    if (paths.value(0).trimmed().isEmpty())
         return false;
-    iShowCommonAlert(new IBrowserPhotosPage(_paths, 0), {.barrierDismissible = true});
+    iShowCommonAlert(new IBrowserPhotosPage(paths, 0), {.barrierDismissible = true});
     return true;
+}
+
+void IBrowserPhotosCell::paint(QPainter &p, const QRectF &rect, const QStringList &paths, QWidget *target)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(rect, 5, 5);
+    p.fillPath(clip, IColors::c_line());
+    const QString url = paths.value(0).trimmed();
+    const QImage img = url.isEmpty() ? QImage() : IImage::networkImage(IImage::_thumbnail(rect.size(), url), target);
+    if (!img.isNull()) {
+        // Contained in the square, as the widget cell shows it.
+        const QSizeF shown = QSizeF(img.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+        const QRectF at(rect.center().x() - shown.width() / 2, rect.center().y() - shown.height() / 2, shown.width(), shown.height());
+        p.setClipPath(clip, Qt::IntersectClip);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(at, img);
+    }
+    p.restore();
 }
 
 void IBrowserPhotosCell::mouseReleaseEvent(QMouseEvent *e)

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 class IBrowserPhotosPage : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,11 @@ public:
     const QStringList &paths() const { return _paths; }
     // A tap: the browser over all paths at 0, or nothing when the first entry is empty.
     bool tap();
+
+    // The same cell in a painted row (no widget per row): the rounded square at rect and the first
+    // web picture once loaded (target is repainted when it lands), and the tap on it.
+    static void paint(QPainter &p, const QRectF &rect, const QStringList &paths, QWidget *target);
+    static bool open(const QStringList &paths);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;

@@ -18,7 +18,16 @@
 #include "ui/pages/report/stock_analysis/stock_home/hd_stock_analysis_page.h"
 #include "ui/pages/report/stock_analysis/stock_home/hd_stock_statistic_list_page.h"
 
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/report/common/report_cells.h"
+
+#include <QBuffer>
 #include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QVariantAnimation>
 #include <QMouseEvent>
 #include <QStackedWidget>
 
@@ -255,6 +264,128 @@ TEST_F(ReportPages, FundPageRingsLegendAndHover)
     picture(QStringLiteral("report_fund_hovered"));
     QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
     picture(QStringLiteral("report_fund_folded"));
+}
+
+// The rings reach each new state in a linear 150 ms animation: amounts, then the hovered section.
+TEST_F(ReportPages, FundRingsMoveToEachNewStateLinearlyIn150Ms)
+{
+    auto *page = place(new HDFinancialAnalysisPage());
+    page->logic()->timeItem = lastTenDays();
+    ASSERT_TRUE(waitCount(kPageFundFlow, 1));
+    letLand();
+    FinancialAnalysisLogic *logic = page->logic();
+    FundRingChart *ring = page->expenseChart();
+    QVariantAnimation *anim = ring->animation();
+    EXPECT_EQ(anim->duration(), FundRingChart::kAnimationMs);
+    EXPECT_EQ(anim->easingCurve().type(), QEasingCurve::Linear);
+    // Purchases 300 and refunds 100: three quarters and one quarter.
+    logic->fundOverview = FundOverview::fromJson(Json{{"pur_net_amt", 300}, {"refund_amt", 100}});
+    emit logic->rebuild();
+    anim->setCurrentTime(FundRingChart::kAnimationMs);
+    ASSERT_EQ(ring->shownShapes(), ring->targetShapes());
+    const QList<FundRingShape> quarter = ring->shownShapes();
+    ASSERT_EQ(quarter.size(), 2);
+    EXPECT_NEAR(quarter[0].span, 270, 1e-9);
+    EXPECT_NEAR(quarter[1].start, 270, 1e-9);
+    // Purchases 100 and refunds 100: halfway the first section spans 225 degrees.
+    logic->fundOverview = FundOverview::fromJson(Json{{"pur_net_amt", 100}, {"refund_amt", 100}});
+    emit logic->rebuild();
+    ASSERT_EQ(anim->state(), QAbstractAnimation::Running);
+    anim->pause();
+    struct At {
+        int ms;
+        double span;
+    };
+    for (const At &a : {At{0, 270}, At{75, 225}, At{150, 180}}) {
+        SCOPED_TRACE(a.ms);
+        anim->setCurrentTime(a.ms);
+        EXPECT_NEAR(ring->shownShapes()[0].span, a.span, 1e-9);
+        EXPECT_NEAR(ring->shownShapes()[1].start, a.span, 1e-9);
+        EXPECT_NEAR(ring->targetShapes()[0].span, 180, 1e-9) << "taps go by the state moved to";
+    }
+    anim->stop();
+    // The same state again starts nothing.
+    emit logic->rebuild();
+    EXPECT_EQ(anim->state(), QAbstractAnimation::Stopped);
+    // A hover grows the touched section from 14 to 16 units, 15 halfway.
+    const QPointF c = QRectF(ring->rect()).center();
+    const double unit = std::min(ring->width(), ring->height()) / 36.0;
+    const QPointF onFirst(c.x() + 3, c.y() - 12 * unit);
+    ASSERT_EQ(ring->sectionAt(onFirst), 0);
+    QMouseEvent move(QEvent::MouseMove, onFirst, ring->mapToGlobal(onFirst), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ring, &move);
+    ASSERT_EQ(anim->state(), QAbstractAnimation::Running);
+    anim->pause();
+    anim->setCurrentTime(75);
+    EXPECT_NEAR(ring->shownShapes()[0].radius, 15, 1e-9);
+    EXPECT_NEAR(ring->shownShapes()[1].radius, 14, 1e-9);
+    anim->setCurrentTime(150);
+    EXPECT_NEAR(ring->shownShapes()[0].radius, 16, 1e-9);
+    EXPECT_EQ(ring->shownShapes(), ring->targetShapes());
+}
+
+// The goods pictures of the stock table are the photo cell's: the web picture drawn in the row and
+// a tap on it opening the browser; a row without a picture and a tap beside it open nothing.
+TEST_F(ReportPages, StockTablePicturesArePaintedAndOpenTheBrowser)
+{
+    QTemporaryDir cache;
+    IImage::setNetworkCacheFolder(cache.path());
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    sandbox::Behaviour served;
+    served.rawBody = png.toStdString();
+    served.contentType = "image/png";
+    cloud.setBehaviour("/oss/goods/red.png", served);
+    const QString url = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/oss/goods/red.png");
+    Json rows = Json::array();
+    rows.push_back(Json{{"id", 1}, {"name", "红茶"}, {"picture1", url.toStdString()}, {"bar_code", "690001"}, {"cur_stock", 5}});
+    rows.push_back(Json{{"id", 2}, {"name", "绿茶"}, {"picture1", ""}, {"bar_code", "690002"}, {"cur_stock", 3}});
+    cloud.setData(kPageStockList, Json{{"total", 2}, {"list", rows}});
+    auto *page = place(new HDStockAnalysisPage());
+    ASSERT_TRUE(waitCount(kPageStockList, 1));
+    letLand();
+    ICommonRefresher *list = page->table()->refresher();
+    ASSERT_EQ(list->itemCount(), 2);
+    QListView *lv = list->listView();
+    auto pictureAt = [&](int row) {
+        const QRect r = lv->visualRect(list->model()->index(row, 0));
+        const QRect cell = page->table()->rows()->row(row).cellRects(QRect(QPoint(0, 0), r.size())).value(0);
+        return reportGoodsPictureRect(cell).translated(r.topLeft());
+    };
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        const QImage shot = lv->viewport()->grab().toImage();
+        return QColor(shot.pixel(pictureAt(0).center())) == QColor(220, 30, 30);
+    }, 5000)) << "the web picture lands in the row";
+    const QImage shot = lv->viewport()->grab().toImage();
+    EXPECT_NE(QColor(shot.pixel(pictureAt(1).center())), QColor(220, 30, 30));
+    picture(QStringLiteral("report_stock_pictures"));
+
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, pictureAt(1).center());
+    letLand(50);
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr) << "no picture, no browser";
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, pictureAt(0).center() + QPoint(80, 0));
+    letLand(50);
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr) << "the name beside it";
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, pictureAt(0).center());
+    letLand(50);
+    auto *browser = top<IBrowserPhotosPage>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->pages(), QStringList{url});
+    IRouter::pop();
+    letLand(50);
+
+    // The flow page and the cost panel hold the same cell with the row's picture.
+    page->tapAction(0, 0);
+    letLand();
+    auto *flow = top<HDStockStatisticListPage>();
+    ASSERT_NE(flow, nullptr);
+    auto *cell = flow->findChild<IBrowserPhotosCell *>(QStringLiteral("StockFlowPicture"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->paths(), QStringList{url});
 }
 
 TEST_F(ReportPages, FundPageWithoutPurchaseCostRight)

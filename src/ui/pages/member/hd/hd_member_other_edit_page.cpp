@@ -8,6 +8,7 @@
 #include "router/i_router.h"
 #include "router/navigator.h"
 #include "ui/base/di.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
@@ -300,8 +301,12 @@ QWidget *HDMemberOtherEditPage::_layoutSection(QWidget *parent)
         split->addWidget(sheetLabel(QStringLiteral("(本金 ¥ ") + INumber::formatCurrency(prepaid - gift) + QStringLiteral(" + 赠送 ¥ ") +
                                         INumber::formatCurrency(gift) + QStringLiteral(")"),
                                     13, section, IColors::c_text_gray()));
-        auto *question = IImage::assetSvg(QStringLiteral("icon_question"), {.iconSize = QSizeF(14, 14)}, section);
-        question->setToolTip(iTr(QStringLiteral("若储值余额中存在赠送余额时，则会员消费时会优先扣减本金，\n再扣减赠送金额。")));
+        // A tap on the question mark shows the rule in a bubble above it.
+        IPopUpFollowerViewArgs tip;
+        tip.followerText = iTr(QStringLiteral("若储值余额中存在赠送余额时，则会员消费时会优先扣减本金，\n再扣减赠送金额。"));
+        tip.isShowTop = true;
+        auto *question = new IPopUpFollowerView(IImage::assetSvg(QStringLiteral("icon_question"), {.iconSize = QSizeF(14, 14)}), tip, section);
+        question->setObjectName(QStringLiteral("refundRuleQuestion"));
         split->addWidget(question);
         split->addStretch();
         col->addLayout(split);

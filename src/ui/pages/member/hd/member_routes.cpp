@@ -23,20 +23,11 @@
 #include "ui/pages/member/hd/hd_member_pages.h"
 #include "ui/pages/member/hd/hd_store_record_pages.h"
 #include "ui/pages/member/mobile/mobile_member_pages.h"
+#include "ui/pages/setting/online_acct/online_acct_views.h"
 
 #include <QApplication>
 
 namespace {
-
-// The online payment account application, until its own view is in: the address in an alert.
-void memberApplyStandIn(const QString &url, std::function<void()> closed)
-{
-    ICommonAlertViewArgs a;
-    a.title = QStringLiteral("开通在线收款");
-    a.message = url;
-    a.onClosed = std::move(closed);
-    ICommonAlertView::show(a);
-}
 
 void installMemberHooks()
 {
@@ -83,7 +74,7 @@ void installMemberHooks()
     if (!h.closeSheet)
         h.closeSheet = [] { IRouter::pop(); };
     if (!h.openApplyView)
-        h.openApplyView = memberApplyStandIn;
+        h.openApplyView = [](const QString &url, std::function<void()> closed) { OnlineAcctApplyView::show(url, std::move(closed)); };
     if (!h.chooseArea)
         h.chooseArea = [](const QStringList &names, std::function<void(const QStringList &)> chosen) {
             IAddressPicker().showAddressPicker(names, [chosen](const QString &p, const QString &c, const QString &r) { chosen({p, c, r}); },

@@ -1,10 +1,12 @@
 #include "ui/pages/report/common/report_cells.h"
 
 #include "common/style/i_colors.h"
+#include "ui/component/photos/i_browser_photos.h"
 
 #include <QFontMetrics>
 #include <algorithm>
 #include <QPainter>
+#include <QWidget>
 
 namespace {
 
@@ -65,15 +67,22 @@ CellPainter reportColouredCell(const QString &text, const QColor &color, Qt::Ali
     return reportTwoLineCell(text, QString(), alignment, color);
 }
 
-CellPainter reportGoodsCell(const QString &name, const QString &spec, const QString &code)
+QRect reportGoodsPictureRect(const QRect &cell) { return QRect(cell.x(), cell.center().y() - 24, 48, 48); }
+
+bool reportGoodsPictureTap(const QStringList &pics, const QRect &cell, const QPoint &pos)
 {
-    return [name, spec, code](QPainter &p, const QRect &rect) {
+    return reportGoodsPictureRect(cell).contains(pos) && IBrowserPhotosCell::open(pics);
+}
+
+CellPainter reportGoodsCell(const QStringList &pics, const QString &name, const QString &spec, const QString &code)
+{
+    return [pics, name, spec, code](QPainter &p, const QRect &rect) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
-        const QRect pic(rect.x(), rect.center().y() - 24, 48, 48);
-        p.setPen(Qt::NoPen);
-        p.setBrush(IColors::c_sub_background());
-        p.drawRoundedRect(pic, 6, 6);
+        const QRect pic = reportGoodsPictureRect(rect);
+        // Rows paint into the list's viewport, which a landing picture repaints.
+        QWidget *target = p.device() && p.device()->devType() == QInternal::Widget ? static_cast<QWidget *>(p.device()) : nullptr;
+        IBrowserPhotosCell::paint(p, pic, pics, target);
         QStringList lines{name};
         if (!spec.isEmpty())
             lines << spec;

@@ -63,6 +63,17 @@ QWidget *reportQuestion(const QStringList &lines, QWidget *parent)
     return bubble;
 }
 
+QVBoxLayout *reportPanel(const QString &objectName, QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(objectName);
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(objectName));
+    auto *pv = new QVBoxLayout(panel);
+    pv->setContentsMargins(16, 12, 16, 0);
+    return pv;
+}
+
 QWidget *reportTitle(const QString &title, const QString &tip, QWidget *parent)
 {
     auto *row = new QWidget(parent);

@@ -60,6 +60,30 @@ private:
     QLabel *_toggle = nullptr;
 };
 
+// The foldable header of a report over its controller: its fold state, date range and "AI分析".
+template <typename Logic>
+HDReportExpandView *reportHeader(Logic *logic, QWidget *chartArea, QWidget *parent, std::function<void(bool)> expandCallback = {})
+{
+    QPointer<Logic> guard(logic);
+    HDReportExpandViewArgs ha;
+    ha.isExpand = &logic->isExpand;
+    ha.child = chartArea;
+    ha.timeItem = logic->timeItem();
+    ha.timeCallback = [guard](const TimeItem &t) {
+        if (guard)
+            guard->changeTime(t);
+    };
+    ha.aiCallback = [guard] {
+        if (guard)
+            guard->openWebViewAiChat();
+    };
+    ha.expandCallback = std::move(expandCallback);
+    return new HDReportExpandView(ha, parent);
+}
+
+// The white panel under a report's header and its column (the panel is the column's parent).
+QVBoxLayout *reportPanel(const QString &objectName, QWidget *parent);
+
 // A small titled block: a title in size 16 medium and an optional question mark with its tip.
 QWidget *reportTitle(const QString &title, const QString &tip = QString(), QWidget *parent = nullptr);
 // The question-mark picture with a tip bubble of one or more lines.

@@ -20,7 +20,9 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 // ---- views ----
@@ -74,11 +76,20 @@ QList<CommonListItem> FinancialAnalysisViews::columns(const FundFlowDetail &row,
 // ---- ring chart ----
 
 FundRingChart::FundRingChart(FinancialAnalysisLogic *logic, bool income, QWidget *parent)
-    : QWidget(parent), _logic(logic), _income(income)
+    : QWidget(parent), _logic(logic), _income(income), _animation(new QVariantAnimation(this))
 {
     setObjectName(income ? QStringLiteral("FundIncomeRing") : QStringLiteral("FundExpenseRing"));
     setMouseTracking(true);
     setMinimumSize(90, 90);
+    _animation->setDuration(kAnimationMs);
+    _animation->setStartValue(0.0);
+    _animation->setEndValue(1.0);
+    _animation->setEasingCurve(QEasingCurve::Linear);
+    connect(_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        _progress = v.toDouble();
+        update();
+    });
+    sync();
 }
 
 QList<FundChartPart> FundRingChart::parts() const
@@ -88,29 +99,60 @@ QList<FundChartPart> FundRingChart::parts() const
     return _income ? _logic->incomeParts() : _logic->expenseParts();
 }
 
-namespace {
-
-struct FundArc {
-    double start = 0; // degrees, clockwise from 12 o'clock
-    double span = 0;
-};
-
-QList<FundArc> fundArcs(const QList<FundRingSection> &sections)
+QList<FundRingShape> FundRingChart::shapesOfLogic() const
 {
+    if (!_logic)
+        return {};
+    const QList<FundRingSection> sections = _logic->showingSections(parts());
     double total = 0;
     for (const FundRingSection &s : sections)
         total += s.value;
-    QList<FundArc> out;
+    QList<FundRingShape> out;
     double at = 0;
     for (const FundRingSection &s : sections) {
         const double span = total > 0 ? s.value / total * 360.0 : 0;
-        out.append({at, span});
+        out.append({at, span, s.radius, s.colorIndex});
         at += span;
     }
     return out;
 }
 
-} // namespace
+void FundRingChart::sync()
+{
+    const QList<FundRingShape> target = shapesOfLogic();
+    if (!_synced) {
+        _synced = true;
+        _from = _to = target;
+        _progress = 1;
+        update();
+        return;
+    }
+    if (target == _to)
+        return;
+    _from = shownShapes();
+    _to = target;
+    _progress = 0;
+    _animation->stop();
+    _animation->start();
+    update();
+}
+
+QList<FundRingShape> FundRingChart::shownShapes() const
+{
+    if (_progress >= 1)
+        return _to;
+    const double t = std::clamp(_progress, 0.0, 1.0);
+    const qsizetype n = std::max(_from.size(), _to.size());
+    QList<FundRingShape> out;
+    for (qsizetype i = 0; i < n; ++i) {
+        // A section that comes or goes grows from, or shrinks to, nothing at the ring's end.
+        const FundRingShape a = i < _from.size() ? _from[i] : FundRingShape{360, 0, _to[i].radius, _to[i].colorIndex};
+        const FundRingShape b = i < _to.size() ? _to[i] : FundRingShape{360, 0, a.radius, a.colorIndex};
+        out.append({a.start + (b.start - a.start) * t, a.span + (b.span - a.span) * t, a.radius + (b.radius - a.radius) * t,
+                    b.colorIndex});
+    }
+    return out;
+}
 
 int FundRingChart::sectionAt(QPointF pos) const
 {
@@ -124,7 +166,7 @@ int FundRingChart::sectionAt(QPointF pos) const
     double angle = qRadiansToDegrees(std::atan2(pos.x() - c.x(), -(pos.y() - c.y())));
     if (angle < 0)
         angle += 360;
-    const QList<FundArc> arcs = fundArcs(_logic->showingSections(parts()));
+    const QList<FundRingShape> arcs = shapesOfLogic();
     for (int i = 0; i < arcs.size(); ++i)
         if (arcs[i].span > 0 && angle >= arcs[i].start && angle < arcs[i].start + arcs[i].span)
             return i;
@@ -150,25 +192,24 @@ void FundRingChart::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = rect().center();
     const double unit = std::min(width(), height()) / 36.0;
-    const QList<FundRingSection> sections = _logic->showingSections(parts());
-    const QList<FundArc> arcs = fundArcs(sections);
+    const QList<FundRingShape> shapes = shownShapes();
     const double hole = 15 * unit * 0.5;
-    for (int i = 0; i < sections.size(); ++i) {
-        if (arcs[i].span <= 0)
+    for (const FundRingShape &s : shapes) {
+        if (s.span <= 0)
             continue; // a section of exactly 0 is not drawn
-        const double outer = hole + sections[i].radius * unit * 0.6;
+        const double outer = hole + s.radius * unit * 0.6;
         QPainterPath path;
         const QRectF o(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer);
         const QRectF in(c.x() - hole, c.y() - hole, 2 * hole, 2 * hole);
         // Qt angles: counter-clockwise from 3 o'clock; one unit of gap between sections.
-        const double gap = sections.size() > 1 ? std::min(2.0, arcs[i].span / 4) : 0;
-        const double start = 90 - arcs[i].start - gap / 2;
-        const double span = -(arcs[i].span - gap);
+        const double gap = shapes.size() > 1 ? std::min(2.0, s.span / 4) : 0;
+        const double start = 90 - s.start - gap / 2;
+        const double span = -(s.span - gap);
         path.arcMoveTo(o, start);
         path.arcTo(o, start, span);
         path.arcTo(in, start + span, -span);
         path.closeSubpath();
-        p.fillPath(path, FinancialAnalysisViews::paletteColor(sections[i].colorIndex));
+        p.fillPath(path, FinancialAnalysisViews::paletteColor(s.colorIndex));
     }
 }
 
@@ -189,28 +230,11 @@ HDFinancialAnalysisPage::HDFinancialAnalysisPage(QWidget *parent) : BaseStateful
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    HDReportExpandViewArgs ha;
-    ha.isExpand = &logic->isExpand;
-    ha.child = buildChartArea();
-    ha.timeItem = logic->timeItem();
-    ha.timeCallback = [guard](const TimeItem &t) {
-        if (guard)
-            guard->changeTime(t);
-    };
-    ha.aiCallback = [guard] {
-        if (guard)
-            guard->openWebViewAiChat();
-    };
-    ha.expandCallback = [this](bool) { updateGeometry(); };
-    _header = new HDReportExpandView(ha, this);
+    _header = reportHeader(logic, buildChartArea(), this, [this](bool) { updateGeometry(); });
     col->addWidget(_header);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("FundFlowPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#FundFlowPanel { background: white; border-radius: 8px; }"));
-    auto *pv = new QVBoxLayout(panel);
-    pv->setContentsMargins(16, 12, 16, 0);
+    QVBoxLayout *pv = reportPanel(QStringLiteral("FundFlowPanel"), this);
+    QWidget *panel = pv->parentWidget();
     pv->addWidget(reportLabel(iTr(QStringLiteral("账户变动明细")), 18, IColors::c_text_title(), true, panel));
     auto *filters = new QHBoxLayout();
     filters->addWidget(reportLabel(iTr(QStringLiteral("交易类型：")), 14, IColors::c_text_title(), false, panel));
@@ -354,8 +378,8 @@ void HDFinancialAnalysisPage::rebuildFigures()
         f.setPixelSize(parts[i].label == _logic->touchedName() ? 13 : 12);
         _legend[i]->setFont(f);
     }
-    _incomeChart->update();
-    _expenseChart->update();
+    _incomeChart->sync();
+    _expenseChart->sync();
 }
 
 void HDFinancialAnalysisPage::rebuildAccounts()

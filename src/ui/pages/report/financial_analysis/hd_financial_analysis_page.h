@@ -12,17 +12,37 @@ class HDReportExpandView;
 class ISelectiveCell;
 class QLabel;
 class QVBoxLayout;
+class QVariantAnimation;
+
+// One drawn section of a ring: start and sweep in degrees clockwise from 12 o'clock, the outer
+// radius in chart units and the palette index.
+struct FundRingShape {
+    double start = 0;
+    double span = 0;
+    double radius = 14;
+    int colorIndex = 0;
+    bool operator==(const FundRingShape &) const = default;
+};
 
 // A ring chart over the controller's sections; a hover or press selects the section under it.
+// A new state (other amounts, another touched section) is reached in a 150 ms linear animation.
 class FundRingChart : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kAnimationMs = 150;
+
     FundRingChart(FinancialAnalysisLogic *logic, bool income, QWidget *parent = nullptr);
     QList<FundChartPart> parts() const;
-    // The section under a point of the chart, -1 outside the ring.
+    // The section under a point of the chart, -1 outside the ring (by the state moved to).
     int sectionAt(QPointF pos) const;
     void touch(QPointF pos);
     QSize sizeHint() const override { return QSize(120, 120); }
+    // Takes the controller's sections; the first state is shown at once, a changed one animates.
+    void sync();
+    // What is drawn now, and the state it moves to.
+    QList<FundRingShape> shownShapes() const;
+    QList<FundRingShape> targetShapes() const { return _to; }
+    QVariantAnimation *animation() const { return _animation; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -30,8 +50,15 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    QList<FundRingShape> shapesOfLogic() const;
+
     QPointer<FinancialAnalysisLogic> _logic;
     bool _income;
+    QList<FundRingShape> _from;
+    QList<FundRingShape> _to;
+    double _progress = 1;
+    bool _synced = false;
+    QVariantAnimation *_animation = nullptr;
 };
 
 class FinancialAnalysisViews {

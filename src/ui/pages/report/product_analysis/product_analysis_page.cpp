@@ -103,7 +103,7 @@ QList<CommonListItem> ProductAnalysisViews::columns(const ReportProductStatistic
                          .bottomAlignment = Qt::AlignLeft, .flex = 4};
     if (!heading) {
         goods.text = row.product_name;
-        goods.cellView = reportGoodsCell(row.product_name, row.spec_detail_names, row.spec_code.isEmpty() ? row.bar_code : row.spec_code);
+        goods.cellView = reportGoodsCell(row.pics, row.product_name, row.spec_detail_names, row.spec_code.isEmpty() ? row.bar_code : row.spec_code);
     }
     out << goods;
     out << CommonListItem{.title = iTr(QStringLiteral("单位")), .text = row.main_unit_name, .flex = 2};
@@ -159,28 +159,12 @@ ProductAnalysisPage::ProductAnalysisPage(QWidget *parent)
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    HDReportExpandViewArgs ha;
-    ha.isExpand = &logic->isExpand;
-    ha.child = buildChartArea();
-    ha.timeItem = logic->timeItem();
-    ha.timeCallback = [guard](const TimeItem &t) {
-        if (guard)
-            guard->changeTime(t);
-    };
-    ha.aiCallback = [guard] {
-        if (guard)
-            guard->openWebViewAiChat();
-    };
-    _header = new HDReportExpandView(ha, this);
+    _header = reportHeader(logic, buildChartArea(), this);
     col->addWidget(_header);
 
     if (AuthProduct::see()) {
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QStringLiteral("GoodsPanel"));
-        panel->setAttribute(Qt::WA_StyledBackground);
-        panel->setStyleSheet(QStringLiteral("#GoodsPanel { background: white; border-radius: 8px; }"));
-        auto *pv = new QVBoxLayout(panel);
-        pv->setContentsMargins(16, 12, 16, 0);
+        QVBoxLayout *pv = reportPanel(QStringLiteral("GoodsPanel"), this);
+        QWidget *panel = pv->parentWidget();
         pv->addWidget(reportLabel(iTr(QStringLiteral("商品销售明细")), 18, IColors::c_text_title(), true, panel));
         auto *tools = new QHBoxLayout();
         ISearchBarArgs sa;
@@ -241,7 +225,11 @@ ProductAnalysisPage::ProductAnalysisPage(QWidget *parent)
             [logic](int i) {
                 HDCommonListCell row;
                 row.index = i;
-                row.items = ProductAnalysisViews::columns(logic->items().value(i), false);
+                const ReportProductStatistic item = logic->items().value(i);
+                row.items = ProductAnalysisViews::columns(item, false);
+                row.onCellTap = [pics = item.pics](int column, const QPoint &pos, const QPoint &) {
+                    return column == 0 && reportGoodsPictureTap(pics, QRect(0, 0, 48, 72 - 2 * HDCommonListCell::kDefaultPadding), pos);
+                };
                 return row;
             },
             {.sortCallBack = [guard](const ListSortType &s) {

@@ -86,22 +86,12 @@ SaleAnalysisPage::SaleAnalysisPage(SendArguments arguments, QWidget *parent)
         col->addWidget(navigationBar(nav));
     }
     SaleAnalysisLogic *logic = _logic;
-    HDReportExpandViewArgs ha;
-    ha.isExpand = &logic->isExpand;
-    ha.child = buildChartArea();
-    ha.timeItem = logic->timeItem();
-    ha.timeCallback = [logic](const TimeItem &t) { logic->changeTime(t); };
-    ha.aiCallback = [logic] { logic->openWebViewAiChat(); };
-    _header = new HDReportExpandView(ha, this);
+    _header = reportHeader(logic, buildChartArea(), this);
     col->addWidget(_header);
 
     if (AuthSale::see()) {
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QStringLiteral("SaleOrderPanel"));
-        panel->setAttribute(Qt::WA_StyledBackground);
-        panel->setStyleSheet(QStringLiteral("#SaleOrderPanel { background: white; border-radius: 8px; }"));
-        auto *pv = new QVBoxLayout(panel);
-        pv->setContentsMargins(16, 12, 16, 0);
+        QVBoxLayout *pv = reportPanel(QStringLiteral("SaleOrderPanel"), this);
+        QWidget *panel = pv->parentWidget();
         auto *titleRow = new QHBoxLayout();
         titleRow->addWidget(reportLabel(iTr(QStringLiteral("订单明细")), 18, IColors::c_text_title(), true, panel));
         titleRow->addStretch(1);

@@ -45,13 +45,7 @@ namespace {
 
 QList<CommonListItem> roleColumns(const Role *role)
 {
-    auto col = [](const QString &title, const QString &text, int flex) {
-        CommonListItem c;
-        c.title = title;
-        c.text = text;
-        c.flex = flex;
-        return c;
-    };
+    const auto col = settingkit::tableColumn;
     QList<CommonListItem> out{col(QStringLiteral("角色"), role ? role->name : QString(), 2),
                               col(QStringLiteral("角色描述"), role ? role->remark : QString(), 3),
                               col(QStringLiteral("员工数量"), role ? QString::number(role->operator_count) : QString(), 2),
@@ -73,27 +67,13 @@ QStringList HDRoleAuthView::actionLabels(const Role &role)
 HDRoleAuthView::HDRoleAuthView(QWidget *parent) : QWidget(parent), _logic(obtainRoleAuthLogic())
 {
     setObjectName(QStringLiteral("HDRoleAuthView"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *panel = settingkit::panel(QStringLiteral("roleAuthPanel"), this);
-    outer->addWidget(panel);
-    auto *col = new QVBoxLayout(panel);
-    col->setContentsMargins(16, 16, 16, 16);
-    col->setSpacing(16);
-    ICustomButtonArgs add;
-    add.text = QStringLiteral("新增角色");
-    add.textStyleSet = TextSet::normal(add.text, {.color = IColors::c_main_default(), .fontSize = IFontSize::s16});
-    add.icon = IImage::assetSvg(QStringLiteral("icon_add"), {.size = QSizeF(18, 18)});
-    add.backgroundColors = {IColors::c_white()};
-    add.borderColor = IColors::c_main_default();
-    add.padding = QMargins(14, 6, 14, 6);
+    QVBoxLayout *col = settingkit::tablePanel(this, QStringLiteral("roleAuthPanel"), 16);
+    QWidget *panel = col->parentWidget();
     QPointer<RoleAuthLogic> lp = _logic;
-    add.onTap = [lp] {
+    auto *addButton = settingkit::addButton(QStringLiteral("新增角色"), [lp] {
         if (lp)
             lp->toEditRoleAuthPage(RoleAuthLogic::newRole(), QStringLiteral("/hd_role_auth_edit"));
-    };
-    auto *addButton = new ICustomButton(add, panel);
-    addButton->setObjectName(QStringLiteral("roleAdd"));
+    }, QStringLiteral("roleAdd"), panel);
     col->addWidget(addButton, 0, Qt::AlignLeft);
     QPointer<HDRoleAuthView> self(this);
     _table = CommonListView::forList(_logic.data(), roleColumns(nullptr), [lp, self](int i) {

@@ -2,11 +2,14 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_image.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace settingkit {
 
@@ -48,6 +51,42 @@ ICustomButton *button(const QString &text, std::function<void()> onTap, const QS
     return b;
 }
 
+QVBoxLayout *tablePanel(QWidget *host, const QString &objectName, int spacing)
+{
+    auto *outer = new QVBoxLayout(host);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QWidget *p = panel(objectName, host);
+    outer->addWidget(p);
+    auto *col = new QVBoxLayout(p);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(spacing);
+    return col;
+}
+
+ICustomButton *addButton(const QString &text, std::function<void()> onTap, const QString &objectName, QWidget *parent)
+{
+    ICustomButtonArgs add;
+    add.text = text;
+    add.textStyleSet = TextSet::normal(add.text, {.color = IColors::c_main_default(), .fontSize = IFontSize::s16});
+    add.icon = IImage::assetSvg(QStringLiteral("icon_add"), {.size = QSizeF(18, 18)});
+    add.backgroundColors = {IColors::c_white()};
+    add.borderColor = IColors::c_main_default();
+    add.padding = QMargins(14, 6, 14, 6);
+    add.onTap = std::move(onTap);
+    auto *b = new ICustomButton(add, parent);
+    b->setObjectName(objectName);
+    return b;
+}
+
+CommonListItem tableColumn(const QString &title, const QString &text, int flex)
+{
+    CommonListItem c;
+    c.title = title;
+    c.text = text;
+    c.flex = flex;
+    return c;
+}
+
 QWidget *placeholder(int width, int height, QWidget *parent)
 {
     auto *w = new QWidget(parent);
@@ -69,6 +108,50 @@ void tap(QWidget *w)
 
 QRect ActionSlots::slotRect(int i, int cellHeight) { return QRect(i * (kWidth + kGap), (cellHeight - kHeight) / 2, kWidth, kHeight); }
 
+namespace {
+
+void paintActionSlot(QPainter &p, const QRect &slot, const QString &label)
+{
+    const QRectF r = QRectF(slot).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(r, 6, 6);
+    p.fillPath(path, Qt::white);
+    p.setPen(QPen(IColors::c_border_color(Opa::p60), 1));
+    p.drawPath(path);
+    p.setPen(IColors::c_text_black());
+    p.drawText(r, Qt::AlignCenter, label);
+}
+
+} // namespace
+
+QRect ActionSlots::centredSlotRect(int i, int count, const QSize &cell)
+{
+    const int group = count * kWidth + std::max(0, count - 1) * kGap;
+    return slotRect(i, cell.height()).translated((cell.width() - group) / 2, 0);
+}
+
+int ActionSlots::hitCentred(const QPoint &posInCell, int count, const QSize &cell)
+{
+    for (int i = 0; i < count; ++i)
+        if (centredSlotRect(i, count, cell).contains(posInCell))
+            return i;
+    return -1;
+}
+
+void ActionSlots::paintCentred(QPainter &p, const QRect &cell, const QStringList &labels, int fontSize)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = p.font();
+    f.setPixelSize(fontSize);
+    p.setFont(f);
+    const int n = int(labels.size());
+    for (int i = 0; i < n; ++i)
+        if (!labels.at(i).isEmpty())
+            paintActionSlot(p, centredSlotRect(i, n, cell.size()).translated(cell.topLeft()), labels.at(i));
+    p.restore();
+}
+
 void ActionSlots::paint(QPainter &p, const QRect &cell, const QStringList &labels, int fontSize)
 {
     p.save();
@@ -77,16 +160,8 @@ void ActionSlots::paint(QPainter &p, const QRect &cell, const QStringList &label
     f.setPixelSize(fontSize);
     p.setFont(f);
     for (int i = 0; i < labels.size(); ++i) {
-        if (labels.at(i).isEmpty())
-            continue;
-        const QRectF r = QRectF(slotRect(i, cell.height()).translated(cell.topLeft())).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath path;
-        path.addRoundedRect(r, 6, 6);
-        p.fillPath(path, Qt::white);
-        p.setPen(QPen(IColors::c_border_color(Opa::p60), 1));
-        p.drawPath(path);
-        p.setPen(IColors::c_text_black());
-        p.drawText(r, Qt::AlignCenter, labels.at(i));
+        if (!labels.at(i).isEmpty())
+            paintActionSlot(p, slotRect(i, cell.height()).translated(cell.topLeft()), labels.at(i));
     }
     p.restore();
 }

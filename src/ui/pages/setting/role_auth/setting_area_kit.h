@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces the merchant, staff, role and account screens share: the white panel, labels,
 // bordered buttons and the check cell of the permission tables.
+#include "ui/pages/bill/common/common_list_item.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QString>
@@ -9,6 +11,7 @@
 
 class ICustomButton;
 class QPainter;
+class QVBoxLayout;
 
 namespace settingkit {
 
@@ -18,6 +21,12 @@ QLabel *label(const QString &text, int pixelSize = 16, QColor color = QColor(0, 
 // A bordered white button (filled in the main colour when primary).
 ICustomButton *button(const QString &text, std::function<void()> onTap, const QString &objectName, bool primary = false,
                       int fontSize = 16, QWidget *parent = nullptr);
+// The white panel filling host, and the column laid inside it (margins 16) for a table view.
+QVBoxLayout *tablePanel(QWidget *host, const QString &objectName, int spacing);
+// The "新增…" button above a table: main-colour text and border, the add icon.
+ICustomButton *addButton(const QString &text, std::function<void()> onTap, const QString &objectName, QWidget *parent);
+// One column of a table: heading, cell text and share of the width.
+CommonListItem tableColumn(const QString &title, const QString &text, int flex);
 // A button-sized empty slot that keeps the others in place.
 QWidget *placeholder(int width = 64, int height = 32, QWidget *parent = nullptr);
 // Clicks the widget's centre as a tap would (tests and keyboard users).
@@ -34,6 +43,11 @@ struct ActionSlots {
     static int hit(const QPoint &posInCell, int count);
     // Where slot i lies inside a cell of the given height.
     static QRect slotRect(int i, int cellHeight);
+
+    // The same buttons as one group centred in the cell (cell coordinates for hit and slot).
+    static void paintCentred(QPainter &p, const QRect &cell, const QStringList &labels, int fontSize = 16);
+    static int hitCentred(const QPoint &posInCell, int count, const QSize &cell);
+    static QRect centredSlotRect(int i, int count, const QSize &cell);
 };
 
 } // namespace settingkit

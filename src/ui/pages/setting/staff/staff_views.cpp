@@ -32,12 +32,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
+#include <memory>
+#include <qrencode.h>
 
 StaffManageLogic *obtainStaffManageLogic()
 {
@@ -46,23 +47,44 @@ StaffManageLogic *obtainStaffManageLogic()
     return DI::put<StaffManageLogic>();
 }
 
+namespace {
+
+// The smallest version that holds the text's UTF-8 bytes at level L; null when it does not fit.
+std::unique_ptr<QRcode, void (*)(QRcode *)> staffQrEncode(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QRcode *code = bytes.isEmpty() ? nullptr : QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_L);
+    return {code, &QRcode_free};
+}
+
+} // namespace
+
+int staffQrVersion(const QString &text)
+{
+    const auto code = staffQrEncode(text);
+    return code ? code->version : 0;
+}
+
 QImage staffQrImage(const QString &text, int side)
 {
-    if (text.isEmpty() || side <= 0)
+    if (side <= 0)
         return {};
-    try {
-        // The writer's default error correction is L; the version follows the text's length.
-        ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
-        writer.setMargin(0);
-        const ZXing::BitMatrix m = writer.encode(text.toStdWString(), side, side);
-        QImage img(m.width(), m.height(), QImage::Format_RGB32);
-        for (int y = 0; y < m.height(); ++y)
-            for (int x = 0; x < m.width(); ++x)
-                img.setPixel(x, y, m.get(x, y) ? 0xFF000000 : 0xFFFFFFFF);
-        return img;
-    } catch (...) {
+    const auto code = staffQrEncode(text);
+    if (!code)
         return {};
-    }
+    // Whole pixels per module keep the edges sharp; what is left over is a white border.
+    const int modules = code->width;
+    const int unit = std::max(1, side / modules);
+    const int edge = std::max(side, modules * unit);
+    const int offset = (edge - modules * unit) / 2;
+    QImage img(edge, edge, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    for (int y = 0; y < modules; ++y)
+        for (int x = 0; x < modules; ++x)
+            if (code->data[y * modules + x] & 1)
+                p.fillRect(offset + x * unit, offset + y * unit, unit, unit, Qt::black);
+    return img;
 }
 
 QString staffActionLabel(StaffOperatorStatus status, bool phone)
@@ -110,13 +132,7 @@ void staffPaintMark(QPainter &p, const QRect &at, const QString &text, const QCo
 
 QList<CommonListItem> staffColumns(const Operator *op)
 {
-    auto col = [](const QString &title, const QString &text, int flex) {
-        CommonListItem c;
-        c.title = title;
-        c.text = text;
-        c.flex = flex;
-        return c;
-    };
+    const auto col = settingkit::tableColumn;
     QList<CommonListItem> out{col(QStringLiteral("名称"), QString(), 2), col(QStringLiteral("手机号"), op ? op->phone : QString(), 3),
                               col(QStringLiteral("角色"), op ? op->role_name : QString(), 2),
                               col(QStringLiteral("状态"), op ? StaffManageLogic::statusText(op->user_status) : QString(), 2),
@@ -140,7 +156,7 @@ QList<CommonListItem> staffColumns(const Operator *op)
         QStringList labels;
         for (StaffOperatorStatus s : StaffManageLogic::rowActions(*op))
             labels << staffActionLabel(s, false);
-        out[4].cellView = [labels](QPainter &p, const QRect &r) { settingkit::ActionSlots::paint(p, r, labels); };
+        out[4].cellView = [labels](QPainter &p, const QRect &r) { settingkit::ActionSlots::paintCentred(p, r, labels); };
     }
     return out;
 }
@@ -189,27 +205,13 @@ QWidget *staffCCodePrefix(const QString &ccode, bool readOnly, std::function<voi
 HDStaffManageView::HDStaffManageView(QWidget *parent) : QWidget(parent), _logic(obtainStaffManageLogic())
 {
     setObjectName(QStringLiteral("HDStaffManageView"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *panel = settingkit::panel(QStringLiteral("staffPanel"), this);
-    outer->addWidget(panel);
-    auto *col = new QVBoxLayout(panel);
-    col->setContentsMargins(16, 16, 16, 16);
-    col->setSpacing(20);
+    QVBoxLayout *col = settingkit::tablePanel(this, QStringLiteral("staffPanel"), 20);
+    QWidget *panel = col->parentWidget();
     QPointer<StaffManageLogic> lp = _logic;
-    ICustomButtonArgs add;
-    add.text = QStringLiteral("新增员工");
-    add.textStyleSet = TextSet::normal(add.text, {.color = IColors::c_main_default(), .fontSize = IFontSize::s16});
-    add.icon = IImage::assetSvg(QStringLiteral("icon_add"), {.size = QSizeF(18, 18)});
-    add.backgroundColors = {IColors::c_white()};
-    add.borderColor = IColors::c_main_default();
-    add.padding = QMargins(14, 6, 14, 6);
-    add.onTap = [lp] {
+    auto *addButton = settingkit::addButton(QStringLiteral("新增员工"), [lp] {
         if (lp)
             lp->toAddOperator();
-    };
-    auto *addButton = new ICustomButton(add, panel);
-    addButton->setObjectName(QStringLiteral("staffAdd"));
+    }, QStringLiteral("staffAdd"), panel);
     // Hidden without the right, keeping its place.
     QSizePolicy keep = addButton->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -229,14 +231,34 @@ HDStaffManageView::HDStaffManageView(QWidget *parent) : QWidget(parent), _logic(
         row.onCellTap = [self, i, count](int column, const QPoint &pos, const QPoint &) {
             if (column != 4)
                 return false;
-            const int slot = settingkit::ActionSlots::hit(pos, count);
-            if (self && slot >= 0)
+            if (!self)
+                return true;
+            const QRect cell = self->actionRect(i, -1);
+            const int slot = settingkit::ActionSlots::hitCentred(pos, count, cell.size());
+            if (slot >= 0)
                 self->tapAction(i, slot);
             return true;
         };
         return row;
     }, {}, panel);
     col->addWidget(_table, 1);
+}
+
+QRect HDStaffManageView::actionRect(int index, int slot) const
+{
+    ICommonRefresher *list = _table ? _table->refresher() : nullptr;
+    QListView *lv = list ? list->listView() : nullptr;
+    if (!lv || !_logic || index < 0 || index >= _logic->items().size())
+        return {};
+    const QRect visual = lv->visualRect(list->model()->index(index, 0));
+    const HDCommonListCell row = _table->rows()->row(index);
+    const QRect cell = row.cellRects(QRect(QPoint(0, 0), visual.size())).value(4).translated(visual.topLeft());
+    if (slot < 0)
+        return cell; // the whole actions cell
+    const int count = int(StaffManageLogic::rowActions(_logic->items().at(index)).size());
+    if (slot >= count)
+        return {};
+    return settingkit::ActionSlots::centredSlotRect(slot, count, cell.size()).translated(cell.topLeft());
 }
 
 void HDStaffManageView::tapAction(int index, int slot)

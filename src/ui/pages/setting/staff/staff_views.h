@@ -17,8 +17,12 @@ class QPainter;
 
 // The registered staff controller, or one made now.
 StaffManageLogic *obtainStaffManageLogic();
-// A QR code of text (black square modules on white, error correction L), side pixels wide.
+// A QR code of text's UTF-8 bytes: black square modules on white, error correction L, the
+// smallest version that holds the text; side pixels wide (wider only when a module would fall
+// below one pixel). Null when the text is empty or too long for any version.
 QImage staffQrImage(const QString &text, int side);
+// The version staffQrImage draws (1 to 40), 0 when it draws nothing.
+int staffQrVersion(const QString &text);
 // The row-action labels of the desktop ("修改", "停用"/"启用"/"激活", "删除").
 QString staffActionLabel(StaffOperatorStatus status, bool phone);
 
@@ -30,6 +34,8 @@ public:
     CommonListView *table() const { return _table; }
     QWidget *addButton() const { return _add; }
     void tapAction(int index, int slot);
+    // Where button slot of row index stands, in the table's viewport (empty when there is none).
+    QRect actionRect(int index, int slot) const;
 
 private:
     QPointer<StaffManageLogic> _logic;

@@ -11,6 +11,12 @@
 #include "ui/pages/member/common/tab_member_logic.h"
 #include "ui/pages/member/hd/hd_member_pages.h"
 #include "ui/pages/member/hd/hd_store_record_pages.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/pages/func_module/scan/scan_code_decoder.h"
+#include "ui/pages/setting/online_acct/online_acct_views.h"
+#include "ui/pages/setting/role_auth/setting_area_kit.h"
+
+#include "ui/component/text/i_common_text.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -179,6 +185,81 @@ TEST_F(HDMemberPages, PointsRefundAndScanPages)
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
     EXPECT_EQ(countOf(kRecharge), 1u);
     EXPECT_EQ(bodyOf(kRecharge)["online_pay"], 1);
+}
+
+// Without a merchant account the scan way opens the application pop-up over the sheet; its QR is
+// the address the cloud gave, and closing it leaves the sheet as it was.
+TEST_F(HDMemberPages, ScanWithoutMerchantOpensTheApplicationPopUp)
+{
+    const QString address = QStringLiteral("https://pay.example.com/apply?corp=2001&from=member");
+    cloud.setData(kHasMerchant, Json{{"has_merchant", 0}});
+    cloud.setData(kApplyUrl, Json{{"mer_entry_url", address.toStdString()}});
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    HDMemberOtherEditPage::show(demoMember(101, 356.5, 50), {}, MemberOperation::recharge);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->payeeAccts().isEmpty(); }));
+    logic->setRechargeText(QStringLiteral("88"));
+    logic->selectWay(RechargeWay::scan);
+    logic->save();
+    OnlineAcctApplyView *apply = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (apply = find<OnlineAcctApplyView>()) && apply->isVisible(); }));
+    EXPECT_TRUE(apply->isDialog());
+    EXPECT_EQ(apply->url(), address);
+    EXPECT_TRUE(logic->isApplyingMerchant);
+    EXPECT_EQ(find<HDMemberStoreScanCodeView>(), nullptr);
+    shoot(QStringLiteral("member_apply_online_acct.png"));
+    const QList<ScanDetectedCode> codes = ScanCodeDecoder::decode(window->grab().toImage());
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_EQ(codes.first().text.value_or(QString()), address);
+    // While it is open a second confirm asks nothing.
+    const size_t asked = countOf(kHasMerchant);
+    logic->save();
+    testkit::spin(30);
+    EXPECT_EQ(countOf(kHasMerchant), asked);
+    QWidget *close = apply->findChild<QWidget *>(QStringLiteral("onlineAcctApplyClose"));
+    ASSERT_NE(close, nullptr);
+    settingkit::tap(close);
+    settlePages();
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<OnlineAcctApplyView>() == nullptr; }));
+    EXPECT_FALSE(logic->isApplyingMerchant);
+    EXPECT_TRUE(DI::isRegistered<MemberOtherEditLogic>()) << "the sheet stays";
+    EXPECT_EQ(countOf(kRecharge), 0u);
+}
+
+// The refund sheet's rule is a bubble above its question mark, shown on a tap and gone on the next.
+TEST_F(HDMemberPages, RefundRuleBubbleAboveTheQuestionMark)
+{
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    HDMemberOtherEditPage::show(demoMember(103, 800, 100), {}, MemberOperation::refund);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    settlePages();
+    auto *question = find<HDMemberOtherEditPage>()->findChild<IPopUpFollowerView *>(QStringLiteral("refundRuleQuestion"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->toolTip().isEmpty());
+    EXPECT_EQ(question->bubble(), nullptr);
+    QTest::mouseClick(question, Qt::LeftButton, {}, question->rect().center());
+    settlePages();
+    QWidget *bubble = question->bubble();
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(bubble->isVisible());
+    QStringList texts;
+    for (ICommonText *t : bubble->findChildren<ICommonText *>())
+        texts << t->plainText();
+    // Two lines: the break is kept as the text control lays it out.
+    const QString shownRule = texts.join(QString());
+    EXPECT_TRUE(shownRule.startsWith(QStringLiteral("若储值余额中存在赠送余额时，则会员消费时会优先扣减本金，"))) << shownRule.toStdString();
+    EXPECT_TRUE(shownRule.endsWith(QStringLiteral("再扣减赠送金额。"))) << shownRule.toStdString();
+    EXPECT_EQ(shownRule.size(), QStringLiteral("若储值余额中存在赠送余额时，则会员消费时会优先扣减本金，\n再扣减赠送金额。").size());
+    const QRect icon(question->mapTo(window.get(), QPoint(0, 0)), question->size());
+    const QRect shownAt(bubble->mapTo(window.get(), QPoint(0, 0)), bubble->size());
+    EXPECT_LE(shownAt.bottom(), icon.top()) << "above the mark";
+    shoot(QStringLiteral("member_sheet_refund_rule.png"));
+    question->hideBubble();
+    settlePages();
+    EXPECT_EQ(question->bubble(), nullptr);
 }
 
 // The editor page adds a member; the panel edits one.

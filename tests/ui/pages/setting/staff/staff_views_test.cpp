@@ -45,19 +45,39 @@ protected:
         settle();
         return view.get();
     }
-    void tapTableAction(CommonListView *table, int row, int column, int slot)
+    void tapTableAt(CommonListView *table, QPoint at)
     {
         QListView *lv = table->refresher()->listView();
         ASSERT_NE(lv, nullptr);
-        const QRect visual = lv->visualRect(table->refresher()->model()->index(row, 0));
-        const HDCommonListCell cell = table->rows()->row(row);
-        const QRect c = cell.cellRects(QRect(QPoint(0, 0), visual.size())).value(column);
-        const QPoint at = visual.topLeft() + c.topLeft() + settingkit::ActionSlots::slotRect(slot, c.height()).center();
         advanceMinutes(0.05);
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
         settle(80);
     }
+    // The centre of a row's button, where the table paints it.
+    void tapTableAction(CommonListView *table, int row, int column, int slot)
+    {
+        ASSERT_EQ(column, 4);
+        const QRect button = view->actionRect(row, slot);
+        ASSERT_FALSE(button.isEmpty());
+        tapTableAt(table, button.center());
+    }
 };
+
+// The painted buttons of a row: the leftmost and rightmost columns that differ from the row's white.
+QPair<int, int> staffInkSpan(const QImage &shot, const QRect &cell)
+{
+    int left = -1, right = -1;
+    const QRgb ground = shot.pixel(cell.left() + 1, cell.top() + 2);
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top() + 4; y < cell.bottom() - 4; ++y)
+            if (shot.pixel(x, y) != ground) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
 
 TEST_F(StaffViews, TableButtonsFollowRowsAndRights)
 {
@@ -81,6 +101,78 @@ TEST_F(StaffViews, TableButtonsFollowRowsAndRights)
     settingkit::tap(alert()->leftButton());
     settle();
     EXPECT_EQ(count(kStaffViewStatus), 1u);
+}
+
+TEST_F(StaffViews, RowButtonsStandCentredInTheirCell)
+{
+    auto *v = openTable();
+    ASSERT_EQ(v->logic()->items().size(), 2);
+    QListView *lv = v->table()->refresher()->listView();
+    const QImage shot = lv->viewport()->grab().toImage();
+    // The owner's single "修改" and the clerk's three buttons are each one centred group.
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const QRect cell = v->actionRect(row, -1);
+        const int count = int(StaffManageLogic::rowActions(v->logic()->items()[row]).size());
+        const QRect first = v->actionRect(row, 0), last = v->actionRect(row, count - 1);
+        EXPECT_LE(std::abs((first.left() - cell.left()) - (cell.right() - last.right())), 1);
+        const auto [inkLeft, inkRight] = staffInkSpan(shot, cell);
+        EXPECT_LE(std::abs(inkLeft - first.left()), 1) << "painted where taps land";
+        EXPECT_LE(std::abs(inkRight - last.right()), 1);
+        EXPECT_TRUE(v->actionRect(row, count).isEmpty());
+    }
+    // The cell's left edge, where no button stands, does nothing.
+    const QRect clerkCell = v->actionRect(1, -1);
+    tapTableAt(v->table(), QPoint(clerkCell.left() + 10, clerkCell.center().y()));
+    EXPECT_EQ(top<HDStaffEditView>(), nullptr);
+    EXPECT_EQ(count(kStaffViewGet), 0u);
+    EXPECT_EQ(count(kStaffViewStatus), 0u);
+    // The middle button of the clerk's row is "停用".
+    tapTableAction(v->table(), 1, 4, 1);
+    ASSERT_TRUE(waitCount(kStaffViewStatus, 1));
+    EXPECT_EQ(lastBody(kStaffViewStatus)["user_status"], "2");
+}
+
+TEST(StaffJoinQr, LevelLSmallestVersionAndDecodesBack)
+{
+    struct Case {
+        QString text;
+        int version;
+    };
+    const QString base = QStringLiteral("https://demo.velmoraai.com/join-corp/index.html?ticket=");
+    // Level L: version 1 holds 17 bytes, version 2 holds 32 (at level M they would need 2 and 3).
+    const Case cases[] = {
+        {QStringLiteral("ABCDEFGHIJKLMNOPQ"), 1},
+        {QStringLiteral("ABCDEFGHIJKLMNOPQR"), 2},
+        {QString(32, QLatin1Char('x')), 2},
+        {QString(33, QLatin1Char('x')), 3},
+        {base + QStringLiteral("tk%26from%3Dx%3D1&from=retail"), 5},
+        {QStringLiteral("店铺邀请码"), 1}, // 15 bytes of UTF-8
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(staffQrVersion(c.text), c.version);
+        const QImage img = staffQrImage(c.text, 200);
+        ASSERT_EQ(img.size(), QSize(200, 200));
+        QImage framed(260, 260, QImage::Format_RGB32);
+        framed.fill(Qt::white);
+        {
+            QPainter p(&framed);
+            p.drawImage(30, 30, img);
+        }
+        const QList<ScanDetectedCode> codes = ScanCodeDecoder::decode(framed);
+        ASSERT_EQ(codes.size(), 1);
+        EXPECT_EQ(codes.first().text.value_or(QString()), c.text);
+        // Only black and white, whole pixels per module.
+        for (int y = 0; y < img.height(); y += 7)
+            for (int x = 0; x < img.width(); x += 7)
+                EXPECT_TRUE(img.pixel(x, y) == 0xFF000000 || img.pixel(x, y) == 0xFFFFFFFF);
+    }
+    EXPECT_TRUE(staffQrImage(QString(), 200).isNull());
+    EXPECT_EQ(staffQrVersion(QString()), 0);
+    EXPECT_TRUE(staffQrImage(QString(3000, QLatin1Char('x')), 200).isNull()) << "longer than version 40 holds";
+    // A side smaller than the modules still gives one pixel a module.
+    EXPECT_EQ(staffQrImage(QString(33, QLatin1Char('x')), 10).width(), 29);
 }
 
 TEST_F(StaffViews, AddDialogSavesAndShowsTheJoinQr)

@@ -12,6 +12,7 @@
 #include "ui/pages/report/common/report_views.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/photos/i_browser_photos.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -55,10 +56,8 @@ HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<vo
     auto *goods = new QWidget(this);
     auto *gh = new QHBoxLayout(goods);
     gh->setContentsMargins(16, 12, 16, 12);
-    auto *pic = new QWidget(goods);
-    pic->setFixedSize(64, 64);
-    pic->setAttribute(Qt::WA_StyledBackground);
-    pic->setStyleSheet(QStringLiteral("background: #EFF9FE; border-radius: 6px;"));
+    auto *pic = new IBrowserPhotosCell({logic->stock.picture1}, 64, goods);
+    pic->setObjectName(QStringLiteral("CostAdjustPicture"));
     gh->addWidget(pic);
     auto *gv = new QVBoxLayout();
     gv->addWidget(reportLabel(logic->stock.name, 16, IColors::c_text_title(), true, goods));

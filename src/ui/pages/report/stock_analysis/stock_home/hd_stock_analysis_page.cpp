@@ -24,30 +24,30 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-bool stockCostShown() { return AuthOther::pricePurCost(); }
-bool stockAdjustShown() { return AuthReport::invAnalyseCostAdjust() && AuthOther::pricePurCost(); }
-
-} // namespace
-
-QStringList HDStockAnalysisViews::actions()
+StockTableRights StockTableRights::current()
 {
-    QStringList out{iTr(QStringLiteral("库存流水"))};
-    if (stockAdjustShown())
-        out << iTr(QStringLiteral("成本调整"));
-    return out;
+    StockTableRights r;
+    r.cost = AuthOther::pricePurCost();
+    r.adjust = r.cost && AuthReport::invAnalyseCostAdjust();
+    r.qtyDigit = FuncSettingCenter::qtyDigit();
+    r.priceDigit = FuncSettingCenter::priceDigit();
+    r.actions = QStringList{iTr(QStringLiteral("库存流水"))};
+    if (r.adjust)
+        r.actions << iTr(QStringLiteral("成本调整"));
+    return r;
 }
 
-QList<CommonListItem> HDStockAnalysisViews::columns(const StockStatistic &row, bool heading)
+QStringList HDStockAnalysisViews::actions(const StockTableRights &rights) { return rights.actions; }
+
+QList<CommonListItem> HDStockAnalysisViews::columns(const StockStatistic &row, bool heading, const StockTableRights &rights)
 {
-    const int qty = FuncSettingCenter::qtyDigit();
-    const int prc = FuncSettingCenter::priceDigit();
+    const int qty = rights.qtyDigit;
+    const int prc = rights.priceDigit;
     QList<CommonListItem> out;
     CommonListItem goods{.title = iTr(QStringLiteral("商品名称")), .alignment = Qt::AlignLeft, .flex = 3};
     if (!heading) {
         goods.text = row.name;
-        goods.cellView = reportGoodsCell(row.name, row.spec_detail_names, row.shownCode());
+        goods.cellView = reportGoodsCell({row.picture1}, row.name, row.spec_detail_names, row.shownCode());
     }
     out << goods;
     out << CommonListItem{.title = iTr(QStringLiteral("单位")), .text = row.main_unit_name, .flex = 2};
@@ -55,7 +55,7 @@ QList<CommonListItem> HDStockAnalysisViews::columns(const StockStatistic &row, b
     out << CommonListItem{.title = iTr(QStringLiteral("库存数量")),
                           .text = heading ? QString() : INumber::formatDoubleInvalidDigits(qty, row.cur_stock, RoundingMode::roundDown),
                           .flex = 2, .sort = ListSortType{SortType::normal, SortTypeName::reportStockQty}};
-    if (stockCostShown()) {
+    if (rights.cost) {
         CommonListItem cost{.title = iTr(QStringLiteral("成本价")),
                             .text = heading ? QString() : INumber::formatDoubleNumber(prc, row.cost_prc), .flex = 2};
         if (heading)
@@ -77,7 +77,7 @@ QList<CommonListItem> HDStockAnalysisViews::columns(const StockStatistic &row, b
     }
     CommonListItem ops{.title = iTr(QStringLiteral("操作")), .width = 200};
     if (!heading)
-        ops.cellView = reportButtonsCell(actions());
+        ops.cellView = reportButtonsCell(actions(rights));
     out << ops;
     return out;
 }
@@ -86,7 +86,7 @@ QList<QPair<QString, QString>> HDStockAnalysisViews::summary(const StockAnalysis
 {
     const double qty = INumber::toDoubleFromDoubleNumber(FuncSettingCenter::qtyDigit(), logic->sumLastQty(), RoundingMode::roundDown);
     QList<QPair<QString, QString>> out{{iTr(QStringLiteral("库存总量")), INumber::formatCurrency(qty)}};
-    if (stockCostShown())
+    if (AuthOther::pricePurCost())
         out << qMakePair(iTr(QStringLiteral("成本总额")), INumber::formatCurrency(logic->sumLastAmt()));
     return out;
 }
@@ -105,7 +105,8 @@ HDStockAnalysisPage::~HDStockAnalysisPage()
 }
 
 HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
-    : BaseStateful(parent), _logic(obtainLogic()), _searchController(std::make_unique<ISearchBarController>())
+    : BaseStateful(parent), _logic(obtainLogic()), _rights(StockTableRights::current()),
+      _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("HDStockAnalysisPage"));
     setAttribute(Qt::WA_StyledBackground);
@@ -260,16 +261,19 @@ HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
 
     // Table.
     _table = CommonListView::forList(
-        logic, HDStockAnalysisViews::columns(StockStatistic(), true),
+        logic, HDStockAnalysisViews::columns(StockStatistic(), true, _rights),
         [this, logic](int i) {
             HDCommonListCell row;
             row.index = i;
-            row.items = HDStockAnalysisViews::columns(logic->items().value(i), false);
+            row.items = HDStockAnalysisViews::columns(logic->items().value(i), false, _rights);
             const int actionColumn = int(row.items.size()) - 1;
-            row.onCellTap = [this, i, actionColumn](int column, const QPoint &pos, const QPoint &) {
+            const QString picture = logic->items().value(i).picture1;
+            row.onCellTap = [this, i, actionColumn, picture](int column, const QPoint &pos, const QPoint &) {
+                if (column == 0)
+                    return reportGoodsPictureTap({picture}, QRect(0, 0, 48, 72 - 2 * HDCommonListCell::kDefaultPadding), pos);
                 if (column != actionColumn)
                     return false;
-                const int action = reportButtonAt(HDStockAnalysisViews::actions(), QRect(0, 0, 200 - HDCommonListItemCell::kRightGap, 56), pos);
+                const int action = reportButtonAt(HDStockAnalysisViews::actions(_rights), QRect(0, 0, 200 - HDCommonListItemCell::kRightGap, 56), pos);
                 if (action >= 0)
                     tapAction(i, action);
                 return true;
@@ -320,7 +324,7 @@ void HDStockAnalysisPage::tapAction(int row, int action)
                                               QString(), std::make_shared<HDStockStatisticListSend>(stock)));
         return;
     }
-    if (action == 1 && HDStockAnalysisViews::actions().size() > 1) {
+    if (action == 1 && _rights.adjust) {
         QPointer<StockAnalysisLogic> guard(_logic);
         HdCostAdjustView::show(stock, [guard](bool) {
             if (guard)

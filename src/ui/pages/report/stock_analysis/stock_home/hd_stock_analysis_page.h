@@ -13,10 +13,23 @@ class ISearchBar;
 class ISelectiveCell;
 class ISearchBarController;
 
+// What the stock table shows by the user's rights and the decimals, read once when the page is
+// built (painted rows do not read the stores again).
+struct StockTableRights {
+    bool cost = false;   // the cost columns and the cost total (purchase-cost right)
+    bool adjust = false; // "成本调整" (cost-adjust right and purchase-cost right)
+    int qtyDigit = 2;
+    int priceDigit = 2;
+    QStringList actions; // the row buttons' titles
+    static StockTableRights current();
+};
+
 class HDStockAnalysisViews {
 public:
-    static QList<CommonListItem> columns(const StockStatistic &row, bool heading);
-    static QStringList actions();
+    static QList<CommonListItem> columns(const StockStatistic &row, bool heading, const StockTableRights &rights);
+    static QList<CommonListItem> columns(const StockStatistic &row, bool heading) { return columns(row, heading, StockTableRights::current()); }
+    static QStringList actions(const StockTableRights &rights);
+    static QStringList actions() { return actions(StockTableRights::current()); }
     // The summary: "库存总量" and, under the purchase-cost right, "成本总额".
     static QList<QPair<QString, QString>> summary(const StockAnalysisLogic *logic);
 };
@@ -28,6 +41,7 @@ public:
     ~HDStockAnalysisPage() override;
 
     StockAnalysisLogic *logic() const { return _logic; }
+    const StockTableRights &rights() const { return _rights; }
     CommonListView *table() const { return _table; }
     QWidget *exportEntry() const { return _export; }
     QWidget *aiButton() const { return _ai; }
@@ -42,6 +56,7 @@ private:
     void rebuildSummary();
 
     QPointer<StockAnalysisLogic> _logic;
+    StockTableRights _rights;
     CommonListView *_table = nullptr;
     QWidget *_export = nullptr;
     QWidget *_ai = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/photos/i_browser_photos.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,10 +70,8 @@ HDStockStatisticListPage::HDStockStatisticListPage(QWidget *parent) : BaseStatef
     bv->setContentsMargins(16, 12, 16, 0);
     const StockStatistic &s = logic->stock;
     auto *head = new QHBoxLayout();
-    auto *pic = new QWidget(body);
-    pic->setFixedSize(64, 64);
-    pic->setAttribute(Qt::WA_StyledBackground);
-    pic->setStyleSheet(QStringLiteral("background: #EFF9FE; border-radius: 6px;"));
+    auto *pic = new IBrowserPhotosCell({s.picture1}, 64, body);
+    pic->setObjectName(QStringLiteral("StockFlowPicture"));
     head->addWidget(pic);
     auto *lines = new QVBoxLayout();
     QLabel *name = reportLabel(s.name, 16, IColors::c_text_title(), true, body);

@@ -1,0 +1,195 @@
+#pragma once
+// The real logged-in frame in a 1366 x 768 window against the sandbox's demo shop, as the program
+// starts it for a signed-in owner: the real route table, hooks and overlays; only the devices
+// (printer, drawer, speech, scale, second screen) are recorded. Flows open a tab of the menu and
+// tap through it like a person, well apart so no debounce swallows a tap.
+#include "../ui/mainstay/frame_fixture.h"
+
+#include "api_center/api/api_hooks.h"
+#include "app/main_app.h"
+#include "router/i_build_page.h"
+#include "router/navigator.h"
+#include "router/nest_navigator.h"
+#include "storage/bill_storage.h"
+#include "ui/base/base_helper.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/mainstay/common_tab_page.h"
+#include "ui/mainstay/hd_mainstay_tab_bar.h"
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+namespace frametest {
+
+class FrameFlowFixture : public FrameFixture {
+protected:
+    static constexpr QSize kFlowWindow{1366, 768};
+    std::unique_ptr<QWidget> window;
+    Navigator *main = nullptr;
+    qint64 keyMs = 5'000'000;
+    QStringList spoken;
+    int drawer = 0;
+    ApiHooks _apiHooks;
+
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        FrameworkHooks &fw = FrameworkHooks::instance();
+        fw.dismissLoading = [] { LoadingManager::dismiss(); };
+        fw.showLoading = [] { IToast::showLoading(); };
+        fw.showToast = [](const QString &message) { IToast::showToast(message); };
+        fw.checkNetwork = [](std::function<void(bool)> done) { done(true); };
+        fw.isLogin = [] { return true; };
+        // The devices are recorded; everything else is what the program installs.
+        SaleBillHooks::instance() = SaleBillHooks();
+        SaleBillHooks &sale = SaleBillHooks::instance();
+        sale.speak = [this](const QString &t) { spoken << t; };
+        sale.cashDrawerCommand = [this](bool) { ++drawer; };
+        sale.ticketPrint = [](const Sale &) {};
+        CashierHooks::instance() = CashierHooks();
+        CashierHooks &cashier = CashierHooks::instance();
+        cashier.ticketPrint = [](const Sale &) {};
+        cashier.cashDrawerCommand = [](bool) {};
+        cashier.isAutoPrint = [] { return false; };
+        cashier.updateCashierHomeData = [](const Sale &, const QStringList &, double) {};
+        cashier.speak = [](const QString &) {};
+        cashier.initScale = [] {};
+        cashier.sendDataToSecondScreen = [](bool) {};
+        cashier.showGuide = [](int) {};
+        cashier.loadHomeSaleValue = [] {};
+        registerStartupPages();
+        // Saved bills mark the lists and reports that show them, as the program's start installs.
+        _apiHooks = ApiHooks::instance();
+        ApiHooks::instance().markRefresh = [](const QString &controllerClass) { BaseHelper::setNeedRefreshMarkOf(controllerClass); };
+        IKeyEventHandlerBinding::resetForTest();
+        IKeyEventHandlerBinding::setClockForTest([this] { return keyMs; });
+        signIn(true);
+        AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        settle();
+        SaleBillHooks::instance() = SaleBillHooks();
+        CashierHooks::instance() = CashierHooks();
+        ApiHooks::instance() = _apiHooks;
+        IKeyEventHandlerBinding::resetForTest();
+        IKeyEventHandlerBinding::setClockForTest({});
+        FrameFixture::TearDown();
+    }
+
+    static void settle()
+    {
+        testkit::spin(5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QWidget *topWidget() const { return main && main->topRoute() ? main->topRoute()->widget() : nullptr; }
+    CommonTabPage *frame() const { return window ? window->findChild<CommonTabPage *>() : nullptr; }
+    // The paths asked so far, for failure messages.
+    std::string askedPaths() const
+    {
+        std::string out;
+        for (const auto &r : cloud.requests())
+            out += r.path + " ";
+        return out;
+    }
+    template <typename W>
+    W *shown() const
+    {
+        for (W *w : window->findChildren<W *>())
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    // The shown widget of a type at the top route (a dialog or a pushed page).
+    template <typename W>
+    W *onTop() const
+    {
+        QWidget *t = topWidget();
+        if (!t)
+            return nullptr;
+        if (auto *w = qobject_cast<W *>(t))
+            return w;
+        return t->findChild<W *>();
+    }
+    // A tap well after the earlier one, so no debounce swallows it.
+    void tap(QWidget *w, QPoint at = {})
+    {
+        ASSERT_NE(w, nullptr);
+        now = now.addSecs(5);
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+        testkit::spin(30);
+    }
+    ICustomButton *alertButton(const QString &text) const
+    {
+        for (ICustomButton *b : window->findChildren<ICustomButton *>())
+            if (b->isVisible() && b->label().text == text)
+                return b;
+        return nullptr;
+    }
+    static QString toastText()
+    {
+        const auto &box = LoadingManager::currentBox();
+        return box ? box->text : QString();
+    }
+
+    // The frame as the program starts it for the signed-in user.
+    void openFrame()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(kFlowWindow);
+        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
+        main->setGeometry(QRect(QPoint(0, 0), kFlowWindow));
+        QString error;
+        ASSERT_TRUE(main->start(QStringLiteral("/common_tab"), &error)) << error.toStdString();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_NE(frame(), nullptr);
+    }
+    // Taps the menu entry with this title once the menu offers it.
+    void openMenu(const QString &title, MenuMark expected)
+    {
+        CommonTabPage *f = frame();
+        ASSERT_NE(f, nullptr);
+        int index = -1;
+        ASSERT_TRUE(testkit::waitUntil([&] {
+            const QList<IMenu> menus = f->logic()->menus();
+            for (int i = 0; i < menus.size(); ++i)
+                if (menus[i].title == title)
+                    index = i;
+            return index >= 0;
+        })) << title.toStdString();
+        if (f->logic()->menus()[index].mark == MenuMark::setting) {
+            tap(f->tabBar()->settingButton()); // the settings entry stands under the column
+        } else {
+            MainstayTabColumn *col = f->tabBar()->column();
+            tap(col->tabColumn(), col->tabRect(index).center().toPoint());
+        }
+        ASSERT_TRUE(testkit::waitUntil([&] { return f->logic()->menu().mark == expected; }, 2000)) << title.toStdString();
+        testkit::spin(80);
+    }
+
+    // A barcode as a keyboard-wedge scanner types it: a few ms a key, then Enter.
+    void scan(const QString &code)
+    {
+        keyMs += 2000;
+        for (QChar c : code) {
+            keyMs += 8;
+            QTest::keyClick(window->windowHandle(), c.toLatin1());
+        }
+        keyMs += 8;
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        testkit::spin(20);
+    }
+};
+
+} // namespace frametest

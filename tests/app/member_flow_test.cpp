@@ -1,0 +1,180 @@
+// The members tab of the real frame against the sandbox's demo shop, as the owner works it: a
+// member found by phone is recharged in cash with the gift tier and the balance shows it, points
+// are adjusted, and the member is recharged again by a scanned payment code.
+#include "frame_flow_fixture.h"
+
+#include "common/utils/i_number.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/member/common/member_home_logic.h"
+#include "ui/pages/member/common/member_other_edit_logic.h"
+#include "ui/pages/member/hd/hd_member_other_edit_page.h"
+#include "ui/pages/member/hd/hd_member_pages.h"
+
+#include <QLineEdit>
+#include <QListView>
+
+namespace {
+
+using frametest::FrameFlowFixture;
+
+const std::string kMemberFlowList = "/v1/baseinfo/customer/query/list";
+const std::string kMemberFlowRecharge = "/v1/bill/prepaid/recharge";
+const std::string kMemberFlowCorpCfg = "/v1/system/config/corp/query/detail";
+const std::string kMemberFlowPay = "/v1/pay/barcodepay";
+const std::string kMemberFlowUpdate = "/v1/baseinfo/customer/update";
+const QString kMemberFlowPayCode = QStringLiteral("134629871105732846");
+
+class MemberFlow : public FrameFlowFixture {
+protected:
+    // The list page stays built (hidden) while the detail shows.
+    HDMemberListPage *list() const { return window ? window->findChild<HDMemberListPage *>() : nullptr; }
+    // The tab's controller, kept from the first time the list shows (the pages come and go).
+    mutable QPointer<MemberHomeLogic> homeLogic;
+    MemberHomeLogic *home() const
+    {
+        if (!homeLogic && list())
+            homeLogic = list()->logic();
+        return homeLogic;
+    }
+    double balance() const
+    {
+        const std::optional<CompanyDetail> d = home() ? home()->memberDetail() : std::nullopt;
+        return d ? d->prepaid_amt : -1;
+    }
+    static void typeInto(QWidget *editor, const QString &text)
+    {
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        QTest::keyClicks(editor, text);
+        testkit::spin(20);
+    }
+    HDMemberDetailPage *openMember(int64_t id)
+    {
+        MemberHomeLogic *h = home();
+        const int row = h ? h->indexOfId(id) : -1;
+        EXPECT_GE(row, 0);
+        if (row < 0)
+            return nullptr;
+        HDMemberListPage *page = shown<HDMemberListPage>() ? shown<HDMemberListPage>() : list();
+        ICommonRefresher *l = page->table()->currentList();
+        QListView *lv = l->listView();
+        const QRect r = lv->visualRect(l->model()->index(row, 0));
+        tap(lv->viewport(), QPoint(60, r.center().y()));
+        HDMemberDetailPage *detail = nullptr;
+        EXPECT_TRUE(testkit::waitUntil([&] {
+            return (detail = shown<HDMemberDetailPage>()) && h->detailId == id && !h->detailLoading();
+        }, 8000));
+        settle();
+        return detail;
+    }
+    HDMemberOtherEditPage *openSheet(HDMemberDetailPage *detail, const QString &button)
+    {
+        QWidget *b = detail ? detail->findButton(button) : nullptr;
+        EXPECT_NE(b, nullptr) << button.toStdString();
+        if (!b)
+            return nullptr;
+        tap(b);
+        HDMemberOtherEditPage *sheet = nullptr;
+        EXPECT_TRUE(testkit::waitUntil([&] { return (sheet = shown<HDMemberOtherEditPage>()) != nullptr; }));
+        testkit::spin(100);
+        return sheet;
+    }
+};
+
+TEST_F(MemberFlow, FindByPhoneRechargeCashAdjustPointsThenRechargeByScan)
+{
+    const Json tiers{{"supply", true}, {"detail", Json::array({{{"recharge_amt", 100}, {"gift_amt", 10}}})}};
+    cloud.setData(kMemberFlowCorpCfg, Json{{"key", "member_recharge_gift"}, {"value", tiers.dump()}});
+    openFrame();
+    openMenu(QStringLiteral("会员"), MenuMark::member);
+    ASSERT_TRUE(testkit::waitUntil([&] { return home() && home()->items().size() > 1; }));
+    settle();
+
+    // Found by phone.
+    QLineEdit *search = list()->searchBar()->findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    const size_t loads = count(kMemberFlowList);
+    typeInto(search, QStringLiteral("13612345678"));
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        return count(kMemberFlowList) > loads && home()->items().size() == 1 && home()->items()[0].id == 101;
+    }, 5000));
+    testkit::spin(400);
+    // One search for the pause after typing: no request carried a part of the number.
+    int partial = 0;
+    for (const auto &r : cloud.requestsTo(kMemberFlowList)) {
+        const std::string sent = r.json().dump();
+        for (int n = 1; n < 11; ++n)
+            if (sent.find("\"" + std::string("13612345678").substr(0, n) + "\"") != std::string::npos)
+                ++partial;
+    }
+    EXPECT_EQ(partial, 0);
+
+    // 100 in cash with the tier's 10 of gift.
+    HDMemberDetailPage *detail = openMember(101);
+    ASSERT_NE(detail, nullptr);
+    const double before = balance();
+    HDMemberOtherEditPage *sheet = openSheet(detail, QStringLiteral("充值"));
+    ASSERT_NE(sheet, nullptr);
+    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->giftSetting().supply && !logic->payeeAccts().isEmpty(); }));
+    QWidget *amount = sheet->rechargeField()->field()->editor();
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    typeInto(amount, QStringLiteral("100"));
+    EXPECT_NEAR(logic->giftAmt(), 10, 1e-9);
+    tap(sheet->wayButton(int(RechargeWay::cash)));
+    tap(sheet->confirmButton());
+    ASSERT_TRUE(waitCount(kMemberFlowRecharge, 1));
+    const Json body = cloud.lastRequest(kMemberFlowRecharge)->json();
+    EXPECT_DOUBLE_EQ(body.value("recharge_amt", 0.0), 100);
+    EXPECT_DOUBLE_EQ(body.value("gift_amt", 0.0), 10);
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDMemberOtherEditPage>() == nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(balance() - (before + 110)) < 1e-6; }, 5000)) << balance();
+    const QString shownBalance = QStringLiteral("¥ ") + INumber::formatCurrency(before + 110);
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDMemberDetailPage>()->shownTexts().contains(shownBalance); }, 3000))
+        << shown<HDMemberDetailPage>()->shownTexts().join('|').toStdString();
+
+    // Points: the change keeps the member's other fields.
+    sheet = openSheet(shown<HDMemberDetailPage>(), QStringLiteral("调整"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->pointsField(), nullptr);
+    typeInto(sheet->pointsField()->field()->editor(), QStringLiteral("20"));
+    const size_t updates = count(kMemberFlowUpdate);
+    tap(sheet->confirmButton());
+    ASSERT_TRUE(waitCount(kMemberFlowUpdate, updates + 1));
+    const Json points = cloud.lastRequest(kMemberFlowUpdate)->json();
+    EXPECT_EQ(points.value("phone", ""), "13612345678");
+    EXPECT_TRUE(points.contains("bonus_change"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDMemberOtherEditPage>() == nullptr; }));
+
+    // A recharge by a scanned code: one bill, paid on the cloud's word.
+    detail = shown<HDMemberDetailPage>();
+    ASSERT_NE(detail, nullptr);
+    const double before2 = balance();
+    sheet = openSheet(detail, QStringLiteral("充值"));
+    ASSERT_NE(sheet, nullptr);
+    logic = DI::find<MemberOtherEditLogic>();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !logic->payeeAccts().isEmpty(); }));
+    amount = sheet->rechargeField()->field()->editor();
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    typeInto(amount, QStringLiteral("50"));
+    tap(sheet->wayButton(int(RechargeWay::scan)));
+    tap(sheet->confirmButton());
+    HDMemberStoreScanCodeView *scanPage = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (scanPage = shown<HDMemberStoreScanCodeView>()) != nullptr; }));
+    EXPECT_EQ(scanPage->amount(), 50);
+    testkit::spin(100);
+    scan(kMemberFlowPayCode);
+    ASSERT_TRUE(waitCount(kMemberFlowPay, 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDMemberOtherEditPage>() == nullptr; }, 5000));
+    EXPECT_EQ(count(kMemberFlowRecharge), 2u) << "one bill for the scan";
+    EXPECT_EQ(cloud.lastRequest(kMemberFlowRecharge)->json().value("online_pay", 0), 1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(balance() - (before2 + 50)) < 1e-6; }, 5000));
+}
+
+} // namespace
