@@ -453,7 +453,6 @@ TEST_F(HDSaleDetailTest, ARefundUnderWayExplainsItselfInABubble)
             continue;
         EXPECT_EQ(page->label(QStringLiteral("saleDetailState"))->text(), QStringLiteral("退款中"));
         tip->showBubble(); // what a tap on the tag does
-        settle();
         ASSERT_NE(tip->bubble(), nullptr);
         QStringList texts;
         for (QLabel *l : tip->bubble()->findChildren<QLabel *>())

@@ -242,7 +242,6 @@ TEST_F(MobileSalePages, ARefundUnderWayCarriesItsBubbleOnThePhoneToo)
     auto *tip = page->findChild<IPopUpFollowerView *>(QStringLiteral("saleRefundingTip"));
     ASSERT_NE(tip, nullptr);
     tip->showBubble();
-    settlePages();
     ASSERT_NE(tip->bubble(), nullptr);
     tip->hideBubble();
 }
