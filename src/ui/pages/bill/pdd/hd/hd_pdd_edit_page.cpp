@@ -5,7 +5,6 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -19,6 +18,7 @@
 #include "ui/pages/bill/pur/hd/stock_bill_views.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+#include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
 #include <QHBoxLayout>
@@ -150,14 +150,24 @@ void PddEditViews::openStockInput(int index) const
 {
     QPointer<PddEditLogic> lp(_logic);
     const PddItem line = _logic->products().value(index);
-    const QString unit = line.units.isEmpty() ? line.unit_name : line.units.first().name;
-    ITextFieldAlertView::show(QStringLiteral("请输入实际库存"),
-                              [lp, index](const QString &text) {
-                                  if (lp)
-                                      lp->changeActualText(index, text);
-                              },
-                              QStringLiteral("实际库存（") + unit + QStringLiteral("）"),
-                              ITextFieldAlertArgs{.text = actualText(line)});
+    // The dialog reports once, on "确定"; the line may have moved by then, so it is found again.
+    const int64_t sku = line.product_sku_id;
+    iShowCommonAlert(new HdProductStockInputView(line.units, line.actual_qty, [lp, index, sku](double total) {
+        if (!lp)
+            return;
+        const QList<PddItem> lines = lp->products();
+        int at = index;
+        if (at < 0 || at >= lines.size() || lines[at].product_sku_id != sku) {
+            at = -1;
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].product_sku_id == sku) {
+                    at = i;
+                    break;
+                }
+        }
+        if (at >= 0)
+            lp->changeActual(at, total);
+    }));
 }
 
 HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const

@@ -27,7 +27,7 @@ public:
     static bool acceptsActual(const QString &text);
     // Goods of more than one unit are counted through the multi-unit input.
     static bool isEditMore(const PddItem &line) { return line.units.size() > 1; }
-    // The multi-unit stock input: a stand-in that asks the total in the first unit.
+    // The multi-unit stock input as a dialog: its total in the first unit becomes the count.
     void openStockInput(int index) const;
 
 private:

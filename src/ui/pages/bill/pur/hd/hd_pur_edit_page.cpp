@@ -2,6 +2,7 @@
 
 #include "api_center/model/acct/acct.h"
 #include "common/style/i_colors.h"
+#include "common/utils/i_date_time.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
@@ -455,7 +456,7 @@ QWidget *HDPurEditPage::_layoutFilter(QWidget *parent)
     _date = new PurEditTapLabel(QString(), [lp] {
         if (!lp)
             return;
-        const QDate today = QDate::currentDate();
+        const QDate today = IDateTime::currentDateTime().date(); // the program's clock, as the bill date
         const QDate max = today.addDays(7);
         const QDate min = today.addDays(-364);
         QPointer<PurEditLogic> lp2 = lp;
@@ -647,8 +648,14 @@ void HDPurEditPage::_refreshAccounts()
             }
         }
     if (!found) {
-        _account->addItem(_logic->acctName(), QVariant::fromValue<qlonglong>(_logic->pur.base.acct_id));
-        _account->setCurrentIndex(_account->count() - 1);
+        // A new bill whose account is not set yet shows the listed account of that name, once.
+        const int named = _logic->pur.base.acct_id == 0 ? _account->findText(_logic->acctName()) : -1;
+        if (named >= 0) {
+            _account->setCurrentIndex(named);
+        } else {
+            _account->addItem(_logic->acctName(), QVariant::fromValue<qlonglong>(_logic->pur.base.acct_id));
+            _account->setCurrentIndex(_account->count() - 1);
+        }
     }
 }
 
@@ -680,6 +687,7 @@ void HDPurEditPage::refresh()
     _pay->setText(QStringLiteral("￥") + views.payAmtText());
     _clear->setVisible(!_logic->products().isEmpty());
     _refreshTables();
-    if (_account->count() == 0 || _account->currentText() != _logic->acctName())
+    if (_account->count() == 0 || _account->currentText() != _logic->acctName()
+        || (_logic->pur.base.acct_id != 0 && _account->currentData().toLongLong() != _logic->pur.base.acct_id))
         _refreshAccounts();
 }

@@ -1,5 +1,7 @@
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+
 #include "common/style/i_colors.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_debounce.h"
@@ -448,8 +450,9 @@ QWidget *HDSaleDetailPage::_layoutDetailTitle()
         if (!state.isEmpty()) {
             auto *tag = detailChip(state, QStringLiteral("saleDetailState"), true, w);
             if (sale.base.refund_status == 1 && sale.base.status != QLatin1String("INVALID"))
-                tag->setToolTip(QStringLiteral("系统将在1~3个工作日退款到顾客账户，\n需保证在线账户中余额充足才能退款成功。"));
-            row->addWidget(tag);
+                row->addWidget(refundingTag(tag, w));
+            else
+                row->addWidget(tag);
         }
         const QString settle = settlementTag(sale, isReturn);
         if (!settle.isEmpty())
@@ -722,15 +725,15 @@ static void detailShowPanel(QWidget *anchor, QWidget *content)
     PopupCustomView::show(content, anchor, {}, QPointF(at.x(), at.y() + 10), double(at.x()));
 }
 
-void HDSaleDetailPage::_showDiscDetail(QWidget *anchor)
+QWidget *HDSaleDetailPage::discDetailPanel(const QList<Preferential> &preferentials)
 {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("saleDetailDiscPanel"));
     panel->setFixedWidth(300);
     auto *col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < _logic->preferentials.size(); ++i) {
-        const Preferential &pref = _logic->preferentials[i];
+    for (int i = 0; i < preferentials.size(); ++i) {
+        const Preferential &pref = preferentials[i];
         IOnlyShowTextCellArgs a;
         a.title = pref.title + QStringLiteral(" : ");
         a.value = QStringLiteral("￥") + INumber::formatDoubleNumber(2, pref.amount);
@@ -738,19 +741,18 @@ void HDSaleDetailPage::_showDiscDetail(QWidget *anchor)
             a.titleStyle = TextSet::medium();
         a.padding = QMargins(12, 8, 12, 8);
         col->addWidget(new IOnlyShowTextCell(a, panel));
-        if (i + 1 < _logic->preferentials.size()) {
+        if (i + 1 < preferentials.size()) {
             auto *sep = new QWidget(panel);
             sep->setFixedHeight(1);
             sep->setStyleSheet(QStringLiteral("background: #F1F5F9;"));
             col->addWidget(sep);
         }
     }
-    detailShowPanel(anchor, panel);
+    return panel;
 }
 
-void HDSaleDetailPage::_showOperateDetail(QWidget *anchor)
+QWidget *HDSaleDetailPage::payDetailPanel(const SaleBase &b)
 {
-    const SaleBase b = _logic->currentSale().base;
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("saleDetailPayPanel"));
     panel->setFixedWidth(300);
@@ -770,7 +772,27 @@ void HDSaleDetailPage::_showOperateDetail(QWidget *anchor)
     o.value = b.operator_name;
     o.padding = QMargins(12, 8, 12, 8);
     col->addWidget(new IOnlyShowTextCell(o, panel));
-    detailShowPanel(anchor, panel);
+    return panel;
+}
+
+QWidget *HDSaleDetailPage::refundingTag(QWidget *tag, QWidget *parent)
+{
+    IPopUpFollowerViewArgs a;
+    a.followerText = QStringLiteral("系统将在1~3个工作日退款到顾客账户，\n需保证在线账户中余额充足才能退款成功。");
+    a.isShowTop = true;
+    auto *follower = new IPopUpFollowerView(tag, a, parent);
+    follower->setObjectName(QStringLiteral("saleRefundingTip"));
+    return follower;
+}
+
+void HDSaleDetailPage::_showDiscDetail(QWidget *anchor)
+{
+    detailShowPanel(anchor, discDetailPanel(_logic->preferentials));
+}
+
+void HDSaleDetailPage::_showOperateDetail(QWidget *anchor)
+{
+    detailShowPanel(anchor, payDetailPanel(_logic->currentSale().base));
 }
 
 void HDSaleDetailPage::showView(int64_t id, const QString &tag, bool isReturnCheckOrigin, std::function<void()> closed)

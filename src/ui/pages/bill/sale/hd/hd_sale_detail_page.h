@@ -59,6 +59,11 @@ public:
     static QPair<QString, QString> linkRuns(const Sale &sale, bool isReturn, bool isReturnCheckOrigin);
     // The action bar's buttons, left to right.
     static QStringList buttons(const Sale &sale, bool isReturn);
+    // The contents of the discount and payment pop-ups (the phone detail shows them too).
+    static QWidget *discDetailPanel(const QList<Preferential> &preferentials);
+    static QWidget *payDetailPanel(const SaleBase &base);
+    // The state tag of a refund under way, with its notice bubble shown above it on a tap.
+    static QWidget *refundingTag(QWidget *tag, QWidget *parent);
     // The payment text and whether it opens the payment pop-up.
     static QPair<QString, bool> payText(const Sale &sale);
     static bool showsCreditTip(const Sale &sale);

@@ -1,5 +1,7 @@
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 
+#include "ui/pages/func_module/export/hd_export_home_view.h"
+
 #include "common/helper_center/global.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_date_time.h"
@@ -504,17 +506,14 @@ QWidget *HDSaleListPage::_layoutExpandChooseBar()
     }
     row->addStretch();
     if (AuthSale::export_()) {
-        ICustomButtonArgs ea;
-        ea.text = QStringLiteral("导出");
-        ea.height = 40;
-        ea.padding = QMargins(16, 0, 16, 0);
-        ea.backgroundColors = {IColors::c_main_default()};
-        ea.textStyleSet = TextSet::normal(QString(), {.color = Qt::white});
-        ea.onTap = [lp] {
-            if (lp)
-                lp->exportList();
-        };
-        auto *exp = new ICustomButton(ea, bar);
+        // "导出" exports the list's query; its drop-down "导出记录" opens the sale export records.
+        auto *exp = new HdExportEntry(
+            QMargins(),
+            [lp] {
+                if (lp)
+                    lp->exportList();
+            },
+            [](const QString &) { HDExportHomeView::show(ExportType::sale); }, bar);
         exp->setObjectName(QStringLiteral("saleExport"));
         row->addWidget(exp);
     }

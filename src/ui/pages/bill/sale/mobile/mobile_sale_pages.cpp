@@ -11,10 +11,14 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_sheet_menus.h"
 #include "ui/component/empty/i_empty_view.h"
+#include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/bill/common/common_product_items_view.h"
+#include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
+#include "ui/component/popup/popup_custom_view.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
@@ -31,6 +35,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr int kMobileSaleRowHeight = 112;
 
 QString mobileMoney(double x) { return INumber::formatCurrency(x); }
 
@@ -62,74 +68,69 @@ private:
     std::function<void()> _onTap;
 };
 
-// Paints one bill: name, date, code and marks on the left, the amount on the right.
-class MobileSaleRowDelegate : public QStyledItemDelegate {
-public:
-    MobileSaleRowDelegate(SaleListDetailLogic *logic, QObject *parent) : QStyledItemDelegate(parent), _logic(logic) {}
-
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
-    {
-        const SaleTransItem item = MobileSaleListCell::saleItem(_logic, index.row());
-        if (item.code.isEmpty())
-            return QSize(0, 0);
-        return QSize(100, MobileSaleListCell::nameText(item).isEmpty() ? 92 : 112);
+// Draws text on one line from the rect's left, every occurrence of keyword in the highlight colour,
+// cut with an ellipsis at the rect's right edge.
+void mobilePaintHighlighted(QPainter &p, const QRect &r, const QString &text, const QString &keyword, const QColor &base,
+                            const QColor &highlight)
+{
+    const QFontMetrics fm(p.font());
+    const QString shown = fm.elidedText(text, Qt::ElideRight, r.width());
+    const QList<QPair<QString, bool>> runs = MobileSaleListCell::highlightRuns(shown, keyword);
+    int x = r.left();
+    for (const auto &run : runs) {
+        p.setPen(run.second ? highlight : base);
+        const int w = fm.horizontalAdvance(run.first);
+        p.drawText(QRect(x, r.top(), w + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, run.first);
+        x += w;
     }
+}
 
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const SaleTransItem item = MobileSaleListCell::saleItem(_logic, index.row());
-        if (item.code.isEmpty())
-            return;
-        const QRect r = option.rect;
-        p->save();
-        p->fillRect(r, IColors::c_white());
-        p->fillRect(QRect(r.left() + 16, r.bottom(), r.width() - 16, 1), IColors::c_line());
-        QFont f = option.font;
-        f.setPixelSize(15);
-        int y = r.top() + 12;
-        const QString name = MobileSaleListCell::nameText(item);
-        const int textWidth = r.width() * 2 / 3;
-        if (!name.isEmpty()) {
-            p->setFont(f);
-            p->setPen(IColors::c_text_title());
-            p->drawText(QRect(r.left() + 16, y, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetrics(f).elidedText(name, Qt::ElideRight, textWidth));
-            y += 22;
-        }
-        f.setPixelSize(13);
+// Paints one bill: name, date, code and marks on the left, the amount on the right; the search text
+// stands out in the name and the code.
+void mobilePaintSaleRow(QPainter *p, const QRect &r, const SaleTransItem &item, const QString &keyword, const QFont &font)
+{
+    if (item.code.isEmpty())
+        return;
+    p->save();
+    p->fillRect(r, IColors::c_white());
+    p->fillRect(QRect(r.left() + 16, r.bottom(), r.width() - 16, 1), IColors::c_line());
+    QFont f = font;
+    f.setPixelSize(15);
+    int y = r.top() + 12;
+    const QString name = MobileSaleListCell::nameText(item);
+    const int textWidth = r.width() * 2 / 3;
+    if (!name.isEmpty()) {
         p->setFont(f);
-        p->setPen(IColors::c_text_gray());
-        p->drawText(QRect(r.left() + 16, y, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, MobileSaleListCell::dateText(item));
-        y += 20;
-        p->setPen(IColors::c_black(Opa::p60));
-        p->drawText(QRect(r.left() + 16, y, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(f).elidedText(item.code, Qt::ElideRight, textWidth));
+        mobilePaintHighlighted(*p, QRect(r.left() + 16, y, textWidth, 20), name, keyword, IColors::c_text_title(), IColors::c_main_default());
         y += 22;
-        int x = r.left() + 16;
-        f.setPixelSize(11);
-        p->setFont(f);
-        for (const QString &mark : MobileSaleListCell::marks(item)) {
-            const int w = QFontMetrics(f).horizontalAdvance(mark) + 12;
-            const QRect chip(x, y, w, 18);
-            p->setPen(Qt::NoPen);
-            p->setBrush(QColor(0xFF, 0xEC, 0xEC));
-            p->drawRoundedRect(chip, 3, 3);
-            p->setPen(IColors::c_text_red());
-            p->drawText(chip, Qt::AlignCenter, mark);
-            x += w + 6;
-        }
-        f.setPixelSize(17);
-        f.setBold(true);
-        p->setFont(f);
-        p->setPen(IColors::c_text_title());
-        p->drawText(QRect(r.left(), r.top(), r.width() - 16, r.height()), Qt::AlignRight | Qt::AlignVCenter,
-                    MobileSaleListCell::amountText(item));
-        p->restore();
     }
-
-private:
-    QPointer<SaleListDetailLogic> _logic;
-};
+    f.setPixelSize(13);
+    p->setFont(f);
+    p->setPen(IColors::c_text_gray());
+    p->drawText(QRect(r.left() + 16, y, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, MobileSaleListCell::dateText(item));
+    y += 20;
+    mobilePaintHighlighted(*p, QRect(r.left() + 16, y, textWidth, 18), item.code, keyword, IColors::c_black(Opa::p60), IColors::c_main_default());
+    y += 22;
+    int x = r.left() + 16;
+    f.setPixelSize(11);
+    p->setFont(f);
+    for (const QString &mark : MobileSaleListCell::marks(item)) {
+        const int w = QFontMetrics(f).horizontalAdvance(mark) + 12;
+        const QRect chip(x, y, w, 18);
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(0xFF, 0xEC, 0xEC));
+        p->drawRoundedRect(chip, 3, 3);
+        p->setPen(IColors::c_text_red());
+        p->drawText(chip, Qt::AlignCenter, mark);
+        x += w + 6;
+    }
+    f.setPixelSize(17);
+    f.setBold(true);
+    p->setFont(f);
+    p->setPen(IColors::c_text_title());
+    p->drawText(QRect(r.left(), r.top(), r.width() - 16, r.height()), Qt::AlignRight | Qt::AlignVCenter, MobileSaleListCell::amountText(item));
+    p->restore();
+}
 
 // The state tag of a bill (first rule wins), or "".
 QString mobileStateTag(const QString &status, int64_t refundStatus)
@@ -177,6 +178,29 @@ SaleTransItem MobileSaleListCell::saleItem(const SaleListDetailLogic *logic, int
     SaleTransItem blank = SaleTransItem::fromJson(Json::object());
     blank.settlement_status = 1;
     return blank;
+}
+
+QList<QPair<QString, bool>> MobileSaleListCell::highlightRuns(const QString &text, const QString &keyword)
+{
+    QList<QPair<QString, bool>> runs;
+    if (keyword.isEmpty()) {
+        if (!text.isEmpty())
+            runs << qMakePair(text, false);
+        return runs;
+    }
+    int from = 0;
+    while (from < text.size()) {
+        const int at = int(text.indexOf(keyword, from));
+        if (at < 0) {
+            runs << qMakePair(text.mid(from), false);
+            break;
+        }
+        if (at > from)
+            runs << qMakePair(text.mid(from, at - from), false);
+        runs << qMakePair(text.mid(at, keyword.size()), true);
+        from = at + int(keyword.size());
+    }
+    return runs;
 }
 
 QString MobileSaleListCell::nameText(const SaleTransItem &item) { return item.company_is_sys == 1 ? QString() : item.company_name; }
@@ -262,21 +286,27 @@ MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
     sh->addWidget(_sum);
     v->addWidget(sums);
 
-    _model = new MobileSaleListModel(_logic, this);
-    _list = new QListView(this);
-    _list->setModel(_model);
-    _list->setItemDelegate(new MobileSaleRowDelegate(_logic, _list));
-    _list->setFrameShape(QFrame::NoFrame);
-    _list->setUniformItemSizes(false);
-    _list->setSelectionMode(QAbstractItemView::NoSelection);
-    connect(_list, &QListView::clicked, this, [this](const QModelIndex &i) { tapRow(i.row()); });
-    connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (_logic && value == _list->verticalScrollBar()->maximum() && value > 0)
-            _logic->loadMore();
-    });
-    v->addWidget(_list, 1);
-    _empty = new IEmptyView({}, this);
-    v->addWidget(_empty, 1);
+    // Pull down refreshes, pull up loads the next page; no rows show "暂无数据".
+    ICommonRefresherArgs ra;
+    ra.enablePullUp = true;
+    ra.onRefresh = [logic] {
+        if (logic)
+            logic->onRefresh();
+    };
+    ra.onLoading = [logic] {
+        if (logic)
+            logic->loadMore();
+    };
+    ra.itemExtent = kMobileSaleRowHeight;
+    ra.itemBuilder = [this](QPainter &p, const QRect &rect, int index, const QStyleOptionViewItem &option) {
+        mobilePaintSaleRow(&p, rect, MobileSaleListCell::saleItem(_logic, index), _logic ? _logic->searchText : QString(), option.font);
+    };
+    ra.onItemTap = [this](int index) { tapRow(index); };
+    ra.scrollController = &_logic->fullScrollController;
+    ra.indexPage = _logic->pageNum;
+    _refresher = new ICommonRefresher(_logic->fullRefreshController, true, int(_logic->items().size()), ra, this);
+    _refresher->setObjectName(QStringLiteral("mobileSaleRefresher"));
+    v->addWidget(_refresher, 1);
 
     if (AuthSale::add()) {
         _cashier = new ICustomButton({.text = QStringLiteral("收银"),
@@ -296,6 +326,7 @@ MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
     }
     connect(_logic, &BaseController::rebuild, this, [this] { _refreshView(); });
     connect(&_logic->items, &RxBase::changed, this, [this] { _refreshView(); });
+    connect(&_logic->isFullList, &RxBase::changed, this, [this] { _refreshView(); });
     _refreshView();
 }
 
@@ -303,12 +334,13 @@ void MobileSaleListPage::_refreshView()
 {
     if (!_logic)
         return;
-    _model->reload();
+    // The list's refreshes report on the full or the split controller, by the controller's mode.
+    _refresher->setController(_logic->isFullList() ? _logic->fullRefreshController : _logic->splitRefreshController);
+    _refresher->setIndexPage(_logic->pageNum);
+    _refresher->setItemCount(int(_logic->items().size()));
+    _refresher->reloadItems();
     _count->setText(QStringLiteral("合计：共") + QString::number(_logic->total()) + QStringLiteral("单"));
     _sum->setText(QStringLiteral("￥ ") + INumber::formatDoubleNumber(2, _logic->sumTotalAmt(), RoundingMode::roundPlain, true));
-    const bool empty = _logic->items().isEmpty();
-    _list->setVisible(!empty);
-    _empty->setVisible(empty);
 }
 
 void MobileSaleListPage::resizeEvent(QResizeEvent *event)
@@ -317,6 +349,8 @@ void MobileSaleListPage::resizeEvent(QResizeEvent *event)
     if (_cashier)
         _cashier->move(width() - 76, height() - 96); // floats over the list's lower right corner
 }
+
+QListView *MobileSaleListPage::listView() const { return _refresher ? _refresher->listView() : nullptr; }
 
 QString MobileSaleListPage::sumsText() const { return _count->text() + QLatin1Char('|') + _sum->text(); }
 
@@ -396,6 +430,8 @@ void MobileSaleDetailPage::_rebuild()
     if (!_logic)
         return;
     _texts.clear();
+    _payRow = nullptr;
+    _discountRow = nullptr;
     _actions.clear();
     _linkTap = nullptr;
     _more = nullptr;
@@ -482,8 +518,25 @@ void MobileSaleDetailPage::_rebuild()
         else if (b.settlement_status == 2)
             tags << QStringLiteral("未结清");
     }
-    if (!tags.isEmpty())
-        row(head, QString(), tags.join(QLatin1Char(' ')), IColors::c_text_red());
+    if (!tags.isEmpty()) {
+        // Right-aligned chips; the refund under way carries its notice bubble, as on the desktop.
+        auto *tagRow = new QWidget(column);
+        tagRow->setObjectName(QStringLiteral("mobileSaleTags"));
+        auto *th = new QHBoxLayout(tagRow);
+        th->setContentsMargins(0, 0, 0, 0);
+        th->setSpacing(6);
+        th->addStretch();
+        for (const QString &t : tags) {
+            QLabel *chip = mobileText(t, tagRow, 12, IColors::c_text_red());
+            chip->setStyleSheet(QStringLiteral("color:#FA2918; background:rgba(250,41,24,0.1); padding:2px 6px; border-radius:3px;"));
+            if (t == QStringLiteral("退款中") && b.status != QStringLiteral("INVALID"))
+                th->addWidget(HDSaleDetailPage::refundingTag(chip, tagRow));
+            else
+                th->addWidget(chip);
+        }
+        head->addWidget(tagRow);
+        _texts << tags.join(QLatin1Char(' '));
+    }
     QPointer<MobileSaleDetailPage> self(this);
     auto link = [&](const QString &left, const QString &code, const QString &suffix, int64_t target) {
         if (linkedPage) {
@@ -508,15 +561,14 @@ void MobileSaleDetailPage::_rebuild()
     row(head, QStringLiteral("客户："), b.company_name);
     row(head, QStringLiteral("收银员："), b.maker_name);
 
-    // Lines.
-    if (!s.items.isEmpty()) {
-        QVBoxLayout *lines = card();
-        for (const SaleItem &l : s.items) {
-            const QString qty = INumber::formatDoubleInvalidDigits(int(b.qty_float_num), l.qty);
-            row(lines, l.product_name + (l.spec_detail_names.isEmpty() ? QString() : QLatin1Char(' ') + l.spec_detail_names),
-                qty + l.unit_name + QStringLiteral(" × ") + INumber::formatDoubleNumber(int(b.price_float_num), l.prc) +
-                    QStringLiteral("  ") + INumber::formatDoubleNumber(2, l.amt));
-        }
+    // Lines: the read-only bill lines table, lines of both signs.
+    const QList<BillProductItem> lineItems =
+        BillProductsDispatcher::toProductItemsWith(false, s.items, ValueStatus::all, b.price_float_num > 0 ? int(b.price_float_num) : -1);
+    if (!lineItems.isEmpty()) {
+        auto *lines = new CommonProductItemsView(BillType::sale, lineItems, QStringLiteral("z"), {},
+                                                 b.qty_float_num > 0 ? int(b.qty_float_num) : 2, column);
+        lines->setObjectName(QStringLiteral("mobileSaleLines"));
+        cv->addWidget(lines);
     }
     {
         QVBoxLayout *sum = card();
@@ -529,8 +581,15 @@ void MobileSaleDetailPage::_rebuild()
     if (!isReturn) {
         row(amounts, QStringLiteral("原价合计："), QStringLiteral("￥") + mobileMoney(_logic->retailPriceTotal));
         const double pref = _logic->preferentials.isEmpty() ? 0.0 : _logic->preferentials.first().amount;
-        row(amounts, QStringLiteral("优惠合计："),
-            QStringLiteral("￥ ") + mobileMoney(pref) + (_logic->preferentials.isEmpty() ? QString() : QStringLiteral(" 明细")));
+        if (_logic->preferentials.isEmpty())
+            row(amounts, QStringLiteral("优惠合计："), QStringLiteral("￥ ") + mobileMoney(pref));
+        else
+            row(amounts, QStringLiteral("优惠合计："), QStringLiteral("￥ ") + mobileMoney(pref) + QStringLiteral(" 明细"),
+                IColors::c_main_default(), [self] {
+                    if (self)
+                        self->tapPreferential();
+                });
+        _discountRow = amounts->itemAt(amounts->count() - 1)->widget();
         row(amounts, QStringLiteral("其他费用："), QStringLiteral("￥") + mobileMoney(b.express_amt));
         row(amounts, QStringLiteral("应收金额："), QStringLiteral("￥") + mobileMoney(b.total_amt), IColors::c_main_default());
         QStringList runs;
@@ -543,9 +602,15 @@ void MobileSaleDetailPage::_rebuild()
             runs << QStringLiteral("预存款") + QStringLiteral("￥ ") + mobileMoney(b.prepaid_amt);
         if (runs.isEmpty())
             row(amounts, QStringLiteral("实收金额："), QStringLiteral("￥") + mobileMoney(b.bill_pay_amt + b.prepaid_amt));
-        else
+        else {
             row(amounts, QStringLiteral("支付方式："),
-                runs.join(QStringLiteral("、")) + QStringLiteral(" 明细") + (failed ? QStringLiteral("    在线账户支付失败") : QString()));
+                runs.join(QStringLiteral("、")) + QStringLiteral(" 明细") + (failed ? QStringLiteral("    在线账户支付失败") : QString()),
+                IColors::c_text_title(), [self] {
+                    if (self)
+                        self->tapPayRecords();
+                });
+            _payRow = amounts->itemAt(amounts->count() - 1)->widget();
+        }
     } else {
         if (std::abs(b.bill_pay_amt) <= INumber::kTolerance && std::abs(b.prepaid_amt) <= INumber::kTolerance)
             row(amounts, QString(), QStringLiteral("因原销售单是赊账交易，尚未实际收款，故无需实际退回金额"), IColors::c_assist_orange());
@@ -606,6 +671,32 @@ void MobileSaleDetailPage::_rebuild()
                 logic->gotoCollectMoney();
         });
     v->addWidget(actions);
+}
+
+// The pop-ups open just above the tapped row, at the right.
+static void mobileDetailPanel(QWidget *anchor, QWidget *content)
+{
+    if (!anchor) {
+        delete content;
+        return;
+    }
+    content->adjustSize();
+    QWidget *win = anchor->window();
+    const QPoint top = anchor->mapTo(win, QPoint(0, 0));
+    const double y = top.y() - content->sizeHint().height() - 2 * PopupPanelBox::kPaddingTB - 10;
+    PopupCustomView::show(content, anchor, {}, QPointF(top.x(), y), std::nullopt, 16.0);
+}
+
+void MobileSaleDetailPage::tapPreferential()
+{
+    if (_logic && !_logic->preferentials.isEmpty())
+        mobileDetailPanel(_discountRow, HDSaleDetailPage::discDetailPanel(_logic->preferentials));
+}
+
+void MobileSaleDetailPage::tapPayRecords()
+{
+    if (_logic && _payRow)
+        mobileDetailPanel(_payRow, HDSaleDetailPage::payDetailPanel(_logic->currentSale().base));
 }
 
 void registerMobileSalePages()

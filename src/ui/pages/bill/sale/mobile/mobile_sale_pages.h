@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QPointer>
 
+class ICommonRefresher;
 class QLabel;
 class QListView;
 class QScrollArea;
@@ -35,6 +36,8 @@ struct MobileSaleListCell {
     static QString dateText(const SaleTransItem &item);
     static QStringList marks(const SaleTransItem &item);
     static QString amountText(const SaleTransItem &item);
+    // The text in runs, the occurrences of keyword (exact, case-sensitive) marked to stand out.
+    static QList<QPair<QString, bool>> highlightRuns(const QString &text, const QString &keyword);
 };
 
 class MobileSaleListPage : public BaseStateful {
@@ -42,10 +45,10 @@ class MobileSaleListPage : public BaseStateful {
 public:
     explicit MobileSaleListPage(QWidget *parent = nullptr);
     SaleListDetailLogic *controller() const { return _logic; }
-    QListView *listView() const { return _list; }
+    ICommonRefresher *refresher() const { return _refresher; }
+    QListView *listView() const;
     QString sumsText() const;
     QWidget *cashierButton() const { return _cashier; }
-    QWidget *emptyView() const { return _empty; }
     void tapRow(int index);
 
 protected:
@@ -54,12 +57,10 @@ protected:
 private:
     void _refreshView();
     QPointer<SaleListDetailLogic> _logic;
-    MobileSaleListModel *_model = nullptr;
-    QListView *_list = nullptr;
+    ICommonRefresher *_refresher = nullptr;
     QLabel *_count = nullptr;
     QLabel *_sum = nullptr;
     QWidget *_cashier = nullptr;
-    QWidget *_empty = nullptr;
 };
 
 class MobileSaleDetailPage : public BaseStateful {
@@ -75,6 +76,11 @@ public:
     bool hasMoreActions() const { return _more != nullptr; }
     void tapLinkedBill();
     void tapMore();
+    // The discount and payment rows open their pop-ups (nothing without their row).
+    void tapPreferential();
+    void tapPayRecords();
+    QWidget *payRow() const { return _payRow; }
+    QWidget *discountRow() const { return _discountRow; }
 
     void _gotoOriginBillDetail(int64_t billId);
 
@@ -89,6 +95,8 @@ private:
     QStringList _texts;
     QStringList _actions;
     std::function<void()> _linkTap;
+    QPointer<QWidget> _payRow;
+    QPointer<QWidget> _discountRow;
 };
 
 void registerMobileSalePages();

@@ -8,6 +8,7 @@ QSet<BillType> ChooseProductHelper::_putTags;
 NormalProductsCallback ChooseProductHelper::saleProductsCallback;
 NormalProductsCallback ChooseProductHelper::purProductsCallback;
 PddProductsCallback ChooseProductHelper::pddProductsCallback;
+ChooseProductHelper::OpenProductAddPage ChooseProductHelper::openProductAddPage;
 
 namespace {
 
@@ -33,8 +34,15 @@ QString ChooseProductHelper::tagOf(BillType type) { return enumName(type); }
 ChooseProductLogic *ChooseProductHelper::putChooseProductLogic(BillType type)
 {
     const QString tag = tagOf(type);
-    ChooseProductLogic *logic = DI::isRegistered<ChooseProductLogic>(tag) ? DI::find<ChooseProductLogic>(tag)
-                                                                          : DI::put(new ChooseProductLogic(type), tag);
+    ChooseProductLogic *logic = nullptr;
+    if (DI::isRegistered<ChooseProductLogic>(tag)) {
+        logic = DI::find<ChooseProductLogic>(tag);
+    } else {
+        auto *made = new ChooseProductLogic(type);
+        if (openProductAddPage)
+            made->openProductAddPage = openProductAddPage;
+        logic = DI::put(made, tag);
+    }
     _putTags.insert(type);
     return logic;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class ChooseProductLogic;
+struct ProductDetail;
 
 using NormalProductsCallback = std::function<void(const QList<SaleItem> &cart, const SaleItem &touched)>;
 using PddProductsCallback = std::function<void(const QList<PddItem> &cart, const PddItem &touched)>;
@@ -26,6 +27,11 @@ public:
     static void sendNormalProductsCallback(BillType type, const SaleItem &touched, const QList<SaleItem> &cart);
     static void sendPddProductsCallback(const PddItem &touched, const QList<PddItem> &cart);
     static PddProductsCallback pddProductsCallback;
+
+    // Opens the goods editor for a chooser's "新增商品" and answers with the saved goods' id; the
+    // editor's pages install it, and every chooser made here from then on takes it.
+    using OpenProductAddPage = std::function<void(const ProductDetail &, std::function<void(int64_t id)>)>;
+    static OpenProductAddPage openProductAddPage;
 
     static void refreshAllLogicsProduct();
     static void refreshAllLogicsCategory();

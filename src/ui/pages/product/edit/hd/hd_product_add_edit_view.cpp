@@ -9,17 +9,23 @@
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/photos/i_photos.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/bill/common/unit_helper.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
+#include "ui/pages/other/app_popup/app_guide_helper.h"
+#include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
 #include "ui/pages/product/category/category_mange_view.h"
 #include "ui/pages/product/edit/common/intelligent_search_product_logic.h"
 #include "ui/pages/product/edit/common/product_price_helper.h"
@@ -30,10 +36,12 @@
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
+#include <QMouseEvent>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -615,6 +623,111 @@ void HDProductStockView::openBatch()
 
 // ---- matching drop-down --------------------------------------------------------------------
 
+namespace {
+
+// The four columns of the drop-down, in the ratio 10 : 40 : 20 : 16.
+constexpr int kMatchStretch[] = {10, 40, 20, 16};
+
+void matchColumns(QHBoxLayout *row, const QList<QWidget *> &cells)
+{
+    for (int c = 0; c < cells.size(); ++c)
+        row->addWidget(cells[c], kMatchStretch[c]);
+}
+
+ICommonText *matchText(const QString &text, const QString &keyword, const QColor &color, int maxLines, QWidget *parent)
+{
+    TextSetArgs ta;
+    ta.color = color;
+    ta.fontSize = IFontSize::s14;
+    ICommonTextArgs a;
+    a.overflow = TextOverflow::ellipsis;
+    a.maxLines = maxLines;
+    if (!keyword.isEmpty() && text.contains(keyword)) {
+        a.whatText = WhatText::rich;
+        a.onlyRichSet.highLights = {HighLightSet::highLight(keyword, IColors::c_main_default(), IFontSize::s16)};
+    }
+    auto *t = new ICommonText(TextSet::normal(text, ta), a, parent);
+    t->setAttribute(Qt::WA_TransparentForMouseEvents); // a tap on the text chooses the row
+    return t;
+}
+
+} // namespace
+
+HDIntelligentSearchProductHeader::HDIntelligentSearchProductHeader(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("matchHeader"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#matchHeader { background:#FAF9F9; }"));
+    setFixedHeight(36);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    auto *no = editLabel(iTr(QStringLiteral("序号")), this);
+    auto *name = editLabel(iTr(QStringLiteral("商品名称")), this);
+    auto *unit = editLabel(iTr(QStringLiteral("单位")), this);
+    unit->setAlignment(Qt::AlignCenter);
+    auto *price = editLabel(iTr(QStringLiteral("零售价")), this);
+    price->setAlignment(Qt::AlignCenter);
+    matchColumns(row, {no, name, unit, price});
+}
+
+HDIntelligentSearchProductCell::HDIntelligentSearchProductCell(ProductSearch hit, QString keyword,
+                                                               std::function<void(const ProductSearch &)> onSelect, int index,
+                                                               QWidget *parent)
+    : QWidget(parent), _hit(std::move(hit)), _onSelect(std::move(onSelect))
+{
+    setObjectName(QStringLiteral("matchCell"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#matchCell { background:white; border-bottom:1px solid #F0F0F0; }"));
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 8, 6);
+    auto *no = editLabel(QString::number(index + 1), this);
+    no->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto *goods = new QWidget(this);
+    auto *goodsRow = new QHBoxLayout(goods);
+    goodsRow->setContentsMargins(0, 0, 0, 0);
+    goodsRow->setSpacing(8);
+    _thumb = new IBrowserPhotosCell({_hit.picture}, kThumb, goods);
+    _thumb->setObjectName(QStringLiteral("matchThumb"));
+    _thumb->setFixedSize(kThumb, kThumb);
+    goodsRow->addWidget(_thumb, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    _name = matchText(_hit.name, keyword, IColors::c_text_black(), 3, goods);
+    texts->addWidget(_name);
+    if (!_hit.code.isEmpty()) {
+        QColor gray = IColors::c_text_gray();
+        gray.setAlphaF(0.6);
+        _code = matchText(_hit.code, keyword, gray, 2, goods);
+        texts->addWidget(_code);
+    }
+    texts->addStretch(1);
+    goodsRow->addLayout(texts, 1);
+
+    auto *unit = editLabel(QString(), this);
+    unit->setAlignment(Qt::AlignCenter);
+    unit->setText(unit->fontMetrics().elidedText(_hit.unit, Qt::ElideRight, 90));
+    unit->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _price = editLabel(INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), Check::checkDoubleValue(Json(_hit.price.toStdString()))),
+                       this);
+    _price->setAlignment(Qt::AlignCenter);
+    _price->setAttribute(Qt::WA_TransparentForMouseEvents);
+    matchColumns(row, {no, goods, unit, _price});
+}
+
+void HDIntelligentSearchProductCell::tap()
+{
+    if (_onSelect)
+        _onSelect(_hit);
+}
+
+void HDIntelligentSearchProductCell::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->pos()))
+        tap();
+}
+
 HDIntelligentSearchProductView::HDIntelligentSearchProductView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDIntelligentSearchProductView"));
@@ -624,7 +737,9 @@ HDIntelligentSearchProductView::HDIntelligentSearchProductView(QWidget *parent) 
     _logic = DI::find<IntelligentSearchProductLogic>();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(12, 8, 12, 8);
+    col->setSpacing(4);
     auto *title = new QHBoxLayout;
+    title->addWidget(IImage::assetSvg(QStringLiteral("icon_search2"), {.iconSize = QSizeF(16, 16)}, this));
     title->addWidget(editLabel(iTr(QStringLiteral("为您智能匹配到以下商品，选择即可快速录入")), this));
     title->addStretch(1);
     auto *close = new QPushButton(QStringLiteral("✕"), this);
@@ -645,24 +760,18 @@ HDIntelligentSearchProductView::HDIntelligentSearchProductView(QWidget *parent) 
     _close = close;
     title->addWidget(close);
     col->addLayout(title);
-    _list = new QTableView(this);
-    _list->setObjectName(QStringLiteral("matchList"));
-    _model = new QStandardItemModel(_list);
-    _model->setHorizontalHeaderLabels({iTr(QStringLiteral("序号")), iTr(QStringLiteral("商品名称")), iTr(QStringLiteral("单位")), iTr(QStringLiteral("零售价"))});
-    _list->setModel(_model);
-    _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    _list->verticalHeader()->hide();
-    _list->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background:#FAF9F9; border:none; }"));
-    _list->verticalHeader()->setDefaultSectionSize(64);
-    auto *h = _list->horizontalHeader();
-    h->setSectionResizeMode(QHeaderView::Interactive);
-    const int inner = kWidth - 28;
-    const int widths[] = {10, 40, 20, 16};
-    for (int c = 0; c < 4; ++c)
-        _list->setColumnWidth(c, inner * widths[c] / 86);
-    connect(_list, &QTableView::clicked, this, [this](const QModelIndex &i) { tapRow(i.row()); });
-    col->addWidget(_list, 1);
+    col->addWidget(new HDIntelligentSearchProductHeader(this));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("matchList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    _rows = new QVBoxLayout(body);
+    _rows->setContentsMargins(0, 0, 0, 0);
+    _rows->setSpacing(0);
+    _rows->addStretch(1);
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
     if (_logic)
         connect(_logic, &BaseController::rebuild, this, [this] { reload(); });
     reload();
@@ -670,27 +779,28 @@ HDIntelligentSearchProductView::HDIntelligentSearchProductView(QWidget *parent) 
 
 void HDIntelligentSearchProductView::reload()
 {
-    _model->removeRows(0, _model->rowCount());
+    for (HDIntelligentSearchProductCell *c : std::as_const(_cells))
+        delete c;
+    _cells.clear();
     if (!_logic)
         return;
-    const int digits = FuncSettingCenter::priceDigit();
+    QPointer<IntelligentSearchProductLogic> lp(_logic);
     for (int i = 0; i < _logic->hits.size(); ++i) {
-        const ProductSearch &hit = _logic->hits.at(i);
-        QString goods = hit.name;
-        if (!hit.code.isEmpty())
-            goods += QLatin1Char('\n') + hit.code;
-        auto *price = new QStandardItem(INumber::formatDoubleNumber(digits, Check::checkDoubleValue(Json(hit.price.toStdString()))));
-        price->setTextAlignment(Qt::AlignCenter);
-        auto *unit = new QStandardItem(hit.unit);
-        unit->setTextAlignment(Qt::AlignCenter);
-        _model->appendRow({new QStandardItem(QString::number(i + 1)), new QStandardItem(goods), unit, price});
+        auto *cell = new HDIntelligentSearchProductCell(_logic->hits.at(i), _logic->keyword,
+                                                        [lp](const ProductSearch &hit) {
+                                                            if (lp && lp->onSelectHit)
+                                                                lp->onSelectHit(hit);
+                                                        },
+                                                        i, _rows->parentWidget());
+        _rows->insertWidget(i, cell);
+        _cells << cell;
     }
 }
 
 void HDIntelligentSearchProductView::tapRow(int row)
 {
-    if (_logic && row >= 0 && row < _logic->hits.size() && _logic->onSelectHit)
-        _logic->onSelectHit(_logic->hits.at(row));
+    if (row >= 0 && row < _cells.size())
+        _cells[row]->tap();
 }
 
 // ---- the form ------------------------------------------------------------------------------
@@ -739,6 +849,26 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
             lp->scanCodeCallBack(code);
     };
     outer->addWidget(new IKeyEventHandler(scroll, keys, this));
+
+    // The goods guide lies over the form; its sample code is looked up by the add form's controller.
+    AppGuideHooks::instance().productFromCloud = [](const QString &code, std::function<void()> finish,
+                                                    std::function<void(const QString &)> failed) {
+        const QString tag = ProductAddEditLogic::kAddTag;
+        if (!DI::isRegistered<ProductAddEditLogic>(tag)) {
+            if (failed)
+                failed(QString());
+            return;
+        }
+        DI::find<ProductAddEditLogic>(tag)->queryProductFromCloud(code, std::move(finish));
+    };
+    _guideCenter = new HDNewerGuideCenter(this);
+    QPointer<HDProductAddEditView> self(this);
+    _guideOverlay = _guideCenter->productView(this, [self] {
+        if (self)
+            self->syncBase();
+    });
+    _guideOverlay->setGeometry(rect());
+    _guideOverlay->raise();
 
     connect(logic, &BaseController::rebuild, this, [this] { syncBase(); });
     connect(&logic->product, &RxBase::changed, this, [this] { syncBase(); });
@@ -946,15 +1076,23 @@ void HDProductAddEditView::buildBase()
     if (UserStorage::isClothingShoes()) {
         for (const SpecItem &spec : l->goods().spec_list) {
             auto [box, c] = titled(spec.name, false, nullptr);
-            auto *b = new QPushButton(box);
-            b->setObjectName(QStringLiteral("specRow%1").arg(spec.id));
-            b->setMinimumHeight(40);
-            b->setStyleSheet(QStringLiteral("QPushButton { text-align:left; padding:0 12px; border:1px solid #E5E5E5; border-radius:4px; background:white; }"));
-            const int64_t id = spec.id;
-            connect(b, &QPushButton::clicked, this, [this, id] { tapSpecRow(id); });
-            c->addWidget(b);
-            _specRows << b;
+            if (auto *title = box->findChild<QLabel *>())
+                title->setObjectName(QStringLiteral("specTitle%1").arg(spec.id));
+            QList<FilterChecker> chosen;
+            ISelectiveCellArgs a = specCellArgs(spec.id, &chosen);
+            auto *cell = new ISelectiveCell(chosen, std::move(a), box);
+            cell->setObjectName(QStringLiteral("specRow%1").arg(spec.id));
+            c->addWidget(cell);
+            _specRows << cell;
             place(box);
+            // The title is bold while the goods may take the specification, grey otherwise.
+            SpecListItem entry;
+            for (const SpecListItem &e : l->allSpecList.value())
+                if (e.id == spec.id)
+                    entry = e;
+            if (auto *title = box->findChild<QLabel *>(QStringLiteral("specTitle%1").arg(spec.id)))
+                title->setStyleSheet(l->canAddSpec(entry) ? QStringLiteral("color:#333333; font-size:14px; font-weight:bold;")
+                                                          : QStringLiteral("color:#BBBBBB; font-size:14px;"));
         }
     }
     // Remark.
@@ -998,6 +1136,9 @@ void HDProductAddEditView::syncBase()
 {
     if (!_logic)
         return;
+    // A specification list being ticked keeps the form as it is; closing it brings it into line.
+    if (isSpecListOpen())
+        return;
     ProductAddEditLogic *l = _logic;
     if (baseShape() != _shape) {
         // Rebuilt on the next turn: the change may come from a field of the old layout.
@@ -1031,24 +1172,105 @@ void HDProductAddEditView::syncBase()
         _found->setText(iTr(QStringLiteral("查询到商品：")) + l->goods().base.name);
     }
     for (QWidget *row : _specRows) {
-        auto *b = qobject_cast<QPushButton *>(row);
+        auto *cell = qobject_cast<ISelectiveCell *>(row);
+        if (!cell || cell->isCardOpen())
+            continue; // an open list shows the ticks itself; it is brought into line when it closes
         const int64_t id = row->objectName().mid(7).toLongLong();
-        for (const SpecItem &s : l->goods().spec_list) {
-            if (s.id != id)
-                continue;
-            QStringList names;
-            for (const SpecDetail &d : s.spec_details)
-                names << d.name;
-            SpecListItem entry;
-            for (const SpecListItem &e : l->allSpecList.value())
-                if (e.id == id)
-                    entry = e;
-            const bool allowed = l->canAddSpec(entry);
-            b->setText(names.join(QStringLiteral("、")));
-            b->setStyleSheet(QStringLiteral("QPushButton { text-align:left; padding:0 12px; border:1px solid #E5E5E5; border-radius:4px; background:white; color:%1; }")
-                                 .arg(allowed ? QStringLiteral("#333333") : QStringLiteral("#BBBBBB")));
-        }
+        QList<FilterChecker> chosen;
+        ISelectiveCellArgs a = specCellArgs(id, &chosen);
+        cell->rebuild(chosen, std::move(a));
     }
+}
+
+bool HDProductAddEditView::isSpecListOpen() const
+{
+    for (QWidget *row : _specRows)
+        if (auto *cell = qobject_cast<ISelectiveCell *>(row); cell && cell->isCardOpen())
+            return true;
+    return false;
+}
+
+// The pick-many row of one specification: the merchant's values as options (values used by bills
+// disabled), "+新增" while the merchant's entry has values; nothing to open when the goods may not
+// take the specification.
+ISelectiveCellArgs HDProductAddEditView::specCellArgs(int64_t specId, QList<FilterChecker> *chosen)
+{
+    ISelectiveCellArgs a;
+    a.multiChoice = true;
+    a.cellStyle = CellStyle::normal;
+    if (_logic)
+        a.width = _logic->cellWidth();
+    if (!_logic)
+        return a;
+    ProductAddEditLogic *l = _logic;
+    SpecListItem entry;
+    for (const SpecListItem &e : l->allSpecList.value())
+        if (e.id == specId)
+            entry = e;
+    const bool allowed = l->canAddSpec(entry);
+    for (const SpecItem &s : l->goods().spec_list)
+        if (s.id == specId)
+            for (const SpecDetail &d : s.spec_details) {
+                FilterChecker f;
+                f.text = d.name;
+                f.id = int(d.id);
+                f.tag = QString::number(d.id);
+                chosen->append(f);
+            }
+    if (QWidget *row = findChild<QWidget *>(QStringLiteral("specRow%1").arg(specId)); row && row->parentWidget())
+        if (auto *title = row->parentWidget()->findChild<QLabel *>(QStringLiteral("specTitle%1").arg(specId)))
+            title->setStyleSheet(allowed ? QStringLiteral("color:#333333; font-size:14px; font-weight:bold;")
+                                         : QStringLiteral("color:#BBBBBB; font-size:14px;"));
+    QPointer<HDProductAddEditView> self(this);
+    if (!allowed) {
+        a.onTap = [] { IToast::showToast(QStringLiteral("已关联业务单据不可启用规格")); };
+        return a;
+    }
+    for (const SpecListItem &v : entry.details) {
+        FilterChecker f;
+        f.text = v.name;
+        f.id = int(v.id);
+        f.tag = QString::number(v.id);
+        f.cellStatus = v.has_bill == 1 ? CellStatus::disable : CellStatus::enable;
+        a.checkers << f;
+    }
+    if (entry.details.isEmpty())
+        return a;
+    a.onTapSelect = [self, specId](const QList<FilterChecker> &picked) {
+        if (self)
+            self->pickSpecValues(specId, picked);
+    };
+    a.popCellDisabledOnTap = [](const FilterChecker &) { IToast::showToast(QStringLiteral("规格内容已关联单据，不可删除")); };
+    a.onTapAdd = [self, specId] {
+        if (self)
+            self->openAddSpecValue(specId);
+    };
+    a.popStateCallback = [self](bool shown) {
+        if (shown || !self)
+            return;
+        // Once the list is gone: the goods and the form follow the values ticked.
+        QTimer::singleShot(0, self.data(), [self] {
+            if (self && self->_logic)
+                self->_logic->toUpdateSpec();
+        });
+    };
+    return a;
+}
+
+void HDProductAddEditView::pickSpecValues(int64_t specId, const QList<FilterChecker> &picked)
+{
+    if (!_logic)
+        return;
+    QList<SpecDetail> chosen;
+    for (const FilterChecker &f : picked) {
+        if (f.id == 0)
+            continue;
+        SpecDetail d;
+        d.id = f.id;
+        d.name = f.text;
+        chosen.append(d);
+    }
+    _logic->chooseSpec(chosen, specId);
 }
 
 void HDProductAddEditView::openCategory()
@@ -1087,6 +1309,7 @@ void HDProductAddEditView::tapSpecRow(int64_t specId)
 {
     if (!_logic)
         return;
+    // The goods may have been used by bills since the row was built: the rule is asked now.
     SpecListItem entry;
     for (const SpecListItem &e : _logic->allSpecList.value())
         if (e.id == specId)
@@ -1095,24 +1318,16 @@ void HDProductAddEditView::tapSpecRow(int64_t specId)
         IToast::showToast(QStringLiteral("已关联业务单据不可启用规格"));
         return;
     }
-    if (entry.details.isEmpty())
+    auto *cell = findChild<ISelectiveCell *>(QStringLiteral("specRow%1").arg(specId));
+    QWidget *box = cell ? cell->valueBox() : nullptr;
+    if (!box)
         return;
-    QMenu menu(this);
-    const SpecItem *own = nullptr;
-    for (const SpecItem &s : _logic->goods().spec_list)
-        if (s.id == specId)
-            own = &s;
-    for (const SpecListItem &v : entry.details) {
-        QAction *a = menu.addAction(v.name);
-        a->setCheckable(true);
-        a->setChecked(own && std::any_of(own->spec_details.cbegin(), own->spec_details.cend(), [&v](const SpecDetail &d) { return d.id == v.id; }));
-        connect(a, &QAction::triggered, this, [this, specId, v] { toggleSpecValue(specId, v); });
-    }
-    menu.addSeparator();
-    connect(menu.addAction(iTr(QStringLiteral("+新增"))), &QAction::triggered, this, [this, specId] { openAddSpecValue(specId); });
-    auto *row = _specRows.isEmpty() ? this : _specRows.first();
-    menu.exec(row->mapToGlobal(QPoint(0, row->height())));
-    _logic->toUpdateSpec();
+    // As a tap on the row's value box: the row itself decides what opens.
+    const QPointF at = QRectF(box->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QCoreApplication::sendEvent(box, &release);
 }
 
 void HDProductAddEditView::toggleSpecValue(int64_t specId, const SpecListItem &value)

@@ -3,6 +3,7 @@
 // barcodes), its price section, its stock and barcode table and the name matching drop-down.
 // Every view reads the editor controller and calls its operations; a rebuild updates what is
 // shown in place, so a field being typed in keeps its focus.
+#include "api_center/model/product/adjust_stock.h"
 #include "ui/pages/product/edit/common/product_add_edit_logic.h"
 
 #include "ui/component/photos/i_photos.h"
@@ -12,6 +13,9 @@
 #include <QWidget>
 
 class HDInputDropdownCell;
+class HDNewerGuideCenter;
+struct ISelectiveCellArgs;
+class ICommonText;
 class HDNormalInputCell;
 class QLabel;
 class QTableView;
@@ -81,6 +85,41 @@ private:
     bool _filling = false;
 };
 
+// The drop-down's constant heading: "序号", "商品名称", "单位", "零售价" in the ratio 10 : 40 : 20 : 16.
+class HDIntelligentSearchProductHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit HDIntelligentSearchProductHeader(QWidget *parent = nullptr);
+};
+
+// One hit: its number, the thumbnail (a tap opens the picture browser), the name and code with
+// every occurrence of the keyword highlighted, the unit and the retail price. A tap elsewhere
+// chooses the hit.
+class HDIntelligentSearchProductCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kThumb = 48;
+    HDIntelligentSearchProductCell(ProductSearch hit, QString keyword, std::function<void(const ProductSearch &)> onSelect, int index,
+                                   QWidget *parent = nullptr);
+    const ProductSearch &hit() const { return _hit; }
+    ICommonText *nameText() const { return _name; }
+    ICommonText *codeText() const { return _code; } // nullptr without a code
+    QWidget *thumbnail() const { return _thumb; }
+    QLabel *priceLabel() const { return _price; }
+    void tap();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    ProductSearch _hit;
+    std::function<void(const ProductSearch &)> _onSelect;
+    ICommonText *_name = nullptr;
+    ICommonText *_code = nullptr;
+    QWidget *_thumb = nullptr;
+    QLabel *_price = nullptr;
+};
+
 // The name field's drop-down: title, header and one row per hit.
 class HDIntelligentSearchProductView : public QWidget {
     Q_OBJECT
@@ -88,15 +127,15 @@ public:
     static constexpr int kWidth = 560;
     static constexpr int kHeight = 300;
     explicit HDIntelligentSearchProductView(QWidget *parent = nullptr);
-    QTableView *list() const { return _list; }
+    const QList<HDIntelligentSearchProductCell *> &cells() const { return _cells; }
     QWidget *closeIcon() const { return _close; }
     void tapRow(int row);
 
 private:
     void reload();
     QPointer<IntelligentSearchProductLogic> _logic;
-    QTableView *_list = nullptr;
-    QStandardItemModel *_model = nullptr;
+    QVBoxLayout *_rows = nullptr;
+    QList<HDIntelligentSearchProductCell *> _cells;
     QWidget *_close = nullptr;
 };
 
@@ -122,6 +161,8 @@ public:
     // Clothing merchants: one row per attribute of the goods (colour, size, ...).
     const QList<QWidget *> &specRows() const { return _specRows; }
     Rx<bool> isShowMatches{false};
+    // The goods guide's overlay over the form (shows nothing unless the goods guide runs).
+    QWidget *guideOverlay() const { return _guideOverlay; }
 
     void openCategory();
     void openUnit();
@@ -129,12 +170,16 @@ public:
     void toggleSpecValue(int64_t specId, const SpecListItem &value);
     void tapSpecRow(int64_t specId);
     void openAddSpecValue(int64_t specId);
+    // The values ticked in a specification row's list (the list stays open).
+    void pickSpecValues(int64_t specId, const QList<FilterChecker> &picked);
+    bool isSpecListOpen() const;
 
 private:
     void buildBase();
     void syncBase();
     QString baseShape() const;
     IPhotosCellArgs photoArgs();
+    ISelectiveCellArgs specCellArgs(int64_t specId, QList<FilterChecker> *chosen);
 
     QPointer<ProductAddEditLogic> _logic;
     QWidget *_baseBox = nullptr;
@@ -156,4 +201,6 @@ private:
     QList<QWidget *> _specRows;
     ProductPriceView *_price = nullptr;
     HDProductStockView *_stock = nullptr;
+    HDNewerGuideCenter *_guideCenter = nullptr;
+    QWidget *_guideOverlay = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
@@ -172,6 +173,17 @@ HDProductEditView::~HDProductEditView()
 
 void registerProductEditPages()
 {
+    // A chooser's "新增商品": the add page as a sheet, named after the search; the saved goods go
+    // back to the chooser and the sheet closes.
+    ChooseProductHelper::openProductAddPage = [](const ProductDetail &product, std::function<void(int64_t)> done) {
+        SendArguments a(QStringLiteral("/hd_product_add"), ITransition::push, FromWhere::cashierFromSearchAdd, QString(), QString(),
+                        std::make_shared<ProductAddViewSendPop>(FromWhere::cashierFromSearchAdd, product));
+        HDProductAddPage::show(a, [done](int64_t id) {
+            if (done)
+                done(id);
+            IRouter::pop();
+        });
+    };
     IBuildPage::registerPage(QStringLiteral("/hd_product_add"), [](const SendArguments &a) { return new HDProductAddPage(a); });
     IBuildPage::registerPage(QStringLiteral("/hd_product_edit"), [](const SendArguments &a) { return new HDProductEditView(a); });
     registerMobileProductEditPages();

@@ -29,11 +29,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kMobileRemarkMax = 200;
 
 ProductAddEditLogic *mobileLogic(bool *owns)
 {
@@ -122,12 +127,18 @@ std::shared_ptr<const InputNumberFormatter> mobileQtyFormatter()
 
 // A number row: title, right-aligned input refusing what its formatter refuses.
 QLineEdit *mobileNumberRow(QVBoxLayout *into, QWidget *parent, const QString &title, const QString &text,
-                           std::shared_ptr<const InputNumberFormatter> formatter, bool enabled, std::function<void(const QString &)> onChange)
+                           std::shared_ptr<const InputNumberFormatter> formatter, bool enabled, std::function<void(const QString &)> onChange,
+                           const QString &sign = QString())
 {
     auto *row = new QWidget(parent);
     auto *l = new QHBoxLayout(row);
     l->setContentsMargins(16, 8, 16, 8);
     l->addWidget(mobileLabel(iTr(title), row));
+    if (!sign.isEmpty()) {
+        QLabel *signLabel = mobileLabel(sign, row);
+        signLabel->setObjectName(QStringLiteral("mobileCurrencySign"));
+        l->addWidget(signLabel);
+    }
     auto *e = new QLineEdit(text, row);
     e->setAlignment(Qt::AlignRight);
     e->setEnabled(enabled);
@@ -466,19 +477,20 @@ void MobileProductAddEditView::rebuildForm()
             for (int i = 0; i < rows; ++i) {
                 const PrcItem p = l->currentPrcList.value().at(i);
                 auto price = [](std::optional<double> v) { return v ? INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), *v) : QString(); };
+                const QString yuan = QStringLiteral("￥");
                 mobileNumberRow(pc, card, QStringLiteral("零售价 "), price(p.custom_prc1), formatter, true, [lp, i](const QString &t) {
                     if (lp)
                         lp->toChangePrice(i, product_edit::PriceLevel::retail, t.isEmpty() ? 0.0 : mobileNumber(t));
-                });
+                }, yuan)->setObjectName(QStringLiteral("mobileRetailPrice"));
                 mobileNumberRow(pc, card, QStringLiteral("会员价 "), price(p.custom_prc2), formatter, true, [lp, i](const QString &t) {
                     if (lp)
                         lp->toChangePrice(i, product_edit::PriceLevel::member, t.isEmpty() ? std::nullopt : std::optional<double>(mobileNumber(t)));
-                });
+                }, yuan)->setObjectName(QStringLiteral("mobileMemberPrice"));
                 if (AuthOther::pricePurCost())
                     mobileNumberRow(pc, card, QStringLiteral("进货价 "), price(p.pur_prc.value_or(0)), formatter, true, [lp, i](const QString &t) {
                         if (lp)
                             lp->toChangePrice(i, product_edit::PriceLevel::purchase, t.isEmpty() ? 0.0 : mobileNumber(t));
-                    });
+                    }, yuan)->setObjectName(QStringLiteral("mobilePurPrice"));
             }
         }
         bc->addWidget(card);
@@ -523,14 +535,31 @@ void MobileProductAddEditView::rebuildForm()
         QVBoxLayout *rc = nullptr;
         QWidget *card = mobileCard(_body, &rc);
         rc->addWidget(mobileLabel(iTr(QStringLiteral("备注")), card, QStringLiteral("padding:8px 16px;")));
-        auto *remark = new QLineEdit(l->goods().base.remark, card);
-        remark->setMaxLength(200);
+        auto *remark = new QPlainTextEdit(card);
+        remark->setObjectName(QStringLiteral("mobileRemark"));
         remark->setPlaceholderText(iTr(QStringLiteral("在这里输入关于商品的详细信息")) + QStringLiteral("..."));
-        connect(remark, &QLineEdit::textEdited, this, [lp](const QString &t) {
-            if (lp)
+        remark->setPlainText(l->goods().base.remark.left(kMobileRemarkMax));
+        remark->setFixedHeight(96);
+        auto *counter = mobileLabel(QString(), card, QStringLiteral("color:#BBBBBB; font-size:13px; padding:0 16px 8px 16px;"));
+        counter->setObjectName(QStringLiteral("mobileRemarkCounter"));
+        counter->setAlignment(Qt::AlignRight);
+        auto count = [counter](const QString &t) { counter->setText(QString::number(t.size()) + QStringLiteral("/") + QString::number(kMobileRemarkMax)); };
+        count(remark->toPlainText());
+        connect(remark, &QPlainTextEdit::textChanged, this, [lp, remark, count] {
+            QString t = remark->toPlainText();
+            if (t.size() > kMobileRemarkMax) {
+                // Past the limit: keep the first 200 characters and the cursor at their end.
+                t.truncate(kMobileRemarkMax);
+                const QSignalBlocker block(remark);
+                remark->setPlainText(t);
+                remark->moveCursor(QTextCursor::End);
+            }
+            count(t);
+            if (lp && lp->goods().base.remark != t)
                 lp->goods().base.remark = t;
         });
         rc->addWidget(remark);
+        rc->addWidget(counter);
         bc->addWidget(card);
     }
 }
@@ -914,11 +943,25 @@ void MobileChooseSpecPage::addValue(const QString &raw)
 
 // ---- SKU stock -------------------------------------------------------------------------------
 
-MobileProductStockPage::MobileProductStockPage(const SendArguments &, QWidget *parent) : QWidget(parent)
+MobileProductStockPage::ModifyStock &MobileProductStockPage::modifyStock()
+{
+    static ModifyStock hook;
+    return hook;
+}
+
+MobileProductStockPage::MobileProductStockPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileProductStockPage"));
     MineLogUtil::log(QStringLiteral("初始化 初始库存"));
     _logic = mobileLogic(&_owns);
+    // The goods detail hands its goods and which figure to show.
+    if (_logic && arguments.params && arguments.params->typeName() == QLatin1String("MobileProductStockSendPop")) {
+        const Json sent = arguments.params->toJson();
+        _fromDetail = true;
+        _logic->receiveOperation(Operation::detail);
+        _logic->receiveProductDetail(sent.value("productDetail", Json::object()));
+        _showInitial = Check::checkIntValue(sent.value("displayType", Json(0))) == 1;
+    }
     if (_logic) {
         QList<StockListItem> copies;
         for (const StockListItem &s : _logic->goods().stock_list) {
@@ -927,12 +970,14 @@ MobileProductStockPage::MobileProductStockPage(const SendArguments &, QWidget *p
         }
         _logic->tempStockList.set(copies);
     }
-    const bool adding = _logic && _logic->operation != Operation::modify && _logic->operation != Operation::detail;
+    const bool detail = _logic && _logic->operation == Operation::detail;
+    const bool adding = _logic && _logic->operation != Operation::modify && !detail && !_showInitial;
+    _title = detail ? (_showInitial ? QStringLiteral("初始库存详情") : QStringLiteral("当前库存详情")) : QStringLiteral("初始库存");
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     _col->setSpacing(0);
     NavigationBarArgs bar;
-    bar.titleText = iTr(QStringLiteral("初始库存"));
+    bar.titleText = iTr(_title);
     if (adding) {
         NavBarItem batch;
         batch.tag = QStringLiteral("batch");
@@ -952,12 +997,15 @@ MobileProductStockPage::MobileProductStockPage(const SendArguments &, QWidget *p
     _col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
     _body = new QWidget(this);
     _col->addWidget(_body, 1);
-    ICustomButtonArgs b;
-    b.text = iTr(QStringLiteral("保存"));
-    b.height = 44;
-    b.margin = QMargins(16, 8, 16, 8);
-    b.onTap = [this] { save(); };
-    _col->addWidget(new ICustomButton(b, this));
+    if (!detail) {
+        ICustomButtonArgs b;
+        b.text = iTr(QStringLiteral("保存"));
+        b.height = 44;
+        b.margin = QMargins(16, 8, 16, 8);
+        b.onTap = [this] { save(); };
+        _save = new ICustomButton(b, this);
+        _col->addWidget(_save);
+    }
     rebuildBody();
     if (_logic)
         connect(&_logic->tempStockList, &RxBase::changed, this, [this] { rebuildBody(); });
@@ -974,10 +1022,15 @@ void MobileProductStockPage::rebuildBody()
     const int index = _col->indexOf(_body);
     delete _body;
     _entries.clear();
+    _detailEntries.clear();
+    _detailRows.clear();
+    _detailLabels.clear();
     _body = new QWidget(this);
     _col->insertWidget(index, _body, 1);
     auto *bc = new QVBoxLayout(_body);
-    const bool editable = l->operation == Operation::add;
+    const bool detail = l->operation == Operation::detail;
+    const bool editable = l->operation == Operation::add && !_showInitial;
+    const bool canAdjust = detail && !_showInitial && AuthProduct::modify();
     const QList<StockListItem> &rows = l->tempStockList.value();
     auto bound = [&rows](int64_t a, int64_t b, int64_t c) {
         for (const StockListItem &r : rows)
@@ -991,14 +1044,89 @@ void MobileProductStockPage::rebuildBody()
         QStringList names;
         for (const SpecDetail &d : c)
             names << d.name;
+        const QString label = names.join(QLatin1Char(' '));
         const StockListItem row = bound(c.value(0).id, c.size() > 1 ? c.at(1).id : 0, c.size() > 2 ? c.at(2).id : 0);
-        _entries << mobileNumberRow(bc, _body, names.join(QLatin1Char(' ')), mobileQty(row.init_stock), mobileQtyFormatter(), editable,
-                                    [lp, row](const QString &t) {
-                                        if (lp)
-                                            lp->toChangeTempInitStock(row, mobileNumber(t));
-                                    });
+        if (!detail) {
+            _entries << mobileNumberRow(bc, _body, label, mobileQty(row.init_stock), mobileQtyFormatter(), editable,
+                                        [lp, row](const QString &t) {
+                                            if (lp)
+                                                lp->toChangeTempInitStock(row, mobileNumber(t));
+                                        });
+            continue;
+        }
+        // The detail's line: label, the figure, and the edit icon when it can be adjusted.
+        auto *line = new QPushButton(_body);
+        line->setObjectName(QStringLiteral("stockDetailLine"));
+        line->setFlat(true);
+        line->setMinimumHeight(52);
+        line->setEnabled(canAdjust);
+        line->setStyleSheet(QStringLiteral("QPushButton { background:white; border:none; border-bottom:1px solid #F0F0F0; }"));
+        auto *lr = new QHBoxLayout(line);
+        lr->setContentsMargins(16, 0, 16, 0);
+        if (!label.isEmpty())
+            lr->addWidget(mobileLabel(label, line));
+        lr->addStretch(1);
+        QLabel *figure = mobileLabel(mobileQty(_showInitial ? row.init_stock : row.cur_stock), line);
+        figure->setObjectName(QStringLiteral("stockDetailFigure"));
+        lr->addWidget(figure);
+        if (canAdjust) {
+            QLabel *edit = mobileLabel(QStringLiteral("✎"), line, QStringLiteral("color:#31BFCF; font-size:15px;"));
+            edit->setObjectName(QStringLiteral("stockDetailEdit"));
+            lr->addWidget(edit);
+            const int at = int(_detailEntries.size());
+            connect(line, &QPushButton::clicked, this, [this, at] { openAdjust(at); });
+        }
+        bc->addWidget(line);
+        _detailEntries << line;
+        _detailRows << row;
+        _detailLabels << label;
     }
     bc->addStretch(1);
+}
+
+void MobileProductStockPage::openAdjust(int entry)
+{
+    if (entry < 0 || entry >= _detailRows.size())
+        return;
+    const StockListItem row = _detailRows.at(entry);
+    const QString label = _detailLabels.at(entry);
+    const QString current = mobileQty(row.cur_stock);
+    ITextFieldAlertArgs a;
+    a.text = current;
+    a.subtitle = (label.isEmpty() ? QStringLiteral("库存") : label) + QStringLiteral(" 当前库存: ") + current;
+    a.textFieldType = QStringLiteral("numberTextField");
+    a.inputFormatter = mobileQtyFormatter();
+    QPointer<MobileProductStockPage> self(this);
+    ITextFieldAlertView::show(iTr(QStringLiteral("请输入实际库存")), [self, entry](const QString &t) {
+        if (self)
+            self->adjust(entry, t);
+    }, iTr(QStringLiteral("修改库存")), a);
+}
+
+void MobileProductStockPage::adjust(int entry, const QString &text)
+{
+    if (!_logic || entry < 0 || entry >= _detailRows.size())
+        return;
+    const StockListItem row = _detailRows.at(entry);
+    const double x = mobileNumber(text);
+    QPointer<MobileProductStockPage> self(this);
+    QPointer<ProductAddEditLogic> lp(_logic);
+    const ModifyStock &hook = modifyStock();
+    if (_fromDetail && hook && hook(row, x, [self, lp, row, x] {
+            if (!self || !lp)
+                return;
+            // The working row of that combination and warehouse shows the new figure.
+            QList<StockListItem> rows = lp->tempStockList.value();
+            for (StockListItem &r : rows)
+                if (r.spec_detail1st_id == row.spec_detail1st_id && r.spec_detail2nd_id == row.spec_detail2nd_id
+                    && r.spec_detail3rd_id == row.spec_detail3rd_id && r.house_id == row.house_id) {
+                    r.cur_stock = x;
+                    break;
+                }
+            lp->tempStockList.set(rows);
+        }))
+        return;
+    _logic->toChangeTempInitStock(row, x);
 }
 
 void MobileProductStockPage::save()

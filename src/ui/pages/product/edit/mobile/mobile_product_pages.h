@@ -162,23 +162,46 @@ private:
     QWidget *_listBody = nullptr;
 };
 
-// "/mobile_product_stock": the initial stock of each combination on a working copy.
+// "/mobile_product_stock": the initial stock of each combination on a working copy; opened from the
+// goods detail (a "MobileProductStockSendPop" payload) it shows the initial or the current stock and
+// adjusts the current stock of a combination.
 class MobileProductStockPage : public QWidget {
     Q_OBJECT
 public:
+    // The goods detail's stock adjustment of one row; answers false when no detail controller is
+    // there to take it (the page then edits the working copy). The detail installs it.
+    using ModifyStock = std::function<bool(const StockListItem &row, double qty, std::function<void()> onSuccess)>;
+    static ModifyStock &modifyStock();
+
     explicit MobileProductStockPage(const SendArguments &arguments, QWidget *parent = nullptr);
     ~MobileProductStockPage() override;
     ProductAddEditLogic *logic() const { return _logic; }
     const QList<QLineEdit *> &entries() const { return _entries; }
+    // The goods detail's lines: label, the figure shown, and a tap when it can be adjusted.
+    const QList<QWidget *> &detailEntries() const { return _detailEntries; }
+    bool isFromDetail() const { return _fromDetail; }
+    bool isShowingInitial() const { return _showInitial; }
+    QString titleText() const { return _title; }
+    QWidget *saveButton() const { return _save; }
+    // The adjustment dialog of a detail line, answered with the new quantity text.
+    void openAdjust(int entry);
+    void adjust(int entry, const QString &text);
     void save();
 
 private:
     void rebuildBody();
     QPointer<ProductAddEditLogic> _logic;
     bool _owns = false;
+    bool _fromDetail = false;
+    bool _showInitial = false;
+    QString _title;
     QVBoxLayout *_col = nullptr;
     QWidget *_body = nullptr;
+    QWidget *_save = nullptr;
     QList<QLineEdit *> _entries;
+    QList<QWidget *> _detailEntries;
+    QList<StockListItem> _detailRows;
+    QStringList _detailLabels;
 };
 
 void registerMobileProductEditPages();

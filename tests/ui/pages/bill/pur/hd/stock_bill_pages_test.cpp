@@ -6,6 +6,11 @@
 #include "router/i_router.h"
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/picker/pickers.h"
+#include "ui/component/picker/time_date_picker_view.h"
+#include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
+#include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_edit_page.h"
@@ -619,4 +624,171 @@ TEST_F(StockBillPages, AcceptanceMakeModifyAndVoidBothBills)
     EXPECT_FALSE(report->detailLoading());
     EXPECT_DOUBLE_EQ(demo.goodsStock(3003), teaBefore);
     shoot(QStringLiteral("pdd_report_voided.png"));
+}
+
+TEST_F(StockBillPages, StocktakeCountOfManyUnitsGoesThroughTheStockInputDialog)
+{
+    openWindow(QStringLiteral("/hd_pdd"));
+    HDPddPage *page = topPage<HDPddPage>();
+    ASSERT_NE(page, nullptr);
+    page->logic()->goToAddPdd();
+    stockSettle();
+    HDPddEditPage *editor = topPage<HDPddEditPage>();
+    ASSERT_NE(editor, nullptr);
+    PddEditLogic *e = editor->logic();
+    Unit bottle;
+    bottle.name = QStringLiteral("瓶");
+    Unit box;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 12;
+    PddItem single;
+    single.id = single.product_id = 3001;
+    single.product_sku_id = 30010;
+    single.product_name = QStringLiteral("矿泉水");
+    single.unit_name = QStringLiteral("瓶");
+    single.current_qty = single.actual_qty = 3;
+    PddItem tea = single;
+    tea.id = tea.product_id = 3002;
+    tea.product_sku_id = 30020;
+    tea.product_name = QStringLiteral("冰红茶");
+    tea.current_qty = tea.actual_qty = 5;
+    tea.units = {bottle, box};
+    e->chooser()->selectedPddProducts.set({single, tea});
+    ChooseProductHelper::sendPddProductsCallback(tea, {single, tea});
+    stockSettle();
+    const PddEditViews views(e);
+
+    // The stepper line opens no dialog from its count.
+    EXPECT_FALSE(views.getItemData(e->products()[0], 0).onCellTap(4, QPoint(), QPoint()));
+    EXPECT_EQ(window->findChild<HdProductStockInputView *>(), nullptr);
+
+    auto openInput = [&]() -> HdProductStockInputView * {
+        EXPECT_TRUE(views.getItemData(e->products()[1], 1).onCellTap(4, QPoint(), QPoint()));
+        stockSettle();
+        return window->findChild<HdProductStockInputView *>();
+    };
+    // "取消" keeps the count whatever was typed.
+    HdProductStockInputView *input = openInput();
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->isDialog());
+    EXPECT_DOUBLE_EQ(input->qty(), 5);
+    ASSERT_EQ(input->units().size(), 2);
+    EXPECT_EQ(input->totalText(), QStringLiteral("5瓶"));
+    input->updateInputMap(box, 2);
+    QTest::mouseClick(input->cancelButton(), Qt::LeftButton);
+    stockSettle();
+    EXPECT_EQ(window->findChild<HdProductStockInputView *>(), nullptr);
+    EXPECT_DOUBLE_EQ(e->products()[1].actual_qty, 5);
+
+    // "确定" hands the total in bottles to the count; the difference and the total follow.
+    now = now.addSecs(2); // past the buttons' debounce
+    input = openInput();
+    ASSERT_NE(input, nullptr);
+    input->updateInputMap(box, 1);
+    input->updateInputMap(bottle, 2);
+    EXPECT_EQ(input->totalText(), QStringLiteral("14瓶"));
+    shoot(QStringLiteral("pdd_editor_stock_input.png"));
+    QTest::mouseClick(input->sureButton(), Qt::LeftButton);
+    stockSettle();
+    EXPECT_EQ(window->findChild<HdProductStockInputView *>(), nullptr);
+    EXPECT_DOUBLE_EQ(e->products()[1].actual_qty, 14);
+    EXPECT_DOUBLE_EQ(e->products()[1].diff_qty, 9);
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 3); // the other line is untouched
+    EXPECT_EQ(editor->difLabel()->text(), QStringLiteral("+9"));
+
+    // A line deleted while the dialog is open takes nothing from it.
+    now = now.addSecs(2);
+    input = openInput();
+    ASSERT_NE(input, nullptr);
+    input->updateInputMap(bottle, 40);
+    e->deleteItem(1);
+    QTest::mouseClick(input->sureButton(), Qt::LeftButton);
+    stockSettle();
+    ASSERT_EQ(e->products().size(), 1);
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 3);
+}
+
+TEST_F(StockBillPages, EditorSupplierDateAndAccountChoicesReachTheBill)
+{
+    cloud.setData(kPayee, Json::array({{{"account_id", 11}, {"account_name", "现金"}, {"account_type", 1}},
+                                       {{"account_id", 16}, {"account_name", "在线账户"}, {"account_type", 2}},
+                                       {{"account_id", 12}, {"account_name", "微信"}, {"account_type", 1}}}));
+    openWindow(QStringLiteral("/hd_pur"));
+    HDPurPage::purLogic()->goToAddPur();
+    stockSettle();
+    HDPurEditPage *editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    PurEditLogic *logic = editor->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->isInitFinished(); }));
+    stockSettle();
+
+    // Supplier: the list opens in bill mode; the row picked becomes the bill's supplier.
+    QTest::mouseClick(editor->supplierLabel(), Qt::LeftButton);
+    stockSettle();
+    HDSupplierListView *suppliers = window->findChild<HDSupplierListView *>();
+    ASSERT_NE(suppliers, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([suppliers] { return suppliers->shownRows().size() > 1; }));
+    const Company picked = suppliers->shownRows()[1];
+    suppliers->tapRow(1);
+    stockSettle();
+    EXPECT_EQ(window->findChild<HDSupplierListView *>(), nullptr);
+    EXPECT_EQ(logic->pur.base.company_id, picked.id);
+    EXPECT_EQ(editor->supplierLabel()->text(), picked.name);
+
+    // Date: the sheet starts on the bill's day and goes no later than a week after today.
+    auto *date = editor->findChild<QLabel *>(QStringLiteral("purEditDate"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->text(), QStringLiteral("2026-12-15"));
+    QTest::mouseClick(date, Qt::LeftButton);
+    stockSettle();
+    auto *sheet = window->findChild<DatePickerSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->selectData(), PDuration(2026, 12, 15));
+    PickerWheel *days = sheet->startView()->wheel(DatePickerType::Day);
+    ASSERT_NE(days, nullptr);
+    days->scrollBy(31);
+    sheet->confirm();
+    stockSettle();
+    EXPECT_EQ(logic->pur.base.bill_date, QStringLiteral("2026-12-22"));
+    EXPECT_EQ(date->text(), QStringLiteral("2026-12-22"));
+    QTest::mouseClick(date, Qt::LeftButton);
+    stockSettle();
+    sheet = window->findChild<DatePickerSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->selectData(), PDuration(2026, 12, 22));
+    PickerWheel *years = sheet->startView()->wheel(DatePickerType::Year);
+    ASSERT_NE(years, nullptr);
+    EXPECT_EQ(years->items().size(), 2); // from 364 days back: last year and this one
+    sheet->cancel();
+    stockSettle();
+    EXPECT_EQ(logic->pur.base.bill_date, QStringLiteral("2026-12-22"));
+
+    // Account: every account but the online one; the one chosen goes on the bill.
+    QComboBox *accounts = editor->accountBox();
+    QStringList names;
+    for (int i = 0; i < accounts->count(); ++i)
+        names << accounts->itemText(i);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("现金"), QStringLiteral("微信")}));
+    EXPECT_EQ(accounts->currentText(), QStringLiteral("现金"));
+    accounts->setFocus();
+    QTest::keyClick(accounts, Qt::Key_Down);
+    stockSettle();
+    EXPECT_EQ(logic->pur.base.acct_id, 12);
+    EXPECT_EQ(logic->acctName(), QStringLiteral("微信"));
+    EXPECT_EQ(accounts->currentText(), QStringLiteral("微信"));
+}
+
+TEST_F(StockBillPages, EditorSupplierBoxDoesNothingWithoutTheSupplierRight)
+{
+    asStockClerk({AuthNumber::purSee, AuthNumber::purAdd});
+    openWindow(QStringLiteral("/hd_pur"));
+    HDPurPage::purLogic()->goToAddPur();
+    stockSettle();
+    HDPurEditPage *editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([editor] { return editor->logic()->isInitFinished(); }));
+    QTest::mouseClick(editor->supplierLabel(), Qt::LeftButton);
+    stockSettle();
+    EXPECT_EQ(window->findChild<HDSupplierListView *>(), nullptr);
 }

@@ -5,6 +5,8 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/pages/func_module/export/hd_export_home_view.h"
 
 #include <QApplication>
 #include "ui/component/text/i_common_text.h"
@@ -403,6 +405,65 @@ TEST_F(HDSaleDetailTest, PopUpUsesItsOwnControllerAndRemovesItOnClose)
     main->pop();
     ASSERT_TRUE(testkit::waitUntil([&] { return closed; }));
     EXPECT_FALSE(DI::isRegistered<SaleListDetailLogic>(tag));
+}
+
+TEST_F(HDSaleTabTest, ExportOffersItsRecordsThroughTheDropDown)
+{
+    TabSalePage *tab = openTab();
+    auto *entry = tab->listPage()->findChild<HdExportEntry *>(QStringLiteral("saleExport"));
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry->arrowButton(), Qt::LeftButton);
+    PopupBulkMenuView *menu = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *m = qobject_cast<PopupBulkMenuView *>(w); m && m->isVisible())
+                menu = m;
+        return menu != nullptr;
+    }));
+    ASSERT_EQ(menu->items().size(), 1);
+    EXPECT_EQ(menu->items().first().name, QStringLiteral("导出记录"));
+    settle();
+    QWidget *row = menu->box()->childAt(menu->box()->rect().center());
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    HDExportHomeView *records = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (records = window->findChild<HDExportHomeView *>()) != nullptr; }));
+    EXPECT_EQ(records->controller() ? records->controller()->exportType : ExportType::none, ExportType::sale);
+
+    // Without the export right there is no entry at all.
+    clerkWith({AuthNumber::saleSee});
+    auto *clerkTab = new TabSalePage(window.get());
+    clerkTab->show();
+    settle();
+    EXPECT_EQ(clerkTab->listPage()->findChild<HdExportEntry *>(), nullptr);
+}
+
+TEST_F(HDSaleDetailTest, ARefundUnderWayExplainsItselfInABubble)
+{
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->resize(844, 700);
+    page->show();
+    for (const auto &[status, bubbled] : {std::pair{"NORMAL", true}, std::pair{"INVALID", false}}) {
+        SCOPED_TRACE(status);
+        logic->currentSale.set(hdDetailSale("SALE", status, 1, 1));
+        settle();
+        auto *tip = page->findChild<IPopUpFollowerView *>(QStringLiteral("saleRefundingTip"));
+        ASSERT_EQ(tip != nullptr, bubbled);
+        if (!tip)
+            continue;
+        EXPECT_EQ(page->label(QStringLiteral("saleDetailState"))->text(), QStringLiteral("退款中"));
+        tip->showBubble(); // what a tap on the tag does
+        ASSERT_NE(tip->bubble(), nullptr);
+        QStringList texts;
+        for (QLabel *l : tip->bubble()->findChildren<QLabel *>())
+            texts << l->text();
+        for (ICommonText *t : tip->bubble()->findChildren<ICommonText *>())
+            texts << t->plainText();
+        const QString all = texts.join(QLatin1Char('|'));
+        EXPECT_TRUE(all.contains(QStringLiteral("系统将在1~3个工作日退款到顾客账户，"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("需保证在线账户中余额充足才能退款成功。"))) << all.toStdString();
+        tip->hideBubble();
+    }
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
+#include "ui/base/refresh_controller.h"
+#include "ui/component/cell/i_only_show_text_cell.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/bill/common/common_product_items_view.h"
 
 #include <QListView>
 
@@ -36,11 +41,12 @@ TEST_F(MobileSalePages, ListShowsTheRowsTheControllerHolds)
     auto *page = top<MobileSaleListPage>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->controller(), list);
-    EXPECT_EQ(page->listView()->model()->rowCount(), list->items().size());
+    EXPECT_EQ(page->refresher()->itemCount(), list->items().size());
     EXPECT_EQ(cloud.requestCount(kSaleList), lists) << "no new request";
     EXPECT_EQ(page->sumsText(), QStringLiteral("合计：共%1单|￥ %2").arg(list->total()).arg(INumber::formatDoubleNumber(2, list->sumTotalAmt(), RoundingMode::roundPlain, true)));
     EXPECT_NE(page->cashierButton(), nullptr);
-    EXPECT_FALSE(page->emptyView()->isVisible());
+    ASSERT_NE(page->listView(), nullptr);
+    EXPECT_EQ(page->refresher()->currentContent(), page->listView()); // rows, not the empty view
     shoot(QStringLiteral("mobile_sale_list.png"));
 
     // A tap loads the bill into the controller (the split-view path).
@@ -143,6 +149,101 @@ TEST_F(MobileSalePages, VoidedSaleOffersNothing)
     EXPECT_FALSE(page->shownTexts().contains(QStringLiteral("已结清")));
     EXPECT_TRUE(page->actionTexts().isEmpty());
     EXPECT_FALSE(page->hasMoreActions());
+}
+
+TEST_F(MobileSalePages, SearchTextStandsOutInEveryPlaceItOccurs)
+{
+    using Runs = QList<QPair<QString, bool>>;
+    struct Case {
+        const char *text, *keyword;
+        Runs runs;
+    };
+    const QList<Case> cases = {
+        {"XS20261215001", "", {{"XS20261215001", false}}},
+        {"XS20261215001", "1215", {{"XS2026", false}, {"1215", true}, {"001", false}}},
+        {"张伟张伟", "张伟", {{"张伟", true}, {"张伟", true}}},
+        {"XS001", "xs", {{"XS001", false}}}, // exact case only
+        {"XS001", "XS001", {{"XS001", true}}},
+        {"", "XS", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MobileSaleListCell::highlightRuns(QString::fromUtf8(c.text), QString::fromUtf8(c.keyword)), c.runs);
+    }
+}
+
+TEST_F(MobileSalePages, PullingDownReloadsTheFirstPage)
+{
+    makeList();
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    auto *page = top<MobileSaleListPage>();
+    ASSERT_NE(page, nullptr);
+    const size_t before = cloud.requestCount(kSaleList);
+    auto *rc = static_cast<RefreshController *>(list->fullRefreshController.get());
+    rc->requestRefresh();
+    ASSERT_TRUE(waitCount(kSaleList, before + 1));
+    EXPECT_EQ(cloud.lastRequest(kSaleList)->json()["page_num"], 1);
+    ASSERT_TRUE(testkit::waitUntil([rc] { return !rc->isRefresh(); }));
+    EXPECT_EQ(page->refresher()->itemCount(), list->items().size());
+}
+
+TEST_F(MobileSalePages, DetailShowsTheLinesTableAndOpensThePaymentAndDiscountPopUps)
+{
+    makeList();
+    const SaleTransItem sale = cashSaleOf("张伟");
+    openDetail(sale.id);
+    Sale paid = list->currentSale();
+    PayRecord cash;
+    cash.acct_name = QStringLiteral("现金");
+    cash.amt = paid.base.total_amt;
+    paid.pay_records = {cash};
+    list->currentSale.set(paid);
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    MobileSaleDetailPage *page = openDetailByRoute(sale.id);
+    ASSERT_NE(page, nullptr);
+    auto *lines = page->findChild<CommonProductItemsView *>(QStringLiteral("mobileSaleLines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->rows().size(), list->currentSale().items.size());
+
+    ASSERT_NE(page->payRow(), nullptr);
+    page->tapPayRecords();
+    settlePages();
+    QWidget *pay = window->findChild<QWidget *>(QStringLiteral("saleDetailPayPanel"));
+    ASSERT_NE(pay, nullptr);
+    EXPECT_TRUE(pay->isVisible());
+    // Just above the payment row.
+    EXPECT_LT(pay->mapTo(window.get(), QPoint(0, pay->height())).y(), page->payRow()->mapTo(window.get(), QPoint()).y() + 4);
+    main->pop();
+    settlePages();
+
+    list->preferentials = {{QStringLiteral("整单优惠"), 2}, {QStringLiteral("优惠合计"), 2}};
+    emit list->rebuild();
+    settlePages();
+    ASSERT_NE(page->discountRow(), nullptr);
+    page->tapPreferential();
+    settlePages();
+    QWidget *disc = window->findChild<QWidget *>(QStringLiteral("saleDetailDiscPanel"));
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(disc->findChildren<IOnlyShowTextCell *>().size(), 2);
+}
+
+TEST_F(MobileSalePages, ARefundUnderWayCarriesItsBubbleOnThePhoneToo)
+{
+    makeList();
+    const SaleTransItem sale = cashSaleOf("张伟");
+    openDetail(sale.id);
+    Sale refunding = list->currentSale();
+    refunding.base.refund_status = 1;
+    list->currentSale.set(refunding);
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    MobileSaleDetailPage *page = openDetailByRoute(sale.id);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->shownTexts().contains(QStringLiteral("退款中 已结清"))) << page->shownTexts().join(QLatin1Char('|')).toStdString();
+    auto *tip = page->findChild<IPopUpFollowerView *>(QStringLiteral("saleRefundingTip"));
+    ASSERT_NE(tip, nullptr);
+    tip->showBubble();
+    ASSERT_NE(tip->bubble(), nullptr);
+    tip->hideBubble();
 }
 
 } // namespace

@@ -8,7 +8,12 @@
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
 
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/pages/setting/role_auth/auth_number.h"
+
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -39,6 +44,7 @@ protected:
     void TearDown() override
     {
         IScanCodeDispatcher::setOpenDelayForTest(IScanCodeDispatcher::kOpenDelaySeconds);
+        MobileProductStockPage::modifyStock() = {};
         ProductEditFixture::TearDown();
     }
     MobileProductAddPage *openAdd()
@@ -183,4 +189,114 @@ TEST_F(MobileProductEditPages, TheEditPageLoadsDisablesStockAndPopsWithAResult)
     ASSERT_TRUE(waitCount(kEditUpdate, 1));
     ASSERT_TRUE(testkit::waitUntil([&emptyResult] { return emptyResult.has_value(); }));
     EXPECT_FALSE(*emptyResult);
+}
+
+TEST_F(MobileProductEditPages, PhonePricesCarryTheSignAndTheRemarkCountsToTwoHundred)
+{
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    int signs = 0;
+    for (QLabel *l : page->form()->findChildren<QLabel *>(QStringLiteral("mobileCurrencySign")))
+        signs += l->text() == QStringLiteral("￥") ? 1 : 0;
+    EXPECT_EQ(signs, 3); // retail, member and, with the cost right, purchase
+    auto *remark = page->form()->findChild<QPlainTextEdit *>(QStringLiteral("mobileRemark"));
+    auto *counter = page->form()->findChild<QLabel *>(QStringLiteral("mobileRemarkCounter"));
+    ASSERT_NE(remark, nullptr);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text(), QStringLiteral("0/200"));
+    remark->setFocus();
+    remark->insertPlainText(QStringLiteral("新品"));
+    EXPECT_EQ(counter->text(), QStringLiteral("2/200"));
+    EXPECT_EQ(page->logic()->goods().base.remark, QStringLiteral("新品"));
+    remark->setPlainText(QString(205, QLatin1Char('x')));
+    EXPECT_EQ(remark->toPlainText().size(), 200);
+    EXPECT_EQ(counter->text(), QStringLiteral("200/200"));
+    EXPECT_EQ(page->logic()->goods().base.remark.size(), 200);
+}
+
+namespace {
+
+// The goods detail's argument of the stock page, as the detail sends it.
+class MobileStockDetailSend : public IParams {
+public:
+    explicit MobileStockDetailSend(Json sent) : _sent(std::move(sent)) {}
+    QString typeName() const override { return QStringLiteral("MobileProductStockSendPop"); }
+    Json toJson() const override { return _sent; }
+
+private:
+    Json _sent;
+};
+
+Json mobileStockGoods()
+{
+    Json spec = {{"id", 401}, {"name", "颜色"}, {"has_bill", 0}, {"bind_bundle", 0}, {"show_picture", 0},
+                 {"spec_details", Json::array({{{"id", 4011}, {"name", "红色"}}, {{"id", 4012}, {"name", "蓝色"}}})}};
+    auto row = [](int64_t value, double init, double cur) {
+        return Json{{"house_id", 1}, {"spec_detail1st_id", value}, {"unit_index", 0}, {"init_stock", init}, {"cur_stock", cur},
+                    {"product_sku_id", value * 10}};
+    };
+    return Json{{"base", {{"id", 3101}, {"name", "卫衣"}, {"spec_num", 1}}},
+                {"unit_list", Json::array({{{"id", 1}, {"name", "件"}, {"unit_index", 0}}})},
+                {"spec_list", Json::array({spec})},
+                {"stock_list", Json::array({row(4011, 3, 5), row(4012, 2, 7)})}};
+}
+
+} // namespace
+
+TEST_F(MobileProductEditPages, TheStockPageFromTheGoodsDetailShowsAndAdjustsItsFigure)
+{
+    QList<QPair<int64_t, double>> adjusted;
+    MobileProductStockPage::modifyStock() = [&adjusted](const StockListItem &row, double qty, std::function<void()> done) {
+        adjusted << qMakePair(row.spec_detail1st_id, qty);
+        done();
+        return true;
+    };
+    struct Case {
+        int displayType;
+        QString title;
+        QStringList figures;
+        bool icons;
+    };
+    for (const Case &c : {Case{1, QStringLiteral("初始库存详情"), {QStringLiteral("3"), QStringLiteral("2")}, false},
+                          Case{0, QStringLiteral("当前库存详情"), {QStringLiteral("5"), QStringLiteral("7")}, true}}) {
+        SCOPED_TRACE(c.displayType);
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_stock"), ITransition::push, FromWhere::none, QString(), QString(),
+                                              std::make_shared<MobileStockDetailSend>(
+                                                  Json{{"productDetail", mobileStockGoods()}, {"displayType", c.displayType}})));
+        settle();
+        auto *page = top<MobileProductStockPage>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isFromDetail());
+        EXPECT_EQ(page->titleText(), c.title);
+        EXPECT_EQ(page->saveButton(), nullptr);
+        ASSERT_EQ(page->detailEntries().size(), 2);
+        QStringList figures;
+        for (QWidget *e : page->detailEntries())
+            figures << e->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text();
+        EXPECT_EQ(figures, c.figures);
+        EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("stockDetailEdit")) != nullptr, c.icons);
+        EXPECT_EQ(page->detailEntries().first()->isEnabled(), c.icons);
+        if (c.icons) {
+            page->openAdjust(1);
+            settle();
+            EXPECT_NE(window->findChild<ITextFieldAlertView *>(), nullptr);
+            IRouter::pop();
+            settle();
+            page->adjust(1, QStringLiteral("9"));
+            settle();
+            EXPECT_EQ(adjusted, (QList<QPair<int64_t, double>>{{4012, 9.0}}));
+            ASSERT_EQ(page->detailEntries().size(), 2);
+            EXPECT_EQ(page->detailEntries()[1]->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text(), QStringLiteral("9"));
+        }
+        IRouter::pop();
+        settle();
+    }
+    // Without the right to modify goods the current figure is shown only.
+    signIn(false, {authNumberValue(AuthNumber::productSee)});
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_stock"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<MobileStockDetailSend>(Json{{"productDetail", mobileStockGoods()}, {"displayType", 0}})));
+    settle();
+    auto *page = top<MobileProductStockPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("stockDetailEdit")), nullptr);
 }
