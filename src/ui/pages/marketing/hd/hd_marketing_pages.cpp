@@ -292,11 +292,11 @@ void marketingRunDetailAction(TabMarketingLogic *logic, const Marketing &m, cons
 {
     if (!logic)
         return;
-    if (text == QLatin1String("结束"))
+    if (text == QStringLiteral("结束"))
         logic->toFinishActivity(m);
-    else if (text == QLatin1String("编辑"))
+    else if (text == QStringLiteral("编辑"))
         logic->jumperEditPage(Operation::modify, m);
-    else if (text == QLatin1String("复制"))
+    else if (text == QStringLiteral("复制"))
         logic->jumperCopyPage(m);
 }
 
@@ -414,9 +414,9 @@ bool HDMarketingListCell::tapOperation(TabMarketingLogic *logic, const Marketing
             continue;
         if (!logic)
             return true;
-        if (ops[i] == QLatin1String("编辑"))
+        if (ops[i] == QStringLiteral("编辑"))
             logic->jumperEditPage(Operation::modify, m);
-        else if (ops[i] == QLatin1String("结束"))
+        else if (ops[i] == QStringLiteral("结束"))
             logic->toFinishActivity(m);
         else
             logic->jumperCopyPage(m);
@@ -488,7 +488,7 @@ HDCommonListCell HDMarketingListCell::row(TabMarketingLogic *logic, int index, b
         p.setRenderHint(QPainter::Antialiasing);
         p.setFont(hdMarketingFont(13));
         for (int i = 0; i < rects.size(); ++i) {
-            const bool red = ops[i] == QLatin1String("结束");
+            const bool red = ops[i] == QStringLiteral("结束");
             p.setBrush(Qt::white);
             p.setPen(red ? IColors::c_text_red() : IColors::c_border_color());
             p.drawRoundedRect(rects[i], 4, 4);
@@ -820,7 +820,7 @@ QWidget *HDMarketingDetailPage::_layoutButtons(QWidget *parent)
             row->addSpacing(16);
         const QString text = actions[i];
         row->addWidget(hdMarketingActionButton(iTr(text), bar, [lp, m, text] { marketingRunDetailAction(lp, m, text); },
-                                               text == QLatin1String("结束")));
+                                               text == QStringLiteral("结束")));
     }
     bar->setProperty("actions", actions);
     return bar;

@@ -453,7 +453,7 @@ void MobileMarketingDetailPage::rebuild()
         if (i > 0)
             brow->addSpacing(16);
         const QString text = actions[i];
-        const bool red = text == QLatin1String("结束");
+        const bool red = text == QStringLiteral("结束");
         ICustomButtonArgs a;
         a.text = iTr(text);
         a.backgroundColors = {red ? IColors::c_white() : IColors::c_main_default()};

@@ -152,7 +152,7 @@ TEST_F(HDMarketingPages, ButtonsFollowTheRights)
 
 // The operations cell runs its buttons and never opens the detail; a button the user may not use
 // is not there to hit.
-TEST_F(HDMarketingPages, DISABLED_RowButtonsOpenTheEditorOrFinish)
+TEST_F(HDMarketingPages, RowButtonsOpenTheEditorOrFinish)
 {
     TabMarketingLogic *logic = openTab();
     auto *list = find<HDMarketingListPage>();
@@ -233,7 +233,7 @@ TEST_F(HDMarketingPages, SplitDetailOfBothTypes)
 
 // "结束" in the detail: after the confirmation the activity ends; the detail shows "复制" only and
 // the list and its counts reload.
-TEST_F(HDMarketingPages, DISABLED_FinishFromTheDetail)
+TEST_F(HDMarketingPages, FinishFromTheDetail)
 {
     TabMarketingLogic *logic = openTab();
     clickRow(find<HDMarketingListPage>()->list(), 1);
@@ -290,7 +290,10 @@ TEST_F(HDMarketingPages, TypeDialog)
         bool closed = false;
         ASSERT_NE(MarketingSelectView::show([&answers](const QString &a) { answers << a; }, [&closed] { closed = true; }), nullptr);
         settlePages();
-        auto *view = find<MarketingSelectView>();
+        MarketingSelectView *view = nullptr;
+        for (MarketingSelectView *v : window->findChildren<MarketingSelectView *>())
+            if (v->isVisible())
+                view = v; // a closed one may wait for its deletion
         ASSERT_NE(view, nullptr);
         if (r.control == QLatin1String("icon_discount"))
             shoot(QStringLiteral("marketing_type_dialog.png"));
