@@ -75,7 +75,7 @@ public:
     {
         if (!_tickets.accept(ticket, this))
             return;
-        FrameworkHooks::callDismissLoading(); // a failed load must not leave the overlay up
+        FrameworkHooks::callDismissLoadingOnly(); // a failed load must not leave the overlay up
         FrameworkHooks::callShowToast(message);
         refreshComplete(ticket.isRefresh);
     }
@@ -197,7 +197,7 @@ public:
         if (!this->_accept(ticket))
             return;
         const bool isRefresh = ticket.isRefresh;
-        FrameworkHooks::callDismissLoading();
+        FrameworkHooks::callDismissLoadingOnly();
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
         // Counted before this page is added: the last page is appended, the next load-more ends it.
@@ -334,7 +334,7 @@ public:
         if (!this->_accept(ticket))
             return;
         const bool isRefresh = ticket.isRefresh;
-        FrameworkHooks::callDismissLoading();
+        FrameworkHooks::callDismissLoadingOnly();
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
         total = totalCount;

@@ -26,6 +26,14 @@ void FrameworkHooks::callDismissLoading()
         instance().dismissLoading();
 }
 
+void FrameworkHooks::callDismissLoadingOnly()
+{
+    if (instance().dismissLoadingOnly)
+        instance().dismissLoadingOnly();
+    else
+        callDismissLoading();
+}
+
 void FrameworkHooks::callShowLoading()
 {
     if (instance().showLoading)

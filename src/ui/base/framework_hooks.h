@@ -9,6 +9,8 @@ struct FrameworkHooks {
     // Starts hiding the touch keyboard; never waits. Unset: IKeyboard::hide.
     std::function<void()> hideKeyboard;
     std::function<void()> dismissLoading;
+    // Ends a loading box but leaves a toast up (a list reply after a save's toast). Unset: dismissLoading.
+    std::function<void()> dismissLoadingOnly;
     std::function<void()> showLoading;
     std::function<void(const QString &message)> showToast;
     // Reports whether the network is available (false = connectivity none), on the UI thread.
@@ -20,6 +22,7 @@ struct FrameworkHooks {
 
     static void callHideKeyboard();
     static void callDismissLoading();
+    static void callDismissLoadingOnly();
     static void callShowLoading();
     static void callShowToast(const QString &message);
     static void callCheckNetwork(std::function<void(bool)> done);

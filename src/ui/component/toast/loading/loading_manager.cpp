@@ -101,6 +101,13 @@ void LoadingManager::dismissIfShown(quint64 serial)
         dismiss();
 }
 
+void LoadingManager::dismissLoading()
+{
+    const std::optional<LoadingBoxSet> &box = instance()->_box;
+    if (box && box->indicator) // a toast has no indicator
+        dismiss();
+}
+
 QWidget *LoadingManager::builder(QWidget *content) { return new LoadingOverlayBuilder(content); }
 
 const std::optional<LoadingBoxSet> &LoadingManager::currentBox() { return instance()->_box; }
@@ -122,6 +129,7 @@ LoadingOverlayBuilder::LoadingOverlayBuilder(QWidget *child, QWidget *parent) : 
     // The router dismisses the box before it opens a page; the list bases show and dismiss it.
     FrameworkHooks &hooks = FrameworkHooks::instance();
     hooks.dismissLoading = [] { LoadingManager::dismiss(); };
+    hooks.dismissLoadingOnly = [] { LoadingManager::dismissLoading(); };
     hooks.showLoading = [] { IToast::showLoading(); };
     hooks.showToast = [](const QString &message) { IToast::showToast(message); };
     LoadingManager::instance()->setOverlayEntry(this);

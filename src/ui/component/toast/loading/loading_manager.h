@@ -24,6 +24,8 @@ public:
     static void showToast(const QString &text, double seconds);
     // Safe when nothing is shown; the router calls it before it opens a page.
     static void dismiss();
+    // Ends a loading box only; a toast stays up for its time.
+    static void dismissLoading();
     // Counts every box shown (loading or toast). A caller that keeps the number it saw right after
     // its own show can end that box alone: dismissIfShown does nothing once another box came.
     static quint64 shownSerial();

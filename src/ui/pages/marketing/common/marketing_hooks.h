@@ -3,6 +3,10 @@
 // the navigator. The real ones are the defaults; tests install recorders.
 #include "router/router_arguments.h"
 
+#include <QDate>
+#include <QList>
+#include <QPair>
+
 #include <functional>
 #include <optional>
 
@@ -13,6 +17,14 @@ struct MarketingHooks {
     std::function<void(std::function<void(const QString &)>)> chooseType;
     std::function<void(const SendArguments &)> jump;
     std::function<void(const std::optional<PopArguments> &)> pop;
+    // The editor's range pickers: dates ("yyyy-MM-dd", earliest minDate, no range limit) or, with
+    // times set, hours and minutes ("HH:mm:ss"); done gets (start, end).
+    std::function<void(const QString &begin, const QString &end, bool times, const QDate &minDate,
+                       std::function<void(const QString &, const QString &)> done)>
+        pickRange;
+    // The phone pages' menus and the week sheet; unset: the real sheets.
+    std::function<void(const QList<QPair<QString, QString>> &entries, std::function<void(const QString &tag)>)> showMenu;
+    std::function<void(const QList<int> &days, std::function<void(const QList<int> &)>)> showWeekSheet;
 
     static MarketingHooks &instance();
     // The real ones, also after a test replaced them.

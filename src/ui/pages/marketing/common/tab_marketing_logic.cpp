@@ -81,7 +81,7 @@ void TabMarketingLogic::loadDataListApi(std::optional<int>, const ListTicket &ti
                 loadSuc(ticket, {}, 0); // logs and drops the stale answer
                 return;
             }
-            LoadingManager::dismiss();
+            LoadingManager::dismissLoading(); // a toast shown meanwhile (a save's) stays
             const MarketingList list = MarketingList::fromJson(result);
             onGoingNum = int(list.on_going_num);
             notStartedNum = int(list.not_started_num);
@@ -196,6 +196,13 @@ void TabMarketingLogic::searchChanged(const QString &text)
         if (serial == _searchSerial)
             onRefresh();
     });
+}
+
+void TabMarketingLogic::searchSubmitted(const QString &text, bool showLoading)
+{
+    keyword = text;
+    ++_searchSerial; // a pending pause must not ask a second time
+    onRefresh(std::nullopt, showLoading);
 }
 
 void TabMarketingLogic::toFinishActivity(const Marketing &m)

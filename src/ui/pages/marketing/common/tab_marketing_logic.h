@@ -65,6 +65,8 @@ public:
     void toChangeType(int status, int index);
     // Typing refreshes once, kSearchDebounceMs after the last change.
     void searchChanged(const QString &text);
+    // Submitting refreshes at once (the phone page with the loading overlay).
+    void searchSubmitted(const QString &text, bool showLoading = false);
 
     // The actions check their right again; refused: the no-permission toast, nothing sent.
     void toFinishActivity(const Marketing &m);

@@ -1,0 +1,758 @@
+#include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_date_time.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "ui/base/di.h"
+#include "ui/component/bar/i_multi_select_bar.h"
+#include "ui/component/bar/model/filter_model.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/text_set.h"
+#include "ui/component/textfield/input_number_formatter.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/marketing/common/marketing_edit_logic.h"
+#include "ui/pages/marketing/common/marketing_edit_send.h"
+#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QFont hdMarketingEditFont(int px, bool bold = false)
+{
+    QFont f;
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel *hdMarketingEditLabel(const QString &text, int px, QWidget *parent, const QColor &color = IColors::c_text_title(),
+                             bool bold = false)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(hdMarketingEditFont(px, bold));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+QWidget *hdMarketingEditDivider(QWidget *parent, int height)
+{
+    auto *line = new QWidget(parent);
+    line->setFixedHeight(height);
+    line->setAutoFillBackground(true);
+    QPalette lp = line->palette();
+    lp.setColor(QPalette::Window, IColors::c_background());
+    line->setPalette(lp);
+    return line;
+}
+
+double hdMarketingEditNumber(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    return t.trimmed().toDouble(); // an empty text reads as 0
+}
+
+// A transparent layer over a read-only field that takes its taps.
+class HdMarketingTapLayer : public QWidget {
+public:
+    HdMarketingTapLayer(QWidget *over, std::function<void()> onTap) : QWidget(over), _onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+        over->installEventFilter(this);
+        setGeometry(over->rect());
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == parent() && e->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return false;
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+HDNormalInputCell *hdMarketingEditPickField(const QString &title, const QString &hint, const QString &text, const QString &name,
+                                            QWidget *parent, std::function<void()> onTap)
+{
+    HDNormalInputCellArgs a;
+    a.title = title;
+    a.hintText = hint;
+    a.text = text;
+    a.cellStatus = CellStatus::disable;
+    a.width = 220;
+    auto *cell = new HDNormalInputCell(a, parent);
+    cell->setObjectName(name);
+    auto *layer = new HdMarketingTapLayer(cell, std::move(onTap));
+    layer->setObjectName(name + QStringLiteral("Tap"));
+    return cell;
+}
+
+QWidget *hdMarketingEditButton(const QString &text, QWidget *parent, std::function<void()> onTap, bool main, int width = 100)
+{
+    ICustomButtonArgs a;
+    a.text = text;
+    a.backgroundColors = {main ? IColors::c_main_default() : IColors::c_white()};
+    a.borderColor = main ? IColors::c_main_default() : IColors::c_border_color();
+    a.textStyleSet = TextSet::normal(QString(), {.color = main ? IColors::c_text_white() : IColors::c_text_title()});
+    a.width = width;
+    a.height = 40;
+    a.onTap = std::move(onTap);
+    auto *b = new ICustomButton(a, parent);
+    b->setObjectName(text);
+    return b;
+}
+
+// The section's title row.
+QWidget *hdMarketingEditSectionTitle(const QString &text, QWidget *parent)
+{
+    QLabel *l = hdMarketingEditLabel(iTr(text), 18, parent, IColors::c_text_title(), true);
+    l->setContentsMargins(0, 12, 0, 4);
+    return l;
+}
+
+QString hdMarketingEditPrice(double v)
+{
+    return INumber::formatStringNumber(QString::number(v, 'f', 10), FuncSettingCenter::priceDigit());
+}
+
+// The goods rows, painted: only the rows in the exposed area are drawn.
+class HdMarketingEditRows : public QWidget {
+public:
+    HdMarketingEditRows(HDMarketingEditProductView *table, QWidget *parent) : QWidget(parent), _table(table)
+    {
+        setObjectName(QStringLiteral("marketingEditRows"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        MarketingEditLogic *logic = DI::find<MarketingEditLogic>();
+        if (!logic)
+            return;
+        const QList<SaleItem> lines = logic->chosenItems();
+        QPainter p(this);
+        const int h = HDMarketingEditProductCell::kHeight;
+        const int first = std::max(0, e->rect().top() / h);
+        const int last = std::min(int(lines.size()) - 1, e->rect().bottom() / h);
+        for (int i = first; i <= last; ++i)
+            HDMarketingEditProductCell::paint(p, QRect(0, i * h, width(), h), lines[i], this);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            _table->tapAt(mapTo(_table, e->position().toPoint()));
+    }
+
+private:
+    HDMarketingEditProductView *_table;
+};
+
+} // namespace
+
+// ---- set-up ----
+
+void marketingEditSetUp(MarketingEditLogic *logic, const SendArguments &arguments)
+{
+    const MarketingEditSend *send = arguments.paramsAs<MarketingEditSend>();
+    const MarketingEditSend none;
+    const MarketingEditSend &s = send ? *send : none;
+    switch (s.operation) {
+    case Operation::add:
+        logic->initMarketingData(int(s.type));
+        if (s.marketing) {
+            logic->marketing.set(*s.marketing);
+            logic->queryProductDetailByIds();
+        }
+        break;
+    case Operation::modify:
+        logic->queryActivityDetail(s.id);
+        break;
+    case Operation::copy:
+        logic->queryActivityDetail(s.id, Operation::copy);
+        break;
+    case Operation::onlyEditNoSave:
+        if (s.marketing)
+            logic->marketing.set(*s.marketing);
+        logic->queryProductDetailByIds();
+        break;
+    default:
+        break;
+    }
+    logic->operation = s.operation;
+    MineLogUtil::log(QStringLiteral("argsargsargsargs 11--1-1-1-1") + QString::fromStdString(s.toJson().dump()));
+}
+
+QString marketingEditTitle(const MarketingEditLogic *logic)
+{
+    QString prefix = QStringLiteral("复制");
+    if (logic->operation == Operation::add)
+        prefix = QStringLiteral("创建");
+    else if (logic->operation == Operation::modify || logic->operation == Operation::onlyEditNoSave)
+        prefix = QStringLiteral("编辑");
+    const QString title = logic->marketing().activity_base.type == 1 ? QStringLiteral("限时折扣") : QStringLiteral("满减活动");
+    return iTr(prefix + title);
+}
+
+// ---- goods rows ----
+
+QStringList HDMarketingEditProductCell::texts(const SaleItem &line)
+{
+    const QString member = std::abs(line.custom_prc2) <= 1e-7 ? QString() : hdMarketingEditPrice(line.custom_prc2);
+    return {line.product_name, line.bar_code, line.unit_name, hdMarketingEditPrice(line.prc), member,
+            QString::number(line.cur_stock, 'f', 1)};
+}
+
+QList<QRect> HDMarketingEditProductCell::columns(const QRect &row)
+{
+    // Shares 3, 1, 1, 1, 1, 1 with the row's padding.
+    const QRect inner = row.adjusted(12, 0, -12, 0);
+    const int unit = inner.width() / 8;
+    QList<QRect> out;
+    int x = inner.left();
+    const int shares[] = {3, 1, 1, 1, 1, 1};
+    for (int s : shares) {
+        out << QRect(x, row.top(), unit * s, row.height());
+        x += unit * s;
+    }
+    return out;
+}
+
+QRect HDMarketingEditProductCell::deleteRect(const QRect &row)
+{
+    const QRect cell = columns(row).value(5);
+    return QRect(cell.center().x() - 12, cell.center().y() - 12, 24, 24);
+}
+
+void HDMarketingEditProductCell::paint(QPainter &p, const QRect &row, const SaleItem &line, QWidget *target)
+{
+    p.save();
+    const QList<QRect> cols = columns(row);
+    const QStringList t = texts(line);
+    const QRect pic(cols[0].left(), row.top() + (row.height() - 44) / 2, 44, 44);
+    const QImage image = line.picture1.isEmpty() ? QImage() : IImage::networkImage(line.picture1, target);
+    if (image.isNull()) {
+        p.fillRect(pic, IColors::c_line());
+    } else {
+        p.drawImage(pic, image);
+    }
+    const QRect names = cols[0].adjusted(52, 6, -8, -6);
+    p.setFont(hdMarketingEditFont(14));
+    p.setPen(IColors::c_text_title());
+    const QFontMetrics fm = p.fontMetrics();
+    p.drawText(QRect(names.left(), names.top(), names.width(), names.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
+               fm.elidedText(t[0], Qt::ElideRight, names.width()));
+    p.setFont(hdMarketingEditFont(12));
+    p.setPen(IColors::c_text_hint());
+    p.drawText(QRect(names.left(), names.center().y(), names.width(), names.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(t[1], Qt::ElideRight, names.width()));
+    p.setFont(hdMarketingEditFont(14));
+    p.setPen(IColors::c_text_title());
+    for (int i = 2; i < 6; ++i)
+        p.drawText(cols[i - 1], Qt::AlignCenter, t[i]);
+    static const QPixmap trash = IImage::renderedSvg(QStringLiteral("icon_delete"), QSize(20, 20));
+    const QRect del = deleteRect(row);
+    p.drawPixmap(del.adjusted(2, 2, -2, -2), trash);
+    p.fillRect(QRect(row.left(), row.bottom(), row.width(), 1), IColors::c_line());
+    p.restore();
+}
+
+HDMarketingEditProductView::HDMarketingEditProductView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HDMarketingEditProductView"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *head = new QWidget(this);
+    head->setAutoFillBackground(true);
+    QPalette hp = head->palette();
+    hp.setColor(QPalette::Window, IColors::c_sub_background());
+    head->setPalette(hp);
+    head->setFixedHeight(40);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(0);
+    const char *titles[] = {"商品名称/条形码", "单位", "零售价", "会员价", "库存", ""};
+    const int shares[] = {3, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 6; ++i) {
+        QLabel *l = hdMarketingEditLabel(iTr(QString::fromUtf8(titles[i])), 14, head, IColors::c_text_read_only(), true);
+        l->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+        row->addWidget(l, shares[i]);
+    }
+    col->addWidget(head);
+    _rows = new HdMarketingEditRows(this, this);
+    col->addWidget(_rows);
+    refreshRows();
+    if (MarketingEditLogic *logic = DI::find<MarketingEditLogic>(); logic && logic->chooser())
+        connect(&logic->chooser()->confirmedProducts, &RxBase::changed, this, [this] { refreshRows(); });
+}
+
+int HDMarketingEditProductView::rowCount() const
+{
+    MarketingEditLogic *logic = DI::find<MarketingEditLogic>();
+    return logic ? int(logic->chosenItems().size()) : 0;
+}
+
+void HDMarketingEditProductView::refreshRows()
+{
+    MarketingEditLogic *logic = DI::find<MarketingEditLogic>();
+    if (logic)
+        MineLogUtil::log(QStringLiteral("activity_products activity_products :") + QString::number(logic->marketing().activity_products.size()));
+    _rows->setFixedHeight(rowCount() * HDMarketingEditProductCell::kHeight);
+    _rows->update();
+}
+
+void HDMarketingEditProductView::tapAt(const QPoint &pos)
+{
+    const QPoint at = _rows->mapFrom(this, pos);
+    const int index = at.y() / HDMarketingEditProductCell::kHeight;
+    if (at.y() < 0 || index >= rowCount())
+        return;
+    const QRect row(0, index * HDMarketingEditProductCell::kHeight, _rows->width(), HDMarketingEditProductCell::kHeight);
+    if (!HDMarketingEditProductCell::deleteRect(row).adjusted(-6, -6, 6, 6).contains(at))
+        return;
+    if (MarketingEditLogic *logic = DI::find<MarketingEditLogic>())
+        logic->deleteProduct(index);
+}
+
+// ---- form ----
+
+HDMarketingView::HDMarketingView(MarketingEditLogic *logic, QWidget *parent) : QScrollArea(parent), _logic(logic)
+{
+    setObjectName(QStringLiteral("HDMarketingView"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    rebuild();
+    connect(&_logic->marketing, &RxBase::changed, this, [this] {
+        if (!_quiet)
+            scheduleRebuild();
+    });
+}
+
+void HDMarketingView::quietly(const std::function<void()> &change)
+{
+    // Only a form that shows the record takes the typed value as shown; a rebuild already asked for
+    // (rule flags of a closing field) must still come.
+    const bool inStep = !_pending && state() == _shownState;
+    _quiet = true;
+    change();
+    _quiet = false;
+    if (inStep)
+        _shownState = state();
+}
+
+QString HDMarketingView::state() const
+{
+    const Marketing &m = _logic->marketing();
+    QString flags;
+    for (const ActivityFullDiscRules &r : m.activity_full_disc_rules)
+        flags += QString::number(int(r.full_amt_warn)) + QString::number(int(r.reduce_amt_warn)) + QString::number(int(r.reduce_over_full_warn));
+    return QString::fromStdString(m.toJson().dump()) + flags + QString::number(int(_logic->operation));
+}
+
+void HDMarketingView::scheduleRebuild()
+{
+    if (_pending)
+        return;
+    _pending = true;
+    // Later, so a field's own callback never runs inside a deleted field.
+    QTimer::singleShot(0, this, [this] {
+        _pending = false;
+        if (state() != _shownState)
+            rebuild();
+    });
+}
+
+QPair<HDNumberInputCell *, HDNumberInputCell *> HDMarketingView::ruleCells(int i) const { return _rules.value(i); }
+
+QPair<QString, QString> HDMarketingView::ruleErrors(int i) const { return _ruleErrors.value(i); }
+
+QWidget *HDMarketingView::findNamed(const QString &name) const { return widget() ? widget()->findChild<QWidget *>(name) : nullptr; }
+
+void HDMarketingView::rebuild()
+{
+    ++_rebuilds;
+    _shownState = state();
+    _rules.clear();
+    _ruleErrors.clear();
+    _disc = nullptr;
+    _week = nullptr;
+    auto *content = new QWidget();
+    content->setObjectName(QStringLiteral("marketingEditContent"));
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(QStringLiteral("#marketingEditContent { background: white; }"));
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(24, 8, 24, 24);
+    col->setSpacing(10);
+    col->addWidget(_basic(content));
+    col->addWidget(hdMarketingEditDivider(content, 8));
+    col->addWidget(_time(content));
+    col->addWidget(hdMarketingEditDivider(content, 8));
+    col->addWidget(_content(content));
+    col->addWidget(hdMarketingEditDivider(content, 8));
+    col->addWidget(_goodsSection(content));
+    col->addStretch();
+    const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
+    setWidget(content);
+    QTimer::singleShot(0, this, [this, scroll] { verticalScrollBar()->setValue(scroll); });
+}
+
+QWidget *HDMarketingView::_basic(QWidget *parent)
+{
+    const ActivityBase b = _logic->marketing().activity_base;
+    auto *box = new QWidget(parent);
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(hdMarketingEditSectionTitle(QStringLiteral("基本信息"), box));
+    auto *row = new QHBoxLayout();
+    row->setSpacing(24);
+    QPointer<HDMarketingView> self(this);
+    HDNormalInputCellArgs na;
+    na.title = iTr(QStringLiteral("活动名称"));
+    na.showRedStar = true;
+    na.text = b.name;
+    na.maxLength = 50;
+    na.width = 360;
+    na.textDidChange = [self](const QString &t) {
+        if (self)
+            self->quietly([self, t] { self->_logic->toChangeName(t); });
+    };
+    _name = new HDNormalInputCell(na, box);
+    _name->setObjectName(QStringLiteral("marketingName"));
+    row->addWidget(_name);
+    ISelectiveCellArgs sa;
+    sa.title = iTr(QStringLiteral("适用顾客"));
+    sa.showRedStar = true;
+    FilterChecker all, members;
+    all.text = iTr(QStringLiteral("全部顾客"));
+    all.id = 1;
+    all.tag = QStringLiteral("1");
+    members.text = iTr(QStringLiteral("店铺会员"));
+    members.id = 2;
+    members.tag = QStringLiteral("2");
+    sa.checkers = {all, members};
+    sa.width = 240;
+    sa.onTapSelect = [self](const QList<FilterChecker> &chosen) {
+        if (self && !chosen.isEmpty())
+            self->quietly([self, id = chosen.first().id] { self->_logic->toChangeCustomerScope(id); });
+    };
+    auto *scope = new ISelectiveCell({b.customer_scope_type == 2 ? members : all}, sa, box);
+    scope->setObjectName(QStringLiteral("marketingScope"));
+    row->addWidget(scope);
+    row->addStretch();
+    col->addLayout(row);
+    return box;
+}
+
+QWidget *HDMarketingView::_time(QWidget *parent)
+{
+    const ActivityBase b = _logic->marketing().activity_base;
+    const bool onlyEdit = _logic->operation == Operation::onlyEditNoSave;
+    auto *box = new QWidget(parent);
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    col->addWidget(hdMarketingEditSectionTitle(QStringLiteral("活动时间"), box));
+    QPointer<MarketingEditLogic> lp(_logic);
+    auto pickDates = [lp] {
+        if (!lp)
+            return;
+        const ActivityBase now = lp->marketing().activity_base;
+        const QDate today = IDateTime::currentDateTime().date();
+        const QDate start = QDate::fromString(now.start_date, QStringLiteral("yyyy-MM-dd"));
+        const QDate minDate = start.isValid() && start <= today ? start : today;
+        if (MarketingHooks::instance().pickRange)
+            MarketingHooks::instance().pickRange(now.start_date, now.end_date, false, minDate, [lp](const QString &s, const QString &e) {
+                if (lp)
+                    lp->toChooseDate(e, s);
+            });
+    };
+    auto *dates = new QHBoxLayout();
+    dates->setSpacing(8);
+    dates->addWidget(hdMarketingEditPickField(iTr(QStringLiteral("日期")), iTr(QStringLiteral("开始日期")), b.start_date,
+                                              QStringLiteral("marketingStartDate"), box, pickDates));
+    dates->addWidget(hdMarketingEditLabel(iTr(QStringLiteral("至")), 14, box), 0, Qt::AlignBottom);
+    dates->addWidget(hdMarketingEditPickField(QStringLiteral(" "), iTr(QStringLiteral("结束日期")), b.end_date,
+                                              QStringLiteral("marketingEndDate"), box, pickDates));
+    dates->addStretch();
+    col->addLayout(dates);
+    if (!onlyEdit) {
+        auto *repeat = new QHBoxLayout();
+        repeat->setSpacing(16);
+        const struct {
+            const char *title;
+            int type;
+            const char *name;
+        } kinds[] = {{"每天重复", 1, "marketingEveryDay"}, {"每周几重复", 2, "marketingWeekly"}};
+        for (const auto &k : kinds) {
+            ICheckCellArgs ca;
+            ca.title = iTr(QString::fromUtf8(k.title));
+            ca.selected = b.repeat_type == k.type;
+            ca.iconStyle = CheckIconStyle::circle;
+            const int type = k.type;
+            ca.onTap = [lp, type](bool) {
+                if (lp)
+                    lp->toChangeRepeatType(type);
+            };
+            auto *cell = new ICheckCell(ca, box);
+            cell->setObjectName(QString::fromUtf8(k.name));
+            repeat->addWidget(cell);
+        }
+        if (b.repeat_type == 2) {
+            IMultiSelectBarArgs wa;
+            const QList<int> days = _logic->getWeekDays();
+            for (int i = 0; i < 7; ++i)
+                wa.factors << MultiSelectFactor{_logic->weekNames.value(i), QString::number(i + 1), QString()};
+            for (int d : days)
+                if (d >= 1 && d <= 7)
+                    wa.selectedFactors << MultiSelectFactor{_logic->weekNames.value(d - 1), QString::number(d), QString()};
+            QPointer<HDMarketingView> self(this);
+            wa.onChanged = [self](const QString &joined, const QList<MultiSelectFactor> &) {
+                if (self)
+                    self->quietly([self, joined] { self->_logic->toChangeWeekDays(joined); });
+            };
+            _week = new IMultiSelectBar(wa, box);
+            _week->setObjectName(QStringLiteral("marketingWeekDays"));
+            repeat->addWidget(_week, 1);
+        } else {
+            repeat->addStretch();
+        }
+        col->addLayout(repeat);
+        auto pickTimes = [lp] {
+            if (!lp)
+                return;
+            const ActivityBase now = lp->marketing().activity_base;
+            if (MarketingHooks::instance().pickRange)
+                MarketingHooks::instance().pickRange(now.start_time, now.end_time, true, QDate(), [lp](const QString &s, const QString &e) {
+                    if (lp)
+                        lp->toChooseTime(e, s);
+                });
+        };
+        auto *times = new QHBoxLayout();
+        times->setSpacing(8);
+        times->addWidget(hdMarketingEditPickField(iTr(QStringLiteral("时间段")), iTr(QStringLiteral("开始时间")), b.start_time,
+                                                  QStringLiteral("marketingStartTime"), box, pickTimes));
+        times->addWidget(hdMarketingEditLabel(iTr(QStringLiteral("至")), 14, box), 0, Qt::AlignBottom);
+        times->addWidget(hdMarketingEditPickField(QStringLiteral(" "), iTr(QStringLiteral("结束时间")), b.end_time,
+                                                  QStringLiteral("marketingEndTime"), box, pickTimes));
+        times->addStretch();
+        col->addLayout(times);
+    }
+    return box;
+}
+
+QWidget *HDMarketingView::_content(QWidget *parent)
+{
+    const Marketing m = _logic->marketing();
+    const bool onlyEdit = _logic->operation == Operation::onlyEditNoSave;
+    auto *box = new QWidget(parent);
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    col->addWidget(hdMarketingEditSectionTitle(QStringLiteral("活动内容"), box));
+    QPointer<HDMarketingView> self(this);
+    if (m.activity_base.type == 1) {
+        HDNumberInputCellArgs da;
+        da.title = iTr(QStringLiteral("折扣"));
+        da.showRedStar = true;
+        da.text = m.activity_base.disc ? INumber::formatDoubleInvalidDigits(2, *m.activity_base.disc) : QString();
+        da.textAlign = Qt::AlignHCenter;
+        da.suffix = hdMarketingEditLabel(QStringLiteral("%"), 14, nullptr);
+        da.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2, .maxValue = 99.99});
+        da.width = 240;
+        _disc = new HDNumberInputCell(QMargins(), QMargins(), [self](const QString &t) {
+            if (self)
+                self->quietly([self, t] { self->_logic->toChangeDisc(hdMarketingEditNumber(t)); });
+        }, da, box);
+        _disc->setObjectName(QStringLiteral("marketingDisc"));
+        col->addWidget(_disc, 0, Qt::AlignLeft);
+        return box;
+    }
+    QPointer<MarketingEditLogic> lp(_logic);
+    const auto amountFormatter =
+        std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2, .integerLimit = 14, .maxValue = 999999999999.99});
+    for (int i = 0; i < m.activity_full_disc_rules.size(); ++i) {
+        const ActivityFullDiscRules r = m.activity_full_disc_rules[i];
+        auto *ruleBox = new QWidget(box);
+        ruleBox->setObjectName(QStringLiteral("marketingRule%1").arg(i));
+        ruleBox->setAttribute(Qt::WA_StyledBackground);
+        ruleBox->setStyleSheet(QStringLiteral("#marketingRule%1 { background: #EFF9FE; border-radius: 6px; }").arg(i));
+        auto *rcol = new QVBoxLayout(ruleBox);
+        rcol->setContentsMargins(12, 8, 12, 8);
+        auto *rrow = new QHBoxLayout();
+        rrow->setSpacing(10);
+        auto amount = [&](double value, bool full) {
+            HDNumberInputCellArgs aa;
+            aa.text = INumber::formatStringNumber(QString::number(value, 'f', 2), 2);
+            aa.prefix = hdMarketingEditLabel(QStringLiteral("¥"), 14, nullptr);
+            aa.inputFormatter = amountFormatter;
+            aa.width = 200;
+            aa.keyboardHideCallback = [lp] {
+                if (lp)
+                    lp->validateRule();
+            };
+            aa.focusStatusCallback = [lp](bool hasFocus, const QString &) {
+                if (lp && !hasFocus)
+                    lp->validateRule();
+            };
+            const int index = i;
+            auto *cell = new HDNumberInputCell(QMargins(), QMargins(), [self, index, full](const QString &t) {
+                if (!self)
+                    return;
+                const double v = hdMarketingEditNumber(t);
+                self->quietly([self, index, full, v] {
+                    self->_logic->toChangeRule(index, full ? std::optional<double>(v) : std::nullopt,
+                                               full ? std::nullopt : std::optional<double>(v));
+                });
+            }, aa, ruleBox);
+            cell->setObjectName(full ? QStringLiteral("marketingFull%1").arg(i) : QStringLiteral("marketingReduce%1").arg(i));
+            return cell;
+        };
+        rrow->addWidget(hdMarketingEditLabel(iTr(QStringLiteral("消费满")), 14, ruleBox));
+        HDNumberInputCell *full = amount(r.full_amt, true);
+        rrow->addWidget(full);
+        rrow->addWidget(hdMarketingEditLabel(iTr(QStringLiteral("减")), 14, ruleBox));
+        HDNumberInputCell *reduce = amount(r.reduce_amt, false);
+        rrow->addWidget(reduce);
+        if (i > 0) {
+            ICustomButtonArgs del;
+            del.icon = IImage::assetSvg(QStringLiteral("icon_delete"), {.iconSize = QSizeF(20, 20)});
+            del.backgroundColors = {Qt::transparent};
+            del.borderColor = QColor(Qt::transparent);
+            del.width = 32;
+            del.height = 32;
+            const int index = i;
+            del.onTap = [lp, index] {
+                if (lp)
+                    lp->removeRule(index);
+            };
+            auto *delButton = new ICustomButton(del, ruleBox);
+            delButton->setObjectName(QStringLiteral("marketingRuleDelete%1").arg(i));
+            rrow->addWidget(delButton);
+        }
+        rrow->addStretch();
+        rcol->addLayout(rrow);
+        _rules << qMakePair(full, reduce);
+        QString fullError, reduceError;
+        if (r.full_amt_warn)
+            fullError = iTr(QStringLiteral("需大于上个规则的金额"));
+        if (r.reduce_over_full_warn)
+            reduceError = iTr(QStringLiteral("优惠金额不可大于达成金额"));
+        else if (r.reduce_amt_warn)
+            reduceError = iTr(QStringLiteral("需大于上个规则的金额"));
+        _ruleErrors << qMakePair(fullError, reduceError);
+        if (r.full_amt_warn || r.reduce_amt_warn || r.reduce_over_full_warn) {
+            auto *errors = new QHBoxLayout();
+            QLabel *a = hdMarketingEditLabel(fullError, 14, ruleBox, IColors::c_text_red());
+            QLabel *b = hdMarketingEditLabel(reduceError, 14, ruleBox, IColors::c_text_red());
+            errors->addWidget(a, 1);
+            errors->addWidget(b, 1);
+            rcol->addLayout(errors);
+        }
+        col->addWidget(ruleBox);
+    }
+    if (!onlyEdit) {
+        QWidget *add = hdMarketingEditButton(iTr(QStringLiteral("添加规则")), box, [lp] {
+            if (lp)
+                lp->addRule();
+        }, false, 120);
+        add->setObjectName(QStringLiteral("marketingAddRule"));
+        col->addWidget(add, 0, Qt::AlignLeft);
+    }
+    return box;
+}
+
+QWidget *HDMarketingView::_goodsSection(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    col->addWidget(hdMarketingEditSectionTitle(QStringLiteral("活动商品"), box));
+    QPointer<MarketingEditLogic> lp(_logic);
+    QWidget *choose = hdMarketingEditButton(iTr(QStringLiteral("选择商品")), box, [lp] {
+        if (lp)
+            lp->toChooseProduct();
+    }, true, 120);
+    choose->setObjectName(QStringLiteral("marketingChooseGoods"));
+    col->addWidget(choose, 0, Qt::AlignLeft);
+    _goods = new HDMarketingEditProductView(box);
+    col->addWidget(_goods);
+    return box;
+}
+
+// ---- page ----
+
+HDMarketingEditPage::HDMarketingEditPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("HDMarketingEditPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#HDMarketingEditPage { background: white; }"));
+    _logic = DI::find<MarketingEditLogic>();
+    if (!_logic)
+        _logic = DI::put(new MarketingEditLogic());
+    marketingEditSetUp(_logic, arguments);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarOptions nav;
+    _title = hdMarketingEditLabel(marketingEditTitle(_logic), 18, nullptr, IColors::c_text_title(), true);
+    _title->setAlignment(Qt::AlignCenter);
+    nav.title = _title;
+    nav.leadCallback = [](const QString &) { MarketingHooks::instance().pop(std::nullopt); };
+    col->addWidget(navigationBar(nav));
+    _form = new HDMarketingView(_logic, this);
+    col->addWidget(_form, 1);
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("marketingEditBottom"));
+    bottom->setAttribute(Qt::WA_StyledBackground);
+    bottom->setStyleSheet(QStringLiteral("#marketingEditBottom { background: white; border-top: 1px solid #F1F5F9; }"));
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(16);
+    row->addStretch();
+    _cancel = hdMarketingEditButton(iTr(QStringLiteral("取消")), bottom, [] { MarketingHooks::instance().pop(std::nullopt); }, false);
+    row->addWidget(_cancel);
+    QPointer<MarketingEditLogic> lp(_logic);
+    _save = hdMarketingEditButton(iTr(QStringLiteral("保存")), bottom, [lp] {
+        if (!lp)
+            return;
+        const int count = lp->chooser() ? int(lp->chooser()->selectedProducts().size()) : 0;
+        MineLogUtil::log(QStringLiteral("length length length") + QString::number(count));
+        lp->toSave();
+    }, true);
+    row->addWidget(_save);
+    col->addWidget(bottom);
+    connect(&_logic->marketing, &RxBase::changed, this, [this] { _title->setText(marketingEditTitle(_logic)); });
+}
+
+QString HDMarketingEditPage::titleText() const { return _title->text(); }

@@ -1,0 +1,108 @@
+#pragma once
+// The desktop activity editor "/hd_marketing_edit": top bar, the form of four sections and the
+// bottom bar; the goods table paints its rows, so a thousand goods cost nothing while typing.
+#include "api_center/model/bill/sale_item.h"
+#include "router/router_arguments.h"
+#include "ui/base/base_page.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QWidget>
+#include <functional>
+
+class HDNormalInputCell;
+class HDNumberInputCell;
+class IMultiSelectBar;
+class MarketingEditLogic;
+class MarketingEditSend;
+class QLabel;
+class QVBoxLayout;
+
+// Sets the editor up from its argument record, as both editor pages do.
+void marketingEditSetUp(MarketingEditLogic *logic, const SendArguments &arguments);
+// "创建", "编辑" or "复制" before the activity's title.
+QString marketingEditTitle(const MarketingEditLogic *logic);
+
+// One painted goods row of the editor.
+class HDMarketingEditProductCell {
+public:
+    static constexpr int kHeight = 64;
+    // The texts of the columns: name, bar code, unit, retail price, member price, stock.
+    static QStringList texts(const SaleItem &line);
+    static QList<QRect> columns(const QRect &row);
+    static QRect deleteRect(const QRect &row);
+    static void paint(QPainter &p, const QRect &row, const SaleItem &line, QWidget *target);
+};
+
+// The goods table: heading and the chooser's confirmed lines.
+class HDMarketingEditProductView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HDMarketingEditProductView(QWidget *parent = nullptr);
+    int rowCount() const;
+    // A click at pos (table coordinates): the delete icon of a row deletes it.
+    void tapAt(const QPoint &pos);
+    QWidget *rowsWidget() const { return _rows; }
+
+private:
+    void refreshRows();
+    QWidget *_rows;
+};
+
+// The form over the controller.
+class HDMarketingView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit HDMarketingView(MarketingEditLogic *logic, QWidget *parent = nullptr);
+    HDNormalInputCell *nameCell() const { return _name; }
+    HDNumberInputCell *discCell() const { return _disc; }
+    // The amount fields of rule i: threshold, reduction.
+    QPair<HDNumberInputCell *, HDNumberInputCell *> ruleCells(int i) const;
+    // The error texts under rule i (threshold half, reduction half).
+    QPair<QString, QString> ruleErrors(int i) const;
+    IMultiSelectBar *weekBar() const { return _week; }
+    HDMarketingEditProductView *goodsView() const { return _goods; }
+    QWidget *findNamed(const QString &name) const;
+    int rebuildCount() const { return _rebuilds; }
+    // Runs a setter of an editor's change without rebuilding the form for it.
+    void quietly(const std::function<void()> &change);
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+    QString state() const;
+    QWidget *_basic(QWidget *parent);
+    QWidget *_time(QWidget *parent);
+    QWidget *_content(QWidget *parent);
+    QWidget *_goodsSection(QWidget *parent);
+
+    MarketingEditLogic *_logic;
+    QString _shownState;
+    bool _quiet = false;
+    bool _pending = false;
+    int _rebuilds = 0;
+    HDNormalInputCell *_name = nullptr;
+    HDNumberInputCell *_disc = nullptr;
+    QList<QPair<HDNumberInputCell *, HDNumberInputCell *>> _rules;
+    QList<QPair<QString, QString>> _ruleErrors;
+    IMultiSelectBar *_week = nullptr;
+    HDMarketingEditProductView *_goods = nullptr;
+};
+
+class HDMarketingEditPage : public BaseStateful {
+    Q_OBJECT
+public:
+    explicit HDMarketingEditPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    MarketingEditLogic *logic() const { return _logic; }
+    HDMarketingView *form() const { return _form; }
+    QString titleText() const;
+    QWidget *saveButton() const { return _save; }
+    QWidget *cancelButton() const { return _cancel; }
+
+private:
+    MarketingEditLogic *_logic;
+    HDMarketingView *_form = nullptr;
+    QLabel *_title = nullptr;
+    QWidget *_save = nullptr;
+    QWidget *_cancel = nullptr;
+};

@@ -1,0 +1,549 @@
+// The marketing tab offscreen over its real controller and the demo shop: the desktop status tabs,
+// list with its row buttons, split detail of both types, finishing and the rights; then the phone
+// pages by their routes and the week sheet.
+#include "../marketing_pages_fixture.h"
+
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/marketing/common/marketing_select_view.h"
+#include "ui/pages/marketing/hd/hd_marketing_pages.h"
+#include "ui/pages/marketing/mobile/mobile_marketing_pages.h"
+#include "ui/pages/bill/common/common_product_items_view.h"
+
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <iostream>
+
+namespace {
+
+using namespace marketingtest;
+
+class HDMarketingPages : public MarketingPagesFixture {
+protected:
+    TabMarketingLogic *openTab()
+    {
+        openWindow(QStringLiteral("/hd_tab_marking"));
+        TabMarketingLogic *logic = TabMarketingLogic::obtain();
+        EXPECT_TRUE(testkit::waitUntil([logic] { return logic->items().size() == 2; }));
+        settlePages();
+        return logic;
+    }
+
+    // A real click on row i of the list shown now, in its first column.
+    void clickRow(CommonListDetailView *list, int i)
+    {
+        ASSERT_NE(list, nullptr);
+        QListView *view = list->currentList()->listView();
+        ASSERT_NE(view, nullptr);
+        const QRect r = view->visualRect(view->model()->index(i, 0));
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 40, r.center().y()));
+    }
+
+    HDMarketingDetailPage *waitDetail(TabMarketingLogic *logic, int64_t id)
+    {
+        EXPECT_TRUE(testkit::waitUntil([this] { return find<HDMarketingDetailPage>() != nullptr; }));
+        EXPECT_TRUE(testkit::waitUntil(
+            [logic, id] { return logic->marketing().activity_base.id == id && !logic->detailLoading() && !logic->activityProducts().isEmpty(); },
+            8000));
+        settlePages();
+        return find<HDMarketingDetailPage>();
+    }
+
+    static Marketing hdMarketingOf(int64_t status)
+    {
+        Marketing m;
+        m.activity_base.id = 9;
+        m.activity_base.status = status;
+        m.activity_base.type = 1;
+        return m;
+    }
+};
+
+// The tab loads running activities once, shows the counts and the add button; the third tab asks
+// for ended ones and shows "已结束" without a count.
+TEST_F(HDMarketingPages, TabListAndStatusTabs)
+{
+    TabMarketingLogic *logic = openTab();
+    auto *list = find<HDMarketingListPage>();
+    ASSERT_NE(list, nullptr);
+    testkit::spin(300);
+    EXPECT_EQ(cloud.requestCount(kActList), 1u);
+    EXPECT_EQ(list->statusBar()->labels(), (QStringList{QStringLiteral("已开始(2)"), QStringLiteral("未开始(1)"), QStringLiteral("已结束")}));
+    EXPECT_NE(list->addButton(), nullptr);
+    const HDCommonListCell row = list->list()->rows(true)->row(0);
+    ASSERT_EQ(row.items.size(), 5);
+    EXPECT_EQ(row.items[1].text, QStringLiteral("满减"));
+    EXPECT_EQ(row.items[3].text, QStringLiteral("进行中"));
+    shoot(QStringLiteral("marketing_list.png"));
+
+    list->statusBar()->tap(2);
+    ASSERT_TRUE(waitCount(kActList, 2));
+    EXPECT_EQ(lastBody(kActList)["status"], 3);
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->items().size() == 1 && logic->items()[0].id == 804; }));
+    EXPECT_EQ(logic->statusIndex(), 2);
+    EXPECT_EQ(list->statusBar()->tabBar()->selectedIndex(), 2);
+    const HDCommonListCell ended = list->list()->rows(true)->row(0);
+    EXPECT_EQ(ended.items[3].text, QStringLiteral("已结束"));
+    EXPECT_EQ(HDMarketingListCell::operations(logic->items()[0]), QStringList{QStringLiteral("复制")});
+}
+
+// Typing two characters within the pause asks once with both; submitting asks at once.
+TEST_F(HDMarketingPages, SearchAsksOncePerPause)
+{
+    TabMarketingLogic *logic = openTab();
+    logic->setScheduler([this](int, std::function<void()> step) { searchSteps.push_back(std::move(step)); });
+    auto *list = find<HDMarketingListPage>();
+    QLineEdit *edit = list->searchBar()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    typeKeys(edit, QStringLiteral("零食"));
+    ASSERT_EQ(searchSteps.size(), 2u);
+    while (!searchSteps.empty()) {
+        auto step = std::move(searchSteps.front());
+        searchSteps.pop_front();
+        step();
+    }
+    ASSERT_TRUE(waitCount(kActList, 2));
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kActList), 2u);
+    EXPECT_EQ(lastBody(kActList)["fuzzy_name"], "零食");
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->items().size() == 1 && logic->items()[0].id == 801; }));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(waitCount(kActList, 3));
+}
+
+// Which buttons a user sees by the marketing rights: the desktop row of a running and an ended
+// activity, the detail's buttons and the add button.
+TEST_F(HDMarketingPages, ButtonsFollowTheRights)
+{
+    struct Row {
+        std::vector<AuthNumber> rights;
+        QStringList running, ended, detailRunning, detailEnded;
+        bool add;
+    };
+    const QString edit = QStringLiteral("编辑"), end = QStringLiteral("结束"), copy = QStringLiteral("复制");
+    const std::vector<Row> rows = {
+        {{AuthNumber::marketingSee}, {}, {}, {}, {}, false},
+        {{AuthNumber::marketingSee, AuthNumber::marketingAdd}, {}, {copy}, {}, {copy}, true},
+        {{AuthNumber::marketingSee, AuthNumber::marketingModify}, {edit}, {}, {edit}, {}, false},
+        {{AuthNumber::marketingSee, AuthNumber::marketingEnd}, {end}, {}, {end}, {}, false},
+        {{AuthNumber::marketingSee, AuthNumber::marketingAdd, AuthNumber::marketingEnd}, {end}, {copy}, {end}, {copy}, true},
+        {{AuthNumber::marketingSee, AuthNumber::marketingAdd, AuthNumber::marketingModify, AuthNumber::marketingEnd},
+         {edit, end}, {copy}, {end, edit}, {copy}, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.rights.size());
+        onlyRights(r.rights);
+        EXPECT_EQ(HDMarketingListCell::operations(hdMarketingOf(2)), r.running);
+        EXPECT_EQ(HDMarketingListCell::operations(hdMarketingOf(1)), r.running);
+        EXPECT_EQ(HDMarketingListCell::operations(hdMarketingOf(3)), r.ended);
+        EXPECT_EQ(HDMarketingListCell::operations(hdMarketingOf(0)), r.ended); // status 0 counts as ended
+        EXPECT_EQ(marketingDetailActions(hdMarketingOf(2)), r.detailRunning);
+        EXPECT_EQ(marketingDetailActions(hdMarketingOf(3)), r.detailEnded);
+        HDMarketingListPage page;
+        EXPECT_EQ(page.addButton() != nullptr, r.add);
+    }
+}
+
+// The operations cell runs its buttons and never opens the detail; a button the user may not use
+// is not there to hit.
+TEST_F(HDMarketingPages, RowButtonsOpenTheEditorOrFinish)
+{
+    TabMarketingLogic *logic = openTab();
+    auto *list = find<HDMarketingListPage>();
+    HDCommonListCell row = list->list()->rows(true)->row(1); // 801, running
+    ASSERT_TRUE(bool(row.onCellTap));
+    const int width = list->list()->currentList()->listView()->viewport()->width();
+    const QRect cell = row.cellRects(QRect(0, 0, width, HDMarketingListCell::kFullHeight)).value(4);
+    const QList<QRect> buttons = HDMarketingListCell::buttonRects(QRect(QPoint(0, 0), cell.size()), 2);
+    EXPECT_TRUE(row.onCellTap(4, buttons[0].center(), QPoint()));
+    ASSERT_EQ(jumps.size(), 1);
+    EXPECT_EQ(jumps[0].routerKey, QStringLiteral("/hd_marketing_edit"));
+    EXPECT_EQ(sendOf(jumps[0])->id, 801);
+    EXPECT_EQ(sendOf(jumps[0])->operation, Operation::modify);
+    answerConfirm = false;
+    EXPECT_TRUE(row.onCellTap(4, buttons[1].center(), QPoint()));
+    EXPECT_EQ(confirms, QStringList{QStringLiteral("确定结束当前活动吗？")});
+    EXPECT_TRUE(row.onCellTap(4, QPoint(2, 2), QPoint())); // beside the buttons: nothing, no detail
+    EXPECT_FALSE(row.onCellTap(1, QPoint(5, 5), QPoint()));
+    EXPECT_TRUE(logic->isFullList());
+
+    onlyRights({AuthNumber::marketingSee, AuthNumber::marketingEnd});
+    row = list->list()->rows(true)->row(1);
+    EXPECT_TRUE(row.onCellTap(4, HDMarketingListCell::buttonRects(QRect(QPoint(0, 0), cell.size()), 1)[0].center(), QPoint()));
+    EXPECT_EQ(jumps.size(), 1);
+    EXPECT_EQ(confirms.size(), 2);
+}
+
+// A row click opens the split page with that row selected; the detail shows the full reduction
+// with its rules and goods, then the time-limited discount picked in the short list; the close
+// icon returns to the full list.
+TEST_F(HDMarketingPages, SplitDetailOfBothTypes)
+{
+    TabMarketingLogic *logic = openTab();
+    clickRow(find<HDMarketingListPage>()->list(), 0);
+    HDMarketingDetailPage *detail = waitDetail(logic, 802);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(logic->selectedIndex(), 0);
+    EXPECT_FALSE(detail->isLoadingShown());
+    EXPECT_EQ(detail->titleText(), QStringLiteral("满减"));
+    QStringList texts = detail->shownTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("日用品满50减5")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("满50减5")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("满100减12")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("适用顾客：全部顾客")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("时间段：") + logic->marketing().activity_base.start_time + QStringLiteral(" 至 ") +
+                               logic->marketing().activity_base.end_time));
+    ASSERT_TRUE(testkit::waitUntil([detail] {
+        auto *goods = detail->body()->findChild<HDMarketingDetailProView *>();
+        return goods && goods->cells().size() == 4;
+    }));
+    EXPECT_EQ(detail->buttonTexts(), (QStringList{QStringLiteral("结束"), QStringLiteral("编辑")}));
+    shoot(QStringLiteral("marketing_detail_full_reduction.png"));
+
+    clickRow(detail->list(), 1);
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->marketing().activity_base.id == 801 && !logic->detailLoading(); }, 8000));
+    settlePages();
+    EXPECT_EQ(logic->selectedIndex(), 1);
+    EXPECT_EQ(detail->titleText(), QStringLiteral("限时折扣"));
+    texts = detail->shownTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("折扣 88%")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("零食限时88折")));
+    ASSERT_TRUE(testkit::waitUntil([detail] {
+        auto *goods = detail->body()->findChild<HDMarketingDetailProView *>();
+        return goods && goods->cells().size() == 3;
+    }));
+    shoot(QStringLiteral("marketing_detail_discount.png"));
+
+    logic->detailLoading = true;
+    EXPECT_TRUE(detail->isLoadingShown());
+    logic->detailLoading = false;
+
+    auto *lead = detail->rightPane()->findChild<QWidget *>(QStringLiteral("navLead"));
+    ASSERT_NE(lead, nullptr);
+    QTest::mouseClick(lead, Qt::LeftButton, {}, lead->rect().center());
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMarketingListPage>() != nullptr; }));
+    EXPECT_TRUE(logic->isFullList());
+}
+
+// "结束" in the detail: after the confirmation the activity ends; the detail shows "复制" only and
+// the list and its counts reload.
+TEST_F(HDMarketingPages, FinishFromTheDetail)
+{
+    TabMarketingLogic *logic = openTab();
+    clickRow(find<HDMarketingListPage>()->list(), 1);
+    HDMarketingDetailPage *detail = waitDetail(logic, 801);
+    ASSERT_NE(detail, nullptr);
+    const size_t lists = cloud.requestCount(kActList);
+    QWidget *end = detail->findButton(QStringLiteral("结束"));
+    ASSERT_NE(end, nullptr);
+    QTest::mouseClick(end, Qt::LeftButton, {}, end->rect().center());
+    ASSERT_TRUE(waitCount(kActFinish, 1));
+    EXPECT_EQ(lastBody(kActFinish)["id"], 801);
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->marketing().activity_base.status == 3 && !logic->detailLoading(); }, 8000));
+    ASSERT_TRUE(waitCount(kActList, lists + 1));
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->onGoingNum() == 1; }));
+    settlePages();
+    EXPECT_EQ(detail->buttonTexts(), QStringList{QStringLiteral("复制")});
+    EXPECT_EQ(detail->statusBar()->labels().value(0), QStringLiteral("已开始(1)"));
+}
+
+// A created activity's "创建活动成功" stays up while the list it refreshes answers.
+TEST_F(HDMarketingPages, CreateToastOutlivesTheListReload)
+{
+    TabMarketingLogic *logic = openTab();
+    auto *edit = DI::put(new MarketingEditLogic());
+    edit->initMarketingData(1);
+    edit->operation = Operation::add;
+    edit->toChangeName(QStringLiteral("周末水果9折"));
+    edit->toChangeDisc(90.0);
+    edit->toChooseDate(QStringLiteral("2099-12-31"), QStringLiteral("2026-01-01")); // running on the sandbox's own day
+    SaleItem line;
+    line.product_id = 3012;
+    line.product_name = QStringLiteral("薯片");
+    edit->chooser()->confirmedProducts.set({line});
+    const size_t lists = cloud.requestCount(kActList);
+    edit->toSave();
+    ASSERT_TRUE(waitCount(kActCreate, 1));
+    ASSERT_TRUE(waitCount(kActList, lists + 1));
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->items().size() == 3; }));
+    EXPECT_EQ(toast(), QStringLiteral("创建活动成功"));
+}
+
+// The type dialog: a picture answers its side after the dialog closed; the close icon answers nothing.
+TEST_F(HDMarketingPages, DISABLED_TypeDialog)
+{
+    openTab();
+    struct Row {
+        QString control, answer;
+    };
+    for (const Row &r : {Row{QStringLiteral("icon_discount"), QStringLiteral("left")},
+                         Row{QStringLiteral("icon_full_discount"), QStringLiteral("right")},
+                         Row{QStringLiteral("marketingSelectClose"), QString()}}) {
+        SCOPED_TRACE(r.control.toStdString());
+        QStringList answers;
+        bool closed = false;
+        ASSERT_NE(MarketingSelectView::show([&answers](const QString &a) { answers << a; }, [&closed] { closed = true; }), nullptr);
+        settlePages();
+        MarketingSelectView *view = nullptr;
+        for (MarketingSelectView *v : window->findChildren<MarketingSelectView *>())
+            if (v->isVisible())
+                view = v; // a closed one may wait for its deletion
+        ASSERT_NE(view, nullptr);
+        if (r.control == QLatin1String("icon_discount"))
+            shoot(QStringLiteral("marketing_type_dialog.png"));
+        testkit::spin(300); // the dialog's opening transition takes no taps
+        ASSERT_TRUE(clickNamed(view, r.control));
+        ASSERT_TRUE(testkit::waitUntil([&closed] { return closed; }, 10000));
+        EXPECT_EQ(answers, r.answer.isEmpty() ? QStringList() : QStringList{r.answer});
+        settlePages();
+    }
+}
+
+// Scrolling a list of ten thousand activities: the time of each frame's repaint.
+TEST_F(HDMarketingPages, ScrollingTenThousandActivities)
+{
+    TabMarketingLogic *logic = openTab();
+    QList<MarketingListItem> rows;
+    rows.reserve(10000);
+    for (int i = 0; i < 10000; ++i) {
+        Marketing m;
+        m.activity_base.id = 100000 + i;
+        m.activity_base.name = QStringLiteral("活动%1").arg(i);
+        m.activity_base.type = 1 + i % 2;
+        m.activity_base.status = 1 + i % 3;
+        m.activity_base.start_date = QStringLiteral("2026-12-01");
+        m.activity_base.end_date = QStringLiteral("2026-12-31");
+        rows << MarketingListItem(m);
+    }
+    logic->items.set(rows);
+    emit logic->rebuild();
+    settlePages();
+    QListView *view = find<HDMarketingListPage>()->list()->currentList()->listView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->model()->rowCount(), 10000);
+    QScrollBar *bar = view->verticalScrollBar();
+    qint64 worst = 0, total = 0;
+    int frames = 0;
+    for (int step = 0; step < 120; ++step) {
+        QElapsedTimer t;
+        t.start();
+        bar->setValue(bar->value() + bar->maximum() / 120);
+        view->viewport()->repaint();
+        const qint64 us = t.nsecsElapsed() / 1000;
+        worst = std::max(worst, us);
+        total += us;
+        ++frames;
+    }
+    RecordProperty("scroll_frame_worst_us", int(worst));
+    RecordProperty("scroll_frame_mean_us", int(total / frames));
+    std::cout << "[ figures  ] scrolling 10000 activities: mean " << total / frames << " us, worst " << worst << " us per frame\n";
+    EXPECT_GT(bar->value(), bar->maximum() / 2);
+    EXPECT_LT(worst, 200000); // far above the 16 ms aim, so a loaded machine does not fail it
+}
+
+} // namespace
+
+// ---- the phone-layout pages, by route ----
+
+namespace {
+
+using namespace marketingtest;
+
+class MobileMarketingPages : public MarketingPagesFixture {
+protected:
+    static constexpr QSize kPhone{430, 900};
+    QList<QList<QPair<QString, QString>>> menus;
+    std::function<void(const QString &)> menuAnswer;
+    QList<QList<int>> weekSheets;
+
+    void SetUp() override
+    {
+        MarketingPagesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        MarketingHooks::instance().showMenu = [this](const QList<QPair<QString, QString>> &entries, std::function<void(const QString &)> chosen) {
+            menus.append(entries);
+            menuAnswer = std::move(chosen);
+        };
+        MarketingHooks::instance().showWeekSheet = [this](const QList<int> &days, std::function<void(const QList<int> &)>) {
+            weekSheets.append(days);
+        };
+    }
+
+    static QStringList mobileTexts(const QList<QPair<QString, QString>> &entries)
+    {
+        QStringList out;
+        for (const auto &e : entries)
+            out << e.first;
+        return out;
+    }
+};
+
+// The list by route: rows of running activities, the add icon for the owner, the more menu by
+// status and rights, a row tap loading the detail and opening its route.
+TEST_F(MobileMarketingPages, ListByRoute)
+{
+    openWindow(QStringLiteral("/mobile_marketing_list"), kPhone);
+    auto *page = find<MobileMarketingListPage>();
+    ASSERT_NE(page, nullptr);
+    TabMarketingLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->items().size() == 2; }));
+    EXPECT_NE(page->addItem(), nullptr);
+    settlePages();
+    shoot(QStringLiteral("marketing_phone_list.png"));
+
+    page->openMenu(logic->items()[0]);
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(mobileTexts(menus[0]), (QStringList{QStringLiteral("编辑"), QStringLiteral("结束")}));
+    menuAnswer(QStringLiteral("edit"));
+    ASSERT_EQ(jumps.size(), 1);
+    EXPECT_EQ(sendOf(jumps[0])->operation, Operation::modify);
+    EXPECT_EQ(sendOf(jumps[0])->id, logic->items()[0].id);
+
+    page->openDetail(logic->items()[1], 1);
+    ASSERT_EQ(jumps.size(), 2);
+    EXPECT_EQ(jumps[1].routerKey, QStringLiteral("/mobile_marketing_detail"));
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->marketing().activity_base.id == 801 && !logic->detailLoading(); }, 8000));
+    EXPECT_TRUE(logic->isFullList());
+
+    struct Row {
+        std::vector<AuthNumber> rights;
+        QStringList running, ended;
+    };
+    const QString edit = QStringLiteral("编辑"), end = QStringLiteral("结束"), copy = QStringLiteral("复制");
+    for (const Row &r : {Row{{AuthNumber::marketingSee, AuthNumber::marketingModify}, {edit}, {}},
+                         Row{{AuthNumber::marketingSee, AuthNumber::marketingEnd}, {end}, {}},
+                         Row{{AuthNumber::marketingSee, AuthNumber::marketingAdd}, {}, {copy}},
+                         Row{{AuthNumber::marketingSee}, {}, {}}}) {
+        onlyRights(r.rights);
+        Marketing running, ended;
+        running.activity_base.status = 2;
+        ended.activity_base.status = 3;
+        EXPECT_EQ(mobileTexts(MobileMarketingListCell::menuEntries(running)), r.running);
+        EXPECT_EQ(mobileTexts(MobileMarketingListCell::menuEntries(ended)), r.ended);
+        EXPECT_EQ(MobileMarketingListCell::hasMore(running), !r.running.isEmpty());
+        EXPECT_EQ(MobileMarketingListCell::hasMore(ended), !r.ended.isEmpty());
+    }
+    MobileMarketingListPage clerkPage;
+    EXPECT_EQ(clerkPage.addItem(), nullptr);
+}
+
+// The detail by route: the weekly activity's terms with "; " before the days, its status, the
+// goods table, the buttons; while it loads only the loading item, no bottom bar.
+TEST_F(MobileMarketingPages, DetailByRoute)
+{
+    TabMarketingLogic *logic = TabMarketingLogic::obtain();
+    logic->loadDetail(803);
+    openWindow(QStringLiteral("/mobile_marketing_detail"), kPhone);
+    auto *page = find<MobileMarketingDetailPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->marketing().activity_base.id == 803 && logic->activityProducts().size() == 2; }, 8000));
+    settlePages();
+    const QStringList texts = page->shownTexts();
+    const ActivityBase b = logic->marketing().activity_base;
+    EXPECT_TRUE(texts.contains(b.start_date + QStringLiteral(" 至 ") + b.end_date + QStringLiteral("; 周六，周日")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("店铺会员")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("未开始")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("折扣 90%")));
+    auto *goods = qobject_cast<CommonProductItemsView *>(page->goodsView());
+    ASSERT_NE(goods, nullptr);
+    ASSERT_EQ(goods->rows().size(), 2);
+    EXPECT_DOUBLE_EQ(goods->rows()[0].item.qty, 1.0);
+    EXPECT_FALSE(goods->rows()[0].item.enable_delete);
+    EXPECT_EQ(page->buttonTexts(), (QStringList{QStringLiteral("结束"), QStringLiteral("编辑")}));
+    shoot(QStringLiteral("marketing_phone_detail.png"));
+    logic->detailLoading = true;
+    settlePages();
+    EXPECT_TRUE(page->isLoadingShown());
+    EXPECT_EQ(page->bottomBar(), nullptr);
+}
+
+// The editor by route: the week sheet's answers, the scope menu's tags, the first rule without a
+// delete icon; confirming no day refuses the save.
+TEST_F(MobileMarketingPages, EditorByRoute)
+{
+    openWindow(QStringLiteral("/hd_tab_marking"), kPhone);
+    auto send = std::make_shared<MarketingEditSend>();
+    send->operation = Operation::add;
+    send->type = 2;
+    push(SendArguments(QStringLiteral("/mobile_marketing_edit"), ITransition::push, FromWhere::none, QString(), QString(), send));
+    auto *page = find<MobileMarketingEditPage>();
+    ASSERT_NE(page, nullptr);
+    MarketingEditLogic *logic = page->logic();
+    EXPECT_EQ(page->titleText(), QStringLiteral("创建满减活动"));
+    EXPECT_EQ(page->findNamed(QStringLiteral("marketingRuleDelete0")), nullptr);
+    EXPECT_EQ(page->rowText(QStringLiteral("marketingRepeat")), QStringLiteral("每天"));
+    QWidget *repeat = page->findNamed(QStringLiteral("marketingRepeat"));
+    ASSERT_NE(repeat, nullptr);
+    QWidget *hit = repeat->childAt(repeat->rect().center());
+    QWidget *target = hit ? hit : repeat;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(repeat, repeat->rect().center()));
+    ASSERT_EQ(weekSheets.size(), 1);
+    EXPECT_EQ(weekSheets[0], (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+
+    page->weekChosen({1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(logic->marketing().activity_base.repeat_type, 1);
+    EXPECT_EQ(logic->marketing().activity_base.repeat_week_days, QStringLiteral("1, 2, 3, 4, 5, 6, 7"));
+    page->weekChosen({1, 5});
+    settlePages();
+    EXPECT_EQ(logic->marketing().activity_base.repeat_type, 2);
+    EXPECT_EQ(logic->marketing().activity_base.repeat_week_days, QStringLiteral("1, 5"));
+    EXPECT_EQ(page->rowText(QStringLiteral("marketingRepeat")), QStringLiteral("周一，周五"));
+    page->scopeChosen(QStringLiteral("memeber"));
+    EXPECT_EQ(logic->marketing().activity_base.customer_scope_type, 2);
+    page->scopeChosen(QStringLiteral("cancel"));
+    EXPECT_EQ(logic->marketing().activity_base.customer_scope_type, 2);
+    logic->addRule();
+    settlePages();
+    EXPECT_NE(page->findNamed(QStringLiteral("marketingRuleDelete1")), nullptr);
+    SaleItem line;
+    line.product_id = 3024;
+    line.product_name = QStringLiteral("洗衣液");
+    line.prc = 25;
+    logic->chooser()->confirmedProducts.set({line});
+    settlePages();
+    shoot(QStringLiteral("marketing_phone_edit.png"));
+    page->weekChosen({});
+    logic->toChangeName(QStringLiteral("周中满减"));
+    logic->toChangeRule(0, 100.0, 10.0);
+    logic->toChangeRule(1, 200.0, 30.0);
+    QTest::mouseClick(page->saveItem(), Qt::LeftButton);
+    EXPECT_EQ(toast(), QStringLiteral("请选择重复的星期"));
+    EXPECT_EQ(cloud.requestCount(kActCreate), 0u);
+}
+
+// The week sheet: ticks add and remove days; "确定" answers them sorted, "取消" answers nothing.
+TEST_F(MobileMarketingPages, WeekSheet)
+{
+    openWindow(QStringLiteral("/hd_tab_marking"), kPhone);
+    QList<QList<int>> answers;
+    ASSERT_NE(MobileSelectWeekView::show({}, [&answers](const QList<int> &d) { answers << d; }), nullptr);
+    settlePages();
+    auto *sheet = find<MobileSelectWeekView>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->toggle(5);
+    sheet->toggle(1);
+    sheet->toggle(3);
+    sheet->toggle(3);
+    settlePages();
+    shoot(QStringLiteral("marketing_phone_week_sheet.png"));
+    ASSERT_TRUE(clickNamed(sheet, QStringLiteral("weekConfirm")));
+    settlePages();
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0], (QList<int>{1, 5}));
+    ASSERT_NE(MobileSelectWeekView::show({2}, [&answers](const QList<int> &d) { answers << d; }), nullptr);
+    settlePages();
+    sheet = find<MobileSelectWeekView>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(clickNamed(sheet, QStringLiteral("weekCancel")));
+    settlePages();
+    EXPECT_EQ(answers.size(), 1);
+}
+
+} // namespace
