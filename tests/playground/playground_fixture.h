@@ -18,9 +18,11 @@ namespace playgroundtest {
 class PlaygroundFixture : public DialogFixture {
 protected:
     QStringList logs;
+    bool consoleWas = true;
 
     void SetUp() override
     {
+        consoleWas = MineLogUtil::consoleEnabled();
         registerPlaygroundPages();
         IAppBar::installPageBarBuilder(); // the bars the program shows
         MineLogUtil::setConsoleEnabled(true);
@@ -33,7 +35,7 @@ protected:
         LoadingManager::dismiss();
         BasePageBar::setBuilder({});
         MineLogUtil::setConsoleSink({});
-        MineLogUtil::setConsoleEnabled(false);
+        MineLogUtil::setConsoleEnabled(consoleWas);
     }
 
     // Starts the main navigator again on route (the first route of the stack).
