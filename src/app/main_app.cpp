@@ -26,6 +26,7 @@
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
 #include "storage/storage.h"
+#include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
@@ -197,6 +198,7 @@ void registerStartupPages()
     registerFuncModulePages();
     HDTabCashierPage::registerPages();
     HDCashierDialogs::install();
+    registerPlaygroundPages();
 #ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
     CommonWebPage::install();

@@ -192,6 +192,7 @@ QString CommonTabLogic::routeKeyOf(MenuMark mark)
     case MenuMark::marketing: return QStringLiteral("/hd_tab_marking");
     case MenuMark::report: return QStringLiteral("/tab_report");
     case MenuMark::setting: return QStringLiteral("/hd_home_setting");
+    case MenuMark::debug: return QStringLiteral("/test_home");
     default: return QString();
     }
 }

@@ -1,0 +1,208 @@
+// The playground's form, date and table pages with the real controls.
+#include "playground_fixture.h"
+
+#include "playground/test_form_pages.h"
+#include "ui/base/filter_date_dispatcher.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/picker/i_custom_date_view.h"
+#include "ui/component/refresh/i_common_refresher.h"
+
+#include <QListView>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace playgroundtest;
+
+namespace {
+
+class TestFormPagesTest : public PlaygroundFixture {
+protected:
+    // Steps the table asked to run later, run when the test says so.
+    QList<std::function<void()>> formLater;
+    QList<int> formLaterMs;
+
+    QStringList formTexts(const QList<FilterChecker> &list) const
+    {
+        QStringList out;
+        for (const FilterChecker &c : list)
+            out << c.text;
+        return out;
+    }
+    void openCard(ISelectiveCell *cell)
+    {
+        tap(cell->valueBox());
+        settle();
+        ASSERT_TRUE(testkit::waitUntil([&] { return cell->isCardOpen(); }, 2000));
+    }
+    void formWheel(QWidget *target, QPoint angle, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        const QPoint pos = target->rect().center();
+        QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), angle, Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &e);
+    }
+    void runLater()
+    {
+        const auto steps = formLater;
+        formLater.clear();
+        for (const auto &s : steps)
+            s();
+        settle();
+    }
+};
+
+TEST_F(TestFormPagesTest, AddEntryAppendsToOptionsAndValuesEachTime)
+{
+    open(QStringLiteral("/test_b"), ITransition::present);
+    auto *page = top<TestBPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->customers().size(), 10);
+    EXPECT_EQ(formTexts(page->values()), QStringList{QStringLiteral("客户3")});
+    EXPECT_EQ(page->secondValue().text, QStringLiteral("客户10"));
+    for (int round = 1; round <= 2; ++round) {
+        openCard(page->multiCell());
+        ASSERT_NE(page->multiCell()->addEntry(), nullptr);
+        tap(page->multiCell()->addEntry());
+        settle();
+    }
+    EXPECT_EQ(logsStarting(QStringLiteral("onTapAdd")), QStringList(2, QStringLiteral("onTapAdd onTapAdd onTapAdd")));
+    EXPECT_EQ(page->customers().size(), 12);
+    EXPECT_EQ(page->customers().last().text, QStringLiteral("客户11"));
+    EXPECT_EQ(page->customers().last().id, 11);
+    EXPECT_EQ(formTexts(page->values()), (QStringList{QStringLiteral("客户3"), QStringLiteral("客户11"), QStringLiteral("客户11")}));
+
+    // A tap on an option toggles it, and the page takes what the cell reports.
+    openCard(page->multiCell());
+    const QList<QWidget *> rows = page->multiCell()->optionRows();
+    ASSERT_GE(rows.size(), 1);
+    tap(rows[0]);
+    settle();
+    EXPECT_TRUE(formTexts(page->values()).contains(QStringLiteral("客户1")));
+}
+
+TEST_F(TestFormPagesTest, ChoiceCellsKeepThePagesValuesAndTheTapCellSetsItsOwn)
+{
+    open(QStringLiteral("/test_b"), ITransition::present);
+    auto *page = top<TestBPage>();
+    ASSERT_NE(page, nullptr);
+    struct Row {
+        const char *name;
+        ISelectiveCell *cell;
+        const char *chosen;
+    } rows[] = {{"customers", page->customerCell(), "客户1"}, {"actions", page->actionCell(), "修改"}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        openCard(r.cell);
+        tap(r.cell->optionRows().at(0));
+        settle();
+        EXPECT_EQ(r.cell->shownText(), QString::fromUtf8(r.chosen));
+    }
+    EXPECT_EQ(page->secondValue().text, QStringLiteral("客户10"));
+    EXPECT_EQ(page->actionValue().tag, QStringLiteral("delete"));
+
+    EXPECT_EQ(page->tapCell()->shownText(), QStringLiteral("横向选择2"));
+    tap(page->tapCell()->valueBox());
+    settle();
+    EXPECT_EQ(logsStarting(QStringLiteral("去选择其他的")).size(), 1);
+    EXPECT_EQ(page->tapValue().text, QStringLiteral("横向选择4"));
+    EXPECT_TRUE(testkit::waitUntil([&] { return page->tapCell()->shownText() == QStringLiteral("横向选择4"); }, 2000));
+}
+
+TEST_F(TestFormPagesTest, SameRangeFromThePanelIsLoggedWithoutRebuild)
+{
+    open(QStringLiteral("/test_g"), ITransition::present);
+    auto *page = top<TestGPage>();
+    ASSERT_NE(page, nullptr);
+    const TimeItem today = FilterDateDispatcher().installTodayItem();
+    EXPECT_EQ(page->timeItem().remark, QStringLiteral("今日"));
+    EXPECT_EQ(page->rangeText(), today.begin + QStringLiteral(" ~ ") + today.end);
+    ASSERT_EQ(page->dateViews().size(), 3);
+
+    // The real panel, confirmed as it opened.
+    page->openPanel();
+    settle();
+    DatePickerDropOneView *panel = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (panel = window->findChild<DatePickerDropOneView *>()) != nullptr; }, 2000));
+    tap(panel->confirmButton());
+    settle();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logsStarting(QStringLiteral("time: ")).size() == 1; }, 2000));
+    EXPECT_EQ(logsStarting(QStringLiteral("time 33: ")).size(), 1);
+    EXPECT_EQ(page->rebuildCount(), 0);
+
+    TimeItem other = FilterDateDispatcher().installCustomItem(QStringLiteral("20261201"), QStringLiteral("20261205"));
+    page->onPanelItem(other);
+    EXPECT_EQ(page->rebuildCount(), 1);
+    EXPECT_EQ(logsStarting(QStringLiteral("time 33: ")).size(), 1);
+    EXPECT_EQ(page->rangeText(), QStringLiteral("20261201 ~ 20261205"));
+    for (ICustomDateView *v : page->dateViews())
+        EXPECT_EQ(v->timeItem().begin, QStringLiteral("20261201"));
+
+    page->onFieldItem(today);
+    EXPECT_EQ(page->rebuildCount(), 2);
+    EXPECT_EQ(page->rangeText(), today.begin + QStringLiteral(" ~ ") + today.end);
+}
+
+TEST_F(TestFormPagesTest, TableColumnsFollowTheScreenWidth)
+{
+    struct Row {
+        double screen;
+        int termination;
+    } rows[] = {{1366, 366}, {1920, 920}, {1000, 100}, {800, 100}};
+    for (const Row &r : rows) {
+        const QList<int> w = TestHPage::columnWidths(r.screen);
+        EXPECT_EQ(w, (QList<int>{200, 300, 400, 300, r.termination})) << r.screen;
+    }
+    ListItem last = ListItem::sampleRows().last();
+    EXPECT_EQ(TestHPage::rowTexts(last),
+              (QStringList{QStringLiteral("lead100"), QStringLiteral("Active"), QStringLiteral("center100"),
+                           QStringLiteral("center100"), QStringLiteral("tail100")}));
+    EXPECT_EQ(last.toJson(), (Json{{"lead", "lead100"}, {"id", 100}, {"tail", "tail100"}, {"center", "center100"}}));
+}
+
+TEST_F(TestFormPagesTest, TableRowsStayAfterRefreshAndLoadOnTheClock)
+{
+    open(QStringLiteral("/test_h"));
+    auto *page = top<TestHPage>();
+    ASSERT_NE(page, nullptr);
+    page->setScheduler([this](int ms, std::function<void()> step) {
+        formLaterMs << ms;
+        formLater << std::move(step);
+    });
+    ASSERT_EQ(page->rows().size(), 100);
+    EXPECT_EQ(page->rows().last().lead, QStringLiteral("lead100"));
+    EXPECT_EQ(page->table()->itemCount(), 100);
+    RefreshController *rc = page->refreshController();
+    QListView *list = page->table()->listView();
+    ASSERT_NE(list, nullptr);
+    QWidget *viewport = page->table()->refresher()->scrollArea() ? page->table()->refresher()->scrollArea()->viewport()
+                                                                 : list->viewport();
+
+    // Pulled down past the top: refreshing until the clock passes 3 s.
+    formWheel(viewport, QPoint(0, 120));
+    formWheel(viewport, QPoint(0, 120));
+    ASSERT_TRUE(testkit::waitUntil([&] { return rc->headerStatus() == RefreshStatus::refreshing; }, 2000));
+    ASSERT_EQ(formLater.size(), 1);
+    EXPECT_EQ(formLaterMs.last(), 3000);
+    EXPECT_EQ(rc->refreshCompletedCount(), 0);
+    runLater();
+    EXPECT_EQ(rc->refreshCompletedCount(), 1);
+
+    // At the end a load, completed on the clock as well.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    formWheel(viewport, QPoint(0, -120));
+    ASSERT_TRUE(testkit::waitUntil([&] { return rc->footerStatus() == LoadStatus::loading; }, 2000));
+    ASSERT_EQ(formLater.size(), 1);
+    runLater();
+    EXPECT_EQ(rc->loadCompletedCount(), 1);
+    EXPECT_EQ(page->rows().size(), 100);
+    EXPECT_EQ(page->table()->itemCount(), 100);
+    EXPECT_EQ(page->rows().last().lead, QStringLiteral("lead100"));
+
+    // Sideways: the wheel moves the scrolling part, the header follows, the first column stays.
+    QScrollBar *side = page->sideBar();
+    EXPECT_EQ(side->maximum(), 1366 - (page->width() - 200));
+    formWheel(list->viewport(), QPoint(-120, 0));
+    EXPECT_EQ(side->value(), 40);
+}
+
+} // namespace
