@@ -1,4 +1,5 @@
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+#include "ui/pages/cashier/mobile/mobile_cashier_page.h"
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_hotkey.h"
@@ -135,6 +136,7 @@ void HDTabCashierPage::registerPages()
     IBuildPage::registerPage(QStringLiteral("/wait_finish_sale"),
                              [](const SendArguments &) { return new WaitFinishSalePage(DI::find<CashierLogic>()); });
     installHooks();
+    registerMobileCashierPages();
     CommonTabHooks &tab = CommonTabHooks::instance();
     if (!tab.cashierLeavePage)
         tab.cashierLeavePage = [](std::function<void()> proceed) {

@@ -1,5 +1,7 @@
 #include "ui/pages/choose/product/common/choose_product_detail_logic.h"
 
+#include <algorithm>
+
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/toast/i_toast.h"
@@ -353,7 +355,8 @@ void ChooseProductDetailLogic::toChangeActualQty(OperationType operationType, st
         pddItem.actual_qty = qty.value_or(0.0);
         break;
     }
-    pddItem.actual_qty = down(pddItem.actual_qty);
+    // A count is never below nothing.
+    pddItem.actual_qty = std::max(0.0, down(pddItem.actual_qty));
     pddItem.current_qty = down(pddItem.current_qty);
     pddItem.diff_qty = INumber::toDoubleFromCalcDoubles(QStringLiteral("-"), pddItem.actual_qty, pddItem.current_qty, digits,
                                                         RoundingMode::roundDown);

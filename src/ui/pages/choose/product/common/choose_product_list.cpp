@@ -327,7 +327,7 @@ void ChooseProductLogic::handleSelectProduct(int64_t productId, const ProductTra
     assembleProductDetail(row);
 }
 
-void ChooseProductLogic::assembleProductDetail(const ProductTransItem &row, std::optional<double> qty)
+ProductDetail ChooseProductLogic::detailFromRow(const ProductTransItem &row)
 {
     ProductDetail d;
     d.base.id = row.id;
@@ -340,15 +340,24 @@ void ChooseProductLogic::assembleProductDetail(const ProductTransItem &row, std:
     d.base.picture5 = row.picture5;
     d.base.use_batch = row.use_batch;
     d.base.use_shelf_life = row.use_shelf_life;
+    d.base.status = 1;
+    d.base.spec_num = row.spec_num;
+    d.base.unit_num = row.unit_list.size();
     d.prc_list = row.prc_list;
     d.spec_unit_sku_list = row.spec_unit_sku_list;
     d.unit_list = row.unit_list;
     d.activity = row.activity;
-    const int64_t skuId = row.product_sku_ids.isEmpty() ? 0 : row.product_sku_ids.first();
     StockListItem stock;
     stock.cur_stock = row.sum_stock;
-    stock.product_sku_id = skuId;
+    stock.product_sku_id = row.product_sku_ids.isEmpty() ? 0 : row.product_sku_ids.first();
     d.stock_list = {stock};
+    return d;
+}
+
+void ChooseProductLogic::assembleProductDetail(const ProductTransItem &row, std::optional<double> qty)
+{
+    const ProductDetail d = detailFromRow(row);
+    const int64_t skuId = d.stock_list.first().product_sku_id;
     if (refusesBatch(d))
         return;
     if (isNeedUseBalance(d) && !qty) {

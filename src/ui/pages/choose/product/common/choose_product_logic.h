@@ -13,6 +13,8 @@
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/product/category/i_category.h"
 
+#include <QHash>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -53,6 +55,8 @@ public:
     ProductDetail newProduct{};
     QList<int64_t> activityProductIds{};
     std::function<void(const QString &picture)> scanAddAnimation{};
+    // The view that put scanAddAnimation in place; it empties the slot when it goes.
+    QPointer<QObject> scanAddAnimationOwner{};
 
     // Seams to the pop-ups and to the right checks; the screens install the real ones. A pop-up
     // answers through onPopupResult and tells its closing through popupClosed.
@@ -205,6 +209,8 @@ public:
     // A tile was tapped.
     void handleSelectProduct(int64_t productId, const ProductTransItem &row);
     void assembleProductDetail(const ProductTransItem &row, std::optional<double> qty = {});
+    // The detail a list row stands for: no specification groups, one stock row with its stock.
+    static ProductDetail detailFromRow(const ProductTransItem &row);
     void selectMarketingProduct(const ProductTransItem &row);
     // The tile rules the screens share.
     bool isSoldOut(const ProductTransItem &row) const;
@@ -213,6 +219,40 @@ public:
     int64_t tileUnitIndex(const ProductTransItem &row) const;
     // A page of goods is asked for and not answered yet.
     bool isLoadingProducts() const { return _productsInFlight; }
+
+    // ---- the phone screens ----
+    // The phone line sheet: a detail, the cart line it edits (none for a new line), whether the
+    // specification may change; done gets the finished line. The screen that installs it calls
+    // popupClosed when the sheet goes.
+    std::function<void(const ProductDetail &, const std::optional<SaleItem> &line, bool canModifySpec,
+                       std::function<void(const SaleItem &)> done)>
+        openLineSheet{};
+    // The phone stocktake sheet for one stocktake line.
+    std::function<void(const ProductDetail &, const PddItem &line, std::function<void(const PddItem &)> done)> openPddSheet{};
+    // The lines the screens list: the whole cart of a sale, else the lines of the current flag.
+    QList<SaleItem> filterProducts() const;
+    // The first line of each product among the lines of the current flag, by product id.
+    QHash<int64_t, SaleItem> selectedProductsMap() const;
+    // Index in the cart of the first line of the product under the current flag (-1: none).
+    int cartIndexOfProduct(int64_t productId) const;
+    // The stocktake difference: the sum of diff_qty over the stocktake lines.
+    double diffQty() const;
+    // The flag changed: screens showing the filtered lines rebuild.
+    void updateFilterProducts();
+    // Removes every line of the row's product under the current flag.
+    void deleteSpuProduct(const ProductTransItem &row);
+    // Removes the line with the same product, SKU and flag (purchase lines).
+    void findInAndOutProduct(const SaleItem &line);
+    // A row without specifications was tapped: the line sheet for a line made from the row. On a
+    // stocktake the row adds its stocktake line as plus does.
+    void openProductDetail(const ProductTransItem &row);
+    // Loads the product of a cart line and opens its sheet; the returned line takes its place.
+    void modifyProductDetail(int index, const std::optional<PddItem> &pddItem = std::nullopt,
+                             const std::optional<SaleItem> &originalSaleItem = std::nullopt,
+                             const std::optional<SaleItem> &saleItem = std::nullopt);
+    // A phone sheet returned a line for the cart line original (or a new line when none).
+    void onLineSheetResult(const SaleItem &line, const std::optional<SaleItem> &original);
+    void onPddSheetResult(const PddItem &line, const PddItem &original);
 
 signals:
     void cartChanged();

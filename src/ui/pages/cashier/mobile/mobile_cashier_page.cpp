@@ -1,0 +1,549 @@
+#include "ui/pages/cashier/mobile/mobile_cashier_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_number.h"
+#include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "router/navigator.h"
+#include "storage/bill_storage.h"
+#include "ui/base/di.h"
+#include "ui/base/framework_hooks.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
+#include "ui/component/text/text_set.h"
+#include "ui/component/textfield/i_remark_text_field.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/mobile/mobile_collect_money_page.h"
+#include "ui/pages/choose/product/mobile/mobile_choose_product_page.h"
+#include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
+#include "ui/pages/choose/product/mobile/mobile_did_choose_product_view.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *cashierMobileLabel(const QString &text, int px, const QColor &color, bool medium = false, QWidget *parent = nullptr)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f(TextSet::textFontFamily());
+    f.setPixelSize(px);
+    if (medium)
+        f.setWeight(QFont::DemiBold);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return l;
+}
+
+CashierLogic *cashierMobileLogic()
+{
+    // One registered already stays: the confirmation works on the sale that opened it.
+    if (CashierLogic *c = DI::find<CashierLogic>())
+        return c;
+    return DI::put(new CashierLogic());
+}
+
+void cashierMobileClose(QWidget *page)
+{
+    if (Route *route = Route::of(page))
+        if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
+            nav->pop();
+}
+
+// The sale's lines, read-only, painted one under the other.
+class CashierSureRows : public QWidget {
+public:
+    explicit CashierSureRows(CashierLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic) {}
+    int rows() const { return _logic ? int(_logic->sale().items.size()) : 0; }
+    void relayout()
+    {
+        setFixedHeight(rows() * MobileDidCashierProductCell::kHeight);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        for (int i = 0; i < rows(); ++i)
+            MobileDidCashierProductCell(i, false, _logic)
+                .paint(p, QRect(0, i * MobileDidCashierProductCell::kHeight, width(), MobileDidCashierProductCell::kHeight), this);
+    }
+
+private:
+    QPointer<CashierLogic> _logic;
+};
+
+} // namespace
+
+// ---- adjustment chips ----
+
+MobileCashierOtherInfoView::MobileCashierOtherInfoView(CashierLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+{
+    setObjectName(QStringLiteral("MobileCashierOtherInfoView"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+    for (int i = 0; i < 3; ++i) {
+        auto *box = new QWidget(this);
+        auto *grid = new QHBoxLayout(box);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(2);
+        auto *chip = new MobileTapLabel(QString(), [this, i] { tapChip(i); }, box);
+        chip->setObjectName(QStringLiteral("mobileCashierChip"));
+        chip->setAttribute(Qt::WA_StyledBackground);
+        grid->addWidget(chip);
+        auto *cancel = new MobileTapLabel(QString(), [this, i] { cancelChip(i); }, box);
+        cancel->setObjectName(QStringLiteral("mobileCashierChipCancel"));
+        cancel->label()->setPixmap(IImage::renderedSvg(QStringLiteral("icon_close"), QSize(12, 12), IColors::c_text_gray()));
+        grid->addWidget(cancel, 0, Qt::AlignTop);
+        row->addWidget(box);
+        _chips << chip;
+        _cancels << cancel;
+    }
+    row->addStretch();
+    refresh();
+}
+
+bool MobileCashierOtherInfoView::isChipSet(int index) const
+{
+    if (!_logic)
+        return false;
+    switch (index) {
+    case 0: return _logic->discountLogic && _logic->discountLogic->discountType != DiscountType::none;
+    case 1: return std::abs(_logic->sale().base.express_amt) > INumber::kTolerance;
+    case 2: return _logic->isDoSmallChange();
+    default: return false;
+    }
+}
+
+QString MobileCashierOtherInfoView::chipText(int index) const
+{
+    if (!_logic || index < 0 || index > 2)
+        return QString();
+    const SaleBase &b = _logic->sale().base;
+    if (!isChipSet(index))
+        return index == 0 ? QStringLiteral("优惠") : index == 1 ? QStringLiteral("其他费用") : QStringLiteral("抹零");
+    switch (index) {
+    case 0:
+        if (_logic->discountLogic->discountType == DiscountType::disc)
+            return INumber::formatDoubleInvalidDigits(2, b.disc * 10) + QStringLiteral("折");
+        return QStringLiteral("减￥") + INumber::formatDoubleNumber(2, b.preferential_amt);
+    case 1: return QStringLiteral("其他费用￥") + INumber::formatDoubleNumber(2, b.express_amt);
+    default: return QStringLiteral("抹零￥") + INumber::formatDoubleNumber(2, b.small_change_amt);
+    }
+}
+
+void MobileCashierOtherInfoView::tapChip(int index)
+{
+    if (!_logic)
+        return;
+    switch (index) {
+    case 0: _logic->gotoSetDiscount(); break;
+    case 1: _logic->inputOtherCost(); break;
+    case 2: _logic->doSmallChange(); break;
+    default: break;
+    }
+    refresh();
+}
+
+void MobileCashierOtherInfoView::cancelChip(int index)
+{
+    if (!_logic || !isChipSet(index))
+        return;
+    switch (index) {
+    case 0:
+        if (_logic->discountLogic->discountType == DiscountType::disc)
+            _logic->removeDiscount();
+        else
+            _logic->removePreferentialAmt();
+        break;
+    case 1: _logic->removeExpressAmt(); break;
+    case 2: _logic->removeSmallChange(); break;
+    default: break;
+    }
+    refresh();
+}
+
+void MobileCashierOtherInfoView::refresh()
+{
+    for (int i = 0; i < _chips.size(); ++i) {
+        const bool set = isChipSet(i);
+        _chips[i]->setText(chipText(i));
+        _chips[i]->setStyleSheet(set ? QStringLiteral("#mobileCashierChip { border: 1px solid %1; border-radius: 4px; padding: 2px 8px; } "
+                                                      "QLabel { color: %2; }")
+                                           .arg(IColors::c_border_color().name(), IColors::c_text_black().name())
+                                     : QStringLiteral("QLabel { color: %1; }").arg(IColors::c_main_default().name()));
+        _cancels[i]->setVisible(set);
+    }
+}
+
+// ---- the phone cashier ----
+
+MobileCashierPage::MobileCashierPage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("MobileCashierPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileCashierPage { background: %1; }").arg(IColors::c_background().name()));
+    _logic = cashierMobileLogic();
+    if (BillStorage::getCashierChooseProductWay().contains(QStringLiteral("scan"))) {
+        _logic->guideStep = 1;
+        _logic->openScanView(true);
+    }
+    QPointer<CashierLogic> lp(_logic.data());
+
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *bar = new QWidget(content);
+    bar->setObjectName(QStringLiteral("mobileCashierBar"));
+    bar->setFixedHeight(56);
+    auto *brow = new QHBoxLayout(bar);
+    brow->setContentsMargins(8, 0, 12, 0);
+    auto *back = new MobileTapLabel(QString(), [this] { goBack(); }, bar);
+    back->setObjectName(QStringLiteral("mobileCashierBack"));
+    back->label()->setPixmap(IImage::renderedSvg(QStringLiteral("icon_scan_back"), QSize(22, 22), IColors::c_text_black()));
+    brow->addWidget(back);
+    brow->addStretch();
+    ISlidingSegmentArgs<int> sa;
+    sa.children = {{0, QStringLiteral("选商品")}, {1, QStringLiteral("扫码")}};
+    sa.initialValue = _logic->guideStep == 1 ? 1 : 0;
+    sa.onValueChanged = [this](const int &v) { chooseWay(v); };
+    sa.onControllerCreated = [lp](Rx<int> *notifier) {
+        if (lp)
+            lp->guideStepValue = notifier;
+    };
+    auto *way = new ISlidingSegmentControl<int>(sa, bar);
+    way->setObjectName(QStringLiteral("mobileCashierWay"));
+    _way = way;
+    brow->addWidget(way);
+    brow->addStretch();
+    _memberBox = new QWidget(bar);
+    _memberBox->setFixedWidth(int(dialogWindowSize().width() * 0.4));
+    auto *mrow = new QHBoxLayout(_memberBox);
+    mrow->setContentsMargins(0, 0, 0, 0);
+    mrow->setSpacing(4);
+    mrow->addStretch();
+    auto *mcol = new QVBoxLayout;
+    mcol->setSpacing(0);
+    _memberName = cashierMobileLabel(QString(), 14, IColors::c_text_black(), true, _memberBox);
+    _memberName->setAlignment(Qt::AlignRight);
+    _memberPhone = cashierMobileLabel(QString(), 11, IColors::c_text_gray(), false, _memberBox);
+    _memberPhone->setAlignment(Qt::AlignRight);
+    mcol->addWidget(_memberName);
+    mcol->addWidget(_memberPhone);
+    mrow->addLayout(mcol);
+    _clearMember = new MobileTapLabel(QString(), [lp] {
+        if (lp)
+            lp->clearCompany();
+    }, _memberBox);
+    _clearMember->setObjectName(QStringLiteral("mobileCashierClearMember"));
+    _clearMember->label()->setPixmap(IImage::renderedSvg(QStringLiteral("icon_close"), QSize(14, 14), IColors::c_text_gray()));
+    mrow->addWidget(_clearMember);
+    _chooseMember = new MobileTapLabel(QStringLiteral("选择会员"), [lp] {
+        if (lp)
+            lp->gotoChooseCompany();
+    }, _memberBox);
+    _chooseMember->setObjectName(QStringLiteral("mobileCashierChooseMember"));
+    _chooseMember->label()->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
+    mrow->addWidget(_chooseMember);
+    brow->addWidget(_memberBox);
+    col->addWidget(bar);
+
+    _chooser = new MobileChooseProductView(BillType::sale, content);
+    col->addWidget(_chooser, 1);
+
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::mobileCashierHome;
+    ka.scanCodeCallBack = [lp](const QString &code) {
+        if (lp)
+            lp->scanCodeCallBack(code);
+    };
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
+
+    connect(_logic, &BaseController::rebuild, this, &MobileCashierPage::refreshMember);
+    connect(&_logic->sale, &RxBase::changed, this, &MobileCashierPage::refreshMember);
+    connect(&_logic->company, &RxBase::changed, this, &MobileCashierPage::refreshMember);
+    refreshMember();
+}
+
+void MobileCashierPage::chooseWay(int value)
+{
+    if (!_logic)
+        return;
+    BillStorage::saveCashierChooseProductWay(value == 1 ? QStringLiteral("products_scan") : QStringLiteral("product_list"));
+    _logic->openScanView(value == 1);
+    FrameworkHooks::callHideKeyboard();
+}
+
+void MobileCashierPage::refreshMember()
+{
+    if (!_logic)
+        return;
+    const bool see = AuthMember::see();
+    const SaleBase &b = _logic->sale().base;
+    const bool member = b.company_is_sys != 1 && !b.company_name.isEmpty();
+    _memberBox->setVisible(see);
+    _memberName->setVisible(member);
+    _memberPhone->setVisible(member);
+    _clearMember->setVisible(member);
+    _chooseMember->setVisible(!member);
+    _memberName->setText(member ? _logic->company().name : QString());
+    _memberPhone->setText(member ? _logic->company().phone : QString());
+}
+
+QString MobileCashierPage::memberText() const
+{
+    if (!_memberBox->isVisibleTo(this))
+        return QString();
+    if (_chooseMember->isVisibleTo(this))
+        return _chooseMember->text();
+    return _memberName->text() + QLatin1Char('\n') + _memberPhone->text();
+}
+
+void MobileCashierPage::goBack()
+{
+    if (!_logic)
+        return;
+    QPointer<MobileCashierPage> self(this);
+    _logic->leavePage([self] {
+        if (self)
+            cashierMobileClose(self);
+    });
+}
+
+// ---- the confirmation page ----
+
+MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(parent)
+{
+    setObjectName(QStringLiteral("MobileCashierSurePage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileCashierSurePage { background: white; }"));
+    _logic = cashierMobileLogic();
+    QPointer<CashierLogic> lp(_logic.data());
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarOptions nb;
+    nb.titleText = QStringLiteral("收款");
+    nb.leadCallback = [this](const QString &) { goBack(); };
+    col->addWidget(navigationBar(nb));
+
+    auto *scroll = new QScrollArea(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("mobileSureList"));
+    list->setStyleSheet(QStringLiteral("#mobileSureList { background: %1; }").arg(IColors::c_background().name()));
+    auto *lcol = new QVBoxLayout(list);
+    lcol->setContentsMargins(0, 0, 0, 0);
+    lcol->setSpacing(8);
+    _member = new QWidget(list);
+    _member->setObjectName(QStringLiteral("mobileSureMember"));
+    _member->setAttribute(Qt::WA_StyledBackground);
+    _member->setStyleSheet(QStringLiteral("#mobileSureMember { background: white; }"));
+    auto *mcol = new QVBoxLayout(_member);
+    mcol->setContentsMargins(16, 12, 16, 12);
+    _memberName = cashierMobileLabel(QString(), 16, IColors::c_text_black(), true, _member);
+    mcol->addWidget(_memberName);
+    auto *brow = new QHBoxLayout;
+    _memberBalance = cashierMobileLabel(QString(), 13, IColors::c_text_black(), false, _member);
+    brow->addWidget(_memberBalance);
+    _recharge = new MobileTapLabel(QStringLiteral("  充值 >"), [lp] {
+        if (lp && AuthMember::chargeRefund())
+            lp->gotoRecharge();
+    }, _member);
+    _recharge->setObjectName(QStringLiteral("mobileSureRecharge"));
+    _recharge->label()->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
+    brow->addWidget(_recharge);
+    brow->addStretch();
+    mcol->addLayout(brow);
+    _memberBonus = cashierMobileLabel(QString(), 13, IColors::c_text_black(), false, _member);
+    mcol->addWidget(_memberBonus);
+    lcol->addWidget(_member);
+    _count = cashierMobileLabel(QString(), 15, IColors::c_text_black(), true, list);
+    _count->setContentsMargins(16, 8, 16, 0);
+    lcol->addWidget(_count);
+    auto *rows = new CashierSureRows(_logic, list);
+    _rows = rows;
+    lcol->addWidget(rows);
+    IRemarkTextFieldArgs ra;
+    ra.title = QStringLiteral("备注");
+    ra.text = _logic->sale().base.remark;
+    ra.hintText = QStringLiteral("请输入备注") + QStringLiteral("...");
+    ra.maxLength = 200;
+    ra.textDidChange = [lp](const QString &t) {
+        if (lp)
+            lp->sale.update([&t](Sale &s) { s.base.remark = t; });
+    };
+    ra.textSubmitted = ra.textDidChange;
+    _remark = new IRemarkTextField(ra, list);
+    _remark->setObjectName(QStringLiteral("mobileSureRemark"));
+    lcol->addWidget(_remark);
+    lcol->addStretch();
+    scroll->setWidget(list);
+    col->addWidget(scroll, 1);
+
+    _other = new MobileCashierOtherInfoView(_logic, content);
+    col->addWidget(_other);
+    auto *bottom = new QWidget(content);
+    bottom->setObjectName(QStringLiteral("mobileSureBottom"));
+    bottom->setFixedHeight(MobileCommonBottomActionBar::kHeight);
+    auto *brow2 = new QHBoxLayout(bottom);
+    brow2->setContentsMargins(16, 8, 16, 8);
+    auto *amounts = new QVBoxLayout;
+    _due = cashierMobileLabel(QString(), 18, QColor(0xFF6824), true, bottom);
+    _saved = cashierMobileLabel(QString(), 12, IColors::c_text_gray(), false, bottom);
+    amounts->addWidget(_due);
+    amounts->addWidget(_saved);
+    brow2->addLayout(amounts, 1);
+    _collect = new MobileTapLabel(QStringLiteral("收款"), [lp] {
+        if (lp)
+            lp->gotoCollectMoney();
+    }, bottom);
+    _collect->setObjectName(QStringLiteral("mobileSureCollect"));
+    _collect->setAttribute(Qt::WA_StyledBackground);
+    _collect->setFixedSize(88, 44);
+    _collect->label()->setAlignment(Qt::AlignCenter);
+    _collect->setStyleSheet(QStringLiteral("#mobileSureCollect { background: %1; border-radius: 6px; } QLabel { color: white; }")
+                                .arg(IColors::c_main_default().name()));
+    brow2->addWidget(_collect);
+    col->addWidget(bottom);
+
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::mobileCashierSure;
+    ka.scanCodeCallBack = [lp](const QString &code) {
+        if (lp)
+            lp->scanCodeCallBack(code, false);
+    };
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
+
+    connect(_logic, &BaseController::rebuild, this, &MobileCashierSurePage::refresh);
+    connect(&_logic->sale, &RxBase::changed, this, &MobileCashierSurePage::refresh);
+    connect(&_logic->isDoSmallChange, &RxBase::changed, this, &MobileCashierSurePage::refresh);
+    refresh();
+}
+
+void MobileCashierSurePage::refresh()
+{
+    if (!_logic)
+        return;
+    const SaleBase &b = _logic->sale().base;
+    const Company &m = _logic->company();
+    const bool member = AuthMember::see() && b.company_is_sys != 1 && !b.company_name.isEmpty();
+    _member->setVisible(member);
+    _memberName->setText(m.name + QStringLiteral("  ") + m.phone);
+    _memberBalance->setText(QStringLiteral("余额：") + INumber::formatDoubleNumber(2, m.prepaid_amt));
+    _recharge->setVisible(AuthMember::chargeRefund());
+    _memberBonus->setText(QStringLiteral("积分：") + INumber::formatDoubleNumber(0, m.cur_bonus));
+    _count->setText(countText());
+    static_cast<CashierSureRows *>(_rows)->relayout();
+    _due->setText(dueText());
+    _saved->setText(savedText());
+    _other->refresh();
+}
+
+QString MobileCashierSurePage::memberText() const
+{
+    if (!_member->isVisibleTo(this))
+        return QString();
+    QString t = _memberName->text() + QLatin1Char('\n') + _memberBalance->text();
+    if (_recharge->isVisibleTo(this))
+        t += _recharge->text();
+    return t + QLatin1Char('\n') + _memberBonus->text();
+}
+
+QString MobileCashierSurePage::countText() const
+{
+    return QStringLiteral("已选商品（共") + INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), _logic ? _logic->sumQty() : 0.0)
+           + QStringLiteral("件）");
+}
+
+QString MobileCashierSurePage::dueText() const
+{
+    return QStringLiteral("应收：￥") + INumber::formatDoubleNumber(2, _logic ? _logic->sale().base.total_amt : 0.0);
+}
+
+QString MobileCashierSurePage::savedText() const
+{
+    const double off = _logic && !_logic->preferentials.isEmpty() ? _logic->preferentials.first().amount : 0.0;
+    return QStringLiteral("已优惠：￥") + INumber::formatDoubleNumber(2, off);
+}
+
+int MobileCashierSurePage::lineRows() const { return static_cast<CashierSureRows *>(_rows)->rows(); }
+
+QString MobileCashierSurePage::backGuardMessage() const
+{
+    if (!_logic)
+        return QString();
+    QString m = QStringLiteral("返回将清空设置的");
+    const DiscountType kind = _logic->discountLogic ? _logic->discountLogic->discountType : DiscountType::none;
+    if (kind == DiscountType::disc || kind == DiscountType::preferentialAmt)
+        m += QStringLiteral("优惠/");
+    if (std::abs(_logic->sale().base.express_amt) > INumber::kTolerance)
+        m += QStringLiteral("其他费用/");
+    if (_logic->isDoSmallChange())
+        m += QStringLiteral("抹零/");
+    if (!_logic->sale().base.remark.isEmpty())
+        m += QStringLiteral("备注/");
+    if (!m.contains(QLatin1Char('/')))
+        return QString();
+    m.chop(1);
+    return m;
+}
+
+void MobileCashierSurePage::goBack()
+{
+    const QString m = backGuardMessage();
+    if (m.isEmpty()) {
+        cashierMobileClose(this);
+        return;
+    }
+    ICommonAlertViewArgs a;
+    a.message = m;
+    a.textAlign = Qt::AlignLeft;
+    a.leftButtonText = QStringLiteral("取消");
+    a.rightButtonText = QStringLiteral("知道了");
+    QPointer<MobileCashierSurePage> self(this);
+    a.rightOnTap = [self] {
+        if (!self || !self->_logic)
+            return;
+        CashierLogic *l = self->_logic;
+        if (l->discountLogic && l->discountLogic->discountType == DiscountType::disc)
+            l->removeDiscount();
+        else
+            l->removePreferentialAmt();
+        l->removeExpressAmt();
+        l->removeSmallChange();
+        l->sale.update([](Sale &s) { s.base.remark.clear(); });
+        cashierMobileClose(self);
+    };
+    ICommonAlertView::show(a);
+}
+
+// ---- routes ----
+
+void registerMobileCashierPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_cashier"), [](const SendArguments &) { return new MobileCashierPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_cashier_sure"), [](const SendArguments &) { return new MobileCashierSurePage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_collect_money"), [](const SendArguments &) { return new MobileCollectMoneyPage(); });
+    CashierHooks &h = CashierHooks::instance();
+    if (!h.openCashierSurePage)
+        h.openCashierSurePage = [] { IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_sure"))); };
+}

@@ -1,0 +1,466 @@
+#include "ui/pages/cashier/mobile/mobile_collect_money_page.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
+#include "common/utils/i_keyboard.h"
+#include "router/navigator.h"
+#include "ui/base/base_page.h"
+#include "ui/base/di.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/text/text_set.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/number_keyborad/i_number_input_dispatcher.h"
+#include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
+#include "ui/pages/func_module/scan/i_scan_code_view.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *collectMobileLabel(const QString &text, int px, const QColor &color, bool medium = false, QWidget *parent = nullptr)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f(TextSet::textFontFamily());
+    f.setPixelSize(px);
+    if (medium)
+        f.setWeight(QFont::DemiBold);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return l;
+}
+
+QString collectMobileAmt(double v) { return INumber::formatDoubleNumber(2, v); }
+double collectMobileNumber(const QString &t) { return Check::checkDoubleValue(Json(t.trimmed().toStdString())); }
+
+MobileTapLabel *collectMobileButton(const QString &text, const QString &name, std::function<void()> onTap, QWidget *parent)
+{
+    auto *b = new MobileTapLabel(text, std::move(onTap), parent);
+    b->setObjectName(name);
+    b->setAttribute(Qt::WA_StyledBackground);
+    b->setFixedHeight(48);
+    b->label()->setAlignment(Qt::AlignCenter);
+    b->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 6px; } QLabel { color: white; font-size: 16px; }")
+                         .arg(name, IColors::c_main_default().name()));
+    return b;
+}
+
+} // namespace
+
+MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileCollectMoneyPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileCollectMoneyPage { background: white; }"));
+    // Like the desktop view: the registered controller, or a new one when none is.
+    if (!DI::find<CollectMoneyLogic>())
+        DI::put(new CollectMoneyLogic());
+    CollectMoneyLogic *c = logic();
+    auto *inner = new QWidget;
+    auto *col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarOptions nb;
+    nb.titleText = QStringLiteral("收款");
+    nb.leadCallback = [this](const QString &) { backAction(); };
+    nb.tailCallback = [] { MineLogUtil::log(QStringLiteral("tag tag: ")); };
+    col->addWidget(BasePageBar::build(nb, inner));
+    _body = new QVBoxLayout;
+    _body->setContentsMargins(0, 0, 0, 0);
+    col->addLayout(_body, 1);
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::cashierCollectMoney;
+    QPointer<CollectMoneyLogic> lp(c);
+    ka.scanCodeCallBack = [lp](const QString &code) {
+        if (lp)
+            lp->scanCodeCallBack(code);
+    };
+    ka.isDisableFocusKeys = false;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new IKeyEventHandler(inner, ka, this));
+    if (c) {
+        connect(c, &BaseController::rebuild, this, &MobileCollectMoneyPage::rebuild);
+        for (RxBase *rx : std::initializer_list<RxBase *>{&c->currentTabIndex, &c->isShowOweRecord, &c->isShowComposeScan,
+                                                          &c->isScanPayWaiting, &c->hasMerchant, &c->recordAcctIndex})
+            connect(rx, &RxBase::changed, this, &MobileCollectMoneyPage::rebuild);
+        connect(&c->payAmt, &RxBase::changed, this, &MobileCollectMoneyPage::refreshChange);
+        connect(&c->diffAmt, &RxBase::changed, this, &MobileCollectMoneyPage::refreshChange);
+    }
+    rebuild();
+}
+
+CollectMoneyLogic *MobileCollectMoneyPage::logic() const { return DI::find<CollectMoneyLogic>(); }
+
+int MobileCollectMoneyPage::selectedTab() const
+{
+    const CollectMoneyLogic *c = logic();
+    return c && _tabs.contains(c->currentTabIndex()) ? c->currentTabIndex() : -1;
+}
+
+void MobileCollectMoneyPage::rebuild()
+{
+    CollectMoneyLogic *c = logic();
+    if (_content) {
+        _content->hide();
+        _content->deleteLater();
+    }
+    _scan = nullptr;
+    _cashField = nullptr;
+    _textController = nullptr;
+    _content = new QWidget(this);
+    _body->addWidget(_content);
+    auto *col = new QVBoxLayout(_content);
+    col->setContentsMargins(0, 0, 0, 0);
+    if (!c) {
+        _bodyKind = QStringLiteral("normal");
+        return;
+    }
+    if (c->isScanPayWaiting()) {
+        _bodyKind = QStringLiteral("wait");
+        col->addStretch();
+        auto *t = collectMobileLabel(QStringLiteral("扫码支付中，请稍候…"), 16, IColors::c_text_black(), true, _content);
+        t->setAlignment(Qt::AlignCenter);
+        col->addWidget(t);
+        auto *s = collectMobileLabel(QString::number(c->scanPayWaitSeconds()) + QStringLiteral("s"), 14, IColors::c_text_gray(), false, _content);
+        s->setObjectName(QStringLiteral("mobileCollectWaitSeconds"));
+        s->setAlignment(Qt::AlignCenter);
+        connect(&c->scanPayWaitSeconds, &RxBase::changed, s, [s, c] { s->setText(QString::number(c->scanPayWaitSeconds()) + QStringLiteral("s")); });
+        col->addWidget(s);
+        col->addStretch();
+        return;
+    }
+    if (c->isShowOweRecord()) {
+        _bodyKind = QStringLiteral("owe");
+        col->setContentsMargins(16, 24, 16, 24);
+        col->addWidget(collectMobileLabel(QStringLiteral("赊账"), 18, IColors::c_text_black(), true, _content));
+        col->addWidget(collectMobileLabel(QStringLiteral("客户：") + c->sale().base.company_name + QStringLiteral("  ")
+                                              + c->sale().base.company_phone,
+                                          14, IColors::c_text_black(), false, _content));
+        col->addWidget(collectMobileLabel(QStringLiteral("赊账金额：￥") + collectMobileAmt(c->totalAmt()), 14, IColors::c_text_black(),
+                                          false, _content));
+        col->addStretch();
+        auto *row = new QHBoxLayout;
+        QPointer<CollectMoneyLogic> lp(c);
+        row->addWidget(collectMobileButton(QStringLiteral("取消"), QStringLiteral("mobileCollectOweCancel"), [lp] {
+            if (lp)
+                lp->isShowOweRecord = false;
+        }, _content), 1);
+        row->addWidget(collectMobileButton(QStringLiteral("确认"), QStringLiteral("mobileCollectOweSure"), [lp] {
+            if (lp)
+                lp->doOweRecord();
+        }, _content), 1);
+        col->addLayout(row);
+        return;
+    }
+    if (c->isShowComposeScan()) {
+        _bodyKind = QStringLiteral("composeScan");
+        col->addWidget(buildScanOrApply(true), 1);
+        return;
+    }
+    _bodyKind = QStringLiteral("normal");
+    col->addWidget(buildNormal(), 1);
+}
+
+QWidget *MobileCollectMoneyPage::buildNormal()
+{
+    CollectMoneyLogic *c = logic();
+    auto *w = new QWidget(_content);
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(16, 16, 16, 16);
+    auto *due = collectMobileLabel(QStringLiteral("应收") + QStringLiteral("  ￥") + collectMobileAmt(c->totalAmt()), 20,
+                                   IColors::c_text_black(), true, w);
+    due->setObjectName(QStringLiteral("mobileCollectDue"));
+    head->addWidget(due);
+    head->addStretch();
+    auto *owe = new MobileTapLabel(QStringLiteral("赊账"), [this] { tapOwe(); }, w);
+    owe->setObjectName(QStringLiteral("mobileCollectOwe"));
+    owe->label()->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
+    head->addWidget(owe);
+    col->addLayout(head);
+
+    _tabs = {0, 1, 2};
+    if (c->sale().base.company_is_sys != 1)
+        _tabs << 3;
+    static const char *names[] = {"扫码", "现金", "记账", "储值余额"};
+    auto *strip = new QHBoxLayout;
+    strip->setContentsMargins(8, 0, 8, 0);
+    strip->setSpacing(4);
+    for (int i : _tabs) {
+        const bool on = c->currentTabIndex() == i;
+        auto *tab = new MobileTapLabel(QString::fromUtf8(names[i]), [this, i] { tapTab(i); }, w);
+        tab->setObjectName(QStringLiteral("mobileCollectTab%1").arg(i));
+        tab->setAttribute(Qt::WA_StyledBackground);
+        tab->setFixedHeight(44);
+        tab->label()->setAlignment(Qt::AlignCenter);
+        tab->setStyleSheet(QStringLiteral("#mobileCollectTab%1 { background: %2; border-top-left-radius: 6px; border-top-right-radius: 6px; }")
+                               .arg(i)
+                               .arg(on ? QStringLiteral("white") : IColors::c_background().name()));
+        strip->addWidget(tab, 1);
+    }
+    col->addLayout(strip);
+    QWidget *body = nullptr;
+    switch (c->currentTabIndex()) {
+    case 0: body = buildScanOrApply(false); break;
+    case 1: body = buildCash(); break;
+    case 2: body = buildRecord(); break;
+    case 3: body = _tabs.contains(3) ? buildBalance() : nullptr; break;
+    default: break; // no combined payment here: the content stays empty
+    }
+    if (body)
+        col->addWidget(body, 1);
+    else
+        col->addStretch(1);
+    return w;
+}
+
+QWidget *MobileCollectMoneyPage::buildScanOrApply(bool compose)
+{
+    CollectMoneyLogic *c = logic();
+    auto *w = new QWidget(_content);
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    if (c->hasMerchant()) {
+        IScanCodeViewArgs a;
+        a.scanMode = ScanMode::single;
+        a.showBackButton = true;
+        QPointer<MobileCollectMoneyPage> self(this);
+        a.scanCallback = [self](const QString &code) {
+            if (self)
+                self->onCameraCode(code);
+        };
+        _scan = new IScanCodeView(std::move(a), w);
+        _scan->setObjectName(compose ? QStringLiteral("mobileCollectComposeScan") : QStringLiteral("mobileCollectScan"));
+        col->addWidget(_scan, 1);
+        return w;
+    }
+    col->setContentsMargins(16, 24, 16, 24);
+    col->addWidget(collectMobileLabel(QStringLiteral("开通在线收款，顾客扫码付款"), 15, IColors::c_text_black(), true, w));
+    col->addStretch();
+    QPointer<CollectMoneyLogic> lp(c);
+    col->addWidget(collectMobileButton(QStringLiteral("前往开通"), QStringLiteral("mobileCollectApply"), [lp] {
+        if (!lp)
+            return;
+        if (AuthSetting::onlineAcctAdd())
+            lp->gotoApplyForScanPay();
+        else
+            AuthOther::showNoPermissionToast();
+    }, w));
+    return w;
+}
+
+void MobileCollectMoneyPage::onCameraCode(const QString &code)
+{
+    CollectMoneyLogic *c = logic();
+    if (!c || c->isSubmitting)
+        return; // a read during a submission does nothing
+    c->payAuthCode = code;
+    c->confirmCashier(c->isShowComposeScan() ? CollectMoneyType::compose : CollectMoneyType::scan);
+}
+
+QWidget *MobileCollectMoneyPage::buildCash()
+{
+    CollectMoneyLogic *c = logic();
+    auto *w = new QWidget(_content);
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 16, 16, 8);
+    col->setSpacing(8);
+    auto *row = new QHBoxLayout;
+    row->addWidget(collectMobileLabel(QStringLiteral("实收  (￥)"), 16, IColors::c_text_black(), false, w));
+    INumberTextFieldArgs fa;
+    fa.text = collectMobileAmt(c->payAmt());
+    fa.hintText = collectMobileAmt(c->payAmt());
+    fa.textAlign = Qt::AlignRight;
+    fa.isShowCustomNumberKeyboard = true;
+    fa.isShowSystemKeyboard = false;
+    fa.textSet = TextSet::normal(QString(), {.color = IColors::c_main_default(), .fontSize = IFontSize::s24});
+    fa.hintSet = TextSet::normal(QString(), {.color = IColors::c_main_default(Opa::p40), .fontSize = IFontSize::s24});
+    QPointer<CollectMoneyLogic> lp(c);
+    const auto typed = [lp](const QString &text) {
+        if (!lp)
+            return;
+        lp->payAmt = collectMobileNumber(text);
+        lp->recalculateDiffAmt();
+    };
+    fa.textDidChange = typed;
+    fa.textSubmitted = typed;
+    fa.focusStatusCallback = [this](bool, const QString &) {
+        // Gained or lost: the field shows the amount again and the buffer starts from it.
+        if (CollectMoneyLogic *l = logic(); l && _textController) {
+            _buffer = collectMobileAmt(l->payAmt());
+            _textController->setValue(_buffer);
+        }
+    };
+    fa.didCreateController = [this](ITextController *t) { _textController = t; };
+    _cashField = new INumberTextField(fa, w);
+    _cashField->setObjectName(QStringLiteral("mobileCollectCashField"));
+    row->addWidget(_cashField, 1);
+    col->addLayout(row);
+    _buffer = collectMobileAmt(c->payAmt());
+    _lastAction.clear();
+    auto *change = new QHBoxLayout;
+    _changeTitle = collectMobileLabel(QString(), 15, IColors::c_text_black(), false, w);
+    _changeValue = collectMobileLabel(QString(), 15, IColors::c_text_black(), false, w);
+    _changeValue->setAlignment(Qt::AlignRight);
+    change->addWidget(_changeTitle);
+    change->addStretch();
+    change->addWidget(_changeValue);
+    col->addLayout(change);
+    refreshChange();
+    col->addStretch();
+    INumberKeyboardViewArgs ka;
+    ka.sureText = QStringLiteral("确认\n收款");
+    ka.isShowQuickAddNumber = false;
+    ka.itemWidth = (qMax(width(), 390) - 32 - 30) / 4.0;
+    ka.itemHeight = 56;
+    auto *kb = new INumberKeyboardView([this] { tapCashKey(QStringLiteral("clear")); }, [this] { tapCashKey(QStringLiteral("sure")); },
+                                       [this](const QString &k) { tapCashKey(k); }, [this] { tapCashKey(QStringLiteral("delete")); }, ka, w);
+    kb->setObjectName(QStringLiteral("mobileCollectKeyboard"));
+    col->addWidget(kb, 0, Qt::AlignHCenter);
+    return w;
+}
+
+void MobileCollectMoneyPage::refreshChange()
+{
+    CollectMoneyLogic *c = logic();
+    if (!c || !_changeTitle || !_changeValue)
+        return;
+    MineLogUtil::log(QStringLiteral("_layoutPayAmt------") + collectMobileAmt(c->payAmt()));
+    const double diff = c->diffAmt();
+    _changeTitle->setText(diff >= -INumber::kTolerance ? QStringLiteral("找零  (￥)") : QStringLiteral("待收  (￥)"));
+    _changeValue->setText(collectMobileAmt(diff >= -INumber::kTolerance ? diff : -diff));
+}
+
+QString MobileCollectMoneyPage::changeTitle() const { return _changeTitle ? _changeTitle->text() : QString(); }
+QString MobileCollectMoneyPage::changeValue() const { return _changeValue ? _changeValue->text() : QString(); }
+QString MobileCollectMoneyPage::cashFieldText() const { return _textController ? _textController->text() : QString(); }
+
+void MobileCollectMoneyPage::tapCashKey(const QString &id)
+{
+    CollectMoneyLogic *c = logic();
+    if (!c || !_textController || !_cashField)
+        return;
+    if (id == QLatin1String("sure")) {
+        MineLogUtil::log(QStringLiteral("confirm"));
+        IKeyboard::hide();
+        c->payAmt = collectMobileNumber(_buffer.isEmpty() ? _textController->text() : _buffer);
+        c->recalculateDiffAmt();
+        c->doCashPay();
+        return;
+    }
+    if (id == QLatin1String("delete")) {
+        MineLogUtil::log(QStringLiteral("manualDelete"));
+        _buffer = INumberInputDispatcher::manualDelete(_textController, _buffer);
+    } else if (id == QLatin1String("clear")) {
+        MineLogUtil::log(QStringLiteral("clear"));
+        INumberInputDispatcher::clear(_textController);
+        _buffer.clear();
+    } else {
+        MineLogUtil::log(QStringLiteral("insertText"));
+        if (_lastAction != QLatin1String("insertText"))
+            _buffer.clear();
+        _textController->setValue(_buffer);
+        _buffer = INumberInputDispatcher::insertText(_textController, id, _buffer, &_cashField->effectiveFormatter());
+        _lastAction = QStringLiteral("insertText");
+    }
+    c->payAmt = _buffer.isEmpty() ? 0.0 : collectMobileNumber(_buffer);
+    c->recalculateDiffAmt();
+}
+
+QWidget *MobileCollectMoneyPage::buildRecord()
+{
+    CollectMoneyLogic *c = logic();
+    auto *w = new QWidget(_content);
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(12);
+    static const char *accts[] = {"微信收款", "支付宝收款", "银行卡收款"};
+    QPointer<CollectMoneyLogic> lp(c);
+    for (int i = 0; i < 3; ++i) {
+        const bool chosen = c->recordAcctIndex() == i;
+        auto *tile = new MobileTapLabel(QString::fromUtf8(accts[i]), [lp, i] {
+            if (lp)
+                lp->recordAcctIndex = i;
+        }, w);
+        tile->setObjectName(QStringLiteral("mobileCollectAcct%1").arg(i));
+        tile->setAttribute(Qt::WA_StyledBackground);
+        tile->setFixedHeight(52);
+        tile->setProperty("chosen", chosen);
+        tile->setStyleSheet(QStringLiteral("#mobileCollectAcct%1 { border: %2px solid %3; border-radius: 6px; padding-left: 12px; }")
+                                .arg(i)
+                                .arg(chosen ? 2 : 1)
+                                .arg(chosen ? IColors::c_main_default().name() : IColors::c_border_color().name()));
+        col->addWidget(tile);
+    }
+    col->addStretch();
+    col->addWidget(collectMobileButton(QStringLiteral("确认收款"), QStringLiteral("mobileCollectRecordSure"), [lp] {
+        if (lp)
+            lp->doPayRecord();
+    }, w));
+    return w;
+}
+
+QWidget *MobileCollectMoneyPage::buildBalance()
+{
+    CollectMoneyLogic *c = logic();
+    auto *w = new QWidget(_content);
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(12);
+    const double prepaid = c->sale().base.prepaid_amt;
+    col->addWidget(collectMobileLabel(QStringLiteral("可抵扣余额：￥") + collectMobileAmt(prepaid), 15, IColors::c_text_black(), false, w));
+    col->addWidget(collectMobileLabel(QStringLiteral("剩余余额：￥") + collectMobileAmt(c->memberBalance() - prepaid), 15,
+                                      IColors::c_text_black(), false, w));
+    col->addStretch();
+    QPointer<CollectMoneyLogic> lp(c);
+    col->addWidget(collectMobileButton(QStringLiteral("确定"), QStringLiteral("mobileCollectBalanceSure"), [lp] {
+        if (lp)
+            lp->doBalancePay();
+    }, w));
+    return w;
+}
+
+void MobileCollectMoneyPage::tapTab(int index)
+{
+    if (CollectMoneyLogic *c = logic())
+        c->switchType(index);
+}
+
+void MobileCollectMoneyPage::tapOwe()
+{
+    CollectMoneyLogic *c = logic();
+    if (!c || c->isSettle)
+        return;
+    if (c->sale().base.company_is_sys == 1) {
+        IToast::showToast(QStringLiteral("请先选择会员"));
+        return;
+    }
+    c->isShowOweRecord = true;
+}
+
+void MobileCollectMoneyPage::backAction()
+{
+    CollectMoneyLogic *c = logic();
+    if (c && c->isScanPayWaiting()) {
+        IToast::showToast(QStringLiteral("扫码支付中，无法返回"));
+        return;
+    }
+    if (c && c->isShowComposeScan()) {
+        c->closeComposeScanPayView();
+        return;
+    }
+    if (Route *route = Route::of(this))
+        if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
+            nav->pop();
+}

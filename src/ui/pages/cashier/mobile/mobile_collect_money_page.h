@@ -1,0 +1,62 @@
+#pragma once
+// "/mobile_collect_money": the phone face of the collect-money step, a full page over the same
+// CollectMoneyLogic the desktop collect view shows. It prepares nothing: it shows what the
+// controller holds and calls its operations.
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/pages/func_module/scan/i_scan_code_view.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+class CollectMoneyLogic;
+class QVBoxLayout;
+
+class MobileCollectMoneyPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MobileCollectMoneyPage(QWidget *parent = nullptr);
+
+    CollectMoneyLogic *logic() const;
+    // "wait", "owe", "composeScan" or "normal".
+    QString bodyKind() const { return _bodyKind; }
+    // The tab strip's indexes, and the selected one (-1 when none is).
+    QList<int> shownTabs() const { return _tabs; }
+    int selectedTab() const;
+    void tapTab(int index);
+    void tapOwe();
+    void backAction();
+    // The cash tab: keys "0".."9", ".", "00", "delete", "clear", "sure".
+    void tapCashKey(const QString &id);
+    QString cashFieldText() const;
+    QString changeTitle() const;
+    QString changeValue() const;
+    const QString &buffer() const { return _buffer; }
+    IScanCodeView *scanView() const { return _scan; }
+    // A code the camera read.
+    void onCameraCode(const QString &code);
+    QWidget *content() const { return _content; }
+    INumberTextField *cashField() const { return _cashField; }
+    void rebuild();
+
+private:
+    QWidget *buildNormal();
+    QWidget *buildCash();
+    QWidget *buildScanOrApply(bool compose);
+    QWidget *buildRecord();
+    QWidget *buildBalance();
+    void refreshChange();
+
+    QString _bodyKind;
+    QList<int> _tabs;
+    QVBoxLayout *_body = nullptr;
+    QWidget *_content = nullptr;
+    QPointer<IScanCodeView> _scan;
+    QPointer<INumberTextField> _cashField;
+    QPointer<ITextController> _textController;
+    QPointer<QLabel> _changeTitle;
+    QPointer<QLabel> _changeValue;
+    QString _buffer;
+    QString _lastAction;
+};

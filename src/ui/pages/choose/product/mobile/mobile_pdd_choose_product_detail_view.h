@@ -1,0 +1,63 @@
+#pragma once
+// The phone sheet in which the counted quantity of one stocktake line is entered: the product,
+// its book quantity, the counted quantity and the difference, and "确定".
+#include "api_center/model/bill/pdd.h"
+#include "api_center/model/product/product_detail.h"
+#include "ui/pages/choose/product/common/choose_product_detail_logic.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class IAddSubTextField;
+class QLabel;
+class Route;
+
+using MobilePddCallback = std::function<void(const PddItem &line, Operation operation)>;
+
+class MobilePddChooseProductDetailView : public QWidget {
+    Q_OBJECT
+public:
+    MobilePddChooseProductDetailView(ChooseProductDetailLogic *logic, MobilePddCallback callback, QWidget *parent = nullptr);
+    ~MobilePddChooseProductDetailView() override;
+
+    // onClosed runs whenever the sheet has closed, by any way.
+    static Route *show(MobilePddCallback callback, const PddItem &line, const ProductDetail &product,
+                       std::function<void()> onClosed = {});
+
+    ChooseProductDetailLogic *logic() const { return _logic; }
+    void confirm();
+    void cancel();
+
+    QStringList specChips() const;
+    QString barCodeText() const; // "" when left out
+    QString bookText() const;
+    QString diffText() const;     // the difference row
+    QString barDiffText() const;  // the bottom bar's value ("+2.0", "-2.0", "0.0")
+    QColor barDiffColor() const { return _barColor; }
+    IAddSubTextField *actualStepper() const { return _actual; }
+    QWidget *unitInput() const { return _unitInput; }
+    QWidget *closeButton() const { return _close; }
+
+    static QString signedDiff(double diff);
+
+private:
+    void _refresh();
+    void _close_();
+
+    QPointer<ChooseProductDetailLogic> _logic;
+    MobilePddCallback _callback;
+    QWidget *_chipBox = nullptr;
+    QStringList _chips;
+    QLabel *_barCode = nullptr;
+    QLabel *_stock = nullptr;
+    QLabel *_book = nullptr;
+    QLabel *_actualText = nullptr;
+    IAddSubTextField *_actual = nullptr;
+    QWidget *_unitInput = nullptr;
+    QLabel *_diff = nullptr;
+    QLabel *_barDiff = nullptr;
+    QColor _barColor;
+    QWidget *_close = nullptr;
+    bool _done = false;
+};

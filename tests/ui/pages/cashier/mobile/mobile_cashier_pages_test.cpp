@@ -1,0 +1,276 @@
+// The phone cashier offscreen at 390 x 844 on the real CashierLogic against the sandbox: the
+// stored picking way and its switch, the member area by right, the bar's suspend button, the
+// confirmation page (chips, remark, back guard) and a cash sale whose recorded bill matches the
+// page; the phone collect page (tabs by customer, the cash keys, camera codes, the wait).
+#include "../hd/cashier_page_fixture.h"
+
+#include "common/utils/i_number.h"
+#include "storage/bill_storage.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
+#include "ui/component/textfield/i_remark_text_field.h"
+#include "ui/pages/cashier/mobile/mobile_cashier_page.h"
+#include "ui/pages/cashier/mobile/mobile_collect_money_page.h"
+#include "ui/pages/choose/product/mobile/mobile_choose_product_cell.h"
+#include "ui/pages/choose/product/mobile/mobile_choose_product_page.h"
+#include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
+#include "ui/pages/func_module/scan/i_scan_code_view.h"
+
+namespace {
+
+using namespace cashierpagetest;
+
+const std::string kPhoneCreate = "/v1/bill/sale/create";
+
+class MobileCashierPages : public CashierPageFixture {
+protected:
+    MobileCashierPage *phone = nullptr;
+
+    void SetUp() override
+    {
+        CashierPageFixture::SetUp();
+        window->resize(390, 844);
+        main->setGeometry(QRect(0, 0, 390, 844));
+        settle();
+    }
+    void TearDown() override
+    {
+        phone = nullptr;
+        CashierPageFixture::TearDown();
+    }
+    void openPhone()
+    {
+        ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier"))));
+        testkit::spin(IBuildPage::kTransitionMs + 50);
+        phone = top<MobileCashierPage>();
+        ASSERT_NE(phone, nullptr);
+        logic = phone->logic();
+        ASSERT_NE(logic, nullptr);
+        ASSERT_TRUE(testkit::waitUntil([this] { return logic->retailCompany.id > 0 && logic->sale().base.company_id > 0; }));
+        ChooseProductLogic *chooser = logic->saleChooser();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(testkit::waitUntil([chooser] { return !chooser->isLoadingProducts() && !chooser->products().isEmpty(); }));
+        testkit::spin(300);
+    }
+    // The plus button of the named goods in the phone list.
+    void plus(const char *name)
+    {
+        ChooseProductLogic *chooser = logic->saleChooser();
+        MobileChooseProductView *body = phone->chooser();
+        for (int i = 0; i < chooser->products().size(); ++i)
+            if (chooser->products().at(i).name == QString::fromUtf8(name)) {
+                const QRect r = body->rowRect(i);
+                ASSERT_TRUE(r.isValid());
+                const QRect p = MobileChooseProductCell(i, BillType::sale, false, nullptr).rectOf(MobileChooseProductCell::Action::plus, r.size());
+                QTest::mouseClick(body->list()->listView()->viewport(), Qt::LeftButton, {}, r.topLeft() + p.center());
+                settle();
+                return;
+            }
+        FAIL() << name;
+    }
+    void picture(const QString &name)
+    {
+        const QString dir = picturesDir();
+        testkit::spin(200);
+        window->grab().save(dir + QLatin1Char('/') + name);
+    }
+};
+
+TEST_F(MobileCashierPages, StoredWayOpensTheScanViewAndTheSwitchStoresIt)
+{
+    for (const QString &stored : {QStringLiteral("products_scan"), QString()}) {
+        SCOPED_TRACE(stored.toStdString());
+        BillStorage::saveCashierChooseProductWay(stored);
+        openPhone();
+        const bool scan = !stored.isEmpty();
+        EXPECT_EQ(phone->wayControl()->selectedIndex(), scan ? 1 : 0);
+        EXPECT_EQ(logic->saleChooser()->isShowScanView(), scan);
+        EXPECT_EQ(phone->chooser()->scanView() != nullptr, scan);
+        phone->chooseWay(scan ? 0 : 1);
+        settle();
+        EXPECT_EQ(BillStorage::getCashierChooseProductWay(), scan ? QStringLiteral("product_list") : QStringLiteral("products_scan"));
+        EXPECT_EQ(logic->saleChooser()->isShowScanView(), !scan);
+        phone->goBack(); // an empty sale leaves at once
+        settle();
+        EXPECT_EQ(top<MobileCashierPage>(), nullptr);
+        DI::reset();
+        ChooseProductHelper::resetForTest();
+    }
+}
+
+TEST_F(MobileCashierPages, MemberAreaFollowsTheViewRight)
+{
+    signIn(false, {});
+    openPhone();
+    EXPECT_EQ(phone->memberText(), QString());
+    signIn(true);
+    logic->sale.refresh();
+    EXPECT_EQ(phone->memberText(), QStringLiteral("选择会员"));
+}
+
+TEST_F(MobileCashierPages, BarSuspendsAndTakesBackSales)
+{
+    openPhone();
+    MobileCommonBottomActionBar *bar = phone->chooser()->bar();
+    plus("矿泉水");
+    ASSERT_TRUE(waitLines(1));
+    EXPECT_EQ(bar->suspendButton()->text(), QStringLiteral("挂单"));
+    EXPECT_EQ(bar->amountText(), QStringLiteral("￥2.00"));
+    EXPECT_EQ(bar->discountText(), QStringLiteral("已优惠:￥0.00"));
+    bar->suspendButton()->tap();
+    ASSERT_TRUE(waitLines(0));
+    plus("冰红茶");
+    ASSERT_TRUE(waitLines(1));
+    bar->suspendButton()->tap();
+    ASSERT_TRUE(waitLines(0));
+    settle();
+    EXPECT_EQ(bar->suspendButton()->text(), QStringLiteral("取单"));
+    EXPECT_EQ(bar->suspendBadge(), QStringLiteral("2"));
+    plus("可乐");
+    ASSERT_TRUE(waitLines(1));
+    EXPECT_EQ(bar->suspendButton()->text(), QStringLiteral("挂单"));
+    EXPECT_EQ(bar->suspendBadge(), QStringLiteral("2"));
+}
+
+TEST_F(MobileCashierPages, ConfirmationChipsRemarkBackGuardAndACashSale)
+{
+    openPhone();
+    plus("矿泉水");
+    plus("矿泉水");
+    plus("冰红茶");
+    ASSERT_TRUE(waitLines(2));
+    phone->chooser()->bar()->doneButton()->tap();
+    settle();
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    auto *sure = top<MobileCashierSurePage>();
+    ASSERT_NE(sure, nullptr);
+    EXPECT_EQ(sure->logic(), logic); // the same sale
+    EXPECT_EQ(sure->countText(), QStringLiteral("已选商品（共3件）"));
+    EXPECT_EQ(sure->dueText(), QStringLiteral("应收：￥7.50"));
+    EXPECT_EQ(sure->savedText(), QStringLiteral("已优惠：￥0.00"));
+    EXPECT_EQ(sure->lineRows(), 2);
+    MobileCashierOtherInfoView *chips = sure->otherInfo();
+    EXPECT_EQ(chips->chipText(0), QStringLiteral("优惠"));
+    EXPECT_EQ(chips->chipText(1), QStringLiteral("其他费用"));
+    EXPECT_EQ(chips->chipText(2), QStringLiteral("抹零"));
+
+    // No adjustment and no remark: back would close at once.
+    EXPECT_EQ(sure->backGuardMessage(), QString());
+    logic->sale.update([](Sale &s) { s.base.remark = QStringLiteral("少冰"); });
+    EXPECT_EQ(sure->backGuardMessage(), QStringLiteral("返回将清空设置的备注"));
+    // Cash rounding is offered even when the setting is off.
+    billSetting(Json{{"enable_small_change", 0}});
+    chips->tapChip(2);
+    EXPECT_TRUE(chips->isChipSet(2));
+    EXPECT_EQ(sure->backGuardMessage(), QStringLiteral("返回将清空设置的抹零/备注"));
+    sure->goBack();
+    settle();
+    ICommonAlertView *guard = alert();
+    ASSERT_NE(guard, nullptr);
+    tap(guard->leftButton()); // "取消" keeps everything
+    EXPECT_EQ(top<MobileCashierSurePage>(), sure);
+    EXPECT_TRUE(chips->isChipSet(2));
+    EXPECT_EQ(logic->sale().base.remark, QStringLiteral("少冰"));
+    chips->cancelChip(2);
+    EXPECT_FALSE(chips->isChipSet(2));
+    picture(QStringLiteral("mobile_cashier_sure.png"));
+
+    // "收款" prepares the collection; the phone collect page pays it in cash.
+    tap(sure->collectButton());
+    EXPECT_EQ(collectViews, 1);
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money"))));
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    auto *collect = top<MobileCollectMoneyPage>();
+    ASSERT_NE(collect, nullptr);
+    collect->tapTab(1);
+    settle();
+    const double due = logic->sale().base.total_amt;
+    EXPECT_EQ(collect->cashFieldText(), INumber::formatDoubleNumber(2, due));
+    picture(QStringLiteral("mobile_collect_money.png"));
+    const size_t before = count(kPhoneCreate);
+    collect->tapCashKey(QStringLiteral("sure"));
+    ASSERT_TRUE(waitCount(kPhoneCreate, before + 1));
+    const auto bill = cloud.lastRequest(kPhoneCreate);
+    ASSERT_TRUE(bill.has_value());
+    const Json b = Json(bill->json());
+    EXPECT_NEAR(Check::checkDoubleValue(b["base"]["total_amt"]), due, 1e-9);
+    EXPECT_NEAR(due, 7.5, 1e-9);
+    EXPECT_EQ(b["items"].size(), 2u);
+}
+
+TEST_F(MobileCashierPages, CollectPageTabsCashKeysCameraAndWait)
+{
+    openPhone();
+    plus("矿泉水");
+    ASSERT_TRUE(waitLines(1));
+    CollectMoneyLogic *c = logic->collectMoneyLogic;
+    ASSERT_NE(c, nullptr);
+    c->initSale(logic->sale());
+    c->payAmt = c->totalAmt();
+    c->recalculateDiffAmt();
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money"))));
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    auto *page = top<MobileCollectMoneyPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->logic(), c);
+    // The walk-in customer: no stored-value tab, and credit asks for a member.
+    EXPECT_EQ(page->shownTabs(), (QList<int>{0, 1, 2}));
+    page->tapOwe();
+    EXPECT_TRUE(waitToast(QStringLiteral("请先选择会员")));
+    c->currentTabIndex = 4;
+    settle();
+    EXPECT_EQ(page->selectedTab(), -1);
+
+    // Cash keys: a digit replaces the amount shown; "清空" empties it.
+    page->tapTab(1);
+    settle();
+    ASSERT_NE(page->cashField(), nullptr);
+    page->tapCashKey(QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(c->payAmt(), 5);
+    EXPECT_EQ(page->changeTitle(), QStringLiteral("找零  (￥)"));
+    EXPECT_EQ(page->changeValue(), QStringLiteral("3.00"));
+    page->tapCashKey(QStringLiteral("clear"));
+    EXPECT_DOUBLE_EQ(c->payAmt(), 0);
+    EXPECT_EQ(page->changeTitle(), QStringLiteral("待收  (￥)"));
+    EXPECT_EQ(page->changeValue(), QStringLiteral("2.00"));
+
+    // A camera read during a submission does nothing.
+    c->hasMerchant = true;
+    page->tapTab(0);
+    settle();
+    ASSERT_NE(page->scanView(), nullptr);
+    c->isSubmitting = true;
+    const size_t before = count(kPhoneCreate);
+    page->onCameraCode(QStringLiteral("134567890123456789"));
+    testkit::spin(100);
+    EXPECT_EQ(count(kPhoneCreate), before);
+    c->isSubmitting = false;
+
+    // Back is refused while a scan payment waits.
+    c->isScanPayWaiting = true;
+    settle();
+    EXPECT_EQ(page->bodyKind(), QStringLiteral("wait"));
+    page->backAction();
+    EXPECT_TRUE(waitToast(QStringLiteral("扫码支付中，无法返回")));
+    EXPECT_EQ(top<MobileCollectMoneyPage>(), page);
+    c->isScanPayWaiting = false;
+}
+
+TEST_F(MobileCashierPages, CollectPageOpenedAloneAnswersThroughTheChecks)
+{
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money"))));
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    auto *page = top<MobileCollectMoneyPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->logic(), nullptr);
+    page->tapTab(1);
+    settle();
+    const size_t before = count(kPhoneCreate);
+    page->tapCashKey(QStringLiteral("sure"));
+    testkit::spin(200);
+    EXPECT_EQ(count(kPhoneCreate), before); // nothing to sell: the checks refuse
+    page->backAction();
+    settle();
+    EXPECT_EQ(top<MobileCollectMoneyPage>(), nullptr);
+}
+
+} // namespace
