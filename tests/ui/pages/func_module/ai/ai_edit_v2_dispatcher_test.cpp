@@ -50,6 +50,14 @@ TEST_F(AiEditV2, DefaultCustomerIsTheRetailCustomerAmongFiveRows)
     EXPECT_EQ(cloud.requestCount(kAiCustomers), 0u);
 }
 
+TEST_F(AiEditV2, OpeningFetchesTheCustomerAndTheSpeechToken)
+{
+    editV2->open(SendArguments(QStringLiteral("/ai_recognition_edit_v2")));
+    ASSERT_TRUE(testkit::waitUntil([this] { return editV2->request.company.has_value(); }));
+    ASSERT_TRUE(waitCount("/v1/dify/voice/analysis/query/token", 1));
+    EXPECT_EQ(editV2->request.flag, QStringLiteral("z"));
+}
+
 TEST_F(AiEditV2, WithoutRetailCustomerTheMatchingCarriesNoCompany)
 {
     Json rows = Json::array();

@@ -249,7 +249,10 @@ TEST_F(AiListV2, ConfirmHandsEveryLineToTheEditorOpenOrNot)
         SCOPED_TRACE(editorOpen ? "editor open" : "no editor");
         if (DI::isRegistered<PurEditLogic>())
             DI::remove<PurEditLogic>();
+        ChooseProductHelper::resetForTest(); // the first round's chooser goes with its editor
         PurEditLogic *existing = editorOpen ? makePurEditor() : nullptr;
+        if (existing) // the chooser outlives the first round's editor in this container
+            existing->chooser()->selectedProducts.set(QList<SaleItem>{});
         purEditOpen = editorOpen;
         aiNavigation.clear();
         cloud.clearRequests();

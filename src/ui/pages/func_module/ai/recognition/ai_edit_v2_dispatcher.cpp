@@ -12,6 +12,7 @@
 #include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/func_module/ai/recognition/ai_task_poll.h"
+#include "ui/pages/home_ai/ai_speech_dispatcher.h"
 
 #include <QPointer>
 
@@ -46,6 +47,14 @@ void AIEditV2Dispatcher::setArguments(const SendArguments &arguments)
         request = AIRecognitionEditV2Send::fromJson(bill->object);
 }
 
+void AIEditV2Dispatcher::open(const SendArguments &arguments)
+{
+    setArguments(arguments);
+    initFree();
+    loadInitialCompany();
+    AISpeechDispatcher().loadVoiceTransToken();
+}
+
 void AIEditV2Dispatcher::initFree()
 {
     const Json settings = AIStorage::getAISettingInfo();
@@ -67,10 +76,10 @@ void AIEditV2Dispatcher::loadInitialCompany()
     CompanyApi::getCompanyList(
         this, CompanyType::customer, r,
         [this](BackCode, const QString &, const Json &result) {
-            const Json &list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
+            const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
             for (const Json &row : list) {
                 const Company c = Company::fromJson(row);
-                if (c.sys_name == QLatin1String("零售客户")) {
+                if (c.sys_name == QStringLiteral("零售客户")) {
                     request.company = c;
                     emit companyChanged();
                     return;

@@ -24,6 +24,8 @@ public:
     // The page argument: the record itself, or the purchase editor's bill record carrying its
     // JSON form.
     void setArguments(const SendArguments &arguments);
+    // The page's opening: the argument, the badges, the default customer and a fresh speech token.
+    void open(const SendArguments &arguments);
     void initFree();
     void loadInitialCompany();
     void pickImage();

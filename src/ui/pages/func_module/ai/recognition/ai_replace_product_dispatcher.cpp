@@ -42,7 +42,7 @@ void AIReplaceProductDispatcher::_load(bool isRefresh, bool showLoading)
         r.product_type_id = 0;
         r.strcmp = self->searchText;
         ProductApi::queryProductList(
-            self, r,
+            self.data(), r,
             [self](BackCode, const QString &msg) {
                 IToast::showToast(msg);
                 if (self)
@@ -54,7 +54,8 @@ void AIReplaceProductDispatcher::_load(bool isRefresh, bool showLoading)
                     return;
                 self->total = Check::checkIntValue(result.is_object() && result.contains("total") ? result["total"] : Json());
                 QList<ProductTransItem> fresh;
-                for (const Json &j : Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json()))
+                const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
+                for (const Json &j : list)
                     fresh.append(ProductTransItem::fromJson(j));
                 if (isRefresh) {
                     self->rows.clear();
