@@ -104,6 +104,7 @@ TEST_F(ReportTab, TappingTheShownSubTabReloadsNothing)
         tab->currentMenu = tab->findTabMenu(i);
     };
     tab->viewDidAppear();
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount(kSaleOrders) > 0; }));
     settle();
     auto *sale = DI::find<SaleAnalysisLogic>();
     ASSERT_NE(sale, nullptr);
@@ -122,6 +123,11 @@ TEST_F(ReportTab, ASaleMarksTheFourReportsEachReloadsOnceWhenShown)
     // Every report was shown once (registered, first load done); the stock report is the last shown.
     for (int i : {1, 2, 3, 0, 2})
         tab->titleBarTap(i);
+    // On a loaded machine a first load may go out only after the network check: wait for all four.
+    ASSERT_TRUE(testkit::waitUntil([this] {
+        return cloud.requestCount(kSaleStats) > 0 && cloud.requestCount(kProductStats) > 0 && cloud.requestCount(kStockList) > 0 &&
+               cloud.requestCount(kFundFlow) > 0;
+    }));
     settle(300);
     ASSERT_TRUE(DI::isRegistered<FinancialAnalysisLogic>());
     cloud.clearRequests();

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
-PddLogic::PddLogic(int id, bool isDetailMode, QObject *parent) : BaseListDetailController<PddTransItem>(isDetailMode, id, parent)
+PddLogic::PddLogic(int id, bool isDetailMode, QObject *parent) : BillListDetailController<PddTransItem>(isDetailMode, id, parent)
 {
     pddDetail.set(Pdd{});
 }
@@ -58,12 +58,6 @@ PddTransRequest PddLogic::requestBody() const
     return r;
 }
 
-void PddLogic::_openPlaceholder(int billId)
-{
-    PddTransItem blank = PddTransItem::fromJson(Json::object());
-    blank.id = billId;
-    goToDetail(blank, -1, true);
-}
 
 void PddLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
 {
@@ -86,17 +80,8 @@ void PddLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket
             LoadingManager::dismiss();
             pddTrans = PddTrans::fromJson(result);
             loadSuc(ticket, pddTrans.list, int(pddTrans.total));
-            if (goToDetailId && *goToDetailId > 0) {
-                const QList<PddTransItem> &rows = items();
-                int found = -1;
-                for (int i = 0; i < rows.size() && found < 0; ++i)
-                    if (rows[i].id == *goToDetailId)
-                        found = i;
-                if (found >= 0)
-                    goToDetail(rows[found], found, true);
-                else
-                    _openPlaceholder(*goToDetailId);
-            }
+            if (goToDetailId && *goToDetailId > 0)
+                _openSavedBill(*goToDetailId);
             emit rebuild();
         });
 }
@@ -181,52 +166,10 @@ void PddLogic::createSuc(int64_t billId)
     loadData(int(billId), true);
 }
 
-void PddLogic::_schedule(int ms, std::function<void()> step)
-{
-    if (_scheduler) {
-        _scheduler(ms, std::move(step));
-        return;
-    }
-    if (QObject *scope = callScope())
-        QTimer::singleShot(ms, scope, std::move(step));
-}
 
-void PddLogic::scanCodeCallBack(const QString &code)
-{
-    if (searchBarController.setText)
-        searchBarController.setText(QString());
-    searchText = QString();
-    productCode = code;
-    if (searchBarController.setLabelText)
-        searchBarController.setLabelText(code);
-    onRefresh(std::nullopt, true);
-}
 
-void PddLogic::searchChanged(const QString &text)
-{
-    searchText = text;
-    const quint64 serial = ++_searchSerial;
-    _schedule(kSearchDebounceMs, [this, serial] {
-        if (serial == _searchSerial)
-            onRefresh();
-    });
-}
 
-void PddLogic::searchSubmitted(const QString &text)
-{
-    ++_searchSerial;
-    searchText = text;
-    onRefresh(std::nullopt, true);
-}
 
-void PddLogic::productCodeCleared()
-{
-    MineLogUtil::log(QStringLiteral("labelClearOnPress labelClearOnPress"));
-    productCode = QString();
-    if (searchBarController.setLabelText)
-        searchBarController.setLabelText(QString());
-    onRefresh();
-}
 
 void PddLogic::changeTime(const TimeItem &item)
 {

@@ -4,7 +4,7 @@
 // share the untagged instance; the reports' pop-up has its own under "report_pdd".
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/bill/pdd.h"
-#include "ui/base/base_list_controller.h"
+#include "ui/pages/bill/common/bill_list_search.h"
 #include "ui/base/rx.h"
 
 #include <QString>
@@ -13,11 +13,10 @@
 
 class CommonFilterLogic;
 
-class PddLogic : public BaseListDetailController<PddTransItem> {
+class PddLogic : public BillListDetailController<PddTransItem> {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 10;
-    static constexpr int kSearchDebounceMs = 300;
 
     explicit PddLogic(int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
 
@@ -25,11 +24,6 @@ public:
     const Pdd emptyPdd{};
     Rx<Pdd> pddDetail;
     CommonFilterLogic *filter = nullptr;
-
-    struct SearchBarHook {
-        std::function<void(const QString &)> setText;
-        std::function<void(const QString &)> setLabelText;
-    } searchBarController;
 
     void initConstant() override;
     void viewDidAppear() override;
@@ -45,20 +39,6 @@ public:
     // A tapped row: the split view on the desktop, the phone detail page with the phone layout.
     void openRow(const PddTransItem &item, int index, bool scrollTo);
     bool isInvalid() const { return !pddDetail().base.invalid_at.isEmpty(); }
-    void scanCodeCallBack(const QString &code);
-    void searchChanged(const QString &text);
-    void searchSubmitted(const QString &text);
-    void productCodeCleared();
     void changeTime(const TimeItem &item);
     void changeHideInvalid(bool value);
-
-    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
-    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
-
-private:
-    void _schedule(int ms, std::function<void()> step);
-    void _openPlaceholder(int billId);
-
-    quint64 _searchSerial = 0;
-    Scheduler _scheduler;
 };

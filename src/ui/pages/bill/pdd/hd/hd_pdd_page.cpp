@@ -10,6 +10,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -49,35 +50,6 @@ QWidget *pddPageEmpty()
     empty->setObjectName(QStringLiteral("pddEmptyView"));
     return empty;
 }
-
-void pddPageClear(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        else if (QLayout *l = item->layout())
-            pddPageClear(l);
-        delete item;
-    }
-}
-
-class PddTapLabel : public QLabel {
-public:
-    PddTapLabel(std::function<void()> onTap, QWidget *parent) : QLabel(parent), _onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
 
 } // namespace
 
@@ -153,35 +125,11 @@ HDCommonListCell PddListCell::row() const
 
 ISearchBar *PddSearchBar::build(PddLogic *logic, ISearchBarController *controller, const QString &hint, QWidget *parent)
 {
-    QPointer<PddLogic> lp(logic);
-    ISearchBarArgs sa;
-    sa.controller = controller;
-    sa.hintText = hint.isEmpty() ? QStringLiteral("单据编号/商品名称/备注") : hint;
-    sa.text = logic->searchText;
-    sa.labelText = logic->productCode;
-    sa.onChanged = [lp](const QString &t) {
-        if (lp)
-            lp->searchChanged(t);
-    };
-    sa.onSubmitted = [lp](const QString &t) {
-        if (lp)
-            lp->searchSubmitted(t);
-    };
-    sa.onLabelCleared = [lp] {
-        if (lp)
-            lp->productCodeCleared();
-    };
-    auto *bar = new ISearchBar(sa, parent);
-    bar->setObjectName(QStringLiteral("pddSearchBar"));
-    logic->searchBarController.setText = [controller](const QString &t) {
-        if (controller->setText)
-            controller->setText(t);
-    };
-    logic->searchBarController.setLabelText = [controller](const QString &t) {
-        if (controller->setLabelText)
-            controller->setLabelText(t);
-    };
-    return bar;
+    BillListSearch::BarArgs a;
+    a.controller = controller;
+    a.hint = hint.isEmpty() ? QStringLiteral("单据编号/商品名称/备注") : hint;
+    a.objectName = QStringLiteral("pddSearchBar");
+    return BillListSearch::buildBar(logic, logic, a, parent);
 }
 
 // ---- list ----
@@ -308,7 +256,7 @@ HDPddDetailView::HDPddDetailView(PddLogic *logic, QWidget *parent) : QWidget(par
 
 void HDPddDetailView::rebuild()
 {
-    pddPageClear(_col);
+    IWidgetUtil::clearLayout(_col);
     _stamp = nullptr;
     PddLogic *logic = _logic;
     QPointer<PddLogic> lp(logic);
@@ -323,7 +271,7 @@ void HDPddDetailView::rebuild()
     auto *titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(16, 10, 16, 6);
     if (!logic->isDetailMode) {
-        auto *close = new PddTapLabel([lp] {
+        auto *close = new ITapLabel([lp] {
             if (lp)
                 lp->closeDetail();
         }, title);

@@ -19,7 +19,7 @@
 #include <cmath>
 
 PurLogic::PurLogic(int id, bool isDetailMode, QObject *parent)
-    : BaseListDetailController<PurTransItem>(isDetailMode, id, parent)
+    : BillListDetailController<PurTransItem>(isDetailMode, id, parent)
 {
     purDetail.set(Pur{});
 }
@@ -63,12 +63,6 @@ CommonTransRequest PurLogic::requestBody() const
     return r;
 }
 
-void PurLogic::_openPlaceholder(int billId)
-{
-    PurTransItem blank = PurTransItem::fromJson(Json::object());
-    blank.id = billId;
-    goToDetail(blank, -1, true);
-}
 
 void PurLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
 {
@@ -91,17 +85,8 @@ void PurLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket
             }
             purTrans = PurTrans::fromJson(result);
             loadSuc(ticket, purTrans.list, int(purTrans.total));
-            if (goToDetailId && *goToDetailId > 0) {
-                const QList<PurTransItem> &rows = items();
-                int found = -1;
-                for (int i = 0; i < rows.size() && found < 0; ++i)
-                    if (rows[i].id == *goToDetailId)
-                        found = i;
-                if (found >= 0)
-                    goToDetail(rows[found], found, true);
-                else
-                    _openPlaceholder(*goToDetailId);
-            }
+            if (goToDetailId && *goToDetailId > 0)
+                _openSavedBill(*goToDetailId);
             emit rebuild();
         });
 }
@@ -127,52 +112,10 @@ void PurLogic::loadDetailApi(int detailId, std::function<void()> done)
 
 // ---- search, sort and filters ----
 
-void PurLogic::_schedule(int ms, std::function<void()> step)
-{
-    if (_scheduler) {
-        _scheduler(ms, std::move(step));
-        return;
-    }
-    if (QObject *scope = callScope())
-        QTimer::singleShot(ms, scope, std::move(step));
-}
 
-void PurLogic::scanCodeCallBack(const QString &code)
-{
-    if (searchBarController.setText)
-        searchBarController.setText(QString());
-    searchText = QString();
-    productCode = code;
-    if (searchBarController.setLabelText)
-        searchBarController.setLabelText(code);
-    onRefresh(std::nullopt, true);
-}
 
-void PurLogic::searchChanged(const QString &text)
-{
-    searchText = text.trimmed();
-    const quint64 serial = ++_searchSerial;
-    _schedule(kSearchDebounceMs, [this, serial] {
-        if (serial == _searchSerial)
-            onRefresh();
-    });
-}
 
-void PurLogic::searchSubmitted(const QString &text)
-{
-    ++_searchSerial; // the pending debounced refresh is not needed any more
-    searchText = text;
-    onRefresh(std::nullopt, true);
-}
 
-void PurLogic::productCodeCleared()
-{
-    MineLogUtil::log(QStringLiteral("labelClearOnPress labelClearOnPress"));
-    productCode = QString();
-    if (searchBarController.setLabelText)
-        searchBarController.setLabelText(QString());
-    onRefresh();
-}
 
 void PurLogic::nextSort()
 {

@@ -5,7 +5,7 @@
 // instance in detail mode under "report_pur".
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/bill/pur.h"
-#include "ui/base/base_list_controller.h"
+#include "ui/pages/bill/common/bill_list_search.h"
 #include "ui/base/rx.h"
 
 #include <QString>
@@ -14,11 +14,10 @@
 
 class CommonFilterLogic;
 
-class PurLogic : public BaseListDetailController<PurTransItem> {
+class PurLogic : public BillListDetailController<PurTransItem> {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 10;
-    static constexpr int kSearchDebounceMs = 300;
     static constexpr int kModifyDays = 365;
 
     explicit PurLogic(int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
@@ -31,12 +30,6 @@ public:
     bool showActions = true;
     CommonFilterLogic *filter = nullptr;
 
-    // The search field installs these so the controller can clear it and show the scanned code.
-    struct SearchBarHook {
-        std::function<void(const QString &)> setText;
-        std::function<void(const QString &)> setLabelText;
-    } searchBarController;
-
     void initConstant() override;
     void viewDidAppear() override;
 
@@ -45,10 +38,6 @@ public:
     void loadDetailApi(int id, std::function<void()> done) override;
 
     void showFilter();
-    void scanCodeCallBack(const QString &code);
-    void searchChanged(const QString &text);
-    void searchSubmitted(const QString &text);
-    void productCodeCleared();
     // normal -> asc -> desc -> normal, then a refresh with the loading overlay.
     void nextSort();
 
@@ -64,13 +53,6 @@ public:
     // The bill the editor receives: header discount as a percentage, lines in the current decimals.
     Pur _installSendPur() const;
 
-    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
-    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
-
-private:
-    void _schedule(int ms, std::function<void()> step);
-    void _openPlaceholder(int billId);
-
-    quint64 _searchSerial = 0;
-    Scheduler _scheduler;
+protected:
+    QString _typedText(const QString &text) const override { return text.trimmed(); }
 };

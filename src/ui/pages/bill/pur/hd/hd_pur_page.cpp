@@ -9,6 +9,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -49,36 +50,6 @@ QWidget *purPageEmpty()
     empty->setObjectName(QStringLiteral("purEmptyView"));
     return empty;
 }
-
-void purPageClear(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        else if (QLayout *l = item->layout())
-            purPageClear(l);
-        delete item;
-    }
-}
-
-// A label that runs a function when clicked.
-class PurTapLabel : public QLabel {
-public:
-    PurTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent) : QLabel(text, parent), _onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
 
 } // namespace
 
@@ -170,36 +141,12 @@ HDCommonListCell PurListCell::row() const
 
 ISearchBar *PurSearchBar::build(PurLogic *logic, ISearchBarController *controller, const QString &hint, QWidget *parent)
 {
-    QPointer<PurLogic> lp(logic);
-    ISearchBarArgs sa;
-    sa.controller = controller;
-    sa.fillColor = IColors::c_background();
-    sa.hintText = hint.isEmpty() ? QStringLiteral("单据编号/供应商/商品名称/备注") : hint;
-    sa.text = logic->searchText;
-    sa.labelText = logic->productCode;
-    sa.onChanged = [lp](const QString &t) {
-        if (lp)
-            lp->searchChanged(t);
-    };
-    sa.onSubmitted = [lp](const QString &t) {
-        if (lp)
-            lp->searchSubmitted(t);
-    };
-    sa.onLabelCleared = [lp] {
-        if (lp)
-            lp->productCodeCleared();
-    };
-    auto *bar = new ISearchBar(sa, parent);
-    bar->setObjectName(QStringLiteral("purSearchBar"));
-    logic->searchBarController.setText = [controller](const QString &t) {
-        if (controller->setText)
-            controller->setText(t);
-    };
-    logic->searchBarController.setLabelText = [controller](const QString &t) {
-        if (controller->setLabelText)
-            controller->setLabelText(t);
-    };
-    return bar;
+    BillListSearch::BarArgs a;
+    a.controller = controller;
+    a.fillColor = IColors::c_background();
+    a.hint = hint.isEmpty() ? QStringLiteral("单据编号/供应商/商品名称/备注") : hint;
+    a.objectName = QStringLiteral("purSearchBar");
+    return BillListSearch::buildBar(logic, logic, a, parent);
 }
 
 // ---- list pane ----
@@ -382,7 +329,7 @@ HDPurDetailView::HDPurDetailView(PurLogic *logic, QWidget *parent) : QWidget(par
 
 void HDPurDetailView::rebuild()
 {
-    purPageClear(_col);
+    IWidgetUtil::clearLayout(_col);
     _stamp = nullptr;
     PurLogic *logic = _logic;
     QPointer<PurLogic> lp(logic);
@@ -398,7 +345,7 @@ void HDPurDetailView::rebuild()
     titleRow->setContentsMargins(16, 10, 16, 6);
     if (!logic->isDetailMode) {
         QWidget *close = IImage::assetSvg(QStringLiteral("icon_close"), {.iconSize = QSizeF(20, 20)}, title);
-        auto *closeHit = new PurTapLabel(QString(), [lp] {
+        auto *closeHit = new ITapLabel(QString(), [lp] {
             if (lp)
                 lp->closeDetail();
         }, title);
@@ -516,7 +463,7 @@ HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent)
     topRow->addWidget(_search);
     topRow->addWidget(stockviews::label(QStringLiteral("供应商："), QStringLiteral("purSupplierLabel"), top));
     const bool seeSupplier = AuthPur::supplierSee();
-    _supplierBox = new PurTapLabel(QString(), [lp, seeSupplier] {
+    _supplierBox = new ITapLabel(QString(), [lp, seeSupplier] {
         if (!lp || !seeSupplier)
             return;
         QPointer<PurLogic> lp2 = lp;
@@ -603,7 +550,7 @@ HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent)
         r->addStretch();
         r->addWidget(stockviews::label(QStringLiteral("实付金额"), QStringLiteral("purAmountHead"), w, 14, true));
         const SortType s = lp ? lp->sortType() : SortType::normal;
-        auto *mark = new PurTapLabel(QString(), [lp] {
+        auto *mark = new ITapLabel(QString(), [lp] {
             if (lp)
                 lp->nextSort();
         }, w);

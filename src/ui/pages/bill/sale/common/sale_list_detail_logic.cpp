@@ -35,12 +35,10 @@ T *saleListShared()
     return DI::isRegistered<T>() ? DI::find<T>() : DI::put(new T());
 }
 
-bool saleListIsZero(double x) { return std::abs(x) <= INumber::kTolerance; }
-
 } // namespace
 
 SaleListDetailLogic::SaleListDetailLogic(int id, bool isDetailMode, QObject *parent)
-    : BaseListDetailController<SaleTransItem>(isDetailMode, id, parent)
+    : BillListDetailController<SaleTransItem>(isDetailMode, id, parent)
 {
     currentSale.set(Sale::fromJson(Json::object()));
     collectMoneyLogic = saleListShared<CollectMoneyLogic>();
@@ -176,51 +174,10 @@ void SaleListDetailLogic::loadDetailApi(int detailId, std::function<void()> done
 
 // ---- search and filters ----
 
-void SaleListDetailLogic::_schedule(int ms, std::function<void()> step)
-{
-    if (_scheduler) {
-        _scheduler(ms, std::move(step));
-        return;
-    }
-    if (QObject *scope = callScope())
-        QTimer::singleShot(ms, scope, std::move(step));
-}
 
-void SaleListDetailLogic::scanCodeCallBack(const QString &code)
-{
-    if (searchBarController.setText)
-        searchBarController.setText(QString());
-    searchText = QString();
-    productCode = code;
-    if (searchBarController.setLabelText)
-        searchBarController.setLabelText(code);
-    onRefresh(std::nullopt, true);
-}
 
-void SaleListDetailLogic::searchChanged(const QString &text)
-{
-    searchText = text;
-    const quint64 serial = ++_searchSerial;
-    _schedule(kSearchDebounceMs, [this, serial] {
-        if (serial == _searchSerial)
-            onRefresh();
-    });
-}
 
-void SaleListDetailLogic::searchSubmitted(const QString &text)
-{
-    ++_searchSerial; // a pending debounced refresh is not needed any more
-    searchText = text;
-    onRefresh(std::nullopt, true);
-}
 
-void SaleListDetailLogic::productCodeCleared()
-{
-    productCode = QString();
-    if (searchBarController.setLabelText)
-        searchBarController.setLabelText(QString());
-    onRefresh();
-}
 
 void SaleListDetailLogic::changeTime(const TimeItem &item)
 {

@@ -7,9 +7,9 @@
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/bill/sale_trans.h"
-#include "ui/base/base_list_controller.h"
 #include "ui/base/rx.h"
 #include "ui/component/bar/model/filter_model.h"
+#include "ui/pages/bill/common/bill_list_search.h"
 #include "ui/pages/bill/common/preferential_helper.h"
 
 #include <QList>
@@ -21,11 +21,10 @@ class CollectMoneyLogic;
 class CommonFilterLogic;
 class SaleReturnLogic;
 
-class SaleListDetailLogic : public BaseListDetailController<SaleTransItem> {
+class SaleListDetailLogic : public BillListDetailController<SaleTransItem> {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 10;
-    static constexpr int kSearchDebounceMs = 300;
 
     explicit SaleListDetailLogic(int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
     ~SaleListDetailLogic() override;
@@ -43,12 +42,6 @@ public:
     // The "saleFilter" state, set by initConstant.
     CommonFilterLogic *saleFilter = nullptr;
 
-    // The search field installs these so the controller can clear it and show the scanned code.
-    struct SearchBarHook {
-        std::function<void(const QString &)> setText;
-        std::function<void(const QString &)> setLabelText;
-    } searchBarController;
-
     void initConstant() override;
     void viewWillAppear() override;
     void viewDidAppear() override;
@@ -57,13 +50,6 @@ public:
     void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
     void loadDetailApi(int id, std::function<void()> done) override;
 
-    // The hardware scanner: the code becomes the product filter and the list reloads.
-    void scanCodeCallBack(const QString &code);
-    // The search bar: typing refreshes 300 ms after the last change, submitting at once with the
-    // loading overlay, removing the label drops the product filter.
-    void searchChanged(const QString &text);
-    void searchSubmitted(const QString &text);
-    void productCodeCleared();
     // Another date range from a time bar: stored in the filter state, then a refresh.
     void changeTime(const TimeItem &item);
 
@@ -83,18 +69,10 @@ public:
     // The text spoken after a collection (empty with the receipt voice off).
     QString speechText(bool success) const;
 
-    // The debounced search waits on this clock; tests drive it.
-    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
-    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
-
     void _showCollectView();
     void _handleCollectMoneyResult();
     void _speak(bool success);
 
 private:
-    void _schedule(int ms, std::function<void()> step);
     void _fillOperators();
-
-    quint64 _searchSerial = 0;
-    Scheduler _scheduler;
 };

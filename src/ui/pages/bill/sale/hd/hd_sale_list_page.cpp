@@ -414,35 +414,11 @@ HDSaleListPage::~HDSaleListPage()
 
 QWidget *HDSaleListPage::_layoutSearchBar()
 {
-    QPointer<SaleListDetailLogic> lp(_logic);
-    ISearchBarArgs sa;
-    sa.controller = _searchController.get();
-    sa.hintText = QStringLiteral("单号/会员名称/手机号/商品");
-    sa.text = _logic->searchText;
-    sa.labelText = _logic->productCode;
-    sa.onChanged = [lp](const QString &t) {
-        if (lp)
-            lp->searchChanged(t);
-    };
-    sa.onSubmitted = [lp](const QString &t) {
-        if (lp)
-            lp->searchSubmitted(t);
-    };
-    sa.onLabelCleared = [lp] {
-        if (lp)
-            lp->productCodeCleared();
-    };
-    auto *bar = new ISearchBar(sa, _top);
+    BillListSearch::BarArgs a;
+    a.controller = _searchController.get();
+    a.hint = QStringLiteral("单号/会员名称/手机号/商品");
+    ISearchBar *bar = BillListSearch::buildBar(_logic, _logic, a, _top);
     bar->setFixedWidth(320);
-    ISearchBarController *sc = _searchController.get();
-    _logic->searchBarController.setText = [sc](const QString &t) {
-        if (sc->setText)
-            sc->setText(t);
-    };
-    _logic->searchBarController.setLabelText = [sc](const QString &t) {
-        if (sc->setLabelText)
-            sc->setLabelText(t);
-    };
     _topRow->addWidget(bar);
     return bar;
 }

@@ -1,0 +1,26 @@
+#include "ui/component/i_widgets/i_widget_util.h"
+
+#include <QLayout>
+#include <QMouseEvent>
+
+ITapLabel::ITapLabel(const QString &text, std::function<void()> onTap, QWidget *parent) : QLabel(text, parent), _onTap(std::move(onTap))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ITapLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && _onTap)
+        _onTap();
+}
+
+void IWidgetUtil::clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        else if (QLayout *l = item->layout())
+            clearLayout(l);
+        delete item;
+    }
+}

@@ -1,0 +1,90 @@
+#include "ui/pages/bill/common/bill_list_search.h"
+
+#include "common/utils/mine_log_util.h"
+#include "ui/component/bar/i_search_bar.h"
+
+#include <QPointer>
+#include <QTimer>
+
+void BillListSearch::_schedule(int ms, std::function<void()> step)
+{
+    if (_scheduler) {
+        _scheduler(ms, std::move(step));
+        return;
+    }
+    if (QObject *scope = _searchScope())
+        QTimer::singleShot(ms, scope, std::move(step));
+}
+
+void BillListSearch::scanCodeCallBack(const QString &code)
+{
+    if (searchBarController.setText)
+        searchBarController.setText(QString());
+    _searchTextRef() = QString();
+    _productCodeRef() = code;
+    if (searchBarController.setLabelText)
+        searchBarController.setLabelText(code);
+    _searchRefresh(true);
+}
+
+void BillListSearch::searchChanged(const QString &text)
+{
+    _searchTextRef() = _typedText(text);
+    const quint64 serial = ++_searchSerial;
+    _schedule(kSearchDebounceMs, [this, serial] {
+        if (serial == _searchSerial)
+            _searchRefresh(false);
+    });
+}
+
+void BillListSearch::searchSubmitted(const QString &text)
+{
+    ++_searchSerial; // the pending debounced refresh is not needed any more
+    _searchTextRef() = text;
+    _searchRefresh(true);
+}
+
+void BillListSearch::productCodeCleared()
+{
+    MineLogUtil::log(QStringLiteral("labelClearOnPress labelClearOnPress"));
+    _productCodeRef() = QString();
+    if (searchBarController.setLabelText)
+        searchBarController.setLabelText(QString());
+    _searchRefresh(false);
+}
+
+ISearchBar *BillListSearch::buildBar(BillListSearch *search, QObject *owner, const BarArgs &args, QWidget *parent)
+{
+    QPointer<QObject> guard(owner);
+    ISearchBarArgs sa;
+    sa.controller = args.controller;
+    sa.fillColor = args.fillColor;
+    sa.hintText = args.hint;
+    sa.text = search->_searchTextRef();
+    sa.labelText = search->_productCodeRef();
+    sa.onChanged = [guard, search](const QString &t) {
+        if (guard)
+            search->searchChanged(t);
+    };
+    sa.onSubmitted = [guard, search](const QString &t) {
+        if (guard)
+            search->searchSubmitted(t);
+    };
+    sa.onLabelCleared = [guard, search] {
+        if (guard)
+            search->productCodeCleared();
+    };
+    auto *bar = new ISearchBar(sa, parent);
+    if (!args.objectName.isEmpty())
+        bar->setObjectName(args.objectName);
+    ISearchBarController *controller = args.controller;
+    search->searchBarController.setText = [controller](const QString &t) {
+        if (controller && controller->setText)
+            controller->setText(t);
+    };
+    search->searchBarController.setLabelText = [controller](const QString &t) {
+        if (controller && controller->setLabelText)
+            controller->setLabelText(t);
+    };
+    return bar;
+}

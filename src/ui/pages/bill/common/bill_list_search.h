@@ -1,0 +1,90 @@
+#pragma once
+// The search field of the bill lists (sale, purchase, stocktake): typed text refreshes 300 ms
+// after the last change, a submit at once with the loading overlay, a scanned code becomes the
+// product filter shown as the field's label, and clearing the label drops it.
+#include "ui/base/base_list_controller.h"
+
+#include <QColor>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class ISearchBar;
+class ISearchBarController;
+class QWidget;
+
+class BillListSearch {
+public:
+    static constexpr int kSearchDebounceMs = 300;
+
+    // The search field installs these so the controller can clear it and show the scanned code.
+    struct SearchBarHook {
+        std::function<void(const QString &)> setText;
+        std::function<void(const QString &)> setLabelText;
+    } searchBarController;
+
+    void scanCodeCallBack(const QString &code);
+    void searchChanged(const QString &text);
+    void searchSubmitted(const QString &text);
+    void productCodeCleared();
+
+    // The debounced search waits on this clock; tests drive it.
+    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
+    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
+
+    // The field bound to a list: its texts, its callbacks (guarded by owner) and the hooks above.
+    struct BarArgs {
+        ISearchBarController *controller = nullptr;
+        QString hint;
+        std::optional<QColor> fillColor;
+        QString objectName;
+    };
+    static ISearchBar *buildBar(BillListSearch *search, QObject *owner, const BarArgs &args, QWidget *parent);
+
+protected:
+    virtual ~BillListSearch() = default;
+    virtual QString &_searchTextRef() = 0;
+    virtual QString &_productCodeRef() = 0;
+    virtual void _searchRefresh(bool showLoading) = 0;
+    virtual QObject *_searchScope() const = 0;
+    // The typed text as the query sends it (the purchase list trims it).
+    virtual QString _typedText(const QString &text) const { return text; }
+    void _schedule(int ms, std::function<void()> step);
+
+private:
+    quint64 _searchSerial = 0;
+    Scheduler _scheduler;
+};
+
+// A list-and-detail controller of bills with the search field.
+template <typename Item>
+class BillListDetailController : public BaseListDetailController<Item>, public BillListSearch {
+public:
+    using BaseListDetailController<Item>::BaseListDetailController;
+    using BillListSearch::kSearchDebounceMs;
+
+protected:
+    QString &_searchTextRef() override { return this->searchText; }
+    QString &_productCodeRef() override { return this->productCode; }
+    void _searchRefresh(bool showLoading) override { this->onRefresh(std::nullopt, showLoading); }
+    QObject *_searchScope() const override { return this->callScope(); }
+
+    // After a save or void the list reloads on the bill: its row when it is on the first page,
+    // else a blank row with the id, which still opens the detail.
+    void _openSavedBill(int billId)
+    {
+        const QList<Item> &rows = this->items();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].id == billId) {
+                this->goToDetail(rows[i], i, true);
+                return;
+            }
+        _openPlaceholder(billId);
+    }
+    void _openPlaceholder(int billId)
+    {
+        Item blank = Item::fromJson(Json::object());
+        blank.id = billId;
+        this->goToDetail(blank, -1, true);
+    }
+};
