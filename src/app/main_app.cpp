@@ -28,6 +28,7 @@
 #include "storage/storage.h"
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
+#include "ui/pages/home_ai/home_ai_pages.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -196,6 +197,7 @@ void registerStartupPages()
     TabReportPage::registerPages();
     CashierHooks::installDevices();
     registerFuncModulePages();
+    registerHomeAiPages();
     HDTabCashierPage::registerPages();
     HDCashierDialogs::install();
     registerPlaygroundPages();

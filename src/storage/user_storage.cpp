@@ -4,6 +4,7 @@
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
+#include "storage/store_keys.h"
 #include "storage/storage.h"
 
 namespace {
@@ -73,6 +74,8 @@ void UserStorage::clearLoginInfo()
 {
     Storage::remove(kUser);
     Storage::remove(kBaseCorp);
+    // The speech token belongs to the account that fetched it.
+    Storage::remove(storeKey(AICfgKey::voiceToken).bound());
 }
 
 void UserStorage::updateUserInfoOfUidWhenKeFuLogin(int64_t uid)

@@ -260,6 +260,7 @@ DemoData::DemoData()
         {"/v1/baseinfo/product/query/detail/by/ids", &DemoData::goodsDetailsByIds},
     };
     addReportHandlers();
+    addAiBillHandlers();
 }
 
 std::string DemoData::defaultDemoDir()

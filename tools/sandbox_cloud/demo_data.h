@@ -337,6 +337,23 @@ private:
     bool _stockBillsSeeded = false;
     // Cost prices set by cost adjustments, by goods id.
     std::map<int64_t, double> _costPrices;
+
+    // AI recognition of purchase bills (demo_ai_bills.cpp): matching tasks by id.
+    struct AiTask {
+        Json lines;
+        int polls = 0;
+    };
+    void addAiBillHandlers();
+    Json aiRecognizeText(const Json &body);
+    Json aiRecognizePicture(const Json &body);
+    Json aiRecognizeBillPicture(const Json &body);
+    Json aiText2Product(const Json &body);
+    Json aiMatchProducts(const Json &body);
+    Json aiTaskStatus(const Json &body);
+    Json aiMatchedLine(const std::string &name, const std::string &spec, const std::string &qtyText, const std::string &unit,
+                       double price, double amount) const;
+    std::map<int64_t, AiTask> _aiTasks;
+    int64_t _nextAiTaskId = 880001;
 };
 
 } // namespace sandbox

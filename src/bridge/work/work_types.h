@@ -23,6 +23,6 @@ struct BridgeSources {
     std::function<bool()> isInternational = [] { return false; };
     // language + "_" + country
     std::function<QString()> languageCode = [] { return QStringLiteral("zh_CN"); };
-    // Fetches a new speech token; calls back only when one was stored.
+    // Fetches a new speech token; calls back after every successful reply.
     std::function<void(std::function<void()> finished)> reloadVoiceToken;
 };

@@ -9,6 +9,7 @@
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
+#include "ui/pages/home_ai/ai_speech_dispatcher.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -41,10 +42,7 @@ void installCommonWebHooks()
                                             QStringLiteral("(*.png *.jpg *.jpeg)"));
     };
     h.speechWork = [] { return &ISpeechWork(); };
-    h.loadVoiceTransToken = [] {
-        if (const auto &reload = CommonBridgeCenter::sources().reloadVoiceToken)
-            reload([] {});
-    };
+    h.loadVoiceTransToken = [] { AISpeechDispatcher().loadVoiceTransToken(); };
 }
 
 } // namespace

@@ -26,6 +26,8 @@ BatchIProductItem BatchIProductItem::fromJson(const Json &map)
     if (field("productDetail").is_object())
         b.productDetail = ProductDetail::fromJson(map["productDetail"]);
     b.prc = Check::checkDoubleValue(field("prc"));
+    if (field("productSkuId").is_number())
+        b.productSkuId = Check::checkIntValue(map["productSkuId"]);
     return b;
 }
 
@@ -37,7 +39,8 @@ Json BatchIProductItem::toJson() const
                 {"isAddSpec", isAddSpec},
                 {"isNew", isNew},
                 {"productDetail", productDetail ? productDetail->toJson() : Json()},
-                {"prc", prc}};
+                {"prc", prc},
+                {"productSkuId", productSkuId ? Json(*productSkuId) : Json()}};
 }
 
 namespace {
@@ -77,6 +80,8 @@ public:
             o.isAddSpec = true;
             o.qty = item.qty;
             o.prc = item.prc;
+            if (item.productSkuId && *item.productSkuId > 0)
+                o.skuId = *item.productSkuId;
             _logic->parseProductDetails(*item.productDetail, o);
         }
         _logic->onRefresh();

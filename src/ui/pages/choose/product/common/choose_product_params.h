@@ -52,6 +52,7 @@ struct BatchIProductItem {
     bool isNew = false; // the goods do not exist yet
     std::optional<ProductDetail> productDetail{};
     double prc = 0.0;
+    std::optional<int64_t> productSkuId{}; // the SKU to add; the first SKU when absent
 
     static BatchIProductItem fromJson(const Json &map);
     Json toJson() const;
