@@ -230,7 +230,7 @@ TEST_F(ProductListPageTest, ButtonsAndMenuFollowTheRights)
     const struct {
         const char *name;
         std::initializer_list<int64_t> rights;
-        bool add, import;
+        bool add, canImport;
         QStringList menu;
     } cases[] = {
         {"see only", {38}, false, false, {}},
@@ -243,7 +243,7 @@ TEST_F(ProductListPageTest, ButtonsAndMenuFollowTheRights)
         signIn(false, c.rights);
         ASSERT_NE(openList(), nullptr);
         EXPECT_EQ(page->addButton() != nullptr, c.add);
-        EXPECT_EQ(page->importButton() != nullptr, c.import);
+        EXPECT_EQ(page->importButton() != nullptr, c.canImport);
         EXPECT_EQ(page->bottomView()->menuTexts(), c.menu);
         IRouter::pop();
         settle();

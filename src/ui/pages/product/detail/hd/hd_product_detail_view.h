@@ -3,6 +3,7 @@
 // bar (删除, 打印标签, 编辑). The price table and the stock view observe the same controller.
 #include "router/router_arguments.h"
 #include "ui/component/photos/i_photos.h"
+#include "ui/pages/product/tab/common/product_list_logic.h"
 
 #include <QPointer>
 #include <QWidget>

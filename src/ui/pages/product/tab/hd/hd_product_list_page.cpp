@@ -471,7 +471,11 @@ bool HDProductListBottomView::eventFilter(QObject *watched, QEvent *event)
 
 void HDProductListBottomView::refresh()
 {
-    delete _box;
+    // The box may be the one whose tap changed the selection: it goes a turn later.
+    if (_box) {
+        _box->hide();
+        _box->deleteLater();
+    }
     ICheckBoxArgs a;
     a.selected = isAllTicked();
     QPointer<ProductListLogic> lp(_logic);

@@ -4,6 +4,7 @@
 // drop-down), and the bulk bar.
 #include "api_center/model/product/product_trans.h"
 #include "ui/base/base_page.h"
+#include "ui/pages/product/tab/common/product_list_logic.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -113,7 +114,7 @@ class HDProductListPage : public BaseStateful {
 public:
     explicit HDProductListPage(QWidget *parent = nullptr);
     ~HDProductListPage() override;
-    ProductListLogic *logic() const { return _logic; }
+    ProductListLogic *logic() const { return _logic.data(); }
     ISearchBar *searchBar() const { return _search; }
     ICustomButton *categoryButton() const { return _category; }
     ICustomButton *importButton() const { return _import; }
@@ -133,7 +134,7 @@ protected:
 
 private:
     void refreshHeader();
-    ProductListLogic *_logic;
+    QPointer<ProductListLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
     ISearchBar *_search = nullptr;
     QWidget *_categoryHolder = nullptr;

@@ -4,8 +4,10 @@
 #include "ui/base/base_page.h"
 #include "ui/base/list_sort_type.h"
 #include "ui/component/popup/orvane_popup.h"
+#include "ui/pages/product/tab/common/product_list_logic.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -51,7 +53,7 @@ class MobileProductListPage : public BaseStateful {
 public:
     explicit MobileProductListPage(QWidget *parent = nullptr);
     ~MobileProductListPage() override;
-    ProductListLogic *logic() const { return _logic; }
+    ProductListLogic *logic() const { return _logic.data(); }
     ISearchBar *searchBar() const { return _search; }
     IFilterBar *filterBar() const { return _filterBar; }
     ProductListView *listView() const { return _list; }
@@ -62,7 +64,7 @@ public:
     static QList<QPair<QString, QString>> bulkEntries();
 
 private:
-    ProductListLogic *_logic;
+    QPointer<ProductListLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
     ISearchBar *_search = nullptr;
     IFilterBar *_filterBar = nullptr;
