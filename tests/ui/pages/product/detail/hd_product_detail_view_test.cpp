@@ -64,11 +64,11 @@ protected:
     HDProductDetailView *openDetail(int64_t id)
     {
         ProductListLogic::obtain();
-        const size_t before = count(kDetailRaw);
+        const size_t before = count(kTabDetailRaw);
         HDProductDetailView::show(SendArguments(QStringLiteral("/hd_product_detail"), ITransition::push, FromWhere::none, QString(), QString(),
                                                 std::make_shared<ProductDetailPop>(FromWhere::productListView, id, Operation::modify)));
         settle();
-        waitCount(kDetailRaw, before + 1);
+        waitCount(kTabDetailRaw, before + 1);
         testkit::waitUntil([id] { return ProductDetailViewLogic::obtain()->productDetail.base.id == id; }, 2000);
         settle();
         return window->findChild<HDProductDetailView *>();
@@ -188,19 +188,19 @@ TEST_F(ProductDetailViewTest, EmptyRecordButtonsAnswerAndDeleteClosesOnSuccessOn
 
     v = openDetail(3003);
     ASSERT_TRUE(testkit::waitUntil([&] { return v->logic()->productDetail.base.id == 3003; }));
-    cloud.setData(kDelete, sandbox::Json{{"failed_count", 1}, {"failed_products", {{{"name", "绿茶饮料"}, {"reason", "存在销售单"}}}}});
+    cloud.setData(kTabDelete, sandbox::Json{{"failed_count", 1}, {"failed_products", {{{"name", "绿茶饮料"}, {"reason", "存在销售单"}}}}});
     click(v->deleteButton());
     auto *ask = top<ICommonAlertView>();
     ASSERT_NE(ask, nullptr);
     click(ask->rightButton());
     EXPECT_TRUE(waitToast(QStringLiteral("删除失败 绿茶饮料 存在销售单")));
     EXPECT_NE(window->findChild<HDProductDetailView *>(), nullptr);
-    cloud.setData(kDelete, nullptr);
-    const size_t lists = count(kGoodsList);
+    cloud.setData(kTabDelete, nullptr);
+    const size_t lists = count(kTabGoodsList);
     click(v->deleteButton());
     click(top<ICommonAlertView>()->rightButton());
     EXPECT_TRUE(waitToast(QStringLiteral("删除成功")));
-    EXPECT_TRUE(waitCount(kGoodsList, lists + 1));
+    EXPECT_TRUE(waitCount(kTabGoodsList, lists + 1));
     EXPECT_TRUE(testkit::waitUntil([&] { return window->findChild<HDProductDetailView *>() == nullptr; }));
 }
 
@@ -219,9 +219,9 @@ TEST_F(ProductDetailViewTest, StockEditPostsTheEnteredStock)
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("120"));
     click(alert->rightButton());
-    ASSERT_TRUE(waitCount(kAdjust, 1));
-    EXPECT_DOUBLE_EQ(lastBody(kAdjust)["base"]["actual_qty"].get<double>(), 120);
-    EXPECT_DOUBLE_EQ(lastBody(kAdjust)["base"]["diff_qty"].get<double>(), -12);
+    ASSERT_TRUE(waitCount(kTabAdjust, 1));
+    EXPECT_DOUBLE_EQ(lastBody(kTabAdjust)["base"]["actual_qty"].get<double>(), 120);
+    EXPECT_DOUBLE_EQ(lastBody(kTabAdjust)["base"]["diff_qty"].get<double>(), -12);
     EXPECT_TRUE(waitToast(QStringLiteral("库存修改成功!")));
 }
 
@@ -252,10 +252,10 @@ TEST_F(ProductDetailViewTest, PhoneDetailShowsCardsByRoute)
 TEST_F(ProductDetailViewTest, PhoneListOpensByRouteWithItsBars)
 {
     signIn(false, {38});
-    const size_t before = count(kGoodsList);
+    const size_t before = count(kTabGoodsList);
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_list")));
     settle();
-    ASSERT_TRUE(waitCount(kGoodsList, before + 1));
+    ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
     auto *page = top<MobileProductListPage>();
     ASSERT_NE(page, nullptr);
     settle();
@@ -274,18 +274,18 @@ TEST_F(ProductDetailViewTest, PhoneListOpensByRouteWithItsBars)
     auto *sort = window->findChild<MobileSortDropView *>();
     ASSERT_NE(sort, nullptr);
     EXPECT_EQ(sort->rowTexts(), (QStringList{"按时间", "按库存"}));
-    const size_t lists = count(kGoodsList);
+    const size_t lists = count(kTabGoodsList);
     sort->tapRow(1);
-    ASSERT_TRUE(waitCount(kGoodsList, lists + 1));
+    ASSERT_TRUE(waitCount(kTabGoodsList, lists + 1));
     EXPECT_EQ(page->logic()->currentListSortType(), (ListSortType{SortType::desc, SortTypeName::productStock}));
-    EXPECT_EQ(lastBody(kGoodsList)["sorting_type"], 5);
+    EXPECT_EQ(lastBody(kTabGoodsList)["sorting_type"], 5);
     settle();
     page->tapFilter(QStringLiteral("sort"));
     settle();
     sort = window->findChild<MobileSortDropView *>();
     ASSERT_NE(sort, nullptr);
     sort->tapRow(1);
-    ASSERT_TRUE(waitCount(kGoodsList, lists + 2));
+    ASSERT_TRUE(waitCount(kTabGoodsList, lists + 2));
     EXPECT_EQ(page->logic()->currentListSortType().type, SortType::asc);
 
     // The management page's two rows.

@@ -56,7 +56,7 @@ TEST_F(ProductTabFixture, DetailLoadsFromTheCloudAndKeepsItOnFailure)
     bool called = false;
     d->queryProductDetailRaw(3004, [&] { called = true; });
     ASSERT_TRUE(testkit::waitUntil([&] { return called; }));
-    EXPECT_EQ(lastBody(kDetailRaw), (sandbox::Json{{"id", 3004}}));
+    EXPECT_EQ(lastBody(kTabDetailRaw), (sandbox::Json{{"id", 3004}}));
     EXPECT_EQ(d->productDetail.base.name, QStringLiteral("可乐"));
     called = false;
     d->queryProductDetailRaw(424242, [&] { called = true; });
@@ -65,8 +65,8 @@ TEST_F(ProductTabFixture, DetailLoadsFromTheCloudAndKeepsItOnFailure)
     EXPECT_EQ(d->productDetail.base.id, 3004);
     // The editor's reload: no arguments, the shown goods.
     ASSERT_TRUE(QMetaObject::invokeMethod(d, "queryProductDetailRaw"));
-    ASSERT_TRUE(waitCount(kDetailRaw, 3));
-    EXPECT_EQ(lastBody(kDetailRaw), (sandbox::Json{{"id", 3004}}));
+    ASSERT_TRUE(waitCount(kTabDetailRaw, 3));
+    EXPECT_EQ(lastBody(kTabDetailRaw), (sandbox::Json{{"id", 3004}}));
 }
 
 TEST_F(ProductTabFixture, SkuKeysFollowTheSpecCombinations)
@@ -163,16 +163,16 @@ TEST_F(ProductTabFixture, DeletionRepliesDecideTheAnswer)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         LoadingManager::dismiss();
-        cloud.setData(kDelete, c.reply);
+        cloud.setData(kTabDelete, c.reply);
         std::optional<bool> answer;
         d->toDelete([&](bool ok) { answer = ok; }, 3004);
         ASSERT_TRUE(testkit::waitUntil([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, c.ok);
         EXPECT_EQ(toast(), QString::fromUtf8(c.toast));
-        EXPECT_EQ(lastBody(kDelete), (sandbox::Json{{"id_list", {3004}}}));
+        EXPECT_EQ(lastBody(kTabDelete), (sandbox::Json{{"id_list", {3004}}}));
     }
     // A refused request: the cloud's message, no answer.
-    cloud.setEnvelope(kDelete, tabFail("无权删除"));
+    cloud.setEnvelope(kTabDelete, tabFail("无权删除"));
     bool answered = false;
     d->toDelete([&](bool) { answered = true; }, 3004);
     EXPECT_TRUE(waitToast(QStringLiteral("无权删除")));
@@ -189,11 +189,11 @@ TEST_F(ProductTabFixture, StockAdjustmentCutsToTheQuantityDecimals)
     ASSERT_FALSE(d->productDetail.stock_list.isEmpty());
     StockListItem row = d->productDetail.stock_list.first();
     row.cur_stock = 10.239;
-    const size_t lists = count(kGoodsList);
+    const size_t lists = count(kTabGoodsList);
     bool done = false;
     d->toModifyStock(row, 7.5, [&] { done = true; });
-    ASSERT_TRUE(waitCount(kAdjust, 1));
-    const sandbox::Json body = lastBody(kAdjust);
+    ASSERT_TRUE(waitCount(kTabAdjust, 1));
+    const sandbox::Json body = lastBody(kTabAdjust);
     EXPECT_DOUBLE_EQ(body["base"]["actual_qty"].get<double>(), 7.5);
     EXPECT_DOUBLE_EQ(body["base"]["current_qty"].get<double>(), 10.23);
     EXPECT_DOUBLE_EQ(body["base"]["diff_qty"].get<double>(), -2.73);
@@ -205,19 +205,19 @@ TEST_F(ProductTabFixture, StockAdjustmentCutsToTheQuantityDecimals)
     EXPECT_TRUE(waitToast(QStringLiteral("库存修改成功!")));
     EXPECT_TRUE(done);
     // The record reloads and the goods list refreshes.
-    EXPECT_TRUE(waitCount(kDetailRaw, 2));
-    EXPECT_TRUE(waitCount(kGoodsList, lists + 1));
+    EXPECT_TRUE(waitCount(kTabDetailRaw, 2));
+    EXPECT_TRUE(waitCount(kTabGoodsList, lists + 1));
     EXPECT_NE(list, nullptr);
 
     // A stand-in row (no warehouse, no SKU) adjusts nothing.
     d->toModifyStock(StockListItem{}, 3);
     testkit::spin(80);
-    EXPECT_EQ(count(kAdjust), 1u);
+    EXPECT_EQ(count(kTabAdjust), 1u);
     // A refused adjustment shows the message and reloads nothing.
-    cloud.setEnvelope(kAdjust, tabFail("库存已锁定"));
-    const size_t details = count(kDetailRaw);
+    cloud.setEnvelope(kTabAdjust, tabFail("库存已锁定"));
+    const size_t details = count(kTabDetailRaw);
     d->toModifyStock(row, 5);
     EXPECT_TRUE(waitToast(QStringLiteral("库存已锁定")));
     testkit::spin(80);
-    EXPECT_EQ(count(kDetailRaw), details);
+    EXPECT_EQ(count(kTabDetailRaw), details);
 }

@@ -44,10 +44,10 @@ protected:
 
     HDProductListPage *openList()
     {
-        const size_t before = count(kGoodsList);
+        const size_t before = count(kTabGoodsList);
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_tab_product")));
         settle();
-        waitCount(kGoodsList, before + 1);
+        waitCount(kTabGoodsList, before + 1);
         page = top<HDProductListPage>();
         if (page)
             waitIdle(page->logic()->refreshController());
@@ -216,13 +216,13 @@ TEST_F(ProductListPageTest, StockTitleSortsAndTheIconFollows)
     ProductListLogic *l = page->logic();
     EXPECT_EQ(page->sortIconName(), QStringLiteral("icon_sort_normal"));
     for (const char *icon : {"icon_sort_asc", "icon_sort_desc", "icon_sort_normal"}) {
-        const size_t before = count(kGoodsList);
+        const size_t before = count(kTabGoodsList);
         QTest::mouseClick(page->sortIcon(), Qt::LeftButton);
-        ASSERT_TRUE(waitCount(kGoodsList, before + 1));
+        ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
         waitIdle(l->refreshController());
         EXPECT_EQ(page->sortIconName(), QString::fromLatin1(icon));
     }
-    EXPECT_FALSE(lastBody(kGoodsList).contains("sorting_type"));
+    EXPECT_FALSE(lastBody(kTabGoodsList).contains("sorting_type"));
 }
 
 TEST_F(ProductListPageTest, ButtonsAndMenuFollowTheRights)
@@ -273,7 +273,7 @@ TEST_F(ProductListPageTest, DialogsShowScopesAndCounts)
     // "确定" with nothing chosen sends nothing.
     click(move->sureButton());
     EXPECT_EQ(toast(), QStringLiteral("请选择分类"));
-    EXPECT_EQ(count(kMoveByCondition), 0u);
+    EXPECT_EQ(count(kTabMoveByCondition), 0u);
     click(move->cancelButton());
     EXPECT_EQ(top<HDMoveCategoryDialog>(), nullptr);
 
@@ -292,12 +292,12 @@ TEST_F(ProductListPageTest, DialogsShowScopesAndCounts)
     click(codes->sureButton());
     EXPECT_EQ(top<HDProductSetCodeModeDialog>(), nullptr);
     testkit::spin(50);
-    EXPECT_EQ(count(kGenCodeById), 0u);
+    EXPECT_EQ(count(kTabGenCodeById), 0u);
     page->bottomView()->chooseMenu(QStringLiteral("生成条码"));
     settle();
     click(top<HDProductSetCodeModeDialog>()->sureButton());
-    ASSERT_TRUE(waitCount(kGenCodeById, 1));
-    EXPECT_EQ(lastBody(kGenCodeById)["id_list"], (sandbox::Json{l->products()[0].id, l->products()[1].id}));
+    ASSERT_TRUE(waitCount(kTabGenCodeById, 1));
+    EXPECT_EQ(lastBody(kTabGenCodeById)["id_list"], (sandbox::Json{l->products()[0].id, l->products()[1].id}));
 
     page->bottomView()->chooseMenu(QStringLiteral("启用/停用"));
     settle();
@@ -317,7 +317,7 @@ TEST_F(ProductListPageTest, DialogsShowScopesAndCounts)
     click(top<HDStartProductDialog>()->cancelButton());
 
     // The failed-deletion result.
-    cloud.setData(kDelete, sandbox::Json{{"success_count", 1}, {"failed_count", 1},
+    cloud.setData(kTabDelete, sandbox::Json{{"success_count", 1}, {"failed_count", 1},
                                          {"failed_products", sandbox::Json::array({{{"name", "矿泉水"}, {"reason", "采购单CG002"}}})}});
     l->deleteProduct();
     ASSERT_TRUE(testkit::waitUntil([&] { return top<HDFailedProductView>() != nullptr; }));
@@ -339,10 +339,10 @@ TEST_F(ProductListPageTest, RowTapOpensTheDetailSheet)
 {
     ASSERT_NE(openList(), nullptr);
     ProductListLogic *l = page->logic();
-    const size_t before = count(kDetailRaw);
+    const size_t before = count(kTabDetailRaw);
     const QRect rowRect(0, 0, refresher()->listView()->viewport()->width(), HDProductListCell::kHeight);
     tapRowAt(0, QPoint(rowRect.width() - 40, rowRect.center().y()));
-    ASSERT_TRUE(waitCount(kDetailRaw, before + 1));
-    EXPECT_EQ(lastBody(kDetailRaw)["id"], l->products()[0].id);
+    ASSERT_TRUE(waitCount(kTabDetailRaw, before + 1));
+    EXPECT_EQ(lastBody(kTabDetailRaw)["id"], l->products()[0].id);
     ASSERT_TRUE(testkit::waitUntil([&] { return ProductDetailViewLogic::obtain()->productDetail.base.id == l->products()[0].id; }));
 }

@@ -35,7 +35,7 @@ TEST_F(ProductTabFixture, FirstPageBodyHasTheListKeysInOrder)
 {
     ProductListLogic *l = listLogic();
     ASSERT_EQ(l->products().size(), 10);
-    const sandbox::Json body = lastBody(kGoodsList);
+    const sandbox::Json body = lastBody(kTabGoodsList);
     EXPECT_EQ(listLogicKeys(body), (QStringList{"custom_attribute_list", "hide_no_stock", "hide_stop", "need_prc", "need_product_bundle",
                                                  "need_stock", "page_num", "page_size", "product_type_id", "strcmp", "sum_stock_house_id",
                                                  "need_activity", "need_spec_unit_sku_detail", "only_weight_unit", "plu_codes"}));
@@ -55,18 +55,18 @@ TEST_F(ProductTabFixture, PagingTakesEveryGoodsThenStopsAtTheEnd)
     ProductListLogic *l = listLogic();
     for (int page = 2; page <= 5; ++page) {
         loadAndWait(l, true);
-        EXPECT_EQ(lastBody(kGoodsList)["page_num"], page);
+        EXPECT_EQ(lastBody(kTabGoodsList)["page_num"], page);
         EXPECT_EQ(l->products().size(), page * 10);
     }
     EXPECT_FALSE(noMore(l));
     loadAndWait(l, true);
-    EXPECT_EQ(lastBody(kGoodsList)["page_num"], 6);
+    EXPECT_EQ(lastBody(kTabGoodsList)["page_num"], 6);
     EXPECT_TRUE(noMore(l));
     EXPECT_EQ(l->products().size(), 50);
     EXPECT_EQ(l->pageNum, 6);
     // A refresh starts again at page 1 and leaves the end state.
     loadAndWait(l, false);
-    EXPECT_EQ(lastBody(kGoodsList)["page_num"], 1);
+    EXPECT_EQ(lastBody(kTabGoodsList)["page_num"], 1);
     EXPECT_EQ(l->products().size(), 10);
     EXPECT_FALSE(noMore(l));
 }
@@ -88,11 +88,11 @@ TEST_F(ProductTabFixture, ConditionsReachTheBodyAndReload)
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
-        const size_t before = count(kGoodsList);
+        const size_t before = count(kTabGoodsList);
         s.change();
-        ASSERT_TRUE(waitCount(kGoodsList, before + 1));
-        EXPECT_EQ(lastBody(kGoodsList)[s.key], s.expected);
-        EXPECT_EQ(lastBody(kGoodsList)["page_num"], 1);
+        ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
+        EXPECT_EQ(lastBody(kTabGoodsList)[s.key], s.expected);
+        EXPECT_EQ(lastBody(kTabGoodsList)["page_num"], 1);
     }
     waitIdle(l->refreshController());
     EXPECT_EQ(l->searchText(), QStringLiteral("可乐"));
@@ -110,12 +110,12 @@ TEST_F(ProductTabFixture, StockSortCyclesAscDescUnsorted)
         SortType type;
     } expected[] = {{4, SortType::asc}, {5, SortType::desc}, {std::nullopt, SortType::normal}};
     for (const auto &e : expected) {
-        const size_t before = count(kGoodsList);
+        const size_t before = count(kTabGoodsList);
         l->currentListSortType.update([](ListSortType &s) { s.name = SortTypeName::productStock; });
         l->toChangeSortType();
-        ASSERT_TRUE(waitCount(kGoodsList, before + 1));
+        ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
         waitIdle(l->refreshController());
-        const sandbox::Json body = lastBody(kGoodsList);
+        const sandbox::Json body = lastBody(kTabGoodsList);
         EXPECT_EQ(l->currentListSortType().type, e.type);
         if (e.code)
             EXPECT_EQ(body["sorting_type"], *e.code);
@@ -151,15 +151,15 @@ TEST_F(ProductTabFixture, OnlyTheLatestSearchIsShown)
 {
     ProductListLogic *l = listLogic();
     // The first search's answer comes late; the second one's at once.
-    cloud.setHandler(kGoodsList, [this](const sandbox::RecordedRequest &r) {
+    cloud.setHandler(kTabGoodsList, [this](const sandbox::RecordedRequest &r) {
         const sandbox::Json body = r.json();
         if (body.value("strcmp", "") == "可乐")
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return demo.answer(kGoodsList, body);
+        return demo.answer(kTabGoodsList, body);
     });
     l->scanCodeCallBack(QStringLiteral("可乐"));
     l->scanCodeCallBack(QStringLiteral("矿泉水"));
-    ASSERT_TRUE(waitCount(kGoodsList, 3));
+    ASSERT_TRUE(waitCount(kTabGoodsList, 3));
     testkit::spin(800);
     EXPECT_TRUE(names(l).contains(QStringLiteral("矿泉水")));
     EXPECT_FALSE(names(l).contains(QStringLiteral("可乐")));
@@ -170,10 +170,10 @@ TEST_F(ProductTabFixture, OfflineRefreshSendsNothingAndKeepsRows)
 {
     ProductListLogic *l = listLogic();
     online = false;
-    const size_t before = count(kGoodsList);
+    const size_t before = count(kTabGoodsList);
     l->onRefresh();
     testkit::spin(100);
-    EXPECT_EQ(count(kGoodsList), before);
+    EXPECT_EQ(count(kTabGoodsList), before);
     EXPECT_EQ(l->products().size(), 10);
     EXPECT_TRUE(waitIdle(l->refreshController()));
 }
@@ -181,7 +181,7 @@ TEST_F(ProductTabFixture, OfflineRefreshSendsNothingAndKeepsRows)
 TEST_F(ProductTabFixture, FailedQueryShowsTheMessageAndKeepsRows)
 {
     ProductListLogic *l = listLogic();
-    cloud.setEnvelope(kGoodsList, tabFail("查询太频繁"));
+    cloud.setEnvelope(kTabGoodsList, tabFail("查询太频繁"));
     loadAndWait(l, false);
     EXPECT_TRUE(waitToast(QStringLiteral("查询太频繁")));
     EXPECT_EQ(l->products().size(), 10);
@@ -240,10 +240,10 @@ TEST_F(ProductTabFixture, BulkActionsRecheckTheirRights)
         std::function<void()> direct;
         std::string path;
     } rows[] = {
-        {"delete", [&] { l->deleteProduct(); }, kDelete},
-        {"category", [&] { l->toMoveType(); }, kMoveById},
-        {"setCode", [&] { l->batchCreateProductCode(l->selectedIds()); }, kGenCodeById},
-        {"start", [&] { l->handleStartStop(); }, kRecoverById},
+        {"delete", [&] { l->deleteProduct(); }, kTabDelete},
+        {"category", [&] { l->toMoveType(); }, kTabMoveById},
+        {"setCode", [&] { l->batchCreateProductCode(l->selectedIds()); }, kTabGenCodeById},
+        {"start", [&] { l->handleStartStop(); }, kTabRecoverById},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.tag);
@@ -272,15 +272,15 @@ TEST_F(ProductTabFixture, DeleteWithFailuresOpensTheResultAndPrunesTheSelection)
     for (int64_t id : {a, b, c})
         l->toggleProductSelection(id);
     l->selectedIds.update([](QList<int64_t> &ids) { ids << 999999; }); // a goods not on the page
-    cloud.setData(kDelete, sandbox::Json{{"success_count", 2}, {"failed_count", 1},
+    cloud.setData(kTabDelete, sandbox::Json{{"success_count", 2}, {"failed_count", 1},
                                          {"failed_products", sandbox::Json::array({{{"name", "矿泉水"}, {"reason", "销售单XS001"}}})}});
     l->onHandleItem(listLogicTag("delete"));
     settle();
     auto *confirm = top<ICommonAlertView>();
     ASSERT_NE(confirm, nullptr);
     click(confirm->rightButton());
-    ASSERT_TRUE(waitCount(kDelete, 1));
-    EXPECT_EQ(lastBody(kDelete), (sandbox::Json{{"id_list", {a, b, c, 999999}}}));
+    ASSERT_TRUE(waitCount(kTabDelete, 1));
+    EXPECT_EQ(lastBody(kTabDelete), (sandbox::Json{{"id_list", {a, b, c, 999999}}}));
     ASSERT_TRUE(testkit::waitUntil([&] { return top<HDFailedProductView>() != nullptr; }));
     HDFailedProductView *v = top<HDFailedProductView>();
     EXPECT_EQ(v->resultLabel()->text().remove(QRegularExpression(QStringLiteral("<[^>]*>"))),
@@ -292,7 +292,7 @@ TEST_F(ProductTabFixture, DeleteWithFailuresOpensTheResultAndPrunesTheSelection)
     EXPECT_EQ(top<HDFailedProductView>(), nullptr);
 
     // Nothing failed: the toast, and a delete without a selection asks for one.
-    cloud.setData(kDelete, nullptr);
+    cloud.setData(kTabDelete, nullptr);
     l->deleteProduct();
     EXPECT_TRUE(waitToast(QStringLiteral("删除成功")));
     l->toggleAllProducts(false);
@@ -300,7 +300,7 @@ TEST_F(ProductTabFixture, DeleteWithFailuresOpensTheResultAndPrunesTheSelection)
     EXPECT_EQ(toast(), QStringLiteral("请选择要删除的商品"));
     // A refused request shows the cloud's message.
     l->toggleProductSelection(a);
-    cloud.setEnvelope(kDelete, tabFail("商品不存在"));
+    cloud.setEnvelope(kTabDelete, tabFail("商品不存在"));
     l->deleteProduct();
     EXPECT_TRUE(waitToast(QStringLiteral("商品不存在")));
     EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
@@ -315,7 +315,7 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
         int type;
         std::string path;
     };
-    for (const Case &k : {Case{2, 1, kStopById}, Case{1, 1, kRecoverById}, Case{2, 2, kStopByCondition}, Case{1, 2, kRecoverByCondition}}) {
+    for (const Case &k : {Case{2, 1, kTabStopById}, Case{1, 1, kTabRecoverById}, Case{2, 2, kTabStopByCondition}, Case{1, 2, kTabRecoverByCondition}}) {
         SCOPED_TRACE(k.path);
         l->toggleAllProducts(false);
         l->toggleProductSelection(a);
@@ -355,7 +355,7 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
     l->handleStartStop();
     EXPECT_EQ(toast(), QStringLiteral("请选择要启用的商品"));
     l->toggleProductSelection(a);
-    cloud.setEnvelope(kRecoverById, tabFail("商品状态已变化"));
+    cloud.setEnvelope(kTabRecoverById, tabFail("商品状态已变化"));
     l->handleStartStop();
     EXPECT_TRUE(waitToast(QStringLiteral("商品状态已变化")));
     EXPECT_NE(top<HDStartProductDialog>(), nullptr);
@@ -376,15 +376,15 @@ TEST_F(ProductTabFixture, MoveNeedsItsCategoriesAndSendsTheirIds)
     l->toMoveType();
     EXPECT_EQ(toast(), QStringLiteral("请选择分类"));
     l->chooseTargetCategory(ICategory::create(1002, QStringLiteral("零食")));
-    cloud.setEnvelope(kMoveById, tabFail("分类不存在"));
+    cloud.setEnvelope(kTabMoveById, tabFail("分类不存在"));
     l->toMoveType();
     EXPECT_TRUE(waitToast(QStringLiteral("移动分类失败")));
     EXPECT_NE(top<HDMoveCategoryDialog>(), nullptr);
     cloud.clearBehaviours();
     demo.install(cloud);
     l->toMoveType();
-    ASSERT_TRUE(waitCount(kMoveById, 2));
-    EXPECT_EQ(lastBody(kMoveById), (sandbox::Json{{"target_type_id", 1002}, {"id_list", {a}}}));
+    ASSERT_TRUE(waitCount(kTabMoveById, 2));
+    EXPECT_EQ(lastBody(kTabMoveById), (sandbox::Json{{"target_type_id", 1002}, {"id_list", {a}}}));
     EXPECT_TRUE(waitToast(QStringLiteral("移动分类成功")));
     ASSERT_TRUE(testkit::waitUntil([&] { return top<HDMoveCategoryDialog>() == nullptr; }));
     EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
@@ -397,11 +397,11 @@ TEST_F(ProductTabFixture, MoveNeedsItsCategoriesAndSendsTheirIds)
     l->chooseTargetCategory(ICategory::create(1002, QStringLiteral("零食")));
     l->toMoveType();
     EXPECT_EQ(toast(), QStringLiteral("请选择分类"));
-    EXPECT_EQ(count(kMoveByCondition), 0u);
+    EXPECT_EQ(count(kTabMoveByCondition), 0u);
     l->chooseCurrentCategory(ICategory::create(1001, QStringLiteral("饮料")));
     l->toMoveType();
-    ASSERT_TRUE(waitCount(kMoveByCondition, 1));
-    EXPECT_EQ(lastBody(kMoveByCondition), (sandbox::Json{{"hide_stop", false}, {"product_type_id", 1001}, {"target_type_id", 1002},
+    ASSERT_TRUE(waitCount(kTabMoveByCondition, 1));
+    EXPECT_EQ(lastBody(kTabMoveByCondition), (sandbox::Json{{"hide_stop", false}, {"product_type_id", 1001}, {"target_type_id", 1002},
                                                          {"page_num", 1}, {"page_size", 99}}));
 }
 
@@ -410,13 +410,13 @@ TEST_F(ProductTabFixture, BarcodeGenerationSendsTheIdsAndReloads)
     ProductListLogic *l = listLogic();
     l->batchCreateProductCode({});
     testkit::spin(50);
-    EXPECT_EQ(count(kGenCodeById), 0u);
-    const size_t lists = count(kGoodsList);
+    EXPECT_EQ(count(kTabGenCodeById), 0u);
+    const size_t lists = count(kTabGoodsList);
     l->batchCreateProductCode({3001, 3002});
-    ASSERT_TRUE(waitCount(kGenCodeById, 1));
-    EXPECT_EQ(lastBody(kGenCodeById), (sandbox::Json{{"id_list", {3001, 3002}}, {"need_gen_sku_code", true}}));
-    EXPECT_TRUE(waitCount(kGoodsList, lists + 1));
-    cloud.setEnvelope(kGenCodeById, tabFail("生成失败"));
+    ASSERT_TRUE(waitCount(kTabGenCodeById, 1));
+    EXPECT_EQ(lastBody(kTabGenCodeById), (sandbox::Json{{"id_list", {3001, 3002}}, {"need_gen_sku_code", true}}));
+    EXPECT_TRUE(waitCount(kTabGoodsList, lists + 1));
+    cloud.setEnvelope(kTabGenCodeById, tabFail("生成失败"));
     l->batchCreateProductCode({3001});
     EXPECT_TRUE(waitToast(QStringLiteral("生成失败")));
 }
@@ -486,10 +486,10 @@ TEST_F(ProductTabFixture, FilterSheetOpensOnTheListFlagsAndSetsThem)
     EXPECT_FALSE(sheet->workingCopy()->hideNoStockProduct());
     // The sheet's choice, confirmed.
     sheet->workingCopy()->hideNoStockProduct = true;
-    const size_t before = count(kGoodsList);
+    const size_t before = count(kTabGoodsList);
     sheet->tapSure();
-    ASSERT_TRUE(waitCount(kGoodsList, before + 1));
+    ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
     EXPECT_TRUE(l->isHideNoStock());
     EXPECT_FALSE(l->isHideStop());
-    EXPECT_EQ(lastBody(kGoodsList)["hide_no_stock"], true);
+    EXPECT_EQ(lastBody(kTabGoodsList)["hide_no_stock"], true);
 }

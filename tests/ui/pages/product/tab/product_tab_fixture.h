@@ -11,17 +11,17 @@
 
 namespace producttabtest {
 
-inline const std::string kGoodsList = "/v1/baseinfo/product/query/list";
-inline const std::string kDelete = "/v1/baseinfo/product/delete";
-inline const std::string kDetailRaw = "/v1/baseinfo/product/query/detail/raw";
-inline const std::string kAdjust = "/v1/bill/stock/adjust/create";
-inline const std::string kStopById = "/v1/baseinfo/productbatch/stop/by/id";
-inline const std::string kRecoverById = "/v1/baseinfo/productbatch/recover/by/id";
-inline const std::string kStopByCondition = "/v1/baseinfo/productbatch/stop/by/condition";
-inline const std::string kRecoverByCondition = "/v1/baseinfo/productbatch/recover/by/condition";
-inline const std::string kMoveById = "/v1/baseinfo/productbatch/movetype/by/id";
-inline const std::string kMoveByCondition = "/v1/baseinfo/productbatch/movetype/by/condition";
-inline const std::string kGenCodeById = "/v1/baseinfo/productbatch/gencode/by/id";
+inline const std::string kTabGoodsList = "/v1/baseinfo/product/query/list";
+inline const std::string kTabDelete = "/v1/baseinfo/product/delete";
+inline const std::string kTabDetailRaw = "/v1/baseinfo/product/query/detail/raw";
+inline const std::string kTabAdjust = "/v1/bill/stock/adjust/create";
+inline const std::string kTabStopById = "/v1/baseinfo/productbatch/stop/by/id";
+inline const std::string kTabRecoverById = "/v1/baseinfo/productbatch/recover/by/id";
+inline const std::string kTabStopByCondition = "/v1/baseinfo/productbatch/stop/by/condition";
+inline const std::string kTabRecoverByCondition = "/v1/baseinfo/productbatch/recover/by/condition";
+inline const std::string kTabMoveById = "/v1/baseinfo/productbatch/movetype/by/id";
+inline const std::string kTabMoveByCondition = "/v1/baseinfo/productbatch/movetype/by/condition";
+inline const std::string kTabGenCodeById = "/v1/baseinfo/productbatch/gencode/by/id";
 
 struct PreviewCall {
     QList<ProductTransItem> rows;
@@ -56,9 +56,9 @@ protected:
     // The list controller as the tab registers it, with its first page loaded.
     ProductListLogic *listLogic()
     {
-        const size_t before = count(kGoodsList);
+        const size_t before = count(kTabGoodsList);
         ProductListLogic *l = ProductListLogic::obtain();
-        waitCount(kGoodsList, before + 1);
+        waitCount(kTabGoodsList, before + 1);
         waitIdle(l->refreshController());
         settle();
         return l;
@@ -66,12 +66,12 @@ protected:
     // A refresh or load-more, waited for.
     void loadAndWait(ProductListLogic *l, bool more)
     {
-        const size_t before = count(kGoodsList);
+        const size_t before = count(kTabGoodsList);
         if (more)
             l->loadMore();
         else
             l->onRefresh();
-        waitCount(kGoodsList, before + 1);
+        waitCount(kTabGoodsList, before + 1);
         waitIdle(l->refreshController());
         testkit::spin(20);
     }
