@@ -69,7 +69,7 @@ protected:
                                                 std::make_shared<ProductDetailPop>(FromWhere::productListView, id, Operation::modify)));
         settle();
         waitCount(kTabDetailRaw, before + 1);
-        testkit::waitUntil([id] { return ProductDetailViewLogic::obtain()->productDetail.base.id == id; }, 2000);
+        testkit::waitUntil([this, id] { return ProductDetailViewLogic::obtain()->productDetail.base.id == id || !toast().isEmpty(); }, 2000);
         settle();
         return window->findChild<HDProductDetailView *>();
     }
@@ -127,6 +127,7 @@ TEST_F(ProductDetailViewTest, SpecTableMergesTheFirstSpecCells)
     shoot(v, QStringLiteral("product_detail_spec.png"));
 
     // The stock edit of a matched row; a combination without a stock row offers none.
+    s = v->stockView(); // the choice rebuilt the sections
     s->tapCurrentStock(0);
     settle();
     EXPECT_EQ(top<ITextFieldAlertView>(), nullptr);

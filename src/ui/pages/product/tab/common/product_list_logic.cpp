@@ -141,13 +141,16 @@ void ProductListLogic::load(bool isRefresh, bool showLoading, std::function<void
                 FrameworkHooks::callShowToast(msg);
                 self->refreshComplete(isRefresh);
             },
-            [self, serial, isRefresh, finishCallback](BackCode, const QString &, const Json &result) {
+            [self, serial, isRefresh, showLoading, finishCallback](BackCode, const QString &, const Json &result) {
                 // Only the answer to the latest query counts; an older one is dropped.
                 if (!self || serial != self->_querySerial)
                     return;
                 if (isRefresh)
                     self->_refreshing = false;
-                FrameworkHooks::callDismissLoading();
+                // Only an overlay of its own: a quiet reload must not take away the toast of the
+                // action that caused it ("操作成功", "库存修改成功!").
+                if (showLoading)
+                    FrameworkHooks::callDismissLoading();
                 self->productTrans = ProductTrans::fromJson(result);
                 if (isRefresh) {
                     self->currentUnits.update([](QHash<int64_t, Unit> &m) { m.clear(); });
