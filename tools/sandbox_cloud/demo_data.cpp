@@ -932,11 +932,12 @@ std::vector<const DemoData::Goods *> DemoData::filteredGoods(const Json &body) c
             out.push_back(&g);
     }
     const int64_t sorting = inum(at(body, "sorting_type"));
-    if (sorting == 4)
-        std::reverse(out.begin(), out.end()); // newest first: ids grow with creation
-    else if (sorting == 8 || sorting == 10)
+    // 2 newest first, 3 oldest first (ids grow with creation), 4 stock up, 5 stock down.
+    if (sorting == 2)
+        std::reverse(out.begin(), out.end());
+    else if (sorting == 4 || sorting == 5)
         std::stable_sort(out.begin(), out.end(), [sorting](const Goods *a, const Goods *b) {
-            return sorting == 8 ? a->stock < b->stock : a->stock > b->stock;
+            return sorting == 4 ? a->stock < b->stock : a->stock > b->stock;
         });
     return out;
 }

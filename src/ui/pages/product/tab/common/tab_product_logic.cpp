@@ -1,0 +1,97 @@
+#include "ui/pages/product/tab/common/tab_product_logic.h"
+
+#include "common/utils/mine_log_util.h"
+#include "ui/base/di.h"
+#include "ui/pages/bill/pdd/common/pdd_logic.h"
+#include "ui/pages/bill/pur/common/pur_logic.h"
+#include "ui/pages/other/growing_io/growing_io_center.h"
+#include "ui/pages/product/tab/common/product_list_logic.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
+
+namespace {
+
+IMenu tabProductMenu(const char *title, MenuMark mark)
+{
+    IMenu m;
+    m.title = QString::fromUtf8(title);
+    m.mark = mark;
+    return m;
+}
+
+template <typename T>
+T *tabProductController()
+{
+    if (T *found = DI::find<T>())
+        return found;
+    return DI::put<T>();
+}
+
+} // namespace
+
+TabProductLogic *TabProductLogic::obtain() { return tabProductController<TabProductLogic>(); }
+
+void TabProductLogic::initConstant()
+{
+    MineLogUtil::log(QStringLiteral("TabProductLogic initConstant"));
+    tabMenus();
+    if (menuList.isEmpty())
+        return;
+    for (const IMenu &m : menuList)
+        if (m.mark == currentMenu.mark) {
+            currentMenu = m;
+            return;
+        }
+    currentMenu = menuList.first();
+}
+
+QList<IMenu> TabProductLogic::tabMenus()
+{
+    menuList.clear();
+    if (AuthProduct::see())
+        menuList << tabProductMenu("商品", MenuMark::proProduct);
+    if (AuthPdd::see())
+        menuList << tabProductMenu("盘点", MenuMark::proPdd);
+    if (AuthPur::see())
+        menuList << tabProductMenu("进退货", MenuMark::proPur);
+    return menuList;
+}
+
+QStringList TabProductLogic::tabs()
+{
+    QStringList titles;
+    for (const IMenu &m : tabMenus())
+        titles << m.title;
+    return titles;
+}
+
+IMenu TabProductLogic::findTabMenu(int index) const
+{
+    if (menuList.isEmpty())
+        return IMenu();
+    if (index < 0 || index >= menuList.size())
+        return menuList.first();
+    return menuList.at(index);
+}
+
+void TabProductLogic::sendTabBarOnTap(int index)
+{
+    tabIndex = index;
+    if (tabChangeCallback)
+        tabChangeCallback(index);
+}
+
+void TabProductLogic::viewDidAppear()
+{
+    MineLogUtil::log(QStringLiteral("TabProductLogic viewDidAppear: ") + enumName(currentMenu.mark));
+    switch (currentMenu.mark) {
+    case MenuMark::proProduct: ProductListLogic::obtain()->viewDidAppear(); break;
+    case MenuMark::proPdd: tabProductController<PddLogic>()->viewDidAppear(); break;
+    case MenuMark::proPur: tabProductController<PurLogic>()->viewDidAppear(); break;
+    default: break;
+    }
+}
+
+void TabProductLogic::sendBuryPoint()
+{
+    GrowingIOCenter::sendBuryPoint(currentMenu.mark == MenuMark::proProduct ? GrowingIOEvent::itemView : GrowingIOEvent::none);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The goods tab's sub-tabs ("商品", "盘点", "进退货", each by its right), the one shown, and the
+// pass of the frame's viewDidAppear to the shown sub-tab's controller (chosen by its mark).
+#include "ui/base/base_controller.h"
+#include "ui/mainstay/i_menu.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class TabProductLogic : public BaseController {
+    Q_OBJECT
+public:
+    QList<IMenu> menuList;
+    IMenu currentMenu;
+    std::function<void(int index)> tabChangeCallback;
+    int tabIndex = 0;
+
+    void initConstant() override;
+    QList<IMenu> tabMenus();
+    QStringList tabs();
+    IMenu findTabMenu(int index) const;
+    void sendTabBarOnTap(int index);
+    void viewDidAppear() override;
+    void sendBuryPoint();
+
+    // The shared controller, registered at its first use.
+    static TabProductLogic *obtain();
+};

@@ -1,0 +1,110 @@
+#include "ui/pages/product/tab/hd/hd_tab_product_page.h"
+
+#include "common/utils/mine_log_util.h"
+#include "router/i_build_page.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
+#include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
+#include "ui/pages/bill/pur/hd/hd_pur_page.h"
+#include "ui/pages/product/tab/common/tab_product_logic.h"
+#include "ui/pages/product/tab/hd/hd_product_list_page.h"
+
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+HDTabProductPage::HDTabProductPage(QWidget *parent) : BaseStateful(parent), _logic(TabProductLogic::obtain())
+{
+    setObjectName(QStringLiteral("HDTabProductPage"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    _pages = new QStackedWidget(this);
+    for (const IMenu &m : _logic->tabMenus()) {
+        if (m.mark == MenuMark::proProduct)
+            _pages->addWidget(new HDProductListPage(_pages));
+        else if (m.mark == MenuMark::proPdd)
+            _pages->addWidget(new HDPddPage(_pages));
+        else if (m.mark == MenuMark::proPur)
+            _pages->addWidget(new HDPurPage(_pages));
+    }
+    col->addWidget(_pages);
+    QPointer<HDTabProductPage> self(this);
+    _logic->tabChangeCallback = [self](int index) {
+        MineLogUtil::log(QStringLiteral("product tab tab tab tab: ") + QString::number(index));
+        if (self)
+            self->jumpTo(index);
+    };
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->_logic)
+            return;
+        self->_logic->currentMenu = self->_logic->findTabMenu(self->_logic->tabIndex);
+        if (self->_logic->tabIndex < self->_pages->count())
+            self->_pages->setCurrentIndex(self->_logic->tabIndex);
+        self->_logic->sendBuryPoint();
+    });
+}
+
+HDTabProductPage::~HDTabProductPage()
+{
+    MineLogUtil::log(QStringLiteral("HDTabProductPage"));
+    if (_logic)
+        _logic->tabChangeCallback = nullptr;
+}
+
+void HDTabProductPage::jumpTo(int index)
+{
+    _logic->currentMenu = _logic->findTabMenu(index);
+    if (index >= 0 && index < _pages->count())
+        _pages->setCurrentIndex(index);
+    _logic->sendBuryPoint();
+    switch (_logic->currentMenu.mark) {
+    case MenuMark::proPur: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purList); break;
+    case MenuMark::proProduct: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::productList); break;
+    case MenuMark::proPdd: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::pddList); break;
+    default: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none); break;
+    }
+}
+
+namespace {
+
+// The sub-tab titles in the frame's title bar, when there are two or more.
+QWidget *productTitleTabs(QWidget *parent)
+{
+    TabProductLogic *logic = TabProductLogic::obtain();
+    const QStringList tabs = logic->tabs();
+    if (tabs.size() < 2)
+        return nullptr;
+    ISlidingSegmentArgs<int> a;
+    for (int i = 0; i < tabs.size(); ++i)
+        a.children.append({i, tabs[i]});
+    a.initialValue = logic->tabIndex;
+    QPointer<TabProductLogic> guard(logic);
+    a.onValueChanged = [guard](const int &i) {
+        if (!guard || i == guard->tabIndex)
+            return;
+        guard->sendTabBarOnTap(i);
+        guard->viewDidAppear();
+    };
+    auto *seg = new ISlidingSegmentControl<int>(a, parent);
+    seg->setObjectName(QStringLiteral("ProductTitleTabs"));
+    return seg;
+}
+
+} // namespace
+
+void registerProductTabPages()
+{
+    IBuildPage::registerPage(QStringLiteral("/hd_tab_product"), [](const SendArguments &) { return new HDTabProductPage(); });
+    CommonTabHooks &tab = CommonTabHooks::instance();
+    tab.tabController = [previous = tab.tabController](MenuMark mark) -> BaseController * {
+        if (mark == MenuMark::product)
+            return TabProductLogic::obtain();
+        return previous ? previous(mark) : nullptr;
+    };
+    tab.titleCenter = [previousTitle = tab.titleCenter](MenuMark mark, QWidget *parent) -> QWidget * {
+        if (mark == MenuMark::product)
+            return productTitleTabs(parent);
+        return previousTitle ? previousTitle(mark, parent) : nullptr;
+    };
+}

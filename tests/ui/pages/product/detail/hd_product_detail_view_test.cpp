@@ -1,0 +1,296 @@
+// The desktop goods detail sheet and the phone detail page offscreen with the real controller:
+// sections, the price table per unit, the stock pair and the spec table with merged cells, rights,
+// deletion, the stock edit and label printing; and the phone goods list by route.
+#include "../tab/product_tab_fixture.h"
+
+#include "ui/component/bar/i_filter_bar.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/pages/product/detail/hd/hd_product_detail_view.h"
+#include "ui/pages/product/detail/mobile/mobile_product_detail_view.h"
+#include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
+
+#include <QLineEdit>
+
+using namespace producttabtest;
+
+namespace {
+
+ProductDetail detailViewSpecGoods()
+{
+    ProductDetail d;
+    d.base.id = 3001;
+    d.base.name = QStringLiteral("T恤");
+    d.base.spec_num = 2;
+    auto spec = [](int64_t id, const char *name, QList<std::pair<int64_t, const char *>> values) {
+        SpecItem s;
+        s.id = id;
+        s.name = QString::fromUtf8(name);
+        for (const auto &[vid, vname] : values) {
+            SpecDetail v;
+            v.id = vid;
+            v.name = QString::fromUtf8(vname);
+            s.spec_details << v;
+        }
+        return s;
+    };
+    d.spec_list = {spec(1, "颜色", {{11, "红"}, {12, "蓝"}}), spec(2, "尺码", {{21, "S"}, {22, "M"}, {23, "L"}})};
+    Unit u;
+    u.name = QStringLiteral("件");
+    d.unit_list = {u};
+    StockListItem s;
+    s.house_id = 1;
+    s.product_sku_id = 77;
+    s.spec_detail1st_id = 11;
+    s.spec_detail2nd_id = 22;
+    s.cur_stock = 12;
+    s.init_stock = 3.5;
+    d.stock_list = {s};
+    SpecUnitSkuItem sku;
+    sku.spec_detail1st_id = 11;
+    sku.spec_detail2nd_id = 22;
+    sku.code = QStringLiteral("TX-RED-M");
+    d.spec_unit_sku_list = {sku};
+    return d;
+}
+
+} // namespace
+
+class ProductDetailViewTest : public ProductTabFixture {
+protected:
+    HDProductDetailView *openDetail(int64_t id)
+    {
+        ProductListLogic::obtain();
+        const size_t before = count(kTabDetailRaw);
+        HDProductDetailView::show(SendArguments(QStringLiteral("/hd_product_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                                std::make_shared<ProductDetailPop>(FromWhere::productListView, id, Operation::modify)));
+        settle();
+        waitCount(kTabDetailRaw, before + 1);
+        testkit::waitUntil([this, id] { return ProductDetailViewLogic::obtain()->productDetail.base.id == id || !toast().isEmpty(); }, 2000);
+        settle();
+        return window->findChild<HDProductDetailView *>();
+    }
+};
+
+TEST_F(ProductDetailViewTest, MultiUnitGoodsShowsThePriceTable)
+{
+    HDProductDetailView *v = openDetail(3001);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return v->logic()->productDetail.base.id == 3001; }));
+    settle();
+    const auto basic = v->basicPairs();
+    ASSERT_GE(basic.size(), 3);
+    EXPECT_EQ(basic[0], qMakePair(QStringLiteral("商品名称"), QStringLiteral("矿泉水")));
+    for (const auto &p : basic)
+        EXPECT_NE(p.first, QStringLiteral("条形码")); // several units: the barcodes are in the table
+    ASSERT_NE(v->priceTable(), nullptr);
+    EXPECT_EQ(v->priceTable()->headings(), (QStringList{"单位", "条形码", "零售价", "会员价", "进货价"}));
+    ASSERT_EQ(v->priceTable()->rowCount(), 2);
+    EXPECT_EQ(v->priceTable()->rowTexts(0), (QStringList{"瓶", "6952601815900", "2.00", "1.80", "0.90"}));
+    EXPECT_EQ(v->priceTable()->rowTexts(1), (QStringList{"箱（24瓶）", "6983016613188", "42.00", "39.00", "20.00"}));
+    EXPECT_FALSE(v->stockView()->isTable());
+    EXPECT_EQ(v->stockView()->curText(), QStringLiteral("480.0瓶"));
+    EXPECT_TRUE(v->stockView()->showsEditIcon());
+    shoot(v, QStringLiteral("product_detail_multi_unit.png"));
+
+    // Label printing: both units chosen, then the preview gets one row per chosen key.
+    click(v->priceTable()->allBox());
+    settle();
+    EXPECT_TRUE(v->logic()->isAllSelected());
+    click(v->printButton());
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews[0].rows.size(), 2);
+}
+
+TEST_F(ProductDetailViewTest, SpecTableMergesTheFirstSpecCells)
+{
+    HDProductDetailView *v = openDetail(3003);
+    ASSERT_NE(v, nullptr);
+    v->logic()->receiveProductDetail(detailViewSpecGoods());
+    settle();
+    HDProductDetailStockView *s = v->stockView();
+    ASSERT_TRUE(s->isTable());
+    EXPECT_EQ(s->headings(), (QStringList{"", "颜色", "尺码", "条形码", "初始库存", "当前库存"}));
+    ASSERT_EQ(s->rowCount(), 6);
+    EXPECT_EQ(s->specCellHeight(0, 0), 150);
+    EXPECT_EQ(s->specCellHeight(3, 0), 150);
+    EXPECT_EQ(s->specCellHeight(1, 0), 0);
+    EXPECT_EQ(s->specCellHeight(1, 1), 50);
+    EXPECT_EQ(s->rowTexts(0), (QStringList{"红", "S", "", "0.0", "0.0"}));
+    EXPECT_EQ(s->rowTexts(1), (QStringList{"", "M", "TX-RED-M", "3.5", "12.0"}));
+    EXPECT_EQ(s->rowTexts(3)[0], QStringLiteral("蓝"));
+    s->tapRowBox(1);
+    EXPECT_EQ(v->logic()->selectedSpecKeys, QStringList{"keys_11_22_0_0"});
+    shoot(v, QStringLiteral("product_detail_spec.png"));
+
+    // The stock edit of a matched row; a combination without a stock row offers none.
+    s = v->stockView(); // the choice rebuilt the sections
+    s->tapCurrentStock(0);
+    settle();
+    EXPECT_EQ(top<ITextFieldAlertView>(), nullptr);
+    s->tapCurrentStock(1);
+    settle();
+    auto *alert = top<ITextFieldAlertView>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleView()->plainText(), QStringLiteral("修改当前库存"));
+    EXPECT_EQ(alert->subtitleView()->plainText(), QStringLiteral("当前库存12.0"));
+    ASSERT_NE(alert->findChild<QLineEdit *>(), nullptr);
+    EXPECT_EQ(alert->findChild<QLineEdit *>()->text(), QStringLiteral("12.0"));
+}
+
+TEST_F(ProductDetailViewTest, RightsDecideButtonsAndStockEdit)
+{
+    signIn(false, {38});
+    HDProductDetailView *v = openDetail(3003);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return v->logic()->productDetail.base.id == 3003; }));
+    settle();
+    EXPECT_EQ(v->deleteButton(), nullptr);
+    EXPECT_EQ(v->editButton(), nullptr);
+    EXPECT_NE(v->printButton(), nullptr);
+    EXPECT_FALSE(v->stockView()->showsEditIcon());
+    // No purchase price without its right.
+    for (const auto &p : v->pricePairs())
+        EXPECT_NE(p.first, QStringLiteral("进货价"));
+    v->logic()->receiveProductDetail(detailViewSpecGoods());
+    settle();
+    EXPECT_EQ(v->stockView()->rowTexts(1).last(), QString());
+
+    // A goods without stock rows: 0.0 twice and no edit, even with the right.
+    signIn(true);
+    ProductDetail bare;
+    bare.base.id = 5;
+    bare.base.name = QStringLiteral("散装糖");
+    v->logic()->receiveProductDetail(bare);
+    settle();
+    EXPECT_EQ(v->stockView()->initText(), QStringLiteral("0.0"));
+    EXPECT_EQ(v->stockView()->curText(), QStringLiteral("0.0"));
+    EXPECT_FALSE(v->stockView()->showsEditIcon());
+    v->stockView()->tapCurrentStock();
+    settle();
+    EXPECT_EQ(top<ITextFieldAlertView>(), nullptr);
+}
+
+TEST_F(ProductDetailViewTest, EmptyRecordButtonsAnswerAndDeleteClosesOnSuccessOnly)
+{
+    HDProductDetailView *v = openDetail(424242); // not found: the empty record stays
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(waitToast(QStringLiteral("商品不存在")));
+    for (ICustomButton *b : {v->deleteButton(), v->printButton(), v->editButton()}) {
+        LoadingManager::dismiss();
+        click(b);
+        EXPECT_EQ(toast(), QStringLiteral("商品信息为空"));
+    }
+    IRouter::pop();
+    settle();
+
+    v = openDetail(3003);
+    ASSERT_TRUE(testkit::waitUntil([&] { return v->logic()->productDetail.base.id == 3003; }));
+    cloud.setData(kTabDelete, sandbox::Json{{"failed_count", 1}, {"failed_products", {{{"name", "绿茶饮料"}, {"reason", "存在销售单"}}}}});
+    click(v->deleteButton());
+    auto *ask = top<ICommonAlertView>();
+    ASSERT_NE(ask, nullptr);
+    click(ask->rightButton());
+    EXPECT_TRUE(waitToast(QStringLiteral("删除失败 绿茶饮料 存在销售单")));
+    EXPECT_NE(window->findChild<HDProductDetailView *>(), nullptr);
+    cloud.setData(kTabDelete, nullptr);
+    const size_t lists = count(kTabGoodsList);
+    click(v->deleteButton());
+    click(top<ICommonAlertView>()->rightButton());
+    EXPECT_TRUE(waitToast(QStringLiteral("删除成功")));
+    EXPECT_TRUE(waitCount(kTabGoodsList, lists + 1));
+    EXPECT_TRUE(testkit::waitUntil([&] { return window->findChild<HDProductDetailView *>() == nullptr; }));
+}
+
+TEST_F(ProductDetailViewTest, StockEditPostsTheEnteredStock)
+{
+    HDProductDetailView *v = openDetail(3003);
+    ASSERT_TRUE(testkit::waitUntil([&] { return v->logic()->productDetail.base.id == 3003; }));
+    settle();
+    v->stockView()->tapCurrentStock();
+    settle();
+    auto *alert = top<ITextFieldAlertView>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->subtitleView()->plainText(), QStringLiteral("当前库存132.0"));
+    QLineEdit *edit = alert->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("120"));
+    click(alert->rightButton());
+    ASSERT_TRUE(waitCount(kTabAdjust, 1));
+    EXPECT_DOUBLE_EQ(lastBody(kTabAdjust)["base"]["actual_qty"].get<double>(), 120);
+    EXPECT_DOUBLE_EQ(lastBody(kTabAdjust)["base"]["diff_qty"].get<double>(), -12);
+    EXPECT_TRUE(waitToast(QStringLiteral("库存修改成功!")));
+}
+
+TEST_F(ProductDetailViewTest, PhoneDetailShowsCardsByRoute)
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<ProductDetailPop>(FromWhere::none, 3001, Operation::modify)));
+    settle();
+    auto *page = top<MobileProductDetailView>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->productDetail.base.id == 3001; }));
+    settle();
+    // Two units, no specs: the barcode row and the price table.
+    EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("条形码"), QStringLiteral("查看详情"))));
+    EXPECT_NE(page->priceTable(), nullptr);
+    EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("备注"), QStringLiteral("这里是备注"))));
+    EXPECT_TRUE(page->canEditStock());
+    page->logic()->receiveProductDetail(detailViewSpecGoods());
+    settle();
+    EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("颜色"), QStringLiteral("红、蓝"))));
+    EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("当前库存"), QStringLiteral("12"))));
+    EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("会员价"), QStringLiteral("-"))));
+    // Specs, one unit: no SKU choice here, so printing asks for one.
+    page->onPrint();
+    EXPECT_EQ(toast(), QStringLiteral("请先选择商品"));
+}
+
+TEST_F(ProductDetailViewTest, PhoneListOpensByRouteWithItsBars)
+{
+    signIn(false, {38});
+    const size_t before = count(kTabGoodsList);
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_list")));
+    settle();
+    ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
+    auto *page = top<MobileProductListPage>();
+    ASSERT_NE(page, nullptr);
+    settle();
+    EXPECT_EQ(page->appBarTags(), QStringList{"setting"});
+    QStringList names;
+    for (const Filter &f : page->filterBar()->filters())
+        names << f.name;
+    EXPECT_EQ(names, (QStringList{"全部分类", "排序", "批量操作"}));
+    EXPECT_EQ(MobileProductListPage::bulkEntries().size(), 1);
+    waitIdle(page->logic()->refreshController());
+    shoot(page, QStringLiteral("product_mobile_list.png"));
+
+    // The sort panel: stock afresh starts at descending, again ascending.
+    page->tapFilter(QStringLiteral("sort"));
+    settle();
+    auto *sort = window->findChild<MobileSortDropView *>();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->rowTexts(), (QStringList{"按时间", "按库存"}));
+    const size_t lists = count(kTabGoodsList);
+    sort->tapRow(1);
+    ASSERT_TRUE(waitCount(kTabGoodsList, lists + 1));
+    EXPECT_EQ(page->logic()->currentListSortType(), (ListSortType{SortType::desc, SortTypeName::productStock}));
+    EXPECT_EQ(lastBody(kTabGoodsList)["sorting_type"], 5);
+    settle();
+    page->tapFilter(QStringLiteral("sort"));
+    settle();
+    sort = window->findChild<MobileSortDropView *>();
+    ASSERT_NE(sort, nullptr);
+    sort->tapRow(1);
+    ASSERT_TRUE(waitCount(kTabGoodsList, lists + 2));
+    EXPECT_EQ(page->logic()->currentListSortType().type, SortType::asc);
+
+    // The management page's two rows.
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_manage")));
+    settle();
+    EXPECT_NE(top<MobileProductManagePage>(), nullptr);
+}

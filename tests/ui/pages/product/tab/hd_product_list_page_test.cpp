@@ -1,0 +1,348 @@
+// The desktop goods tab and list offscreen with the real controller: sub-tabs by right, row texts
+// per unit, the empty view, "全选" and "已选N个", the stock sort, the bulk menu by right, the
+// dialogs' scopes and counts, the detail sheet, and the pictures.
+#include "product_tab_fixture.h"
+
+#include "common/utils/i_debounce.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/popup_menu/i_popup_menu.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/product/detail/hd/hd_product_detail_view.h"
+#include "ui/pages/product/tab/common/tab_product_logic.h"
+#include "ui/pages/product/tab/hd/hd_product_list_dialogs.h"
+#include "ui/pages/product/tab/hd/hd_product_list_page.h"
+#include "ui/pages/product/tab/hd/hd_tab_product_page.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+
+using namespace producttabtest;
+
+namespace {
+
+Unit listPageUnit(const char *name, int64_t index, double ratio)
+{
+    Unit u;
+    u.name = QString::fromUtf8(name);
+    u.unit_index = index;
+    u.ratio_forward = ratio;
+    return u;
+}
+
+} // namespace
+
+class ProductListPageTest : public ProductTabFixture {
+protected:
+    HDProductListPage *page = nullptr;
+
+    HDProductListPage *openList()
+    {
+        const size_t before = count(kTabGoodsList);
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_tab_product")));
+        settle();
+        waitCount(kTabGoodsList, before + 1);
+        page = top<HDProductListPage>();
+        if (page)
+            waitIdle(page->logic()->refreshController());
+        settle();
+        return page;
+    }
+    ICommonRefresher *refresher() const { return page->listView()->refresher(); }
+    void tapRowAt(int index, QPoint pos)
+    {
+        page->listView()->tapRow(index, pos);
+        settle();
+    }
+};
+
+TEST_F(ProductListPageTest, SubTabsFollowTheSeeRights)
+{
+    const struct {
+        const char *name;
+        std::initializer_list<int64_t> rights;
+        QStringList tabs;
+    } cases[] = {
+        {"stocktake only", {160}, {"盘点"}},
+        {"goods and purchase", {38, 12}, {"商品", "进退货"}},
+        {"all three", {38, 160, 12}, {"商品", "盘点", "进退货"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DI::reset();
+        signIn(false, c.rights);
+        TabProductLogic *t = TabProductLogic::obtain();
+        EXPECT_EQ(t->tabs(), c.tabs);
+        EXPECT_EQ(t->currentMenu.title, c.tabs.first());
+        t->viewDidAppear();
+        EXPECT_EQ(DI::isRegistered<ProductListLogic>(), c.tabs.first() == QStringLiteral("商品"));
+        EXPECT_EQ(t->findTabMenu(99).title, c.tabs.first());
+    }
+    DI::reset();
+    signIn(false, {});
+    EXPECT_EQ(TabProductLogic::obtain()->findTabMenu(0).mark, MenuMark::none);
+}
+
+TEST_F(ProductListPageTest, TabSwitchShowsThePageAndItsKeyScope)
+{
+    ASSERT_NE(openList(), nullptr);
+    auto *tab = top<HDTabProductPage>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->pages()->count(), 3);
+    TabProductLogic *t = tab->logic();
+    t->sendTabBarOnTap(2);
+    t->viewDidAppear();
+    settle();
+    EXPECT_EQ(tab->pages()->currentIndex(), 2);
+    EXPECT_EQ(t->currentMenu.mark, MenuMark::proPur);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
+    t->sendTabBarOnTap(0);
+    settle();
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::productList);
+    // The frame reaches the goods tab by its mark.
+    EXPECT_EQ(CommonTabHooks::instance().tabController(MenuMark::product), t);
+}
+
+TEST_F(ProductListPageTest, RowsShowTheirTextsPerUnit)
+{
+    ASSERT_NE(openList(), nullptr);
+    ProductListLogic *l = page->logic();
+    EXPECT_EQ(page->columnTitles(), (QStringList{"商品名称/条码", "单位", "零售价", "会员价", "库存"}));
+    EXPECT_EQ(refresher()->itemCount(), 10);
+    // A row with 个 and 箱 (12): the drop-down options, then 箱 changes code, prices and stock.
+    ProductTransItem row = l->products()[0];
+    row.unit_list = {listPageUnit("个", 0, 1), listPageUnit("箱", 1, 12)};
+    row.sum_stock = 30;
+    row.bar_code = QStringLiteral("690000000001");
+    SpecUnitSkuItem a, b;
+    a.unit_index = 0, a.code = QStringLiteral("690000000001");
+    b.unit_index = 1, b.code = QStringLiteral("690000000012");
+    row.spec_unit_sku_list = {a, b};
+    PrcItem pa, pb;
+    pa.unit_index = 0, pa.custom_prc1 = 2, pa.custom_prc2 = 0.0;
+    pb.unit_index = 1, pb.custom_prc1 = 22, pb.custom_prc2 = 20.5;
+    row.prc_list = {pa, pb};
+    l->products.update([&](QList<ProductTransItem> &rows) { rows[0] = row; });
+    HDProductListCell cell = page->listView()->cellAt(0);
+    EXPECT_EQ(HDProductListCell::unitOptionText(row.unit_list[1], row.unit_list), QStringLiteral("箱（1箱 = 12.0个）"));
+    Unit unit = cell.getCurrentUnit(l);
+    EXPECT_EQ(cell.codeText(unit), QStringLiteral("690000000001"));
+    EXPECT_EQ(cell.stockText(unit), QStringLiteral("30"));
+    EXPECT_EQ(cell.memberText(unit), QString());
+    // The drop-down is a hit area of the row; its menu offers the units.
+    const QRect rowRect(0, 0, refresher()->listView()->viewport()->width(), HDProductListCell::kHeight);
+    tapRowAt(0, HDProductListCell::unitDropRect(rowRect, true).center());
+    ASSERT_NE(page->listView()->unitMenu(), nullptr);
+    QStringList options;
+    for (QAction *act : page->listView()->unitMenu()->actions())
+        options << act->text();
+    EXPECT_EQ(options, (QStringList{"个", "箱（1箱 = 12.0个）"}));
+    page->listView()->unitMenu()->actions()[1]->trigger();
+    settle();
+    unit = cell.getCurrentUnit(l);
+    EXPECT_EQ(unit.name, QStringLiteral("箱"));
+    EXPECT_EQ(cell.codeText(unit), QStringLiteral("690000000012"));
+    EXPECT_EQ(cell.retailText(unit), QStringLiteral("22.00"));
+    EXPECT_EQ(cell.memberText(unit), QStringLiteral("20.50"));
+    EXPECT_EQ(cell.stockText(unit), QStringLiteral("2箱6个"));
+    EXPECT_EQ(page->listView()->cellAt(1).getCurrentUnit(l).unit_index, 0);
+    page->listView()->unitMenu()->close();
+}
+
+TEST_F(ProductListPageTest, StockInLargerUnitsCarriesDown)
+{
+    const QList<Unit> units = {listPageUnit("个", 0, 1), listPageUnit("盒", 1, 10), listPageUnit("箱", 2, 12)};
+    const QList<Unit> two = {listPageUnit("个", 0, 1), listPageUnit("箱", 1, 12)};
+    const struct {
+        QList<Unit> units;
+        int unit;
+        double stock;
+        const char *text;
+    } cases[] = {
+        {units, 2, 253, "2箱1盒3个"}, {units, 1, 253, "25盒3个"}, {two, 1, 5, "0箱5个"}, {two, 1, 30, "2箱6个"},
+        {two, 1, -30, "-2箱6个"},     {two, 0, -3.5, "-3.5个"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(HDProductListCell::getMultipleUnitStock(c.units[c.unit], QString(), c.stock, c.units), QString::fromUtf8(c.text));
+    }
+    // Prices of a single-unit row: the range's minimum unless zero; a zero member price is empty.
+    HDProductListCell cell;
+    cell.item.min_custom_prc1 = 0;
+    cell.item.max_custom_prc1 = 25;
+    EXPECT_EQ(cell.retailText(Unit{}), QStringLiteral("25.00"));
+    EXPECT_EQ(cell.memberText(Unit{}), QString());
+    cell.item.min_custom_prc2 = 3.5;
+    EXPECT_EQ(cell.memberText(Unit{}), QStringLiteral("3.50"));
+}
+
+TEST_F(ProductListPageTest, SelectionBarFollowsTheRows)
+{
+    ASSERT_NE(openList(), nullptr);
+    ProductListLogic *l = page->logic();
+    HDProductListBottomView *bar = page->bottomView();
+    EXPECT_EQ(bar->countLabel()->text(), QStringLiteral("已选0个"));
+    EXPECT_FALSE(bar->isAllTicked());
+    // The row's check box is a hit area; elsewhere the row opens the detail.
+    const QRect rowRect(0, 0, refresher()->listView()->viewport()->width(), HDProductListCell::kHeight);
+    tapRowAt(1, HDProductListCell::boxRect(rowRect).center());
+    EXPECT_EQ(l->selectedIds(), QList<int64_t>{l->products()[1].id});
+    EXPECT_EQ(bar->countLabel()->text(), QStringLiteral("已选1个"));
+    bar->tapAllText();
+    EXPECT_EQ(bar->countLabel()->text(), QStringLiteral("已选10个"));
+    EXPECT_TRUE(bar->isAllTicked());
+    bar->tapAllText();
+    EXPECT_EQ(bar->countLabel()->text(), QStringLiteral("已选0个"));
+    // No goods at all: the empty view, and 0 equals 0.
+    l->searchChanged(QStringLiteral("没有这种商品"));
+    testkit::spin(IDebounce::kValueChangeDelayMs + 100);
+    waitIdle(l->refreshController());
+    settle();
+    EXPECT_TRUE(l->products().isEmpty());
+    auto *empty = qobject_cast<IEmptyView *>(refresher()->currentContent());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(bar->isAllTicked());
+}
+
+TEST_F(ProductListPageTest, StockTitleSortsAndTheIconFollows)
+{
+    ASSERT_NE(openList(), nullptr);
+    ProductListLogic *l = page->logic();
+    EXPECT_EQ(page->sortIconName(), QStringLiteral("icon_sort_normal"));
+    for (const char *icon : {"icon_sort_asc", "icon_sort_desc", "icon_sort_normal"}) {
+        const size_t before = count(kTabGoodsList);
+        QTest::mouseClick(page->sortIcon(), Qt::LeftButton);
+        ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
+        waitIdle(l->refreshController());
+        EXPECT_EQ(page->sortIconName(), QString::fromLatin1(icon));
+    }
+    EXPECT_FALSE(lastBody(kTabGoodsList).contains("sorting_type"));
+}
+
+TEST_F(ProductListPageTest, ButtonsAndMenuFollowTheRights)
+{
+    const struct {
+        const char *name;
+        std::initializer_list<int64_t> rights;
+        bool add, canImport;
+        QStringList menu;
+    } cases[] = {
+        {"see only", {38}, false, false, {}},
+        {"add without import", {38, 39}, true, false, {}},
+        {"add and import, every bulk right", {38, 39, 43, 40, 41, 42}, true, true, {"生成条码", "移至分类", "启用/停用", "删除"}},
+        {"stop only", {38, 42}, false, false, {"启用/停用"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn(false, c.rights);
+        ASSERT_NE(openList(), nullptr);
+        EXPECT_EQ(page->addButton() != nullptr, c.add);
+        EXPECT_EQ(page->importButton() != nullptr, c.canImport);
+        EXPECT_EQ(page->bottomView()->menuTexts(), c.menu);
+        IRouter::pop();
+        settle();
+    }
+}
+
+TEST_F(ProductListPageTest, DialogsShowScopesAndCounts)
+{
+    ASSERT_NE(openList(), nullptr);
+    ProductListLogic *l = page->logic();
+    loadAndWait(l, true);
+    l->toggleProductSelection(l->products()[0].id);
+    l->toggleProductSelection(l->products()[1].id);
+
+    page->bottomView()->chooseMenu(QStringLiteral("移至分类"));
+    settle();
+    auto *move = top<HDMoveCategoryDialog>();
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->scopeRow(0)->titleView()->plainText(), QStringLiteral("只修改选中商品(2)"));
+    EXPECT_EQ(move->currentCell(), nullptr);
+    ASSERT_NE(move->targetCell(), nullptr);
+    click(move->scopeRow(1));
+    settle();
+    EXPECT_EQ(l->moveType(), 2);
+    EXPECT_NE(move->currentCell(), nullptr);
+    shoot(move->window(), QStringLiteral("product_move_dialog.png"));
+    // "确定" with nothing chosen sends nothing.
+    click(move->sureButton());
+    EXPECT_EQ(toast(), QStringLiteral("请选择分类"));
+    EXPECT_EQ(count(kTabMoveByCondition), 0u);
+    click(move->cancelButton());
+    EXPECT_EQ(top<HDMoveCategoryDialog>(), nullptr);
+
+    page->bottomView()->chooseMenu(QStringLiteral("生成条码"));
+    settle();
+    auto *codes = top<HDProductSetCodeModeDialog>();
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(codes->scopeRow(0)->titleView()->plainText(), QStringLiteral("只修改选中商品(2)"));
+    EXPECT_EQ(codes->scopeRow(1)->titleView()->plainText(), QStringLiteral("修改当前查询下所有的商品(20)"));
+    shoot(codes->window(), QStringLiteral("product_set_code_dialog.png"));
+    click(codes->scopeRow(1));
+    settle();
+    EXPECT_EQ(codes->codeScope(), 1);
+    // Every demo row has a barcode: nothing to send, the dialog just closes.
+    EXPECT_TRUE(codes->idsToSend().isEmpty());
+    click(codes->sureButton());
+    EXPECT_EQ(top<HDProductSetCodeModeDialog>(), nullptr);
+    testkit::spin(50);
+    EXPECT_EQ(count(kTabGenCodeById), 0u);
+    page->bottomView()->chooseMenu(QStringLiteral("生成条码"));
+    settle();
+    click(top<HDProductSetCodeModeDialog>()->sureButton());
+    ASSERT_TRUE(waitCount(kTabGenCodeById, 1));
+    EXPECT_EQ(lastBody(kTabGenCodeById)["id_list"], (sandbox::Json{l->products()[0].id, l->products()[1].id}));
+
+    page->bottomView()->chooseMenu(QStringLiteral("启用/停用"));
+    settle();
+    auto *start = top<HDStartProductDialog>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->scopeRow(1)->titleView()->plainText(), QStringLiteral("修改当前查询条件下的所有商品(50)"));
+    click(start->scopeRow(1));
+    settle();
+    EXPECT_EQ(l->startStopType(), 2);
+    shoot(start->window(), QStringLiteral("product_start_dialog.png"));
+    click(start->closeButton());
+    EXPECT_EQ(top<HDStartProductDialog>(), nullptr);
+    page->bottomView()->chooseMenu(QStringLiteral("启用/停用"));
+    settle();
+    EXPECT_EQ(l->startStopType(), 2);
+    EXPECT_EQ(l->startStopStatus().text, QStringLiteral("启用"));
+    click(top<HDStartProductDialog>()->cancelButton());
+
+    // The failed-deletion result.
+    cloud.setData(kTabDelete, sandbox::Json{{"success_count", 1}, {"failed_count", 1},
+                                         {"failed_products", sandbox::Json::array({{{"name", "矿泉水"}, {"reason", "采购单CG002"}}})}});
+    l->deleteProduct();
+    ASSERT_TRUE(testkit::waitUntil([&] { return top<HDFailedProductView>() != nullptr; }));
+    shoot(top<HDFailedProductView>()->window(), QStringLiteral("product_failed_delete.png"));
+}
+
+TEST_F(ProductListPageTest, BulkMenuOpensUpwardsForThePicture)
+{
+    ASSERT_NE(openList(), nullptr);
+    page->logic()->toggleProductSelection(page->logic()->products()[0].id);
+    click(page->bottomView()->bulkButton());
+    settle();
+    ASSERT_TRUE(page->bottomView()->menuController()->isShowing());
+    shoot(window.get(), QStringLiteral("product_list_bulk_menu.png"));
+    page->bottomView()->menuController()->hideMenu();
+}
+
+TEST_F(ProductListPageTest, RowTapOpensTheDetailSheet)
+{
+    ASSERT_NE(openList(), nullptr);
+    ProductListLogic *l = page->logic();
+    const size_t before = count(kTabDetailRaw);
+    const QRect rowRect(0, 0, refresher()->listView()->viewport()->width(), HDProductListCell::kHeight);
+    tapRowAt(0, QPoint(rowRect.width() - 40, rowRect.center().y()));
+    ASSERT_TRUE(waitCount(kTabDetailRaw, before + 1));
+    EXPECT_EQ(lastBody(kTabDetailRaw)["id"], l->products()[0].id);
+    ASSERT_TRUE(testkit::waitUntil([&] { return ProductDetailViewLogic::obtain()->productDetail.base.id == l->products()[0].id; }));
+}
