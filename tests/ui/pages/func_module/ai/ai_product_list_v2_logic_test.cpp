@@ -43,7 +43,7 @@ protected:
         testkit::waitUntil([&] { return changed; }, 2000);
         return listV2.get();
     }
-    // A line of the demo's water, the unmatched sweets and a line with several specifications.
+    // A line of the demo's water, the unmatched sweets and a line with several specs.
     static QList<AIProductModel> listV2Lines()
     {
         AIProductModel spec = aiLine(3004, "可乐", 6, 1.5, false);

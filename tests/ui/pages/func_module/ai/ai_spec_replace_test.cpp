@@ -95,7 +95,7 @@ TEST(AiSpecChooser, ChoosingAStoppedCombinationBlocksConfirmation)
     EXPECT_EQ(s.selectedSku.product_sku_id, 503);
 }
 
-TEST(AiSpecChooser, LaterSpecificationsChangeOnlyThePicture)
+TEST(AiSpecChooser, LaterSpecsChangeOnlyThePicture)
 {
     AIChooseProductSpecState s(specGoods({{501, 11, 21, 0}}, false, true));
     EXPECT_EQ(s.specs.size(), 4);

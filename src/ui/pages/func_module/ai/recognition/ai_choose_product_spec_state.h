@@ -1,7 +1,7 @@
 #pragma once
-// What the spec chooser of a recognised line shows and holds: the goods' specifications and
+// What the spec chooser of a recognised line shows and holds: the goods' specs and
 // SKUs, which values only stopped SKUs use, the chosen value of the first three
-// specifications, the header picture and the SKU those values name.
+// specs, the header picture and the SKU those values name.
 #include "api_center/model/product/product_detail.h"
 
 #include <map>
@@ -19,7 +19,7 @@ public:
     QString currentPicture;
     SpecUnitSkuItem selectedSku;
 
-    // A tap on a value of the specification at specIndex.
+    // A tap on a value of the spec at specIndex.
     void choose(int specIndex, const SpecDetail &value);
     bool isSelected(int specIndex, int64_t valueId) const;
     bool isStopped(int64_t valueId) const;

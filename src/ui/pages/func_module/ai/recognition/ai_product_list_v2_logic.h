@@ -1,6 +1,6 @@
 #pragma once
 // The recognised goods list of the second generation ("确认商品"): the page's own copies of the
-// recognised lines, filled in from the matched goods, with delete, replace and specification
+// recognised lines, filled in from the matched goods, with delete, replace and spec
 // choice, and the hand-over of every line to the purchase editor.
 #include "router/router_arguments.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"

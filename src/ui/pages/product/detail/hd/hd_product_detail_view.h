@@ -41,8 +41,8 @@ private:
     ICheckBox *_all = nullptr;
 };
 
-// The stock: two figures for goods without specifications, else a table of every combination
-// with merged specification cells; the current stock opens the stock edit (modify right).
+// The stock: two figures for goods without specs, else a table of every combination
+// with merged spec cells; the current stock opens the stock edit (modify right).
 class HDProductDetailStockView : public QWidget {
     Q_OBJECT
 public:

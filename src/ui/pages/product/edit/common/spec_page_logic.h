@@ -1,5 +1,5 @@
 #pragma once
-// The phone specification chooser's state: the specification and the ticked values.
+// The phone spec chooser's state: the spec and the ticked values.
 #include "api_center/model/product/spec_prc_batch.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"

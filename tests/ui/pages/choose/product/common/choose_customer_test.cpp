@@ -133,7 +133,7 @@ TEST_F(ChooserCustomer, RepricingForTheCustomer)
     EXPECT_FALSE(called);
 }
 
-TEST_F(ChooserCustomer, WeighedGoodsWithSpecificationsPickTheirCombination)
+TEST_F(ChooserCustomer, WeighedGoodsWithSpecsPickTheirCombination)
 {
     ChooseProductLogic *c = sale();
     int specs = 0, weighs = 0;

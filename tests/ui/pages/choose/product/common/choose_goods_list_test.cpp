@@ -264,7 +264,7 @@ TEST_F(GoodsList, HidesSoldOutGoodsOnlyOnTheSaleChooser)
     }
 }
 
-TEST_F(GoodsList, TileTapAddsMergesWeighsAndOpensSpecifications)
+TEST_F(GoodsList, TileTapAddsMergesWeighsAndOpensSpecs)
 {
     open(BillType::sale);
     c->searchText.clear();
@@ -294,7 +294,7 @@ TEST_F(GoodsList, TileTapAddsMergesWeighsAndOpensSpecifications)
     EXPECT_EQ(c->selectedProducts().size(), 1);
     c->popupClosed();
 
-    // Goods with specifications are fetched whole and open the specification pop-up.
+    // Goods with specs are fetched whole and open the spec pop-up.
     ProductTransItem withSpec = waterRow;
     withSpec.spec_num = 1;
     const size_t details = count(kDetailPath);

@@ -271,7 +271,7 @@ TEST_F(GoodsChooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
     }
 }
 
-TEST_F(GoodsChooser, ActivityTakesGoodsWithSpecificationsByTheirFirstSku)
+TEST_F(GoodsChooser, ActivityTakesGoodsWithSpecsByTheirFirstSku)
 {
     ChooseProductLogic *c = chooser(BillType::marketing);
     bool popup = false;

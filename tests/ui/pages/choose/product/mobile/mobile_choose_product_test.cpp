@@ -253,9 +253,9 @@ TEST_F(MobileChooser, RowRulesForSoldOutWeighedAndSpecGoods)
     QList<ProductTransItem> rows = c->products();
     ASSERT_GE(rows.size(), 3);
     rows[0].sum_stock = 0;                // sold out
-    rows[1].unit_list.first().is_weighing = 1; // weighed, no specifications
+    rows[1].unit_list.first().is_weighing = 1; // weighed, no specs
     rows[2].unit_list.first().is_weighing = 1;
-    rows[2].spec_num = 2; // weighed with specifications: the stepper
+    rows[2].spec_num = 2; // weighed with specs: the stepper
     c->products.set(rows);
     settle();
     const MobileChooseProductCell soldOut(0, BillType::sale, false, nullptr), weighed(1, BillType::sale, false, nullptr),
