@@ -56,7 +56,7 @@ struct ProductTransRequest {
     std::optional<bool> hide_no_stock = false;
     std::optional<bool> hide_stop = true;
     int64_t page_size = 10;
-    std::optional<int64_t> sorting_type{}; // 4/6 creation time new/old first, 8/10 stock up/down
+    std::optional<int64_t> sorting_type{}; // 2/3 creation time newest/oldest first, 4/5 stock ascending/descending
     std::optional<bool> only_weight_unit{};
     std::optional<QList<QString>> plu_codes{};
     bool need_spec_unit_sku_detail = false;

@@ -276,7 +276,7 @@ TEST_F(HDMarketingPages, CreateToastOutlivesTheListReload)
 }
 
 // The type dialog: a picture answers its side after the dialog closed; the close icon answers nothing.
-TEST_F(HDMarketingPages, DISABLED_TypeDialog)
+TEST_F(HDMarketingPages, TypeDialog)
 {
     openTab();
     struct Row {
@@ -297,7 +297,8 @@ TEST_F(HDMarketingPages, DISABLED_TypeDialog)
         ASSERT_NE(view, nullptr);
         if (r.control == QLatin1String("icon_discount"))
             shoot(QStringLiteral("marketing_type_dialog.png"));
-        testkit::spin(300); // the dialog's opening transition takes no taps
+        // The opening transition takes no taps, and buttons share the program's one-second tap debounce.
+        testkit::spin(1100);
         ASSERT_TRUE(clickNamed(view, r.control));
         ASSERT_TRUE(testkit::waitUntil([&closed] { return closed; }, 10000));
         EXPECT_EQ(answers, r.answer.isEmpty() ? QStringList() : QStringList{r.answer});

@@ -4,6 +4,7 @@
 #include "common/utils/check.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
+#include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
@@ -14,6 +15,7 @@
 #include "ui/pages/product/detail/hd/hd_product_detail_view.h"
 #include "ui/pages/product/edit/common/product_edit_params.h"
 #include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
+#include "ui/pages/product/edit/mobile/mobile_product_pages.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -314,4 +316,12 @@ void MobileProductDetailView::onEdit()
 void registerMobileProductDetailPages()
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_product_detail"), [](const SendArguments &a) { return new MobileProductDetailView(a); });
+    // The stock page opened from the detail adjusts the current stock through the detail's controller.
+    MobileProductStockPage::modifyStock() = [](const StockListItem &row, double qty, std::function<void()> onSuccess) {
+        ProductDetailViewLogic *logic = DI::find<ProductDetailViewLogic>();
+        if (!logic)
+            return false;
+        logic->toModifyStock(row, qty, std::move(onSuccess));
+        return true;
+    };
 }
