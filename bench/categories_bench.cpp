@@ -8,6 +8,8 @@
 #include "ui/pages/product/bulk_operation/mobile_bulk_print_product_page.h"
 #include "ui/pages/product/category/category_tree_view.h"
 
+#include "list_scroll_support.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -19,13 +21,6 @@
 
 namespace {
 
-double categoriesPct(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
 
 void categoriesFrame(QWidget &window)
 {
@@ -108,23 +103,7 @@ void BM_BulkPrint10000RowsScroll(benchmark::State &state)
         state.SkipWithError("the list does not show 10,000 rows");
         return;
     }
-    const int step = int(state.range(0));
-    std::vector<double> wall;
-    for (auto _ : state) {
-        for (int y = 0; y <= bar->maximum(); y += step) {
-            QElapsedTimer t;
-            t.start();
-            bar->setValue(y);
-            categoriesFrame(window);
-            wall.push_back(t.nsecsElapsed() / 1e6);
-        }
-        bar->setValue(0);
-        categoriesFrame(window);
-    }
-    state.counters["frames"] = double(wall.size());
-    state.counters["worst_frame_ms"] = categoriesPct(wall, 1.0);
-    state.counters["p99_frame_ms"] = categoriesPct(wall, 0.99);
-    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+    benchlist::scrollEndToEnd(state, bar, [&window] { categoriesFrame(window); });
     DI::reset();
 }
 BENCHMARK(BM_BulkPrint10000RowsScroll)->Arg(60)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);

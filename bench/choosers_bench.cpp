@@ -7,6 +7,8 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 
+#include "list_scroll_support.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -26,13 +28,6 @@ double chooserCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double chooserPct(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
 
 struct MemberWindow {
     explicit MemberWindow(int rows)
@@ -102,12 +97,9 @@ void BM_MemberChooserScroll10000(benchmark::State &state)
         w.bar()->setValue(0);
         w.frame();
     }
-    state.counters["frames"] = double(wall.size());
-    state.counters["worst_frame_ms"] = chooserPct(wall, 1.0);
-    state.counters["p99_frame_ms"] = chooserPct(wall, 0.99);
-    state.counters["worst_cpu_ms"] = chooserPct(cpu, 1.0);
-    state.counters["p99_cpu_ms"] = chooserPct(cpu, 0.99);
-    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+    benchlist::frameCounters(state, wall);
+    state.counters["worst_cpu_ms"] = benchlist::percentile(cpu, 1.0);
+    state.counters["p99_cpu_ms"] = benchlist::percentile(cpu, 0.99);
 }
 BENCHMARK(BM_MemberChooserScroll10000)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,8 @@
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/hd/hd_member_pages.h"
 
+#include "list_scroll_support.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -21,13 +23,6 @@
 
 namespace {
 
-double memberBenchPct(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
 
 struct MemberListWindow {
     MemberListWindow()
@@ -95,23 +90,7 @@ void BM_MemberListScroll10000(benchmark::State &state)
         return;
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
-    const int step = int(state.range(0));
-    std::vector<double> wall;
-    for (auto _ : state) {
-        for (int y = 0; y <= bar->maximum(); y += step) {
-            QElapsedTimer t;
-            t.start();
-            bar->setValue(y);
-            w.frame();
-            wall.push_back(t.nsecsElapsed() / 1e6);
-        }
-        bar->setValue(0);
-        w.frame();
-    }
-    state.counters["frames"] = double(wall.size());
-    state.counters["worst_frame_ms"] = memberBenchPct(wall, 1.0);
-    state.counters["p99_frame_ms"] = memberBenchPct(wall, 0.99);
-    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+    benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_MemberListScroll10000)->Arg(56)->Arg(560)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,8 @@
 #include "ui/pages/product/tab/common/product_list_logic.h"
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
 
+#include "list_scroll_support.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -20,13 +22,6 @@
 
 namespace {
 
-double productBenchPct(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
 
 QList<ProductTransItem> productBenchRows(int from, int n)
 {
@@ -107,23 +102,7 @@ void BM_ProductListScroll10000(benchmark::State &state)
         return;
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
-    const int step = int(state.range(0));
-    std::vector<double> wall;
-    for (auto _ : state) {
-        for (int y = 0; y <= bar->maximum(); y += step) {
-            QElapsedTimer t;
-            t.start();
-            bar->setValue(y);
-            w.frame();
-            wall.push_back(t.nsecsElapsed() / 1e6);
-        }
-        bar->setValue(0);
-        w.frame();
-    }
-    state.counters["frames"] = double(wall.size());
-    state.counters["worst_frame_ms"] = productBenchPct(wall, 1.0);
-    state.counters["p99_frame_ms"] = productBenchPct(wall, 0.99);
-    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+    benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_ProductListScroll10000)->Arg(80)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -143,7 +122,7 @@ void BM_ProductListAppendPage(benchmark::State &state)
         w.frame();
         wall.push_back(t.nsecsElapsed() / 1e6);
     }
-    state.counters["worst_frame_ms"] = productBenchPct(wall, 1.0);
+    state.counters["worst_frame_ms"] = benchlist::percentile(wall, 1.0);
     state.counters["rows"] = double(w.logic->products().size());
 }
 BENCHMARK(BM_ProductListAppendPage)->Iterations(50)->Unit(benchmark::kMillisecond);

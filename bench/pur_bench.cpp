@@ -14,6 +14,8 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 
+#include "list_scroll_support.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -27,13 +29,6 @@
 
 namespace {
 
-double purBenchPct(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
 
 struct PurBenchWindow {
     PurBenchWindow()
@@ -111,8 +106,8 @@ void BM_PurEditorQuantityEdit1000Lines(benchmark::State &state)
     }
     if (std::abs(logic->billAmount - (999 * 7 + qty * 3.5)) > 1e-6)
         state.SkipWithError("the totals did not follow the edit");
-    state.counters["edit_ms"] = purBenchPct(wall, 0.5);
-    state.counters["worst_edit_ms"] = purBenchPct(wall, 1.0);
+    state.counters["edit_ms"] = benchlist::percentile(wall, 0.5);
+    state.counters["worst_edit_ms"] = benchlist::percentile(wall, 1.0);
 }
 BENCHMARK(BM_PurEditorQuantityEdit1000Lines)->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -147,23 +142,7 @@ void BM_PurListScroll10000(benchmark::State &state)
         return;
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
-    const int step = int(state.range(0));
-    std::vector<double> wall;
-    for (auto _ : state) {
-        for (int y = 0; y <= bar->maximum(); y += step) {
-            QElapsedTimer t;
-            t.start();
-            bar->setValue(y);
-            w.frame();
-            wall.push_back(t.nsecsElapsed() / 1e6);
-        }
-        bar->setValue(0);
-        w.frame();
-    }
-    state.counters["frames"] = double(wall.size());
-    state.counters["worst_frame_ms"] = purBenchPct(wall, 1.0);
-    state.counters["p99_frame_ms"] = purBenchPct(wall, 0.99);
-    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+    benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_PurListScroll10000)->Arg(56)->Arg(560)->Iterations(1)->Unit(benchmark::kMillisecond);
 

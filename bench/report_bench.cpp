@@ -11,6 +11,8 @@
 #include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
 #include "ui/pages/report/stock_analysis/stock_home/hd_stock_analysis_page.h"
 
+#include "list_scroll_support.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -25,13 +27,6 @@
 
 namespace {
 
-double reportBenchPct(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
 
 struct ReportBenchWindow {
     ReportBenchWindow()
@@ -99,23 +94,7 @@ void BM_StockReportScroll10000(benchmark::State &state)
         return;
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
-    const int step = int(state.range(0));
-    std::vector<double> wall;
-    for (auto _ : state) {
-        for (int y = 0; y <= bar->maximum(); y += step) {
-            QElapsedTimer t;
-            t.start();
-            bar->setValue(y);
-            w.frame();
-            wall.push_back(t.nsecsElapsed() / 1e6);
-        }
-        bar->setValue(0);
-        w.frame();
-    }
-    state.counters["frames"] = double(wall.size());
-    state.counters["worst_frame_ms"] = reportBenchPct(wall, 1.0);
-    state.counters["p99_frame_ms"] = reportBenchPct(wall, 0.99);
-    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+    benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_StockReportScroll10000)->Arg(72)->Arg(720)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -138,7 +117,7 @@ void BM_SaleTrend366Days(benchmark::State &state)
         w.put(new TrendView(data, TimeType::day));
         wall.push_back(t.nsecsElapsed() / 1e6);
     }
-    state.counters["redraw_ms"] = reportBenchPct(wall, 1.0);
+    state.counters["redraw_ms"] = benchlist::percentile(wall, 1.0);
 }
 BENCHMARK(BM_SaleTrend366Days)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -165,7 +144,7 @@ void BM_FundRingHover(benchmark::State &state)
         w.frame();
         wall.push_back(t.nsecsElapsed() / 1e6);
     }
-    state.counters["hover_ms"] = reportBenchPct(wall, 1.0);
+    state.counters["hover_ms"] = benchlist::percentile(wall, 1.0);
 }
 BENCHMARK(BM_FundRingHover)->Iterations(40)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,8 @@
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 
+#include "list_scroll_support.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -23,13 +25,6 @@
 
 namespace {
 
-double saleBenchPct(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
 
 struct SaleTabWindow {
     SaleTabWindow()
@@ -100,23 +95,7 @@ void BM_SaleListScroll10000(benchmark::State &state)
         return;
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
-    const int step = int(state.range(0));
-    std::vector<double> wall;
-    for (auto _ : state) {
-        for (int y = 0; y <= bar->maximum(); y += step) {
-            QElapsedTimer t;
-            t.start();
-            bar->setValue(y);
-            w.frame();
-            wall.push_back(t.nsecsElapsed() / 1e6);
-        }
-        bar->setValue(0);
-        w.frame();
-    }
-    state.counters["frames"] = double(wall.size());
-    state.counters["worst_frame_ms"] = saleBenchPct(wall, 1.0);
-    state.counters["p99_frame_ms"] = saleBenchPct(wall, 0.99);
-    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+    benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_SaleListScroll10000)->Arg(84)->Arg(840)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -158,7 +137,7 @@ void BM_SaleDetailOpen1000Lines(benchmark::State &state)
     HDSaleDetailPage *detail = w.tab->detailPage();
     if (!detail || !detail->linesView() || detail->linesView()->model()->rowCount() != 1000)
         state.SkipWithError("the detail does not show 1,000 lines");
-    state.counters["open_ms"] = saleBenchPct(wall, 1.0);
+    state.counters["open_ms"] = benchlist::percentile(wall, 1.0);
 }
 BENCHMARK(BM_SaleDetailOpen1000Lines)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,50 @@
+#pragma once
+// What the list benchmarks share: a percentile of frame times, and scrolling a list from top to
+// bottom one step a frame with the frame counters every list benchmark reports.
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <vector>
+
+namespace benchlist {
+
+inline double percentile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+// frames, worst_frame_ms, p99_frame_ms and over_16ms of these frame times.
+inline void frameCounters(benchmark::State &state, const std::vector<double> &wall)
+{
+    state.counters["frames"] = double(wall.size());
+    state.counters["worst_frame_ms"] = percentile(wall, 1.0);
+    state.counters["p99_frame_ms"] = percentile(wall, 0.99);
+    state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+}
+
+// Each iteration scrolls bar end to end in steps of state.range(0), one frame a step, and back to
+// the top; the frame times are reported as frameCounters.
+inline void scrollEndToEnd(benchmark::State &state, QScrollBar *bar, const std::function<void()> &frame)
+{
+    const int step = int(state.range(0));
+    std::vector<double> wall;
+    for (auto _ : state) {
+        for (int y = 0; y <= bar->maximum(); y += step) {
+            QElapsedTimer t;
+            t.start();
+            bar->setValue(y);
+            frame();
+            wall.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        bar->setValue(0);
+        frame();
+    }
+    frameCounters(state, wall);
+}
+
+} // namespace benchlist
