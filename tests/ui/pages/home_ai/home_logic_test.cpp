@@ -87,9 +87,15 @@ TEST_F(HomeLogicTest, TodayAndYesterdayLoadSeparately)
     EXPECT_EQ(spinnerStops, 1);
     const auto bodies = cloud.requestsTo(kHomeStats);
     ASSERT_EQ(bodies.size(), 2u);
-    EXPECT_EQ(bodies[0].json()["end_date"], "2026-12-15");
-    EXPECT_EQ(bodies[0].json()["group_type"], 1);
-    EXPECT_EQ(bodies[0].json()["need_item"], true);
+    QStringList days; // the two requests may reach the cloud in either order
+    for (const auto &b : bodies) {
+        const Json body = b.json();
+        days << QString::fromStdString(body.value("start_date", "") + "/" + body.value("end_date", ""));
+        EXPECT_EQ(body["group_type"], 1);
+        EXPECT_EQ(body["need_item"], true);
+    }
+    days.sort();
+    EXPECT_EQ(days, (QStringList{"2026-12-14/2026-12-14", "2026-12-15/2026-12-15"}));
 
     // Today fails, yesterday answers: today's figures and the update time stay, the spinner stops.
     {
