@@ -1,8 +1,64 @@
 #include "ui/pages/home_ai/home_ai_pages.h"
 
+#include "ui/base/di.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/home_ai/ai_choose_poster_type_views.h"
+#include "ui/pages/home_ai/ai_common_logic.h"
+#include "ui/pages/home_ai/hd_tab_ai_home_page.h"
+#include "ui/pages/home_ai/home_logic.h"
+#include "ui/pages/home_ai/mobile_home_pages.h"
+#include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/home_ai/ai_speech_dispatcher.h"
+#include "ui/pages/other/app_popup/app_guide_helper.h"
+
+void installHomeAiLinks()
+{
+    AISpeechDispatcher::installBridgeSources();
+    AiHomeHooks::installDefaults();
+    AppGuideHooks &guide = AppGuideHooks::instance();
+    if (!guide.hasAiTools)
+        guide.hasAiTools = [] { return DI::isRegistered<AiCommonLogic>(); };
+    if (!guide.setShowBeginner)
+        guide.setShowBeginner = [](bool show) {
+            if (auto *ai = DI::find<AiCommonLogic>()) {
+                ai->showBeginner = show;
+                ai->rebuildTask();
+            }
+        };
+    if (!guide.openAiActivityGuide)
+        guide.openAiActivityGuide = [] {
+            if (auto *ai = DI::find<AiCommonLogic>())
+                ai->toOpenAIWebView(MenuMark::aiActivity, UrlOtherKV{QStringLiteral("guide"), QString()});
+        };
+    CommonTabHooks &tab = CommonTabHooks::instance();
+    tab.tabController = [previous = tab.tabController](MenuMark mark) -> BaseController * {
+        if (mark == MenuMark::ai) {
+            if (auto *ai = DI::find<AiCommonLogic>())
+                return ai;
+            return DI::put<AiCommonLogic>();
+        }
+        return previous ? previous(mark) : nullptr;
+    };
+    CashierHooks &cashier = CashierHooks::instance();
+    if (!cashier.loadHomeSaleValue)
+        cashier.loadHomeSaleValue = [] {
+            if (auto *home = DI::find<HomeLogic>())
+                home->loadSaleValue();
+        };
+    if (!cashier.hideAiBalance)
+        cashier.hideAiBalance = [] {
+            if (auto *ai = DI::find<ChooseAiBalanceProductLogic>(QStringLiteral("sale")))
+                ai->hideAiBalance(true);
+        };
+}
 
 void registerHomeAiPages()
 {
-    AISpeechDispatcher::installBridgeSources();
+    installHomeAiLinks();
+    HDTabAIHomePage::registerPage();
+    MobileAiChoosePosterTypePage::registerPage();
+    MobileHomePage::registerPage();
+    MobileTabAIHomePage::registerPage();
 }

@@ -71,10 +71,15 @@ TEST_F(AISpeechDispatcherTest, RepliesStoreOnlyANonEmptyToken)
             std::lock_guard<std::mutex> guard(lock);
             script = {r.envelope};
         }
+        const size_t before = cloud.requestCount(kVoiceToken);
         bool finished = false;
         AISpeechDispatcher().loadVoiceTransToken([&finished] { finished = true; });
-        // A second load, answered with an empty token, marks that the first reply was handled.
-        ASSERT_TRUE(speechLoad()) << r.what;
+        ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kVoiceToken) > before; })) << r.what;
+        if (r.finished) {
+            ASSERT_TRUE(testkit::waitUntil([&finished] { return finished; })) << r.what;
+        } else { // a second load, sent once the first was answered, marks that the refusal was handled
+            ASSERT_TRUE(speechLoad()) << r.what;
+        }
         EXPECT_EQ(finished, r.finished) << r.what;
         EXPECT_EQ(AIStorage::getVoiceToken(), QString::fromUtf8(r.stored)) << r.what;
     }
@@ -166,7 +171,10 @@ TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)
         send->entrance = r.entrance;
         send->url = QString::fromUtf8(r.url);
         logic.open(SendArguments(QStringLiteral("/common_web"), ITransition::push, FromWhere::none, QString(), QString(), send));
-        // A load of our own, queued after anything the page asked, marks the end.
+        if (r.fetches) {
+            ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kVoiceToken) == 1u; })) << enumName(r.entrance).toStdString();
+        }
+        // A load of our own, sent after anything the page asked, marks the end.
         ASSERT_TRUE(speechLoad());
         EXPECT_EQ(cloud.requestCount(kVoiceToken), r.fetches ? 2u : 1u) << enumName(r.entrance).toStdString();
     }

@@ -1,4 +1,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+
+#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
+#include "ui/pages/func_module/ai_fresh/hd_ai_balance_product_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
 
 #include "common/style/i_colors.h"
@@ -295,6 +298,28 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
     });
     connect(&c->isShowScanView, &RxBase::changed, this, &HDChooseProductView::showScanViewIfOn);
     showScanViewIfOn();
+    // The AI scale mode takes the goods list's place while it shows.
+    if (ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(billType)) {
+        QPointer<ChooseAiBalanceProductLogic> ap(ai);
+        auto syncAi = [this, ap, billType] {
+            const bool on = ap && ap->isShowAiBalance() && !ap->isConfirmProduct();
+            auto *panel = findChild<HDAiBalanceProductView *>(QString(), Qt::FindDirectChildrenOnly);
+            if (on == (panel != nullptr))
+                return;
+            if (!on) {
+                panel->hide();
+                panel->deleteLater();
+                if (!_scanView)
+                    _main->show();
+                return;
+            }
+            _main->hide();
+            layout()->addWidget(new HDAiBalanceProductView(billType, _screenWidth, this));
+        };
+        connect(&ai->isShowAiBalance, &RxBase::changed, this, syncAi);
+        connect(&ai->isConfirmProduct, &RxBase::changed, this, syncAi);
+        syncAi();
+    }
     if (billType == BillType::marketing) {
         connect(&c->selectedProducts, &RxBase::changed, _grid, &ICommonRefresher::reloadItems);
         connect(&c->selectedProducts, &RxBase::changed, this, &HDChooseProductView::rebuildSelectAll);

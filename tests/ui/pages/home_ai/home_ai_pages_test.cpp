@@ -1,0 +1,491 @@
+#include "home_ai_fixture.h"
+#include "storage/bill_storage.h"
+#include "storage/other_storage.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
+#include "ui/pages/func_module/ai_fresh/hd_ai_balance_product_view.h"
+#include "ui/pages/home_ai/ai_choose_poster_type_views.h"
+#include "ui/pages/other/ad/i_ad_center.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
+#include "ui/pages/home_ai/ai_common_logic.h"
+#include "ui/pages/home_ai/hd_tab_ai_home_page.h"
+#include "ui/pages/home_ai/home_ai_widgets.h"
+#include "ui/pages/home_ai/home_logic.h"
+#include "ui/pages/home_ai/mobile_home_pages.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+#include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+const std::string kPagesTasks = "/v1/beginnertask/query/quick/start";
+const std::string kPagesHelp = "/v1/system/config/global/query/bykey";
+const std::string kPagesPosters = "/v1/chuangkit/aidesign/query/poster/type";
+
+class HomeAiPagesTest : public homeaitest::HomeAiFixture {
+protected:
+    std::unique_ptr<QWidget> window;
+
+    void SetUp() override
+    {
+        HomeAiFixture::SetUp();
+        window = std::make_unique<QWidget>();
+        window->resize(1366, 768);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        testkit::spin(5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        HomeAiFixture::TearDown();
+    }
+    // The beginner tasks the cloud lists: all finished, or one left.
+    void pagesTasks(bool allFinished)
+    {
+        cloud.setData(kPagesTasks, {{"quick_start_list",
+                                     Json::array({Json{{"type", 1002}, {"name", "快速收银"}, {"platform", 3}, {"finish_status", true}},
+                                                  Json{{"type", 1001}, {"name", "AI营销"}, {"platform", 3}, {"finish_status", allFinished}}})}});
+    }
+    template <typename Page>
+    Page *pagesShow(Page *page, QSize size = QSize(1366, 768))
+    {
+        window->resize(size);
+        page->setParent(window.get());
+        page->setGeometry(QRect(QPoint(0, 0), size));
+        window->show();
+        page->show();
+        return page;
+    }
+    HDTabAIHomePage *desktopHome()
+    {
+        auto *page = pagesShow(new HDTabAIHomePage());
+        EXPECT_TRUE(testkit::waitUntil([page] { return page->figures() != nullptr; }));
+        return page;
+    }
+    static void pagesSavePicture(QWidget *w, const QString &name)
+    {
+        testkit::spin(20);
+        const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+        QDir().mkpath(dir);
+        EXPECT_TRUE(w->grab().save(dir + "/" + name)) << name.toStdString();
+    }
+    static void pagesTap(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        if (auto *area = qobject_cast<HomeTapArea *>(w))
+            return area->tap();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+};
+
+TEST_F(HomeAiPagesTest, DesktopShowsNothingThenTheGuideThenTheBlocks)
+{
+    pagesTasks(false);
+    cloud.setDelay(kPagesTasks, 100);
+    auto *page = pagesShow(new HDTabAIHomePage());
+    EXPECT_FALSE(page->guideStateKnown);
+    EXPECT_EQ(page->body(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->guideStateKnown; }));
+    EXPECT_NE(qobject_cast<HDNewerGuideEntryView *>(page->body()), nullptr);
+    EXPECT_EQ(eventKinds(), QList<GrowingIOEvent>{GrowingIOEvent::padNewUserTutorialView});
+    EXPECT_EQ(page->figures(), nullptr);
+
+    // The guide ends (all tasks done or closed): the blocks appear in place.
+    DI::find<AiCommonLogic>()->showBeginner = false;
+    EXPECT_NE(page->figures(), nullptr);
+    EXPECT_NE(page->chat(), nullptr);
+    EXPECT_NE(page->tools(), nullptr);
+}
+
+TEST_F(HomeAiPagesTest, DesktopFiguresFollowTheRightsAndTheEye)
+{
+    pagesTasks(true);
+    cloud.setHandler("/v1/report/sale/retail/query/statistics", [](const sandbox::RecordedRequest &r) {
+        const bool today = r.json().value("start_date", "") == "2026-12-15";
+        return sandbox::SandboxCloud::ok({{"sales_amt", today ? 1234.5 : 800.0},
+                                          {"sales_num", today ? 12 : 9},
+                                          {"profit", today ? 312.25 : 200.0},
+                                          {"profit_rate", today ? 0.2534 : 0.25},
+                                          {"update_time", "2026-12-15 10:29:00"}});
+    });
+    HDTabAIHomePage *page = desktopHome();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->figures()->cellTexts().value(0).first == "￥1,234.50"; }));
+    HDTopSaleValueView *figures = page->figures();
+    ASSERT_TRUE(testkit::waitUntil([&] { return figures->cellTexts().value(3).second == "昨日：25.00%"; }));
+    using Cells = QList<QPair<QString, QString>>;
+    EXPECT_EQ(figures->cellTexts(), (Cells{{"￥1,234.50", "昨日：￥800.00"}, {"12", "昨日：9"}, {"￥312.25", "昨日：￥200.00"}, {"25.34%", "昨日：25.00%"}}));
+    EXPECT_EQ(figures->updateText(), "更新于2026-12-15 10:29:00");
+    EXPECT_FALSE(figures->isSpinning());
+    pagesSavePicture(page, QStringLiteral("ai_home_desktop.png"));
+
+    // The eye hides every figure, the yesterday lines too, and is kept per merchant and user.
+    pagesTap(figures->eyeButton());
+    EXPECT_EQ(figures->cellTexts(), (Cells{{"****", "****"}, {"****", "****"}, {"****", "****"}, {"****", "****"}}));
+    EXPECT_TRUE(OtherStorage::hideTodaySaleEye());
+    pagesTap(figures->eyeButton());
+
+    // A cell opens the sales analysis.
+    pagesTap(figures->cells().value(2));
+    EXPECT_EQ(pushed, QStringList{"/sale_analysis"});
+    EXPECT_EQ(pushedArgs.value(0).tag, "home");
+    EXPECT_EQ(eventKinds(), QList<GrowingIOEvent>{GrowingIOEvent::aiDataClick});
+}
+
+TEST_F(HomeAiPagesTest, DesktopFiguresOfAClerk)
+{
+    pagesTasks(true);
+    // The figures stay at their first values: what is shown then depends on the rights alone.
+    cloud.setEnvelope("/v1/report/sale/retail/query/statistics", {{"code", "A0500"}, {"msg", "统计失败"}, {"data", nullptr}});
+    const struct {
+        QList<AuthNumber> rights;
+        bool eye;
+        QStringList today;
+    } rows[] = {
+        {{}, false, {"****", "****", "****", "****"}},
+        {{AuthNumber::reportSaleAnalyseSee}, true, {"￥0.00", "0", "****", "****"}},
+    };
+    for (const auto &r : rows) {
+        QList<int64_t> ids;
+        for (AuthNumber a : r.rights)
+            ids << authNumberValue(a);
+        asClerkIds(ids);
+        DI::reset();
+        pushed.clear();
+        HDTabAIHomePage *page = desktopHome();
+        HDTopSaleValueView *figures = page->figures();
+        EXPECT_EQ(figures->eyeButton() != nullptr, r.eye);
+        QStringList today;
+        for (const auto &cell : figures->cellTexts())
+            today << cell.first;
+        EXPECT_EQ(today, r.today);
+        pagesTap(figures->cells().value(0));
+        if (!r.eye) {
+            EXPECT_EQ(boxText(), "管理员暂未分配权限");
+            EXPECT_EQ(figures->cellTexts().value(1).second, "****"); // "昨日：" goes with the mask
+            EXPECT_TRUE(pushed.isEmpty());
+        } else {
+            EXPECT_EQ(pushed, QStringList{"/sale_analysis"});
+        }
+        delete page;
+    }
+}
+
+TEST_F(HomeAiPagesTest, DesktopChatOpensTheAssistant)
+{
+    pagesTasks(true);
+    HDAiHomeChatView *chat = desktopHome()->chat();
+    // The keyboard's action key only ends editing.
+    QTest::keyClick(chat->questionField(), Qt::Key_Return);
+    EXPECT_TRUE(opened.isEmpty());
+
+    chat->questionField()->setPlainText(QStringLiteral("本月哪些商品卖得好？"));
+    pagesTap(chat->sendButton());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].entrance, WebEntrance::aiChat);
+    EXPECT_EQ(opened[0].options.defMessage, "本月哪些商品卖得好？");
+    EXPECT_TRUE(opened[0].options.showLoading);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].first, GrowingIOEvent::aiQuestionSubmit);
+    EXPECT_FALSE(events[0].second.has_value()); // the question stays out of the analytics
+    // Cleared a second later, not at once.
+    EXPECT_FALSE(chat->questionField()->toPlainText().isEmpty());
+    ASSERT_EQ(delays.size(), 1u);
+    EXPECT_DOUBLE_EQ(delays.front().first, 1.0);
+    delays.front().second();
+    EXPECT_TRUE(chat->questionField()->toPlainText().isEmpty());
+
+    now = now.addSecs(2); // a button's taps are a second apart at least
+    pagesTap(chat->sendButton()); // an empty question opens the chat all the same
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].options.defMessage, "");
+
+    ASSERT_EQ(chat->chips().size(), 3);
+    pagesTap(chat->chips().value(1));
+    EXPECT_EQ(opened.last().options.defMessage, "本月那些商品卖的比较好？");
+    pagesTap(chat->historyButton());
+    EXPECT_EQ(opened.last().entrance, WebEntrance::aiChatHistory);
+    EXPECT_EQ(eventKinds().mid(2), (QList<GrowingIOEvent>{GrowingIOEvent::aiPromptClick, GrowingIOEvent::aiHistoryClick}));
+
+    chat->questionField()->setPlainText(QString(1200, QLatin1Char('a')));
+    EXPECT_EQ(chat->questionField()->toPlainText().size(), 1000);
+}
+
+TEST_F(HomeAiPagesTest, DesktopToolsOpenTheirFunctions)
+{
+    pagesTasks(true);
+    HDTabAIHomePage *page = desktopHome();
+    HDAiToolEntryView *tools = page->tools();
+    for (MenuMark m : {MenuMark::aiActivity, MenuMark::aiPoster, MenuMark::aiShare, MenuMark::aiPur, MenuMark::aiReport, MenuMark::aiProductDisc})
+        EXPECT_NE(tools->entry(m), nullptr) << enumName(m).toStdString();
+    pagesTap(tools->entry(MenuMark::aiShare));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].entrance, WebEntrance::aiShare);
+    pagesTap(tools->entry(MenuMark::aiPoster));
+    EXPECT_EQ(eventKinds().last(), GrowingIOEvent::aiPosterClick);
+    EXPECT_TRUE(testkit::waitUntil([&] { return !DI::find<AiCommonLogic>()->posterTypes.isEmpty(); }));
+    // The AI chat page's poster action goes through the page's callback.
+    const size_t asked = cloud.requestCount(kPagesPosters);
+    DI::find<AiCommonLogic>()->sendGotoPosterOnTap();
+    EXPECT_EQ(cloud.requestCount(kPagesPosters), asked); // loaded already
+}
+
+TEST_F(HomeAiPagesTest, PosterChooserGroupsChoosesAndOpens)
+{
+    auto *ai = DI::put<AiCommonLogic>();
+    ASSERT_TRUE(testkit::waitUntil([ai] { return ai->posterTypes.size() == 6; }));
+    auto *view = pagesShow(new HDAiChoosePosterTypeView());
+    QStringList names;
+    QStringList selected;
+    for (QWidget *b : view->titleView()->typeButtons()) {
+        names << b->property("posterName").toString();
+        if (b->objectName() == QLatin1String("posterTypeSelected"))
+            selected << b->property("posterName").toString();
+    }
+    EXPECT_EQ(names, (QStringList{"促销海报", "新品上市", "节日祝福", "店铺上新", "探店笔记", "会员招募"}));
+    EXPECT_EQ(selected, QStringList{"促销海报"});
+    pagesSavePicture(view, QStringLiteral("ai_poster_chooser.png"));
+
+    pagesTap(view->titleView()->typeButtons().value(2));
+    EXPECT_EQ(ai->selectedPosterType().name, "节日祝福");
+    EXPECT_EQ(view->sample()->posterType().name, "节日祝福");
+    pagesTap(view->findChild<QWidget *>(QStringLiteral("posterSure")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].entrance, WebEntrance::aiPoster);
+    EXPECT_EQ(opened[0].options.otherKvs.value(0).k, "id");
+    EXPECT_EQ(opened[0].options.otherKvs.value(0).v, "12");
+    EXPECT_EQ(opened[0].options.title, QString("节日祝福"));
+
+    pagesTap(view->titleView()->typeButtons().value(5));
+    now = now.addSecs(2); // a button's taps are a second apart at least
+    pagesTap(view->findChild<QWidget *>(QStringLiteral("posterSure")));
+    EXPECT_EQ(boxText(), "暂未开放");
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(HomeAiPagesTest, PosterGroupsAndSelectionRules)
+{
+    const QList<Json> types{Json{{"name", "A"}, {"module_type", 2}}, Json{{"name", "A"}, {"module_type", 1}},
+                            Json{{"name", "B"}, {"module_type", 7}}, Json{{"name", "C"}, {"module_type", 0}},
+                            Json{{"name", "D"}, {"module_type", 3}, {"section_title", "云端标题"}}};
+    const QList<PosterGroup> groups = ChoosePosterTitleView::_createMenus(types);
+    QStringList shape;
+    for (const PosterGroup &g : groups) {
+        QStringList n;
+        for (const PosterType &t : g.types)
+            n << t.name + "/" + t.sectionTitle;
+        shape << g.title + ":" + n.join(",");
+    }
+    EXPECT_EQ(shape, (QStringList{"海报:A/海报", "微信群/朋友圈:A/微信群/朋友圈", "小红书:D/小红书", "其他:B/其他,C/其他"}));
+    EXPECT_EQ(types[4]["section_title"], "云端标题"); // the stored maps stay as sent
+    PosterType selected = PosterType::fromJson(types[1]);
+    EXPECT_TRUE(ChoosePosterTitleView::isSelected(groups[0].types[0], selected));
+    EXPECT_FALSE(ChoosePosterTitleView::isSelected(groups[1].types[0], selected));
+
+    AiCommonLogic ai;
+    const struct {
+        int64_t posterType, kinds;
+        const char *k, *v;
+    } rows[] = {{5, 12, "type", "5"}, {0, 12, "id", "12"}, {1, 0, "type", "1"}, {0, 0, "", ""}, {-3, -1, "", ""}};
+    for (const auto &r : rows) {
+        opened.clear();
+        PosterType t;
+        t.name = QStringLiteral("样例");
+        t.posterType = r.posterType;
+        t.intellectKindsId = r.kinds;
+        ChoosePosterTitleView::_toOpenPosterAIWebView(&ai, t);
+        if (QString::fromUtf8(r.k).isEmpty()) {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(boxText(), "暂未开放");
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].options.otherKvs.value(0).k, QString::fromUtf8(r.k));
+        EXPECT_EQ(opened[0].options.otherKvs.value(0).v, QString::fromUtf8(r.v));
+    }
+}
+
+TEST_F(HomeAiPagesTest, PhoneHomeGridToolsAndFigures)
+{
+    pagesTasks(true);
+    cloud.setData("/v1/report/sale/retail/query/statistics", {{"sales_amt", 88.5}, {"sales_num", 3}, {"profit", 20}});
+    auto *page = pagesShow(new MobileHomePage(), QSize(390, 844));
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->figures()->amountText() == "￥88.50"; }));
+    EXPECT_EQ(page->figures()->buttonTexts(), (QStringList{"销售笔数: 3", "毛利: ￥20.00"}));
+    EXPECT_EQ(page->grid()->topTitles(), (QStringList{"收银", "商品"}));
+    EXPECT_EQ(page->grid()->gridTitles(), (QStringList{"进退货", "盘点单", "会员", "营销", "供应商"}));
+    EXPECT_EQ(page->tools()->titles().size(), 6);
+    pagesSavePicture(page, QStringLiteral("ai_home_phone.png"));
+
+    pagesTap(page->grid()->entry(MenuMark::homeMember));
+    pagesTap(page->grid()->entry(MenuMark::homePur));
+    pagesTap(page->figures()->amountArea());
+    EXPECT_EQ(pushed, (QStringList{"/mobile_member_list", "/hd_pur", "/sale_analysis"}));
+    EXPECT_EQ(pushedArgs.value(2).tag, "home");
+    EXPECT_EQ(eventKinds(), (QList<GrowingIOEvent>{GrowingIOEvent::memberView, GrowingIOEvent::aiDataClick}));
+
+    // Masked: the labels stay, "****" follows them.
+    ASSERT_NE(page->figures()->eyeButton(), nullptr);
+    pagesTap(page->figures()->eyeButton());
+    EXPECT_EQ(page->figures()->amountText(), "****");
+    EXPECT_EQ(page->figures()->buttonTexts(), (QStringList{"销售笔数: ****", "毛利: ****"}));
+}
+
+TEST_F(HomeAiPagesTest, PhoneHomeOfAClerk)
+{
+    pagesTasks(true);
+    const struct {
+        QList<AuthNumber> rights;
+        QStringList top, grid;
+    } rows[] = {
+        {{}, {}, {}},
+        {{AuthNumber::saleAdd, AuthNumber::memberSee}, {"收银"}, {"会员"}},
+        {{AuthNumber::productSee, AuthNumber::pddSee, AuthNumber::purSupplierSee}, {"商品"}, {"盘点单", "供应商"}},
+    };
+    for (const auto &r : rows) {
+        QList<int64_t> ids;
+        for (AuthNumber a : r.rights)
+            ids << authNumberValue(a);
+        asClerkIds(ids);
+        DI::reset();
+        auto *page = pagesShow(new MobileHomePage(), QSize(390, 844));
+        EXPECT_EQ(page->grid()->topTitles(), r.top);
+        EXPECT_EQ(page->grid()->gridTitles(), r.grid);
+        EXPECT_EQ(page->tools()->titles(), (QStringList{"AI入库", "AI商品折扣"}));
+        EXPECT_EQ(page->figures()->eyeButton(), nullptr);
+        delete page;
+    }
+}
+
+TEST_F(HomeAiPagesTest, PhoneGuideSheetOpensOncePerUser)
+{
+    pagesTasks(false);
+    auto *first = pagesShow(new MobileHomePage(), QSize(390, 844));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !delays.empty(); }));
+    EXPECT_DOUBLE_EQ(delays.front().first, 0.25);
+    EXPECT_TRUE(GuideStorage::isAutoOpenHomeGuideView());
+    delete first;
+    delays.clear();
+    IGuideHelper().clearTasks();
+    const size_t asked = cloud.requestCount(kPagesTasks);
+    auto *second = pagesShow(new MobileHomePage(), QSize(390, 844));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cloud.requestCount(kPagesTasks), asked); // the stored flag: no check at all
+    EXPECT_TRUE(delays.empty());
+    delete second;
+}
+
+// The help configuration is fetched once per run: one case per test.
+struct PagesInteractRow {
+    const char *config;
+    bool button;
+    const char *toast;
+    bool opens;
+};
+
+class HomeAiInteractTest : public HomeAiPagesTest, public ::testing::WithParamInterface<PagesInteractRow> {};
+
+TEST_P(HomeAiInteractTest, PhoneExchangeGroup)
+{
+    const PagesInteractRow &r = GetParam();
+    pagesTasks(true);
+    cloud.setData(kPagesHelp, {{"config_value", r.config}});
+    auto *page = pagesShow(new MobileHomePage(), QSize(390, 844));
+    page->_toCustomerInteractPage();
+    ASSERT_TRUE(testkit::waitUntil([&] { return IAdCenter::instance().isLoaded(); })) << r.config;
+    QCoreApplication::processEvents();
+    if (r.opens) {
+        EXPECT_EQ(pushed, QStringList{"/mobile_customer_interact"});
+        EXPECT_EQ(pushedArgs.last().transition, ITransition::present);
+    } else {
+        EXPECT_EQ(boxText(), QString::fromUtf8(r.toast));
+        EXPECT_TRUE(pushed.isEmpty());
+    }
+    page->figures()->rebuildInteract();
+    EXPECT_EQ(page->figures()->interactButton() != nullptr, r.button);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configs, HomeAiInteractTest,
+                         ::testing::Values(PagesInteractRow{R"([{"type":1,"title":"客服热线","content":"400-000"}])", false, "暂无交流群", false},
+                                           PagesInteractRow{R"([{"type":6,"main_title":"交流群","is_show":"0"}])", false, "", true},
+                                           PagesInteractRow{R"([{"type":6,"main_title":"交流群","is_show":"1"}])", true, "", true}));
+
+TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
+{
+    const struct {
+        BillType type;
+        double width;
+        int columns;
+        double height;
+    } rows[] = {
+        {BillType::sale, 1366, 3, 110}, {BillType::sale, 1280, 2, 100}, {BillType::marketing, 1440, 3, 110},
+        {BillType::saleReturn, 1360, 2, 100}, {BillType::pur, 1920, 1, 90}, {BillType::pdd, 1024, 1, 90},
+    };
+    for (const auto &r : rows) {
+        const GridDelegate g = HDAiBalanceProductView::gridFor(r.type, r.width);
+        EXPECT_EQ(g.crossAxisCount, r.columns) << enumName(r.type).toStdString() << r.width;
+        EXPECT_DOUBLE_EQ(g.mainAxisExtent, r.height);
+        EXPECT_DOUBLE_EQ(g.mainAxisSpacing, 10);
+    }
+
+    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(BillType::sale);
+    ai->weight = 1.2346;
+    auto *view = pagesShow(new HDAiBalanceProductView(BillType::sale, 1366), QSize(int(1366 * 0.618), 700));
+    EXPECT_EQ(view->weightText(), "1.235"); // three decimals, LED digits
+    EXPECT_EQ(view->unitText(), "斤");
+    // A recognition that found nothing ends its refresh: the empty state replaces the loading one.
+    ai->refreshController->refreshCompleted();
+    ASSERT_TRUE(testkit::waitUntil([view] { return !view->emptyTexts().isEmpty(); }));
+    EXPECT_EQ(view->emptyTexts(), QStringList{"未识别到结果，请搜索商品后手动选择"});
+    EXPECT_FALSE(view->isTipShown());
+
+    QList<ProductTransItem> rows30;
+    for (int i = 1; i <= 6; ++i) {
+        ProductTransItem row;
+        row.id = 3000 + i;
+        row.name = QStringLiteral("称重品%1").arg(i);
+        row.unit_name = QStringLiteral("斤");
+        row.plu_code = QStringLiteral("000%1").arg(i);
+        row.max_custom_prc1 = row.min_custom_prc1 = 5;
+        row.sum_stock = 20;
+        row.product_sku_ids = {row.id * 10};
+        rows30.append(row);
+    }
+    ai->products.set(rows30);
+    EXPECT_EQ(view->grid()->itemCount(), 6);
+    EXPECT_TRUE(view->isTipShown());
+    pagesSavePicture(view, QStringLiteral("ai_scale_panel.png"));
+    ai->isShowTip = false; // closed for today
+    EXPECT_FALSE(view->isTipShown());
+    ai->isShowTip = true;
+    ai->isAiRecognize = false; // a text search: no tip
+    ai->products.set(rows30);
+    EXPECT_FALSE(view->isTipShown());
+    ai->products.set({});
+    EXPECT_TRUE(testkit::waitUntil([view] { return view->emptyTexts().size() == 3; }));
+    EXPECT_EQ(view->emptyTexts(), (QStringList{"搜索不到商品", "", "可先通过【商品】添加称重商品，再回来搜索试试！"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomeAiPagesTest, TheChooserShowsTheAiScalePanelWhileTheModeIsOn)
+{
+    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    auto *chooser = pagesShow(new HDChooseProductView(BillType::sale, 1366), QSize(int(1366 * 0.618), 700));
+    ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(BillType::sale);
+    const auto panel = [chooser] { return chooser->findChild<HDAiBalanceProductView *>(QString(), Qt::FindDirectChildrenOnly); };
+    EXPECT_EQ(panel(), nullptr);
+    ai->isShowAiBalance = true;
+    ASSERT_NE(panel(), nullptr);
+    // A chosen goods item ends the mode: the normal list is back.
+    ai->hideAiBalance(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panel(), nullptr);
+}
+
+} // namespace
