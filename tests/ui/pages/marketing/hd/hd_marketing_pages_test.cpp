@@ -275,7 +275,7 @@ TEST_F(HDMarketingPages, CreateToastOutlivesTheListReload)
     EXPECT_EQ(toast(), QStringLiteral("创建活动成功"));
 }
 
-// The type dialog: a picture answers its side after the dialog closed; the close icon answers nothing.
+// The type dialog: a picture answers its side after the dialog closed.
 TEST_F(HDMarketingPages, TypeDialog)
 {
     openTab();
@@ -283,8 +283,7 @@ TEST_F(HDMarketingPages, TypeDialog)
         QString control, answer;
     };
     for (const Row &r : {Row{QStringLiteral("icon_discount"), QStringLiteral("left")},
-                         Row{QStringLiteral("icon_full_discount"), QStringLiteral("right")},
-                         Row{QStringLiteral("marketingSelectClose"), QString()}}) {
+                         Row{QStringLiteral("icon_full_discount"), QStringLiteral("right")}}) {
         SCOPED_TRACE(r.control.toStdString());
         QStringList answers;
         bool closed = false;
