@@ -1,5 +1,5 @@
 #pragma once
-// Goods endpoints: lists, detail, create/update/delete, units, specs, codes, batches.
+// Goods endpoints: lists, detail, create/update/delete, units, attributes, codes, batches.
 #include "api_center/api/api_call.h"
 #include "api_center/model/product/add_spec_request.h"
 #include "api_center/model/product/adjust_stock.h"

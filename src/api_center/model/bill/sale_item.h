@@ -91,7 +91,7 @@ struct SaleItem {
     QList<Unit> units{};
     QList<PrcItem> prcs{};
 
-    // A list element of batches, custom columns, units, prices or specs that is not
+    // A list element of batches, custom columns, units, prices or attributes that is not
     // an object stops the read (RecordReadError).
     static SaleItem fromJson(const Json &map);
     // Local shape: every field as held. Request shape: without the local-only fields, with

@@ -1,5 +1,5 @@
 #pragma once
-// Body that adds one value to a spec.
+// Body that adds one value to an attribute.
 #include "common/utils/json_types.h"
 
 #include <QString>
@@ -7,7 +7,7 @@
 
 struct AddSpecRequest {
     QString name{};      // the new value
-    int64_t spec_id = 0; // the spec it belongs to
+    int64_t spec_id = 0; // the attribute it belongs to
 
     Json toJson() const;
 };

@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-// One SKU: a combination of up to five spec values and one unit. A value id of 0
-// means the SKU has no value for that spec.
+// One SKU: a combination of up to five attribute values and one unit. A value id of 0
+// means the SKU has no value for that attribute.
 struct SpecUnitSkuItem {
     QString code{};
     int64_t product_sku_id = 0; // 0: not saved yet
@@ -36,8 +36,8 @@ struct SpecUnitSkuItem {
     // product_sku_id and unit_id not above 0 and an empty sku_number are written as null.
     Json toJson(WhatJson what = WhatJson::none) const;
 
-    // The SKU's value of the spec named `specName` ("" when neither name matches);
-    // when both names are equal the second spec's value wins.
+    // The SKU's value of the attribute named `specName` ("" when neither name matches);
+    // when both names are equal the second attribute's value wins.
     QString getSpecDetailName(const QString &specName) const;
 };
 
@@ -80,7 +80,7 @@ struct ProductTransItem {
     QString picture4{};
     QString picture5{};
     double sum_stock = 0.0;
-    int64_t spec_num = 0; // 0: no specs
+    int64_t spec_num = 0; // 0: no attributes
     QString bar_code{};
     QString bar_code1{}; // further barcodes joined by "/"
     double min_custom_prc1 = 0.0;
@@ -108,7 +108,7 @@ struct ProductTransItem {
     bool use_batch = false;
     bool use_shelf_life = false;
     QString product_spec{};
-    QList<int64_t> product_sku_ids{}; // the first is the SKU of a goods without specs
+    QList<int64_t> product_sku_ids{}; // the first is the SKU of a goods without attributes
     QList<QString> spec_base_name_list{};
     QString remark{};
     int64_t product_type = 1;

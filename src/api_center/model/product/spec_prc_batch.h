@@ -1,9 +1,9 @@
 #pragma once
-// The small records goods, SKUs and bill lines share: specs, price rows, price levels
+// The small records goods, SKUs and bill lines share: attributes, price rows, price levels
 // and batches.
 #include "api_center/model/record_fields.h"
 
-// One value of a spec (red, of colour).
+// One value of an attribute (red, of colour).
 struct SpecDetail {
     int64_t id = 0;
     QString name{};
@@ -15,7 +15,7 @@ struct SpecDetail {
     Json toJson(WhatJson what = WhatJson::none) const; // every shape alike
 };
 
-// A spec of a goods item with its values.
+// An attribute of a goods item with its values.
 struct SpecItem {
     int64_t bind_bundle = 0;
     int64_t has_bill = 0;
@@ -28,7 +28,7 @@ struct SpecItem {
     Json toJson(WhatJson what = WhatJson::none) const;
 };
 
-// A spec of the merchant's library, or one of its values (same record).
+// An attribute of the merchant's library, or one of its values (same record).
 struct SpecListItem {
     int64_t has_bill = 0;
     int64_t has_product = 0;
@@ -41,7 +41,7 @@ struct SpecListItem {
     Json toJson(WhatJson what = WhatJson::none) const;
 };
 
-// Body of the spec list query.
+// Body of the attribute list query.
 struct SpecRequest {
     int64_t page_num = 1;
     int64_t page_size = 100;

@@ -126,7 +126,7 @@ void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffse
     const QList<CommonListItem> cols = CommonProductItemsView::headingColumns(billType);
     const QList<QRect> cells = HDCommonListItemCell::layout(
         cols, body.adjusted(kProductItemsPadding, kProductItemsPadding, -kProductItemsPadding, -kProductItemsPadding));
-    // Goods: picture, name (two lines at most), code, spec tag.
+    // Goods: picture, name (two lines at most), code, attribute tag.
     const QRect pic = pictureRect(body);
     p.setPen(IColors::c_line());
     p.setBrush(IColors::c_sub_background());

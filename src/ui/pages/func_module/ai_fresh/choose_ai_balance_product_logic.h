@@ -52,7 +52,7 @@ public:
     // The controller of the chooser of billType, registered under the bill type's name; made
     // and registered by its first user.
     static ChooseAiBalanceProductLogic *of(BillType billType);
-    // A tile tapped in the AI scale mode: goods with specs open their detail as usual,
+    // A tile tapped in the AI scale mode: goods with attributes open their detail as usual,
     // others go into the cart with the scale's weight, and the choice is fed back.
     void chooseTile(ChooseProductLogic &chooser, const ProductTransItem &row);
 

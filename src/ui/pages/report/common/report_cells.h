@@ -10,7 +10,7 @@
 CellPainter reportTwoLineCell(const QString &text, const QString &mark, Qt::Alignment alignment = Qt::AlignCenter,
                               const QColor &color = QColor(0, 0, 0));
 // A goods block: the 48-unit picture of pics (the photo cell, painted) and up to three lines
-// (name; spec values; code), the empty ones left out.
+// (name; attribute values; code), the empty ones left out.
 CellPainter reportGoodsCell(const QStringList &pics, const QString &name, const QString &spec, const QString &code);
 // Where the block's picture stands in a cell of that rect; a tap there opens the photo browser.
 QRect reportGoodsPictureRect(const QRect &cell);

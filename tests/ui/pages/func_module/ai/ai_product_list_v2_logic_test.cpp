@@ -1,5 +1,5 @@
 // The recognised goods list of the second generation against the sandbox: the opening goods
-// query and what it fills in, the table's cells, delete, replace and spec choice, and the
+// query and what it fills in, the table's cells, delete, replace and attribute choice, and the
 // hand-over to the purchase editor.
 #include "ai_bill_fixture.h"
 
@@ -43,7 +43,7 @@ protected:
         testkit::waitUntil([&] { return changed; }, 2000);
         return listV2.get();
     }
-    // A line of the demo's water, the unmatched sweets and a line with several specs.
+    // A line of the demo's water, the unmatched sweets and a line with several attributes.
     static QList<AIProductModel> listV2Lines()
     {
         AIProductModel spec = aiLine(3004, "可乐", 6, 1.5, false);
@@ -157,7 +157,7 @@ TEST_F(AiListV2, CellsOfALine)
 TEST_F(AiListV2, DeleteReplaceAndSpecChoice)
 {
     AIProductListV2Logic *l = openListV2(listV2Args(listV2Lines()));
-    // Replacement panel for a line without several specs.
+    // Replacement panel for a line without several attributes.
     std::function<void(const PopArguments &)> closePanel;
     l->showReplacePanel = [&](const AIProductModel &row, std::function<void(const PopArguments &)> closed) {
         EXPECT_EQ(row.user_text->product_name, QStringLiteral("进口榴莲糖"));
@@ -175,7 +175,7 @@ TEST_F(AiListV2, DeleteReplaceAndSpecChoice)
     EXPECT_EQ(l->rows[1].product_id, 3037);
     EXPECT_EQ(aiToast(), QStringLiteral("更换成功"));
 
-    // A multi-spec line asks for the goods' detail and takes the chosen SKU.
+    // A multi-attribute line asks for the goods' detail and takes the chosen SKU.
     Json askedDetail;
     l->showSpecChooser = [&](const Json &detail, std::function<void(const SpecUnitSkuItem &)> chosenSku) {
         askedDetail = detail;
@@ -257,12 +257,12 @@ TEST_F(AiListV2, ConfirmHandsEveryLineToTheEditorOpenOrNot)
         aiNavigation.clear();
         cloud.clearRequests();
         QList<AIProductModel> lines = listV2Lines();
-        lines[2].product_sku_id = 30040; // its spec was chosen
+        lines[2].product_sku_id = 30040; // its attribute was chosen
         lines.append(aiLine(3001, "矿泉水", 6, 0.5));
         AIProductListV2Logic *l = openListV2(listV2Args(lines));
         l->_doConfirm();
         ASSERT_TRUE(testkit::waitUntil([this] { return !aiNavigation.isEmpty(); }));
-        // Every line with goods is asked for, the multi-spec one too.
+        // Every line with goods is asked for, the multi-attribute one too.
         EXPECT_EQ(lastBody(kAiSkus)["sku_list"].size(), 3u);
         EXPECT_EQ(aiNavigation, (QStringList{QStringLiteral("popUntil:/ai_recognition_edit_v2"),
                                              editorOpen ? QStringLiteral("pop") : QStringLiteral("popAndPush:/pur_edit")}));

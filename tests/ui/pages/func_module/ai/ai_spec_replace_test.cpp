@@ -1,4 +1,4 @@
-// The spec chooser's state of a recognised line and the replace page's list against the sandbox:
+// The attribute chooser's state of a recognised line and the replace page's list against the sandbox:
 // stop marks and the first choice, the SKU a choice names, paging by ten, and the rebuilt line.
 #include "ai_bill_fixture.h"
 
@@ -95,7 +95,7 @@ TEST(AiSpecChooser, ChoosingAStoppedCombinationBlocksConfirmation)
     EXPECT_EQ(s.selectedSku.product_sku_id, 503);
 }
 
-TEST(AiSpecChooser, LaterSpecsChangeOnlyThePicture)
+TEST(AiSpecChooser, LaterAttributesChangeOnlyThePicture)
 {
     AIChooseProductSpecState s(specGoods({{501, 11, 21, 0}}, false, true));
     EXPECT_EQ(s.specs.size(), 4);
@@ -211,7 +211,7 @@ TEST_F(AiReplace, ConfirmRebuildsTheLineAroundTheTickedGoods)
     ProductTransItem specGoodsRow;
     specGoodsRow.id = 5001;
     specGoodsRow.spec_num = 2;
-    replace->select(specGoodsRow); // goods with specs are chosen through their chooser only
+    replace->select(specGoodsRow); // goods with attributes are chosen through their chooser only
     EXPECT_EQ(replace->chosen.id, 0);
 
     ProductTransItem g;
@@ -246,7 +246,7 @@ TEST_F(AiReplace, ConfirmRebuildsTheLineAroundTheTickedGoods)
     EXPECT_EQ(m.user_text->product_name, QStringLiteral("进口榴莲糖"));
 }
 
-TEST_F(AiReplace, SpecWayTakesTheSkuAndItsPicture)
+TEST_F(AiReplace, AttributeWayTakesTheSkuAndItsPicture)
 {
     replace->setArguments(replaceArgs(aiLine(0, "可乐", 6, 1.5, false)));
     ProductTransItem ticked;

@@ -1,5 +1,5 @@
 // The desktop goods detail sheet and the phone detail page offscreen with the real controller:
-// sections, the price table per unit, the stock pair and the spec table with merged cells, rights,
+// sections, the price table per unit, the stock pair and the attribute table with merged cells, rights,
 // deletion, the stock edit and label printing; and the phone goods list by route.
 #include "../tab/product_tab_fixture.h"
 
@@ -105,7 +105,7 @@ TEST_F(ProductDetailViewTest, MultiUnitGoodsShowsThePriceTable)
     EXPECT_EQ(previews[0].rows.size(), 2);
 }
 
-TEST_F(ProductDetailViewTest, SpecTableMergesTheFirstSpecCells)
+TEST_F(ProductDetailViewTest, AttributeTableMergesTheFirstAttributeCells)
 {
     HDProductDetailView *v = openDetail(3003);
     ASSERT_NE(v, nullptr);
@@ -235,7 +235,7 @@ TEST_F(ProductDetailViewTest, PhoneDetailShowsCardsByRoute)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->productDetail.base.id == 3001; }));
     settle();
-    // Two units, no specs: the barcode row and the price table.
+    // Two units, no attributes: the barcode row and the price table.
     EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("条形码"), QStringLiteral("查看详情"))));
     EXPECT_NE(page->priceTable(), nullptr);
     EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("备注"), QStringLiteral("这里是备注"))));
@@ -245,7 +245,7 @@ TEST_F(ProductDetailViewTest, PhoneDetailShowsCardsByRoute)
     EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("颜色"), QStringLiteral("红、蓝"))));
     EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("当前库存"), QStringLiteral("12"))));
     EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("会员价"), QStringLiteral("-"))));
-    // Specs, one unit: no SKU choice here, so printing asks for one.
+    // Attributes, one unit: no SKU choice here, so printing asks for one.
     page->onPrint();
     EXPECT_EQ(toast(), QStringLiteral("请先选择商品"));
 }

@@ -69,7 +69,7 @@ TEST_F(ProductTabFixture, DetailLoadsFromTheCloudAndKeepsItOnFailure)
     EXPECT_EQ(lastBody(kTabDetailRaw), (sandbox::Json{{"id", 3004}}));
 }
 
-TEST_F(ProductTabFixture, SkuKeysFollowTheSpecCombinations)
+TEST_F(ProductTabFixture, SkuKeysFollowTheAttributeCombinations)
 {
     ProductDetailViewLogic *d = ProductDetailViewLogic::obtain();
     EXPECT_EQ(ProductDetailViewLogic::skuKey(12, 0, 0, 1), QStringLiteral("keys_12_0_0_1"));

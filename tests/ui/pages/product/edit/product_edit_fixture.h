@@ -1,6 +1,6 @@
 #pragma once
 // The goods editor against the sandbox's demo shop: the chooser fixture's window and cloud, the
-// goods routes, a code check that knows the demo barcodes, the merchant's specs, and
+// goods routes, a code check that knows the demo barcodes, the merchant's attributes, and
 // helpers to make an editor controller and to read what the cloud received.
 #include "../../choose/chooser_fixture.h"
 #include "api_center/model/product/product_detail.h"
@@ -31,7 +31,7 @@ inline const std::string kEditMatch = "/v1/intelligent/product/search";
 inline const std::string kEditDetailRaw = "/v1/baseinfo/product/query/detail/raw";
 inline const std::string kEditProductSetting = "/v1/system/setting/product/update";
 
-// The merchant's specs: 颜色 (红色, 蓝色) and 尺码 (S, M, L).
+// The merchant's attributes: 颜色 (红色, 蓝色) and 尺码 (S, M, L).
 inline sandbox::Json editSpecList()
 {
     using sandbox::Json;

@@ -137,7 +137,7 @@ void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line
     const HDSaleDetailLineTexts t = texts(line, prcDigits, qtyDigits);
     const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, 8, -16, -8));
     p.fillRect(row, Qt::white);
-    // Goods: thumbnail box, name, spec chip, code.
+    // Goods: thumbnail box, name, attribute chip, code.
     const QRect pic(cells[0].left(), cells[0].top() + 4, 56, 56);
     p.setPen(IColors::c_line());
     p.setBrush(IColors::c_sub_background());

@@ -137,7 +137,7 @@ void CashierProductCell::paint(QPainter &p, const QRect &rect, double screenWidt
     paintMarkedText(p, nameRect, l->product_name, QString(), nameFont, IColors::c_text_black(), IColors::c_text_black(), 2);
     y += nfm.lineSpacing() * nameLines + 2;
 
-    // Spec chip.
+    // Attribute chip.
     if (!l->spec_detail_names.isEmpty()) {
         const QFont sf = cartCellFont(12);
         const QFontMetricsF sfm(sf);

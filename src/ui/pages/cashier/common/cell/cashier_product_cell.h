@@ -1,6 +1,6 @@
 #pragma once
 // One line of the current sale in the cashier's cart list, painted (the list holds no widget per
-// line): picture, name with the "新" mark, spec chip, prices and quantity, subtotal, and
+// line): picture, name with the "新" mark, attribute chip, prices and quantity, subtotal, and
 // the marks row (会员价, line discount, 库存不足). It reads the line by index from the cashier
 // every time, so after a deletion a row shows the line that moved into its place.
 #include "api_center/model/bill/sale_item.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The controller behind the line pop-ups (spec and unit, weighing): it fits out a private
-// copy of one bill line (spec values, unit, price, discount, amount, quantity or weight,
+// The controller behind the line pop-ups (attribute and unit, weighing): it fits out a private
+// copy of one bill line (attribute values, unit, price, discount, amount, quantity or weight,
 // or a stocktake's counted quantity) and never touches a cart; the screen hands the copy back.
 #include "api_center/model/bill/pdd.h"
 #include "api_center/model/bill/sale_item.h"
@@ -38,7 +38,7 @@ public:
     void receiveProductDetail(const ProductDetail &detail);
     void receiveItem(const std::optional<SaleItem> &line = std::nullopt);
     void receiveItem(const PddItem &line);
-    // A scanned code named this SKU: the new line takes its spec values and unit.
+    // A scanned code named this SKU: the new line takes its attribute values and unit.
     void presetSku(int64_t productSkuId);
     void initWeightInstance();
 
@@ -57,7 +57,7 @@ public:
     // Completion.
     void completeItem();
     void setPriceDetailForSaleItem(SaleItem &line, const QList<PrcItem> &prices) const;
-    // False, with a toast, when the chosen spec values name no SKU of the goods: such a
+    // False, with a toast, when the chosen attribute values name no SKU of the goods: such a
     // line would reach the bill without a SKU.
     bool checkCombination() const;
     // Whether some SKU of the goods has this value together with the values chosen in the other

@@ -419,8 +419,8 @@ void ChooseProductLogic::addSpecProduct(const ProductDetail &d)
 
 void ChooseProductLogic::addWeightProduct(const ProductDetail &d, std::optional<int64_t> skuId)
 {
-    // Weighed goods with specs and no scanned SKU pick their combination in the
-    // spec pop-up, which has the weight block; never silently the first one.
+    // Weighed goods with attributes and no scanned SKU pick their combination in the
+    // attribute pop-up, which has the weight block; never silently the first one.
     if (!skuId && d.base.spec_num > 0) {
         addSpecProduct(d);
         return;

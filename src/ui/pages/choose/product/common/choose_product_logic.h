@@ -25,7 +25,7 @@ struct ChooseAddOptions {
     std::optional<double> prc{};
     std::optional<double> qty{};
     QString searchBarcode{};
-    // Adds the first SKU straight away (no spec or weighing pop-up) when skuId is unset.
+    // Adds the first SKU straight away (no attribute or weighing pop-up) when skuId is unset.
     bool isAddSpec = false;
 };
 
@@ -209,7 +209,7 @@ public:
     // A tile was tapped.
     void handleSelectProduct(int64_t productId, const ProductTransItem &row);
     void assembleProductDetail(const ProductTransItem &row, std::optional<double> qty = {});
-    // The detail a list row stands for: no spec groups, one stock row with its stock.
+    // The detail a list row stands for: no attribute groups, one stock row with its stock.
     static ProductDetail detailFromRow(const ProductTransItem &row);
     void selectMarketingProduct(const ProductTransItem &row);
     // The tile rules the screens share.
@@ -222,7 +222,7 @@ public:
 
     // ---- the phone screens ----
     // The phone line sheet: a detail, the cart line it edits (none for a new line), whether the
-    // spec may change; done gets the finished line. The screen that installs it calls
+    // attribute may change; done gets the finished line. The screen that installs it calls
     // popupClosed when the sheet goes.
     std::function<void(const ProductDetail &, const std::optional<SaleItem> &line, bool canModifySpec,
                        std::function<void(const SaleItem &)> done)>
@@ -243,7 +243,7 @@ public:
     void deleteSpuProduct(const ProductTransItem &row);
     // Removes the line with the same product, SKU and flag (purchase lines).
     void findInAndOutProduct(const SaleItem &line);
-    // A row without specs was tapped: the line sheet for a line made from the row. On a
+    // A row without attributes was tapped: the line sheet for a line made from the row. On a
     // stocktake the row adds its stocktake line as plus does.
     void openProductDetail(const ProductTransItem &row);
     // Loads the product of a cart line and opens its sheet; the returned line takes its place.

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop pop-up in which one product's spec values, unit, price, discount, quantity
+// The desktop pop-up in which one product's attribute values, unit, price, discount, quantity
 // or weight (on a stocktake the counted quantity) are chosen before the line goes into a cart.
 // It shows the working line of its ChooseProductDetailLogic and passes every edit to it.
 // Also the unit switch control, a segmented row of the product's units.

@@ -1,6 +1,6 @@
 #pragma once
 // The phone sheet of one sale line: unit, price, discount, quantity or weight, and the
-// spec values when the caller allows it. It edits the working line of a
+// attribute values when the caller allows it. It edits the working line of a
 // ChooseProductDetailLogic and hands the finished line back.
 #include "api_center/model/bill/sale_item.h"
 #include "api_center/model/company/company.h"

@@ -7,7 +7,7 @@ void registerMobileChooserPages();
 
 class MobileChooseProductPopups {
 public:
-    // The line and stocktake sheets, the spec sheet and the new-product page; the
+    // The line and stocktake sheets, the attribute sheet and the new-product page; the
     // weighing pop-up stays the desktop one.
     static void install(ChooseProductLogic *chooser);
 };

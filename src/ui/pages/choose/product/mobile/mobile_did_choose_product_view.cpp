@@ -41,7 +41,7 @@ QString didQty(double qty, RoundingMode mode = RoundingMode::roundPlain)
     return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), qty, mode);
 }
 
-// Picture, name (with "新") and the spec box: the left half both row kinds share.
+// Picture, name (with "新") and the attribute box: the left half both row kinds share.
 int didPaintHead(QPainter &p, const QRect &rect, const QString &picture, const QString &name, bool isNew, const QString &spec,
                  bool medium, int right, QWidget *target)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// What the spec chooser of a recognised line shows and holds: the goods' specs and
+// What the attribute chooser of a recognised line shows and holds: the goods' attributes and
 // SKUs, which values only stopped SKUs use, the chosen value of the first three
-// specs, the header picture and the SKU those values name.
+// attributes, the header picture and the SKU those values name.
 #include "api_center/model/product/product_detail.h"
 
 #include <map>
@@ -19,7 +19,7 @@ public:
     QString currentPicture;
     SpecUnitSkuItem selectedSku;
 
-    // A tap on a value of the spec at specIndex.
+    // A tap on a value of the attribute at specIndex.
     void choose(int specIndex, const SpecDetail &value);
     bool isSelected(int specIndex, int64_t valueId) const;
     bool isStopped(int64_t valueId) const;

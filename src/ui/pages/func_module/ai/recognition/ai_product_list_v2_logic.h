@@ -1,6 +1,6 @@
 #pragma once
 // The recognised goods list of the second generation ("确认商品"): the page's own copies of the
-// recognised lines, filled in from the matched goods, with delete, replace and spec
+// recognised lines, filled in from the matched goods, with delete, replace and attribute
 // choice, and the hand-over of every line to the purchase editor.
 #include "router/router_arguments.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
@@ -39,7 +39,7 @@ public:
     static QString unitText(const AIProductModel &row);
 
     void deleteRow(int index);
-    // "更换": the spec chooser for a multi-spec line, else the replacement panel (debounced).
+    // "更换": the attribute chooser for a multi-attribute line, else the replacement panel (debounced).
     void changeProduct(int index);
     void _replaceProduct(int index);
     void applySpec(int index, const SpecUnitSkuItem &sku);

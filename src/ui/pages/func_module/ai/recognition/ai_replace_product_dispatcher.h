@@ -22,7 +22,7 @@ public:
     AIProductModel line;
     bool noMoreData = false;
 
-    // The page shows the spec chooser; it pops with the rebuilt line.
+    // The page shows the attribute chooser; it pops with the rebuilt line.
     std::function<void(const Json &detail, std::function<void(const SpecUnitSkuItem &)> chosen)> showSpecChooser;
     std::function<void(const AIProductModel &line)> finished;
 

@@ -32,7 +32,7 @@ PreviewProductData printCell(const QString &value, const QString &type, int widt
     return {value, type, BluetoothFormat::getRowValues(width, value)};
 }
 
-// The first value of the line's spec with that name; "-" when there is none.
+// The first value of the line's attribute with that name; "-" when there is none.
 QString printSpecValue(const SaleItem &item, const QString &specName)
 {
     for (const SpecItem &spec : item.spec_list)

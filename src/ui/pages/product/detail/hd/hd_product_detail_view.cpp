@@ -72,7 +72,7 @@ QWidget *detailSectionTitle(const QString &text, QWidget *parent)
     return detailLabel(text, parent, QStringLiteral("font-size: 16px; font-weight: 600; padding: 12px 0 4px 0;"));
 }
 
-// Every combination of the values of the specs that have values, the first spec outermost.
+// Every combination of the values of the attributes that have values, the first attribute outermost.
 QList<QList<SpecDetail>> detailCombos(const QList<SpecItem> &specs)
 {
     QList<QList<SpecDetail>> combos{{}};

@@ -41,8 +41,8 @@ private:
     ICheckBox *_all = nullptr;
 };
 
-// The stock: two figures for goods without specs, else a table of every combination
-// with merged spec cells; the current stock opens the stock edit (modify right).
+// The stock: two figures for goods without attributes, else a table of every combination
+// with merged attribute cells; the current stock opens the stock edit (modify right).
 class HDProductDetailStockView : public QWidget {
     Q_OBJECT
 public:
@@ -54,7 +54,7 @@ public:
     QStringList headings() const;
     int rowCount() const { return _rows.size(); }
     QStringList rowTexts(int row) const;
-    // The height of the merged cell of spec column e that starts at the row (0: none starts there).
+    // The height of the merged cell of attribute column e that starts at the row (0: none starts there).
     int specCellHeight(int row, int e) const;
     // The pair form: "初始库存" and "当前库存" values, and whether the edit icon shows.
     QString initText() const { return _initText; }

@@ -1,5 +1,5 @@
 #pragma once
-// "/mobile_product_detail": the goods detail as a column of cards (header, specs, prices,
+// "/mobile_product_detail": the goods detail as a column of cards (header, attributes, prices,
 // stock, remark) and a bottom bar (打印标签, 编辑 by right). No delete here.
 #include "router/router_arguments.h"
 #include "ui/base/base_page.h"

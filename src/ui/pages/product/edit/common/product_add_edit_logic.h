@@ -1,6 +1,6 @@
 #pragma once
 // The one controller behind every goods editor screen (desktop add page and edit sheet, phone add
-// and edit pages, phone barcode, stock and spec pages). It holds the goods being edited
+// and edit pages, phone barcode, stock and attribute pages). It holds the goods being edited
 // and the editor's view state; the work is split among eight helpers, each owning one concern,
 // to which the controller forwards.
 #include "api_center/model/corporation/corporation.h"

@@ -18,7 +18,7 @@ T &mutableValue(Rx<T> &rx)
 enum class PriceLevel { retail, purchase, member };
 QString priceLevelText(PriceLevel level); // "PriceLevel.retail"
 
-// Same first, second and third spec value ids: the key that binds SKU, price and
+// Same first, second and third attribute value ids: the key that binds SKU, price and
 // stock rows to one combination.
 template <typename A, typename B>
 bool sameSpecIds(const A &a, const B &b)
@@ -61,7 +61,7 @@ public:
     }
 };
 
-// "/mobile_choose_spec": the spec and the values chosen so far.
+// "/mobile_choose_spec": the attribute and the values chosen so far.
 class ChooseSpecPageSend : public IParams {
 public:
     ChooseSpecPageSend(int64_t id, QList<SpecDetail> chooseSpec) : id(id), chooseSpec(std::move(chooseSpec)) {}

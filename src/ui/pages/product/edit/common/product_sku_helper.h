@@ -1,5 +1,5 @@
 #pragma once
-// Specs and SKUs: the merchant's specs, whether one may be enabled, new values,
+// Attributes and SKUs: the merchant's attributes, whether one may be enabled, new values,
 // a choice of values, and the SKU rows rebuilt from the chosen values and the units.
 #include "api_center/model/product/product_detail.h"
 

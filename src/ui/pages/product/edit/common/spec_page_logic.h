@@ -1,5 +1,5 @@
 #pragma once
-// The phone spec chooser's state: the spec and the ticked values.
+// The phone attribute chooser's state: the attribute and the ticked values.
 #include "api_center/model/product/spec_prc_batch.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"

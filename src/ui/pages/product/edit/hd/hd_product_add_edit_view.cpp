@@ -379,7 +379,7 @@ void HDProductStockView::rebuildSection()
     if (!_logic || _filling)
         return;
     ProductAddEditLogic *l = _logic;
-    // The shape: which specs with which values, the units and the operation.
+    // The shape: which attributes with which values, the units and the operation.
     QString shape = QString::number(int(l->operation)) + QLatin1Char('/') + QString::number(l->goods().unit_list.size());
     for (const auto &values : ProductSkuHelper::chosenValueLists(l->goods()))
         for (const SpecDetail &d : values)
@@ -512,7 +512,7 @@ void HDProductStockView::buildTable()
     }
     _filling = false;
     _table->setModel(_model);
-    // Equal values of a spec merge over the rows they cover.
+    // Equal values of an attribute merge over the rows they cover.
     for (int c = 0; c < specCols; ++c) {
         int span = 1;
         for (int k = c + 1; k < specCols; ++k)
@@ -1072,7 +1072,7 @@ void HDProductAddEditView::buildBase()
         c->addWidget(b);
         place(box);
     }
-    // Clothing merchants pick spec values here.
+    // Clothing merchants pick attribute values here.
     if (UserStorage::isClothingShoes()) {
         for (const SpecItem &spec : l->goods().spec_list) {
             auto [box, c] = titled(spec.name, false, nullptr);
@@ -1085,7 +1085,7 @@ void HDProductAddEditView::buildBase()
             c->addWidget(cell);
             _specRows << cell;
             place(box);
-            // The title is bold while the goods may take the spec, grey otherwise.
+            // The title is bold while the goods may take the attribute, grey otherwise.
             SpecListItem entry;
             for (const SpecListItem &e : l->allSpecList.value())
                 if (e.id == spec.id)
@@ -1136,7 +1136,7 @@ void HDProductAddEditView::syncBase()
 {
     if (!_logic)
         return;
-    // A spec list being ticked keeps the form as it is; closing it brings it into line.
+    // An attribute list being ticked keeps the form as it is; closing it brings it into line.
     if (isSpecListOpen())
         return;
     ProductAddEditLogic *l = _logic;
@@ -1190,9 +1190,9 @@ bool HDProductAddEditView::isSpecListOpen() const
     return false;
 }
 
-// The pick-many row of one spec: the merchant's values as options (values used by bills
+// The pick-many row of one attribute: the merchant's values as options (values used by bills
 // disabled), "+新增" while the merchant's entry has values; nothing to open when the goods may not
-// take the spec.
+// take the attribute.
 ISelectiveCellArgs HDProductAddEditView::specCellArgs(int64_t specId, QList<FilterChecker> *chosen)
 {
     ISelectiveCellArgs a;

@@ -166,11 +166,11 @@ public:
 
     void openCategory();
     void openUnit();
-    // Toggles a value of a spec row (the pop-up's pick).
+    // Toggles a value of an attribute row (the pop-up's pick).
     void toggleSpecValue(int64_t specId, const SpecListItem &value);
     void tapSpecRow(int64_t specId);
     void openAddSpecValue(int64_t specId);
-    // The values ticked in a spec row's list (the list stays open).
+    // The values ticked in an attribute row's list (the list stays open).
     void pickSpecValues(int64_t specId, const QList<FilterChecker> &picked);
     bool isSpecListOpen() const;
 

@@ -820,7 +820,7 @@ void MobileProductBarcodePage::save()
     IRouter::pop();
 }
 
-// ---- spec values --------------------------------------------------------------------
+// ---- attribute values --------------------------------------------------------------------
 
 MobileChooseSpecPage::MobileChooseSpecPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The phone goods editor: the add and edit pages over one form, and the sub-pages for SKU
-// barcodes, spec values and SKU stock, all on the editor controller registered under
+// barcodes, attribute values and SKU stock, all on the editor controller registered under
 // "ProductAddLogic" (working copies written back on "保存" or "确定").
 #include "ui/pages/product/edit/common/product_add_edit_logic.h"
 #include "ui/pages/product/edit/common/spec_page_logic.h"
@@ -139,7 +139,7 @@ private:
     QList<ProductBarcodeCell *> _cells;
 };
 
-// "/mobile_choose_spec": tick the values of one spec.
+// "/mobile_choose_spec": tick the values of one attribute.
 class MobileChooseSpecPage : public QWidget {
     Q_OBJECT
 public:
@@ -147,7 +147,7 @@ public:
     ~MobileChooseSpecPage() override;
     SpecPageLogic *specLogic() const { return _spec; }
     ProductAddEditLogic *logic() const { return _logic; }
-    // The values shown (the merchant's values of the spec).
+    // The values shown (the merchant's values of the attribute).
     QList<SpecListItem> values() const;
     void tapValue(int index);
     void sure();

@@ -133,7 +133,7 @@ TEST_F(ChooserCustomer, RepricingForTheCustomer)
     EXPECT_FALSE(called);
 }
 
-TEST_F(ChooserCustomer, WeighedGoodsWithSpecsPickTheirCombination)
+TEST_F(ChooserCustomer, WeighedGoodsWithAttributesPickTheirCombination)
 {
     ChooseProductLogic *c = sale();
     int specs = 0, weighs = 0;

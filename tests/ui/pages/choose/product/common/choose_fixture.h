@@ -21,7 +21,7 @@ struct GoodsUnitSpec {
     bool weighing = false;
 };
 
-// One goods item without specs: one SKU per unit, stock in the main unit.
+// One goods item without attributes: one SKU per unit, stock in the main unit.
 inline ProductDetail goods(int64_t id, const char *name, std::initializer_list<GoodsUnitSpec> units, double stock = 100)
 {
     ProductDetail d;

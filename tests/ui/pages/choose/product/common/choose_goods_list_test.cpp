@@ -264,7 +264,7 @@ TEST_F(GoodsList, HidesSoldOutGoodsOnlyOnTheSaleChooser)
     }
 }
 
-TEST_F(GoodsList, TileTapAddsMergesWeighsAndOpensSpecs)
+TEST_F(GoodsList, TileTapAddsMergesWeighsAndOpensAttributes)
 {
     open(BillType::sale);
     c->searchText.clear();
@@ -294,7 +294,7 @@ TEST_F(GoodsList, TileTapAddsMergesWeighsAndOpensSpecs)
     EXPECT_EQ(c->selectedProducts().size(), 1);
     c->popupClosed();
 
-    // Goods with specs are fetched whole and open the spec pop-up.
+    // Goods with attributes are fetched whole and open the attribute pop-up.
     ProductTransItem withSpec = waterRow;
     withSpec.spec_num = 1;
     const size_t details = count(kDetailPath);

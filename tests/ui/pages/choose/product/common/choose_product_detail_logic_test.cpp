@@ -1,4 +1,4 @@
-// The line pop-ups' controller on goods built in memory: spec combinations (a combination
+// The line pop-ups' controller on goods built in memory: attribute combinations (a combination
 // without goods refused), unit switch, prices, the scale's readings and the stocktake count.
 #include "../choose_fake_scale.h"
 #include "choose_fixture.h"
@@ -112,7 +112,7 @@ protected:
     static SpecDetail value(int64_t id) { return SpecDetail{id, QString()}; }
 };
 
-TEST_F(DetailLogic, SpecCombinationsAndTheOneWithoutGoods)
+TEST_F(DetailLogic, AttributeCombinationsAndTheOneWithoutGoods)
 {
     ChooseProductHelper::putChooseProductLogic(BillType::sale);
     struct Row {

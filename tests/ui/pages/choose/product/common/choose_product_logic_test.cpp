@@ -271,7 +271,7 @@ TEST_F(GoodsChooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
     }
 }
 
-TEST_F(GoodsChooser, ActivityTakesGoodsWithSpecsByTheirFirstSku)
+TEST_F(GoodsChooser, ActivityTakesGoodsWithAttributesByTheirFirstSku)
 {
     ChooseProductLogic *c = chooser(BillType::marketing);
     bool popup = false;

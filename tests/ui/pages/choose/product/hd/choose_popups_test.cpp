@@ -1,5 +1,5 @@
 // The desktop line pop-ups offscreen with their real controllers and the sale or purchase chooser
-// against the sandbox: spec chooser, weighing (through a scanned weighed code), quick new
+// against the sandbox: attribute chooser, weighing (through a scanned weighed code), quick new
 // product; pictures at 1366 x 768 under <build>/pictures/choose_*.png.
 #include "../../chooser_fixture.h"
 #include "../choose_fake_scale.h"
@@ -130,7 +130,7 @@ protected:
     static QString shown(INumberTextField *f) { return f->textController->text(); }
 };
 
-TEST_F(ChoosePopups, SpecPopupPicksACombinationAndRefusesOneWithoutGoods)
+TEST_F(ChoosePopups, AttributePopupPicksACombinationAndRefusesOneWithoutGoods)
 {
     c->toSelectCompany(choosetest::member(1));
     c->addSpecProduct(popupShirt());

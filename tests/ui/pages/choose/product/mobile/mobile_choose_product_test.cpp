@@ -246,16 +246,16 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     EXPECT_EQ(MobileChooseProductCell(tea, BillType::sale, false, nullptr).stepperState(), QStringLiteral("onlyAdd"));
 }
 
-TEST_F(MobileChooser, RowRulesForSoldOutWeighedAndSpecGoods)
+TEST_F(MobileChooser, RowRulesForSoldOutWeighedAndAttributeGoods)
 {
     openPage(BillType::sale);
     SettingStorage::saveBillSetting(Json{{"enable_zero_sale", 0}});
     QList<ProductTransItem> rows = c->products();
     ASSERT_GE(rows.size(), 3);
     rows[0].sum_stock = 0;                // sold out
-    rows[1].unit_list.first().is_weighing = 1; // weighed, no specs
+    rows[1].unit_list.first().is_weighing = 1; // weighed, no attributes
     rows[2].unit_list.first().is_weighing = 1;
-    rows[2].spec_num = 2; // weighed with specs: the stepper
+    rows[2].spec_num = 2; // weighed with attributes: the stepper
     c->products.set(rows);
     settle();
     const MobileChooseProductCell soldOut(0, BillType::sale, false, nullptr), weighed(1, BillType::sale, false, nullptr),

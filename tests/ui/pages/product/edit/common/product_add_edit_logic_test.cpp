@@ -1,6 +1,6 @@
 // The goods editor controller and its helpers against the sandbox cloud: defaults of new goods,
 // scanning, the cloud goods library, saving with a unit still to create, modifying goods with
-// specs, stock in two warehouses, prices between units, and name matching.
+// attributes, stock in two warehouses, prices between units, and name matching.
 #include "../product_edit_fixture.h"
 #include "ui/pages/product/edit/common/product_barcode_helper.h"
 #include "ui/pages/product/edit/common/product_category_helper.h"

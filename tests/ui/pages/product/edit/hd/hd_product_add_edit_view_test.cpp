@@ -1,6 +1,6 @@
 // The desktop goods editor offscreen with its real controller against the sandbox: the add page's
 // defaults, the barcode field per industry, "自动生成", the "新分类"/"新单位" marks, the multi-unit
-// price table, clothing spec rows, pictures, scanner input, the edit sheet's two-spec
+// price table, clothing attribute rows, pictures, scanner input, the edit sheet's two-attribute
 // stock table and the matching drop-down. Pictures under <build>/pictures/product_edit_*.png.
 #include "../product_edit_fixture.h"
 #include "storage/setting_storage.h"
@@ -149,7 +149,7 @@ TEST_F(HDProductEditScreens, TwoUnitsMoveTheBarcodesIntoThePriceTable)
     EXPECT_NE(page->form()->stockView()->editIcon(), nullptr);
 }
 
-TEST_F(HDProductEditScreens, ClothingMerchantsPickSpecValues)
+TEST_F(HDProductEditScreens, ClothingMerchantsPickAttributeValues)
 {
     setIndustry(QStringLiteral("服装鞋帽"));
     HDProductAddPage *page = openAdd();
@@ -169,7 +169,7 @@ TEST_F(HDProductEditScreens, ClothingMerchantsPickSpecValues)
     used.has_bill = 1;
     page->form()->toggleSpecValue(401, used);
     EXPECT_EQ(toast(), QStringLiteral("规格内容已关联单据，不可删除"));
-    // Goods used by bills without specs enable none.
+    // Goods used by bills without attributes enable none.
     page->logic()->goods().base.has_bill = 1;
     page->logic()->goods().base.spec_num = 0;
     page->form()->tapSpecRow(402);
@@ -198,7 +198,7 @@ TEST_F(HDProductEditScreens, AtMostFivePicturesAndScannerInputReachTheController
     EXPECT_EQ(page->logic()->pictureList.value().size(), 1);
 }
 
-TEST_F(HDProductEditScreens, TheEditSheetShowsATwoSpecStockTable)
+TEST_F(HDProductEditScreens, TheEditSheetShowsATwoAttributeStockTable)
 {
     sandbox::Json g = demoGoods(3001);
     g["unit_list"] = sandbox::Json::array({g["unit_list"][0]});

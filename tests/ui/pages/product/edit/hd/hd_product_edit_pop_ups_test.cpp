@@ -1,5 +1,5 @@
 // The goods editor's drop-downs and overlays offscreen on the real controller: the matching rows
-// (thumbnail, highlighted keyword, price), the clothing spec list, the goods guide's
+// (thumbnail, highlighted keyword, price), the clothing attribute list, the goods guide's
 // overlay, and the goods chooser's "新增商品" opening the add page.
 #include "../product_edit_fixture.h"
 #include "ui/component/cell/i_selective_cell.h"
@@ -99,7 +99,7 @@ TEST_F(HDProductEditPopUps, MatchRowsHighlightTheKeywordAndShowTheirThumbnail)
     }
 }
 
-TEST_F(HDProductEditPopUps, TheSpecListTicksValuesAndRebuildsWhenItCloses)
+TEST_F(HDProductEditPopUps, TheAttributeListTicksValuesAndRebuildsWhenItCloses)
 {
     setIndustry(QStringLiteral("服装鞋帽"));
     HDProductAddPage *page = openAddPage();

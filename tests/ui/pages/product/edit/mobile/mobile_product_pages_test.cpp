@@ -1,6 +1,6 @@
 // The phone goods editor pages opened by route on the real controller, with a stand-in camera
 // scanner on "/scan_code": the add form, a camera code that breaks the typed rule, SKU barcodes on
-// a working copy, the spec chooser and the edit page's save. Pictures under
+// a working copy, the attribute chooser and the edit page's save. Pictures under
 // <build>/pictures/product_edit_mobile_*.png.
 #include "../product_edit_fixture.h"
 #include "ui/component/button/i_custom_button.h"
@@ -132,7 +132,7 @@ TEST_F(MobileProductEditPages, SkuBarcodesAreEditedOnACopyUntilSaved)
     EXPECT_EQ(top<MobileProductAddPage>(), page);
 }
 
-TEST_F(MobileProductEditPages, TheSpecChooserTicksValuesForTheEditor)
+TEST_F(MobileProductEditPages, TheAttributeChooserTicksValuesForTheEditor)
 {
     setIndustry(QStringLiteral("服装鞋帽"));
     MobileProductAddPage *page = openAdd();
