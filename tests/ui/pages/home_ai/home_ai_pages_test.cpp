@@ -395,6 +395,8 @@ TEST_P(HomeAiInteractTest, PhoneExchangeGroup)
     auto *page = pagesShow(new MobileHomePage(), QSize(390, 844));
     page->_toCustomerInteractPage();
     ASSERT_TRUE(testkit::waitUntil([&] { return IAdCenter::instance().isLoaded(); })) << r.config;
+    // The answer is handled a turn or more after the store reads as loaded; wait for its outcome.
+    testkit::waitUntil([&] { return r.opens ? !pushed.isEmpty() : boxText() == QString::fromUtf8(r.toast); });
     QCoreApplication::processEvents();
     if (r.opens) {
         EXPECT_EQ(pushed, QStringList{"/mobile_customer_interact"});

@@ -275,7 +275,7 @@ TEST_F(HDMarketingPages, CreateToastOutlivesTheListReload)
     EXPECT_EQ(toast(), QStringLiteral("创建活动成功"));
 }
 
-// The type dialog: a picture answers its side after the dialog closed.
+// The type dialog: a picture answers its side after the dialog closed; the close icon answers nothing.
 TEST_F(HDMarketingPages, TypeDialog)
 {
     openTab();
@@ -283,7 +283,8 @@ TEST_F(HDMarketingPages, TypeDialog)
         QString control, answer;
     };
     for (const Row &r : {Row{QStringLiteral("icon_discount"), QStringLiteral("left")},
-                         Row{QStringLiteral("icon_full_discount"), QStringLiteral("right")}}) {
+                         Row{QStringLiteral("icon_full_discount"), QStringLiteral("right")},
+                         Row{QStringLiteral("marketingSelectClose"), QString()}}) {
         SCOPED_TRACE(r.control.toStdString());
         QStringList answers;
         bool closed = false;
@@ -296,8 +297,10 @@ TEST_F(HDMarketingPages, TypeDialog)
         ASSERT_NE(view, nullptr);
         if (r.control == QLatin1String("icon_discount"))
             shoot(QStringLiteral("marketing_type_dialog.png"));
-        // The opening transition takes no taps, and buttons share the program's one-second tap debounce.
-        testkit::spin(1100);
+        testkit::spin(300); // the dialog's opening transition takes no taps
+        // The test clock stands still and an icon button's debounce mark is its icon's address, which
+        // a new dialog may reuse: move the clock past the one-second tap debounce.
+        now = now.addSecs(2);
         ASSERT_TRUE(clickNamed(view, r.control));
         ASSERT_TRUE(testkit::waitUntil([&closed] { return closed; }, 10000));
         EXPECT_EQ(answers, r.answer.isEmpty() ? QStringList() : QStringList{r.answer});
