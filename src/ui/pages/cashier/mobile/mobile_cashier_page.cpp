@@ -2,11 +2,14 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
+#include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "router/navigator.h"
 #include "storage/bill_storage.h"
+#include "ui/base/back_guard.h"
 #include "ui/base/di.h"
+#include "ui/base/keyboard_insets.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/file_image/i_image.h"
@@ -20,6 +23,8 @@
 #include "ui/pages/choose/product/mobile/mobile_choose_product_page.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
 #include "ui/pages/choose/product/mobile/mobile_did_choose_product_view.h"
+#include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
+#include "ui/pages/other/newer_guide/newer_guide_popup.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -31,17 +36,7 @@
 
 namespace {
 
-QLabel *cashierMobileLabel(const QString &text, int px, const QColor &color, bool medium = false, QWidget *parent = nullptr)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f(TextSet::textFontFamily());
-    f.setPixelSize(px);
-    if (medium)
-        f.setWeight(QFont::DemiBold);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
-}
+constexpr const char *kMobileCollectMoneyRoute = "/mobile_collect_money";
 
 CashierLogic *cashierMobileLogic()
 {
@@ -49,13 +44,6 @@ CashierLogic *cashierMobileLogic()
     if (CashierLogic *c = DI::find<CashierLogic>())
         return c;
     return DI::put(new CashierLogic());
-}
-
-void cashierMobileClose(QWidget *page)
-{
-    if (Route *route = Route::of(page))
-        if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
-            nav->pop();
 }
 
 // The sale's lines, read-only, painted one under the other.
@@ -225,6 +213,7 @@ MobileCashierPage::MobileCashierPage(QWidget *parent) : BaseStateful(parent)
     auto *way = new ISlidingSegmentControl<int>(sa, bar);
     way->setObjectName(QStringLiteral("mobileCashierWay"));
     _way = way;
+    _logic->guideScanAnchor = way;
     brow->addWidget(way);
     brow->addStretch();
     _memberBox = new QWidget(bar);
@@ -235,9 +224,9 @@ MobileCashierPage::MobileCashierPage(QWidget *parent) : BaseStateful(parent)
     mrow->addStretch();
     auto *mcol = new QVBoxLayout;
     mcol->setSpacing(0);
-    _memberName = cashierMobileLabel(QString(), 14, IColors::c_text_black(), true, _memberBox);
+    _memberName = mobileLabel(QString(), 14, IColors::c_text_black(), true, _memberBox);
     _memberName->setAlignment(Qt::AlignRight);
-    _memberPhone = cashierMobileLabel(QString(), 11, IColors::c_text_gray(), false, _memberBox);
+    _memberPhone = mobileLabel(QString(), 11, IColors::c_text_gray(), false, _memberBox);
     _memberPhone->setAlignment(Qt::AlignRight);
     mcol->addWidget(_memberName);
     mcol->addWidget(_memberPhone);
@@ -271,6 +260,8 @@ MobileCashierPage::MobileCashierPage(QWidget *parent) : BaseStateful(parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new IKeyEventHandler(content, ka, this));
+
+    BackGuard::install(this, [this] { goBack(); });
 
     connect(_logic, &BaseController::rebuild, this, &MobileCashierPage::refreshMember);
     connect(&_logic->sale, &RxBase::changed, this, &MobileCashierPage::refreshMember);
@@ -319,7 +310,7 @@ void MobileCashierPage::goBack()
     QPointer<MobileCashierPage> self(this);
     _logic->leavePage([self] {
         if (self)
-            cashierMobileClose(self);
+            mobileCloseRoute(self);
     });
 }
 
@@ -357,10 +348,10 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     _member->setStyleSheet(QStringLiteral("#mobileSureMember { background: white; }"));
     auto *mcol = new QVBoxLayout(_member);
     mcol->setContentsMargins(16, 12, 16, 12);
-    _memberName = cashierMobileLabel(QString(), 16, IColors::c_text_black(), true, _member);
+    _memberName = mobileLabel(QString(), 16, IColors::c_text_black(), true, _member);
     mcol->addWidget(_memberName);
     auto *brow = new QHBoxLayout;
-    _memberBalance = cashierMobileLabel(QString(), 13, IColors::c_text_black(), false, _member);
+    _memberBalance = mobileLabel(QString(), 13, IColors::c_text_black(), false, _member);
     brow->addWidget(_memberBalance);
     _recharge = new MobileTapLabel(QStringLiteral("  充值 >"), [lp] {
         if (lp && AuthMember::chargeRefund())
@@ -371,10 +362,10 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     brow->addWidget(_recharge);
     brow->addStretch();
     mcol->addLayout(brow);
-    _memberBonus = cashierMobileLabel(QString(), 13, IColors::c_text_black(), false, _member);
+    _memberBonus = mobileLabel(QString(), 13, IColors::c_text_black(), false, _member);
     mcol->addWidget(_memberBonus);
     lcol->addWidget(_member);
-    _count = cashierMobileLabel(QString(), 15, IColors::c_text_black(), true, list);
+    _count = mobileLabel(QString(), 15, IColors::c_text_black(), true, list);
     _count->setContentsMargins(16, 8, 16, 0);
     lcol->addWidget(_count);
     auto *rows = new CashierSureRows(_logic, list);
@@ -405,8 +396,8 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     auto *brow2 = new QHBoxLayout(bottom);
     brow2->setContentsMargins(16, 8, 16, 8);
     auto *amounts = new QVBoxLayout;
-    _due = cashierMobileLabel(QString(), 18, QColor(0xFF6824), true, bottom);
-    _saved = cashierMobileLabel(QString(), 12, IColors::c_text_gray(), false, bottom);
+    _due = mobileLabel(QString(), 18, QColor(0xFF6824), true, bottom);
+    _saved = mobileLabel(QString(), 12, IColors::c_text_gray(), false, bottom);
     amounts->addWidget(_due);
     amounts->addWidget(_saved);
     brow2->addLayout(amounts, 1);
@@ -432,11 +423,36 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new IKeyEventHandler(content, ka, this));
+    // The page gives way to an on-screen keyboard; the remark being typed stays in view.
+    KeyboardInsets::keepClear(this, scroll);
+    BackGuard::install(this, [this] { goBack(); });
 
+    // "收款" collects on the phone collect page; a confirmed collection closes it again.
+    _logic->collectViewOpener = [](std::function<void()> closed) {
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money")), NestNavID::appMain,
+                                [closed = std::move(closed)](const PopArguments &) {
+                                    if (closed)
+                                        closed();
+                                });
+    };
+    _logic->collectViewCloser = [] {
+        Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
+        if (nav && nav->topRoute() && nav->topRoute()->name() == QLatin1String(kMobileCollectMoneyRoute))
+            nav->pop();
+    };
     connect(_logic, &BaseController::rebuild, this, &MobileCashierSurePage::refresh);
     connect(&_logic->sale, &RxBase::changed, this, &MobileCashierSurePage::refresh);
     connect(&_logic->isDoSmallChange, &RxBase::changed, this, &MobileCashierSurePage::refresh);
     refresh();
+}
+
+MobileCashierSurePage::~MobileCashierSurePage()
+{
+    // The cashier outlives this page; its next collection opens the shared view again.
+    if (_logic) {
+        _logic->collectViewOpener = nullptr;
+        _logic->collectViewCloser = nullptr;
+    }
 }
 
 void MobileCashierSurePage::refresh()
@@ -511,7 +527,7 @@ void MobileCashierSurePage::goBack()
 {
     const QString m = backGuardMessage();
     if (m.isEmpty()) {
-        cashierMobileClose(this);
+        mobileCloseRoute(this);
         return;
     }
     ICommonAlertViewArgs a;
@@ -531,9 +547,55 @@ void MobileCashierSurePage::goBack()
         l->removeExpressAmt();
         l->removeSmallChange();
         l->sale.update([](Sale &s) { s.base.remark.clear(); });
-        cashierMobileClose(self);
+        mobileCloseRoute(self);
     };
     ICommonAlertView::show(a);
+}
+
+// ---- the guide bubbles ----
+
+void showMobileCashierGuide(int step)
+{
+    CashierLogic *c = DI::find<CashierLogic>();
+    if (!c)
+        return;
+    QPointer<CashierLogic> lp(c);
+    NewerGuidePopupArgs a;
+    if (step == 1) {
+        auto *target = qobject_cast<QWidget *>(c->guideListAnchor.data());
+        if (!target || !target->isVisible())
+            return;
+        a.targetContext = target;
+        a.hintText = QStringLiteral("新增商品成功，如有需要可在设置中关闭自动新增功能");
+        a.leftButtonText = QStringLiteral("完成");
+        a.targetOffestX = 70;
+        a.targetWidth = 250;
+        a.onButtonTap = [lp](int index) {
+            if (lp && index == 0)
+                lp->guideComplete();
+        };
+        a.onTargetTap = [] { MineLogUtil::log(QStringLiteral("guide target tapped")); };
+        OrvanePopup::showGuidePop(new NewerGuidePopup(a), 0);
+        return;
+    }
+    auto *target = qobject_cast<QWidget *>(c->guideScanAnchor.data());
+    if (!target || !target->isVisible())
+        return; // as on the desktop, where no switch is set
+    a.targetContext = target;
+    a.hintText = QStringLiteral("免初始化，扫码可立即新增商品并收款");
+    a.leftButtonText = QStringLiteral("去扫码");
+    a.buttonRightText = QStringLiteral("不了,自己选商品");
+    a.targetWidth = 250;
+    a.onButtonTap = [lp](int index) {
+        if (!lp)
+            return;
+        if (index == 0)
+            lp->guideChooseScan();
+        else
+            lp->guideChooseNoScan();
+    };
+    a.onTargetTap = [] { IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier"))); };
+    OrvanePopup::showGuidePop(new NewerGuidePopup(a), 18);
 }
 
 // ---- routes ----
@@ -542,8 +604,10 @@ void registerMobileCashierPages()
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_cashier"), [](const SendArguments &) { return new MobileCashierPage(); });
     IBuildPage::registerPage(QStringLiteral("/mobile_cashier_sure"), [](const SendArguments &) { return new MobileCashierSurePage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_collect_money"), [](const SendArguments &) { return new MobileCollectMoneyPage(); });
+    IBuildPage::registerPage(QString::fromLatin1(kMobileCollectMoneyRoute), [](const SendArguments &) { return new MobileCollectMoneyPage(); });
     CashierHooks &h = CashierHooks::instance();
+    if (!h.showGuide)
+        h.showGuide = showMobileCashierGuide;
     if (!h.openCashierSurePage)
         h.openCashierSurePage = [] { IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_sure"))); };
 }

@@ -66,6 +66,7 @@ class MobileCashierSurePage : public BaseStateful {
     Q_OBJECT
 public:
     explicit MobileCashierSurePage(QWidget *parent = nullptr);
+    ~MobileCashierSurePage() override;
 
     CashierLogic *logic() const { return _logic; }
     MobileCashierOtherInfoView *otherInfo() const { return _other; }
@@ -97,6 +98,10 @@ private:
     QLabel *_saved = nullptr;
     MobileTapLabel *_collect = nullptr;
 };
+
+// The cashier guide's bubble of step (1: the first cart row, else the goods / scan switch), shown
+// only while its anchor is on screen.
+void showMobileCashierGuide(int step);
 
 // "/mobile_cashier", "/mobile_cashier_sure" and "/mobile_collect_money" in the route table; the
 // cashier's confirmation page behind its hook when none is set.

@@ -6,6 +6,7 @@
 #include "common/utils/mine_log_util.h"
 #include "common/utils/i_keyboard.h"
 #include "router/navigator.h"
+#include "ui/base/back_guard.h"
 #include "ui/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -17,7 +18,9 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
+#include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
+#include "ui/pages/setting/online_acct/online_acct_views.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QHBoxLayout>
@@ -25,18 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *collectMobileLabel(const QString &text, int px, const QColor &color, bool medium = false, QWidget *parent = nullptr)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f(TextSet::textFontFamily());
-    f.setPixelSize(px);
-    if (medium)
-        f.setWeight(QFont::DemiBold);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
-}
 
 QString collectMobileAmt(double v) { return INumber::formatDoubleNumber(2, v); }
 double collectMobileNumber(const QString &t) { return Check::checkDoubleValue(Json(t.trimmed().toStdString())); }
@@ -87,6 +78,8 @@ MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new IKeyEventHandler(inner, ka, this));
+    // A system back takes the page's own back action (refused while a scan payment waits).
+    BackGuard::install(this, [this] { backAction(); });
     if (c) {
         connect(c, &BaseController::rebuild, this, &MobileCollectMoneyPage::rebuild);
         for (RxBase *rx : std::initializer_list<RxBase *>{&c->currentTabIndex, &c->isShowOweRecord, &c->isShowComposeScan,
@@ -127,10 +120,10 @@ void MobileCollectMoneyPage::rebuild()
     if (c->isScanPayWaiting()) {
         _bodyKind = QStringLiteral("wait");
         col->addStretch();
-        auto *t = collectMobileLabel(QStringLiteral("扫码支付中，请稍候…"), 16, IColors::c_text_black(), true, _content);
+        auto *t = mobileLabel(QStringLiteral("扫码支付中，请稍候…"), 16, IColors::c_text_black(), true, _content);
         t->setAlignment(Qt::AlignCenter);
         col->addWidget(t);
-        auto *s = collectMobileLabel(QString::number(c->scanPayWaitSeconds()) + QStringLiteral("s"), 14, IColors::c_text_gray(), false, _content);
+        auto *s = mobileLabel(QString::number(c->scanPayWaitSeconds()) + QStringLiteral("s"), 14, IColors::c_text_gray(), false, _content);
         s->setObjectName(QStringLiteral("mobileCollectWaitSeconds"));
         s->setAlignment(Qt::AlignCenter);
         connect(&c->scanPayWaitSeconds, &RxBase::changed, s, [s, c] { s->setText(QString::number(c->scanPayWaitSeconds()) + QStringLiteral("s")); });
@@ -141,11 +134,11 @@ void MobileCollectMoneyPage::rebuild()
     if (c->isShowOweRecord()) {
         _bodyKind = QStringLiteral("owe");
         col->setContentsMargins(16, 24, 16, 24);
-        col->addWidget(collectMobileLabel(QStringLiteral("赊账"), 18, IColors::c_text_black(), true, _content));
-        col->addWidget(collectMobileLabel(QStringLiteral("客户：") + c->sale().base.company_name + QStringLiteral("  ")
+        col->addWidget(mobileLabel(QStringLiteral("赊账"), 18, IColors::c_text_black(), true, _content));
+        col->addWidget(mobileLabel(QStringLiteral("客户：") + c->sale().base.company_name + QStringLiteral("  ")
                                               + c->sale().base.company_phone,
                                           14, IColors::c_text_black(), false, _content));
-        col->addWidget(collectMobileLabel(QStringLiteral("赊账金额：￥") + collectMobileAmt(c->totalAmt()), 14, IColors::c_text_black(),
+        col->addWidget(mobileLabel(QStringLiteral("赊账金额：￥") + collectMobileAmt(c->totalAmt()), 14, IColors::c_text_black(),
                                           false, _content));
         col->addStretch();
         auto *row = new QHBoxLayout;
@@ -179,7 +172,7 @@ QWidget *MobileCollectMoneyPage::buildNormal()
     col->setSpacing(0);
     auto *head = new QHBoxLayout;
     head->setContentsMargins(16, 16, 16, 16);
-    auto *due = collectMobileLabel(QStringLiteral("应收") + QStringLiteral("  ￥") + collectMobileAmt(c->totalAmt()), 20,
+    auto *due = mobileLabel(QStringLiteral("应收") + QStringLiteral("  ￥") + collectMobileAmt(c->totalAmt()), 20,
                                    IColors::c_text_black(), true, w);
     due->setObjectName(QStringLiteral("mobileCollectDue"));
     head->addWidget(due);
@@ -245,8 +238,9 @@ QWidget *MobileCollectMoneyPage::buildScanOrApply(bool compose)
         col->addWidget(_scan, 1);
         return w;
     }
-    col->setContentsMargins(16, 24, 16, 24);
-    col->addWidget(collectMobileLabel(QStringLiteral("开通在线收款，顾客扫码付款"), 15, IColors::c_text_black(), true, w));
+    col->setContentsMargins(16, 16, 16, 24);
+    auto *apply = new OnlineAcctApplyView(false, QString(), w);
+    col->addWidget(apply);
     col->addStretch();
     QPointer<CollectMoneyLogic> lp(c);
     col->addWidget(collectMobileButton(QStringLiteral("前往开通"), QStringLiteral("mobileCollectApply"), [lp] {
@@ -277,7 +271,7 @@ QWidget *MobileCollectMoneyPage::buildCash()
     col->setContentsMargins(16, 16, 16, 8);
     col->setSpacing(8);
     auto *row = new QHBoxLayout;
-    row->addWidget(collectMobileLabel(QStringLiteral("实收  (￥)"), 16, IColors::c_text_black(), false, w));
+    row->addWidget(mobileLabel(QStringLiteral("实收  (￥)"), 16, IColors::c_text_black(), false, w));
     INumberTextFieldArgs fa;
     fa.text = collectMobileAmt(c->payAmt());
     fa.hintText = collectMobileAmt(c->payAmt());
@@ -310,8 +304,8 @@ QWidget *MobileCollectMoneyPage::buildCash()
     _buffer = collectMobileAmt(c->payAmt());
     _lastAction.clear();
     auto *change = new QHBoxLayout;
-    _changeTitle = collectMobileLabel(QString(), 15, IColors::c_text_black(), false, w);
-    _changeValue = collectMobileLabel(QString(), 15, IColors::c_text_black(), false, w);
+    _changeTitle = mobileLabel(QString(), 15, IColors::c_text_black(), false, w);
+    _changeValue = mobileLabel(QString(), 15, IColors::c_text_black(), false, w);
     _changeValue->setAlignment(Qt::AlignRight);
     change->addWidget(_changeTitle);
     change->addStretch();
@@ -419,8 +413,8 @@ QWidget *MobileCollectMoneyPage::buildBalance()
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(12);
     const double prepaid = c->sale().base.prepaid_amt;
-    col->addWidget(collectMobileLabel(QStringLiteral("可抵扣余额：￥") + collectMobileAmt(prepaid), 15, IColors::c_text_black(), false, w));
-    col->addWidget(collectMobileLabel(QStringLiteral("剩余余额：￥") + collectMobileAmt(c->memberBalance() - prepaid), 15,
+    col->addWidget(mobileLabel(QStringLiteral("可抵扣余额：￥") + collectMobileAmt(prepaid), 15, IColors::c_text_black(), false, w));
+    col->addWidget(mobileLabel(QStringLiteral("剩余余额：￥") + collectMobileAmt(c->memberBalance() - prepaid), 15,
                                       IColors::c_text_black(), false, w));
     col->addStretch();
     QPointer<CollectMoneyLogic> lp(c);
@@ -460,7 +454,5 @@ void MobileCollectMoneyPage::backAction()
         c->closeComposeScanPayView();
         return;
     }
-    if (Route *route = Route::of(this))
-        if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
-            nav->pop();
+    mobileCloseRoute(this);
 }

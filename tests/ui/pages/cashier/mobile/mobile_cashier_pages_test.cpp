@@ -6,14 +6,21 @@
 
 #include "common/utils/i_number.h"
 #include "storage/bill_storage.h"
+#include "ui/base/keyboard_insets.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/textfield/i_remark_text_field.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/other/newer_guide/newer_guide_popup.h"
+#include "ui/pages/setting/online_acct/online_acct_views.h"
 #include "ui/pages/cashier/mobile/mobile_cashier_page.h"
 #include "ui/pages/cashier/mobile/mobile_collect_money_page.h"
 #include "ui/pages/choose/product/mobile/mobile_choose_product_cell.h"
 #include "ui/pages/choose/product/mobile/mobile_choose_product_page.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
+#include "ui/pages/choose/product/mobile/mobile_did_choose_product_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
+
+#include <QKeyEvent>
 
 namespace {
 
@@ -35,6 +42,7 @@ protected:
     void TearDown() override
     {
         phone = nullptr;
+        KeyboardInsets::instance().setReported(std::nullopt);
         CashierPageFixture::TearDown();
     }
     void openPhone()
@@ -174,13 +182,14 @@ TEST_F(MobileCashierPages, ConfirmationChipsRemarkBackGuardAndACashSale)
     EXPECT_FALSE(chips->isChipSet(2));
     picture(QStringLiteral("mobile_cashier_sure.png"));
 
-    // "收款" prepares the collection; the phone collect page pays it in cash.
+    // "收款" prepares the collection and opens the phone collect page (not the desktop view),
+    // which pays it in cash and closes once the bill is saved.
     tap(sure->collectButton());
-    EXPECT_EQ(collectViews, 1);
-    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money"))));
     testkit::spin(IBuildPage::kTransitionMs + 30);
+    EXPECT_EQ(collectViews, 0);
     auto *collect = top<MobileCollectMoneyPage>();
     ASSERT_NE(collect, nullptr);
+    EXPECT_TRUE(logic->collectMoneyLogic->isShowCollectView);
     collect->tapTab(1);
     settle();
     const double due = logic->sale().base.total_amt;
@@ -195,6 +204,8 @@ TEST_F(MobileCashierPages, ConfirmationChipsRemarkBackGuardAndACashSale)
     EXPECT_NEAR(Check::checkDoubleValue(b["base"]["total_amt"]), due, 1e-9);
     EXPECT_NEAR(due, 7.5, 1e-9);
     EXPECT_EQ(b["items"].size(), 2u);
+    ASSERT_TRUE(testkit::waitUntil([this] { return !main->routeNames().contains(QStringLiteral("/mobile_collect_money")); }));
+    EXPECT_FALSE(logic->collectMoneyLogic->isShowCollectView);
 }
 
 TEST_F(MobileCashierPages, CollectPageTabsCashKeysCameraAndWait)
@@ -232,6 +243,18 @@ TEST_F(MobileCashierPages, CollectPageTabsCashKeysCameraAndWait)
     EXPECT_DOUBLE_EQ(c->payAmt(), 0);
     EXPECT_EQ(page->changeTitle(), QStringLiteral("待收  (￥)"));
     EXPECT_EQ(page->changeValue(), QStringLiteral("2.00"));
+
+    // Without a merchant account the scan tab is the embedded application panel (empty address)
+    // and "前往开通".
+    c->hasMerchant = false;
+    page->tapTab(0);
+    settle();
+    auto *apply = page->content()->findChild<OnlineAcctApplyView *>();
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isDialog());
+    EXPECT_EQ(apply->url(), QString());
+    EXPECT_NE(page->content()->findChild<QWidget *>(QStringLiteral("mobileCollectApply")), nullptr);
+    EXPECT_EQ(page->scanView(), nullptr);
 
     // A camera read during a submission does nothing.
     c->hasMerchant = true;
@@ -271,6 +294,140 @@ TEST_F(MobileCashierPages, CollectPageOpenedAloneAnswersThroughTheChecks)
     page->backAction();
     settle();
     EXPECT_EQ(top<MobileCollectMoneyPage>(), nullptr);
+}
+
+// The cashier guide runs for one test and stops again whatever the test's outcome.
+struct MobileCashierGuideRun {
+    GuideType saved = AppPopupCenter::instance().guideHelper.guideType;
+    MobileCashierGuideRun()
+    {
+        AppPopupCenter::instance().guideHelper.guideType = GuideType::cashier;
+        CashierHooks::instance().showGuide = showMobileCashierGuide;
+    }
+    ~MobileCashierGuideRun() { AppPopupCenter::instance().guideHelper.guideType = saved; }
+};
+
+TEST_F(MobileCashierPages, GuideBubblesPointAtTheSwitchAndTheFirstLine)
+{
+    BillStorage::saveCashierChooseProductWay(QString());
+    openPhone();
+    MobileCashierGuideRun guide;
+    ASSERT_EQ(logic->guideScanAnchor.data(), phone->wayControl());
+    logic->showNewerGuidePopup();
+    settle();
+    auto *bubble = top<NewerGuidePopup>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->highlightKey(), phone->wayControl());
+    picture(QStringLiteral("mobile_cashier_guide.png"));
+    // "去扫码" turns the switch and opens the camera.
+    advance(10); // past the shared tap debounce
+    tap(bubble->leftButton());
+    EXPECT_EQ(top<NewerGuidePopup>(), nullptr);
+    EXPECT_EQ(phone->wayControl()->selectedIndex(), 1);
+    ASSERT_TRUE(logic->saleChooser()->isShowScanView());
+    MobileDidChooseProductView *chosen = phone->chooser()->scanChosenView();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->guideAnchor(), nullptr);
+
+    // The first line under the camera records the anchor; step 1 points at it 0.3 s later.
+    logic->saleChooser()->queryProductDetailFromBarcode(QString::fromLatin1(kWaterCode));
+    ASSERT_TRUE(waitLines(1));
+    ASSERT_NE(chosen->guideAnchor(), nullptr);
+    EXPECT_EQ(logic->guideListAnchor.data(), chosen->guideAnchor());
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<NewerGuidePopup>() != nullptr; }));
+    bubble = top<NewerGuidePopup>();
+    EXPECT_EQ(bubble->highlightKey(), chosen->guideAnchor());
+    EXPECT_EQ(chosen->guideAnchor()->geometry(), chosen->lineRect(0));
+    EXPECT_EQ(bubble->rightLink(), nullptr);
+    advance(10); // past the shared tap debounce
+    tap(bubble->leftButton()); // "完成"
+    EXPECT_EQ(top<NewerGuidePopup>(), nullptr);
+    EXPECT_EQ(top<MobileCashierPage>(), phone);
+}
+
+TEST_F(MobileCashierPages, GuideShowsNothingWithoutItsAnchor)
+{
+    MobileCashierGuideRun guide;
+    // No phone page: neither the switch nor a first line is there to point at.
+    CashierLogic *bare = DI::put(new CashierLogic());
+    ASSERT_NE(bare, nullptr);
+    for (int step : {0, 1}) {
+        SCOPED_TRACE(step);
+        showMobileCashierGuide(step);
+        settle();
+        EXPECT_EQ(top<NewerGuidePopup>(), nullptr);
+    }
+}
+
+TEST_F(MobileCashierPages, SystemBackTakesEachPagesOwnBackAction)
+{
+    openPhone();
+    plus("矿泉水");
+    ASSERT_TRUE(waitLines(1));
+    // The phone cashier with a line asks before it leaves; "取消" keeps it.
+    EXPECT_FALSE(main->maybePop());
+    settle();
+    ASSERT_NE(alert(), nullptr);
+    advance(10);
+    tap(alert()->leftButton());
+    EXPECT_EQ(top<MobileCashierPage>(), phone);
+    EXPECT_EQ(logic->sale().items.size(), 1);
+
+    phone->chooser()->bar()->doneButton()->tap();
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    settle();
+    auto *sure = top<MobileCashierSurePage>();
+    ASSERT_NE(sure, nullptr);
+    // The confirmation page: the Back key runs its guard, which asks about the remark.
+    logic->sale.update([](Sale &s) { s.base.remark = QStringLiteral("少冰"); });
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+    QCoreApplication::sendEvent(sure, &back);
+    settle();
+    ASSERT_NE(alert(), nullptr);
+    advance(10);
+    tap(alert()->leftButton());
+    EXPECT_EQ(top<MobileCashierSurePage>(), sure);
+    EXPECT_EQ(logic->sale().base.remark, QStringLiteral("少冰"));
+
+    // The collect page refuses while a scan payment waits and leaves once it is over.
+    tap(sure->collectButton());
+    auto *collect = top<MobileCollectMoneyPage>();
+    ASSERT_NE(collect, nullptr);
+    CollectMoneyLogic *c = logic->collectMoneyLogic;
+    c->isScanPayWaiting = true;
+    settle();
+    EXPECT_FALSE(main->maybePop());
+    EXPECT_TRUE(waitToast(QStringLiteral("扫码支付中，无法返回")));
+    EXPECT_EQ(top<MobileCollectMoneyPage>(), collect);
+    c->isScanPayWaiting = false;
+    settle();
+    main->maybePop();
+    settle();
+    EXPECT_FALSE(main->routeNames().contains(QStringLiteral("/mobile_collect_money")));
+    EXPECT_FALSE(c->isShowCollectView);
+    EXPECT_EQ(top<MobileCashierSurePage>(), sure);
+}
+
+TEST_F(MobileCashierPages, ConfirmationGivesWayToTheKeyboard)
+{
+    openPhone();
+    plus("矿泉水");
+    ASSERT_TRUE(waitLines(1));
+    phone->chooser()->bar()->doneButton()->tap();
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    settle();
+    auto *sure = top<MobileCashierSurePage>();
+    ASSERT_NE(sure, nullptr);
+    const QRect collect = QRect(sure->collectButton()->mapTo(window.get(), QPoint(0, 0)), sure->collectButton()->size());
+    KeyboardInsets::instance().setReported(320);
+    settle();
+    const QRect raised = QRect(sure->collectButton()->mapTo(window.get(), QPoint(0, 0)), sure->collectButton()->size());
+    EXPECT_EQ(raised.top(), collect.top() - 320);
+    // The phone cashier under it keeps its size.
+    EXPECT_EQ(phone->layout()->contentsMargins().bottom(), 0);
+    KeyboardInsets::instance().setReported(std::nullopt);
+    settle();
+    EXPECT_EQ(QRect(sure->collectButton()->mapTo(window.get(), QPoint(0, 0)), sure->collectButton()->size()), collect);
 }
 
 } // namespace

@@ -84,8 +84,12 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
         // Only a confirmed collection closes the view; an unconfirmed one leaves it for another try.
         const ScanPayPhase phase = collectMoneyLogic->scanPayPhase();
         const bool confirmed = collectMoneyLogic->billId != 0 && (phase == ScanPayPhase::idle || phase == ScanPayPhase::paid);
-        if (confirmed && showCollectView && CashierHooks::instance().closeTopPage && collectMoneyLogic->isShowCollectView)
-            CashierHooks::instance().closeTopPage();
+        if (confirmed && showCollectView && collectMoneyLogic->isShowCollectView) {
+            if (collectViewCloser)
+                collectViewCloser();
+            else if (CashierHooks::instance().closeTopPage)
+                CashierHooks::instance().closeTopPage();
+        }
         _handleCollectMoneyResult();
         collectMoneyLogic->isSubmitting = false;
         _refresh();
@@ -101,9 +105,7 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
         Helper::delayed(this, [this] { _openCollectViewForKeptBill(); }, 0.0);
     });
     if (showCollectView) {
-        c->collectViewOpened();
-        if (CashierHooks::instance().openCollectView)
-            CashierHooks::instance().openCollectView(CallContext::guard(this, [this] { collectMoneyLogic->collectViewClosed(); }));
+        _showCollectView();
         return;
     }
     c->isShowCollectView = false;
@@ -117,9 +119,17 @@ void CashierLogic::_openCollectViewForKeptBill()
     CollectMoneyLogic *c = collectMoneyLogic;
     if (c->isShowCollectView || c->scanPayPhase() != ScanPayPhase::uncertain || !c->hasKeptBill())
         return;
-    c->collectViewOpened();
-    if (CashierHooks::instance().openCollectView)
-        CashierHooks::instance().openCollectView(CallContext::guard(this, [this] { collectMoneyLogic->collectViewClosed(); }));
+    _showCollectView();
+}
+
+void CashierLogic::_showCollectView()
+{
+    collectMoneyLogic->collectViewOpened();
+    auto closed = CallContext::guard(this, [this] { collectMoneyLogic->collectViewClosed(); });
+    if (collectViewOpener)
+        collectViewOpener(std::move(closed));
+    else if (CashierHooks::instance().openCollectView)
+        CashierHooks::instance().openCollectView(std::move(closed));
 }
 
 void CashierLogic::_handleCollectMoneyResult()

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -50,6 +51,14 @@ public:
     ScrollController scrollController;
     Rx<double> sumQty{0.0};
     Rx<int> *guideStepValue = nullptr;
+    // What the guide bubbles point at: the phone page's goods / scan switch and the first cart
+    // row; set by the pages that show them, gone with them.
+    QPointer<QObject> guideScanAnchor;
+    QPointer<QObject> guideListAnchor;
+    // The collect step's own face and its closing, set by a page that shows its own collect page
+    // (the phone confirmation); unset: the shared collect view of the cashier's hooks.
+    std::function<void(std::function<void()> closed)> collectViewOpener;
+    std::function<void()> collectViewCloser;
 
     // The empty customer record; the walk-in variant has is_sys 1.
     static Company emptyCompany(int64_t isSys);
@@ -109,6 +118,7 @@ public:
     void openCashDrawer(bool afterSale);
     void _handleCollectMoneyResult();
     void _openCollectViewForKeptBill();
+    void _showCollectView();
     void _speak(bool success);
     void _todoPrint(int64_t billId);
     void _refreshSaleList();

@@ -1,5 +1,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 
+#include "ui/pages/choose/product/common/choose_view_parts.h"
+
 #include "common/style/i_colors.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/i_number.h"
@@ -143,15 +145,7 @@ QString HDChooseProductCell::amountText() const
     return QStringLiteral("¥") + INumber::formatDoubleNumber(2, price * _aiQty.value_or(0.0));
 }
 
-QStringList HDChooseProductCell::activityBubble() const
-{
-    if (!_row.activity)
-        return {};
-    const MarketingProductDetail &a = *_row.activity;
-    const bool disc = a.activity_info && a.activity_info->activity_base.type == 1;
-    return {disc ? QStringLiteral("折扣") : QStringLiteral("满减"), a.activity_name,
-            a.in_activity ? QStringLiteral("已开始") : QStringLiteral("未开始")};
-}
+QStringList HDChooseProductCell::activityBubble() const { return chooseActivityTexts(_row); }
 
 int HDChooseProductCell::pictureSide(const QSize &tile)
 {

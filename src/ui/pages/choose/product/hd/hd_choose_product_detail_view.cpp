@@ -16,6 +16,7 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/bill/common/unit_helper.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
+#include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
@@ -273,18 +274,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         sa.hintText = QStringLiteral("1");
         sa.inputFormatter = detailFormatter(qd, 1.0);
         sa.text = detailQty(logic->pddItem.actual_qty);
-        sa.addCallback = [lp](double) {
-            if (lp)
-                lp->toChangeActualQty(OperationType::add);
-        };
-        sa.subCallback = [lp](double) {
-            if (lp)
-                lp->toChangeActualQty(OperationType::min);
-        };
-        sa.textDidChange = [lp](const QString &t) {
-            if (lp)
-                lp->toChangeActualQty(OperationType::change, detailParse(t));
-        };
+        chooseDetailStepperActions(sa, logic, true);
         _actual = new IAddSubTextField(sa, _pddBlock);
         _actual->setFixedWidth(180);
         actualRow->addWidget(_actual);
@@ -391,18 +381,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         IAddSubTextFieldArgs sa;
         sa.hintText = QStringLiteral("1");
         sa.inputFormatter = detailFormatter(qd);
-        sa.addCallback = [lp](double) {
-            if (lp)
-                lp->toChangeQty(OperationType::add);
-        };
-        sa.subCallback = [lp](double) {
-            if (lp)
-                lp->toChangeQty(OperationType::min);
-        };
-        sa.textDidChange = [lp](const QString &t) {
-            if (lp)
-                lp->toChangeQty(OperationType::change, detailParse(t));
-        };
+        chooseDetailStepperActions(sa, logic, false);
         _qty = new IAddSubTextField(sa);
         _qty->setFixedWidth(180);
         qrow->addWidget(detailTitled(QStringLiteral("数量"), _qty, _qtyBlock));

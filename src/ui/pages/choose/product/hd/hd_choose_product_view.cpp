@@ -17,6 +17,7 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/text/text_set.h"
+#include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
@@ -281,21 +282,7 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
         if (sc->setText)
             sc->setText(t);
     };
-    connect(&c->products, &RxBase::changed, this, [this, lp] {
-        if (!lp)
-            return;
-        _grid->setIndexPage(lp->pageNum);
-        _grid->setItemCount(int(lp->products().size()));
-        _grid->reloadItems();
-    });
-    connect(c, &BaseController::rebuild, this, [this, lp] {
-        if (!lp)
-            return;
-        _grid->setController(lp->refreshController);
-        _grid->setIndexPage(lp->pageNum);
-        _grid->reloadItems();
-        _categories->update();
-    });
+    chooseFollowGoods(this, c, _grid, _categories);
     connect(&c->isShowScanView, &RxBase::changed, this, &HDChooseProductView::showScanViewIfOn);
     showScanViewIfOn();
     // The AI scale mode takes the goods list's place while it shows.
@@ -413,31 +400,7 @@ ChooseProductLogic *HDChooseProductView::logic() const { return ChooseProductHel
 
 QWidget *HDChooseProductView::emptyView()
 {
-    IEmptyViewArgs ea;
-    ea.icon = QStringLiteral("icon_none_product");
-    ea.text = QStringLiteral("搜索不到商品");
-    ChooseProductLogic *c = logic();
-    const bool mayAdd = c && (c->mayAddGoods ? c->mayAddGoods() : AuthProduct::add());
-    const bool offersAdd = _billType == BillType::pur || _billType == BillType::purReturn || _billType == BillType::pdd;
-    if (offersAdd && mayAdd) {
-        QPointer<ChooseProductLogic> lp(c);
-        ICustomButtonArgs ba;
-        ba.text = QStringLiteral("新增商品");
-        ba.backgroundColors = {IColors::c_main_default()};
-        ba.textStyleSet = TextSet::normal(QString(), {.color = Qt::white});
-        ba.width = 150;
-        ba.height = 44;
-        ba.onTap = [lp] {
-            if (lp)
-                lp->searchProductNoResult();
-        };
-        auto *button = new ICustomButton(ba);
-        button->setObjectName(QStringLiteral("chooseAddProduct"));
-        ea.child = button;
-    }
-    auto *v = new IEmptyView(ea);
-    v->setObjectName(QStringLiteral("chooseProductEmpty"));
-    return v;
+    return chooseGoodsEmptyView(_billType, logic(), QSize(150, 44), QStringLiteral("chooseProductEmpty"), QStringLiteral("chooseAddProduct"));
 }
 
 QRect HDChooseProductView::tileRect(int index) const
@@ -486,38 +449,5 @@ void HDChooseProductView::showActivityBubble(int index)
     const QRect detail = cell.detailRect(tile.size()).translated(tile.topLeft());
     if (_bubble)
         _bubble->deleteLater();
-    auto *anchor = new QWidget;
-    anchor->setFixedSize(detail.size());
-    IPopUpFollowerViewArgs fa;
-    fa.bgColor = Qt::white;
-    fa.isShowTop = true;
-    const bool disc = texts.at(0) == QStringLiteral("折扣");
-    fa.follower = [texts, disc] {
-        auto *box = new QWidget;
-        auto *col = new QVBoxLayout(box);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(6);
-        auto *head = new QHBoxLayout;
-        head->setSpacing(6);
-        auto *label = new QLabel(texts.at(0));
-        label->setObjectName(QStringLiteral("activityLabel"));
-        label->setAlignment(Qt::AlignCenter);
-        label->setFixedSize(40, 20);
-        label->setStyleSheet(QStringLiteral("color: white; font-size: 12px; border-radius: 4px; background: %1;")
-                                 .arg((disc ? IColors::c_assist_orange() : IColors::c_text_red()).name()));
-        head->addWidget(label);
-        auto *name = new QLabel(texts.at(1));
-        name->setObjectName(QStringLiteral("activityName"));
-        head->addWidget(name, 1);
-        col->addLayout(head);
-        auto *state = new QLabel(texts.at(2));
-        state->setObjectName(QStringLiteral("activityState"));
-        state->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_text_gray().name()));
-        col->addWidget(state);
-        return box;
-    };
-    _bubble = new IPopUpFollowerView(anchor, fa, list->viewport());
-    _bubble->setGeometry(detail);
-    _bubble->show();
-    _bubble->showBubble();
+    _bubble = showChooseActivityBubble(texts, detail, list->viewport(), false);
 }

@@ -6,6 +6,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/choose/product/common/cart_animation_helper.h"
@@ -405,6 +406,10 @@ void MobileChooseProductCell::tap(Action action, QWidget *host, const QRect &row
     case Action::qty:
     case Action::none: return; // the view handles these
     case Action::picture:
+        // The picture opens the photo browser; without a picture the tap is the row's.
+        if (IBrowserPhotosCell::open({r->picture1}))
+            return;
+        break;
     case Action::row: break;
     }
     if (isInOtherActivity())

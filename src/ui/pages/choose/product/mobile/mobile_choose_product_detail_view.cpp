@@ -6,12 +6,15 @@
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
+#include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -21,18 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *sheetLabel(const QString &text, int px, const QColor &color, bool medium = false, QWidget *parent = nullptr)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f(TextSet::textFontFamily());
-    f.setPixelSize(px);
-    if (medium)
-        f.setWeight(QFont::DemiBold);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
-}
 
 double sheetParse(const QString &text)
 {
@@ -56,7 +47,7 @@ QWidget *sheetRow(const QString &title, QWidget *field, QWidget *parent)
     auto *w = new QWidget(parent);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 4, 0, 4);
-    row->addWidget(sheetLabel(title, 14, IColors::c_text_black(), false, w));
+    row->addWidget(mobileLabel(title, 14, IColors::c_text_black(), false, w));
     row->addStretch();
     row->addWidget(field);
     return w;
@@ -69,10 +60,6 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     : QWidget(parent), _logic(logic), _canModifySpec(canModifySpec), _showPrice(showPrice), _callback(std::move(callback))
 {
     setObjectName(QStringLiteral("MobileChooseProductDetailView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileChooseProductDetailView { background: white; border-top-left-radius: 12px; "
-                                 "border-top-right-radius: 12px; }"));
-    setMaximumHeight(500);
     QPointer<ChooseProductDetailLogic> lp(logic);
     const ProductDetail &d = logic->productDetail;
     const int pd = FuncSettingCenter::priceDigit();
@@ -95,13 +82,8 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     // Header: picture, name, close.
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    auto *pic = sheetLabel(d.base.name.trimmed().left(1), 20, IColors::c_main_default(Opa::p60), true, body);
-    pic->setObjectName(QStringLiteral("mobileDetailPicture"));
-    pic->setFixedSize(56, 56);
-    pic->setAlignment(Qt::AlignCenter);
-    pic->setStyleSheet(pic->styleSheet() + QStringLiteral("background: %1; border-radius: 4px;").arg(IColors::c_sub_background().name()));
-    head->addWidget(pic, 0, Qt::AlignTop);
-    _name = sheetLabel(d.base.name, 15, IColors::c_text_black(), true, body);
+    head->addWidget(mobileSheetPicture(d.base.picture1, d.base.name, body), 0, Qt::AlignTop);
+    _name = mobileLabel(d.base.name, 15, IColors::c_text_black(), true, body);
     _name->setWordWrap(true);
     _name->setMaximumHeight(44);
     head->addWidget(_name, 1, Qt::AlignTop);
@@ -116,19 +98,19 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     auto *ubox = new QHBoxLayout(_unitBox);
     ubox->setContentsMargins(0, 0, 0, 0);
     bcol->addWidget(_unitBox);
-    _specTag = sheetLabel(QString(), 12, IColors::c_text_gray(), false, body);
+    _specTag = mobileLabel(QString(), 12, IColors::c_text_gray(), false, body);
     _specTag->setObjectName(QStringLiteral("mobileDetailSpecTag"));
     _specTag->setWordWrap(true);
     _specTag->setStyleSheet(_specTag->styleSheet() + QStringLiteral("border: 1px solid %1; border-radius: 3px; padding: 2px 6px;")
                                                          .arg(IColors::c_border_color().name()));
     bcol->addWidget(_specTag, 0, Qt::AlignLeft);
-    _barCode = sheetLabel(QString(), 13, IColors::c_text_gray(), false, body);
+    _barCode = mobileLabel(QString(), 13, IColors::c_text_gray(), false, body);
     bcol->addWidget(_barCode);
     auto *prow = new QHBoxLayout;
-    _priceLine = sheetLabel(QString(), 13, IColors::c_assist_orange(), false, body);
+    _priceLine = mobileLabel(QString(), 13, IColors::c_assist_orange(), false, body);
     prow->addWidget(_priceLine);
     prow->addStretch();
-    _stock = sheetLabel(QString(), 13, IColors::c_text_gray(), false, body);
+    _stock = mobileLabel(QString(), 13, IColors::c_text_gray(), false, body);
     prow->addWidget(_stock);
     bcol->addLayout(prow);
 
@@ -195,22 +177,11 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
         IAddSubTextFieldArgs sa;
         sa.hintText = QStringLiteral("1");
         sa.inputFormatter = sheetFormatter(qd);
-        sa.addCallback = [lp](double) {
-            if (lp)
-                lp->toChangeQty(OperationType::add);
-        };
-        sa.subCallback = [lp](double) {
-            if (lp)
-                lp->toChangeQty(OperationType::min);
-        };
-        sa.textDidChange = [lp](const QString &t) {
-            if (lp)
-                lp->toChangeQty(OperationType::change, sheetParse(t));
-        };
+        chooseDetailStepperActions(sa, logic, false);
         _qty = new IAddSubTextField(sa, qbox);
         _qty->setFixedWidth(160);
         if (sale) {
-            _stockTip = sheetLabel(QStringLiteral("库存不足"), 12, IColors::c_text_red(), false, qbox);
+            _stockTip = mobileLabel(QStringLiteral("库存不足"), 12, IColors::c_text_red(), false, qbox);
             qrow->addWidget(_stockTip);
         }
         qrow->addWidget(_qty);
@@ -239,6 +210,7 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     ok->setStyleSheet(QStringLiteral("#mobileDetailSure { background: %1; border-radius: 6px; } QLabel { color: white; }")
                           .arg(IColors::c_main_default().name()));
     col->addLayout(bottom);
+    mobileSheetPanel(this, 500, scroll);
 
     connect(logic, &BaseController::rebuild, this, [this] { _refresh(); });
     _refresh();
@@ -317,7 +289,7 @@ void MobileChooseProductDetailView::_buildChips()
     const auto ids = _logic->detailIds();
     QPointer<ChooseProductDetailLogic> lp(_logic.data());
     for (int g = 0; g < d.spec_list.size() && g < 3; ++g) {
-        scol->addWidget(sheetLabel(d.spec_list.at(g).name, 14, IColors::c_text_black(), true));
+        scol->addWidget(mobileLabel(d.spec_list.at(g).name, 14, IColors::c_text_black(), true));
         auto *rowBox = new QWidget;
         auto *row = new QHBoxLayout(rowBox);
         row->setContentsMargins(0, 0, 0, 0);
@@ -360,12 +332,7 @@ QString MobileChooseProductDetailView::barCodeText() const { return _barCode->is
 QString MobileChooseProductDetailView::specTagText() const { return _specTag->isVisibleTo(this) ? _specTag->text() : QString(); }
 QString MobileChooseProductDetailView::stockText() const { return _stock->text(); }
 
-void MobileChooseProductDetailView::_close_()
-{
-    if (Route *route = Route::of(this))
-        if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
-            nav->pop();
-}
+void MobileChooseProductDetailView::_close_() { mobileCloseRoute(this); }
 
 void MobileChooseProductDetailView::cancel()
 {
@@ -401,13 +368,6 @@ Route *MobileChooseProductDetailView::show(BillType billType, const Company &, M
     logic->setBillType(billType);
     logic->receiveProductDetail(productDetail);
     logic->receiveItem(args.saleItem);
-    auto *view = new MobileChooseProductDetailView(logic, args.canModifySpec, showPrice, std::move(callback));
-    CommonSheetArgs a;
-    std::function<void()> closed = std::move(args.onClosed);
-    a.onClosed = [closed] {
-        DI::remove<ChooseProductDetailLogic>(QString(), true);
-        if (closed)
-            closed();
-    };
-    return iShowCommonSheet(view, a);
+    return mobileShowLineSheet(new MobileChooseProductDetailView(logic, args.canModifySpec, showPrice, std::move(callback)),
+                               std::move(args.onClosed));
 }

@@ -14,18 +14,20 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/text/text_set.h"
-#include "ui/component/toast/i_toast.h"
 #include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/choose/product/common/cart_animation_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/choose/product/mobile/mobile_choose_product_cell.h"
 #include "ui/pages/choose/product/mobile/mobile_chooser_pages.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
 #include "ui/pages/choose/product/mobile/mobile_did_choose_product_view.h"
+#include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
@@ -303,21 +305,7 @@ void MobileChooseProductView::buildMain()
     _bar = new MobileCommonBottomActionBar(_billType, ba, _main);
     col->addWidget(_bar);
 
-    connect(&c->products, &RxBase::changed, this, [this, lp] {
-        if (!lp)
-            return;
-        _list->setIndexPage(lp->pageNum);
-        _list->setItemCount(int(lp->products().size()));
-        _list->reloadItems();
-    });
-    connect(c, &BaseController::rebuild, this, [this, lp] {
-        if (!lp)
-            return;
-        _list->setController(lp->refreshController);
-        _list->setIndexPage(lp->pageNum);
-        _list->reloadItems();
-        _categories->update();
-    });
+    chooseFollowGoods(this, c, _list, _categories);
     connect(&c->selectedProducts, &RxBase::changed, _list, &ICommonRefresher::reloadItems);
     connect(c, &ChooseProductLogic::cartChanged, _list, &ICommonRefresher::reloadItems);
     connect(&c->categories, &RxBase::changed, this, &MobileChooseProductView::rebuildChips);
@@ -415,31 +403,8 @@ void MobileChooseProductView::rebuildSelectAll()
 
 QWidget *MobileChooseProductView::emptyView()
 {
-    IEmptyViewArgs ea;
-    ea.icon = QStringLiteral("icon_none_product");
-    ea.text = QStringLiteral("搜索不到商品");
-    ChooseProductLogic *c = logic();
-    const bool mayAdd = c && (c->mayAddGoods ? c->mayAddGoods() : AuthProduct::add());
-    const bool offers = _billType == BillType::pur || _billType == BillType::purReturn || _billType == BillType::pdd;
-    if (offers && mayAdd) {
-        QPointer<ChooseProductLogic> lp(c);
-        ICustomButtonArgs ba;
-        ba.text = QStringLiteral("新增商品");
-        ba.backgroundColors = {IColors::c_main_default()};
-        ba.textStyleSet = TextSet::normal(QString(), {.color = Qt::white});
-        ba.width = 140;
-        ba.height = 40;
-        ba.onTap = [lp] {
-            if (lp)
-                lp->searchProductNoResult();
-        };
-        auto *button = new ICustomButton(ba);
-        button->setObjectName(QStringLiteral("mobileChooseAddProduct"));
-        ea.child = button;
-    }
-    auto *v = new IEmptyView(ea);
-    v->setObjectName(QStringLiteral("mobileChooseEmpty"));
-    return v;
+    return chooseGoodsEmptyView(_billType, logic(), QSize(140, 40), QStringLiteral("mobileChooseEmpty"),
+                                QStringLiteral("mobileChooseAddProduct"));
 }
 
 QRect MobileChooseProductView::rowRect(int index) const
@@ -465,16 +430,17 @@ void MobileChooseProductView::tapRow(int index, QPoint pos)
         return;
     }
     if (action == MobileChooseProductCell::Action::detail) {
-        const ProductTransItem &row = c->products().at(index);
-        if (row.activity) {
-            const bool disc = row.activity->activity_info && row.activity->activity_info->activity_base.type == 1;
-            IToast::showToast((disc ? QStringLiteral("折扣 ") : QStringLiteral("满减 ")) + row.activity->activity_name + QStringLiteral(" ")
-                              + (row.activity->in_activity ? QStringLiteral("已开始") : QStringLiteral("未开始")));
-        }
+        if (_bubble)
+            _bubble->deleteLater();
+        QWidget *host = _list->listView() ? _list->listView()->viewport() : this;
+        _bubble = showChooseActivityBubble(chooseActivityTexts(c->products().at(index)),
+                                           cell.rectOf(MobileChooseProductCell::Action::detail, r.size()).translated(r.topLeft()), host, true);
         return;
     }
     cell.tap(action, _list->listView() ? _list->listView()->viewport() : this, r);
 }
+
+IPopUpFollowerView *MobileChooseProductView::activityBubble() const { return _bubble.data(); }
 
 void MobileChooseProductView::openQtyEditor(int index)
 {
@@ -703,7 +669,5 @@ void MobileChooseProductPage::goBack()
         _chooser->searchText.clear();
         _chooser->onRefresh();
     }
-    if (Route *route = Route::of(this))
-        if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
-            nav->pop();
+    mobileCloseRoute(this);
 }

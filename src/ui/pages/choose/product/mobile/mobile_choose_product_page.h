@@ -15,6 +15,7 @@
 
 class ChooseProductLogic;
 class ICommonRefresher;
+class IPopUpFollowerView;
 class IScanCodeView;
 class ISearchBar;
 class ISearchBarController;
@@ -78,6 +79,8 @@ public:
     void tapRow(int index, QPoint posInRow);
     // The typed-quantity field over a row's stepper (null when none is open).
     QLineEdit *qtyEditor() const { return _qtyEditor; }
+    // The bubble of a row's "详情" (null when none is open).
+    IPopUpFollowerView *activityBubble() const;
     // Flights started by the cart animation of scanned goods.
     int scanFlights() const { return _scanFlights; }
     // Opens the camera scanner page; the code it reads filters the list.
@@ -111,6 +114,7 @@ private:
     IScanCodeView *_scanView = nullptr;
     MobileDidChooseProductView *_scanChosen = nullptr;
     QPointer<QLineEdit> _qtyEditor;
+    QPointer<IPopUpFollowerView> _bubble;
     int _qtyEditorIndex = -1;
     int _scanFlights = 0;
 };

@@ -11,6 +11,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
@@ -18,6 +19,7 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
+#include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
 #include <QLabel>
@@ -45,7 +47,7 @@ QString didQty(double qty, RoundingMode mode = RoundingMode::roundPlain)
 int didPaintHead(QPainter &p, const QRect &rect, const QString &picture, const QString &name, bool isNew, const QString &spec,
                  bool medium, int right, QWidget *target)
 {
-    const QRectF pic(rect.left() + 12, rect.top() + 12, 50, 50);
+    const QRectF pic(mobileDidPictureRect().translated(rect.topLeft()));
     QPainterPath round;
     round.addRoundedRect(pic, 4, 4);
     p.fillPath(round, IColors::c_sub_background());
@@ -90,6 +92,8 @@ void didPaintDelete(QPainter &p, const QRect &r)
 }
 
 } // namespace
+
+QRect mobileDidPictureRect() { return QRect(12, 12, 50, 50); }
 
 // ---- sale lines ----
 
@@ -221,6 +225,8 @@ void MobileDidCashierProductCell::tapAt(QPoint pos, const QSize &row) const
         _cashier->deleteProduct(_index);
         return;
     }
+    if (mobileDidPictureRect().contains(pos) && IBrowserPhotosCell::open({line()->picture1}))
+        return;
     _cashier->currentIndex = _index;
     _cashier->gotoModifySaleItem(_index);
 }
@@ -346,6 +352,12 @@ void MobileDidOtherProductCell::tapAt(QPoint pos, const QSize &row) const
         }
         return;
     }
+    if (mobileDidPictureRect().contains(pos)) {
+        const PddItem *pdd = pddLine();
+        const SaleItem *sale = saleLine();
+        if (IBrowserPhotosCell::open({pdd ? pdd->picture1 : sale ? sale->picture1 : QString()}))
+            return;
+    }
     if (const PddItem *l = pddLine()) {
         c->modifyProductDetail(_index, PddItem(*l));
         return;
@@ -443,17 +455,41 @@ void MobileDidChooseProductView::reload()
     _list->reloadItems();
     if (auto *a = qobject_cast<ActivityDetailView *>(_activity))
         a->refresh();
-    // The guide's first step points at the first sale line, once, when the line has been laid out.
-    if (_billType == BillType::sale && lineCount() > 0 && !_guideAsked) {
-        _guideAsked = true;
-        QPointer<MobileDidChooseProductView> self(this);
-        Helper::delayed(this, [self] {
-            if (!self)
-                return;
-            if (CashierLogic *k = DI::find<CashierLogic>())
-                k->showNewerGuidePopup(1);
-        }, 0.3);
+    placeGuideAnchor();
+}
+
+void MobileDidChooseProductView::placeGuideAnchor()
+{
+    CashierLogic *k = _billType == BillType::sale ? DI::find<CashierLogic>() : nullptr;
+    if (!k || lineCount() == 0) {
+        if (_guideAnchor)
+            _guideAnchor->hide();
+        return;
     }
+    QListView *v = _list->listView();
+    if (!v)
+        return;
+    if (!_guideAnchor) {
+        // A bare place over the painted first row: it draws nothing and lets every tap through.
+        _guideAnchor = new QWidget(v->viewport());
+        _guideAnchor->setObjectName(QStringLiteral("mobileDidGuideAnchor"));
+        _guideAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const QRect first = lineRect(0);
+    _guideAnchor->setGeometry(first.isValid() ? first : QRect(0, 0, v->viewport()->width(), MobileDidCashierProductCell::kHeight));
+    _guideAnchor->show();
+    // Recorded once per cashier; the step-1 bubble follows 0.3 s later (guarded by this view).
+    if (k->guideListAnchor)
+        return;
+    k->guideListAnchor = _guideAnchor.data();
+    QPointer<MobileDidChooseProductView> self(this);
+    Helper::delayed(this, [self] {
+        if (!self || !self->_guideAnchor)
+            return;
+        self->placeGuideAnchor();
+        if (CashierLogic *c = DI::find<CashierLogic>(); c && c->guideListAnchor == self->_guideAnchor)
+            c->showNewerGuidePopup(1);
+    }, 0.3);
 }
 
 QString MobileDidChooseProductView::emptyText() const
@@ -517,9 +553,7 @@ void MobileDidChooseProductView::askClear()
             return;
         c->toClearProduct();
         if (!c->isShowScanView() && self && self->window())
-            if (Route *route = Route::of(self))
-                if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
-                    nav->pop();
+            mobileCloseRoute(self);
     };
     ICommonAlertView::show(a);
 }
@@ -531,7 +565,7 @@ Route *MobileDidChooseProductView::show(BillType billType)
     const ChooseProductLogic *c = ChooseProductHelper::findChooseProductLogic(billType);
     const bool scanning = c && c->isShowScanView();
     view->setMinimumHeight(std::max(200, int(h * 0.3)));
-    view->setMaximumHeight(int(h * (scanning ? 0.5 : 0.8)));
+    mobileSheetPanel(view, int(h * (scanning ? 0.5 : 0.8)));
     view->resize(view->width(), std::clamp(int(view->lineCount()) * MobileDidCashierProductCell::kHeight + 200, int(h * 0.3),
                                            int(h * (scanning ? 0.5 : 0.8))));
     CommonSheetArgs a;

@@ -18,6 +18,9 @@ class QLabel;
 class QPainter;
 class Route;
 
+// The line's picture in a chosen-lines row (a tap opens the photo browser).
+QRect mobileDidPictureRect();
+
 // A line of the cashier's current sale; a read-only row has no delete icon and ignores taps.
 class MobileDidCashierProductCell {
 public:
@@ -83,6 +86,8 @@ public:
     int lineCount() const;
     void tapLine(int index, QPoint pos);
     void askClear();
+    // The first sale line's place, which the cashier guide points at (null without sale lines).
+    QWidget *guideAnchor() const { return _guideAnchor; }
 
 private:
     ChooseProductLogic *logic() const;
@@ -94,7 +99,8 @@ private:
     MobileTapLabel *_clear = nullptr;
     MobileCommonBottomActionBar *_bar = nullptr;
     QWidget *_activity = nullptr;
-    bool _guideAsked = false;
+    QPointer<QWidget> _guideAnchor;
+    void placeGuideAnchor();
 };
 
 // What a chooser's done button does on the phone: the cashier's confirmation page for a sale,

@@ -9,6 +9,7 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
+#include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -85,7 +86,5 @@ void MobileNewProductPage::onEditorPopped(const PopArguments &result)
         return; // left without saving: the page stays
     if (ChooseProductLogic *c = ChooseProductHelper::findChooseProductLogic(send->billType))
         c->getProductDetails(saved->id, true);
-    if (Route *route = Route::of(this))
-        if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
-            nav->pop();
+    mobileCloseRoute(this);
 }

@@ -8,7 +8,9 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
+#include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
 #include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
@@ -18,18 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *pddLabel(const QString &text, int px, const QColor &color, bool medium = false, QWidget *parent = nullptr)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f(TextSet::textFontFamily());
-    f.setPixelSize(px);
-    if (medium)
-        f.setWeight(QFont::DemiBold);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
-}
 
 QString pddPlain(double v) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), v, RoundingMode::roundDown); }
 
@@ -50,10 +40,6 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
     : QWidget(parent), _logic(logic), _callback(std::move(callback))
 {
     setObjectName(QStringLiteral("MobilePddChooseProductDetailView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobilePddChooseProductDetailView { background: white; border-top-left-radius: 12px; "
-                                 "border-top-right-radius: 12px; }"));
-    setMaximumHeight(500);
     QPointer<ChooseProductDetailLogic> lp(logic);
     const PddItem &line = logic->pddItem;
     auto *col = new QVBoxLayout(this);
@@ -66,14 +52,10 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
 
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    auto *pic = pddLabel(line.product_name.trimmed().left(1), 20, IColors::c_main_default(Opa::p60), true, body);
-    pic->setFixedSize(56, 56);
-    pic->setAlignment(Qt::AlignCenter);
-    pic->setStyleSheet(pic->styleSheet() + QStringLiteral("background: %1; border-radius: 4px;").arg(IColors::c_sub_background().name()));
-    head->addWidget(pic, 0, Qt::AlignTop);
+    head->addWidget(mobileSheetPicture(logic->productDetail.base.picture1, line.product_name, body), 0, Qt::AlignTop);
     auto *mid = new QVBoxLayout;
     mid->setSpacing(4);
-    auto *name = pddLabel(logic->productDetail.base.name.isEmpty() ? line.product_name : logic->productDetail.base.name, 15,
+    auto *name = mobileLabel(logic->productDetail.base.name.isEmpty() ? line.product_name : logic->productDetail.base.name, 15,
                           IColors::c_text_black(), true, body);
     name->setWordWrap(true);
     name->setMaximumHeight(44);
@@ -86,7 +68,7 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
         const QString t = part.trimmed();
         if (t.isEmpty())
             continue;
-        auto *chip = pddLabel(t, 12, IColors::c_text_gray(), false, _chipBox);
+        auto *chip = mobileLabel(t, 12, IColors::c_text_gray(), false, _chipBox);
         chip->setStyleSheet(chip->styleSheet() + QStringLiteral("border: 1px solid %1; border-radius: 3px; padding: 1px 6px;")
                                                      .arg(IColors::c_border_color().name()));
         chips->addWidget(chip);
@@ -96,10 +78,10 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
     _chipBox->setVisible(!_chips.isEmpty());
     mid->addWidget(_chipBox);
     auto *codeRow = new QHBoxLayout;
-    _barCode = pddLabel(QString(), 12, IColors::c_text_gray(), false, body);
+    _barCode = mobileLabel(QString(), 12, IColors::c_text_gray(), false, body);
     codeRow->addWidget(_barCode);
     codeRow->addStretch();
-    _stock = pddLabel(QString(), 12, IColors::c_text_gray(), false, body);
+    _stock = mobileLabel(QString(), 12, IColors::c_text_gray(), false, body);
     codeRow->addWidget(_stock);
     mid->addLayout(codeRow);
     head->addLayout(mid, 1);
@@ -111,18 +93,18 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
     bcol->addLayout(head);
 
     auto *bookRow = new QHBoxLayout;
-    bookRow->addWidget(pddLabel(QStringLiteral("账面数量"), 14, IColors::c_text_black(), false, body));
+    bookRow->addWidget(mobileLabel(QStringLiteral("账面数量"), 14, IColors::c_text_black(), false, body));
     bookRow->addStretch();
-    _book = pddLabel(QString(), 14, IColors::c_text_black(), false, body);
+    _book = mobileLabel(QString(), 14, IColors::c_text_black(), false, body);
     bookRow->addWidget(_book);
     bcol->addLayout(bookRow);
 
     auto *actualRow = new QHBoxLayout;
-    actualRow->addWidget(pddLabel(QStringLiteral("实际数量"), 14, IColors::c_text_black(), false, body));
+    actualRow->addWidget(mobileLabel(QStringLiteral("实际数量"), 14, IColors::c_text_black(), false, body));
     actualRow->addStretch();
     const int qd = FuncSettingCenter::qtyDigit();
     if (line.units.size() > 1) {
-        _actualText = pddLabel(QString(), 14, IColors::c_text_black(), false, body);
+        _actualText = mobileLabel(QString(), 14, IColors::c_text_black(), false, body);
         actualRow->addWidget(_actualText);
         bcol->addLayout(actualRow);
         auto *input = new HdProductStockInputView(line.units, line.actual_qty,
@@ -144,31 +126,18 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
         sa.inputFormatter = std::make_shared<InputNumberFormatter>(f);
         sa.hintText = QStringLiteral("0");
         sa.text = pddPlain(line.actual_qty);
-        sa.addCallback = [lp](double) {
-            if (lp)
-                lp->toChangeActualQty(OperationType::add);
-        };
-        sa.subCallback = [lp](double) {
-            if (lp)
-                lp->toChangeActualQty(OperationType::min);
-        };
-        sa.textDidChange = [lp](const QString &t) {
-            bool ok = false;
-            const double v = t.trimmed().toDouble(&ok);
-            if (lp)
-                lp->toChangeActualQty(OperationType::change, ok ? v : 0.0);
-        };
+        chooseDetailStepperActions(sa, logic, true);
         _actual = new IAddSubTextField(sa, body);
         _actual->setObjectName(QStringLiteral("mobilePddActual"));
         _actual->setFixedWidth(160);
         actualRow->addWidget(_actual);
-        actualRow->addWidget(pddLabel(line.unit_name, 14, IColors::c_text_black(), false, body));
+        actualRow->addWidget(mobileLabel(line.unit_name, 14, IColors::c_text_black(), false, body));
         bcol->addLayout(actualRow);
     }
     auto *diffRow = new QHBoxLayout;
-    diffRow->addWidget(pddLabel(QStringLiteral("盈亏数量"), 14, IColors::c_text_black(), false, body));
+    diffRow->addWidget(mobileLabel(QStringLiteral("盈亏数量"), 14, IColors::c_text_black(), false, body));
     diffRow->addStretch();
-    _diff = pddLabel(QString(), 14, IColors::c_text_black(), false, body);
+    _diff = mobileLabel(QString(), 14, IColors::c_text_black(), false, body);
     diffRow->addWidget(_diff);
     bcol->addLayout(diffRow);
     bcol->addStretch();
@@ -181,8 +150,8 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
     bar->setFixedHeight(64);
     auto *brow = new QHBoxLayout(bar);
     brow->setContentsMargins(16, 8, 16, 8);
-    brow->addWidget(pddLabel(QStringLiteral("盈亏数量："), 14, IColors::c_text_black(), false, bar));
-    _barDiff = pddLabel(QString(), 18, IColors::c_main_default(), true, bar);
+    brow->addWidget(mobileLabel(QStringLiteral("盈亏数量："), 14, IColors::c_text_black(), false, bar));
+    _barDiff = mobileLabel(QString(), 18, IColors::c_main_default(), true, bar);
     _barDiff->setObjectName(QStringLiteral("mobilePddBarDiff"));
     brow->addWidget(_barDiff);
     brow->addStretch();
@@ -195,6 +164,7 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
                           .arg(IColors::c_main_default().name()));
     brow->addWidget(ok);
     col->addWidget(bar);
+    mobileSheetPanel(this, 500);
 
     connect(logic, &BaseController::rebuild, this, [this] { _refresh(); });
     _refresh();
@@ -229,12 +199,7 @@ QString MobilePddChooseProductDetailView::bookText() const { return _book->text(
 QString MobilePddChooseProductDetailView::diffText() const { return _diff->text(); }
 QString MobilePddChooseProductDetailView::barDiffText() const { return _barDiff->text(); }
 
-void MobilePddChooseProductDetailView::_close_()
-{
-    if (Route *route = Route::of(this))
-        if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
-            nav->pop();
-}
+void MobilePddChooseProductDetailView::_close_() { mobileCloseRoute(this); }
 
 void MobilePddChooseProductDetailView::cancel()
 {
@@ -267,12 +232,5 @@ Route *MobilePddChooseProductDetailView::show(MobilePddCallback callback, const 
     logic->setBillType(BillType::pdd);
     logic->receiveProductDetail(product);
     logic->receiveItem(line);
-    auto *view = new MobilePddChooseProductDetailView(logic, std::move(callback));
-    CommonSheetArgs a;
-    a.onClosed = [onClosed] {
-        DI::remove<ChooseProductDetailLogic>(QString(), true);
-        if (onClosed)
-            onClosed();
-    };
-    return iShowCommonSheet(view, a);
+    return mobileShowLineSheet(new MobilePddChooseProductDetailView(logic, std::move(callback)), std::move(onClosed));
 }

@@ -7,11 +7,14 @@
 #include "api_center/model/bill/sale_item.h"
 #include "common/style/i_colors.h"
 #include "storage/setting_storage.h"
+#include "ui/base/keyboard_insets.h"
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -57,6 +60,7 @@ protected:
     void TearDown() override
     {
         page = nullptr;
+        KeyboardInsets::instance().setReported(std::nullopt);
         ChooserFixture::TearDown();
         ChooseProductHelper::resetForTest();
         IKeyEventHandlerBinding::resetForTest();
@@ -680,6 +684,144 @@ TEST_F(MobileChooser, SaleSheetLinesRespectTheLineCap)
     settle();
     EXPECT_TRUE(waitToast(QStringLiteral("最多添加100种商品")));
     EXPECT_EQ(c->selectedProducts().size(), ChooseProductLogic::kMaxSaleLines);
+}
+
+const QString kMobilePhoto = QStringLiteral("icon_place_holder"); // a packaged picture the browser opens
+
+TEST_F(MobileChooser, PicturesOpenThePhotoBrowser)
+{
+    openPage(BillType::pur);
+    const int water = indexOf("矿泉水"), tea = indexOf("冰红茶");
+    c->products.update([&](QList<ProductTransItem> &rows) { rows[water].picture1 = kMobilePhoto; });
+    // A row's picture opens the browser and nothing else; without a picture the tap is the row's.
+    clickRow(water, MobileChooseProductCell::Action::picture);
+    EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
+    EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
+    EXPECT_FALSE(c->isPopupShowing);
+    IRouter::pop();
+    settle();
+    clickRow(tea, MobileChooseProductCell::Action::picture);
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr);
+    ASSERT_NE(top<MobileChooseProductDetailView>(), nullptr);
+    top<MobileChooseProductDetailView>()->cancel();
+    settle();
+    // The line sheet's header picture is a photo cell too.
+    clickRow(water, MobileChooseProductCell::Action::row);
+    auto *sheet = top<MobileChooseProductDetailView>();
+    ASSERT_NE(sheet, nullptr);
+    auto *photo = sheet->findChild<IBrowserPhotosCell *>(QStringLiteral("mobileSheetPicture"));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->paths(), QStringList{kMobilePhoto});
+    EXPECT_TRUE(photo->tap());
+    settle();
+    EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
+    IRouter::pop();
+    settle();
+    sheet->cancel();
+    settle();
+
+    // A chosen line's picture: the browser, no product load for editing.
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    c->selectedProducts.update([](QList<SaleItem> &lines) { lines[0].picture1 = kMobilePhoto; });
+    body()->bar()->tapCart();
+    settle();
+    auto *chosen = top<MobileDidChooseProductView>();
+    ASSERT_NE(chosen, nullptr);
+    const size_t loads = count(kMobileDetailPath);
+    chosen->tapLine(0, mobileDidPictureRect().center());
+    settle();
+    EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
+    testkit::spin(100);
+    EXPECT_EQ(count(kMobileDetailPath), loads);
+    EXPECT_FALSE(c->isPopupShowing);
+}
+
+TEST_F(MobileChooser, MarketingDetailOpensTheActivityBubble)
+{
+    openPage(BillType::marketing);
+    const size_t before = count(kMobileGoodsPath);
+    c->searchText = QStringLiteral("抽纸"); // in the running full-reduction activity
+    c->onRefresh();
+    ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !c->isLoadingProducts() && c->products().size() == 1; }));
+    testkit::spin(300);
+    const MobileChooseProductCell cell(0, BillType::marketing, false, nullptr);
+    ASSERT_TRUE(cell.isInOtherActivity());
+    // The row and its box take no taps; "详情" still opens.
+    clickRow(0, MobileChooseProductCell::Action::row);
+    clickRow(0, MobileChooseProductCell::Action::check);
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_EQ(body()->activityBubble(), nullptr);
+    clickRow(0, MobileChooseProductCell::Action::detail);
+    ASSERT_NE(body()->activityBubble(), nullptr);
+    QWidget *bubble = body()->activityBubble()->bubble();
+    ASSERT_NE(bubble, nullptr);
+    const struct {
+        const char *name;
+        const char *text;
+    } parts[] = {{"activityLabel", "满减"}, {"activityName", "日用品满50减5"}, {"activityState", "已开始"}};
+    for (const auto &part : parts) {
+        auto *label = bubble->findChild<QLabel *>(QString::fromLatin1(part.name));
+        ASSERT_NE(label, nullptr) << part.name;
+        EXPECT_EQ(label->text(), QString::fromUtf8(part.text));
+    }
+    picture(QStringLiteral("mobile_chooser_activity.png"));
+    // It sits above its link.
+    const QRect r = body()->rowRect(0);
+    const QPoint link = body()->list()->listView()->viewport()->mapTo(window.get(),
+                                                                     r.topLeft() + cell.rectOf(MobileChooseProductCell::Action::detail, r.size()).topLeft());
+    EXPECT_LE(bubble->mapTo(window.get(), QPoint(0, bubble->height())).y(), link.y());
+    body()->activityBubble()->hideBubble();
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+}
+
+TEST_F(MobileChooser, SheetsMoveUpWithTheKeyboard)
+{
+    openPage(BillType::pur);
+    clickRow(indexOf("矿泉水"), MobileChooseProductCell::Action::plus);
+    const int tall = int(kPhone.height() * 0.8);
+    const struct {
+        const char *what;
+        std::function<QWidget *()> open;
+        int maxHeight;
+        const char *bottomControl;
+    } sheets[] = {
+        {"line sheet",
+         [this]() -> QWidget * {
+             clickRow(indexOf("冰红茶"), MobileChooseProductCell::Action::row);
+             return top<MobileChooseProductDetailView>();
+         },
+         500, "mobileDetailSure"},
+        {"chosen lines",
+         [this]() -> QWidget * {
+             body()->bar()->tapCart();
+             settle();
+             return top<MobileDidChooseProductView>();
+         },
+         tall, "MobileCommonBottomActionBar"},
+    };
+    for (const auto &k : sheets) {
+        SCOPED_TRACE(k.what);
+        QWidget *sheet = k.open();
+        ASSERT_NE(sheet, nullptr);
+        const int base = sheet->layout()->contentsMargins().bottom();
+        EXPECT_EQ(sheet->maximumHeight(), k.maxHeight);
+        KeyboardInsets::instance().setReported(300);
+        settle();
+        EXPECT_EQ(sheet->layout()->contentsMargins().bottom(), base + 300);
+        EXPECT_EQ(sheet->maximumHeight(), k.maxHeight + 300);
+        // Its bottom controls stay above the keyboard.
+        QWidget *bottom = sheet->findChild<QWidget *>(QString::fromLatin1(k.bottomControl));
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_LE(bottom->mapTo(window.get(), QPoint(0, bottom->height())).y(), kPhone.height() - 300);
+        KeyboardInsets::instance().setReported(std::nullopt);
+        settle();
+        EXPECT_EQ(sheet->layout()->contentsMargins().bottom(), base);
+        EXPECT_EQ(sheet->maximumHeight(), k.maxHeight);
+        IRouter::pop();
+        settle();
+    }
 }
 
 } // namespace
