@@ -427,33 +427,12 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     KeyboardInsets::keepClear(this, scroll);
     BackGuard::install(this, [this] { goBack(); });
 
-    // "收款" collects on the phone collect page; a confirmed collection closes it again.
-    _logic->collectViewOpener = [](std::function<void()> closed) {
-        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money")), NestNavID::appMain,
-                                [closed = std::move(closed)](const PopArguments &) {
-                                    if (closed)
-                                        closed();
-                                });
-    };
-    _logic->collectViewCloser = [] {
-        Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
-        if (nav && nav->topRoute() && nav->topRoute()->name() == QLatin1String(kMobileCollectMoneyRoute))
-            nav->pop();
-    };
     connect(_logic, &BaseController::rebuild, this, &MobileCashierSurePage::refresh);
     connect(&_logic->sale, &RxBase::changed, this, &MobileCashierSurePage::refresh);
     connect(&_logic->isDoSmallChange, &RxBase::changed, this, &MobileCashierSurePage::refresh);
     refresh();
 }
 
-MobileCashierSurePage::~MobileCashierSurePage()
-{
-    // The cashier outlives this page; its next collection opens the shared view again.
-    if (_logic) {
-        _logic->collectViewOpener = nullptr;
-        _logic->collectViewCloser = nullptr;
-    }
-}
 
 void MobileCashierSurePage::refresh()
 {

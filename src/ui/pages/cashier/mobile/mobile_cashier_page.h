@@ -66,7 +66,6 @@ class MobileCashierSurePage : public BaseStateful {
     Q_OBJECT
 public:
     explicit MobileCashierSurePage(QWidget *parent = nullptr);
-    ~MobileCashierSurePage() override;
 
     CashierLogic *logic() const { return _logic; }
     MobileCashierOtherInfoView *otherInfo() const { return _other; }

@@ -84,12 +84,8 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
         // Only a confirmed collection closes the view; an unconfirmed one leaves it for another try.
         const ScanPayPhase phase = collectMoneyLogic->scanPayPhase();
         const bool confirmed = collectMoneyLogic->billId != 0 && (phase == ScanPayPhase::idle || phase == ScanPayPhase::paid);
-        if (confirmed && showCollectView && collectMoneyLogic->isShowCollectView) {
-            if (collectViewCloser)
-                collectViewCloser();
-            else if (CashierHooks::instance().closeTopPage)
-                CashierHooks::instance().closeTopPage();
-        }
+        if (confirmed && showCollectView && CashierHooks::instance().closeTopPage && collectMoneyLogic->isShowCollectView)
+            CashierHooks::instance().closeTopPage();
         _handleCollectMoneyResult();
         collectMoneyLogic->isSubmitting = false;
         _refresh();
@@ -126,9 +122,7 @@ void CashierLogic::_showCollectView()
 {
     collectMoneyLogic->collectViewOpened();
     auto closed = CallContext::guard(this, [this] { collectMoneyLogic->collectViewClosed(); });
-    if (collectViewOpener)
-        collectViewOpener(std::move(closed));
-    else if (CashierHooks::instance().openCollectView)
+    if (CashierHooks::instance().openCollectView)
         CashierHooks::instance().openCollectView(std::move(closed));
 }
 

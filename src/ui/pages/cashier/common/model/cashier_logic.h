@@ -55,10 +55,6 @@ public:
     // row; set by the pages that show them, gone with them.
     QPointer<QObject> guideScanAnchor;
     QPointer<QObject> guideListAnchor;
-    // The collect step's own face and its closing, set by a page that shows its own collect page
-    // (the phone confirmation); unset: the shared collect view of the cashier's hooks.
-    std::function<void(std::function<void()> closed)> collectViewOpener;
-    std::function<void()> collectViewCloser;
 
     // The empty customer record; the walk-in variant has is_sys 1.
     static Company emptyCompany(int64_t isSys);
