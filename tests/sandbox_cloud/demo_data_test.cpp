@@ -432,6 +432,58 @@ TEST_F(DemoDataTest, PromotionsListAndGoodsMembership)
     EXPECT_EQ(read<MarketingList>(data("/v1/baseinfo/activity/query/list", query)).ended_num, 2);
 }
 
+// A stored activity reaches its goods only while it runs today: by its dates, and for a weekly one
+// on a listed week day (blanks around the numbers allowed); the list's status follows its dates.
+TEST_F(DemoDataTest, ActivitiesReachTheirGoodsByDateAndWeekDay)
+{
+    const QDate today = QDate::currentDate();
+    const auto day = [&](int offset) { return today.addDays(offset).toString(QStringLiteral("yyyy-MM-dd")).toStdString(); };
+    const QString todayNum = QString::number(today.dayOfWeek());
+    const QString otherNum = QString::number(today.dayOfWeek() % 7 + 1);
+    struct WeekCase {
+        const char *name;
+        int repeatType;
+        QString days;
+        int startOffset;
+        bool reaches;
+        int status;
+    };
+    const WeekCase cases[] = {
+        {"weekly on today", 2, otherNum + QStringLiteral(",") + todayNum, -1, true, 2},
+        {"weekly, phone form", 2, QStringLiteral(" ") + todayNum + QStringLiteral(", ") + otherNum, -1, true, 2},
+        {"weekly on another day", 2, otherNum, -1, false, 2},
+        {"weekly without days", 2, QString(), -1, false, 2},
+        {"every day ignores the days", 1, otherNum, -1, true, 2},
+        {"starts tomorrow", 1, QString(), 1, false, 1},
+    };
+    for (const WeekCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json created = data("/v1/baseinfo/activity/create",
+                                  {{"activity_base",
+                                    {{"name", c.name}, {"type", 1}, {"disc", 90.0}, {"repeat_type", c.repeatType},
+                                     {"repeat_week_days", c.days.toStdString()}, {"start_date", day(c.startOffset)}, {"end_date", day(30)},
+                                     {"start_time", ""}, {"end_time", ""}}},
+                                   {"activity_products", {{{"product_id", 3003}, {"product_sku_id", 30030}}}}});
+        const int64_t id = created["id"];
+        EXPECT_EQ(data("/v1/baseinfo/activity/query/detail", {{"id", id}})["activity_base"]["status"], c.status);
+        const ProductTransItem tea = goodsPage({{"strcmp", "绿茶饮料"}}).list.value(0);
+        EXPECT_EQ(tea.activity.has_value(), c.reaches);
+        if (tea.activity)
+            EXPECT_EQ(tea.activity->activity_id.value_or(0), id);
+        data("/v1/baseinfo/activity/finish", {{"id", id}});
+        EXPECT_FALSE(goodsPage({{"strcmp", "绿茶饮料"}}).list.value(0).activity.has_value());
+    }
+
+    // Moved to next month, a running activity is not started any more; its goods lose it.
+    data("/v1/baseinfo/activity/update", {{"id", 801},
+                                          {"activity_base", {{"name", "零食限时88折"}, {"type", 1}, {"disc", 88.0}, {"repeat_type", 1},
+                                                             {"start_date", day(30)}, {"end_date", day(60)}}}});
+    EXPECT_EQ(data("/v1/baseinfo/activity/query/detail", {{"id", 801}})["activity_base"]["status"], 1);
+    EXPECT_FALSE(goodsPage({{"strcmp", "薯片 原味"}}).list.value(0).activity.has_value());
+    const Json query = {{"fuzzy_name", ""}, {"page_num", 1}, {"page_size", 10}, {"status", 0}, {"type", nullptr}};
+    EXPECT_EQ(read<MarketingList>(data("/v1/baseinfo/activity/query/list", query)).not_started_num, 2);
+}
+
 TEST_F(DemoDataTest, OtherPathsKeepTheirFixtures)
 {
     EXPECT_EQ(data("/v1/sandbox/ping")["pong"], true);

@@ -2019,11 +2019,66 @@ Json DemoData::prepaidRefund(const Json &body)
 
 // ---- promotion activities -------------------------------------------------------------------
 
+namespace {
+
+// A finished activity stays ended; any other one is not started, running or ended by its dates today.
+int64_t activityStatusToday(const Json &base)
+{
+    if (inum(at(base, "status")) == 3)
+        return 3;
+    const std::string today = timeText(std::time(nullptr), "%Y-%m-%d");
+    const std::string start = text(at(base, "start_date")).substr(0, 10), end = text(at(base, "end_date")).substr(0, 10);
+    return !start.empty() && today < start ? 1 : !end.empty() && today > end ? 3 : 2;
+}
+
+// Day numbers 1 (Monday) to 7 of a repeat_week_days text; blanks around a number are ignored.
+bool activityWeekDayListed(const std::string &days, int day)
+{
+    size_t from = 0;
+    while (from <= days.size()) {
+        const size_t comma = std::min(days.find(',', from), days.size());
+        std::string piece = days.substr(from, comma - from);
+        piece.erase(0, piece.find_first_not_of(" \t"));
+        piece.erase(piece.find_last_not_of(" \t") + 1);
+        if (!piece.empty() && piece.size() <= 3 && piece.find_first_not_of("0123456789") == std::string::npos
+            && std::stoi(piece) == day)
+            return true;
+        from = comma + 1;
+    }
+    return false;
+}
+
+// Running today, on one of its week days when it repeats weekly, and within its hours when it has them.
+bool activityAppliesNow(const Json &base)
+{
+    if (activityStatusToday(base) != 2)
+        return false;
+    const std::time_t now = std::time(nullptr);
+    if (inum(at(base, "repeat_type")) == 2) {
+        const int weekDay = std::stoi(timeText(now, "%u")); // 1 Monday .. 7 Sunday
+        if (!activityWeekDayListed(text(at(base, "repeat_week_days")), weekDay))
+            return false;
+    }
+    const std::string clock = timeText(now, "%H:%M:%S");
+    const std::string from = text(at(base, "start_time")), to = text(at(base, "end_time"));
+    return (from.empty() || clock >= from) && (to.empty() || clock <= to);
+}
+
+// The activity as the cloud answers it: its status as of today.
+Json activityAsOfToday(Json a)
+{
+    a["activity_base"]["status"] = activityStatusToday(a["activity_base"]);
+    return a;
+}
+
+} // namespace
+
 Json DemoData::activityOf(int64_t goodsId) const
 {
-    for (const auto &a : _activities) {
-        if (inum(at(a["activity_base"], "status")) != 2)
+    for (const auto &stored : _activities) {
+        if (!activityAppliesNow(stored["activity_base"]))
             continue;
+        const Json a = activityAsOfToday(stored);
         for (const auto &p : a["activity_products"])
             if (inum(at(p, "product_id")) == goodsId)
                 return {{"product_id", goodsId}, {"in_activity", true}, {"activity_id", a["activity_base"]["id"]},
@@ -2048,14 +2103,15 @@ Json DemoData::activityList(const Json &body)
     Json rows = Json::array();
     int64_t counts[4] = {0, 0, 0, 0};
     for (auto it = _activities.rbegin(); it != _activities.rend(); ++it) { // newest first
-        const Json &b = (*it)["activity_base"];
+        const Json row = activityAsOfToday(*it);
+        const Json &b = row["activity_base"];
         if (!matches(text(at(b, "name")), needle) || (type > 0 && inum(at(b, "type")) != type))
             continue;
         const int64_t st = inum(at(b, "status"));
         if (st >= 1 && st <= 3)
             ++counts[st];
         if (status <= 0 || st == status)
-            rows.push_back(*it);
+            rows.push_back(row);
     }
     Json out = page(rows, body);
     out["not_started_num"] = counts[1];
@@ -2067,7 +2123,7 @@ Json DemoData::activityList(const Json &body)
 Json DemoData::activityDetail(const Json &body)
 {
     const Json *a = activityById(inum(at(body, "id")));
-    return a ? okEnvelope(*a) : failEnvelope("A0404", "活动不存在");
+    return a ? okEnvelope(activityAsOfToday(*a)) : failEnvelope("A0404", "活动不存在");
 }
 
 Json DemoData::activityCreate(const Json &body)

@@ -16,6 +16,7 @@
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
+#include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/pages/marketing/common/marketing_edit_send.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
@@ -33,25 +34,6 @@
 #include <cmath>
 
 namespace {
-
-QFont hdMarketingEditFont(int px, bool bold = false)
-{
-    QFont f;
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel *hdMarketingEditLabel(const QString &text, int px, QWidget *parent, const QColor &color = IColors::c_text_title(),
-                             bool bold = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(hdMarketingEditFont(px, bold));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 QWidget *hdMarketingEditDivider(QWidget *parent, int height)
 {
@@ -135,7 +117,7 @@ QWidget *hdMarketingEditButton(const QString &text, QWidget *parent, std::functi
 // The section's title row.
 QWidget *hdMarketingEditSectionTitle(const QString &text, QWidget *parent)
 {
-    QLabel *l = hdMarketingEditLabel(iTr(text), 18, parent, IColors::c_text_title(), true);
+    QLabel *l = marketingLabel(iTr(text), 18, parent, IColors::c_text_title(), true);
     l->setContentsMargins(0, 12, 0, 4);
     return l;
 }
@@ -266,16 +248,16 @@ void HDMarketingEditProductCell::paint(QPainter &p, const QRect &row, const Sale
         p.drawImage(pic, image);
     }
     const QRect names = cols[0].adjusted(52, 6, -8, -6);
-    p.setFont(hdMarketingEditFont(14));
+    p.setFont(marketingFont(14));
     p.setPen(IColors::c_text_title());
     const QFontMetrics fm = p.fontMetrics();
     p.drawText(QRect(names.left(), names.top(), names.width(), names.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
                fm.elidedText(t[0], Qt::ElideRight, names.width()));
-    p.setFont(hdMarketingEditFont(12));
+    p.setFont(marketingFont(12));
     p.setPen(IColors::c_text_hint());
     p.drawText(QRect(names.left(), names.center().y(), names.width(), names.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(t[1], Qt::ElideRight, names.width()));
-    p.setFont(hdMarketingEditFont(14));
+    p.setFont(marketingFont(14));
     p.setPen(IColors::c_text_title());
     for (int i = 2; i < 6; ++i)
         p.drawText(cols[i - 1], Qt::AlignCenter, t[i]);
@@ -304,7 +286,7 @@ HDMarketingEditProductView::HDMarketingEditProductView(QWidget *parent) : QWidge
     const char *titles[] = {"商品名称/条形码", "单位", "零售价", "会员价", "库存", ""};
     const int shares[] = {3, 1, 1, 1, 1, 1};
     for (int i = 0; i < 6; ++i) {
-        QLabel *l = hdMarketingEditLabel(iTr(QString::fromUtf8(titles[i])), 14, head, IColors::c_text_read_only(), true);
+        QLabel *l = marketingLabel(iTr(QString::fromUtf8(titles[i])), 14, head, IColors::c_text_read_only(), true);
         l->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
         row->addWidget(l, shares[i]);
     }
@@ -500,7 +482,7 @@ QWidget *HDMarketingView::_time(QWidget *parent)
     dates->setSpacing(8);
     dates->addWidget(hdMarketingEditPickField(iTr(QStringLiteral("日期")), iTr(QStringLiteral("开始日期")), b.start_date,
                                               QStringLiteral("marketingStartDate"), box, pickDates));
-    dates->addWidget(hdMarketingEditLabel(iTr(QStringLiteral("至")), 14, box), 0, Qt::AlignBottom);
+    dates->addWidget(marketingLabel(iTr(QStringLiteral("至")), 14, box), 0, Qt::AlignBottom);
     dates->addWidget(hdMarketingEditPickField(QStringLiteral(" "), iTr(QStringLiteral("结束日期")), b.end_date,
                                               QStringLiteral("marketingEndDate"), box, pickDates));
     dates->addStretch();
@@ -561,7 +543,7 @@ QWidget *HDMarketingView::_time(QWidget *parent)
         times->setSpacing(8);
         times->addWidget(hdMarketingEditPickField(iTr(QStringLiteral("时间段")), iTr(QStringLiteral("开始时间")), b.start_time,
                                                   QStringLiteral("marketingStartTime"), box, pickTimes));
-        times->addWidget(hdMarketingEditLabel(iTr(QStringLiteral("至")), 14, box), 0, Qt::AlignBottom);
+        times->addWidget(marketingLabel(iTr(QStringLiteral("至")), 14, box), 0, Qt::AlignBottom);
         times->addWidget(hdMarketingEditPickField(QStringLiteral(" "), iTr(QStringLiteral("结束时间")), b.end_time,
                                                   QStringLiteral("marketingEndTime"), box, pickTimes));
         times->addStretch();
@@ -586,7 +568,7 @@ QWidget *HDMarketingView::_content(QWidget *parent)
         da.showRedStar = true;
         da.text = m.activity_base.disc ? INumber::formatDoubleInvalidDigits(2, *m.activity_base.disc) : QString();
         da.textAlign = Qt::AlignHCenter;
-        da.suffix = hdMarketingEditLabel(QStringLiteral("%"), 14, nullptr);
+        da.suffix = marketingLabel(QStringLiteral("%"), 14, nullptr);
         da.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2, .maxValue = 99.99});
         da.width = 240;
         _disc = new HDNumberInputCell(QMargins(), QMargins(), [self](const QString &t) {
@@ -613,7 +595,7 @@ QWidget *HDMarketingView::_content(QWidget *parent)
         auto amount = [&](double value, bool full) {
             HDNumberInputCellArgs aa;
             aa.text = INumber::formatStringNumber(QString::number(value, 'f', 2), 2);
-            aa.prefix = hdMarketingEditLabel(QStringLiteral("¥"), 14, nullptr);
+            aa.prefix = marketingLabel(QStringLiteral("¥"), 14, nullptr);
             aa.inputFormatter = amountFormatter;
             aa.width = 200;
             aa.keyboardHideCallback = [lp] {
@@ -637,10 +619,10 @@ QWidget *HDMarketingView::_content(QWidget *parent)
             cell->setObjectName(full ? QStringLiteral("marketingFull%1").arg(i) : QStringLiteral("marketingReduce%1").arg(i));
             return cell;
         };
-        rrow->addWidget(hdMarketingEditLabel(iTr(QStringLiteral("消费满")), 14, ruleBox));
+        rrow->addWidget(marketingLabel(iTr(QStringLiteral("消费满")), 14, ruleBox));
         HDNumberInputCell *full = amount(r.full_amt, true);
         rrow->addWidget(full);
-        rrow->addWidget(hdMarketingEditLabel(iTr(QStringLiteral("减")), 14, ruleBox));
+        rrow->addWidget(marketingLabel(iTr(QStringLiteral("减")), 14, ruleBox));
         HDNumberInputCell *reduce = amount(r.reduce_amt, false);
         rrow->addWidget(reduce);
         if (i > 0) {
@@ -672,8 +654,8 @@ QWidget *HDMarketingView::_content(QWidget *parent)
         _ruleErrors << qMakePair(fullError, reduceError);
         if (r.full_amt_warn || r.reduce_amt_warn || r.reduce_over_full_warn) {
             auto *errors = new QHBoxLayout();
-            QLabel *a = hdMarketingEditLabel(fullError, 14, ruleBox, IColors::c_text_red());
-            QLabel *b = hdMarketingEditLabel(reduceError, 14, ruleBox, IColors::c_text_red());
+            QLabel *a = marketingLabel(fullError, 14, ruleBox, IColors::c_text_red());
+            QLabel *b = marketingLabel(reduceError, 14, ruleBox, IColors::c_text_red());
             errors->addWidget(a, 1);
             errors->addWidget(b, 1);
             rcol->addLayout(errors);
@@ -725,7 +707,7 @@ HDMarketingEditPage::HDMarketingEditPage(const SendArguments &arguments, QWidget
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     NavigationBarOptions nav;
-    _title = hdMarketingEditLabel(marketingEditTitle(_logic), 18, nullptr, IColors::c_text_title(), true);
+    _title = marketingLabel(marketingEditTitle(_logic), 18, nullptr, IColors::c_text_title(), true);
     _title->setAlignment(Qt::AlignCenter);
     nav.title = _title;
     nav.leadCallback = [](const QString &) { MarketingHooks::instance().pop(std::nullopt); };

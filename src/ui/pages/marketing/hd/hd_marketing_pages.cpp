@@ -29,34 +29,16 @@
 #include "router/i_build_page.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
+#include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
 #include "ui/pages/marketing/mobile/mobile_marketing_pages.h"
 
 namespace {
 
-QFont hdMarketingFont(int px, bool bold = false)
-{
-    QFont f;
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel *hdMarketingLabel(const QString &text, int px, QWidget *parent, const QColor &color = IColors::c_text_title(),
-                         bool bold = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(hdMarketingFont(px, bold));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
-
 // The name with each occurrence of the search text in the main colour, elided to the rect.
 void hdMarketingHighlight(QPainter &p, const QRect &rect, const QString &text, const QString &match, int px = 14)
 {
-    p.setFont(hdMarketingFont(px));
+    p.setFont(marketingFont(px));
     const QFontMetrics fm = p.fontMetrics();
     const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width());
     int x = rect.left();
@@ -109,7 +91,7 @@ QWidget *hdMarketingHeadingStrip(const QList<QPair<QString, int>> &columns, cons
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(HDCommonListCell::kDefaultPadding, 0, HDCommonListCell::kDefaultPadding, 0);
     for (int i = 0; i < columns.size(); ++i) {
-        QLabel *l = hdMarketingLabel(iTr(columns[i].first), 14, strip, IColors::c_text_read_only(), true);
+        QLabel *l = marketingLabel(iTr(columns[i].first), 14, strip, IColors::c_text_read_only(), true);
         l->setAlignment(align.value(i, Qt::AlignLeft) | Qt::AlignVCenter);
         row->addWidget(l, columns[i].second);
     }
@@ -209,7 +191,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setFont(hdMarketingFont(_px));
+        p.setFont(marketingFont(_px));
         const QList<QRect> r = rects(width());
         for (int i = 0; i < r.size(); ++i) {
             p.setPen(Qt::NoPen);
@@ -223,7 +205,7 @@ protected:
 private:
     QList<QRect> rects(int width) const
     {
-        const QFontMetrics fm(hdMarketingFont(_px));
+        const QFontMetrics fm(marketingFont(_px));
         const int h = fm.height() + 10, hGap = 16, vGap = 8;
         QList<QRect> out;
         QList<QRect> line;
@@ -443,12 +425,12 @@ HDCommonListCell HDMarketingListCell::row(TabMarketingLogic *logic, int index, b
             p.save();
             const QRect top(r.left(), r.top(), r.width(), r.height() / 2);
             const QRect bottom(r.left(), r.top() + r.height() / 2, r.width(), r.height() / 2);
-            p.setFont(hdMarketingFont(14));
+            p.setFont(marketingFont(14));
             const int typeWidth = p.fontMetrics().horizontalAdvance(type) + 8;
             hdMarketingHighlight(p, top.adjusted(0, 0, -typeWidth, 0), b.name, match);
             p.setPen(IColors::c_text_title());
             p.drawText(top, Qt::AlignRight | Qt::AlignVCenter, type);
-            p.setFont(hdMarketingFont(13));
+            p.setFont(marketingFont(13));
             p.setPen(IColors::c_text_hint());
             p.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, dates);
             p.restore();
@@ -462,7 +444,7 @@ HDCommonListCell HDMarketingListCell::row(TabMarketingLogic *logic, int index, b
     cols[1].text = MarketingTexts::typeText(b.type);
     const QString time = MarketingTexts::listTimeText(b);
     cols[2].cellView = [time](QPainter &p, const QRect &r) {
-        p.setFont(hdMarketingFont(14));
+        p.setFont(marketingFont(14));
         p.setPen(IColors::c_text_title());
         const QFontMetrics fm = p.fontMetrics();
         // At most two lines, the second elided.
@@ -486,7 +468,7 @@ HDCommonListCell HDMarketingListCell::row(TabMarketingLogic *logic, int index, b
         const QList<QRect> rects = buttonRects(r, int(ops.size()));
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
-        p.setFont(hdMarketingFont(13));
+        p.setFont(marketingFont(13));
         for (int i = 0; i < rects.size(); ++i) {
             const bool red = ops[i] == QStringLiteral("结束");
             p.setBrush(Qt::white);
@@ -605,21 +587,21 @@ HDMarketingDetailProCell::HDMarketingDetailProCell(const ProductTransItem &item,
     first->addWidget(IImage::network(item.picture1, ia, this));
     auto *names = new QVBoxLayout();
     names->setSpacing(2);
-    QLabel *name = hdMarketingLabel(item.name, 14, this);
+    QLabel *name = marketingLabel(item.name, 14, this);
     name->setWordWrap(true);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     names->addWidget(name);
-    QLabel *code = hdMarketingLabel(item.bar_code, 12, this, IColors::c_text_hint());
+    QLabel *code = marketingLabel(item.bar_code, 12, this, IColors::c_text_hint());
     names->addWidget(code);
     first->addLayout(names, 1);
     row->addLayout(first, 3);
-    QLabel *unit = hdMarketingLabel(item.unit_name, 14, this);
+    QLabel *unit = marketingLabel(item.unit_name, 14, this);
     unit->setAlignment(Qt::AlignCenter);
     row->addWidget(unit, 1);
-    QLabel *retail = hdMarketingLabel(MarketingTexts::retailPriceText(item, logic->priceDigit), 14, this);
+    QLabel *retail = marketingLabel(MarketingTexts::retailPriceText(item, logic->priceDigit), 14, this);
     retail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(retail, 1);
-    QLabel *member = hdMarketingLabel(MarketingTexts::memberPriceText(item, FuncSettingCenter::priceDigit()), 14, this);
+    QLabel *member = marketingLabel(MarketingTexts::memberPriceText(item, FuncSettingCenter::priceDigit()), 14, this);
     member->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(member, 1);
     col->addLayout(row);
@@ -720,7 +702,7 @@ HDMarketingDetailPage::HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *
     nav.appBarStyle = QStringLiteral("onlyNavBar");
     nav.leadIconStyle = QStringLiteral("close");
     nav.backgroundColor = QColor(Qt::transparent);
-    _title = hdMarketingLabel(MarketingTexts::typeText(_logic->marketing().activity_base.type), 18, nullptr, IColors::c_text_title(), true);
+    _title = marketingLabel(MarketingTexts::typeText(_logic->marketing().activity_base.type), 18, nullptr, IColors::c_text_title(), true);
     _title->setAlignment(Qt::AlignCenter);
     nav.title = _title;
     nav.leadCallback = [lp](const QString &) {
@@ -772,7 +754,7 @@ QWidget *HDMarketingDetailPage::_layoutHeader(QWidget *parent)
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(20, 24, 20, 24);
     col->setSpacing(14);
-    QLabel *name = hdMarketingLabel(m.activity_base.name, 28, card, theme.name);
+    QLabel *name = marketingLabel(m.activity_base.name, 28, card, theme.name);
     QFont f = name->font();
     f.setWeight(QFont::Medium);
     name->setFont(f);
@@ -797,7 +779,7 @@ QWidget *HDMarketingDetailPage::_layoutTerms(QWidget *parent)
     for (const QString &line : {iTr(QStringLiteral("适用顾客：")) + MarketingTexts::scopeText(b.customer_scope_type),
                                 iTr(QStringLiteral("活动日期：")) + MarketingTexts::desktopDatesText(b),
                                 iTr(QStringLiteral("时间段：")) + MarketingTexts::timesText(b)}) {
-        QLabel *l = hdMarketingLabel(line, 14, box, IColors::c_text_read_only());
+        QLabel *l = marketingLabel(line, 14, box, IColors::c_text_read_only());
         l->setWordWrap(true);
         col->addWidget(l);
     }
@@ -836,7 +818,7 @@ void HDMarketingDetailPage::rebuildBody()
     col->setSpacing(16);
     col->addWidget(_layoutHeader(body));
     col->addWidget(_layoutTerms(body));
-    col->addWidget(hdMarketingLabel(iTr(QStringLiteral("活动商品")), 16, body, IColors::c_text_title(), true));
+    col->addWidget(marketingLabel(iTr(QStringLiteral("活动商品")), 16, body, IColors::c_text_title(), true));
     col->addWidget(new HDMarketingDetailProView(body));
     col->addStretch();
     _scroll->setWidget(body); // the old body goes with the scroll area's old widget

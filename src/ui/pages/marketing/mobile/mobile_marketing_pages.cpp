@@ -23,6 +23,7 @@
 #include "ui/pages/bill/common/common_product_items_view.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
+#include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/marketing/common/marketing_texts.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
@@ -41,25 +42,6 @@
 #include <algorithm>
 
 namespace {
-
-QFont mobileMarketingFont(int px, bool bold = false)
-{
-    QFont f;
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel *mobileMarketingLabel(const QString &text, int px, QWidget *parent, const QColor &color = IColors::c_text_title(),
-                             bool bold = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(mobileMarketingFont(px, bold));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 QWidget *mobileMarketingWhite(QWidget *parent, const QString &name)
 {
@@ -139,7 +121,7 @@ HDCommonListCell MobileMarketingListCell::row(TabMarketingLogic *logic, int inde
         p.save();
         const QRect top(r.left(), r.top(), r.width(), r.height() / 2);
         const QRect bottom(r.left(), r.top() + r.height() / 2, r.width(), r.height() / 2);
-        p.setFont(mobileMarketingFont(16));
+        p.setFont(marketingFont(16));
         const QString type = MarketingTexts::typeText(b.type);
         const int typeWidth = p.fontMetrics().horizontalAdvance(type) + 12;
         const QFontMetrics fm = p.fontMetrics();
@@ -163,7 +145,7 @@ HDCommonListCell MobileMarketingListCell::row(TabMarketingLogic *logic, int inde
         }
         p.setPen(IColors::c_text_title());
         p.drawText(top, Qt::AlignRight | Qt::AlignVCenter, type);
-        p.setFont(mobileMarketingFont(13));
+        p.setFont(marketingFont(13));
         p.setPen(IColors::c_text_hint());
         p.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, MarketingTexts::shortDatesText(b));
         if (more) {
@@ -312,7 +294,7 @@ MobileMarketingDetailPage::MobileMarketingDetailPage(QWidget *parent) : BaseStat
     _col->setSpacing(0);
     NavigationBarOptions nav;
     nav.backgroundColor = IColors::c_background();
-    _title = mobileMarketingLabel(MarketingTexts::typeText(_logic->marketing().activity_base.type), 18, nullptr, IColors::c_text_title(), true);
+    _title = marketingLabel(MarketingTexts::typeText(_logic->marketing().activity_base.type), 18, nullptr, IColors::c_text_title(), true);
     _title->setAlignment(Qt::AlignCenter);
     nav.title = _title;
     QPointer<TabMarketingLogic> lp(_logic);
@@ -376,11 +358,11 @@ void MobileMarketingDetailPage::rebuild()
     auto *hcol = new QVBoxLayout(header);
     hcol->setContentsMargins(16, 16, 16, 12);
     hcol->setSpacing(10);
-    hcol->addWidget(mobileMarketingLabel(b.name, 24, header, discount ? QColor(0x6D, 0x1E, 0x18) : QColor(0x18, 0x38, 0x6D)));
+    hcol->addWidget(marketingLabel(b.name, 24, header, discount ? QColor(0x6D, 0x1E, 0x18) : QColor(0x18, 0x38, 0x6D)));
     auto *pills = new QHBoxLayout();
     pills->setSpacing(8);
     for (const QString &t : MarketingTexts::pills(m)) {
-        QLabel *pill = mobileMarketingLabel(t, 18, header, Qt::white);
+        QLabel *pill = marketingLabel(t, 18, header, Qt::white);
         pill->setObjectName(QStringLiteral("mobileMarketingPill"));
         pill->setStyleSheet(QStringLiteral("#mobileMarketingPill { background: %1; border-radius: 12px; padding: 2px 10px; }")
                                 .arg(discount ? QStringLiteral("#FF7568") : QStringLiteral("#48BBFE")));
@@ -398,10 +380,10 @@ void MobileMarketingDetailPage::rebuild()
     for (const auto &t : terms) {
         auto *row = new QHBoxLayout();
         row->setContentsMargins(16, 0, 16, 0);
-        QLabel *label = mobileMarketingLabel(iTr(t.first), 15, panel, IColors::c_text_read_only());
+        QLabel *label = marketingLabel(iTr(t.first), 15, panel, IColors::c_text_read_only());
         label->setFixedWidth(130);
         row->addWidget(label);
-        QLabel *value = mobileMarketingLabel(t.second, 15, panel);
+        QLabel *value = marketingLabel(t.second, 15, panel);
         value->setWordWrap(true);
         row->addWidget(value, 1);
         pcol->addLayout(row);
@@ -524,7 +506,7 @@ MobileSelectWeekView::MobileSelectWeekView(QList<int> days, Done done, QWidget *
         if (self)
             self->cancel();
     }));
-    QLabel *title = mobileMarketingLabel(iTr(QStringLiteral("重复")), 17, this, IColors::c_text_title(), true);
+    QLabel *title = marketingLabel(iTr(QStringLiteral("重复")), 17, this, IColors::c_text_title(), true);
     title->setAlignment(Qt::AlignCenter);
     head->addWidget(title, 1);
     head->addWidget(button(QStringLiteral("确定"), QStringLiteral("weekConfirm"), true, [self] {
@@ -607,7 +589,7 @@ MobileMarketingEditPage::MobileMarketingEditPage(const SendArguments &arguments,
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     NavigationBarOptions nav;
-    _title = mobileMarketingLabel(marketingEditTitle(_logic), 18, nullptr, IColors::c_text_title(), true);
+    _title = marketingLabel(marketingEditTitle(_logic), 18, nullptr, IColors::c_text_title(), true);
     _title->setAlignment(Qt::AlignCenter);
     nav.title = _title;
     nav.leadCallback = [](const QString &) { MarketingHooks::instance().pop(std::nullopt); };
@@ -729,7 +711,7 @@ void MobileMarketingEditPage::rebuild()
     auto *basic = mobileMarketingWhite(content, QStringLiteral("mobileMarketingBasic"));
     auto *bcol = new QVBoxLayout(basic);
     bcol->setContentsMargins(0, 8, 0, 8);
-    bcol->addWidget(mobileMarketingLabel(iTr(QStringLiteral("基本信息")), 16, basic, IColors::c_text_title(), true));
+    bcol->addWidget(marketingLabel(iTr(QStringLiteral("基本信息")), 16, basic, IColors::c_text_title(), true));
     INormalInputCellArgs na;
     na.title = iTr(QStringLiteral("活动名称"));
     na.showRedStar = true;
@@ -758,7 +740,7 @@ void MobileMarketingEditPage::rebuild()
     auto *time = mobileMarketingWhite(content, QStringLiteral("mobileMarketingTime"));
     auto *tcol = new QVBoxLayout(time);
     tcol->setContentsMargins(0, 8, 0, 8);
-    tcol->addWidget(mobileMarketingLabel(iTr(QStringLiteral("活动时间")), 16, time, IColors::c_text_title(), true));
+    tcol->addWidget(marketingLabel(iTr(QStringLiteral("活动时间")), 16, time, IColors::c_text_title(), true));
     tcol->addWidget(arrow(QStringLiteral("日期"), MarketingTexts::shortDatesText(b), QStringLiteral("marketingDates"), [lp] {
         if (!lp)
             return;
@@ -803,14 +785,14 @@ void MobileMarketingEditPage::rebuild()
     auto *box = mobileMarketingWhite(content, QStringLiteral("mobileMarketingContent"));
     auto *ccol = new QVBoxLayout(box);
     ccol->setContentsMargins(0, 8, 0, 8);
-    ccol->addWidget(mobileMarketingLabel(iTr(QStringLiteral("活动内容")), 16, box, IColors::c_text_title(), true));
+    ccol->addWidget(marketingLabel(iTr(QStringLiteral("活动内容")), 16, box, IColors::c_text_title(), true));
     if (b.type == 1) {
         INumberInputCellArgs da;
         da.title = iTr(QStringLiteral("折扣"));
         da.showRedStar = true;
         da.field.text = b.disc ? INumber::formatDoubleInvalidDigits(2, *b.disc) : QString();
         da.field.textAlign = Qt::AlignRight;
-        da.field.suffix = mobileMarketingLabel(QStringLiteral("%"), 14, nullptr);
+        da.field.suffix = marketingLabel(QStringLiteral("%"), 14, nullptr);
         da.field.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2, .maxValue = 99.99});
         da.field.textDidChange = [self](const QString &t) {
             if (self)
@@ -830,7 +812,7 @@ void MobileMarketingEditPage::rebuild()
             auto field = [&](double value, bool full) {
                 INumberTextFieldArgs fa;
                 fa.text = INumber::formatStringNumber(QString::number(value, 'f', 2), 2);
-                fa.prefix = mobileMarketingLabel(QStringLiteral("¥"), 14, nullptr);
+                fa.prefix = marketingLabel(QStringLiteral("¥"), 14, nullptr);
                 fa.inputFormatter = formatter;
                 const int index = i;
                 fa.textDidChange = [self, index, full](const QString &t) {
@@ -850,9 +832,9 @@ void MobileMarketingEditPage::rebuild()
                 f->setObjectName(full ? QStringLiteral("marketingFull%1").arg(i) : QStringLiteral("marketingReduce%1").arg(i));
                 return f;
             };
-            row->addWidget(mobileMarketingLabel(iTr(QStringLiteral("满")), 15, box));
+            row->addWidget(marketingLabel(iTr(QStringLiteral("满")), 15, box));
             row->addWidget(field(r.full_amt, true), 1);
-            row->addWidget(mobileMarketingLabel(iTr(QStringLiteral("减")), 15, box));
+            row->addWidget(marketingLabel(iTr(QStringLiteral("减")), 15, box));
             row->addWidget(field(r.reduce_amt, false), 1);
             if (i > 0) {
                 ICustomButtonArgs del;
@@ -875,13 +857,13 @@ void MobileMarketingEditPage::rebuild()
             if (r.full_amt_warn || r.reduce_amt_warn || r.reduce_over_full_warn) {
                 auto *errors = new QHBoxLayout();
                 errors->setContentsMargins(16, 0, 16, 0);
-                errors->addWidget(mobileMarketingLabel(r.full_amt_warn ? iTr(QStringLiteral("需大于上个规则的金额")) : QString(), 12, box,
+                errors->addWidget(marketingLabel(r.full_amt_warn ? iTr(QStringLiteral("需大于上个规则的金额")) : QString(), 12, box,
                                                        IColors::c_text_red()),
                                   1);
                 const QString second = r.reduce_over_full_warn ? iTr(QStringLiteral("优惠金额不可大于达成金额"))
                                        : r.reduce_amt_warn     ? iTr(QStringLiteral("需大于上个规则的金额"))
                                                                : QString();
-                errors->addWidget(mobileMarketingLabel(second, 12, box, IColors::c_text_red()), 1);
+                errors->addWidget(marketingLabel(second, 12, box, IColors::c_text_red()), 1);
                 ccol->addLayout(errors);
             }
         }
@@ -913,7 +895,7 @@ void MobileMarketingEditPage::rebuild()
     gcol->setContentsMargins(0, 8, 0, 8);
     auto *ghead = new QHBoxLayout();
     ghead->setContentsMargins(16, 0, 16, 0);
-    ghead->addWidget(mobileMarketingLabel(iTr(QStringLiteral("已选商品")), 16, goods, IColors::c_text_title(), true));
+    ghead->addWidget(marketingLabel(iTr(QStringLiteral("已选商品")), 16, goods, IColors::c_text_title(), true));
     ghead->addStretch();
     ICustomButtonArgs choose;
     choose.text = iTr(QStringLiteral("选择商品"));

@@ -5,9 +5,11 @@
 
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/marketing/common/marketing_select_view.h"
+#include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
 #include "ui/pages/marketing/hd/hd_marketing_pages.h"
 #include "ui/pages/marketing/mobile/mobile_marketing_pages.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
@@ -251,6 +253,76 @@ TEST_F(HDMarketingPages, FinishFromTheDetail)
     settlePages();
     EXPECT_EQ(detail->buttonTexts(), QStringList{QStringLiteral("复制")});
     EXPECT_EQ(detail->statusBar()->labels().value(0), QStringLiteral("已开始(1)"));
+}
+
+// "复制" on an ended row of either type opens the desktop editor with the copy; saving it creates a
+// new activity with the original's rules and goods and leaves the original alone.
+TEST_F(HDMarketingPages, CopyThroughTheDesktopForm)
+{
+    struct CopyCase {
+        int64_t id;
+        QString title;
+        size_t goods;
+    };
+    for (const CopyCase &c : {CopyCase{804, QStringLiteral("复制限时折扣"), 2}, CopyCase{802, QStringLiteral("复制满减活动"), 4}}) {
+        SCOPED_TRACE(c.title.toStdString());
+        MarketingHooks::instance().jump = [](const SendArguments &a) { IRouter::jumpToNextPage(a); };
+        TabMarketingLogic *logic = openTab();
+        demo.answer(kActFinish, Json{{"id", c.id}}); // 804 is ended already
+        const Json original = demo.answer(kActDetail, Json{{"id", c.id}})["data"];
+        auto *list = find<HDMarketingListPage>();
+        const size_t endedAsked = cloud.requestCount(kActList);
+        list->statusBar()->tap(2);
+        ASSERT_TRUE(waitCount(kActList, endedAsked + 1)); // the running list holds 802 too
+        int at = -1;
+        ASSERT_TRUE(testkit::waitUntil([logic, &c, &at] {
+            for (int i = 0; i < logic->items().size(); ++i)
+                if (logic->items()[i].id == c.id && logic->items()[i].activity_base.status == 3)
+                    at = i;
+            return at >= 0;
+        }));
+        settlePages();
+        const HDCommonListCell row = list->list()->rows(true)->row(at);
+        const int width = list->list()->currentList()->listView()->viewport()->width();
+        const QRect cell = row.cellRects(QRect(0, 0, width, HDMarketingListCell::kFullHeight)).value(4);
+        ASSERT_TRUE(row.onCellTap(4, HDMarketingListCell::buttonRects(QRect(QPoint(0, 0), cell.size()), 1)[0].center(), QPoint()));
+
+        ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMarketingEditPage>() != nullptr; }));
+        HDMarketingEditPage *page = find<HDMarketingEditPage>();
+        MarketingEditLogic *edit = page->logic();
+        ASSERT_TRUE(testkit::waitUntil([edit, &c] { return edit->chosenItems().size() == int(c.goods); }, 8000))
+            << edit->chosenItems().size() << " " << cloud.requestCount(kActGoods) << " "
+            << (cloud.lastRequest(kActGoods) ? cloud.lastRequest(kActGoods)->json().dump() : std::string());
+        settlePages();
+        EXPECT_EQ(page->titleText(), c.title);
+        EXPECT_EQ(page->form()->nameCell()->field()->text(), QString::fromStdString(original["activity_base"]["name"]));
+        EXPECT_EQ(page->form()->goodsView()->rowCount(), int(c.goods));
+        edit->toChooseDate(QStringLiteral("2099-12-31"), QStringLiteral("2099-12-01")); // not started on any day
+        settlePages();
+        const size_t lists = cloud.requestCount(kActList);
+        const int notStarted = logic->notStartedNum();
+        now = now.addSecs(2); // a new page's button may reuse the last one's tap-debounce mark
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton, {}, page->saveButton()->rect().center());
+        ASSERT_TRUE(waitCount(kActCreate, 1)) << toast().toStdString();
+        EXPECT_EQ(cloud.requestCount(kActUpdate), 0u);
+        const Json body = lastBody(kActCreate);
+        EXPECT_TRUE(body["activity_base"]["id"].is_null());
+        EXPECT_EQ(body["activity_base"]["name"], original["activity_base"]["name"]);
+        EXPECT_EQ(body["activity_base"]["type"], original["activity_base"]["type"]);
+        EXPECT_EQ(body["activity_full_disc_rules"].size(), original["activity_full_disc_rules"].size());
+        ASSERT_EQ(body["activity_products"].size(), c.goods);
+        for (size_t i = 0; i < c.goods; ++i)
+            EXPECT_EQ(body["activity_products"][i]["product_id"], original["activity_products"][i]["product_id"]);
+        ASSERT_TRUE(waitCount(kActList, lists + 1));
+        ASSERT_TRUE(testkit::waitUntil([logic, notStarted] { return logic->notStartedNum() == notStarted + 1; }));
+        EXPECT_EQ(demo.answer(kActDetail, Json{{"id", c.id}})["data"], original);
+
+        window.reset();
+        settlePages();
+        DI::reset();
+        ChooseProductHelper::resetForTest();
+        cloud.clearRequests();
+    }
 }
 
 // A created activity's "创建活动成功" stays up while the list it refreshes answers.

@@ -26,6 +26,16 @@ void ChooseProductLogic::viewWillAppear()
     });
 }
 
+void ChooseProductLogic::viewDidAppear()
+{
+    MineLogUtil::log(QStringLiteral("isNeedRefresh isNeedRefresh: ") + (isNeedRefresh ? QStringLiteral("true") : QStringLiteral("false"))
+                     + QStringLiteral(" ") + ChooseProductHelper::tagOf(billType));
+    if (!isNeedRefresh)
+        return;
+    onRefresh(true);
+    _loadCategories();
+}
+
 void ChooseProductLogic::onRefresh(bool showLoading)
 {
     _loadProducts(true, showLoading);

@@ -190,6 +190,9 @@ public:
     std::function<void(const ProductDetail &, std::function<void(int64_t id)>)> openProductAddPage{};
 
     void viewWillAppear() override;
+    // Another tab marked the goods stale (an activity saved or finished): page 1 and the
+    // categories again, with the loading overlay.
+    void viewDidAppear() override;
     void _loadProducts(bool isRefresh = false, bool showLoading = false);
     void loadMore();
     void manualDragRefresh();
