@@ -258,6 +258,8 @@ DemoData::DemoData()
         {"/v1/corporation/operator/status/update", &DemoData::operatorStatus},
         {"/v1/corporation/operator/message/send", &DemoData::operatorInvite},
         {"/v1/baseinfo/product/query/detail/by/ids", &DemoData::goodsDetailsByIds},
+        {"/v1/baseinfo/productbatch/stop/by/condition", &DemoData::startStopByCondition},
+        {"/v1/baseinfo/productbatch/recover/by/condition", &DemoData::startStopByCondition},
     };
     addReportHandlers();
     addAiBillHandlers();
@@ -2769,6 +2771,14 @@ Json DemoData::recoverById(const Json &body)
     if (at(body, "id_list").empty())
         return failEnvelope("A0400", "请选择商品");
     setGoodsStatus(at(body, "id_list"), 1);
+    return okEnvelope(nullptr);
+}
+
+// Goods statuses stay as they are; conditions that match no goods are refused, as the cloud does.
+Json DemoData::startStopByCondition(const Json &body)
+{
+    if (filteredGoods(body).empty())
+        return failEnvelope("A0400", "没有符合条件的商品");
     return okEnvelope(nullptr);
 }
 

@@ -167,6 +167,7 @@ private:
     Json stopById(const Json &body);
     Json recoverById(const Json &body);
     void setGoodsStatus(const Json &ids, int64_t status);
+    Json startStopByCondition(const Json &body);
     Json unitList(const Json &body);
     Json unitCreate(const Json &body);
     Json unitUpdate(const Json &body);

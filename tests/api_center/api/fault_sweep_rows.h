@@ -215,6 +215,8 @@ inline std::vector<SweepRow> sweepRows()
         {"ProductApi::batchSetProductBatchCodeBySkuId", Answers::successOnly, [](SweepOutcome &o) { ProductApi::batchSetProductBatchCodeBySkuId(ApiContext::none(), QList<Json>{Json{}}, o.onSuccess()); }},
         {"ProductApi::querySkuList (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::querySkuList(ApiContext::none(), ProductSkuRequest{}, o.onError(), o.onSuccess()); }},
         {"ProductApi::batchSetProductBatchCodeBySkuId (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::batchSetProductBatchCodeBySkuId(ApiContext::none(), QList<Json>{Json{}}, o.onError(), o.onSuccess()); }},
+        {"ProductApi::stopProductBatchByCondition (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::stopProductBatchByCondition(ApiContext::none(), ProductTransRequest{}, o.onSuccess(), o.onError()); }},
+        {"ProductApi::recoverProductBatchByCondition (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::recoverProductBatchByCondition(ApiContext::none(), ProductTransRequest{}, o.onSuccess(), o.onError()); }},
         {"PurApi::createPurBill", Answers::both, [](SweepOutcome &o) { PurApi::createPurBill(ApiContext::none(), BillType{}, o.onError(), Pur{}, o.onSuccess()); }},
         {"PurApi::invalidPurBill", Answers::both, [](SweepOutcome &o) { PurApi::invalidPurBill(ApiContext::none(), 1, o.onError(), o.onSuccess()); }},
         {"PurApi::queryPurList", Answers::both, [](SweepOutcome &o) { PurApi::queryPurList(ApiContext::none(), CommonTransRequest{}, o.onError(), o.onSuccess()); }},

@@ -9,9 +9,196 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
 
-#include <QListWidget>
+#include "common/utils/mine_log_util.h"
+#include "ui/component/file_image/i_image.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVariantAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+QWidget *categoryCellDivider(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 0, 16, 0);
+    auto *line = new QWidget(box);
+    line->setObjectName(QStringLiteral("categoryCellDivider"));
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background: #E6E6E6;"));
+    line->setFixedHeight(1);
+    row->addWidget(line);
+    return box;
+}
+
+// The painted row of a category cell; its taps go to the cell.
+class CategoryCellRowWidget : public QWidget {
+public:
+    CategoryCellRowWidget(MobileCategoryCell *cell, QWidget *parent) : QWidget(parent), _cell(cell)
+    {
+        setFixedHeight(MobileCategoryCell::kRowHeight);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        _cell->paintRow(p);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
+            return;
+        if (_cell->isParent() && _cell->iconRect().contains(e->position().toPoint()))
+            _cell->toggleExpanded();
+        else
+            _cell->tapRow();
+    }
+
+private:
+    MobileCategoryCell *_cell;
+};
+
+} // namespace
+
+// ---- one category row -------------------------------------------------------------------------
+
+MobileCategoryCell::MobileCategoryCell(ICategoryPtr category, QString selectedId, CellTailStyle tailStyle, int depth,
+                                       std::function<void(const ICategoryPtr &)> onTap, QWidget *parent)
+    : QWidget(parent), _category(std::move(category)), _selectedId(std::move(selectedId)), _tailStyle(tailStyle), _depth(depth),
+      _onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("MobileCategoryCell"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    _row = new CategoryCellRowWidget(this, this);
+    col->addWidget(_row);
+    if (!isParent()) {
+        col->addWidget(categoryCellDivider(this));
+        return;
+    }
+    _children = new QWidget(this);
+    _childLayout = new QVBoxLayout(_children);
+    _childLayout->setContentsMargins(0, 0, 0, 0);
+    _childLayout->setSpacing(0);
+    _children->hide();
+    col->addWidget(_children);
+    if (_depth == 0)
+        col->addWidget(categoryCellDivider(this));
+    _anim = new QVariantAnimation(this);
+    _anim->setDuration(200);
+    connect(_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        _turn = v.toDouble();
+        _row->update();
+    });
+}
+
+QString MobileCategoryCell::nameText() const
+{
+    if (!_category)
+        return {};
+    QString name = SystemDefTrHelper::iTrCategoryName(_category->name);
+    if (_category->is_sys == 1)
+        name += QStringLiteral("（系统默认）");
+    return name;
+}
+
+QColor MobileCategoryCell::nameColor() const
+{
+    return _category && QString::number(_category->id) == _selectedId ? IColors::c_main_default() : IColors::c_text_black();
+}
+
+bool MobileCategoryCell::showsCheck() const
+{
+    return !isParent() && _tailStyle == CellTailStyle::oneCheck && _category && QString::number(_category->id) == _selectedId;
+}
+
+bool MobileCategoryCell::hasDivider() const { return !isParent() || _depth == 0; }
+
+QRect MobileCategoryCell::iconRect() const
+{
+    return isParent() ? QRect(indent(), (kRowHeight - kIconBox) / 2, kIconBox, kIconBox) : QRect();
+}
+
+QList<MobileCategoryCell *> MobileCategoryCell::childCells() const
+{
+    return _children && _expanded ? _children->findChildren<MobileCategoryCell *>(Qt::FindDirectChildrenOnly) : QList<MobileCategoryCell *>();
+}
+
+void MobileCategoryCell::tapRow()
+{
+    if (isParent()) {
+        toggleExpanded();
+        return;
+    }
+    if (_onTap)
+        _onTap(_category);
+}
+
+void MobileCategoryCell::toggleExpanded()
+{
+    if (!isParent())
+        return;
+    _expanded = !_expanded;
+    if (_expanded) {
+        buildChildren();
+        _children->show();
+    } else {
+        // Children start collapsed at every opening.
+        _children->hide();
+        for (MobileCategoryCell *c : _children->findChildren<MobileCategoryCell *>(Qt::FindDirectChildrenOnly))
+            delete c;
+    }
+    _anim->stop();
+    _anim->setStartValue(_turn);
+    _anim->setEndValue(_expanded ? 1.0 : 0.0);
+    _anim->start();
+}
+
+void MobileCategoryCell::buildChildren()
+{
+    for (const ICategoryPtr &child : _category->children)
+        _childLayout->addWidget(new MobileCategoryCell(child, _selectedId, _tailStyle, _depth + 1, _onTap, _children));
+}
+
+void MobileCategoryCell::paintRow(QPainter &p) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect r = _row->rect();
+    int x = indent();
+    if (isParent()) {
+        const QRect box = iconRect();
+        p.save();
+        p.translate(box.center() + QPointF(0.5, 0.5));
+        p.rotate(90.0 * _turn);
+        p.drawPixmap(QRect(-8, -8, 16, 16), IImage::renderedSvg(QStringLiteral("icon_arrow_right"), QSize(16, 16) * p.device()->devicePixelRatio()));
+        p.restore();
+        x = box.right() + 5;
+    }
+    int right = r.right() - 16;
+    if (showsCheck()) {
+        const QRect check(right - kCheckSize, (kRowHeight - kCheckSize) / 2, kCheckSize, kCheckSize);
+        p.drawPixmap(check, IImage::renderedSvg(QStringLiteral("icon_check"), check.size() * p.device()->devicePixelRatio(),
+                                                IColors::c_main_default()));
+        right = check.left() - 8;
+    }
+    QFont f = p.font();
+    f.setPixelSize(16);
+    p.setFont(f);
+    p.setPen(nameColor());
+    const QRect text(x, 0, std::max(0, right - x), kRowHeight);
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, p.fontMetrics().elidedText(nameText(), Qt::ElideRight, text.width()));
+}
+
+// ---- the drop-down ----------------------------------------------------------------------------
 
 MobileChooseCategoryDropView::MobileChooseCategoryDropView(QWidget *anchor, ICategoryPtr current, CategoryType type,
                                                            std::function<void(const ICategoryPtr &)> onChoose, QWidget *parent)
@@ -21,16 +208,23 @@ MobileChooseCategoryDropView::MobileChooseCategoryDropView(QWidget *anchor, ICat
     _panel = new QWidget(this);
     _panel->setObjectName(QStringLiteral("categoryDropPanel"));
     _panel->setAttribute(Qt::WA_StyledBackground);
-    _panel->setStyleSheet(QStringLiteral("#categoryDropPanel { background: white; }"));
+    _panel->setStyleSheet(QStringLiteral("#categoryDropPanel { background: white; border-bottom-left-radius: 12px; "
+                                         "border-bottom-right-radius: 12px; }"));
     auto *col = new QVBoxLayout(_panel);
-    col->setContentsMargins(0, 0, 0, 0);
-    _list = new QListWidget(_panel);
-    _list->setFrameShape(QFrame::NoFrame);
-    _list->setUniformItemSizes(true);
-    col->addWidget(_list);
-    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(_list->row(item)); });
-    _entries << ICategory::create(0, QStringLiteral("全部类别"), 1);
-    fill();
+    col->setContentsMargins(0, 0, 0, 12);
+    auto *scroll = new QScrollArea(_panel);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    _rows = new QWidget;
+    _rowLayout = new QVBoxLayout(_rows);
+    _rowLayout->setContentsMargins(0, 0, 0, 0);
+    _rowLayout->setSpacing(0);
+    _rowLayout->addStretch(1);
+    scroll->setWidget(_rows);
+    col->addWidget(scroll);
+    _rows->installEventFilter(this);
     load();
 }
 
@@ -53,6 +247,7 @@ void MobileChooseCategoryDropView::load()
             if (!self)
                 return;
             const Json types = Check::checkListValue(result.is_object() && result.contains("types") ? result["types"] : Json());
+            self->_entries = {ICategory::create(0, QStringLiteral("全部类别"), 1)};
             for (const Json &t : types)
                 if (t.is_object())
                     self->_entries << ICategory::fromJson(t);
@@ -60,33 +255,44 @@ void MobileChooseCategoryDropView::load()
             self->fill();
         },
         [self](BackCode, const QString &msg) {
+            // The panel stays open and empty; a tap outside closes it.
             FrameworkHooks::callShowToast(msg);
-            if (self)
+            if (self) {
                 self->_loaded = true;
+                self->placePanel();
+            }
         });
+}
+
+QList<MobileCategoryCell *> MobileChooseCategoryDropView::cells() const
+{
+    return _rows->findChildren<MobileCategoryCell *>(Qt::FindDirectChildrenOnly);
 }
 
 void MobileChooseCategoryDropView::fill()
 {
-    _list->clear();
+    for (MobileCategoryCell *c : cells())
+        delete c;
     QList<ICategoryPtr> flat;
-    std::function<void(const ICategoryPtr &, int)> add = [&](const ICategoryPtr &c, int level) {
+    std::function<void(const ICategoryPtr &)> add = [&](const ICategoryPtr &c) {
         flat << c;
-        // The chosen leaf carries the check mark; a category with children shows nothing there.
-        const bool checked = c->isNoChildren() && _current && QString::number(c->id) == QString::number(_current->id);
-        auto *item = new QListWidgetItem(QString(level * 4, QLatin1Char(' ')) + SystemDefTrHelper::iTrCategoryName(c->name) +
-                                         (checked ? QStringLiteral("  ✓") : QString()));
-        item->setSizeHint(QSize(0, kRowHeight));
-        if (checked)
-            item->setForeground(IColors::c_main_default());
-        _list->addItem(item);
         for (const ICategoryPtr &k : c->children)
-            add(k, level + 1);
+            add(k);
     };
-    for (const ICategoryPtr &c : std::as_const(_entries))
-        if (!c->parent)
-            add(c, 0);
+    const QString selectedId = _current ? QString::number(_current->id) : QString();
+    QPointer<MobileChooseCategoryDropView> self(this);
+    int at = 0;
+    for (const ICategoryPtr &c : std::as_const(_entries)) {
+        if (c->parent)
+            continue;
+        add(c);
+        _rowLayout->insertWidget(at++, new MobileCategoryCell(c, selectedId, tailStyle(), 0, [self](const ICategoryPtr &chosen) {
+            if (self)
+                self->choose(int(self->_entries.indexOf(chosen)));
+        }, _rows));
+    }
     _entries = flat;
+    placePanel();
 }
 
 void MobileChooseCategoryDropView::choose(int row)
@@ -94,22 +300,36 @@ void MobileChooseCategoryDropView::choose(int row)
     if (row < 0 || row >= _entries.size())
         return;
     const ICategoryPtr chosen = _entries.at(row);
+    MineLogUtil::log(QStringLiteral("choose category: ") + chosen->name);
     auto onChoose = _onChoose;
     IRouter::pop();
     if (onChoose)
         onChoose(chosen);
 }
 
-void MobileChooseCategoryDropView::resizeEvent(QResizeEvent *)
+bool MobileChooseCategoryDropView::eventFilter(QObject *watched, QEvent *event)
 {
-    int top = 0;
-    if (_anchor && parentWidget()) {
-        top = _anchor->mapTo(window(), QPoint(0, _anchor->height())).y() - mapTo(window(), QPoint(0, 0)).y();
-    }
-    const int h = qMin(height() - top, kRowHeight * 8);
-    _panel->setGeometry(0, qMax(0, top), width(), qMax(0, h));
+    // An opened or closed parent changes the height the panel needs.
+    if (watched == _rows && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, [this] { placePanel(); });
+    return QWidget::eventFilter(watched, event);
 }
 
+void MobileChooseCategoryDropView::resizeEvent(QResizeEvent *) { placePanel(); }
+
+void MobileChooseCategoryDropView::placePanel()
+{
+    if (!_panel || !_rows)
+        return;
+    int top = 0;
+    if (_anchor && parentWidget())
+        top = _anchor->mapTo(window(), QPoint(0, _anchor->height())).y() - mapTo(window(), QPoint(0, 0)).y();
+    top = qMax(0, top);
+    // At most half the screen, and no taller than the rows.
+    const int wanted = _rowLayout->sizeHint().height() + 12;
+    const int h = qMin(qMin(height() - top, window()->height() / 2), wanted);
+    _panel->setGeometry(0, top, width(), qMax(0, h));
+}
 void bulkScanCode(QObject *context, std::function<void(const QString &code)> done)
 {
     QPointer<QObject> guard(context);

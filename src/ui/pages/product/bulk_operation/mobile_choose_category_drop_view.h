@@ -1,14 +1,66 @@
 #pragma once
-// The phone category drop-down of the bulk pages: "全部类别" and the goods categories (sub-
-// categories indented) in a list just below the filter bar; a tap chooses and closes it.
+// The phone category drop-down of the goods list and the bulk pages: "全部类别" and the goods
+// category tree just below the filter bar; a tap on a leaf chooses it and closes the drop-down.
 #include "ui/pages/product/category/i_category.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
-class QListWidget;
+class QVariantAnimation;
+class QVBoxLayout;
 class Route;
+
+// One category row of the phone drop-down, with its sub-categories under it while expanded. A
+// parent's tap opens or closes it (it cannot be chosen); a leaf's tap calls onTap.
+class MobileCategoryCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 50;
+    static constexpr int kIconBox = 24;
+    static constexpr int kCheckSize = 20;
+
+    MobileCategoryCell(ICategoryPtr category, QString selectedId, CellTailStyle tailStyle, int depth,
+                       std::function<void(const ICategoryPtr &)> onTap, QWidget *parent = nullptr);
+
+    const ICategoryPtr &category() const { return _category; }
+    int depth() const { return _depth; }
+    bool isParent() const { return _category && !_category->isNoChildren(); }
+    bool isExpanded() const { return _expanded; }
+    // The name as shown: a system category carries "（系统默认）".
+    QString nameText() const;
+    QColor nameColor() const;
+    bool showsCheck() const;
+    bool hasDivider() const;
+    int indent() const { return _depth * 20 + 30; }
+    // The expand icon's turn: 0 collapsed, 1 a quarter turn (expanded).
+    double iconTurn() const { return _turn; }
+    QRect iconRect() const;
+    QWidget *rowWidget() const { return _row; }
+    // The rows of the open children (none while collapsed).
+    QList<MobileCategoryCell *> childCells() const;
+
+    // A tap on the row, and on the expand icon.
+    void tapRow();
+    void toggleExpanded();
+
+    void paintRow(QPainter &p) const;
+
+private:
+    void buildChildren();
+
+    ICategoryPtr _category;
+    QString _selectedId;
+    CellTailStyle _tailStyle;
+    int _depth;
+    std::function<void(const ICategoryPtr &)> _onTap;
+    QWidget *_row = nullptr;
+    QWidget *_children = nullptr;
+    QVBoxLayout *_childLayout = nullptr;
+    QVariantAnimation *_anim = nullptr;
+    bool _expanded = false;
+    double _turn = 0;
+};
 
 class MobileChooseCategoryDropView : public QWidget {
     Q_OBJECT
@@ -22,7 +74,9 @@ public:
     static Route *show(QWidget *anchor, ICategoryPtr current, CategoryType type, std::function<void(const ICategoryPtr &)> onChoose,
                        std::function<void()> onClosed = {});
 
-    QListWidget *list() const { return _list; }
+    // The top-level rows (the whole-tree entry first).
+    QList<MobileCategoryCell *> cells() const;
+    // Every category of the tree, parents before their children.
     const QList<ICategoryPtr> &entries() const { return _entries; }
     CategoryType categoryType() const { return _type; }
     CellTailStyle tailStyle() const { return CellTailStyle::oneCheck; }
@@ -32,17 +86,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void load();
     void fill();
+    void placePanel();
 
     QPointer<QWidget> _anchor;
     ICategoryPtr _current;
     CategoryType _type;
     std::function<void(const ICategoryPtr &)> _onChoose;
     QWidget *_panel = nullptr;
-    QListWidget *_list = nullptr;
+    QWidget *_rows = nullptr;
+    QVBoxLayout *_rowLayout = nullptr;
     QList<ICategoryPtr> _entries;
     bool _loaded = false;
 };

@@ -140,11 +140,17 @@ TEST_F(ProductListPageTest, RowsShowTheirTextsPerUnit)
     tapRowAt(0, HDProductListCell::unitDropRect(rowRect, true).center());
     ASSERT_NE(page->listView()->unitMenu(), nullptr);
     QStringList options;
-    for (QAction *act : page->listView()->unitMenu()->actions())
-        options << act->text();
+    QList<QColor> colors;
+    for (ICustomButton *option : page->listView()->unitOptions()) {
+        options << option->label().text;
+        colors << option->label().color.value_or(QColor());
+    }
     EXPECT_EQ(options, (QStringList{"个", "箱（1箱 = 12.0个）"}));
-    page->listView()->unitMenu()->actions()[1]->trigger();
+    // The current unit's option in the highlight colour, the others not.
+    EXPECT_EQ(colors, (QList<QColor>{IColors::c_main_default(), IColors::c_text_black()}));
+    click(page->listView()->unitOptions()[1]);
     settle();
+    EXPECT_EQ(page->listView()->unitMenu(), nullptr);
     unit = cell.getCurrentUnit(l);
     EXPECT_EQ(unit.name, QStringLiteral("箱"));
     EXPECT_EQ(cell.codeText(unit), QStringLiteral("690000000012"));
@@ -152,7 +158,11 @@ TEST_F(ProductListPageTest, RowsShowTheirTextsPerUnit)
     EXPECT_EQ(cell.memberText(unit), QStringLiteral("20.50"));
     EXPECT_EQ(cell.stockText(unit), QStringLiteral("2箱6个"));
     EXPECT_EQ(page->listView()->cellAt(1).getCurrentUnit(l).unit_index, 0);
-    page->listView()->unitMenu()->close();
+    // Reopened, the menu marks 箱 as the current unit.
+    tapRowAt(0, HDProductListCell::unitDropRect(rowRect, true).center());
+    ASSERT_EQ(page->listView()->unitOptions().size(), 2);
+    EXPECT_EQ(page->listView()->unitOptions()[1]->label().color.value_or(QColor()), IColors::c_main_default());
+    page->listView()->closeUnitMenu();
 }
 
 TEST_F(ProductListPageTest, StockInLargerUnitsCarriesDown)
@@ -331,6 +341,14 @@ TEST_F(ProductListPageTest, BulkMenuOpensUpwardsForThePicture)
     click(page->bottomView()->bulkButton());
     settle();
     ASSERT_TRUE(page->bottomView()->menuController()->isShowing());
+    // "删除" alone is drawn red.
+    QWidget *menu = page->bottomView()->menuController()->state()->menuWidget();
+    ASSERT_NE(menu, nullptr);
+    QStringList red;
+    for (ICustomButton *entry : menu->findChildren<ICustomButton *>())
+        if (entry->label().color.value_or(QColor()) == IColors::c_text_red())
+            red << entry->label().text;
+    EXPECT_EQ(red, QStringList{"删除"});
     shoot(window.get(), QStringLiteral("product_list_bulk_menu.png"));
     page->bottomView()->menuController()->hideMenu();
 }

@@ -362,6 +362,43 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
     EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
 }
 
+// The cloud refuses a by-condition change when the conditions match no goods: its message shows,
+// the dialog stays open and the selection is kept.
+TEST_F(ProductTabFixture, StartStopByConditionRefusedShowsTheCloudsMessage)
+{
+    ProductListLogic *l = listLogic();
+    const int64_t a = l->products()[0].id;
+    l->toggleProductSelection(a);
+    l->searchText = QStringLiteral("不存在的商品名");
+    loadAndWait(l, false);
+    ASSERT_TRUE(l->products().isEmpty());
+    struct Case {
+        int status;
+        std::string path;
+    };
+    for (const Case &k : {Case{2, kTabStopByCondition}, Case{1, kTabRecoverByCondition}}) {
+        SCOPED_TRACE(k.path);
+        l->onHandleItem(listLogicTag("start"));
+        settle();
+        ASSERT_NE(top<HDStartProductDialog>(), nullptr);
+        FilterChecker status;
+        status.id = k.status;
+        status.text = k.status == 1 ? QStringLiteral("启用") : QStringLiteral("停用");
+        l->startStopStatus = status;
+        l->startStopType = 2;
+        FrameworkHooks::callShowToast(QStringLiteral("-"));
+        const size_t before = count(k.path);
+        l->handleStartStop();
+        ASSERT_TRUE(waitCount(k.path, before + 1));
+        EXPECT_EQ(lastBody(k.path)["strcmp"], "不存在的商品名");
+        EXPECT_TRUE(waitToast(QStringLiteral("没有符合条件的商品")));
+        EXPECT_NE(top<HDStartProductDialog>(), nullptr);
+        EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
+        IRouter::pop();
+        ASSERT_TRUE(testkit::waitUntil([&] { return top<HDStartProductDialog>() == nullptr; }));
+    }
+}
+
 TEST_F(ProductTabFixture, MoveNeedsItsCategoriesAndSendsTheirIds)
 {
     ProductListLogic *l = listLogic();

@@ -492,11 +492,10 @@ void ProductListLogic::startStop(bool start, bool byCondition)
     };
     auto failed = [](BackCode, const QString &msg) { FrameworkHooks::callShowToast(msg); };
     if (byCondition) {
-        // These two endpoints report no failure.
         if (start)
-            ProductApi::recoverProductBatchByCondition(this, conditionBody(), done);
+            ProductApi::recoverProductBatchByCondition(this, conditionBody(), done, failed);
         else
-            ProductApi::stopProductBatchByCondition(this, conditionBody(), done);
+            ProductApi::stopProductBatchByCondition(this, conditionBody(), done, failed);
     } else if (start) {
         ProductApi::recoverProductBatchByIds(this, selectedIds(), done, failed);
     } else {

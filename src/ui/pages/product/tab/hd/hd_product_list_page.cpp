@@ -29,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -62,7 +61,8 @@ void productListBox(QPainter &p, const QRect &box, bool ticked)
     p.drawPath(tick);
 }
 
-ICustomButton *productListButton(const QString &text, std::function<void()> onTap, QWidget *parent, bool filled = false)
+ICustomButton *productListButton(const QString &text, std::function<void()> onTap, QWidget *parent, bool filled = false,
+                                 std::optional<QColor> textColor = std::nullopt)
 {
     ICustomButtonArgs a;
     a.text = text;
@@ -71,11 +71,33 @@ ICustomButton *productListButton(const QString &text, std::function<void()> onTa
     a.height = 36;
     a.padding = QMargins(14, 0, 14, 0);
     a.onTap = std::move(onTap);
-    if (filled) {
+    if (filled && !textColor)
+        textColor = IColors::c_text_white();
+    if (textColor) {
         TextStyleSet ts;
-        ts.color = IColors::c_text_white();
+        ts.color = *textColor;
         a.textStyleSet = ts;
     }
+    auto *b = new ICustomButton(a, parent);
+    b->setObjectName(text);
+    return b;
+}
+
+// One option of a row's unit drop-down: a borderless row, the current unit in the main colour.
+ICustomButton *productListUnitOption(const QString &text, bool current, std::function<void()> onTap, QWidget *parent)
+{
+    ICustomButtonArgs a;
+    a.text = text;
+    a.backgroundColors = {IColors::c_white()};
+    a.borderColor = QColor(Qt::transparent);
+    a.borderWidth = 0;
+    a.height = 36;
+    a.alignment = IAxisAlignment::start;
+    a.padding = QMargins(12, 0, 12, 0);
+    a.onTap = std::move(onTap);
+    TextStyleSet ts;
+    ts.color = current ? IColors::c_main_default() : IColors::c_text_black();
+    a.textStyleSet = ts;
     auto *b = new ICustomButton(a, parent);
     b->setObjectName(text);
     return b;
@@ -277,7 +299,8 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
 
 // ---- the list ---------------------------------------------------------------------------------
 
-ProductListView::ProductListView(ProductListLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+ProductListView::ProductListView(ProductListLogic *logic, QWidget *parent)
+    : QWidget(parent), _logic(logic), _unitMenuController(std::make_unique<IPopupMenuController>())
 {
     setObjectName(QStringLiteral("ProductListView"));
     auto *col = new QVBoxLayout(this);
@@ -352,29 +375,83 @@ void ProductListView::tapRow(int index, QPoint posInItem)
         return;
     }
     if (cell.isMultiUnit() && showsUnit() && HDProductListCell::unitDropRect(row, true).contains(posInItem)) {
-        delete _unitMenu;
-        _unitMenu = new QMenu(this);
-        _unitMenu->setObjectName(QStringLiteral("productUnitMenu"));
-        const Unit current = _logic->getCurrentUnit(index);
-        QPointer<ProductListLogic> lp(_logic);
-        for (const Unit &u : cell.item.unit_list) {
-            QAction *act = _unitMenu->addAction(HDProductListCell::unitOptionText(u, cell.item.unit_list));
-            act->setCheckable(true);
-            act->setChecked(u.unit_index == current.unit_index);
-            const int64_t unitIndex = u.unit_index;
-            connect(act, &QAction::triggered, this, [lp, index, unitIndex] {
-                if (lp)
-                    lp->chooseUnit(index, unitIndex);
-            });
-        }
-        const QRect drop = HDProductListCell::unitDropRect(row, true);
-        QWidget *vp = _refresher->listView()->viewport();
-        const QRect visual = _refresher->listView()->visualRect(_refresher->model()->index(index, 0));
-        _unitMenu->popup(vp->mapToGlobal(QPoint(drop.left(), visual.top() + drop.bottom())));
+        openUnitMenu(index);
         return;
     }
     _logic->goToDetail(cell.item);
 }
+
+ProductListView::~ProductListView()
+{
+    // The menu goes before the controller it reports to.
+    delete _unitPopup;
+}
+
+void ProductListView::openUnitMenu(int index)
+{
+    QWidget *vp = _refresher->listView()->viewport();
+    if (!_unitPopup) {
+        // The rows are painted, so the drop-down's anchor is an empty box laid over the row's
+        // unit field while the menu is open; it lets every tap through.
+        auto *anchor = new QWidget;
+        anchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPointer<ProductListView> self(this);
+        IPopupMenuArgs pa;
+        pa.child = anchor;
+        pa.controller = _unitMenuController.get();
+        pa.menuBuilder = [self]() -> QWidget * { return self ? self->buildUnitMenu() : nullptr; };
+        _unitPopup = new IPopupMenu(pa, vp);
+        _unitPopup->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    _unitRow = index;
+    const QRect row(0, 0, vp->width(), HDProductListCell::kHeight);
+    const QRect visual = _refresher->listView()->visualRect(_refresher->model()->index(index, 0));
+    _unitPopup->setGeometry(HDProductListCell::unitDropRect(row, true).translated(0, visual.top()));
+    _unitPopup->show();
+    if (_unitMenuController->isShowing())
+        _unitMenuController->hideMenu();
+    _unitMenuController->showMenu();
+}
+
+QWidget *ProductListView::buildUnitMenu()
+{
+    if (_unitRow < 0 || _unitRow >= _logic->products().size())
+        return nullptr;
+    const HDProductListCell cell = cellAt(_unitRow);
+    auto *menu = new QWidget;
+    menu->setObjectName(QStringLiteral("productUnitMenu"));
+    menu->setAttribute(Qt::WA_StyledBackground);
+    menu->setStyleSheet(QStringLiteral("#productUnitMenu { background: white; border: 1px solid #E6E6E6; border-radius: 6px; }"));
+    menu->setMinimumWidth(_unitPopup ? _unitPopup->width() : 0);
+    auto *col = new QVBoxLayout(menu);
+    col->setContentsMargins(4, 4, 4, 4);
+    col->setSpacing(0);
+    const Unit current = _logic->getCurrentUnit(_unitRow);
+    QPointer<ProductListView> self(this);
+    const int row = _unitRow;
+    for (const Unit &u : cell.item.unit_list) {
+        const int64_t unitIndex = u.unit_index;
+        col->addWidget(productListUnitOption(HDProductListCell::unitOptionText(u, cell.item.unit_list), u.unit_index == current.unit_index,
+                                             [self, row, unitIndex] {
+                                                 if (!self)
+                                                     return;
+                                                 self->_unitMenuController->hideMenu();
+                                                 self->_logic->chooseUnit(row, unitIndex);
+                                             },
+                                             menu));
+    }
+    return menu;
+}
+
+QWidget *ProductListView::unitMenu() const { return _unitMenuController->isShowing() ? _unitPopup->menuWidget() : nullptr; }
+
+QList<ICustomButton *> ProductListView::unitOptions() const
+{
+    QWidget *menu = unitMenu();
+    return menu ? menu->findChildren<ICustomButton *>() : QList<ICustomButton *>();
+}
+
+void ProductListView::closeUnitMenu() { _unitMenuController->hideMenu(); }
 
 // ---- the bulk bar -----------------------------------------------------------------------------
 
@@ -415,14 +492,13 @@ HDProductListBottomView::HDProductListBottomView(ProductListLogic *logic, QWidge
         auto *col = new QVBoxLayout(menu);
         col->setContentsMargins(6, 6, 6, 6);
         for (const FilterChecker &entry : ProductListLogic::bulkMenu()) {
+            const bool danger = entry.tag == QLatin1String("delete");
             auto *b = productListButton(entry.text, [self, entry] {
                 if (!self)
                     return;
                 self->_menu->hideMenu();
                 self->_logic->onHandleItem(entry);
-            }, menu);
-            if (entry.tag == QLatin1String("delete"))
-                b->setStyleSheet(QStringLiteral("color: #FA2918;"));
+            }, menu, false, danger ? std::optional<QColor>(IColors::c_text_red()) : std::nullopt);
             col->addWidget(b);
         }
         return menu;

@@ -6,10 +6,10 @@
 #include "ui/base/base_page.h"
 #include "ui/pages/product/tab/common/product_list_logic.h"
 
-#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class ICheckBox;
 class ICheckCell;
@@ -63,8 +63,12 @@ class ProductListView : public QWidget {
     Q_OBJECT
 public:
     explicit ProductListView(ProductListLogic *logic, QWidget *parent = nullptr);
+    ~ProductListView() override;
     ICommonRefresher *refresher() const { return _refresher; }
-    QMenu *unitMenu() const { return _unitMenu; }
+    // The open unit drop-down of a row (nullptr while closed) and its options, in unit order.
+    QWidget *unitMenu() const;
+    QList<ICustomButton *> unitOptions() const;
+    void closeUnitMenu();
     // A tap at pos inside row index (check box, picture, unit drop-down, else the detail).
     void tapRow(int index, QPoint posInItem);
     HDProductListCell cellAt(int index) const;
@@ -72,9 +76,13 @@ public:
 
 private:
     void rewire();
+    void openUnitMenu(int index);
+    QWidget *buildUnitMenu();
     ProductListLogic *_logic;
     ICommonRefresher *_refresher = nullptr;
-    QPointer<QMenu> _unitMenu;
+    std::unique_ptr<IPopupMenuController> _unitMenuController;
+    QPointer<IPopupMenu> _unitPopup;
+    int _unitRow = -1;
 };
 
 class HDProductListBottomView : public QWidget {
