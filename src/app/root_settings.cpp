@@ -1,7 +1,6 @@
 #include "app/root_settings.h"
 
 #include "common/helper_center/web_view_runtime.h"
-#include "common/style/i_colors.h"
 #include "common/utils/i_app_info.h"
 #include "common/utils/i_device.h"
 #include "common/utils/mine_log_util.h"
@@ -12,7 +11,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLocale>
-#include <QPalette>
 #include <QScrollArea>
 #include <QScroller>
 #include <QStandardPaths>
@@ -65,23 +63,6 @@ bool MyScrollBehavior::eventFilter(QObject *watched, QEvent *event)
             apply(area);
     }
     return false;
-}
-
-void applyRootTheme()
-{
-    QPalette p = QApplication::palette();
-    const QColor main = IColors::c_main_default();
-    QColor selection = main;
-    selection.setAlpha(60);
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Highlight, selection);
-    p.setColor(QPalette::HighlightedText, IColors::c_text_title());
-    p.setColor(QPalette::Link, main);
-    // One theme, light and dark alike.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        p.setColor(group, QPalette::Highlight, selection);
-    QApplication::setPalette(p);
 }
 
 void applyRootLocale()

@@ -1,6 +1,8 @@
 #pragma once
 // Settings of the root view that Qt keeps per application: scroll dragging, theme colours,
 // the locale, and the platform facilities registered before the entry.
+#include "ui/base/root_theme.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -24,9 +26,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
-
-// Light theme with the main colour; the selection in the main colour at alpha 60.
-void applyRootTheme();
 
 // The only locale of the program ("zh"/"CN"), logged as the locale hook does.
 void applyRootLocale();

@@ -82,8 +82,8 @@ QScrollArea *formScroll(QWidget *body, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turns it on, which greys the white card
     return scroll;
 }
 

@@ -64,6 +64,8 @@ ISearchBar::ISearchBar(ISearchBarArgs args, QWidget *parent) : QWidget(parent), 
     pal.setColor(QPalette::Highlight, IColors::c_main_default(Opa::p30));
     pal.setColor(QPalette::HighlightedText, style.color);
     _field->setPalette(pal);
+    // A style sheet on any ancestor makes the field paint its default white base, whatever its palette says.
+    _field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     _field->setAttribute(Qt::WA_MacShowFocusRect, false);
     _field->installEventFilter(this);
     connect(_field, &QLineEdit::textEdited, this, &ISearchBar::typed);

@@ -5,7 +5,7 @@
 
 class QLayout;
 
-// A label that runs a function on a left click.
+// A label that runs a function on a left click released over it.
 class ITapLabel : public QLabel {
     Q_OBJECT
 public:

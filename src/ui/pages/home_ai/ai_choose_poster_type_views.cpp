@@ -97,6 +97,10 @@ ChoosePosterTitleView::ChoosePosterTitleView(AiCommonLogic *logic, double screen
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(12);
         grid->setVerticalSpacing(12);
+        // Two columns in every group, so a group of one starts at the left like the others.
+        grid->setColumnMinimumWidth(0, int(buttonWidth));
+        grid->setColumnMinimumWidth(1, int(buttonWidth));
+        grid->setColumnStretch(2, 1);
         for (int i = 0; i < g.types.size(); ++i) {
             const PosterType t = g.types.at(i);
             const bool on = isSelected(t, selected);

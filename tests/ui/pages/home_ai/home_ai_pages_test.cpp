@@ -452,6 +452,9 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
         row.unit_name = QStringLiteral("斤");
         row.plu_code = QStringLiteral("000%1").arg(i);
         row.max_custom_prc1 = row.min_custom_prc1 = 5;
+        PrcItem price;
+        price.custom_prc1 = 5; // the tile's price and amount read the price rows
+        row.prc_list = {price};
         row.sum_stock = 20;
         row.product_sku_ids = {row.id * 10};
         rows30.append(row);

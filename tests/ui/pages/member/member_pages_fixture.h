@@ -18,6 +18,7 @@ namespace membertest {
 class MemberPagesFixture : public MemberFixture {
 protected:
     static constexpr QSize kWindow{1366, 768};
+    static constexpr QSize kPhone{390, 844};
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
 
@@ -37,12 +38,12 @@ protected:
         registerMemberPages();
     }
 
-    void openWindow(const QString &key, const SendArguments &arguments = SendArguments())
+    void openWindow(const QString &key, const SendArguments &arguments = SendArguments(), QSize size = kWindow)
     {
         window = std::make_unique<QWidget>();
-        window->resize(kWindow);
+        window->resize(size);
         main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
-        main->setGeometry(QRect(QPoint(0, 0), kWindow));
+        main->setGeometry(QRect(QPoint(0, 0), size));
         QString error;
         ASSERT_TRUE(main->start(key, &error)) << error.toStdString();
         window->show();
@@ -73,7 +74,7 @@ protected:
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
         const QImage shot = window->grab().toImage();
-        EXPECT_EQ(shot.size(), kWindow);
+        EXPECT_EQ(shot.size(), window->size());
         EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
     }
 

@@ -602,7 +602,6 @@ HDMarketingDetailProCell::HDMarketingDetailProCell(const ProductTransItem &item,
     first->setSpacing(8);
     IImageArgs ia;
     ia.iconSize = QSizeF(48, 48);
-    ia.placeholder = ImagePlaceholder{};
     first->addWidget(IImage::network(item.picture1, ia, this));
     auto *names = new QVBoxLayout();
     names->setSpacing(2);

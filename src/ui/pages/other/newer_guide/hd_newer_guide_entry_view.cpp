@@ -4,6 +4,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
@@ -106,13 +107,7 @@ HDNewerGuideEntryView::HDNewerGuideEntryView(QWidget *parent) : QWidget(parent)
 
 void HDNewerGuideEntryView::rebuildTasks()
 {
-    while (QLayoutItem *item = _cells->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    IWidgetUtil::clearLayout(_cells);
     for (const BeginnerTask &task : IGuideHelper().tasks())
         _cells->addWidget(new GuideEntryCell(task, this));
 }

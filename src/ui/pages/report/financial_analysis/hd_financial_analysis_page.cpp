@@ -5,6 +5,7 @@
 #include "ui/base/di.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
@@ -386,11 +387,7 @@ void HDFinancialAnalysisPage::rebuildAccounts()
 {
     if (!_logic)
         return;
-    while (QLayoutItem *it = _accountLayout->takeAt(0)) {
-        if (it->widget())
-            it->widget()->deleteLater();
-        delete it;
-    }
+    IWidgetUtil::clearLayout(_accountLayout);
     const QList<FundAccount> &accounts = _logic->fundAccounts();
     if (accounts.isEmpty()) {
         _accountLayout->addWidget(new ReportEmptyView(_accounts), 1);

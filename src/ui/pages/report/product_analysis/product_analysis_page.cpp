@@ -7,6 +7,7 @@
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/trend/chart_view.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
@@ -288,11 +289,7 @@ void ProductAnalysisPage::rebuildRanking()
 {
     if (!_logic)
         return;
-    while (QLayoutItem *it = _rankingLayout->takeAt(0)) {
-        if (it->widget())
-            it->widget()->deleteLater();
-        delete it;
-    }
+    IWidgetUtil::clearLayout(_rankingLayout);
     _rankingLayout->addWidget(reportTitle(QStringLiteral("商品销量排行"), QString(), _rankingBox));
     const QList<HomeProductHotSale> &rows = _logic->hotSaleList();
     if (rows.isEmpty()) {

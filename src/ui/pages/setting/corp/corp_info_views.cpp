@@ -10,6 +10,7 @@
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/picker/address/address.h"
 #include "ui/component/picker/pickers.h"
 #include "ui/mainstay/common_tab_helper.h"
@@ -186,11 +187,7 @@ void HDCorpInfoView::rebuild()
 {
     if (!_logic)
         return;
-    while (QLayoutItem *item = _grid->takeAt(0)) {
-        if (item->widget())
-            item->widget()->hide(), item->widget()->deleteLater();
-        delete item;
-    }
+    IWidgetUtil::clearLayout(_grid);
     const QList<CorpField> fields = corpFields(_logic->corpDetail());
     // 商户名称 and 行业类型; 商户电话 and 商户地区; an empty slot and 商户详细地址.
     const int order[3][2] = {{0, 2}, {1, 3}, {-1, 4}};
@@ -280,11 +277,7 @@ void MobileCorpInfoPage::rebuild()
 {
     if (!_logic)
         return;
-    while (QLayoutItem *item = _list->takeAt(0)) {
-        if (item->widget())
-            item->widget()->hide(), item->widget()->deleteLater();
-        delete item;
-    }
+    IWidgetUtil::clearLayout(_list);
     const bool canEdit = _logic->canEdit();
     QPointer<CorpInfoLogic> lp = _logic;
     QPointer<MobileCorpInfoPage> self(this);

@@ -11,6 +11,7 @@
 #include "ui/component/cell/i_setting_arrow_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/toast/i_toast.h"
@@ -53,13 +54,7 @@ QVBoxLayout *mobileSettingFrame(QWidget *page, const QString &title, QList<QWidg
 
 void mobileSettingClear(QVBoxLayout *list)
 {
-    while (QLayoutItem *item = list->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    IWidgetUtil::clearLayout(list);
 }
 
 QWidget *mobileWhite(QWidget *w)

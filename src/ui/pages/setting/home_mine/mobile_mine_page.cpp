@@ -10,6 +10,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/other/ad/i_ad_center.h"
@@ -116,13 +117,7 @@ void MobileMinePage::showEvent(QShowEvent *e)
 
 void MobileMinePage::rebuild()
 {
-    while (QLayoutItem *it = _list->takeAt(0)) {
-        if (QWidget *w = it->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete it;
-    }
+    IWidgetUtil::clearLayout(_list);
     _titles.clear();
     _blocks.clear();
     QWidget *body = _list->parentWidget();

@@ -8,6 +8,7 @@
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/cell/i_input_cells.h"
 #include "ui/component/cell/i_switcher_cell.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/pages/setting/role_auth/hd_role_auth_edit_page.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 
@@ -96,11 +97,7 @@ void MobileRoleAuthEditPage::rebuildSections()
 {
     if (!_logic)
         return;
-    while (QLayoutItem *item = _sectionsBody->takeAt(0)) {
-        if (item->widget())
-            item->widget()->hide(), item->widget()->deleteLater();
-        delete item;
-    }
+    IWidgetUtil::clearLayout(_sectionsBody);
     const bool loaded = !_logic->firstLevelNodes.isEmpty();
     auto section = [&](const QString &heading, const QList<int64_t> &modules, int64_t lastWithoutLine) {
         if (loaded)

@@ -20,6 +20,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "common/utils/i_debounce.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/choose/role/choose_role_logic.h"
@@ -317,11 +318,7 @@ void HDStaffEditView::show(Operation operation, OperatorRef op) { iShowCommonAle
 
 void HDStaffEditView::rebuild()
 {
-    while (QLayoutItem *item = _fields->takeAt(0)) {
-        if (item->widget())
-            item->widget()->hide(), item->widget()->deleteLater();
-        delete item;
-    }
+    IWidgetUtil::clearLayout(_fields);
     QWidget *parent = _fields->parentWidget();
     const bool modify = _operation == Operation::modify;
     HDNormalInputCellArgs name;

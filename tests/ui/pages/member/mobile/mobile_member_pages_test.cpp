@@ -11,7 +11,7 @@ class MobileMemberPages : public MemberPagesFixture {};
 TEST_F(MobileMemberPages, ListDetailAndEditor)
 {
     realHooks();
-    openWindow(QStringLiteral("/mobile_member_list"));
+    openWindow(QStringLiteral("/mobile_member_list"), SendArguments(), kPhone);
     auto *list = find<MobileMemberListPage>();
     ASSERT_NE(list, nullptr);
     MemberHomeLogic *home = list->logic();
@@ -46,7 +46,7 @@ TEST_F(MobileMemberPages, ListDetailAndEditor)
 TEST_F(MobileMemberPages, RecordPages)
 {
     realHooks();
-    openWindow(QStringLiteral("/mobile_member_list"));
+    openWindow(QStringLiteral("/mobile_member_list"), SendArguments(), kPhone);
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_store_record_detail"), ITransition::push, FromWhere::none, QString(),
                                           QString(), std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
     ASSERT_TRUE(testkit::waitUntil([this] { return find<MobileStoreRecordDetailPage>() != nullptr; }));

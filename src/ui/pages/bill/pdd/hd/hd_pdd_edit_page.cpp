@@ -7,6 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/bill/common/bill_entry_views.h"
@@ -58,24 +59,6 @@ void pddEditStep(QPainter &p, const QRect &r, const QString &sign)
     p.drawText(box, Qt::AlignCenter, sign);
     p.restore();
 }
-
-class PddEditTap : public QLabel {
-public:
-    PddEditTap(const QString &text, std::function<void()> onTap, QWidget *parent) : QLabel(text, parent), _onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
 
 QWidget *pddEditBottomButtons(PddEditLogic *logic, QWidget *parent)
 {
@@ -311,7 +294,7 @@ HDPddEditPage::HDPddEditPage(QWidget *parent) : BaseStateful(parent)
     auto *remarkRow = new QHBoxLayout;
     remarkRow->setContentsMargins(16, 8, 16, 8);
     remarkRow->addStretch();
-    _remark = new PddEditTap(QString(), [lp] {
+    _remark = new ITapLabel(QString(), [lp] {
         if (lp)
             lp->gotoInputRemark();
     }, left);
@@ -423,7 +406,7 @@ MobilePddEditPage::MobilePddEditPage(QWidget *parent) : BaseStateful(parent)
     lcol->addWidget(_table);
     auto *remarkRow = new QHBoxLayout;
     remarkRow->setContentsMargins(16, 8, 16, 8);
-    _remark = new PddEditTap(QString(), [lp] {
+    _remark = new ITapLabel(QString(), [lp] {
         if (lp)
             lp->gotoInputRemark();
     }, _linesBox);

@@ -7,6 +7,7 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -368,7 +369,7 @@ HDPurEditPage::HDPurEditPage(const SendArguments &arguments, QWidget *parent) : 
             self->goBack();
     };
     QWidget *bar = navigationBar(nav);
-    _title = bar->findChild<QLabel *>(QStringLiteral("navTitle"));
+    _title = bar->findChild<QWidget *>(QStringLiteral("navTitle"));
     col->addWidget(bar);
     col->addWidget(_layoutFilter(left));
     col->addWidget(_layoutTaber(left));
@@ -412,6 +413,15 @@ HDPurEditPage::~HDPurEditPage()
 {
     if (DI::isRegistered<PurEditLogic>() && DI::find<PurEditLogic>() == _logic)
         _logic->tabController = nullptr;
+}
+
+QString HDPurEditPage::titleText() const
+{
+    if (auto *text = qobject_cast<ICommonText *>(_title.data()))
+        return text->plainText();
+    if (auto *label = qobject_cast<QLabel *>(_title.data()))
+        return label->text();
+    return QString();
 }
 
 void HDPurEditPage::goBack()

@@ -70,7 +70,7 @@ public:
     PurEditViews views() const { return PurEditViews(_logic); }
     QTabBar *tabBar() const { return _tabs; }
     StockLineTable *table(bool isReturn) const { return isReturn ? _returnTable : _purTable; }
-    QLabel *titleLabel() const { return _title; }
+    QString titleText() const; // the bar's title, whichever bar the program installed
     QLabel *aiEntry() const { return _ai; }
     QLabel *supplierLabel() const { return _supplier; }
     QLabel *discountLabel() const { return _discount; }
@@ -94,7 +94,7 @@ private:
     void _refreshAccounts();
 
     PurEditLogic *_logic;
-    QLabel *_title = nullptr;
+    QPointer<QWidget> _title;
     QTabBar *_tabs = nullptr;
     QLabel *_ai = nullptr;
     QLabel *_supplier = nullptr;

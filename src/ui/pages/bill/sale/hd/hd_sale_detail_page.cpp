@@ -1,5 +1,6 @@
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 
 #include "common/style/i_colors.h"
@@ -79,27 +80,6 @@ QLabel *detailChip(const QString &text, const QString &name, bool red, QWidget *
 }
 
 // A label that reports a press.
-class DetailTapLabel : public QLabel {
-public:
-    DetailTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent)
-        : QLabel(text, parent), _onTap(std::move(onTap))
-    {
-        setTextFormat(Qt::RichText);
-        if (_onTap)
-            setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (_onTap && rect().contains(e->position().toPoint()))
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
-
 QString detailHtml(const QString &plain, const QString &main, const QString &red = QString())
 {
     QString s = plain.toHtmlEscaped();
@@ -109,6 +89,13 @@ QString detailHtml(const QString &plain, const QString &main, const QString &red
         s += QStringLiteral("<span style=\"color:#FA2918\">") + QString(red).replace(' ', QStringLiteral("&nbsp;")) +
              QStringLiteral("</span>");
     return s;
+}
+
+ITapLabel *detailTapLabel(const QString &html, std::function<void()> onTap, QWidget *parent)
+{
+    auto *label = new ITapLabel(html, std::move(onTap), parent);
+    label->setTextFormat(Qt::RichText);
+    return label;
 }
 
 } // namespace
@@ -463,7 +450,7 @@ QWidget *HDSaleDetailPage::_layoutDetailTitle()
         return w;
     const auto runs = linkRuns(sale, isReturn, _isReturnCheckOrigin);
     if (!runs.first.isEmpty()) {
-        auto *link = new DetailTapLabel(detailHtml(runs.first, runs.second), [this] { tapLink(); }, w);
+        auto *link = detailTapLabel(detailHtml(runs.first, runs.second), [this] { tapLink(); }, w);
         link->setObjectName(QStringLiteral("saleDetailLink"));
         link->setFont(detailFont());
         link->setProperty("plainText", runs.first + runs.second);
@@ -569,7 +556,7 @@ QWidget *HDSaleDetailPage::_layoutAmtInfo()
                       1);
         const QList<Preferential> &pref = _logic->preferentials;
         const QString prefText = QStringLiteral("优惠合计：") + detailMoney(pref.isEmpty() ? 0.0 : pref.first().amount);
-        auto *prefLabel = new DetailTapLabel(detailHtml(prefText, pref.isEmpty() ? QString() : QStringLiteral(" 明细")),
+        auto *prefLabel = detailTapLabel(detailHtml(prefText, pref.isEmpty() ? QString() : QStringLiteral(" 明细")),
                                              [this] { tapPreferential(); }, w);
         prefLabel->setObjectName(QStringLiteral("saleDetailPreferential"));
         prefLabel->setProperty("plainText", prefText + (pref.isEmpty() ? QString() : QStringLiteral(" 明细")));
@@ -590,7 +577,7 @@ QWidget *HDSaleDetailPage::_layoutAmtInfo()
             if (failed)
                 head.chop(QStringLiteral("    在线账户支付失败").size());
             head.chop(QStringLiteral(" 明细").size());
-            payLabel = new DetailTapLabel(detailHtml(head, QStringLiteral(" 明细"),
+            payLabel = detailTapLabel(detailHtml(head, QStringLiteral(" 明细"),
                                                      failed ? QStringLiteral("    在线账户支付失败") : QString()),
                                           [this] { tapPayRecords(); }, w);
             payLabel->setObjectName(QStringLiteral("saleDetailPayRecords"));

@@ -9,6 +9,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -26,25 +27,6 @@
 namespace {
 
 // A label that answers a tap.
-class ReturnTapLabel : public QLabel {
-public:
-    ReturnTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent = nullptr)
-        : QLabel(text, parent), _onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
-
 QLabel *returnText(const QString &text, QWidget *parent, int px = 14, const QColor &color = IColors::c_text_title(), bool bold = false)
 {
     auto *l = new QLabel(text, parent);
@@ -89,7 +71,7 @@ QWidget *returnChoice(const QString &text, bool selected, CheckIconStyle style, 
     auto *box = new ICheckBox({.selected = selected, .iconStyle = style, .iconSize = QSizeF(18, 18), .onTap = [onTap](bool) { onTap(); }}, row);
     box->setObjectName(text);
     h->addWidget(box);
-    h->addWidget(new ReturnTapLabel(text, onTap, row));
+    h->addWidget(new ITapLabel(text, onTap, row));
     if (boxes)
         boxes->append(box);
     return row;
@@ -127,7 +109,7 @@ HDSaleReturnHeader::HDSaleReturnHeader(SaleReturnLogic *logic, QWidget *parent) 
             bh->addStretch();
             bh->addWidget(t);
             QPointer<SaleReturnLogic> guard(logic);
-            _full = new ReturnTapLabel(QStringLiteral("  全退 "), [guard] {
+            _full = new ITapLabel(QStringLiteral("  全退 "), [guard] {
                 if (guard)
                     guard->setFullQty();
             }, box);
@@ -377,13 +359,13 @@ void HDSaleReturnPage::rebuildView()
         };
         const int maxWidth = int((screen() ? screen()->size().width() : 1366) * 0.12);
         const QString shown = QFontMetrics(font()).elidedText(s.base.refund_reason_remark, Qt::ElideRight, maxWidth);
-        _remark = new ReturnTapLabel(shown, edit, reasons);
+        _remark = new ITapLabel(shown, edit, reasons);
         _remark->setMaximumWidth(maxWidth);
         QPalette p = _remark->palette();
         p.setColor(QPalette::WindowText, IColors::c_text_gray());
         _remark->setPalette(p);
         rh->addWidget(_remark);
-        auto *icon = new ReturnTapLabel(QString(), edit, reasons);
+        auto *icon = new ITapLabel(QString(), edit, reasons);
         icon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(16, 16), IColors::c_text_gray()));
         rh->addWidget(icon);
     }

@@ -11,6 +11,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_sheet_menus.h"
 #include "ui/component/empty/i_empty_view.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
@@ -52,21 +53,6 @@ QLabel *mobileText(const QString &text, QWidget *parent, int px = 14, const QCol
     l->setPalette(p);
     return l;
 }
-
-class MobileTapLabel : public QLabel {
-public:
-    MobileTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent) : QLabel(text, parent), _onTap(std::move(onTap)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
 
 // Draws text on one line from the rect's left, every occurrence of keyword in the highlight colour,
 // cut with an ellipsis at the rect's right edge.
@@ -458,7 +444,7 @@ void MobileSaleDetailPage::_rebuild()
     bar.leadCallback = [](const QString &) { IRouter::pop(); };
     const bool showMore = !loading && !isReturn && !linkedPage && !fromReport && b.status != QStringLiteral("INVALID") && AuthSale::scrap();
     if (showMore) {
-        auto *more = new MobileTapLabel(QString(), [this] { tapMore(); }, _frame);
+        auto *more = new ITapLabel(QString(), [this] { tapMore(); }, _frame);
         more->setObjectName(QStringLiteral("more"));
         more->setPixmap(IImage::renderedSvg(QStringLiteral("icon_3point_horizontal"), QSize(22, 22), IColors::c_text_title()));
         bar.tails = {more};
@@ -494,7 +480,7 @@ void MobileSaleDetailPage::_rebuild()
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(mobileText(left, w, 14, IColors::c_text_gray()));
         h->addStretch();
-        QLabel *r = onTap ? new MobileTapLabel(right, onTap, w) : mobileText(right, w, 14, rightColor);
+        QLabel *r = onTap ? new ITapLabel(right, onTap, w) : mobileText(right, w, 14, rightColor);
         if (onTap) {
             QPalette p = r->palette();
             p.setColor(QPalette::WindowText, rightColor);

@@ -9,6 +9,7 @@
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_remark_text_field.h"
@@ -40,13 +41,7 @@ QVBoxLayout *mobilePrintFrame(QWidget *page, const QString &title)
 
 void mobilePrintClear(QVBoxLayout *list)
 {
-    while (QLayoutItem *item = list->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    IWidgetUtil::clearLayout(list);
 }
 
 template <typename L>

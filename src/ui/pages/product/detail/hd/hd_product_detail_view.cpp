@@ -8,6 +8,7 @@
 #include "ui/base/base_helper.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/file_image/i_image.h"
@@ -421,15 +422,15 @@ HDProductDetailView::HDProductDetailView(const SendArguments &arguments, QWidget
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
 
-    auto *bar = new QWidget(this);
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(12, 8, 12, 8);
-    _back = detailButton(QStringLiteral("返回"), IColors::c_white(), IColors::c_text_black(), [this] { onBack(); }, bar);
-    barRow->addWidget(_back);
-    barRow->addStretch(1);
-    barRow->addWidget(detailLabel(QStringLiteral("商品详情"), bar, QStringLiteral("font-size: 18px; font-weight: 600;")));
-    barRow->addStretch(1);
-    barRow->addSpacing(110);
+    NavigationBarArgs barArgs;
+    barArgs.appBarStyle = AppBarStyle::onlyNavBar;
+    barArgs.titleText = QStringLiteral("商品详情");
+    QPointer<HDProductDetailView> self(this);
+    QWidget *bar = IAppBar::navigationBar([self](const QString &) {
+        if (self)
+            self->onBack();
+    }, barArgs, this);
+    _back = bar->findChild<QWidget *>(QStringLiteral("navLead"));
     _column->addWidget(bar);
 
     auto *scroll = new QScrollArea(this);
@@ -445,6 +446,9 @@ HDProductDetailView::HDProductDetailView(const SendArguments &arguments, QWidget
     holderColumn->addWidget(_body);
     holderColumn->addStretch(1);
     scroll->setWidget(holder);
+    // Both fill with the window grey by default; the page is white under them.
+    scroll->viewport()->setAutoFillBackground(false);
+    holder->setAutoFillBackground(false);
     _column->addWidget(scroll, 1);
 
     // The rights are read when the bar is built.
@@ -467,7 +471,6 @@ HDProductDetailView::HDProductDetailView(const SendArguments &arguments, QWidget
     connect(_logic, &ProductDetailViewLogic::changed, this, [this] { rebuild(); });
     rebuild();
     // The first load, once, after the first frame.
-    QPointer<HDProductDetailView> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self)
             return;

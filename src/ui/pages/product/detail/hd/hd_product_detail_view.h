@@ -114,7 +114,7 @@ public:
     ICustomButton *deleteButton() const { return _delete; }
     ICustomButton *printButton() const { return _print; }
     ICustomButton *editButton() const { return _edit; }
-    ICustomButton *backButton() const { return _back; }
+    QWidget *backButton() const { return _back; }
 
     void onDelete();
     void onPrint();
@@ -136,7 +136,7 @@ private:
     ICustomButton *_delete = nullptr;
     ICustomButton *_print = nullptr;
     ICustomButton *_edit = nullptr;
-    ICustomButton *_back = nullptr;
+    QPointer<QWidget> _back;
 };
 
 void registerProductDetailPages();

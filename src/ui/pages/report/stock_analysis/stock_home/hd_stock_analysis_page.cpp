@@ -9,6 +9,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
@@ -226,11 +227,7 @@ HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
         h->setContentsMargins(0, 0, 16, 0);
         h->setSpacing(6);
         auto build = [holder, h, value, set, text] {
-            while (QLayoutItem *it = h->takeAt(0)) {
-                if (it->widget())
-                    it->widget()->deleteLater();
-                delete it;
-            }
+            IWidgetUtil::clearLayout(h);
             ICheckBoxArgs a;
             a.selected = (*value)();
             a.iconStyle = CheckIconStyle::square;

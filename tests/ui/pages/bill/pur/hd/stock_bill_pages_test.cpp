@@ -202,7 +202,7 @@ TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
     ASSERT_NE(editor, nullptr);
     PurEditLogic *logic = editor->logic();
     ASSERT_TRUE(testkit::waitUntil([logic] { return logic->isInitFinished(); }));
-    EXPECT_EQ(editor->titleLabel() ? editor->titleLabel()->text() : QString(), QStringLiteral("新增进退货单"));
+    EXPECT_EQ(editor->titleText(), QStringLiteral("新增进退货单"));
     EXPECT_FALSE(editor->clearButton()->isVisible());
     EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥0.00"));
     EXPECT_EQ(editor->aiEntry()->text(), QStringLiteral("AI入库"));
@@ -284,7 +284,7 @@ TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(testkit::waitUntil([editor] { return editor->logic()->isInitFinished(); }));
     stockSettle();
-    EXPECT_EQ(editor->titleLabel() ? editor->titleLabel()->text() : QString(), QStringLiteral("修改进退货单"));
+    EXPECT_EQ(editor->titleText(), QStringLiteral("修改进退货单"));
     EXPECT_EQ(editor->supplierLabel()->text(), QStringLiteral("****"));
     EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥***"));
     EXPECT_EQ(editor->discountLabel()->text(), QStringLiteral("优惠金额：***"));
@@ -549,7 +549,7 @@ TEST_F(StockBillPages, AcceptanceMakeModifyAndVoidBothBills)
     ASSERT_NE(editor, nullptr);
     e = editor->logic();
     ASSERT_TRUE(testkit::waitUntil([e] { return e->isInitFinished(); }));
-    EXPECT_EQ(editor->titleLabel() ? editor->titleLabel()->text() : QString(), QStringLiteral("修改进退货单"));
+    EXPECT_EQ(editor->titleText(), QStringLiteral("修改进退货单"));
     const QList<int> purchase = editor->views().cartIndexes(false);
     ASSERT_EQ(purchase.size(), 1);
     const double qty = e->products()[purchase[0]].qty;
