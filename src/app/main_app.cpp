@@ -29,6 +29,7 @@
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
 #include "ui/pages/home_ai/home_ai_pages.h"
+#include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_pages.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -198,6 +199,7 @@ void registerStartupPages()
     CashierHooks::installDevices();
     registerFuncModulePages();
     registerHomeAiPages();
+    registerAiRecognitionV1Pages();
     HDTabCashierPage::registerPages();
     HDCashierDialogs::install();
     registerPlaygroundPages();
