@@ -28,6 +28,7 @@
 #include "storage/storage.h"
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
+#include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_list_pages.h"
 #include "ui/pages/home_ai/home_ai_pages.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
@@ -198,6 +199,7 @@ void registerStartupPages()
     CashierHooks::installDevices();
     registerFuncModulePages();
     registerHomeAiPages();
+    registerAiRecognitionV2ListPages();
     HDTabCashierPage::registerPages();
     HDCashierDialogs::install();
     registerPlaygroundPages();
