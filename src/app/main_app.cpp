@@ -28,6 +28,7 @@
 #include "storage/storage.h"
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
+#include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_list_pages.h"
 #include "ui/pages/home_ai/home_ai_pages.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_pages.h"
@@ -202,6 +203,7 @@ void registerStartupPages()
     registerHomeAiPages();
     registerAiRecognitionV2EditPages();
     registerAiRecognitionV1Pages();
+    registerAiRecognitionV2ListPages();
     HDTabCashierPage::registerPages();
     HDCashierDialogs::install();
     registerPlaygroundPages();

@@ -67,7 +67,7 @@ TEST(AiSpecChooser, FirstChoiceSkipsValuesOfStoppedSkusOnly)
         EXPECT_EQ(s.selectedIds[1], c.second);
         EXPECT_EQ(s.selectedSku.product_sku_id, c.sku);
         EXPECT_EQ(s.selectedSku.picture, QString::fromLatin1(c.picture));
-        EXPECT_TRUE(s.canConfirm());
+        EXPECT_EQ(s.canConfirm(), c.sku != 0); // no SKU named: nothing to confirm
     }
     AIChooseProductSpecState all(specGoods({{501, 11, 21, 1}, {502, 12, 22, 1}}));
     EXPECT_FALSE(all.isSelected(0, 11));
@@ -86,7 +86,7 @@ TEST(AiSpecChooser, ChoosingAStoppedCombinationBlocksConfirmation)
     EXPECT_TRUE(s.canConfirm());
     s.choose(0, specValue(12, "blue.png"));
     EXPECT_EQ(s.selectedSku.product_sku_id, 0); // blue with M is no SKU of the goods
-    EXPECT_TRUE(s.canConfirm());
+    EXPECT_FALSE(s.canConfirm());
     EXPECT_EQ(s.selectedSku.picture, QStringLiteral("blue.png"));
     EXPECT_EQ(s.headerPicture(), QStringLiteral("blue.png"));
     EXPECT_TRUE(s.isSelected(0, 12));

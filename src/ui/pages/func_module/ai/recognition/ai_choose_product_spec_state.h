@@ -23,8 +23,9 @@ public:
     void choose(int specIndex, const SpecDetail &value);
     bool isSelected(int specIndex, int64_t valueId) const;
     bool isStopped(int64_t valueId) const;
-    // "确定更换": not for a stopped SKU.
-    bool canConfirm() const { return selectedSku.status != 1; }
+    // "确定更换": not for a stopped SKU, nor while the values name no SKU of the goods (a line
+    // would get SKU id 0).
+    bool canConfirm() const { return selectedSku.product_sku_id != 0 && selectedSku.status != 1; }
     QString headerPicture() const { return currentPicture.isEmpty() ? base.picture1 : currentPicture; }
 
 private:

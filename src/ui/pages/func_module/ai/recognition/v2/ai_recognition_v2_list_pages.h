@@ -1,0 +1,3 @@
+#pragma once
+// The routes of the recognised goods list and the replace page.
+void registerAiRecognitionV2ListPages();
