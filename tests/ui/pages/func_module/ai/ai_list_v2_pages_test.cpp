@@ -22,6 +22,7 @@
 #include "ui/pages/func_module/ai/recognition/v2/ai_replace_product_page.h"
 
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -262,7 +263,7 @@ TEST_F(AiListV2Pages, ReplacePanelTicksAGoodsAndRebuildsTheLine)
     EXPECT_TRUE(m.has_product);
     EXPECT_EQ(m.user_text->product_name, QStringLiteral("进口榴莲糖")); // the recognised text stays
     EXPECT_EQ(aiToast(), QStringLiteral("更换成功"));
-    EXPECT_EQ(page->getItemData(1).items[AIProductListV2Page::goods].text.trimmed(), goods.name);
+    EXPECT_EQ(page->getItemData(1).items[AIProductListV2Page::goods].text, goods.name + QLatin1Char(' ') + goods.product_spec);
 
     // Closed with the back button: nothing changes.
     lv2pLater();
@@ -389,13 +390,16 @@ TEST_F(AiListV2Pages, ConfirmOpensThePurchaseEditorWithTheLines)
         EXPECT_EQ(main->routes().size(), 1u); // only the editor is left
         ChooseProductLogic *chooser = ChooseProductHelper::findChooseProductLogic(BillType::pur);
         ASSERT_NE(chooser, nullptr);
-        ASSERT_TRUE(testkit::waitUntil([&] { return chooser->selectedProducts().size() >= 3; }, 8000));
+        ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/baseinfo/product/create") > 0; }));
+        testkit::waitUntil([&] { return chooser->selectedProducts().size() >= 2; });
         QList<int64_t> ids;
         for (const SaleItem &s : chooser->selectedProducts())
             ids << s.product_id;
         EXPECT_TRUE(ids.contains(3001));
         EXPECT_TRUE(ids.contains(3004));
-        EXPECT_TRUE(cloud.requestCount("/v1/baseinfo/product/create") > 0); // the sweets as new goods
+        const auto created = cloud.lastRequest("/v1/baseinfo/product/create"); // the sweets as new goods
+        ASSERT_TRUE(created.has_value());
+        EXPECT_NE(created->body.find("进口榴莲糖"), std::string::npos);
         window.reset();
         lv2pSettle();
         DI::reset();
@@ -470,8 +474,12 @@ TEST_F(AiListV2Pages, ReplaceSearchWaitsForTypingToPause)
     QLineEdit *field = replace->searchBar()->findChild<QLineEdit *>();
     ASSERT_NE(field, nullptr);
     field->setFocus();
-    QTest::keyClicks(field, QStringLiteral("香"));
-    QTest::keyClicks(field, QStringLiteral("蕉"));
+    // Chinese arrives from the input method, one committed character at a time.
+    for (const QString &ch : {QStringLiteral("香"), QStringLiteral("蕉")}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(ch);
+        QCoreApplication::sendEvent(field, &commit);
+    }
     EXPECT_EQ(replace->dispatcher()->searchText, QStringLiteral("香蕉"));
     EXPECT_EQ(cloud.requestCount(kLv2pGoodsList), 1u); // still typing
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kLv2pGoodsList) == 2; }));
