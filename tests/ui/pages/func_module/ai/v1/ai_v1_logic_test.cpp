@@ -15,6 +15,7 @@
 namespace {
 
 using namespace aiv1test;
+using aibilltest::kAiDetailRaw;
 
 class AiV1Logic : public AiV1Fixture {
 protected:
