@@ -17,6 +17,7 @@
 #include "ui/pages/func_module/print/preview/print_pre_view_view.h"
 #include "ui/pages/product/category/category_mange_view.h"
 #include "ui/pages/product/category/category_tree_view.h"
+#include "ui/pages/product/detail/common/product_detail_view_logic.h"
 #include "ui/pages/product/detail/hd/hd_product_detail_view.h"
 #include "ui/pages/product/tab/hd/hd_product_list_dialogs.h"
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
