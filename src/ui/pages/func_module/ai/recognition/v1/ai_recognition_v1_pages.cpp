@@ -7,7 +7,6 @@
 #include "ui/pages/func_module/ai/recognition/v1/ai_recognition_edit_page.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_recognition_result_page.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_hooks.h"
-#include "ui/pages/func_module/ai/recognition/v2/ai_choose_product_spec_view.h"
 
 void registerAiRecognitionV1Pages()
 {
@@ -19,10 +18,6 @@ void registerAiRecognitionV1Pages()
     if (!h.cropPicture)
         h.cropPicture = [](const QString &path, AIRecognitionV1Hooks::PictureDone done) {
             IImage::croppedCompressImageForFile(path, false, std::move(done));
-        };
-    if (!h.showSpecChooser)
-        h.showSpecChooser = [](const Json &detail, std::function<void(const SpecUnitSkuItem &)> chosen) {
-            AIChooseProductSpecView::show(std::move(chosen), detail);
         };
     IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit"), [](const SendArguments &a) { return new AIRecognitionEditPage(a); });
     IBuildPage::registerPage(QStringLiteral("/ai_recognition_result"), [](const SendArguments &a) { return new AIRecognitionResultPage(a); });
