@@ -15,7 +15,6 @@
 namespace {
 
 using namespace aiv1test;
-using aibilltest::kAiDetailRaw;
 
 class AiV1Logic : public AiV1Fixture {
 protected:
