@@ -46,6 +46,7 @@ ICustomButton *editV2Button(const QString &text, const QString &mark, bool enabl
     a.width = 180;
     a.height = 44;
     a.radius = 22;
+    a.textStyleSet = TextSet::normal(QString(), {.color = Qt::white}); // white on the gradient
     a.backgroundColors = aiV2ButtonColors();
     a.enable = enable;
     a.debounceMark = mark; // the button's own one-second tap debounce

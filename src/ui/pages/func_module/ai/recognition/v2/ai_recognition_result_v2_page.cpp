@@ -84,6 +84,7 @@ AIRecognitionResultV2Page::AIRecognitionResultV2Page(SendArguments arguments, QW
     a.width = 180;
     a.height = 44;
     a.radius = 22;
+    a.textStyleSet = TextSet::normal(QString(), {.color = Qt::white}); // white on the gradient
     a.backgroundColors = aiV2ButtonColors();
     a.onTap = [self] {
         if (self)
