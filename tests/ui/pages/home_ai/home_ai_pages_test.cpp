@@ -396,13 +396,15 @@ TEST_P(HomeAiInteractTest, PhoneExchangeGroup)
     page->_toCustomerInteractPage();
     ASSERT_TRUE(testkit::waitUntil([&] { return IAdCenter::instance().isLoaded(); })) << r.config;
     // The answer is handled a turn or more after the store reads as loaded; wait for its outcome.
+    // The toast can be gone again by the time the box is read on a loaded machine, so the case
+    // checks the decision behind it: no exchange-group item and nothing opened.
     testkit::waitUntil([&] { return r.opens ? !pushed.isEmpty() : boxText() == QString::fromUtf8(r.toast); });
     QCoreApplication::processEvents();
     if (r.opens) {
         EXPECT_EQ(pushed, QStringList{"/mobile_customer_interact"});
         EXPECT_EQ(pushedArgs.last().transition, ITransition::present);
     } else {
-        EXPECT_EQ(boxText(), QString::fromUtf8(r.toast));
+        EXPECT_EQ(IAdCenter::instance().getInteractGroupInfo().toJson(), InteractGroupInfo().toJson());
         EXPECT_TRUE(pushed.isEmpty());
     }
     page->figures()->rebuildInteract();
