@@ -31,6 +31,7 @@
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_list_pages.h"
 #include "ui/pages/home_ai/home_ai_pages.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
+#include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_pages.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -201,6 +202,7 @@ void registerStartupPages()
     registerFuncModulePages();
     registerHomeAiPages();
     registerAiRecognitionV2EditPages();
+    registerAiRecognitionV1Pages();
     registerAiRecognitionV2ListPages();
     HDTabCashierPage::registerPages();
     HDCashierDialogs::install();

@@ -73,12 +73,23 @@ Json aiBillParseLine(const std::string &line)
 void DemoData::addAiBillHandlers()
 {
     _handlers["/v1/info/recognition/by/text/v2"] = &DemoData::aiRecognizeText;
-    _handlers["/v1/info/recognition/by/text"] = &DemoData::aiRecognizeText;
+    _handlers["/v1/info/recognition/by/text"] = &DemoData::aiRecognizeTextMatched;
     _handlers["/v1/info/recognition/by/common/pic"] = &DemoData::aiRecognizePicture;
     _handlers["/v1/info/recognition/by/pic"] = &DemoData::aiRecognizeBillPicture;
     _handlers["/v1/info/recognition/text2product"] = &DemoData::aiText2Product;
     _handlers["/v1/info/recognition/match/products"] = &DemoData::aiMatchProducts;
     _handlers["/v1/baseinfo/recognition/record/query"] = &DemoData::aiTaskStatus;
+}
+
+// The older text path answers with the shop's goods matched to the lines at once.
+Json DemoData::aiRecognizeTextMatched(const Json &body)
+{
+    const Json read = aiRecognizeText(body);
+    Json lines = Json::array();
+    for (const Json &r : read["data"]["product_detail_list"])
+        lines.push_back(aiMatchedLine(aiBillText(aiBillAt(r, "product_name")), "", aiBillText(aiBillAt(r, "qty")),
+                                      aiBillText(aiBillAt(r, "unit_name")), 0.0, 0.0));
+    return SandboxCloud::ok(Json{{"product_detail_list", lines}});
 }
 
 Json DemoData::aiRecognizeText(const Json &body)

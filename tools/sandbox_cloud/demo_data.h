@@ -346,6 +346,7 @@ private:
     };
     void addAiBillHandlers();
     Json aiRecognizeText(const Json &body);
+    Json aiRecognizeTextMatched(const Json &body);
     Json aiRecognizePicture(const Json &body);
     Json aiRecognizeBillPicture(const Json &body);
     Json aiText2Product(const Json &body);
