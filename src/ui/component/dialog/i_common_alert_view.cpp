@@ -55,6 +55,9 @@ ICommonAlertPage::ICommonAlertPage(QWidget *parent) : QWidget(parent)
 
 void ICommonAlertPage::setCard(QWidget *card)
 {
+    // A view that draws its own card keeps the default one out of sight.
+    if (_card && card != _card)
+        _card->hide();
     delete layout();
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);

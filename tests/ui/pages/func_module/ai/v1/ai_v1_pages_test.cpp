@@ -228,6 +228,8 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->hasFocus(); }));
     EXPECT_EQ(alert->qtyEditor()->text(), QStringLiteral("2.5"));
     v1Shoot(QStringLiteral("ai_v1_modify_row.png"));
+    ASSERT_NE(alert->card(), nullptr);
+    EXPECT_FALSE(alert->card()->isVisible()); // the alert draws its own box
     QTest::keyClick(alert->qtyEditor(), Qt::Key_End);
     QTest::keyClicks(alert->qtyEditor(), QStringLiteral("55"));
     EXPECT_EQ(alert->qtyEditor()->text(), QStringLiteral("2.55")); // the third decimal is refused
