@@ -484,6 +484,7 @@ TEST_F(AiRecognitionFlow, BillPhotoCorrectedMatchedAndHandedToTheNewPurchaseBill
     const PurEditViews views = editor->views();
     const QList<int> shown = views.cartIndexes(false);
     ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(views.payAmtText(), QStringLiteral("138.00")); // 21.60 + 20.40 + 36.00 + 60.00
     for (const Want &w : wants) {
         SCOPED_TRACE(w.name);
         int at = -1;
