@@ -241,6 +241,17 @@ TEST(AiListV2HandOver, ItemsMergeOnlyTheSameGoodsAndSku)
     EXPECT_EQ(items[2].productSkuId, std::optional<int64_t>(30011));
     EXPECT_DOUBLE_EQ(items[2].qty, 2);
     EXPECT_EQ(BatchIProductItem::fromJson(items[2].toJson()).productSkuId, std::optional<int64_t>(30011));
+
+    // The same SKU read in another unit is an item of its own, in the unit it was read in.
+    AIProductModel cases = line(3001, 30010, 2, 20);
+    cases.unit_index = 1;
+    const QList<BatchIProductItem> inUnits = AIProductListV2Logic::handOverItems({line(3001, 30010, 24, 0.9), cases}, {water});
+    ASSERT_EQ(inUnits.size(), 2);
+    EXPECT_EQ(inUnits[0].unitIndex, std::optional<int64_t>(0));
+    EXPECT_DOUBLE_EQ(inUnits[0].qty, 24);
+    EXPECT_EQ(inUnits[1].unitIndex, std::optional<int64_t>(1));
+    EXPECT_DOUBLE_EQ(inUnits[1].qty, 2);
+    EXPECT_EQ(BatchIProductItem::fromJson(inUnits[1].toJson()).unitIndex, std::optional<int64_t>(1));
 }
 
 TEST_F(AiListV2, ConfirmHandsEveryLineToTheEditorOpenOrNot)

@@ -28,6 +28,8 @@ BatchIProductItem BatchIProductItem::fromJson(const Json &map)
     b.prc = Check::checkDoubleValue(field("prc"));
     if (field("productSkuId").is_number())
         b.productSkuId = Check::checkIntValue(map["productSkuId"]);
+    if (field("unitIndex").is_number())
+        b.unitIndex = Check::checkIntValue(map["unitIndex"]);
     return b;
 }
 
@@ -40,7 +42,8 @@ Json BatchIProductItem::toJson() const
                 {"isNew", isNew},
                 {"productDetail", productDetail ? productDetail->toJson() : Json()},
                 {"prc", prc},
-                {"productSkuId", productSkuId ? Json(*productSkuId) : Json()}};
+                {"productSkuId", productSkuId ? Json(*productSkuId) : Json()},
+                {"unitIndex", unitIndex ? Json(*unitIndex) : Json()}};
 }
 
 namespace {
@@ -82,6 +85,7 @@ public:
             o.prc = item.prc;
             if (item.productSkuId && *item.productSkuId > 0)
                 o.skuId = *item.productSkuId;
+            o.unitIndex = item.unitIndex;
             _logic->parseProductDetails(*item.productDetail, o);
         }
         _logic->onRefresh();

@@ -53,6 +53,8 @@ struct BatchIProductItem {
     std::optional<ProductDetail> productDetail{};
     double prc = 0.0;
     std::optional<int64_t> productSkuId{}; // the SKU to add; the first SKU when absent
+    // The unit the quantity and price were read in; the bill's own unit when absent.
+    std::optional<int64_t> unitIndex{};
 
     static BatchIProductItem fromJson(const Json &map);
     Json toJson() const;
