@@ -14,6 +14,7 @@
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
 
 #include <QLabel>
+#include <QPointer>
 
 using namespace productedittest;
 
@@ -107,6 +108,7 @@ TEST_F(HDProductEditPopUps, TheAttributeListTicksValuesAndRebuildsWhenItCloses)
     ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->specRows().size() == 2; }));
     auto *colours = qobject_cast<ISelectiveCell *>(page->form()->specRows().first());
     ASSERT_NE(colours, nullptr);
+    const QPointer<ISelectiveCell> before(colours);
     page->form()->tapSpecRow(401);
     settle();
     ASSERT_TRUE(colours->isCardOpen());
@@ -126,6 +128,8 @@ TEST_F(HDProductEditPopUps, TheAttributeListTicksValuesAndRebuildsWhenItCloses)
     ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->stockView()->table() != nullptr; }));
     EXPECT_TRUE(page->logic()->isUseSpec());
     EXPECT_EQ(page->form()->stockView()->table()->model()->rowCount(), 2);
+    // The form takes its new shape on the next turn; the rows after it are the ones to tap.
+    ASSERT_TRUE(testkit::waitUntil([&before, page] { return before.isNull() || page->form()->specRows().value(0) != before.data(); }));
     auto *shown = qobject_cast<ISelectiveCell *>(page->form()->specRows().first());
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(testkit::waitUntil([shown] { return shown->shownText().contains(QStringLiteral("红色")); }));
