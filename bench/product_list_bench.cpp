@@ -1,5 +1,6 @@
 // The desktop goods list: scrolling 10,000 loaded goods rows end to end (each frame a scroll step
-// and a synchronous repaint, worst frame as worst_frame_ms), and appending one page of ten to them.
+// and a synchronous repaint), and appending one page of ten to them (each append a frame); both
+// report the frame counters of list_scroll_support.h.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/product_list_bench
 #include "storage/storage.h"
 #include "ui/base/di.h"
@@ -122,7 +123,7 @@ void BM_ProductListAppendPage(benchmark::State &state)
         w.frame();
         wall.push_back(t.nsecsElapsed() / 1e6);
     }
-    state.counters["worst_frame_ms"] = benchlist::percentile(wall, 1.0);
+    benchlist::frameCounters(state, wall);
     state.counters["rows"] = double(w.logic->products().size());
 }
 BENCHMARK(BM_ProductListAppendPage)->Iterations(50)->Unit(benchmark::kMillisecond);

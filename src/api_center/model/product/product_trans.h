@@ -133,6 +133,9 @@ struct ProductTransItem {
     // caller passes the price decimals (ApiHooks::prices()).
     std::pair<QString, QString> getRetailAndVipPrice(int priceDigits) const;
 };
+// Every member is a Qt value, a number or an optional of such records, so a row may be moved by
+// copying its bytes: a long goods list then grows by reallocating instead of moving row by row.
+Q_DECLARE_TYPEINFO(ProductTransItem, Q_RELOCATABLE_TYPE);
 
 // One page of the goods list.
 struct ProductTrans {

@@ -153,8 +153,11 @@ void IFooterBuilder::setIndexPage(int indexPage)
 {
     if (indexPage == _indexPage)
         return;
+    const bool sameText = textFor(_status, indexPage) == textFor(_status, _indexPage);
     _indexPage = indexPage;
-    rebuild();
+    // Every appended page moves the page number; the footer is built again only when its text changes.
+    if (!sameText)
+        rebuild();
 }
 
 QString IFooterBuilder::shownText() const { return _text ? _text->plainText() : QString(); }

@@ -124,3 +124,36 @@ TEST(ProductTrans, PageWithoutListIsEmpty)
     EXPECT_TRUE(page.list.isEmpty());
     EXPECT_EQ(page.toJson(), j(R"({"total":31,"list":[]})"));
 }
+
+// Rows are declared relocatable: a list that grows far past its capacity moves them by their bytes,
+// and every row, with its texts, nested lists and activity, must read back as it was put in.
+TEST(ProductTransItem, RowsSurviveAGrowingList)
+{
+    ProductTransItem row = ProductTransItem::fromJson(j(R"({"id":7,"name":"农夫山泉饮用天然水550ml整箱装","bar_code":"6921168509256",
+        "unit_list":[{"name":"瓶","unit_index":0},{"name":"箱","unit_index":1,"ratio_forward":24}],
+        "prc_list":[{"unit_index":1,"custom_prc1":48}],"spec_unit_sku_list":[{"code":"6921168509256","unit_index":0}],
+        "spec_base_name_list":["颜色"],"product_sku_ids":[70,71]})"));
+    MarketingProductDetail activity;
+    activity.activity_name = QStringLiteral("限时折扣");
+    activity.activity_info = Marketing{};
+    activity.activity_info->activity_base.name = QStringLiteral("周末特价");
+    activity.activity_info->activity_products = {ActivityProducts{}};
+    row.activity = activity;
+    const Json expected = row.toJson();
+
+    QList<ProductTransItem> list;
+    for (int i = 0; i < 3000; ++i) {
+        ProductTransItem r = row;
+        r.id = i;
+        r.remark = QString::number(i); // a text of each row's own, not shared with the others
+        list.append(std::move(r));
+    }
+    for (int i = 0; i < list.size(); i += 257) {
+        Json got = list[i].toJson();
+        EXPECT_EQ(got["id"], i);
+        EXPECT_EQ(got["remark"], std::to_string(i));
+        got["id"] = expected["id"];
+        got["remark"] = expected["remark"];
+        EXPECT_EQ(got, expected) << i;
+    }
+}

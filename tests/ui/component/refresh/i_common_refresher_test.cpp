@@ -491,6 +491,19 @@ TEST(RefresherStates, FooterTexts)
         EXPECT_EQ(footer.shownText(), row.text) << int(row.status) << " " << row.indexPage;
         EXPECT_EQ(footer.isShowingIndicator(), row.status == LoadStatus::loading);
     }
+
+    // One footer through the page numbers of a growing list: the text follows the page it is on.
+    IFooterBuilder footer(1);
+    footer.setStatus(LoadStatus::noMore);
+    const std::vector<std::pair<int, QString>> pages = {{2, "已经到底啦"}, {3, "已经到底啦"}, {1, ""}, {4, "已经到底啦"}};
+    for (const auto &[page, text] : pages) {
+        footer.setIndexPage(page);
+        EXPECT_EQ(footer.shownText(), text) << page;
+    }
+    footer.setStatus(LoadStatus::loading);
+    footer.setIndexPage(5);
+    EXPECT_EQ(footer.shownText(), QStringLiteral("正在加载更多"));
+    EXPECT_TRUE(footer.isShowingIndicator());
 }
 
 } // namespace

@@ -1,0 +1,270 @@
+// The goods tab of the real frame against the sandbox's demo shop, as the owner works it: she
+// searches, filters by a category, sorts by stock, opens an item's detail to check its prices,
+// corrects its stock and prints its label, then ticks goods to move, stop and delete them, shows
+// the stopped goods again and reads which could not be deleted.
+#include "frame_flow_fixture.h"
+
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/popup_menu/i_popup_menu.h"
+#include "router/i_router.h"
+#include "ui/base/refresh_controller.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/func_module/print/preview/print_pre_view_logic.h"
+#include "ui/pages/func_module/print/preview/print_pre_view_view.h"
+#include "ui/pages/product/category/category_mange_view.h"
+#include "ui/pages/product/category/category_tree_view.h"
+#include "ui/pages/product/detail/common/product_detail_view_logic.h"
+#include "ui/pages/product/detail/hd/hd_product_detail_view.h"
+#include "ui/pages/product/tab/hd/hd_product_list_dialogs.h"
+#include "ui/pages/product/tab/hd/hd_product_list_page.h"
+
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+
+namespace {
+
+using frametest::FrameFlowFixture;
+
+const std::string kGoodsFlowList = "/v1/baseinfo/product/query/list";
+const std::string kGoodsFlowDetail = "/v1/baseinfo/product/query/detail/raw";
+const std::string kGoodsFlowAdjust = "/v1/bill/stock/adjust/create";
+const std::string kGoodsFlowMove = "/v1/baseinfo/productbatch/movetype/by/id";
+const std::string kGoodsFlowStop = "/v1/baseinfo/productbatch/stop/by/id";
+const std::string kGoodsFlowDelete = "/v1/baseinfo/product/delete";
+
+class GoodsFlow : public FrameFlowFixture {
+protected:
+    HDProductListPage *page() const { return shown<HDProductListPage>(); }
+    ProductListLogic *logic() const { return page() ? page()->logic() : nullptr; }
+    Json lastList() const { return cloud.lastRequest(kGoodsFlowList)->json(); }
+    // The list after a change that reloads it: one more query, its rows in.
+    bool reloaded(size_t before) const
+    {
+        if (!testkit::waitUntil([&] { return count(kGoodsFlowList) > before && logic(); }, 5000))
+            return false;
+        auto *rc = dynamic_cast<RefreshController *>(logic()->refreshController().get());
+        const bool idle = testkit::waitUntil([&] { return rc && !rc->isRefresh() && !rc->isLoading(); }, 5000);
+        testkit::spin(50);
+        return idle;
+    }
+    QListView *rows() const { return page()->listView()->refresher()->listView(); }
+    QRect rowRect(int index) const { return rows()->visualRect(page()->listView()->refresher()->model()->index(index, 0)); }
+    void tapRow(int index, QPoint inRow)
+    {
+        const QRect r = rowRect(index);
+        tap(rows()->viewport(), r.topLeft() + inRow);
+    }
+    void tickRow(int index)
+    {
+        const QRect row(0, 0, rows()->viewport()->width(), HDProductListCell::kHeight);
+        tapRow(index, HDProductListCell::boxRect(row).center());
+    }
+    // Chooses a category in the open category sheet by its name.
+    void chooseCategory(const QString &name)
+    {
+        CategoryTreeRow *found = nullptr;
+        ASSERT_TRUE(testkit::waitUntil([&] {
+            for (CategoryTreeRow *r : window->findChildren<CategoryTreeRow *>())
+                if (r->isVisible() && r->category() && r->category()->name == name)
+                    found = r;
+            return found != nullptr;
+        }, 5000)) << name.toStdString();
+        tap(found);
+        // The closed sheet goes on the next turn of the event loop; the test's own spinning does
+        // not delete it, and a sheet left behind would lend its manager to the next one.
+        ASSERT_TRUE(testkit::waitUntil([&] {
+            settle();
+            return window->findChildren<CategoryMangeView *>().isEmpty();
+        }));
+    }
+    void chooseBulk(const QString &entry)
+    {
+        tap(page()->bottomView()->bulkButton());
+        IPopupMenuController *menu = page()->bottomView()->menuController();
+        ASSERT_TRUE(menu->isShowing());
+        ICustomButton *found = nullptr;
+        for (ICustomButton *b : menu->state()->menuWidget()->findChildren<ICustomButton *>())
+            if (b->label().text == entry)
+                found = b;
+        tap(found);
+        testkit::spin(50);
+    }
+};
+
+TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
+{
+    openFrame();
+    openMenu(QStringLiteral("商品"), MenuMark::product);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic() && logic()->products().size() == 10; }, 8000)) << askedPaths();
+    settle();
+
+    // A search: typed text reloads once, after the pause.
+    QLineEdit *search = page()->searchBar()->findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    size_t before = count(kGoodsFlowList);
+    search->setFocus();
+    QInputMethodEvent typed; // Chinese comes in as the input method commits it
+    typed.setCommitString(QStringLiteral("饮料"));
+    QCoreApplication::sendEvent(search, &typed);
+    ASSERT_TRUE(reloaded(before));
+    testkit::spin(400);
+    EXPECT_EQ(lastList()["strcmp"], "饮料");
+    ASSERT_EQ(logic()->products().size(), 3); // 绿茶饮料, 橙汁饮料, 功能饮料
+    for (const ProductTransItem &r : logic()->products())
+        EXPECT_TRUE(r.name.contains(QStringLiteral("饮料"))) << r.name.toStdString();
+    before = count(kGoodsFlowList);
+    search->selectAll();
+    QTest::keyClick(search, Qt::Key_Backspace);
+    ASSERT_TRUE(reloaded(before));
+    testkit::spin(400);
+    EXPECT_EQ(lastList()["strcmp"], "");
+
+    // A category from the category sheet.
+    before = count(kGoodsFlowList);
+    tap(page()->categoryButton());
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<CategoryMangeView>() != nullptr; }));
+    chooseCategory(QStringLiteral("零食"));
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_EQ(lastList()["product_type_id"], 1002);
+    EXPECT_EQ(lastList()["hide_stop"], true);
+    EXPECT_EQ(logic()->productTrans.total, 12);
+    EXPECT_EQ(page()->categoryButton()->label().text, QStringLiteral("零食 ›"));
+
+    // Sorted by stock: up, as the icon shows.
+    before = count(kGoodsFlowList);
+    tap(page()->sortIcon());
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_EQ(lastList()["sorting_type"], 4);
+    EXPECT_EQ(page()->sortIconName(), QStringLiteral("icon_sort_asc"));
+    ASSERT_GE(logic()->products().size(), 2);
+    EXPECT_LE(logic()->products()[0].sum_stock, logic()->products()[1].sum_stock);
+    EXPECT_EQ(logic()->products()[0].name, QStringLiteral("混合坚果")); // 18, the least in stock
+
+    // The detail of the first row: its prices, a corrected stock, its label.
+    const ProductTransItem first = logic()->products()[0];
+    before = count(kGoodsFlowDetail);
+    tapRow(0, QPoint(rowRect(0).width() - 40, HDProductListCell::kHeight / 2));
+    ASSERT_TRUE(waitCount(kGoodsFlowDetail, before + 1));
+    HDProductDetailView *detail = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        return (detail = shown<HDProductDetailView>()) && detail->logic()->productDetail.base.id == first.id;
+    }, 5000));
+    settle();
+    const QList<QPair<QString, QString>> prices = detail->pricePairs();
+    EXPECT_EQ(prices, (QList<QPair<QString, QString>>{{QStringLiteral("零售价"), QStringLiteral("39.90")},
+                                                       {QStringLiteral("进货价"), QStringLiteral("26.00")},
+                                                       {QStringLiteral("会员价"), QStringLiteral("35.90")}}));
+    EXPECT_TRUE(detail->stockView()->curText().startsWith(QStringLiteral("18.0"))) << detail->stockView()->curText().toStdString();
+    detail->stockView()->tapCurrentStock();
+    ITextFieldAlertView *stockAlert = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (stockAlert = shown<ITextFieldAlertView>()) != nullptr; }));
+    QLineEdit *stockEdit = stockAlert->findChild<QLineEdit *>();
+    ASSERT_NE(stockEdit, nullptr);
+    stockEdit->setFocus();
+    stockEdit->selectAll();
+    QTest::keyClicks(stockEdit, QStringLiteral("20"));
+    before = count(kGoodsFlowList);
+    const size_t detailsBefore = count(kGoodsFlowDetail);
+    tap(stockAlert->rightButton());
+    ASSERT_TRUE(waitCount(kGoodsFlowAdjust, 1));
+    const Json adjust = cloud.lastRequest(kGoodsFlowAdjust)->json();
+    EXPECT_DOUBLE_EQ(adjust["base"]["actual_qty"].get<double>(), 20);
+    EXPECT_DOUBLE_EQ(adjust["base"]["diff_qty"].get<double>(), 2);
+    EXPECT_TRUE(testkit::waitUntil([&] { return toastText() == QStringLiteral("库存修改成功!"); }));
+    // After the adjustment the detail asks for its goods again, and that reply refreshes the list behind it.
+    ASSERT_TRUE(waitCount(kGoodsFlowDetail, detailsBefore + 1));
+    EXPECT_EQ(cloud.lastRequest(kGoodsFlowDetail)->json()["id"], first.id);
+    EXPECT_TRUE(reloaded(before)) << "the list refreshes behind the detail";
+    detail = shown<HDProductDetailView>();
+    ASSERT_NE(detail, nullptr);
+    tap(detail->printButton());
+    PrintPreViewView *preview = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (preview = shown<PrintPreViewView>()) != nullptr; }, 5000));
+    ASSERT_EQ(preview->logic()->labelRows().size(), 1);
+    EXPECT_EQ(preview->logic()->labelRows()[0].id, first.id);
+    EXPECT_EQ(preview->logic()->labelRows()[0].bar_code, QStringLiteral("6954728038521"));
+    IRouter::pop();
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<PrintPreViewView>() == nullptr; }));
+    detail = shown<HDProductDetailView>();
+    if (detail)
+        tap(detail->backButton());
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDProductDetailView>() == nullptr; }));
+    settle();
+
+    // Two goods ticked and moved to 日用品; the list reloads and they stay ticked.
+    tickRow(0);
+    tickRow(1);
+    const int64_t a = logic()->products()[0].id, b = logic()->products()[1].id;
+    ASSERT_EQ(logic()->selectedIds(), (QList<int64_t>{a, b}));
+    EXPECT_EQ(page()->bottomView()->countLabel()->text(), QStringLiteral("已选2个"));
+    chooseBulk(QStringLiteral("移至分类"));
+    HDMoveCategoryDialog *move = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (move = shown<HDMoveCategoryDialog>()) != nullptr; }));
+    move->chooseTarget();
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<CategoryMangeView>() != nullptr; }));
+    chooseCategory(QStringLiteral("日用品"));
+    before = count(kGoodsFlowList);
+    tap(shown<HDMoveCategoryDialog>()->sureButton());
+    ASSERT_TRUE(waitCount(kGoodsFlowMove, 1));
+    EXPECT_EQ(cloud.lastRequest(kGoodsFlowMove)->json(), (Json{{"target_type_id", 1003}, {"id_list", {a, b}}}));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDMoveCategoryDialog>() == nullptr; }));
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_EQ(logic()->selectedIds(), (QList<int64_t>{a, b}));
+
+    // Stopped by their ids; with "隐藏停用" ticked they are gone from the whole list, unticked they show.
+    before = count(kGoodsFlowList);
+    tap(page()->categoryButton());
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<CategoryMangeView>() != nullptr; }));
+    chooseCategory(QStringLiteral("全部类别"));
+    ASSERT_TRUE(reloaded(before));
+    chooseBulk(QStringLiteral("启用/停用"));
+    HDStartProductDialog *startStop = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (startStop = shown<HDStartProductDialog>()) != nullptr; }));
+    tap(startStop->statusCell()->valueBox());
+    ASSERT_TRUE(testkit::waitUntil([&] { return startStop->statusCell()->optionRows().size() == 2; }));
+    tap(startStop->statusCell()->optionRows()[1]);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->startStopStatus().id == 2; }));
+    testkit::spin(200);
+    before = count(kGoodsFlowList);
+    tap(shown<HDStartProductDialog>()->sureButton());
+    ASSERT_TRUE(waitCount(kGoodsFlowStop, 1));
+    EXPECT_EQ(cloud.lastRequest(kGoodsFlowStop)->json(), (Json{{"id_list", {a, b}}}));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDStartProductDialog>() == nullptr; }));
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_TRUE(logic()->selectedIds().isEmpty());
+    EXPECT_EQ(logic()->productTrans.total, 48);
+    before = count(kGoodsFlowList);
+    tap(page()->hideStopCell());
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_EQ(lastList()["hide_stop"], false);
+    EXPECT_EQ(logic()->productTrans.total, 50);
+
+    // Two ticked and deleted: one has bills, and the result dialog names it.
+    tickRow(0);
+    tickRow(1);
+    const QString kept = logic()->products()[1].name;
+    cloud.setData(kGoodsFlowDelete, Json{{"success_count", 1}, {"failed_count", 1},
+                                         {"failed_products", Json::array({{{"name", kept.toStdString()}, {"reason", "存在销售单"}}})}});
+    chooseBulk(QStringLiteral("删除"));
+    ICommonAlertView *ask = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (ask = shown<ICommonAlertView>()) != nullptr; }));
+    tap(ask->rightButton());
+    ASSERT_TRUE(waitCount(kGoodsFlowDelete, 1));
+    HDFailedProductView *failed = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (failed = shown<HDFailedProductView>()) != nullptr; }, 5000));
+    testkit::spin(100);
+    EXPECT_TRUE(failed->resultLabel()->text().contains(QStringLiteral("1"))) << failed->resultLabel()->text().toStdString();
+    ASSERT_EQ(failed->lineTexts().size(), 1);
+    EXPECT_TRUE(failed->lineTexts()[0].contains(kept)) << failed->lineTexts()[0].toStdString();
+    EXPECT_TRUE(failed->lineTexts()[0].contains(QStringLiteral("存在销售单")));
+    tap(failed->okButton());
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDFailedProductView>() == nullptr; }));
+}
+
+} // namespace
