@@ -1,6 +1,6 @@
 #pragma once
 // The first-generation AI recognition against the sandbox's demo shop: the AI bill fixture with
-// the opened pages' pop callbacks kept and the picker, cropper, permission and spec chooser
+// the opened pages' pop callbacks kept and the picker, cropper, permission and attribute chooser
 // answered by the test.
 #include "../ai_bill_fixture.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_hooks.h"
@@ -19,7 +19,7 @@ inline const std::string kV1Text2Product = "/v1/info/recognition/text2product";
 class AiV1Fixture : public aibilltest::AiBillFixture {
 protected:
     QList<IRouter::PopCallback> v1PopCallbacks; // beside aiOpened, in the same order
-    QStringList v1Asked;                        // "pick:gallery", "crop:<file name>", "camera", "spec"
+    QStringList v1Asked;                        // "pick:gallery", "crop:<file name>", "camera", "attributes"
     std::optional<QString> v1Picked;
     std::optional<QString> v1Cropped;           // nullopt: the crop is cancelled
     bool v1CameraGranted = true;
@@ -51,7 +51,7 @@ protected:
             done(v1CameraGranted);
         };
         h.showSpecChooser = [this](const Json &detail, std::function<void(const SpecUnitSkuItem &)> chosen) {
-            v1Asked << QStringLiteral("spec");
+            v1Asked << QStringLiteral("attributes");
             v1SpecDetail = detail;
             v1SpecChosen = std::move(chosen);
         };

@@ -432,7 +432,7 @@ TEST_F(AiV1List, SimilarGoodsAreReplacedThroughTheReplacePage)
     const auto *asked = aiOpened.first().paramsAs<AIReplaceProductSendPop>();
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->product.product_id, 3001);
-    EXPECT_TRUE(v1Asked.isEmpty()); // no spec chooser
+    EXPECT_TRUE(v1Asked.isEmpty()); // no attribute chooser
 
     // Left without choosing, or another payload: nothing changes.
     QSignalSpy changed(&v1List, &AIProductListDispatcher::rowsChanged);
@@ -461,7 +461,7 @@ TEST_F(AiV1List, AnotherSpecIsChosenFromTheGoodsDetail)
     v1ListOpen({multi, aiLine(3004, "可乐", 2, 1.7)});
     v1List.replace(0);
     ASSERT_TRUE(testkit::waitUntil([this] { return !v1Asked.isEmpty(); }));
-    EXPECT_EQ(v1Asked, QStringList{QStringLiteral("spec")});
+    EXPECT_EQ(v1Asked, QStringList{QStringLiteral("attributes")});
     EXPECT_TRUE(aiOpened.isEmpty());
     EXPECT_EQ(lastBody(kAiDetailRaw), (Json{{"id", 3001}}));
     EXPECT_TRUE(v1SpecDetail.is_object());

@@ -1,7 +1,7 @@
 #pragma once
 // The matched goods of the first generation ("确认商品"): the page's own copies of the lines, the
 // matched count taken once at the start, and the replacement of a line by similar goods (the
-// replace page) or by another spec of its goods (the spec chooser).
+// replace page) or by another attribute set of its goods (the attribute chooser).
 #include "api_center/model/ai/ai_product_model.h"
 #include "router/router_arguments.h"
 

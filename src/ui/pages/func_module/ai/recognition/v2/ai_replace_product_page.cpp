@@ -309,7 +309,7 @@ AIReplaceProductCell AIReplaceProductPage::_cellAt(int index) const
             IDebounce::debounce([dp, copy] {
                 if (dp)
                     dp->chooseSpec(copy);
-            }, QStringLiteral("AIReplaceProductPage.spec"));
+            }, QStringLiteral("AIReplaceProductPage.attributes"));
         });
 }
 
