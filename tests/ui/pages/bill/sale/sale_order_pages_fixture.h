@@ -3,10 +3,9 @@
 // main navigator on the real route table, and a folder for pictures.
 #include "sale_fixture.h"
 
+#include "../../page_window.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
-#include "router/nest_navigator.h"
 #include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/bill/sale/mobile/mobile_sale_pages.h"
@@ -35,13 +34,9 @@ protected:
     {
         registerMobileSalePages();
         IBuildPage::registerPage(QStringLiteral("/sale_return"), [](const SendArguments &) { return new HDSaleReturnPage(); });
-        window = std::make_unique<QWidget>();
-        window->resize(kWindow);
-        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
-        main->setGeometry(QRect(QPoint(0, 0), kWindow));
         QString error;
-        ASSERT_TRUE(main->start(key, &error)) << error.toStdString();
-        window->show();
+        main = pagetest::openPageWindow(window, key, kWindow, &error);
+        ASSERT_NE(main, nullptr) << error.toStdString();
         settlePages();
     }
 
@@ -53,24 +48,9 @@ protected:
     template <typename T>
     T *top() const
     {
-        QWidget *w = main && main->topRoute() ? main->topRoute()->widget() : nullptr;
-        if (!w)
-            return nullptr;
-        if (auto *t = qobject_cast<T *>(w))
-            return t;
-        return w->findChild<T *>();
+        return pagetest::topPage<T>(main);
     }
-    void shoot(const QString &name)
-    {
-        settlePages();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        testkit::spin(300);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        const QImage shot = window->grab().toImage();
-        EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
-    }
+    void shoot(const QString &name) { pagetest::shootWindow(window.get(), name, kWindow); }
 };
 
 } // namespace saletest

@@ -2,12 +2,11 @@
 // on their real controllers, the real router and the sandbox's demo shop; pictures go to
 // <build>/pictures/ for a person to look at.
 #include "ai_bill_fixture.h"
+#include "../../page_window.h"
 
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "router/i_router_observer.h"
-#include "router/navigator.h"
-#include "router/nest_navigator.h"
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -21,7 +20,6 @@
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_list_pages.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_replace_product_page.h"
 
-#include <QDir>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,44 +96,20 @@ protected:
         AiBillFixture::TearDown();
     }
 
-    static void lv2pSettle()
-    {
-        testkit::spin(IBuildPage::kTransitionMs + 60);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void lv2pSettle() { pagetest::settlePages(); }
     void openWindow(const QString &key)
     {
-        window = std::make_unique<QWidget>();
-        window->resize(kWindow);
-        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
-        main->setGeometry(QRect(QPoint(0, 0), kWindow));
-        main->addObserver(&routerObserver());
         QString error;
-        ASSERT_TRUE(main->start(key, &error)) << error.toStdString();
-        window->show();
+        main = pagetest::openPageWindow(window, key, kWindow, &error, &routerObserver());
+        ASSERT_NE(main, nullptr) << error.toStdString();
         lv2pSettle();
     }
     template <typename T>
     T *topPage() const
     {
-        QWidget *w = main && main->topRoute() ? main->topRoute()->widget() : nullptr;
-        if (!w)
-            return nullptr;
-        if (auto *t = qobject_cast<T *>(w))
-            return t;
-        return w->findChild<T *>();
+        return pagetest::topPage<T>(main);
     }
-    void shoot(const QString &name)
-    {
-        lv2pSettle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        testkit::spin(300);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        const QImage shot = window->grab().toImage();
-        EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
-    }
+    void shoot(const QString &name) { pagetest::shootWindow(window.get(), name, kWindow); }
 
     // The lines: the demo's water, unmatched sweets, a cola line with several attributes.
     static QList<AIProductModel> lv2pLines()

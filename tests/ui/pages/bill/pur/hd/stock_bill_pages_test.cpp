@@ -1,11 +1,10 @@
 // The purchase and stocktake pages offscreen at 1366 x 768 on their real controllers and the
 // sandbox's demo shop; pictures go to <build>/pictures/ for a person to look at.
 #include "../stock_bill_fixture.h"
+#include "../../../page_window.h"
 
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
-#include "router/nest_navigator.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/picker/pickers.h"
 #include "ui/component/picker/time_date_picker_view.h"
@@ -21,7 +20,6 @@
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QTabBar>
@@ -68,42 +66,18 @@ protected:
     }
     void openWindow(const QString &key)
     {
-        window = std::make_unique<QWidget>();
-        window->resize(kWindow);
-        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
-        main->setGeometry(QRect(QPoint(0, 0), kWindow));
         QString error;
-        ASSERT_TRUE(main->start(key, &error)) << error.toStdString();
-        window->show();
+        main = pagetest::openPageWindow(window, key, kWindow, &error);
+        ASSERT_NE(main, nullptr) << error.toStdString();
         stockSettle();
     }
-    // Lets a push or pop finish its transition and the removed pages go.
-    static void stockSettle()
-    {
-        testkit::spin(IBuildPage::kTransitionMs + 60);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void stockSettle() { pagetest::settlePages(); }
     template <typename T>
     T *topPage() const
     {
-        QWidget *w = main && main->topRoute() ? main->topRoute()->widget() : nullptr;
-        if (!w)
-            return nullptr;
-        if (auto *t = qobject_cast<T *>(w))
-            return t;
-        return w->findChild<T *>();
+        return pagetest::topPage<T>(main);
     }
-    void shoot(const QString &name)
-    {
-        stockSettle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        testkit::spin(300);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        const QImage shot = window->grab().toImage();
-        EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
-    }
+    void shoot(const QString &name) { pagetest::shootWindow(window.get(), name, kWindow); }
     HDPurPage *openPurPage()
     {
         openWindow(QStringLiteral("/hd_pur"));

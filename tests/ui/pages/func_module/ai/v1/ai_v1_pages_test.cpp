@@ -1,11 +1,10 @@
 // The first-generation AI recognition pages offscreen at 1366 x 768 on their real controllers and
 // the sandbox's demo shop, reached by their routes; pictures go to <build>/pictures/.
 #include "ai_v1_fixture.h"
+#include "../../../page_window.h"
 
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
-#include "router/nest_navigator.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
@@ -20,7 +19,6 @@
 #include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_pages.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_result_dispatcher.h"
 
-#include <QDir>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,32 +62,19 @@ protected:
     }
     void v1OpenWindow(const SendArguments &arguments)
     {
-        window = std::make_unique<QWidget>();
-        window->resize(kV1Window);
-        main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
-        main->setGeometry(QRect(QPoint(0, 0), kV1Window));
         QString error;
-        ASSERT_TRUE(main->start(QStringLiteral("/ai_recognition_edit_v2"), &error)) << error.toStdString();
-        window->show();
+        main = pagetest::openPageWindow(window, QStringLiteral("/ai_recognition_edit_v2"), kV1Window, &error);
+        ASSERT_NE(main, nullptr) << error.toStdString();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         ASSERT_TRUE(IRouter::jumpToNextPage(arguments));
         v1Settle();
     }
-    static void v1Settle()
-    {
-        testkit::spin(IBuildPage::kTransitionMs + 60);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void v1Settle() { pagetest::settlePages(); }
     template <typename T>
     T *v1Top() const
     {
-        QWidget *w = main && main->topRoute() ? main->topRoute()->widget() : nullptr;
-        if (!w)
-            return nullptr;
-        if (auto *t = qobject_cast<T *>(w))
-            return t;
-        return w->findChild<T *>();
+        return pagetest::topPage<T>(main);
     }
     template <typename T>
     T *v1Find(QWidget *root, const QString &name) const
@@ -122,17 +107,7 @@ protected:
             QCoreApplication::sendEvent(editor, &commit);
         }
     }
-    void v1Shoot(const QString &name)
-    {
-        v1Settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        testkit::spin(200);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        const QImage shot = window->grab().toImage();
-        EXPECT_EQ(shot.size(), kV1Window);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
-    }
+    void v1Shoot(const QString &name) { pagetest::shootWindow(window.get(), name, kV1Window, 200); }
     static QList<AIPictureModel> v1TableRows()
     {
         return {v1Row("矿泉水", 24, "瓶"), v1Row("可乐", 2.5, "罐"), v1Row("进口榴莲糖果礼盒装特大号", 1234, "袋")};
