@@ -42,13 +42,7 @@ struct AiListBenchWindow {
         delete page;
         DI::reset();
     }
-    void frame()
-    {
-        QCoreApplication::sendPostedEvents();
-        while (!window.windowHandle() || !window.windowHandle()->isExposed())
-            QCoreApplication::processEvents();
-        window.repaint();
-    }
+    void frame() { benchlist::paintFrame(window); }
     QTemporaryDir dir;
     QWidget window;
     QVBoxLayout *lay = nullptr;

@@ -60,13 +60,7 @@ struct MemberWindow {
         frame();
     }
     ~MemberWindow() { DI::reset(); }
-    void frame()
-    {
-        QCoreApplication::sendPostedEvents();
-        while (!window.windowHandle() || !window.windowHandle()->isExposed())
-            QCoreApplication::processEvents();
-        window.repaint();
-    }
+    void frame() { benchlist::paintFrame(window); }
     QScrollBar *bar() const { return page->refresher()->listView()->verticalScrollBar(); }
 
     QTemporaryDir dir;

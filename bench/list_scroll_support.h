@@ -1,14 +1,27 @@
 #pragma once
-// What the list benchmarks share: a percentile of frame times, and scrolling a list from top to
-// bottom one step a frame with the frame counters every list benchmark reports.
+// What the list benchmarks share: one painted frame of a window, a percentile of frame times, and
+// scrolling a list from top to bottom one step a frame with the frame counters every list
+// benchmark reports.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <vector>
 
 namespace benchlist {
+
+// Delivers what is queued, waits until the window can be drawn and paints it once.
+inline void paintFrame(QWidget &window)
+{
+    QCoreApplication::sendPostedEvents();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    window.repaint();
+}
 
 inline double percentile(std::vector<double> v, double q)
 {

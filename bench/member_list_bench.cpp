@@ -46,13 +46,7 @@ struct MemberListWindow {
         delete page;
         DI::reset();
     }
-    void frame()
-    {
-        QCoreApplication::sendPostedEvents();
-        while (!window.windowHandle() || !window.windowHandle()->isExposed())
-            QCoreApplication::processEvents();
-        window.repaint();
-    }
+    void frame() { benchlist::paintFrame(window); }
 
     QTemporaryDir dir;
     QWidget window;

@@ -77,13 +77,7 @@ struct ProductListWindow {
         delete page;
         DI::reset();
     }
-    void frame()
-    {
-        QCoreApplication::sendPostedEvents();
-        while (!window.windowHandle() || !window.windowHandle()->isExposed())
-            QCoreApplication::processEvents();
-        window.repaint();
-    }
+    void frame() { benchlist::paintFrame(window); }
 
     QTemporaryDir dir;
     QWidget window;

@@ -50,13 +50,7 @@ struct PurBenchWindow {
         DI::reset();
         ChooseProductHelper::resetForTest();
     }
-    void frame()
-    {
-        QCoreApplication::sendPostedEvents();
-        while (!window.windowHandle() || !window.windowHandle()->isExposed())
-            QCoreApplication::processEvents();
-        window.repaint();
-    }
+    void frame() { benchlist::paintFrame(window); }
     QTemporaryDir dir;
     QWidget window;
     QVBoxLayout *lay = nullptr;

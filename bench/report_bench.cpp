@@ -52,13 +52,7 @@ struct ReportBenchWindow {
         lay->addWidget(w);
         frame();
     }
-    void frame()
-    {
-        QCoreApplication::sendPostedEvents();
-        while (!window.windowHandle() || !window.windowHandle()->isExposed())
-            QCoreApplication::processEvents();
-        window.repaint();
-    }
+    void frame() { benchlist::paintFrame(window); }
 
     QTemporaryDir dir;
     QWidget window;

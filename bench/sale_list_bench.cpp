@@ -48,13 +48,7 @@ struct SaleTabWindow {
         delete tab; // the pages go before their controller
         DI::reset();
     }
-    void frame()
-    {
-        QCoreApplication::sendPostedEvents();
-        while (!window.windowHandle() || !window.windowHandle()->isExposed())
-            QCoreApplication::processEvents();
-        window.repaint();
-    }
+    void frame() { benchlist::paintFrame(window); }
 
     QTemporaryDir dir;
     QWidget window;
