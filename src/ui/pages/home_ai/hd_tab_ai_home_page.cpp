@@ -6,6 +6,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/pages/func_module/ai/recognition/ai_helper.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
@@ -366,7 +367,7 @@ HDAiToolEntryView::HDAiToolEntryView(AiCommonLogic *logic, std::function<void(Me
                                       .textStyleSet = TextSet::normal(QString(), {.color = Qt::white, .fontSize = IFontSize::s14}),
                                       .icon = IImage::assetSvg(QStringLiteral("icon_arrow_right"), {.color = Qt::white, .iconSize = QSizeF(12, 12)}),
                                       .iconPosition = IconPosition::right,
-                                      .backgroundColors = {QColor(0xE4, 0x5C, 0xE1), QColor(0x72, 0x81, 0xFC)},
+                                      .backgroundColors = AIHelper::mainGradientColors(),
                                       .borderWidth = 0,
                                       .radius = 15,
                                       .width = 88,

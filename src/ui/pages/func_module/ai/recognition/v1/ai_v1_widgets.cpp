@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/pages/func_module/ai/recognition/ai_helper.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -9,8 +10,6 @@
 #include <QPainterPath>
 
 namespace aiv1 {
-
-QList<QColor> gradientColors() { return {QColor(0xE4, 0x5C, 0xE1), QColor(0x72, 0x81, 0xFC)}; }
 
 QColor mainColor() { return QColor(0, 0, 0); }
 
@@ -26,7 +25,7 @@ ICustomButton *button(const QString &text, const QString &objectName, ButtonLook
     TextStyleSet style;
     switch (look) {
     case ButtonLook::gradient:
-        a.backgroundColors = gradientColors();
+        a.backgroundColors = AIHelper::mainGradientColors();
         style.color = QColor(Qt::white);
         break;
     case ButtonLook::main:

@@ -12,8 +12,7 @@ class QLabel;
 
 namespace aiv1 {
 
-QList<QColor> gradientColors(); // E45CE1 to 7281FC
-QColor mainColor();             // black, the cursor colour of the AI fields
+QColor mainColor(); // black, the cursor colour of the AI fields
 
 enum class ButtonLook { gradient, main, whiteMain, whiteLine };
 ICustomButton *button(const QString &text, const QString &objectName, ButtonLook look, std::function<void()> onTap, bool enable,

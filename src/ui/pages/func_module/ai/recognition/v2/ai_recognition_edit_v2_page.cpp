@@ -6,6 +6,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/func_module/ai/recognition/ai_edit_v2_dispatcher.h"
+#include "ui/pages/func_module/ai/recognition/ai_helper.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
 
 #include <QEvent>
@@ -47,7 +48,7 @@ ICustomButton *editV2Button(const QString &text, const QString &mark, bool enabl
     a.height = 44;
     a.radius = 22;
     a.textStyleSet = TextSet::normal(QString(), {.color = Qt::white}); // white on the gradient
-    a.backgroundColors = aiV2ButtonColors();
+    a.backgroundColors = AIHelper::mainGradientColors();
     a.enable = enable;
     a.debounceMark = mark; // the button's own one-second tap debounce
     a.onTap = std::move(onTap);

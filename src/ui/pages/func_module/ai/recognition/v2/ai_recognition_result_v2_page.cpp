@@ -9,6 +9,7 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/func_module/ai/recognition/ai_helper.h"
 #include "ui/pages/func_module/ai/recognition/ai_result_v2_dispatcher.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
 
@@ -85,7 +86,7 @@ AIRecognitionResultV2Page::AIRecognitionResultV2Page(SendArguments arguments, QW
     a.height = 44;
     a.radius = 22;
     a.textStyleSet = TextSet::normal(QString(), {.color = Qt::white}); // white on the gradient
-    a.backgroundColors = aiV2ButtonColors();
+    a.backgroundColors = AIHelper::mainGradientColors();
     a.onTap = [self] {
         if (self)
             self->next();
