@@ -68,6 +68,30 @@ Json aiBillParseLine(const std::string &line)
     return aiBillFormRow(name, qty, unit, "", "");
 }
 
+// The order lines of a pasted text, one goods per line or per comma-separated part.
+Json aiBillTextRows(const Json &body)
+{
+    Json rows = Json::array();
+    std::stringstream ss(aiBillText(aiBillAt(body, "text")));
+    std::string line;
+    while (std::getline(ss, line)) {
+        size_t start = 0;
+        while (start <= line.size()) {
+            size_t comma = line.find_first_of(",;", start);
+            const std::string part = aiBillTrim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (!part.empty()) {
+                Json row = aiBillParseLine(part);
+                if (!aiBillText(row["product_name"]).empty())
+                    rows.push_back(row);
+            }
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 void DemoData::addAiBillHandlers()
@@ -84,9 +108,8 @@ void DemoData::addAiBillHandlers()
 // The older text path answers with the shop's goods matched to the lines at once.
 Json DemoData::aiRecognizeTextMatched(const Json &body)
 {
-    const Json read = aiRecognizeText(body);
     Json lines = Json::array();
-    for (const Json &r : read["data"]["product_detail_list"])
+    for (const Json &r : aiBillTextRows(body))
         lines.push_back(aiMatchedLine(aiBillText(aiBillAt(r, "product_name")), "", aiBillText(aiBillAt(r, "qty")),
                                       aiBillText(aiBillAt(r, "unit_name")), 0.0, 0.0));
     return SandboxCloud::ok(Json{{"product_detail_list", lines}});
@@ -94,27 +117,8 @@ Json DemoData::aiRecognizeTextMatched(const Json &body)
 
 Json DemoData::aiRecognizeText(const Json &body)
 {
-    Json rows = Json::array();
-    std::stringstream ss(aiBillText(aiBillAt(body, "text")));
-    std::string line;
-    while (std::getline(ss, line)) {
-        // One line may hold several goods separated by commas.
-        size_t start = 0;
-        while (start <= line.size()) {
-            size_t comma = line.find_first_of(",;", start);
-            const std::string part = aiBillTrim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-            if (!part.empty()) {
-                Json row = aiBillParseLine(part);
-                if (!aiBillText(row["product_name"]).empty())
-                    rows.push_back(row);
-            }
-            if (comma == std::string::npos)
-                break;
-            start = comma + 1;
-        }
-    }
     Json out{{"body", Json::array()},     {"company_id", 0},        {"company_name", ""},
-             {"company_type", ""},        {"head", Json::array()},  {"product_detail_list", rows},
+             {"company_type", ""},        {"head", Json::array()},  {"product_detail_list", aiBillTextRows(body)},
              {"result_type", 2},          {"type", 1},              {"has_qty_data", true},
              {"has_unit_name_data", true}, {"company_is_sys", 0},   {"need_bundle_info", true}};
     return SandboxCloud::ok(out);
