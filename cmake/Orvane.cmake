@@ -41,7 +41,7 @@ set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (test areas; layer
 # orvane_add_test_area(<area> DIRS <dir>... LIBS <lib>...)
 # One test executable per area; dirs are relative to tests/.
 function(orvane_add_test_area area)
-  cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "DIRS;LIBS" ${ARGN})
   set(_srcs)
   foreach(d ${T_DIRS})
     file(GLOB_RECURSE _found CONFIGURE_DEPENDS
@@ -60,7 +60,21 @@ function(orvane_add_test_area area)
   # file-local names must therefore be unique within a folder.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_BATCH})
   # One CTest entry per area: one process runs all of its cases (a Qt start per case is slow).
-  # The build never runs a test binary, so it needs no display.
-  add_test(NAME ${area} COMMAND ${target} --gtest_color=no)
-  set_tests_properties(${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  # A large area is cut into SHARDS entries of the same executable (gtest's sharding), so that
+  # `ctest -j` spreads it over the cores; each shard keeps its own data folders, so two shards never
+  # share a store. The build never runs a test binary, so it needs no display.
+  if(NOT T_SHARDS OR T_SHARDS LESS 2)
+    add_test(NAME ${area} COMMAND ${target} --gtest_color=no)
+    set_tests_properties(${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    return()
+  endif()
+  math(EXPR _last "${T_SHARDS} - 1")
+  foreach(i RANGE ${_last})
+    math(EXPR _n "${i} + 1")
+    set(_name ${area}_${_n}of${T_SHARDS})
+    set(_home ${CMAKE_BINARY_DIR}/test-homes/${_name})
+    add_test(NAME ${_name} COMMAND ${target} --gtest_color=no)
+    set_tests_properties(${_name} PROPERTIES TIMEOUT 600 ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache")
+  endforeach()
 endfunction()

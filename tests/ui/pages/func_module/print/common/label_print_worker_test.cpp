@@ -193,11 +193,15 @@ TEST_F(LabelPrintWorkerTest, ReplyIsCheckedBeforeAnythingPrints)
             EXPECT_FALSE(error.isEmpty()) << r.name;
         }
     }
-    Json big = Json::array();
+    // One byte over the bound, written as text: building the list value by value in this
+    // unoptimised test code took most of a minute.
+    std::string big = R"({"buffer":[)";
+    big.reserve(big.size() + 2 * size_t(LabelPrintWorker::kMaxJobBytes) + 8);
     for (qsizetype i = 0; i <= LabelPrintWorker::kMaxJobBytes; ++i)
-        big.push_back(0);
+        big += i == 0 ? "0" : ",0";
+    big += "]}";
     QString error;
-    EXPECT_FALSE(LabelPrintWorker::_readJob(Json{{"data", Json{{"buffer", big}}.dump()}}, &error));
+    EXPECT_FALSE(LabelPrintWorker::_readJob(Json{{"data", big}}, &error));
     EXPECT_EQ(error, QStringLiteral("打印数据过大"));
 }
 
