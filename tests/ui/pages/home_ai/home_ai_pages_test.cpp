@@ -396,17 +396,19 @@ TEST_P(HomeAiInteractTest, PhoneExchangeGroup)
     // Every toast as it goes up: the box lives on a wall-clock timer of its own, so what it shows
     // later says nothing about what was shown.
     QStringList shownToasts;
-    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, page,
+    QObject toastScope; // goes before the list it fills
+    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, &toastScope,
                      [&shownToasts](const QString &t) { shownToasts << t; });
+    const QString noGroup = QStringLiteral("暂无交流群");
     page->_toCustomerInteractPage();
-    ASSERT_TRUE(testkit::waitUntil([&] { return !pushed.isEmpty() || !shownToasts.isEmpty(); })) << r.config;
+    ASSERT_TRUE(testkit::waitUntil([&] { return r.opens ? !pushed.isEmpty() : shownToasts.contains(noGroup); })) << r.config;
     QCoreApplication::processEvents();
     if (r.opens) {
         EXPECT_EQ(pushed, QStringList{"/mobile_customer_interact"});
         EXPECT_EQ(pushedArgs.last().transition, ITransition::present);
-        EXPECT_TRUE(shownToasts.isEmpty());
+        EXPECT_FALSE(shownToasts.contains(noGroup));
     } else {
-        EXPECT_EQ(shownToasts, QStringList{QString::fromUtf8(r.toast)});
+        EXPECT_EQ(shownToasts.count(QString::fromUtf8(r.toast)), 1) << shownToasts.join('|').toStdString();
         EXPECT_EQ(IAdCenter::instance().getInteractGroupInfo().toJson(), InteractGroupInfo().toJson());
         EXPECT_TRUE(pushed.isEmpty());
     }

@@ -28,6 +28,7 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
         _prefix->setObjectName(QStringLiteral("prefix"));
         _prefix->setFlat(true);
         _prefix->setCursor(Qt::PointingHandCursor);
+        _prefix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the field's full height: the mark centres in it
         _prefix->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: %1px; font-weight: 500;"
                                               " padding: 0 0 0 16px; text-align: left; }")
                                    .arg(fontPx));
