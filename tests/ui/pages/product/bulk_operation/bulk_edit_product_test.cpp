@@ -190,7 +190,7 @@ TEST(BulkProductCellLayoutTest, LongNamesTakeTwoLinesAndChipsWrap)
     EXPECT_EQ(one.nameLines, QStringList{"矿泉水"});
     ASSERT_EQ(one.chips.size(), 2); // the empty name gives no chip
     EXPECT_EQ(one.chips[0].rect.top(), one.chips[1].rect.top());
-    EXPECT_EQ(one.height, 112);
+    EXPECT_EQ(one.height, 92); // 12 + one name line (22 + 2) + the chips (18 + 6) + one info line (20) + 12
 
     BulkProductCellData longRow = shortRow;
     longRow.name = QString(60, QChar(0x6C34)); // far more than two lines of 水
