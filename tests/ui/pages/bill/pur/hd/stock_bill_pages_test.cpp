@@ -18,6 +18,7 @@
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
+#include "common/utils/number_bounds.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
