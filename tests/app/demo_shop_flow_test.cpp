@@ -419,10 +419,15 @@ TEST_F(DemoShopFlow, PurchaseBillByTypedQuantitiesShowsAndSavesEachSubtotal)
     tap(save);
     ASSERT_TRUE(waitCount(kShopPurCreate, 1, 8000)) << askedPaths() << " " << toastText().toStdString();
     const Json bill = cloud.lastRequest(kShopPurCreate)->json();
+    // The bill's numbers travel as numbers or as texts ("24.000000").
+    auto number = [](const Json &v) { return v.is_string() ? QString::fromStdString(v.get<std::string>()).toDouble() : v.get<double>(); };
     ASSERT_EQ(bill["items"].size(), 2u);
-    for (const auto &it : bill["items"])
-        EXPECT_NEAR(it["amt"].get<double>(), it["qty"].get<double>() * it["prc"].get<double>(), 0.005);
-    EXPECT_NEAR(bill["base"]["total_amt"].get<double>(), lines, 0.005);
+    for (int i = 0; i < 2; ++i) {
+        const Json &it = bill["items"][size_t(i)];
+        EXPECT_DOUBLE_EQ(number(it["qty"]), QString::fromLatin1(typed[i].qty).toDouble());
+        EXPECT_NEAR(number(it["amt"]), number(it["qty"]) * number(it["prc"]), 0.005);
+    }
+    EXPECT_NEAR(number(bill["base"]["total_amt"]), lines, 0.005);
 }
 
 } // namespace
