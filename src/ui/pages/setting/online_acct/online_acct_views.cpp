@@ -491,6 +491,15 @@ void HDOnlineAcctView::rebuild()
             if (lp)
                 lp->fetchApplyMerchantUrl(true);
         };
+        // An empty pane says what an online account is for before offering to open one.
+        c->addWidget(settingkit::label(QStringLiteral("在线账户"), 18, IColors::c_text_title(), 500, _content));
+        auto *hint = settingkit::label(QStringLiteral("在线账户用于收取顾客的扫码付款（微信、支付宝）：开通后，收银台的扫码收款"
+                                                      "直接结算到该账户的银行卡，扫码退款也从该账户原路退回。点击下方按钮提交开户资料。"),
+                                       14, IColors::c_text_gray(), 400, _content);
+        hint->setObjectName(QStringLiteral("onlineAcctHint"));
+        hint->setWordWrap(true);
+        c->addWidget(hint);
+        c->addSpacing(12);
         auto *b = new ICustomButton(add, _content);
         b->setObjectName(QStringLiteral("onlineAcctAdd"));
         _add = b;

@@ -60,7 +60,7 @@ TEST_F(HDMemberPages, TabAndList)
     EXPECT_TRUE(list->totals()->texts().contains(INumber::formatCurrency(356.5 + 120 + 800 + 58.8)));
     const HDCommonListCell row = HdMemberListCell::row(list->logic(), 0, true, false);
     EXPECT_EQ(row.items[2].text, INumber::formatCurrency(356.5));
-    EXPECT_EQ(row.items[3].text, QStringLiteral("1280.0"));
+    EXPECT_EQ(row.items[3].text, QStringLiteral("1280")); // points are whole: no ".0"
     shoot(QStringLiteral("member_list.png"));
 
     // The second sub-tab by the tab bar; viewDidAppear follows its mark.
