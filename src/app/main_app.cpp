@@ -26,6 +26,7 @@
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
 #include "storage/storage.h"
+#include "storage/store_folder_lock.h"
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_list_pages.h"
@@ -73,6 +74,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -114,6 +116,21 @@ private:
     bool _done = false;
 };
 
+// A second start on a data folder that a running program holds: said in a box, nothing opened,
+// nothing written. The box is the run's first frame for the scripts' probe.
+int refuseSecondInstance(const QString &holder)
+{
+    const QString text = QStringLiteral("VelmoraAI零售已经在运行，请使用已打开的窗口。\n同一台电脑同一个用户只能打开一个。");
+    std::fprintf(stderr, "%s (%s)\n", text.toUtf8().constData(), holder.toUtf8().constData());
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("VelmoraAI零售"), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("alreadyRunningBox"));
+    if (qEnvironmentVariableIsSet("ORVANE_EXIT_AFTER_FIRST_FRAME"))
+        new FirstFrameProbe(&box, &box);
+    box.exec();
+    return kAlreadyRunningExitCode;
+}
+
 // The second screen's road; the window (when mounted) is returned.
 QWidget *runSecondScreen(const QStringList &args)
 {
@@ -137,7 +154,7 @@ StartArguments StartArguments::parse(const QStringList &args)
         return s;
     s.mountsSecondScreen = true;
     s.windowId = int(Check::checkIntValue(Json(args.at(1).toStdString())));
-    const Json parsed = Json::parse(args.at(2).toStdString(), nullptr, false);
+    const Json parsed = parseJson(args.at(2)).value_or(Json());
     s.data = Check::checkMapValue(parsed);
     return s;
 }
@@ -369,6 +386,12 @@ int orvaneMain(int argc, char **argv)
     if (Global::instance().isSecondScreen) {
         window.reset(runSecondScreen(args));
     } else {
+        // Before anything reads or writes the store.
+        if (QString holder; !StoreFolderLock::claim(&holder)) {
+            const int code = refuseSecondInstance(holder);
+            Deskbridge::unloadPlugin();
+            return code;
+        }
         CustomAppBinding::ensureInitialized();
         installProgramSources();
         registerStartupPages();

@@ -14,6 +14,8 @@ struct RouteSettings;
 
 // The entry of both windows; gives the process's exit code.
 int orvaneMain(int argc, char **argv);
+// The exit code of a start refused because another running program holds the data folder.
+inline constexpr int kAlreadyRunningExitCode = 3;
 
 // What the arguments ask for. The second screen is asked for only by "multi_window" as the
 // first argument; it mounts its page only with a window id and a JSON text after it.

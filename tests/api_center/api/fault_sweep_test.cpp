@@ -45,6 +45,10 @@ const std::vector<SweepFault> &sweepFaults()
         {"HTTP 404", [](auto &b) { b = sweepBody("", 404); }},
         {"HTTP 401, failure envelope", [](auto &b) { b = sweepBody(R"({"code":"A0401","msg":"未授权"})", 401); }},
         {"HTTP 204", [](auto &b) { b = sweepBody("", 204); }},
+        {"HTTP 302 to another host", [](auto &b) {
+             b = sweepBody("", 302, "text/plain");
+             b.headers = {{"Location", "http://127.0.0.2:9/v1/elsewhere"}};
+         }},
         {"HTTP 200, empty body", [](auto &b) { b = sweepBody(""); }},
         {"HTTP 200, HTML", [](auto &b) { b = sweepBody("<html>maintenance</html>", 200, "text/html"); }},
         {"HTTP 200, truncated JSON", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":{"id":)"); }},

@@ -168,8 +168,8 @@ TEST_F(HttpEnvelope, DeeplyNestedAnswersFailQuickly)
                 MineLogUtil::setConsoleEnabled(console);
                 ASSERT_EQ(got.size(), 1u);
                 EXPECT_EQ(got[0].code, BackCode::fail);
-                EXPECT_TRUE(got[0].msg.startsWith(QStringLiteral("数据解析错误 ")) && got[0].msg.size() > 7)
-                    << got[0].msg.toStdString();
+                // The page's text is Chinese; the internals ("deeper than 256 levels") go to the log only.
+                EXPECT_EQ(got[0].msg, QStringLiteral("数据解析错误 数据层级过深"));
                 EXPECT_EQ(got[0].result, Json::object());
                 EXPECT_LT(ms, 2000);
             }

@@ -312,7 +312,7 @@ std::optional<RecH5Parameter> CommonWebUrl::jsonTheReceivedH5Parameters(const QS
     if (chunks.size() == 2 && !chunks[1].isEmpty()) {
         if (path[0].startsWith(QLatin1String("json-"))) {
             const QByteArray text = QUrl::fromPercentEncoding(chunks[1].toUtf8()).toUtf8();
-            Json decoded = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+            Json decoded = parseJson(text).value_or(Json());
             if (decoded.is_object())
                 p.parameter = std::move(decoded);
         } else {

@@ -167,7 +167,7 @@ void MemberOtherEditLogic::_loadRechargeGift()
                                            const QString value = Check::checkStringValue(otherEditAt(result, "value"));
                                            Json map = Json::object();
                                            if (!value.isEmpty()) {
-                                               map = Json::parse(value.toStdString(), nullptr, false);
+                                               map = parseJson(value).value_or(Json());
                                                if (!map.is_object())
                                                    map = Json::object();
                                            }

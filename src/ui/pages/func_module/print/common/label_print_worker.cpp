@@ -1,4 +1,5 @@
 #include "ui/pages/func_module/print/common/label_print_worker.h"
+#include "common/utils/json_reader.h"
 
 #include "api_center/api/api_hooks.h"
 #include "api_center/api/print_api.h"
@@ -192,7 +193,7 @@ std::optional<LabelPrintWorker::PrintJob> LabelPrintWorker::_readJob(const Json 
     const auto dataIt = map.find("data");
     Json data;
     if (dataIt != map.end() && dataIt->is_string())
-        data = Json::parse(dataIt->get<std::string>(), nullptr, false);
+        data = readJson(dataIt->get_ref<const std::string &>()).value_or(Json());
     else if (dataIt != map.end() && dataIt->is_object())
         data = *dataIt;
     if (!data.is_object())
