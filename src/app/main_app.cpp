@@ -13,6 +13,7 @@
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/other/catch_exception_handler.h"
 #include "common/style/i_font_family.h"
+#include "common/style/i_plain_text.h"
 #include "common/utils/check.h"
 #include "common/utils/i_device.h"
 #include "common/utils/i_keyboard.h"
@@ -374,6 +375,7 @@ int orvaneMain(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
     IFontFamily::applyToApplication(); // both windows, every control without a font of its own
+    IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup
     // The host loads its native plug-in before any channel call; without it the bridge's
     // stand-in answers as a desktop.
     Deskbridge::loadPlugin();

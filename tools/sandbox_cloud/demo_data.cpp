@@ -2059,7 +2059,9 @@ Json DemoData::prepaidStoredRecords(const Json &body)
     all["page_size"] = 1000;
     all["page_num"] = 1;
     double recharge = 0, gift = 0;
-    for (const auto &r : ledgerPage(_prepaidRecords, all, keep)["list"]) {
+    // The page is kept in a name: a loop over a part of a temporary would read freed memory.
+    const Json every = ledgerPage(_prepaidRecords, all, keep);
+    for (const auto &r : at(every, "list")) {
         recharge += num(r["recharge_amt"]);
         gift += num(r["gift_amt"]);
     }

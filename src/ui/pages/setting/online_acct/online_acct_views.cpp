@@ -203,6 +203,7 @@ OnlineAcctApplyView::OnlineAcctApplyView(bool isDialog, QString url, QWidget *pa
     auto *text = new QVBoxLayout;
     text->setSpacing(0);
     auto *title = new QLabel(_card);
+    title->setTextFormat(Qt::RichText);
     title->setText(QStringLiteral("<span style=\"font-size:20px\">扫码收银费率</span><span style=\"font-size:32px; color:%1\"> 0.25%</span>")
                        .arg(IColors::c_main_default().name()));
     text->addWidget(title);
@@ -389,9 +390,10 @@ HdOnlineAcctDetailView::HdOnlineAcctDetailView(OnlineAcctLogic *logic, QWidget *
             auto *link = new QLabel(table);
             link->setObjectName(QStringLiteral("onlineAcctVerify"));
             link->setAlignment(Qt::AlignCenter);
+            link->setTextFormat(Qt::RichText);
             link->setText(QStringLiteral("%1<br><span style=\"font-size:12px; color:#969696\">请完成实名认证，</span>"
                                          "<a href=\"verify\" style=\"font-size:12px; color:%2; text-decoration:none\">立即认证</a>")
-                              .arg(state, IColors::c_main_default().name()));
+                              .arg(state.toHtmlEscaped(), IColors::c_main_default().name()));
             link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
             connect(link, &QLabel::linkActivated, link, [] { HDOnlineAcctWechatAuthView::show(); });
             stateCell = link;

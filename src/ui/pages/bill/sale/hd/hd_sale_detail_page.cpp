@@ -86,7 +86,7 @@ QString detailHtml(const QString &plain, const QString &main, const QString &red
     if (!main.isEmpty())
         s += QStringLiteral("<span style=\"color:#31BFCF\">") + main.toHtmlEscaped() + QStringLiteral("</span>");
     if (!red.isEmpty())
-        s += QStringLiteral("<span style=\"color:#FA2918\">") + QString(red).replace(' ', QStringLiteral("&nbsp;")) +
+        s += QStringLiteral("<span style=\"color:#FA2918\">") + red.toHtmlEscaped().replace(' ', QStringLiteral("&nbsp;")) +
              QStringLiteral("</span>");
     return s;
 }

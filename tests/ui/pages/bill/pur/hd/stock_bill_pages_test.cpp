@@ -506,6 +506,28 @@ TEST_F(StockBillPages, ReportPopUpsShowOneBillReadOnlyAndLeaveWithTheirControlle
     EXPECT_FALSE(DI::isRegistered<PddLogic>(QStringLiteral("report_pdd")));
 }
 
+// Log-out deletes the list controllers before the pages that hold them; the next sign-in's
+// controllers often take the very memory the old ones had. Pages going late must touch neither.
+TEST_F(StockBillPages, ListPagesOutlivingTheirControllerLeaveTheNextOneAlone)
+{
+    auto oldPur = std::make_unique<HDPurPage>();
+    auto oldPdd = std::make_unique<HDPddPage>();
+    ASSERT_TRUE(DI::remove<PurLogic>(QString(), true));
+    ASSERT_TRUE(DI::remove<PddLogic>(QString(), true));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto pur = std::make_unique<HDPurPage>();
+    auto pdd = std::make_unique<HDPddPage>();
+    PurLogic *freshPur = pur->logic();
+    PddLogic *freshPdd = pdd->logic();
+    ASSERT_TRUE(freshPur->searchBarController.setText && freshPdd->searchBarController.setText);
+    oldPur.reset();
+    oldPdd.reset();
+    EXPECT_TRUE(freshPur->searchBarController.setText);
+    EXPECT_TRUE(freshPur->searchBarController.setLabelText);
+    EXPECT_TRUE(freshPdd->searchBarController.setText);
+    EXPECT_TRUE(freshPdd->searchBarController.setLabelText);
+}
+
 // End to end on the real pages and the demo cloud, as the owner clicks: a purchase bill with a
 // purchase and a return line made through the goods chooser, saved, opened in the list, modified
 // and voided; a stocktake of two goods with one counted lower, saved, and voided from the report
