@@ -73,6 +73,7 @@ public:
     void _initReturnPayWay();
     std::pair<double, double> _doCalculateBillAmount();
     void _refreshSaleList();
+    void _postReturn(const Sale &bill, bool byScan);
 
     // A return that got no answer may be stored: the next one of that sale is asked first.
     bool mayBeSavedAlready() const { return _maybeSaved.isOpen(); }
