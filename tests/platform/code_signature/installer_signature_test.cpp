@@ -60,7 +60,7 @@ TEST_F(InstallerSignatureTest, OnlyAValidSignatureOfThePublisherPasses)
         {"signed by the publisher", "ours.exe", kSigPublisher, anchors, true, kSigPublisher},
         {"unsigned", "plain.exe", kSigPublisher, anchors, false, QString()},
         {"signed by another", "theirs.exe", kSigPublisher, anchors, false, QStringLiteral("Someone Else")},
-        {"changed after signing", "tampered.exe", kSigPublisher, anchors, false, kSigPublisher},
+        {"changed after signing", "tampered.exe", kSigPublisher, anchors, false, QString()}, // no signer read past a wrong digest
         {"chain not trusted", "ours.exe", kSigPublisher, QString(), false, kSigPublisher},
         {"no publisher configured", "ours.exe", QString(), anchors, false, QString()},
         {"missing file", "gone.exe", kSigPublisher, anchors, false, QString()},
