@@ -337,6 +337,11 @@ protected:
 TEST_P(CashierBillCountTest, OneSaleOneBillOrAQuestionFirst)
 {
     const BillCountFault &f = GetParam();
+    // Whole seconds of waiting for an answer; the options go back as they were after the case.
+    struct BillCountTimeout {
+        HttpClientOptions kept = Http().baseOptions();
+        ~BillCountTimeout() { Http().baseOptions() = kept; }
+    } restore;
     Http().baseOptions().receiveTimeoutMs = 1000;
     billSetting(Json{{"payment_way", 2}});
     makeCashier();
