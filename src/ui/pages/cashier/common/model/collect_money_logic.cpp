@@ -668,7 +668,8 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
     }
     billId = id > 0 ? id : _kept->billId;
     isSaved = true;
-    _maybeSaved = false;
+    if (!isSettle)
+        _maybeSaved = false;
     if (!online) {
         _kept.reset();
         scanPayPhase = ScanPayPhase::idle;
@@ -871,7 +872,8 @@ void CollectMoneyLogic::_finish()
     _kept.reset();
     isSubmitting = false;
     isSaved = true;
-    _maybeSaved = false;
+    if (!isSettle)
+        _maybeSaved = false; // a settlement from the sale list leaves the cashier's open sale as it is
     if (collectFinishCallBack)
         collectFinishCallBack();
 }
