@@ -1,4 +1,5 @@
 #include "sandbox_cloud.h"
+#include "sandbox_faults.h"
 
 #include <httplib.h>
 
@@ -203,6 +204,12 @@ bool SandboxCloud::start(int port, const std::string &host)
             env = b.envelope;
         else if (!(env = builtInEnvelope(rec)))
             env = fixtureFor(req.path);
+        if (env && faults::isDroppedAnswer(*env)) {
+            // The work is done; the answer's head goes out and its body never follows.
+            res.set_content_provider(size_t(64), "application/json; charset=utf-8",
+                                     [](size_t, size_t, httplib::DataSink &) { return false; });
+            return;
+        }
         if (!env) {
             res.status = 404;
             Json nf;

@@ -104,6 +104,28 @@ qint64 maxAnswerBytesSetting()
     return n > 0 ? n : kDefaultMaxAnswerBytes;
 }
 
+// Whether a failed request may still have been carried out: it left, and what came back (a
+// dropped connection, a gateway that lost the cloud's answer) does not say. Nothing left when
+// the host could not be reached; another error status is the server's own refusal.
+bool sentWithoutAnswer(QNetworkReply::NetworkError e, int status)
+{
+    if (status == 502 || status == 504)
+        return true;
+    if (status >= 300)
+        return false;
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 struct Http::Core {
@@ -165,6 +187,13 @@ public:
         finishWith(Http::_handleResponseData(syntheticReply(409, kUnavailable, url)));
     }
 
+    // Sent, but no decisive answer: like a time-out, the caller must not take it as refused.
+    void failWithoutAnswer(const QString &detail)
+    {
+        MineLogUtil::log(kUnavailable + QStringLiteral("，结果未知\n(") + detail + QStringLiteral(")"));
+        finishWith(ResponseData(BackCode::timeout, kUnavailable));
+    }
+
     void cancel()
     {
         if (done)
@@ -212,8 +241,12 @@ public:
             interceptor.onError(kind, reply->errorString(), body.isEmpty() ? nullptr : &body);
             if (file)
                 file->cancelWriting();
-            failWithRequestError(kind + QLatin1Char(',') + (statusAttr.isValid() ? QString::number(status) : QString())
-                                 + QLatin1Char(',') + url);
+            const QString detail = kind + QLatin1Char(',') + (statusAttr.isValid() ? QString::number(status) : QString())
+                                   + QLatin1Char(',') + url;
+            if (this->kind != CallKind::download && sentWithoutAnswer(reply->error(), status))
+                failWithoutAnswer(detail);
+            else
+                failWithRequestError(detail);
             return;
         }
         interceptor.onResponse(intercepted, status, statusText, responseHeaders(reply), body);

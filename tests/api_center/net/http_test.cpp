@@ -2,6 +2,7 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "net_fixture.h"
+#include "sandbox_faults.h"
 
 #include <QElapsedTimer>
 
@@ -65,6 +66,18 @@ TEST_F(HttpEnvelope, RepliesBecomeResponseData)
         {"status 500", [](auto &c, auto &p) { c.setHttpStatus(p, 500, R"({"code":"00000"})"); }, BackCode::fail,
          "服务不可用，请稍后再试", empty},
         {"status 404", [](auto &c, auto &p) { c.setHttpStatus(p, 404); }, BackCode::fail, "服务不可用，请稍后再试", empty},
+        // The request left and what came back does not say whether it was carried out: as a
+        // time-out, never as a refusal.
+        {"status 502", [](auto &c, auto &p) { c.setHttpStatus(p, 502, "bad gateway"); }, BackCode::timeout,
+         "服务不可用，请稍后再试", empty},
+        {"status 504", [](auto &c, auto &p) { c.setHttpStatus(p, 504); }, BackCode::timeout,
+         "服务不可用，请稍后再试", empty},
+        {"connection dropped after the work", [](auto &c, auto &p) {
+             c.setHandler(p, sandbox::faults::droppedAfterWork([](const sandbox::RecordedRequest &) {
+                              return sandbox::SandboxCloud::ok(Json{{"id", 1}});
+                          }));
+         },
+         BackCode::timeout, "服务不可用，请稍后再试", empty},
         {"failure code, null msg", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"A0400","msg":null})")); },
          BackCode::fail, "服务不可用，请稍后再试", empty},
         {"failure code, no msg", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"B0001"})")); },
