@@ -136,6 +136,7 @@ public:
     // The item of a grid line under x of a row of that width (-1 for a gap or an empty cell).
     int itemAt(const QModelIndex &line, int x, int rowWidth, int itemCount) const;
     QRect cellRect(const QRect &row, int column) const;
+    void setGrid(std::optional<GridDelegate> grid) { _grid = grid; }
 
 private:
     ItemPainter _painter;
@@ -199,6 +200,8 @@ public:
     void setController(std::shared_ptr<IRefreshController> controller);
     // The items' content changed with the same count: repaint the rows on screen.
     void reloadItems();
+    // Another grid (a panel that got another width): the lines are laid out again.
+    void setGridDelegate(const GridDelegate &grid);
 
     bool isSucForOneTime() const { return _isSucForOneTime; }
     bool reachedBottom() const { return _reachedBottom; }
