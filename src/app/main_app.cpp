@@ -14,6 +14,7 @@
 #include "common/other/catch_exception_handler.h"
 #include "common/style/i_font_family.h"
 #include "common/style/i_plain_text.h"
+#include "common/style/i_set.h"
 #include "common/utils/check.h"
 #include "common/utils/i_device.h"
 #include "common/utils/i_keyboard.h"
@@ -186,6 +187,9 @@ void installProgramSources()
     hooks.showLoading = [] { IToast::showLoading(); };
     hooks.showToast = [](const QString &message) { IToast::showToast(message); };
 
+    // The interface language follows the stored edition flag.
+    ISet::setInternationalFlagReader([] { return OtherStorage::getIsInternational(); });
+
     HttpContext &http = HttpContext::current();
     http.isLogin = [] { return isLoginStored(); };
     http.userToken = [] { return storedToken(UserStorage::getUserInfo()); };
@@ -237,6 +241,12 @@ void registerStartupPages()
     });
 }
 
+void installStartup()
+{
+    installProgramSources();
+    registerStartupPages();
+}
+
 void CustomAppBinding::ensureInitialized() { TextInputBinaryMessenger::install(); }
 
 void GlobalBinding::dependencies()
@@ -286,6 +296,10 @@ void MyApp::build()
     _navigator = new Navigator(NestNavigator::getNestNavigator(), &MyApp::_onGenerateRoute, this);
     _navigator->addObserver(&routerObserver());
     lay->addWidget(LoadingManager::builder(_navigator));
+    // The first pages read the navigator's size as they are built: give it the window's now,
+    // not when the layout first runs.
+    if (!size().isEmpty())
+        _navigator->resize(size());
     QString error;
     if (!_navigator->start(QStringLiteral("/"), &error))
         MineLogUtil::log(QStringLiteral("root route: ") + error, QString(), true);
@@ -337,6 +351,18 @@ void _setWindowsSizeAndStyle(QWidget *window, const std::function<void()> &shown
     });
 }
 
+MyApp *_openRootView(const std::function<void()> &shown)
+{
+    auto *app = new MyApp();
+    WindowHelper::setMainWindow(app);
+    _setWindowsSizeAndStyle(app, shown);
+    IKeyboard::saveLastInputMode();
+    IKeyboard::hideWindowsKeyboard();
+    IKeyboard::forceHideKeyboard();
+    app->build();
+    return app;
+}
+
 void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &done)
 {
     Q_UNUSED(args)
@@ -351,13 +377,7 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
                 const QString envName = qEnvironmentVariable("ORVANE_ENV").trimmed();
                 if (const auto env = enumFromName<EnvType>(envName))
                     IEnvironment::setCurrentEnvironment(*env);
-                auto *app = new MyApp();
-                WindowHelper::setMainWindow(app);
-                _setWindowsSizeAndStyle(app);
-                IKeyboard::saveLastInputMode();
-                IKeyboard::hideWindowsKeyboard();
-                IKeyboard::forceHideKeyboard();
-                app->build();
+                MyApp *app = _openRootView();
                 catchExceptionHandler();
                 IDevice::setSystemUIOverlayStyle();
                 if (done)
@@ -395,8 +415,7 @@ int orvaneMain(int argc, char **argv)
             return code;
         }
         CustomAppBinding::ensureInitialized();
-        installProgramSources();
-        registerStartupPages();
+        installStartup();
         SaffelInitial::init(false, [args, &window] {
             _runWindows(args, [&window](MyApp *root) { window.reset(root); });
         });

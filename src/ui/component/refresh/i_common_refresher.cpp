@@ -571,3 +571,13 @@ void ICommonRefresher::reloadItems()
     if (_list)
         _list->viewport()->update();
 }
+
+void ICommonRefresher::setGridDelegate(const GridDelegate &grid)
+{
+    _args.gridDelegate = grid;
+    _delegate->setGrid(grid);
+    rebuild();
+    if (_list)
+        _list->doItemsLayout();
+    reloadItems();
+}

@@ -137,6 +137,7 @@ public:
     int itemAt(const QModelIndex &line, int x, int rowWidth, int itemCount) const;
     QRect cellRect(const QRect &row, int column) const;
     void setExtentAt(std::function<int(int index, int width)> extentAt) { _extentAt = std::move(extentAt); }
+    void setGrid(std::optional<GridDelegate> grid) { _grid = grid; }
 
 private:
     ItemPainter _painter;
@@ -203,6 +204,8 @@ public:
     void setController(std::shared_ptr<IRefreshController> controller);
     // The items' content changed with the same count: repaint the rows on screen.
     void reloadItems();
+    // Another grid (a panel that got another width): the lines are laid out again.
+    void setGridDelegate(const GridDelegate &grid);
 
     bool isSucForOneTime() const { return _isSucForOneTime; }
     bool reachedBottom() const { return _reachedBottom; }
