@@ -388,10 +388,7 @@ std::optional<QList<Unit>> ChooseUnitViewLogic::_saveUnit()
         return std::nullopt;
     };
     if (!isMultiUnit()) {
-        std::optional<Unit> main = loadedMain();
-        // The marked unit may have left the list with a later search.
-        if (!main && !currentUnits().isEmpty() && currentUnits().first().id == mainUnitId && mainUnitId != 0)
-            main = currentUnits().first();
+        const std::optional<Unit> main = loadedMain();
         QList<Unit> result;
         if (main)
             result << *main;
