@@ -268,6 +268,10 @@ TEST_F(SaleOrdersFlow, TheListKeepsTheScannerAfterTheCollectViewOverItCloses)
     ASSERT_NE(detail, nullptr);
     tap(detail->button(QStringLiteral("收尾款")));
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDCollectMoneyView>() != nullptr; }));
+    // The collect view takes the keys a moment after it shows, and keeps them.
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierCollectMoney; }))
+        << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
+    testkit::spin(200);
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::cashierCollectMoney);
 
     // Esc closes the collect view; the list has its scanner back.

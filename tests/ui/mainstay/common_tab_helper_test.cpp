@@ -134,6 +134,7 @@ TEST_F(TabLoads, DeepJsonInsideConfigurationTextsReadsAsNothing)
     cloud.setHandler(kPrintPath, [&deep](const sandbox::RecordedRequest &) {
         return sandbox::SandboxCloud::ok(Json{{"value", deep}});
     });
+    PrintStorage::savePrintSetting(PrintContentKey::labelGoodsName, false); // the text would turn it on
     helper()->loadPrintSettingInfo(ApiContext::none(), true);
     ASSERT_TRUE(waitCount(kPrintPath, 2));
     testkit::spin(100);

@@ -334,14 +334,17 @@ IKeyEventHandler::~IKeyEventHandler()
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
 }
 
+bool IKeyEventHandler::_isFront() const
+{
+    if (g_routeIsCurrent)
+        return g_routeIsCurrent(this);
+    const Route *route = Route::of(this);
+    return route && route->isCurrent();
+}
+
 void IKeyEventHandler::setListener()
 {
-    bool isCurrent = false;
-    if (g_routeIsCurrent) {
-        isCurrent = g_routeIsCurrent(this);
-    } else if (const Route *route = Route::of(this)) {
-        isCurrent = route->isCurrent();
-    }
+    const bool isCurrent = _isFront();
     const QString mark = g_mainTabMark ? g_mainTabMark() : QStringLiteral("none");
     const KeyEventHandlerType type = _args.handlerType;
     if (const auto menu = menuOf(type)) {
@@ -354,8 +357,12 @@ void IKeyEventHandler::setListener()
         return;
     }
     if (isCurrent) {
-        const bool focus = _innerFocus;
-        QTimer::singleShot(50, this, [type, focus] { IKeyEventHandlerBinding::setCurrentHandlerType(type, focus); });
+        // Only if the scope is still the front one then: a pop-up closed within the pause must
+        // not take the keys back from the page under it.
+        QTimer::singleShot(50, this, [this, type] {
+            if (_isFront() && isVisible())
+                IKeyEventHandlerBinding::setCurrentHandlerType(type, _innerFocus);
+        });
     } else {
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
     }
@@ -422,5 +429,9 @@ void IKeyEventHandler::_handleFocusChange(QWidget *now)
     // must not turn the scanner off.
     _innerFocus = now && now != this && isAncestorOf(now) &&
                   (isTextInput(now) || now->testAttribute(Qt::WA_InputMethodEnabled));
+    // A scope out of sight (a closed pop-up kept for reuse) or under another route (a list under
+    // the pop-up that took the focus) has no say.
+    if (!isVisible() || !_isFront())
+        return;
     setListener();
 }

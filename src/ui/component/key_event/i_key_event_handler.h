@@ -88,6 +88,8 @@ protected:
 
 private:
     void _handleFocusChange(QWidget *now);
+    // Whether the scope's page is the front route (or the test seam says so).
+    bool _isFront() const;
     // Runs setListener again whenever the scope's route comes back on top (a pop-up over it
     // closed), as a rebuild of the page would.
     void _followRoute();

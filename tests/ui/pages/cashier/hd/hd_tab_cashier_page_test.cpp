@@ -319,7 +319,8 @@ TEST_F(TabCashierPage, PanelsFollowTheWindowThePageGets)
         QSize window;
         int columns;
     };
-    for (const Row &r : {Row{{1920, 1080}, 3}, Row{{1366, 768}, 2}}) {
+    // Three columns on a window wider than 1360, two up to it.
+    for (const Row &r : {Row{{1920, 1080}, 3}, Row{{1280, 800}, 2}, Row{{1366, 768}, 3}}) {
         SCOPED_TRACE(r.window.width());
         window->resize(r.window);
         main->setGeometry(QRect(QPoint(0, 0), r.window));

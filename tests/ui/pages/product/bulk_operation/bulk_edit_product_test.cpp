@@ -195,7 +195,7 @@ TEST(BulkProductCellLayoutTest, LongNamesTakeTwoLinesAndChipsWrap)
     BulkProductCellData longRow = shortRow;
     longRow.name = QString(60, QChar(0x6C34)); // far more than two lines of 水
     longRow.specNames = {QStringLiteral("经典原味大包装家庭分享装"), QStringLiteral("冰镇口感加强版本限定款"),
-                         QStringLiteral("夏季清爽柠檬薄荷味道特别版本，限时供应，售完即止，欢迎选购品尝"), QStringLiteral("S")};
+                         QStringLiteral("夏季清爽柠檬薄荷味道特别版本，限时供应，售完即止，欢迎选购品尝").repeated(3), QStringLiteral("S")};
     const BulkProductCellLayout two = BulkProductCell::layoutFor(longRow, width);
     ASSERT_EQ(two.nameLines.size(), 2);
     EXPECT_TRUE(two.nameLines[1].endsWith(QChar(0x2026))) << two.nameLines[1].toStdString();

@@ -109,6 +109,8 @@ TEST_F(CategoryFixture, SubCategoryDialogOffersTheTopLevelAsParentsAndSendsTheCh
         EXPECT_EQ(placeholder->objectName(), QStringLiteral("categoryAllPlaceholder"));
         EXPECT_EQ(placeholder->height(), 0);
         ASSERT_NE(row("未分类"), nullptr);
+        // The managing tree replaced the browsing one: it shows once the events have run.
+        ASSERT_TRUE(testkit::waitUntil([&] { return row("未分类")->isVisible(); }));
         EXPECT_EQ(row("未分类")->mapTo(v->treeView(), QPoint(0, 0)).y(), v->treeView()->tree()->viewport()->mapTo(v->treeView(), QPoint(0, 0)).y());
     }
     EXPECT_NE(row("生鲜")->addChildButton(), nullptr);

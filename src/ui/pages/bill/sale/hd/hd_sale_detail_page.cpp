@@ -67,6 +67,7 @@ QLabel *detailLabel(const QString &text, const QString &name, QWidget *parent, W
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText); // names and remarks come from people, never as markup
     l->setFont(detailFont(set, size));
     return l;
 }

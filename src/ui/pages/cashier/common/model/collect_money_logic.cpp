@@ -652,7 +652,8 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
         // Accepted is saved: never post it again. What needs the id (the receipt from the cloud,
         // a scan payment) is left out.
         MineLogUtil::log(QStringLiteral("保存成功，但应答没有单据id, bill_amt=") + collectText2(sale().base.bill_amt) +
-                         QStringLiteral(" total_amt=") + collectText2(sale().base.total_amt));
+                         QStringLiteral(" total_amt=") + collectText2(sale().base.total_amt),
+                         QString(), true);
         billId = 0;
         if (online) {
             _maybeSaved = true;

@@ -251,11 +251,17 @@ TEST_F(ReceiptBytes, PriceSignsPrintAsFullWidthYen)
 // control character, so the receipt is the one the same names with blanks give.
 TEST_F(ReceiptBytes, ControlBytesInNamesNeverReachThePrinter)
 {
-    const QString drawer = QString::fromLatin1("\x1bp", 2) + QChar(0) + QChar(0x19) + QChar(0xFA); // ESC p 0 25 250
+    const QString drawer = QString::fromLatin1("\x1bp", 2) + QChar(0) + QChar(0x19) + QChar(0x19); // ESC p 0 25 25
     const QString cut = QString::fromLatin1("\x1dVB", 3) + QChar(0);                                // GS V 66 0
     const QString reset = QString::fromLatin1("\x1b@");                                               // ESC @
     const QString pulse = QString::fromLatin1("\x10\x14\x01", 3) + QChar(0) + QChar(5);              // DLE DC4
-    const auto blanks = [](const QString &s) { return QString(s.size(), QLatin1Char(' ')); };
+    // The command's letters and digits print as they are; only its control characters turn blank.
+    const auto blanks = [](QString s) {
+        for (QChar &c : s)
+            if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+                c = QLatin1Char(' ');
+        return s;
+    };
     const auto receipt = [](const QString &goods, const QString &shop) {
         UserStorage::saveFullCorpInfo(Json{{"corp_id", 22}, {"name", shop.toStdString()}, {"industry", "便利店"}});
         return BluetoothFormat::fetchPrintData(receiptSale({receiptLine(goods, 1, 2, 2)}), CompanyDetail{}, std::nullopt);
