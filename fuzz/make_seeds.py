@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the record and channel targets (fuzz/corpus/<target>/).
+"""Writes the seed corpora of the record, channel and scale-frame targets (fuzz/corpus/<target>/).
 The store target's sealed seed comes from the target itself (ORVANE_FUZZ_STORE_SEED)."""
 import json
 import os
@@ -107,5 +107,35 @@ def channel():
     write('channel_codec', 'envelope-trace', b'\x01' + message('E02') + message(None) + message([1]) + message('at x'))
 
 
+def scale_frames():
+    # What the port of a shop scale hands over in one read: frames between STX/SOH and CR/LF/ETX,
+    # in kilograms with a sign, or fixed fields whose first one holds grams; cut and joined reads.
+    frames = {
+        'kg-stable': b'\x02ST GS +001.250kg\r',
+        'kg-unstable': b'\x02US GS +000.905kg\r',
+        'kg-negative': b'\x02ST GS -000.120kg\r\n',
+        'kg-zero': b'\x02ST GS +000.000kg\r\n',
+        'kg-net': b'ST NT +  12.345 kg\r\n',
+        'kg-commas': b'ST,GS,+001.250kg\r\n',
+        'kg-decimal-comma': b'\x02ST GS +001,250kg\x03',
+        'kg-two-reads': b'\x02ST GS +001.250kg\r\x02ST GS +001.260kg\r\x02ST G',
+        'kg-cut': b'\x02ST GS +001.2',
+        'grams-fixed': b'\x01001250 000000 000000\r\n',
+        'grams-price-total': b'\x02' + b'002500 001580 003950' + b'\x03',
+        'grams-negative': b'\x02-01250 0 0\x03',
+        'grams-overload': b'\x02999999 0 0\x03',
+        'weight-label': b'WT:  001.250 kg\r\n',
+        'dc4-separated': b'\x14' + b'ST GS +000.500kg' + b'\x14',
+        'eot-end': b'\x02+000.750kg\x04',
+        'high-bytes': b'\x02ST GS +0\xb00.5\xffkg\r',
+        'digits-only': b'\x0212500\r',
+        'short-pieces': b'\x021.2\r\x02kg\r',
+        'long-reading': b'\x02ST GS +' + b'9' * 320 + b'kg\r',
+    }
+    for name, data in frames.items():
+        write('scale_frame', name, data)
+
+
 records()
 channel()
+scale_frames()

@@ -8,3 +8,16 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
 JOBS="${JOBS:-$(nproc)}"
+
+# A private copy of the client's folder in $1: the executable, the plug-ins built beside it
+# (libdeskbridge.so, serial_port.so) and the files shipped beside it. What the client writes
+# beside itself (config.json, log.txt) stays in the copy.
+copy_client() {
+  local dir="$1" f
+  mkdir -p "$dir"
+  for f in "$BUILD_DIR/bin/orvane_retail" "$BUILD_DIR"/bin/*.so; do
+    [ -e "$f" ] || continue
+    cp -l "$f" "$dir/" 2>/dev/null || cp "$f" "$dir/"
+  done
+  cp -r "$ROOT/assets/beside_exe/." "$dir/"
+}

@@ -13,6 +13,8 @@
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/other/catch_exception_handler.h"
 #include "common/style/i_font_family.h"
+#include "common/style/i_plain_text.h"
+#include "common/style/i_set.h"
 #include "common/utils/check.h"
 #include "common/utils/i_device.h"
 #include "common/utils/i_keyboard.h"
@@ -26,6 +28,7 @@
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
 #include "storage/storage.h"
+#include "storage/store_folder_lock.h"
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_list_pages.h"
@@ -73,6 +76,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -114,6 +118,21 @@ private:
     bool _done = false;
 };
 
+// A second start on a data folder that a running program holds: said in a box, nothing opened,
+// nothing written. The box is the run's first frame for the scripts' probe.
+int refuseSecondInstance(const QString &holder)
+{
+    const QString text = QStringLiteral("VelmoraAI零售已经在运行，请使用已打开的窗口。\n同一台电脑同一个用户只能打开一个。");
+    std::fprintf(stderr, "%s (%s)\n", text.toUtf8().constData(), holder.toUtf8().constData());
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("VelmoraAI零售"), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("alreadyRunningBox"));
+    if (qEnvironmentVariableIsSet("ORVANE_EXIT_AFTER_FIRST_FRAME"))
+        new FirstFrameProbe(&box, &box);
+    box.exec();
+    return kAlreadyRunningExitCode;
+}
+
 // The second screen's road; the window (when mounted) is returned.
 QWidget *runSecondScreen(const QStringList &args)
 {
@@ -137,7 +156,7 @@ StartArguments StartArguments::parse(const QStringList &args)
         return s;
     s.mountsSecondScreen = true;
     s.windowId = int(Check::checkIntValue(Json(args.at(1).toStdString())));
-    const Json parsed = Json::parse(args.at(2).toStdString(), nullptr, false);
+    const Json parsed = parseJson(args.at(2)).value_or(Json());
     s.data = Check::checkMapValue(parsed);
     return s;
 }
@@ -167,6 +186,9 @@ void installProgramSources()
     hooks.dismissLoading = [] { LoadingManager::dismiss(); };
     hooks.showLoading = [] { IToast::showLoading(); };
     hooks.showToast = [](const QString &message) { IToast::showToast(message); };
+
+    // The interface language follows the stored edition flag.
+    ISet::setInternationalFlagReader([] { return OtherStorage::getIsInternational(); });
 
     HttpContext &http = HttpContext::current();
     http.isLogin = [] { return isLoginStored(); };
@@ -219,6 +241,12 @@ void registerStartupPages()
     });
 }
 
+void installStartup()
+{
+    installProgramSources();
+    registerStartupPages();
+}
+
 void CustomAppBinding::ensureInitialized() { TextInputBinaryMessenger::install(); }
 
 void GlobalBinding::dependencies()
@@ -268,6 +296,10 @@ void MyApp::build()
     _navigator = new Navigator(NestNavigator::getNestNavigator(), &MyApp::_onGenerateRoute, this);
     _navigator->addObserver(&routerObserver());
     lay->addWidget(LoadingManager::builder(_navigator));
+    // The first pages read the navigator's size as they are built: give it the window's now,
+    // not when the layout first runs.
+    if (!size().isEmpty())
+        _navigator->resize(size());
     QString error;
     if (!_navigator->start(QStringLiteral("/"), &error))
         MineLogUtil::log(QStringLiteral("root route: ") + error, QString(), true);
@@ -319,6 +351,18 @@ void _setWindowsSizeAndStyle(QWidget *window, const std::function<void()> &shown
     });
 }
 
+MyApp *_openRootView(const std::function<void()> &shown)
+{
+    auto *app = new MyApp();
+    WindowHelper::setMainWindow(app);
+    _setWindowsSizeAndStyle(app, shown);
+    IKeyboard::saveLastInputMode();
+    IKeyboard::hideWindowsKeyboard();
+    IKeyboard::forceHideKeyboard();
+    app->build();
+    return app;
+}
+
 void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &done)
 {
     Q_UNUSED(args)
@@ -333,13 +377,7 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
                 const QString envName = qEnvironmentVariable("ORVANE_ENV").trimmed();
                 if (const auto env = enumFromName<EnvType>(envName))
                     IEnvironment::setCurrentEnvironment(*env);
-                auto *app = new MyApp();
-                WindowHelper::setMainWindow(app);
-                _setWindowsSizeAndStyle(app);
-                IKeyboard::saveLastInputMode();
-                IKeyboard::hideWindowsKeyboard();
-                IKeyboard::forceHideKeyboard();
-                app->build();
+                MyApp *app = _openRootView();
                 catchExceptionHandler();
                 IDevice::setSystemUIOverlayStyle();
                 if (done)
@@ -357,6 +395,7 @@ int orvaneMain(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
     IFontFamily::applyToApplication(); // both windows, every control without a font of its own
+    IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup
     // The host loads its native plug-in before any channel call; without it the bridge's
     // stand-in answers as a desktop.
     Deskbridge::loadPlugin();
@@ -369,9 +408,14 @@ int orvaneMain(int argc, char **argv)
     if (Global::instance().isSecondScreen) {
         window.reset(runSecondScreen(args));
     } else {
+        // Before anything reads or writes the store.
+        if (QString holder; !StoreFolderLock::claim(&holder)) {
+            const int code = refuseSecondInstance(holder);
+            Deskbridge::unloadPlugin();
+            return code;
+        }
         CustomAppBinding::ensureInitialized();
-        installProgramSources();
-        registerStartupPages();
+        installStartup();
         SaffelInitial::init(false, [args, &window] {
             _runWindows(args, [&window](MyApp *root) { window.reset(root); });
         });

@@ -14,6 +14,8 @@ struct RouteSettings;
 
 // The entry of both windows; gives the process's exit code.
 int orvaneMain(int argc, char **argv);
+// The exit code of a start refused because another running program holds the data folder.
+inline constexpr int kAlreadyRunningExitCode = 3;
 
 // What the arguments ask for. The second screen is asked for only by "multi_window" as the
 // first argument; it mounts its page only with a window id and a JSON text after it.
@@ -67,10 +69,16 @@ void _setWindowsSizeAndStyle(QWidget *window, const std::function<void()> &shown
 
 // The main window's road after the early initialisation; done receives the root view.
 void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &done = {});
+// The root view in the main window as that road opens it: sized and styled (shown one turn
+// later, then shown runs), the keyboard shut, the navigator and first route built.
+MyApp *_openRootView(const std::function<void()> &shown = {});
 
+// Everything the main window's start-up installs, in one place: the program's sources of the
+// hooks and readers, then the route table with its pages. Tests build through it too.
+void installStartup();
 // Real pages of the start-up routes and the hidden environment page, into the route table.
 void registerStartupPages();
-// The program's own sources of the framework hooks and the HTTP client's context.
+// The program's own sources of the framework hooks, readers and the HTTP client's context.
 void installProgramSources();
 // Whether both a user and a merchant are signed in.
 bool isLoginStored();

@@ -25,7 +25,7 @@ void TestTextSlot::setSets(const QList<TextSet> &sets)
 {
     auto *fresh = new ICommonText(sets, _args, this);
     if (_text) {
-        layout()->replaceWidget(_text, fresh);
+        delete layout()->replaceWidget(_text, fresh);
         delete _text;
     } else {
         layout()->addWidget(fresh);

@@ -122,7 +122,7 @@ void TestDPage::buildArea(int area)
     QWidget *holder = _texts[area]->parentWidget();
     QWidget *fresh = stateBox(IColors::randomColor(), QSize(120, 120), holder);
     if (_boxes[area]) {
-        holder->layout()->replaceWidget(_boxes[area], fresh);
+        delete holder->layout()->replaceWidget(_boxes[area], fresh);
         delete _boxes[area];
     } else {
         holder->layout()->addWidget(fresh);

@@ -105,8 +105,8 @@ bool CommonWebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationTyp
     if (!isMainFrame || !_logic)
         return true;
     if (_first) {
-        _first = false; // the given address opens
-        return true;
+        _first = false; // the given address, which the controller checked before the load
+        return CommonWebLogic::firstNavigationFor(url.toString()) == CommonWebLogic::Navigation::allow;
     }
     switch (_logic->navigationFor(url)) {
     case CommonWebLogic::Navigation::allow:
@@ -202,6 +202,9 @@ CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : 
     _channel = new QWebChannel(page);
     _channel->registerObject(QStringLiteral("orvaneBridge"), new CommonWebBridge(_logic, _channel));
     page->setWebChannel(_channel);
+    // A page of the service reads nothing of the disk.
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     _web->setPage(page);
     connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &u) { _logic->currentUrl = u.toString(); });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { _logic->onLoadStopped(_web->page()->title()); });

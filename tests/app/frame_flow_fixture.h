@@ -1,18 +1,21 @@
 #pragma once
 // The real logged-in frame in a 1366 x 768 window against the sandbox's demo shop, as the program
-// starts it for a signed-in owner: the real route table, hooks and overlays; only the devices
-// (printer, drawer, speech, scale, second screen) are recorded. Flows open a tab of the menu and
+// starts it for a signed-in owner: the program's own start-up (route table, hooks, readers and
+// overlays); only the devices (printer, drawer, speech, scale, second screen) are recorded. Flows open a tab of the menu and
 // tap through it like a person, well apart so no debounce swallows a tap.
 #include "../ui/mainstay/frame_fixture.h"
 
 #include "api_center/api/api_hooks.h"
 #include "app/main_app.h"
+#include "common/helper_center/win_screen_helper.h"
+#include "storage/other_storage.h"
 #include "router/i_build_page.h"
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "storage/bill_storage.h"
 #include "ui/base/base_helper.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_file.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/mainstay/common_tab_page.h"
@@ -42,13 +45,7 @@ protected:
         FrameFixture::SetUp();
         if (HasFatalFailure())
             return;
-        FrameworkHooks &fw = FrameworkHooks::instance();
-        fw.dismissLoading = [] { LoadingManager::dismiss(); };
-        fw.showLoading = [] { IToast::showLoading(); };
-        fw.showToast = [](const QString &message) { IToast::showToast(message); };
-        fw.checkNetwork = [](std::function<void(bool)> done) { done(true); };
-        fw.isLogin = [] { return true; };
-        // The devices are recorded; everything else is what the program installs.
+        // The devices are recorded: put in before the start-up, which fills only empty ones.
         SaleBillHooks::instance() = SaleBillHooks();
         SaleBillHooks &sale = SaleBillHooks::instance();
         sale.speak = [this](const QString &t) { spoken << t; };
@@ -65,10 +62,18 @@ protected:
         cashier.sendDataToSecondScreen = [](bool) {};
         cashier.showGuide = [](int) {};
         cashier.loadHomeSaleValue = [] {};
-        registerStartupPages();
-        // Saved bills mark the lists and reports that show them, as the program's start installs.
+        // Everything else is what the program's start-up installs.
         _apiHooks = ApiHooks::instance();
-        ApiHooks::instance().markRefresh = [](const QString &controllerClass) { BaseHelper::setNeedRefreshMarkOf(controllerClass); };
+        installStartup();
+        // Swapped after it, each for its reason: files the program keeps in the documents folder
+        // go to the test's folder; no network probe runs offscreen; the pop-ups of a first
+        // opening (upgrade, agreements, guides) have tests of their own and flows start after
+        // them; the key dispatcher runs on a clock the flow sets, so a barcode is typed at wedge
+        // speed without real sleeps.
+        IFile::setDocumentsFolderForTest(storeDir.path());
+        FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(true); };
+        CommonTabHooks::instance().startPopupChain = {};
+        CommonTabHooks::instance().loadUpgradeInfo = {};
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest([this] { return keyMs; });
         signIn(true);
@@ -79,11 +84,14 @@ protected:
     {
         window.reset();
         settle();
+        WinScreenHelper::mainWindowSize = QSize(1366, 768);
+        WinScreenHelper::isMainWindowMaximized = false;
         SaleBillHooks::instance() = SaleBillHooks();
         CashierHooks::instance() = CashierHooks();
         ApiHooks::instance() = _apiHooks;
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest({});
+        IFile::setDocumentsFolderForTest(QString());
         FrameFixture::TearDown();
     }
 
@@ -155,6 +163,23 @@ protected:
         QApplication::setActiveWindow(window.get());
         ASSERT_NE(frame(), nullptr);
     }
+    // The main window as the program opens it for a machine with a stored sign-in: sized for the
+    // display, the navigator and the first route built before it shows, shown one turn later.
+    void openMainWindow(QSize size)
+    {
+        WinScreenHelper::mainWindowSize = size;
+        WinScreenHelper::isMainWindowMaximized = false;
+        OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy); // the terms were accepted before
+        auto shown = std::make_shared<bool>(false);
+        MyApp *app = _openRootView([shown] { *shown = true; });
+        window.reset(app);
+        main = app->navigator();
+        ASSERT_TRUE(testkit::waitUntil([shown] { return *shown; }));
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(testkit::waitUntil([this] { return frame() != nullptr; }));
+        testkit::spin(IBuildPage::kTransitionMs + 50);
+    }
+
     // Taps the menu entry with this title once the menu offers it.
     void openMenu(const QString &title, MenuMark expected)
     {

@@ -14,8 +14,15 @@
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/member/hd/hd_member_pages.h"
 
+#include "router/i_router.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
+#include "ui/mainstay/hd_mainstay_tab_bar.h"
+#include "ui/pages/member/common/tab_member_logic.h"
+
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QStackedWidget>
 
 namespace {
 
@@ -175,6 +182,60 @@ TEST_F(MemberFlow, FindByPhoneRechargeCashAdjustPointsThenRechargeByScan)
     EXPECT_EQ(count(kMemberFlowRecharge), 2u) << "one bill for the scan";
     EXPECT_EQ(cloud.lastRequest(kMemberFlowRecharge)->json().value("online_pay", 0), 1);
     ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(balance() - (before2 + 50)) < 1e-6; }, 5000));
+}
+
+// The member tab's sub-tabs stand in the frame's title bar; a tap there switches the page below.
+// Leaving for the settings tab and coming back keeps the highlight on the tab that is shown.
+TEST_F(MemberFlow, SubTabsInTheFrameTitleSwitchThePage)
+{
+    openFrame();
+    openMenu(QStringLiteral("会员"), MenuMark::member);
+    ISlidingSegmentBase *tabs = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        tabs = frame()->findChild<ISlidingSegmentBase *>(QStringLiteral("MemberTitleTabs"));
+        return tabs && tabs->isVisible();
+    }));
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->labelSet(0).text, QStringLiteral("会员"));
+    EXPECT_EQ(tabs->labelSet(1).text, QStringLiteral("储值记录"));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    auto *page = shown<HDTabMemberPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isAncestorOf(tabs)) << "the titles are the frame's, not the page's";
+    tap(tabs, tabs->segmentRect(1).center().toPoint());
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->pages()->currentIndex() == 1; }));
+    EXPECT_EQ(TabMemberLogic::obtain()->currentMenu.mark, MenuMark::memStoreRecord);
+    testkit::spin(300); // the thumb slides
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/member_flow_title_tabs.png")));
+
+    // To the settings tab and back: the member row is highlighted again, the sub-tab kept.
+    tap(frame()->tabBar()->settingButton());
+    ASSERT_TRUE(testkit::waitUntil([&] { return frame()->logic()->menu().mark == MenuMark::setting; }));
+    testkit::spin(80);
+    EXPECT_EQ(frame()->tabBar()->column()->selectedIndex(), -1) << "no row is lit while the settings show";
+    // A settings page over the frame and back: still no row lit, the settings tab still chosen.
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/about"))));
+    ASSERT_TRUE(testkit::waitUntil([&] { return main->topRoute() && main->topRoute()->name() == QLatin1String("/about"); }));
+    testkit::spin(400);
+    IRouter::pop();
+    ASSERT_TRUE(testkit::waitUntil([&] { return main->topRoute() && main->topRoute()->name() == QLatin1String("/common_tab"); }));
+    testkit::spin(400);
+    EXPECT_EQ(frame()->logic()->menu().mark, MenuMark::setting);
+    EXPECT_EQ(frame()->tabBar()->selectedIndex(), int(frame()->logic()->menus().size()) - 1);
+    EXPECT_EQ(frame()->tabBar()->column()->selectedIndex(), -1) << "back from a settings page";
+    openMenu(QStringLiteral("会员"), MenuMark::member);
+    MainstayTabColumn *col = frame()->tabBar()->column();
+    int memberRow = -1;
+    const QList<IMenu> menus = frame()->logic()->menus();
+    for (int i = 0; i < menus.size(); ++i)
+        if (menus[i].mark == MenuMark::member)
+            memberRow = i;
+    EXPECT_EQ(col->selectedIndex(), memberRow);
+    tabs = frame()->findChild<ISlidingSegmentBase *>(QStringLiteral("MemberTitleTabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // the stopped goods again and reads which could not be deleted.
 #include "frame_flow_fixture.h"
 
+#include "ui/pages/product/edit/hd/hd_product_add_page.h"
+
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
@@ -265,6 +267,43 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     EXPECT_TRUE(failed->lineTexts()[0].contains(QStringLiteral("存在销售单")));
     tap(failed->okButton());
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDFailedProductView>() == nullptr; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GoodsFlow, TheListKeepsTheScannerAfterTheNewGoodsPageCloses)
+{
+    openFrame();
+    openMenu(QStringLiteral("商品"), MenuMark::product);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic() && !logic()->products().isEmpty(); }, 8000)) << askedPaths();
+    settle();
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::productList; }));
+
+    tap(page()->addButton());
+    HDProductAddPage *add = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (add = onTop<HDProductAddPage>()) != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::productEdit; }));
+    testkit::spin(IBuildPage::kTransitionMs + 50);
+
+    // Back without a change: the page closes and the list has its scanner again.
+    QWidget *back = nullptr;
+    for (QWidget *w : add->findChildren<QWidget *>(QStringLiteral("navLead")))
+        if (w->isVisible())
+            back = w;
+    ASSERT_NE(back, nullptr);
+    tap(back);
+    if (ICustomButton *leave = alertButton(QStringLiteral("确定")))
+        tap(leave);
+    ASSERT_TRUE(testkit::waitUntil([&] { return onTop<HDProductAddPage>() == nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::productList; }))
+        << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
+    const size_t before = count(kGoodsFlowList);
+    const QString code = QStringLiteral("6952601815900");
+    scan(code);
+    EXPECT_EQ(logic()->searchText(), code);
+    EXPECT_TRUE(reloaded(before));
 }
 
 } // namespace

@@ -253,3 +253,38 @@ TEST_F(SaleOrdersFlow, ScanReturnSettleAndVoidInTheOrdersTab)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaleOrdersFlow, TheListKeepsTheScannerAfterTheCollectViewOverItCloses)
+{
+    openOrders();
+    ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::saleList);
+    const int creditRow = rowWhere([](const SaleTransItem &r) {
+        return r.type == QStringLiteral("SALE") && r.status != QStringLiteral("INVALID") && r.settlement_status == 2;
+    });
+    ASSERT_GE(creditRow, 0);
+    HDSaleDetailPage *detail = openRow(creditRow);
+    ASSERT_NE(detail, nullptr);
+    tap(detail->button(QStringLiteral("收尾款")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDCollectMoneyView>() != nullptr; }));
+    // The collect view takes the keys a moment after it shows, and keeps them.
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierCollectMoney; }))
+        << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
+    testkit::spin(200);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::cashierCollectMoney);
+
+    // Esc closes the collect view; the list has its scanner back.
+    keyMs += 400;
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDCollectMoneyView>() == nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::saleList; }))
+        << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
+    scan(kFlowWaterCode);
+    EXPECT_EQ(tab()->listPage()->searchBar()->labelText(), kFlowWaterCode);
+    EXPECT_TRUE(testkit::waitUntil([&] {
+        return listRequested([&](const Json &b) { return b.is_object() && b.value("product_code", "") == kFlowWaterCode.toStdString(); });
+    }));
+}
+
+} // namespace

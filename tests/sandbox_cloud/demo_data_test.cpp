@@ -357,6 +357,247 @@ TEST_F(DemoDataTest, CreatedSaleAppearsInTheSaleList)
     EXPECT_EQ(oddBill.base.bill_date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
+// A return built as the client's return page builds it: the chosen quantities of the sold lines,
+// negated, each at the cloud's refund price.
+Json demoReturnOf(const Sale &sale, const std::map<int64_t, double> &qtyByLine)
+{
+    Sale r = sale;
+    r.items.clear();
+    double sum = 0;
+    for (SaleItem line : sale.items) {
+        auto it = qtyByLine.find(line.id);
+        if (it == qtyByLine.end())
+            continue;
+        const double amt = std::round(it->second * line.refund_prc * 100) / 100;
+        line.qty = -it->second;
+        line.amt = -amt;
+        line.prc = line.oprc = line.refund_prc;
+        line.trust_column = QStringLiteral("DISC");
+        sum += amt;
+        r.items << line;
+    }
+    r.base.type = QStringLiteral("RETURN");
+    r.base.bind_sale_id = sale.base.id;
+    r.base.id = 0;
+    r.base.code.clear();
+    r.base.disc = 1.0;
+    r.base.bill_amt = r.base.disc_amt = r.base.total_amt = r.base.bill_pay_amt = -sum;
+    r.base.prepaid_amt = r.base.preferential_amt = 0;
+    r.base.acct_id = 501;
+    r.base.acct_name = QStringLiteral("现金");
+    r.pay_records.clear();
+    return r.toJson(WhatJson::request);
+}
+
+TEST_F(DemoDataTest, DiscountedSaleAndItsReturnsAgreeWithStockShiftAndReports)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const Json statsQuery = {{"start_date", today.toStdString()}, {"end_date", today.toStdString()}, {"group_type", 1}};
+    const double salesBefore = data("/v1/report/sale/retail/query/statistics", statsQuery)["sales_amt"].get<double>();
+    const ProductTransItem cola = goodsPage({{"strcmp", "可乐"}}).list.value(0);
+    const ProductTransItem water = goodsPage({{"strcmp", "矿泉水"}}).list.value(0);
+    ASSERT_GT(cola.id, 0);
+    ASSERT_GT(water.id, 0);
+
+    // A member tops up 100 in cash: the drawer holds it, the gift is no money.
+    const Company li = read<Company>(data("/v1/baseinfo/customer/query/list", {{"keyword", "李娜"}, {"hide_sys", 1}})["list"][0]);
+    data("/v1/bill/prepaid/recharge", {{"company_id", li.id}, {"acct_id", 501}, {"online_pay", 0}, {"recharge_amt", 100.0},
+                                       {"remark", ""}, {"shop_id", 1}, {"gift_amt", 10.0}});
+    EXPECT_DOUBLE_EQ(read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")).cash_amt, 100.0);
+
+    // A walk-in sale of 3 cans and a bottle at 9.5折 on the whole bill, paid in cash: 11.00 -> 10.45.
+    Sale sale;
+    sale.base.shop_id = 1;
+    sale.base.acct_id = 501;
+    sale.base.acct_name = QStringLiteral("现金");
+    sale.base.bill_date = today;
+    sale.base.bill_amt = 11.0;
+    sale.base.disc = 0.95;
+    sale.base.disc_amt = sale.base.total_amt = sale.base.bill_pay_amt = 10.45;
+    for (const auto &[goods, qty] : {std::pair{cola, 3.0}, std::pair{water, 1.0}}) {
+        SaleItem line;
+        line.product_id = goods.id;
+        line.product_name = goods.name;
+        line.product_sku_id = goods.product_sku_ids.value(0);
+        line.unit_name = goods.unit_name;
+        line.oprc = line.prc = goods.min_custom_prc1;
+        line.qty = qty;
+        line.amt = qty * goods.min_custom_prc1;
+        sale.items << line;
+    }
+    const int64_t saleId = data("/v1/bill/sale/create", sale.toJson(WhatJson::request)).value("id", int64_t(0));
+    ASSERT_GT(saleId, 0);
+    const Sale sold = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", saleId}}), WhatJson::response);
+    ASSERT_EQ(sold.items.size(), 2);
+    // Each unit gives back its share of what was paid, not the undiscounted price.
+    EXPECT_DOUBLE_EQ(sold.items[0].refund_prc, 2.85);
+    EXPECT_DOUBLE_EQ(sold.items[1].refund_prc, 1.9);
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock - 3);
+
+    // One can back, then the rest: the two refunds add up to the 10.45 taken.
+    const Json first = post("/v1/bill/sale/return", demoReturnOf(sold, {{sold.items[0].id, 1}}));
+    ASSERT_EQ(first.value("code", ""), "00000") << first.dump();
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock - 2); // a return raises the stock
+    EXPECT_EQ(Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", saleId}}), WhatJson::response).base.refund_status, 4);
+    data("/v1/bill/sale/return", demoReturnOf(sold, {{sold.items[0].id, 2}, {sold.items[1].id, 1}}));
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock);
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "矿泉水"}}).list.value(0).sum_stock, water.sum_stock);
+    EXPECT_EQ(Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", saleId}}), WhatJson::response).base.refund_status, 3);
+
+    const ChangeShifts shift = read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish"));
+    EXPECT_DOUBLE_EQ(shift.sale_amt, 10.45);
+    EXPECT_DOUBLE_EQ(shift.refund_amt, 10.45);
+    EXPECT_DOUBLE_EQ(shift.recharge_amt, 100.0);
+    EXPECT_DOUBLE_EQ(shift.cash_amt, 100.0); // the sale's cash went back out with the returns
+    EXPECT_NEAR(data("/v1/report/sale/retail/query/statistics", statsQuery)["sales_amt"].get<double>(), salesBefore, 1e-9);
+
+    // Nothing more to give back: a further return is refused and moves nothing.
+    const Json again = post("/v1/bill/sale/return", demoReturnOf(sold, {{sold.items[1].id, 1}}));
+    EXPECT_EQ(again.value("msg", ""), "退货数量超出可退数量");
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "矿泉水"}}).list.value(0).sum_stock, water.sum_stock);
+    EXPECT_DOUBLE_EQ(read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")).cash_amt, 100.0);
+}
+
+TEST_F(DemoDataTest, ReturnGivesBackAtMostWhatTheSaleTook)
+{
+    const ProductTransItem cola = goodsPage({{"strcmp", "可乐"}}).list.value(0);
+    Sale sale;
+    sale.base.shop_id = 1;
+    sale.base.acct_id = 501;
+    sale.base.bill_amt = sale.base.disc_amt = sale.base.total_amt = sale.base.bill_pay_amt = 2 * cola.min_custom_prc1;
+    SaleItem line;
+    line.product_id = cola.id;
+    line.product_sku_id = cola.product_sku_ids.value(0);
+    line.oprc = line.prc = cola.min_custom_prc1;
+    line.qty = 2;
+    line.amt = 2 * cola.min_custom_prc1;
+    sale.items = {line};
+    const int64_t saleId = data("/v1/bill/sale/create", sale.toJson(WhatJson::request)).value("id", int64_t(0));
+    const Sale sold = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", saleId}}), WhatJson::response);
+    ASSERT_EQ(sold.items.size(), 1);
+
+    struct Row {
+        const char *name;
+        std::function<void(Json &)> change;
+        const char *msg;
+    } rows[] = {
+        {"more than sold", [](Json &r) { r["items"][0]["qty"] = -3.0; }, "退货数量超出可退数量"},
+        {"more money than taken", [](Json &r) { r["base"]["total_amt"] = -100.0; }, "退款金额超出可退金额"},
+        {"a line the sale lacks", [](Json &r) { r["items"][0]["id"] = 1; }, "退货商品不在原销售单中"},
+        {"no sale named", [](Json &r) { r["base"]["bind_sale_id"] = 0; }, "原销售单不存在"},
+    };
+    for (const Row &row : rows) {
+        Json ret = demoReturnOf(sold, {{sold.items[0].id, 2}});
+        row.change(ret);
+        EXPECT_EQ(post("/v1/bill/sale/return", ret).value("msg", ""), row.msg) << row.name;
+    }
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock - 2);
+    // A voided return takes its goods out of the stock again.
+    const int64_t retId = data("/v1/bill/sale/return", demoReturnOf(sold, {{sold.items[0].id, 2}})).value("id", int64_t(0));
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock);
+    data("/v1/bill/sale/invalid", {{"id", retId}, {"operate", 2}});
+    EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock - 2);
+}
+
+// A goods item as the goods editor sends it: one or two units with prices, codes and an opening stock.
+ProductDetail demoNewGoods(const QString &name, const QString &code, double retail)
+{
+    ProductDetail d;
+    d.base.name = name;
+    d.base.product_type_id = 1002; // 零食
+    d.base.product_spec = QStringLiteral("120g");
+    d.base.status = 1;
+    d.base.product_type = 1;
+    Unit bag;
+    bag.id = 2;
+    bag.name = QStringLiteral("袋");
+    Unit box;
+    box.id = 6;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 12;
+    d.unit_list = {bag, box};
+    PrcItem p0;
+    p0.unit_index = 0;
+    p0.custom_prc1 = retail;
+    p0.custom_prc2 = retail - 0.2;
+    p0.pur_prc = 1.2;
+    PrcItem p1 = p0;
+    p1.unit_index = 1;
+    p1.custom_prc1 = retail * 12;
+    p1.custom_prc2 = 0;
+    p1.pur_prc = 14.4;
+    d.prc_list = {p0, p1};
+    SpecUnitSkuItem s0;
+    s0.code = code;
+    SpecUnitSkuItem s1;
+    s1.unit_index = 1;
+    s1.unit_id = 6;
+    d.spec_unit_sku_list = {s0, s1};
+    StockListItem st;
+    st.house_id = 1;
+    st.init_stock = 30;
+    d.stock_list = {st};
+    return d;
+}
+
+TEST_F(DemoDataTest, CreatedAndEditedGoodsReachListDetailSearchAndScan)
+{
+    const int64_t total = goodsPage(Json::object()).total;
+    const Json made = data("/v1/baseinfo/product/create", demoNewGoods(QStringLiteral("海苔脆"), QStringLiteral("6930000000017"), 2.5)
+                                                              .toJson(WhatJson::request));
+    const int64_t id = made.value("id", int64_t(0));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(goodsPage(Json::object()).total, total + 1);
+    const ProductTransItem row = goodsPage({{"strcmp", "海苔"}}).list.value(0);
+    EXPECT_EQ(row.id, id);
+    EXPECT_EQ(row.type_name, QStringLiteral("零食"));
+    EXPECT_EQ(row.unit_name, QStringLiteral("袋"));
+    EXPECT_EQ(row.bar_code, QStringLiteral("6930000000017"));
+    EXPECT_DOUBLE_EQ(row.min_custom_prc1, 2.5);
+    EXPECT_DOUBLE_EQ(row.sum_stock, 30);
+    // In a category's list, by its code at the scanner, and in the cashier's sku search.
+    EXPECT_EQ(goodsPage({{"product_type_id", 1002}, {"page_size", 100}}).list.last().id, id);
+    const ProductDetail scanned = ProductDetail::fromJson(data("/v1/baseinfo/product/query/by/code", {{"code", "6930000000017"}}));
+    EXPECT_EQ(scanned.base.id, id);
+    ASSERT_EQ(scanned.unit_list.size(), 2);
+    EXPECT_DOUBLE_EQ(scanned.unit_list[1].ratio_forward, 12);
+    ASSERT_EQ(scanned.prc_list.size(), 2);
+    EXPECT_DOUBLE_EQ(scanned.prc_list[1].custom_prc1, 30.0);
+    EXPECT_EQ(scanned.base.product_spec, QStringLiteral("120g"));
+    EXPECT_EQ(data("/v1/baseinfo/product/query/skulist", {{"strcmp", "海苔脆"}, {"page_num", 1}, {"page_size", 20}})["total"], 1);
+
+    // Edited: the price reads back as saved, the stock stays.
+    ProductDetail edit = ProductDetail::fromJson(data("/v1/baseinfo/product/query/detail", {{"id", id}}));
+    edit.prc_list[0].custom_prc1 = 3.2;
+    edit.base.name = QStringLiteral("海苔脆片");
+    data("/v1/baseinfo/product/update", edit.toJson(WhatJson::request));
+    const ProductDetail after = ProductDetail::fromJson(data("/v1/baseinfo/product/query/detail", {{"id", id}}));
+    EXPECT_EQ(after.base.name, QStringLiteral("海苔脆片"));
+    EXPECT_DOUBLE_EQ(after.prc_list[0].custom_prc1, 3.2);
+    ASSERT_FALSE(after.stock_list.isEmpty());
+    EXPECT_DOUBLE_EQ(after.stock_list[0].cur_stock, 30);
+    EXPECT_EQ(goodsPage(Json::object()).total, total + 1);
+
+    // What the cloud refuses changes nothing.
+    struct Row {
+        const char *name;
+        ProductDetail goods;
+        const char *path;
+        const char *msg;
+    } rows[] = {
+        {"no name", demoNewGoods(QStringLiteral(" "), QStringLiteral("6930000000024"), 1), "create", "请输入商品名称"},
+        {"a code another goods has", demoNewGoods(QStringLiteral("重码"), QStringLiteral("6930000000017"), 1), "create",
+         "条码已被商品“海苔脆片”使用：6930000000017"},
+        {"an unknown goods", demoNewGoods(QStringLiteral("无此商品"), QString(), 1), "update", "商品不存在"},
+    };
+    rows[2].goods.base.id = 999999;
+    for (const Row &r : rows)
+        EXPECT_EQ(post(std::string("/v1/baseinfo/product/") + r.path, r.goods.toJson(WhatJson::request)).value("msg", ""), r.msg)
+            << r.name;
+    EXPECT_EQ(goodsPage(Json::object()).total, total + 1);
+}
+
 TEST_F(DemoDataTest, StoredValueAndPointsRecords)
 {
     const Json rows = data("/v1/baseinfo/customer/query/list", {{"keyword", "李娜"}, {"hide_sys", 1}})["list"];

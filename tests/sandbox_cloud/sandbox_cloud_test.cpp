@@ -1,7 +1,11 @@
 #include "sandbox_cloud.h"
+#include "sandbox_faults.h"
 #include "test_support.h"
 
 #include <QEventLoop>
+#include <QElapsedTimer>
+
+#include <atomic>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <gtest/gtest.h>
@@ -87,6 +91,35 @@ TEST_F(SandboxCloudTest, LateAndSilentAnswers)
     a = post(nam, cloud.baseUrl() + "/v1/x/silent", "{}", 300);
     EXPECT_EQ(a.error, QNetworkReply::OperationCanceledError); // the client's transfer time-out
     EXPECT_EQ(cloud.requestCount("/v1/x/silent"), 1u);
+}
+
+// The work is done and the answer spoilt: edited, later than the client waits, or never sent.
+TEST_F(SandboxCloudTest, FaultsAfterTheHandlerDidItsWork)
+{
+    std::atomic<int> stored{0};
+    const sandbox::faults::Handler store = [&stored](const sandbox::RecordedRequest &) {
+        ++stored;
+        return sandbox::SandboxCloud::ok({{"id", 7}, {"code", "XS1"}});
+    };
+    cloud.setHandler("/v1/x/edited", sandbox::faults::withoutDataKey(store, "id"));
+    auto a = post(nam, cloud.baseUrl() + "/v1/x/edited", "{}");
+    const auto env = nlohmann::ordered_json::parse(a.body.toStdString());
+    EXPECT_EQ(env["code"], "00000");
+    EXPECT_FALSE(env["data"].contains("id"));
+    EXPECT_EQ(env["data"]["code"], "XS1");
+    EXPECT_EQ(stored, 1);
+
+    cloud.setHandler("/v1/x/late", sandbox::faults::lateAfterWork(store, 1500));
+    a = post(nam, cloud.baseUrl() + "/v1/x/late", "{}", 300);
+    EXPECT_EQ(a.error, QNetworkReply::OperationCanceledError);
+    EXPECT_TRUE(testkit::waitUntil([&stored] { return stored == 2; })); // stored all the same
+
+    cloud.setHandler("/v1/x/dropped", sandbox::faults::droppedAfterWork(store));
+    a = post(nam, cloud.baseUrl() + "/v1/x/dropped", "{}");
+    EXPECT_NE(a.error, QNetworkReply::NoError);
+    EXPECT_TRUE(a.body.isEmpty());
+    EXPECT_EQ(stored, 3);
+    EXPECT_EQ(cloud.requestCount("/v1/x/dropped"), 1u) << "the client does not send it twice";
 }
 
 TEST_F(SandboxCloudTest, DefaultBehaviourFaultsEveryPathWithoutItsOwn)

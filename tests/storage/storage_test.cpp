@@ -1,6 +1,7 @@
 #include "storage/storage.h"
 
 #include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -262,6 +263,19 @@ TEST(StorageChild, DISABLED_Writer)
 {
     const QString dir = qEnvironmentVariable(kChildDir);
     ASSERT_FALSE(dir.isEmpty());
+    if (qEnvironmentVariable(kChildMode) == QLatin1String("failedexit")) {
+        // A store that cannot be written (its folder's parent is a plain file, the name holds a
+        // secret): the write fails and stays pending; the exit tries once more and logs that too.
+        writeAll(dir + QStringLiteral("/plain"), "x");
+        Storage::setFolderForTest(dir + QStringLiteral("/plain/access_token=folder-SECRET"));
+        Storage::init();
+        MineLogUtil::setConsoleEnabled(true);
+        Storage::setString("k", "v");
+        EXPECT_FALSE(Storage::flush());
+        std::fputs("exiting\n", stderr);
+        std::fflush(stderr);
+        std::exit(0); // straight to the static destructors, as at the end of the program
+    }
     Storage::setFolderForTest(dir);
     Storage::init();
     if (qEnvironmentVariable(kChildMode) == QLatin1String("exit")) {
@@ -322,6 +336,22 @@ TEST_F(StorageProcessTest, CompletedWriteSurvivesANormalExit)
     EXPECT_EQ(Storage::getString("exitKey"), QString("written-before-exit"));
     EXPECT_EQ(Storage::storeKeyBind("x", false, true), "3.x");
     EXPECT_FALSE(fileBytes().contains("SECRET"));
+}
+
+TEST_F(StorageProcessTest, FailedWriteAtExitIsLoggedMasked)
+{
+    QProcess p;
+    startChild(p, "failedexit");
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    const qsizetype exiting = err.indexOf(QStringLiteral("exiting\n"));
+    ASSERT_GE(exiting, 0) << err.toStdString();
+    EXPECT_TRUE(err.mid(exiting).contains(QStringLiteral("Storage: cannot open"))) << "the exit's own try is logged: "
+                                                                                 << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("access_token=***"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("folder-SECRET"))) << err.toStdString();
 }
 
 TEST_F(StorageProcessTest, KillDuringBurstsLeavesAWholeState)

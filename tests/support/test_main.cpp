@@ -1,6 +1,7 @@
 // The shared main of every test executable: a Qt application on the offscreen platform.
 #include "common/helper_center/process_state.h"
 #include "common/style/i_font_family.h"
+#include "common/style/i_plain_text.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     IFontFamily::applyToApplication(); // as the program does: controls without a font of their own
+    IPlainText::installOnApplication(); // as the program does: labels without a chosen format show plain text
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener);

@@ -90,12 +90,27 @@ TEST_F(CommonWebPageTest, TheBridgeAnswersOnTheAllowedPageWithTheNameIntact)
 
 TEST_F(CommonWebPageTest, AForeignPageGetsNoAnswer)
 {
-    CommonWebUrl::setLoopbackAllowed(false); // the loopback host now counts as foreign
     CommonWebPage *page = open(WebEntrance::none, url("/h5/bridge.html"));
     ASSERT_TRUE(page && page->webView());
     ASSERT_TRUE(waitLoaded(page, QStringLiteral("桥接测试")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return evaluate(page, QStringLiteral("JSON.stringify(window.answers.length)")) == 1; }, 5000));
+    CommonWebUrl::setLoopbackAllowed(false); // the loopback host now counts as foreign
+    evaluate(page, QStringLiteral("JSON.stringify(onReceiveWebMessage('orvaneh5://getCorpUserInfo/2'))"));
     testkit::spin(300);
-    EXPECT_EQ(evaluate(page, QStringLiteral("JSON.stringify(window.answers.length)")), 0);
+    EXPECT_EQ(evaluate(page, QStringLiteral("JSON.stringify(window.answers.length)")), 1);
+}
+
+// A first address off the service's sites never reaches the web view: no view is made for it.
+TEST_F(CommonWebPageTest, AFileOrScriptAddressIsNotLoaded)
+{
+    for (const char *address : {"file:///etc/hostname", "javascript:alert(1)", "data:text/html,<b>x</b>"}) {
+        SCOPED_TRACE(address);
+        CommonWebPage *page = open(WebEntrance::none, QString::fromUtf8(address));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->webView(), nullptr);
+        IRouter::pop();
+        testkit::waitUntil([&] { return qobject_cast<CommonWebPage *>(topWidget()) == nullptr; }, 3000);
+    }
 }
 
 TEST_F(CommonWebPageTest, BackFollowsHistoryUnlessThePageMarkedCloseAndTheDemoBarShows)

@@ -186,6 +186,8 @@ DemoData::DemoData()
         {"/v1/baseinfo/product/query/detail", &DemoData::goodsDetailQuery},
         {"/v1/baseinfo/product/query/detail/raw", &DemoData::goodsDetailQuery},
         {"/v1/baseinfo/product/query/by/code", &DemoData::goodsByCodeQuery},
+        {"/v1/baseinfo/product/create", &DemoData::productCreate},
+        {"/v1/baseinfo/product/update", &DemoData::productUpdate},
         {"/v1/baseinfo/product/query/skulist/by/ids", &DemoData::skuListByIds},
         {"/v1/baseinfo/product/query/skulist", &DemoData::skuList},
         {"/v1/baseinfo/product/type/query/list", &DemoData::categoryList},
@@ -509,10 +511,15 @@ bool DemoData::loadSales(const Json &j)
             bill["base"]["bind_sale_id"] = seeded[of];
             for (const char *k : {"bill_amt", "disc_amt", "total_amt", "bill_pay_amt", "express_amt"})
                 bill["base"][k] = -num(bill["base"][k]);
+            const Json *sale = billById(seeded[of]);
             for (auto &it : bill["items"]) {
                 it["qty"] = -num(it["qty"]);
                 it["amt"] = -num(it["amt"]);
                 it["flag"] = "f";
+                for (const auto &sold : sale ? (*sale)["items"] : Json::array())
+                    if (inum(at(sold, "product_id")) == inum(at(it, "product_id")) &&
+                        inum(at(sold, "unit_index")) == inum(at(it, "unit_index")))
+                        it["sale_item_id"] = inum(at(sold, "id"));
             }
         }
         seeded.push_back(inum(at(storeSale(bill, isReturn ? "RETURN" : "SALE", false), "id")));
@@ -1519,6 +1526,27 @@ Json DemoData::preferentialUpdate(const Json &body)
 
 // ---- sale bills -----------------------------------------------------------------------------
 
+namespace {
+
+// What one unit of each sold line gives back on a return: the line's share of what the customer
+// paid for the goods (after whole-bill discounts and reductions), over its quantity. The last line
+// takes the cents the shares round away, so a whole return gives back exactly what was taken.
+void demoRefundPrices(Json &items, double goodsPaid, double linesAmt)
+{
+    double given = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Json &it = items[i];
+        const double qty = num(it["qty"]), amt = num(it["amt"]);
+        double share = amt;
+        if (std::abs(linesAmt) > 0.005)
+            share = i + 1 == items.size() ? round2(goodsPaid - given) : round2(amt * goodsPaid / linesAmt);
+        given += share;
+        it["refund_prc"] = std::abs(qty) > 1e-9 ? std::round(share / qty * 1e8) / 1e8 : num(it["prc"]);
+    }
+}
+
+} // namespace
+
 Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
 {
     const int64_t id = _nextBillId++;
@@ -1579,58 +1607,79 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
 
     base["print_times"] = 0;
 
-    const double sign = type == "RETURN" ? 1.0 : -1.0; // what the bill does to the stock
+    const bool isReturn = type == "RETURN";
+    if (isReturn) {
+        // A return's money goes out: its amounts are negative however they arrive.
+        for (const char *k : {"bill_amt", "disc_amt", "express_amt", "total_amt", "bill_pay_amt", "prepaid_amt", "pay_amt"})
+            base[k] = -std::abs(num(base[k]));
+    }
     std::vector<Goods> noGoods;
-    double sumQty = 0;
+    double sumQty = 0, linesAmt = 0;
     if (!bill["items"].is_array())
         bill["items"] = Json::array();
     int64_t lineId = id * 100;
     for (auto &it : bill["items"]) {
+        if (isReturn && inum(at(it, "sale_item_id")) == 0)
+            it["sale_item_id"] = inum(at(it, "id")); // the sold line it gives back
         it["id"] = ++lineId;
         it["sale_id"] = id;
-        for (const char *k : {"qty", "amt", "prc", "oprc", "disc", "pur_prc"})
+        for (const char *k : {"qty", "amt", "prc", "oprc", "disc", "pur_prc", "refund_prc"})
             it[k] = num(at(it, k));
-        // What one unit gives back on a return: the line's amount over its quantity.
-        if (num(at(it, "refund_prc")) == 0)
-            it["refund_prc"] = num(it["qty"]) != 0 ? std::round(num(it["amt"]) / num(it["qty"]) * 1e8) / 1e8 : num(it["prc"]);
+        if (isReturn) {
+            it["qty"] = -std::abs(num(it["qty"]));
+            it["amt"] = -std::abs(num(it["amt"]));
+        }
         sumQty += it["qty"].get<double>();
+        linesAmt += it["amt"].get<double>();
+        // Signed quantities: a sale takes goods out of the stock, a return (negative lines) puts them back.
         for (auto &g : moveStock ? _goods : noGoods)
             if (g.id == inum(at(it, "product_id"))) {
                 const size_t ui = size_t(std::max<int64_t>(0, inum(at(it, "unit_index"))));
                 const double factor = ui < g.units.size() ? g.units[ui].ratio : 1.0;
-                g.stock = std::round((g.stock + sign * it["qty"].get<double>() * factor) * 1e6) / 1e6;
+                g.stock = std::round((g.stock - it["qty"].get<double>() * factor) * 1e6) / 1e6;
                 if (text(at(it, "product_name")).empty())
                     it["product_name"] = g.name;
             }
     }
+    if (!isReturn)
+        demoRefundPrices(bill["items"], round2(num(base["total_amt"]) - num(base["express_amt"])), linesAmt);
     bill["sum_qty"] = sumQty;
     for (const char *k : {"pay_records", "refund_records"})
         if (!bill[k].is_array())
             bill[k] = Json::array();
+    double cashPaid = 0;
     for (auto &p : bill["pay_records"]) {
         p["amt"] = num(at(p, "amt"));
         if (text(at(p, "acct_name")).empty())
             p["acct_name"] = inum(at(p, "acct_id")) == 0 ? "预存款" : accountName(inum(at(p, "acct_id")));
+        if (accountName(inum(at(p, "acct_id"))) == "现金")
+            cashPaid += (isReturn ? -1 : 1) * std::abs(num(p["amt"]));
     }
+    if (bill["pay_records"].empty() && accountName(inum(at(base, "acct_id"))) == "现金")
+        cashPaid = num(base["pay_amt"]) - num(base["prepaid_amt"]);
 
-    // Members earn a point per yuan and pay from their stored value.
+    // Members earn a point per whole yuan and pay from their stored value; a return takes both back.
     if (moveStock && inum(at(*member, "is_sys")) != 1) {
         const double total = num(base["total_amt"]);
         const double before = num(at(*member, "cur_bonus"));
-        (*member)["cur_bonus"] = std::max(0.0, before - sign * std::floor(total));
+        const double points = total >= 0 ? std::floor(total) : -std::floor(-total);
+        (*member)["cur_bonus"] = std::max(0.0, before + points);
         if (num((*member)["cur_bonus"]) != before)
-            addBonusRecord(*member, type == "RETURN" ? 4 : 3, num((*member)["cur_bonus"]) - before, code, now);
+            addBonusRecord(*member, isReturn ? 4 : 3, num((*member)["cur_bonus"]) - before, code, now);
         const double prepaid = num(base["prepaid_amt"]);
-        if (prepaid > 1e-7) {
-            (*member)["prepaid_amt"] = round2(num(at(*member, "prepaid_amt")) + sign * prepaid);
-            addPrepaidRecord(*member, type == "RETURN" ? 9 : 3, sign * prepaid, 0, 0, id, code, now);
+        if (std::abs(prepaid) > 1e-7) {
+            (*member)["prepaid_amt"] = round2(num(at(*member, "prepaid_amt")) - prepaid);
+            addPrepaidRecord(*member, isReturn ? 9 : 3, -prepaid, 0, 0, id, code, now);
         }
     }
+    // The open shift: sales and refunds as positive figures, the cash drawer by what went in and out.
     const double paid = moveStock ? num(base["pay_amt"]) : 0.0;
-    _openShift["sale_amt"] = round2(num(at(_openShift, "sale_amt")) + (type == "RETURN" ? 0 : paid));
-    _openShift["refund_amt"] = round2(num(at(_openShift, "refund_amt")) + (type == "RETURN" ? paid : 0));
-    if (accountName(inum(at(base, "acct_id"))) == "现金")
-        _openShift["cash_amt"] = round2(num(at(_openShift, "cash_amt")) - sign * paid);
+    if (isReturn)
+        _openShift["refund_amt"] = round2(num(at(_openShift, "refund_amt")) - paid);
+    else
+        _openShift["sale_amt"] = round2(num(at(_openShift, "sale_amt")) + paid);
+    if (moveStock)
+        _openShift["cash_amt"] = round2(num(at(_openShift, "cash_amt")) + cashPaid);
 
     if (type == "RETURN")
         bindReturn(bill);
@@ -1699,6 +1748,37 @@ Json DemoData::saleReturn(const Json &body)
 {
     if (!at(body, "items").is_array() || body["items"].empty())
         return failEnvelope("A0400", "单据商品不能为空");
+    // A return gives back at most what its sale sold and took, less what earlier returns gave back.
+    const Json *sale = billById(inum(at(at(body, "base"), "bind_sale_id")));
+    if (!sale || text(at(sale->at("base"), "type")) != "SALE")
+        return failEnvelope("A0400", "原销售单不存在");
+    if (text(at(sale->at("base"), "status")) == "INVALID")
+        return failEnvelope("A0400", "原销售单已作废");
+    std::map<int64_t, double> returned; // by sold line
+    double refunded = 0;
+    for (const Json &b : _bills) {
+        const Json &rb = b["base"];
+        if (text(at(rb, "type")) != "RETURN" || text(at(rb, "status")) == "INVALID" ||
+            inum(at(rb, "bind_sale_id")) != inum(at(sale->at("base"), "id")))
+            continue;
+        refunded += std::abs(num(at(rb, "total_amt")));
+        for (const auto &it : b["items"])
+            returned[inum(at(it, "sale_item_id"))] += std::abs(num(at(it, "qty")));
+    }
+    for (const auto &it : body["items"]) {
+        const Json *sold = nullptr;
+        for (const auto &line : sale->at("items"))
+            if (inum(at(line, "id")) == inum(at(it, "id")))
+                sold = &line;
+        if (!sold)
+            return failEnvelope("A0400", "退货商品不在原销售单中");
+        const double left = num(at(*sold, "qty")) - returned[inum(at(*sold, "id"))];
+        if (std::abs(num(at(it, "qty"))) > left + 1e-7)
+            return failEnvelope("A0400", "退货数量超出可退数量");
+    }
+    const double taken = num(at(sale->at("base"), "total_amt"));
+    if (std::abs(num(at(at(body, "base"), "total_amt"))) > taken - refunded + 0.005)
+        return failEnvelope("A0400", "退款金额超出可退金额");
     Json saved = storeSale(body, "RETURN", true);
     return saved.is_null() ? failEnvelope("A0400", "没有零售客户") : okEnvelope(saved);
 }
@@ -1863,12 +1943,12 @@ Json DemoData::saleInvalid(const Json &body)
         return failEnvelope("A0400", "单据已作废");
     b["status"] = "INVALID";
     b["invalid_at"] = nowText();
-    const double sign = text(at(b, "type")) == "RETURN" ? -1.0 : 1.0; // a voided sale gives its stock back
+    // Voiding undoes the bill's stock move: a sale's goods come back, a return's (negative lines) go out again.
     for (const auto &it : (*bill)["items"])
         for (auto &g : _goods)
             if (g.id == inum(at(it, "product_id"))) {
                 const size_t ui = size_t(std::max<int64_t>(0, inum(at(it, "unit_index"))));
-                g.stock += sign * num(at(it, "qty")) * (ui < g.units.size() ? g.units[ui].ratio : 1.0);
+                g.stock += num(at(it, "qty")) * (ui < g.units.size() ? g.units[ui].ratio : 1.0);
             }
     return okEnvelope(nullptr);
 }
@@ -1979,7 +2059,9 @@ Json DemoData::prepaidStoredRecords(const Json &body)
     all["page_size"] = 1000;
     all["page_num"] = 1;
     double recharge = 0, gift = 0;
-    for (const auto &r : ledgerPage(_prepaidRecords, all, keep)["list"]) {
+    // The page is kept in a name: a loop over a part of a temporary would read freed memory.
+    const Json every = ledgerPage(_prepaidRecords, all, keep);
+    for (const auto &r : at(every, "list")) {
         recharge += num(r["recharge_amt"]);
         gift += num(r["gift_amt"]);
     }
@@ -2002,6 +2084,8 @@ Json DemoData::prepaidRecharge(const Json &body)
     const std::string code = "CZ" + timeText(std::time(nullptr), "%Y%m%d") + std::to_string(billId % 10000);
     addPrepaidRecord(*m, 1, amt, gift, inum(at(body, "acct_id")), billId, code, nowText());
     _openShift["recharge_amt"] = round2(num(at(_openShift, "recharge_amt")) + amt);
+    if (accountName(inum(at(body, "acct_id"))) == "现金") // the gift is no money in the drawer
+        _openShift["cash_amt"] = round2(num(at(_openShift, "cash_amt")) + amt);
     return okEnvelope({{"id", billId}, {"code", code}, {"pay_code", nextPayCode()}});
 }
 
@@ -2016,6 +2100,8 @@ Json DemoData::prepaidRefund(const Json &body)
     (*m)["prepaid_amt"] = round2(num(at(*m, "prepaid_amt")) - amt);
     (*m)["prepaid_gift_amt"] = std::min(num((*m)["prepaid_gift_amt"]), num((*m)["prepaid_amt"]));
     addPrepaidRecord(*m, 7, -amt, 0, inum(at(body, "acct_id")), 0, "", nowText());
+    if (accountName(inum(at(body, "acct_id"))) == "现金")
+        _openShift["cash_amt"] = round2(num(at(_openShift, "cash_amt")) - amt);
     return okEnvelope(nullptr);
 }
 
@@ -3010,6 +3096,152 @@ Json DemoData::operatorStatus(const Json &body)
 Json DemoData::operatorInvite(const Json &body)
 {
     return SandboxCloud::ok({{"ticket", "join-" + std::to_string(inum(at(body, "operator_id"))) + "&t=again"}}, "短信已发送");
+}
+
+// ---- goods created and edited -----------------------------------------------------------------
+
+// Reads a goods item from the editor's body into g: name, category, units with their ratios,
+// prices and barcodes, specification text. The stock is left as it is (only bills move it).
+// Gives the reason it cannot be stored, "" when it can.
+std::string DemoData::readGoodsBody(const Json &body, Goods &g) const
+{
+    const Json &b = at(body, "base");
+    std::string name = text(at(b, "name"));
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+        name.pop_back();
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front())))
+        name.erase(name.begin());
+    if (name.empty())
+        return "请输入商品名称";
+    if (at(b, "use_spec").is_boolean() && b["use_spec"].get<bool>() && !at(body, "spec_list").empty())
+        return "演示店的商品暂不支持多规格";
+    int64_t typeId = inum(at(b, "product_type_id"));
+    std::string typeName;
+    for (const auto &c : _categories)
+        if (typeId > 0 ? inum(at(c, "id")) == typeId : inum(at(c, "is_sys")) == 1) {
+            typeId = inum(at(c, "id"));
+            typeName = text(at(c, "name"));
+        }
+    if (typeName.empty())
+        return "商品分类不存在";
+    std::vector<Json> unitRows;
+    for (const auto &u : at(body, "unit_list"))
+        unitRows.push_back(u);
+    std::stable_sort(unitRows.begin(), unitRows.end(),
+                     [](const Json &x, const Json &y) { return inum(at(x, "unit_index")) < inum(at(y, "unit_index")); });
+    if (unitRows.empty())
+        return "请选择商品单位";
+    std::vector<GoodsUnit> units;
+    for (const Json &row : unitRows) {
+        GoodsUnit u;
+        for (const auto &lib : _units)
+            if ((inum(at(row, "id")) > 0 && inum(at(lib, "id")) == inum(at(row, "id"))) ||
+                (inum(at(row, "id")) <= 0 && text(at(lib, "name")) == text(at(row, "name")))) {
+                u.unitId = inum(at(lib, "id"));
+                u.name = text(at(lib, "name"));
+                u.weighing = inum(at(lib, "is_weighing")) == 1;
+                u.sys = inum(at(lib, "is_sys")) == 1;
+            }
+        if (u.unitId == 0)
+            return "单位不存在：" + text(at(row, "name"));
+        // FORWARD: one of this unit holds ratio_forward of the unit before it; else the reverse.
+        const double step = num(at(row, "ratio_forward"));
+        if (!units.empty() && step <= 0)
+            return "单位换算比例必须大于0";
+        const std::string direction = text(at(row, "ratio_direction"));
+        const bool forward = direction.empty() || direction == "FORWARD";
+        u.ratio = units.empty() ? 1.0 : (forward ? units.back().ratio * step : units.back().ratio / step);
+        units.push_back(u);
+    }
+    for (const auto &p : at(body, "prc_list")) {
+        const int64_t ui = inum(at(p, "unit_index"));
+        if (ui < 0 || size_t(ui) >= units.size())
+            continue;
+        GoodsUnit &u = units[size_t(ui)];
+        u.retail = num(at(p, "custom_prc1"));
+        u.member = num(at(p, "custom_prc2"));
+        u.pur = num(at(p, "pur_prc"));
+        if (u.retail < 0 || u.member < 0 || u.pur < 0)
+            return "价格不能为负数";
+        if (!text(at(p, "code")).empty())
+            u.barCode = text(at(p, "code"));
+    }
+    for (const auto &sku : at(body, "spec_unit_sku_list")) {
+        const int64_t ui = inum(at(sku, "unit_index"));
+        if (ui >= 0 && size_t(ui) < units.size() && !text(at(sku, "code")).empty())
+            units[size_t(ui)].barCode = text(at(sku, "code"));
+        if (!text(at(sku, "sku_number")).empty())
+            g.skuNumber = text(at(sku, "sku_number"));
+    }
+    if (units[0].barCode.empty())
+        units[0].barCode = text(at(b, "bar_code"));
+    if (!text(at(b, "sku_number")).empty())
+        g.skuNumber = text(at(b, "sku_number"));
+    // A code names one goods unit in the whole shop, as a scanner needs.
+    for (size_t i = 0; i < units.size(); ++i) {
+        const std::string &code = units[i].barCode;
+        if (code.empty())
+            continue;
+        for (size_t k = 0; k < i; ++k)
+            if (units[k].barCode == code)
+                return "条码重复：" + code;
+        for (const auto &other : _goods)
+            if (other.id != g.id)
+                for (const auto &ou : other.units)
+                    if (ou.barCode == code)
+                        return "条码已被商品“" + other.name + "”使用：" + code;
+    }
+    g.name = name;
+    g.typeId = typeId;
+    g.typeName = typeName;
+    g.spec = text(at(b, "product_spec"));
+    g.remark = text(at(b, "remark"));
+    g.units = std::move(units);
+    return {};
+}
+
+Json DemoData::productCreate(const Json &body)
+{
+    Goods g;
+    g.id = 1;
+    for (const auto &other : _goods)
+        g.id = std::max(g.id, other.id + 1);
+    if (const std::string why = readGoodsBody(body, g); !why.empty())
+        return failEnvelope("A0400", why);
+    if (g.skuNumber.empty()) {
+        char number[24];
+        std::snprintf(number, sizeof number, "SP%04lld", static_cast<long long>(g.id % 10000));
+        g.skuNumber = number;
+    }
+    // The opening stock of the editor, in base units.
+    for (const auto &st : at(body, "stock_list")) {
+        const int64_t ui = inum(at(st, "unit_index"));
+        const double ratio = ui >= 0 && size_t(ui) < g.units.size() ? g.units[size_t(ui)].ratio : 1.0;
+        g.stock += num(at(st, "init_stock")) * ratio;
+    }
+    g.stock = std::round(g.stock * 1e6) / 1e6;
+    const int64_t id = g.id;
+    _goods.push_back(std::move(g));
+    return okEnvelope({{"id", id}});
+}
+
+Json DemoData::productUpdate(const Json &body)
+{
+    const int64_t id = inum(at(at(body, "base"), "id"));
+    Goods *g = nullptr;
+    for (auto &x : _goods)
+        if (x.id == id)
+            g = &x;
+    if (!g)
+        return failEnvelope("A0404", "商品不存在");
+    Goods edited = *g;
+    if (const std::string why = readGoodsBody(body, edited); !why.empty())
+        return failEnvelope("A0400", why);
+    // Stock and status stay: the editor shows them, bills and the stop switch change them.
+    edited.stock = g->stock;
+    edited.status = g->status;
+    *g = std::move(edited);
+    return okEnvelope(nullptr);
 }
 
 } // namespace sandbox

@@ -164,6 +164,10 @@ private:
     Json categoryDelete(const Json &body);
     Json categorySort(const Json &body);
     Json genCodeBySkuId(const Json &body);
+    // Goods created and edited in the goods editor (end of demo_data.cpp).
+    Json productCreate(const Json &body);
+    Json productUpdate(const Json &body);
+    std::string readGoodsBody(const Json &body, Goods &g) const;
     Json stopById(const Json &body);
     Json recoverById(const Json &body);
     void setGoodsStatus(const Json &ids, int64_t status);

@@ -1,4 +1,5 @@
 #include "sandbox_cloud.h"
+#include "sandbox_faults.h"
 
 #include <httplib.h>
 
@@ -163,17 +164,27 @@ bool SandboxCloud::start(int port, const std::string &host)
         for (int waited = 0; waited < b.delayMs && !_stopping; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, b.delayMs - waited)));
         res.status = b.httpStatus;
-        if (b.rawBody && b.chunked) {
+        for (const auto &[name, value] : b.headers)
+            res.set_header(name, value);
+        if (b.rawBody && (b.chunked || b.closeDelimited)) {
             auto bytes = std::make_shared<std::string>(*b.rawBody);
-            res.set_chunked_content_provider(b.contentType, [bytes](size_t offset, httplib::DataSink &sink) {
-                if (offset < bytes->size()) {
-                    const size_t n = std::min<size_t>(16 * 1024, bytes->size() - offset);
+            const size_t end = std::min(bytes->size(), b.cutAfter.value_or(bytes->size()));
+            const bool cut = end < bytes->size();
+            auto provider = [bytes, end, cut](size_t offset, httplib::DataSink &sink) {
+                if (offset < end) {
+                    const size_t n = std::min<size_t>(16 * 1024, end - offset);
                     sink.write(bytes->data() + offset, n);
-                } else {
-                    sink.done();
+                    return true;
                 }
+                if (cut)
+                    return false; // drops the connection where it is
+                sink.done();
                 return true;
-            });
+            };
+            if (b.closeDelimited)
+                res.set_content_provider(b.contentType, provider);
+            else
+                res.set_chunked_content_provider(b.contentType, provider);
             return;
         }
         if (b.rawBody) {
@@ -193,6 +204,12 @@ bool SandboxCloud::start(int port, const std::string &host)
             env = b.envelope;
         else if (!(env = builtInEnvelope(rec)))
             env = fixtureFor(req.path);
+        if (env && faults::isDroppedAnswer(*env)) {
+            // The work is done; the answer's head goes out and its body never follows.
+            res.set_content_provider(size_t(64), "application/json; charset=utf-8",
+                                     [](size_t, size_t, httplib::DataSink &) { return false; });
+            return;
+        }
         if (!env) {
             res.status = 404;
             Json nf;
@@ -293,6 +310,27 @@ void SandboxCloud::setFile(const std::string &path, std::string bytes, bool chun
     Behaviour b;
     b.rawBody = std::move(bytes);
     b.chunked = chunked;
+    b.contentType = "application/octet-stream";
+    setBehaviour(path, std::move(b));
+}
+
+void SandboxCloud::setRedirect(const std::string &path, const std::string &location, int status)
+{
+    Behaviour b;
+    b.httpStatus = status;
+    b.rawBody = "";
+    b.contentType = "text/plain";
+    b.headers.emplace_back("Location", location);
+    setBehaviour(path, std::move(b));
+}
+
+void SandboxCloud::setCutFile(const std::string &path, std::string bytes, size_t cutAfter, bool closeDelimited)
+{
+    Behaviour b;
+    b.rawBody = std::move(bytes);
+    b.chunked = !closeDelimited;
+    b.closeDelimited = closeDelimited;
+    b.cutAfter = cutAfter;
     b.contentType = "application/octet-stream";
     setBehaviour(path, std::move(b));
 }

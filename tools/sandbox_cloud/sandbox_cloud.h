@@ -55,6 +55,9 @@ struct Behaviour {
     int holdMs = 30000;              // how long a connection that never answers is held
     std::string contentType = "application/json; charset=utf-8";
     bool chunked = false;            // send rawBody without a length (chunked transfer)
+    bool closeDelimited = false;     // send rawBody through the server library's provider without a length
+    std::optional<size_t> cutAfter;  // send only this many bytes of rawBody, then drop the connection
+    std::vector<std::pair<std::string, std::string>> headers; // extra answer headers (Location, tokens ...)
 };
 
 class SandboxCloud {
@@ -84,6 +87,11 @@ public:
     void setNoAnswer(const std::string &path);
     // Serves a file body (GET downloads); chunked: without a content length.
     void setFile(const std::string &path, std::string bytes, bool chunked = false);
+    // Answers with a redirect (302 by default) to location, another host's address say.
+    void setRedirect(const std::string &path, const std::string &location, int status = 302);
+    // Serves the first cutAfter bytes of a file and then drops the connection (chunked: without the
+    // closing chunk; closeDelimited: through the library's provider without a length).
+    void setCutFile(const std::string &path, std::string bytes, size_t cutAfter, bool closeDelimited);
     // How every path answers that has no behaviour of its own (a fault for the whole cloud).
     void setDefaultBehaviour(Behaviour behaviour);
     void clearDefaultBehaviour();

@@ -82,12 +82,22 @@ void FileApi::uploadPicture(const ApiContext &context, const QString &file, Wher
         [context, file, errorCallBack, progressCallback, successCallBack](BackCode, const QString &, const Json &result) {
             auto it = result.find("signed_up_url");
             const QString signedUrl = it == result.end() ? QString() : Check::checkStringValue(*it);
+            // The transfer belongs to the caller as the address request did: once the page has
+            // gone or its token is cancelled no callback of it runs, progress included; a save
+            // slot stays taken until the bytes are stored.
             ResponseCallback done = ApiCall::bind(
-                context.call(),
+                context,
                 [errorCallBack, successCallBack](const ResponseData &r) { ApiCall::route(r, errorCallBack, successCallBack); },
                 nullptr);
-            if (done)
-                Http().uploadDirection(signedUrl, file, std::move(done), progressCallback);
+            if (!done)
+                return;
+            ProgressCallback progress;
+            if (progressCallback)
+                progress = [context, progressCallback](qint64 sent, qint64 total) {
+                    if (context.isAlive())
+                        progressCallback(sent, total);
+                };
+            Http().uploadDirection(signedUrl, file, std::move(done), std::move(progress));
         },
         photoType(where));
 }

@@ -107,7 +107,8 @@ void ApiRequestInterceptor::onResponse(const InterceptedRequest &request, int st
         sent.append(qMakePair(QByteArray("Content-Type"), request.contentType));
     MineLogUtil::logToJson(QStringLiteral("请求头"), headersJson(sent));
     MineLogUtil::logToJson(QStringLiteral("请求参数"), request.body);
-    std::optional<Json> data = parseJson(body);
+    // A large answer is read once, off the UI thread, by the client; the dump shows its head only.
+    std::optional<Json> data = body.size() <= MineLogUtil::maxDumpChars * 4 ? parseJson(body) : std::nullopt;
     MineLogUtil::logToJson(QStringLiteral("响应数据"), data ? *data : Json(body.left(4096).toStdString()));
     MineLogUtil::log(QStringLiteral("响应头: ") + jsonText(headersJson(responseHeaders)));
     MineLogUtil::log(QStringLiteral("============================================ 响应前数据结束 ============================================"));

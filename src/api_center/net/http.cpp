@@ -1,7 +1,9 @@
 #include "api_center/net/http.h"
 
 #include "api_center/net/api_request_interceptor.h"
+#include "common/config_center/app_settings.h"
 #include "common/utils/check.h"
+#include "common/utils/json_reader.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHttpMultiPart>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -17,6 +20,7 @@
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
+#include <QtConcurrent>
 #include <stdexcept>
 
 namespace {
@@ -24,6 +28,10 @@ namespace {
 const QString kOffline = QStringLiteral("网络不稳定，请检查您的网络");
 const QString kTimeout = QStringLiteral("请求超时");
 const QString kUnavailable = QStringLiteral("服务不可用，请稍后再试");
+const QString kDownloadIncomplete = QStringLiteral("文件下载不完整，请重试");
+const QString kAnswerTooLarge = QStringLiteral("返回的数据过大，请缩小查询范围后重试");
+// Answers from this size on are read as JSON on a worker thread, not on the UI thread.
+constexpr qsizetype kParseOffThreadBytes = 512 * 1024;
 
 bool console() { return MineLogUtil::consoleEnabled(); }
 
@@ -73,6 +81,51 @@ HeaderList responseHeaders(QNetworkReply *reply)
 
 enum class CallKind { request, download, uploadForm, uploadPut };
 
+// A body already read as JSON on a worker thread (large answers); why: the reason it did not read.
+struct HttpParsedBody {
+    QByteArray body; // the text it was read from
+    std::optional<Json> value;
+    std::string why;
+};
+
+// The pre-read body of the reply being handled on the UI thread right now; null otherwise.
+HttpParsedBody *&httpPreParsed()
+{
+    static HttpParsedBody *current = nullptr;
+    return current;
+}
+
+// The largest answer read into memory (a setting; downloads go to their file and are not bound).
+constexpr qint64 kDefaultMaxAnswerBytes = 16 * 1024 * 1024;
+qint64 maxAnswerBytesSetting()
+{
+    const Json v = AppSettings::value("max_answer_bytes");
+    const qint64 n = v.is_number_integer() ? v.get<qint64>() : 0;
+    return n > 0 ? n : kDefaultMaxAnswerBytes;
+}
+
+// Whether a failed request may still have been carried out: it left, and what came back (a
+// dropped connection, a gateway that lost the cloud's answer) does not say. Nothing left when
+// the host could not be reached; another error status is the server's own refusal.
+bool sentWithoutAnswer(QNetworkReply::NetworkError e, int status)
+{
+    if (status == 502 || status == 504)
+        return true;
+    if (status >= 300)
+        return false;
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 struct Http::Core {
@@ -102,6 +155,7 @@ public:
     QElapsedTimer elapsed;
     bool done = false;
     bool cancelled = false;
+    qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
     // download state
     std::unique_ptr<QSaveFile> file;
     QString savePath;
@@ -131,6 +185,13 @@ public:
     {
         MineLogUtil::log(kUnavailable + QStringLiteral("\n(") + detail + QStringLiteral(")"));
         finishWith(Http::_handleResponseData(syntheticReply(409, kUnavailable, url)));
+    }
+
+    // Sent, but no decisive answer: like a time-out, the caller must not take it as refused.
+    void failWithoutAnswer(const QString &detail)
+    {
+        MineLogUtil::log(kUnavailable + QStringLiteral("，结果未知\n(") + detail + QStringLiteral(")"));
+        finishWith(ResponseData(BackCode::timeout, kUnavailable));
     }
 
     void cancel()
@@ -173,11 +234,19 @@ public:
             const QString kind = reply->error() == QNetworkReply::OperationCanceledError
                                      ? QStringLiteral("receiveTimeout")
                                      : errorKind(reply->error());
+            if (status >= 300 && status <= 399)
+                MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(status)
+                                     + QStringLiteral(" -> ") + QString::fromUtf8(reply->rawHeader("Location")),
+                                 QString(), true);
             interceptor.onError(kind, reply->errorString(), body.isEmpty() ? nullptr : &body);
             if (file)
                 file->cancelWriting();
-            failWithRequestError(kind + QLatin1Char(',') + (statusAttr.isValid() ? QString::number(status) : QString())
-                                 + QLatin1Char(',') + url);
+            const QString detail = kind + QLatin1Char(',') + (statusAttr.isValid() ? QString::number(status) : QString())
+                                   + QLatin1Char(',') + url;
+            if (this->kind != CallKind::download && sentWithoutAnswer(reply->error(), status))
+                failWithoutAnswer(detail);
+            else
+                failWithRequestError(detail);
             return;
         }
         interceptor.onResponse(intercepted, status, statusText, responseHeaders(reply), body);
@@ -190,6 +259,10 @@ public:
         case CallKind::request:
         case CallKind::uploadForm:
             logElapsed(QString(), url, elapsed.elapsed());
+            if (status == 200 && body.size() >= kParseOffThreadBytes) {
+                finishAfterParsing(std::move(r));
+                return;
+            }
             finishWith(Http::_handleResponseData(r));
             return;
         case CallKind::uploadPut:
@@ -206,6 +279,44 @@ public:
             finishDownload(r);
             return;
         }
+    }
+
+    // A large answer: its JSON is read on a worker; the rest of the handling stays on this thread.
+    void finishAfterParsing(HttpReply r)
+    {
+        stop(); // the answer is in; its reading is no time-out of the cloud
+        using Parsed = std::shared_ptr<HttpParsedBody>;
+        auto *watcher = new QFutureWatcher<Parsed>(this);
+        QObject::connect(watcher, &QFutureWatcher<Parsed>::finished, this, [this, watcher, r] {
+            watcher->deleteLater();
+            if (done)
+                return;
+            const Parsed parsed = watcher->result();
+            httpPreParsed() = parsed.get();
+            const ResponseData data = Http::_handleResponseData(r);
+            httpPreParsed() = nullptr;
+            finishWith(data);
+        });
+        watcher->setFuture(QtConcurrent::run([body = r.body] {
+            auto parsed = std::make_shared<HttpParsedBody>();
+            parsed->body = body;
+            parsed->value = readJson(body.constBegin(), body.constEnd(), &parsed->why);
+            return parsed;
+        }));
+    }
+
+    // Answers are read into memory: one beyond the bound is dropped as soon as it shows.
+    void onAnswerProgress(qint64 received, qint64 total)
+    {
+        if (done || !reply || (received <= maxAnswerBytes && total <= maxAnswerBytes))
+            return;
+        reply->disconnect(this);
+        reply->abort();
+        MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的应答超过上限 ") + QString::number(maxAnswerBytes)
+                             + QStringLiteral(" 字节（已收 ") + QString::number(received) + QStringLiteral("，共 ")
+                             + QString::number(total) + QStringLiteral("），不再读取"),
+                         QString(), true);
+        finishWith(ResponseData(BackCode::fail, kAnswerTooLarge));
     }
 
     void onDownloadProgress(qint64 received, qint64 total)
@@ -244,10 +355,18 @@ public:
             return;
         MineLogUtil::log(QStringLiteral("下载完成222：") + (complete ? QStringLiteral("true") : QStringLiteral("false")));
         logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
-        // A download that ended without a transport error is whole, with or without a length.
         if (r.status != 200) {
             file->cancelWriting();
             finishWith(Http::_handleResponseData(r));
+            return;
+        }
+        // A body with a length or in chunks is checked by the transport (a cut one ends in an
+        // error); one with neither ends where the connection does, so a cut looks like its end.
+        if (!framedBody()) {
+            file->cancelWriting();
+            MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")的应答没有长度也没有分块，无法确认收全，文件不保存"),
+                             QString(), true);
+            finishWith(ResponseData(BackCode::fail, kDownloadIncomplete));
             return;
         }
         if (!file->commit()) {
@@ -258,6 +377,17 @@ public:
         if (r.statusText.isEmpty())
             r.statusText = QStringLiteral("完成");
         finishWith(Http::_handleResponseData(r));
+    }
+
+    bool framedBody() const
+    {
+        if (!reply)
+            return false;
+        if (reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool())
+            return true; // every stream has its own end
+        if (reply->hasRawHeader("Content-Length"))
+            return true;
+        return reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
     }
 
     void stop()
@@ -285,6 +415,7 @@ Http::Core &Http::_internal()
         c->configure.reloadTokenUrlsWhenNeed();
         c->nam = new QNetworkAccessManager;
         c->nam->setAutoDeleteReplies(false);
+        c->nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         // The debug proxy is decided once, at start. Certificates are checked as on direct connections:
         // sslErrors is never ignored.
         if (const std::optional<QNetworkProxy> proxy = _proxyFor(HttpContext::current().proxySetting())) {
@@ -370,10 +501,18 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
     if (!call->intercepted.contentType.isEmpty())
         req.setRawHeader("Content-Type", call->intercepted.contentType);
     req.setTransferTimeout(transferMs > 0 ? transferMs : std::max(options.connectTimeoutMs, options.receiveTimeoutMs));
+    // A redirect is never followed: it would carry the headers (the tokens among them) to wherever
+    // it points and count that host's answer as the cloud's. It ends as a failure.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = send(req);
     Q_UNUSED(nam);
     call->reply = reply;
     reply->setParent(call);
+    if (call->kind != CallKind::download) {
+        call->maxAnswerBytes = maxAnswerBytesSetting();
+        QObject::connect(reply, &QNetworkReply::downloadProgress, call,
+                         [call](qint64 received, qint64 total) { call->onAnswerProgress(received, total); });
+    }
     QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
     if (overallMs > 0) {
         call->overall = new QTimer(call);
@@ -424,7 +563,6 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
     QNetworkAccessManager *nam = _core.nam;
     startCall(call, nam, _core.options,
               [nam, call](QNetworkRequest &req) {
-                  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
                   QNetworkReply *r = nam->get(req);
                   QObject::connect(r, &QNetworkReply::readyRead, call, [call] { call->writeAvailable(); });
                   QObject::connect(r, &QNetworkReply::downloadProgress, call,
@@ -580,16 +718,37 @@ QString Http::_needSpecialDealErrorMessage(BackCode code, const QString &msg)
     }
 }
 
+namespace {
+
+// An answer that cannot be read: what the page shows (Chinese) and what the log keeps.
+class AnswerUnreadable : public std::runtime_error {
+public:
+    AnswerUnreadable(const QString &shown, const std::string &detail) : std::runtime_error(detail), shown(shown) {}
+    QString shown;
+};
+
+} // namespace
+
 Json Http::_decodeResponse(const HttpReply &reply)
 {
     if (reply.body.trimmed().isEmpty())
         return Json::object();
-    if (jsonNestsDeeperThan(reply.body.constData(), reply.body.constData() + reply.body.size()))
-        throw std::runtime_error("JSON nested deeper than " + std::to_string(jsonMaxDepth) + " levels");
-    Json j = Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size());
-    if (!j.is_object())
-        throw std::runtime_error(std::string("JSON value is not an object but ") + j.type_name());
-    return j;
+    std::string why;
+    std::optional<Json> j;
+    if (HttpParsedBody *pre = httpPreParsed(); pre && pre->body.constData() == reply.body.constData()) {
+        j = std::move(pre->value); // read on a worker already
+        why = pre->why;
+    } else {
+        j = readJson(reply.body.constBegin(), reply.body.constEnd(), &why);
+    }
+    if (!j) {
+        const bool deep = why.rfind("JSON nested deeper", 0) == 0;
+        throw AnswerUnreadable(deep ? QStringLiteral("数据层级过深") : QStringLiteral("应答不是有效的数据"), why);
+    }
+    if (!j->is_object())
+        throw AnswerUnreadable(QStringLiteral("应答不是有效的数据"),
+                               std::string("JSON value is not an object but ") + j->type_name());
+    return std::move(*j);
 }
 
 namespace {
@@ -676,7 +835,12 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         }
         return ResponseData(BackCode::success, msg, std::move(result));
     } catch (const std::exception &e) {
-        return ResponseData(BackCode::fail, QStringLiteral("数据解析错误 ") + QString::fromUtf8(e.what()));
+        // The page gets a Chinese description; the internals go to the log.
+        const auto *unreadable = dynamic_cast<const AnswerUnreadable *>(&e);
+        MineLogUtil::log(QStringLiteral("接口(") + reply.url + QStringLiteral(")应答无法读取：") + QString::fromUtf8(e.what()),
+                         QString(), true);
+        return ResponseData(BackCode::fail, QStringLiteral("数据解析错误 ")
+                                                + (unreadable ? unreadable->shown : QStringLiteral("应答数据格式不对")));
     }
 }
 

@@ -51,7 +51,7 @@ void SpeechRecognizeWork::transListen(std::function<void()> onError,
                          + (text ? *text : QString::fromStdString(event.toJson().dump())));
         if (!text)
             return UncaughtChannelError::report(context, ChannelError::badAnswer(QStringLiteral("event is not a text")));
-        const Json json = Json::parse(text->toStdString(), nullptr, false);
+        const Json json = parseJson(*text).value_or(Json());
         if (!json.is_object() || !json.contains("payload") || !json["payload"].is_object())
             return UncaughtChannelError::report(context,
                                                 ChannelError::badAnswer(QStringLiteral("event is not a JSON object with a payload")));

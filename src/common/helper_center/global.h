@@ -84,6 +84,7 @@ public:
 
     // Seams of the platform readers; tests and the higher layers set them.
     using PackageInfoReader = std::function<std::optional<PackageInfo>()>;
+    // Test seam: the program reads its own package; tests give a fixed one.
     static void setPackageInfoReader(PackageInfoReader reader); // empty restores the real reader
     void setNetworkProbe(std::shared_ptr<NetworkProbe> probe);  // null: the system's probe on next use
     static void setCommonTabHelperFactory(std::function<std::shared_ptr<CommonTabHelper>()> factory);

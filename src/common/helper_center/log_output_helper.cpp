@@ -3,6 +3,7 @@
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/mine_log_util.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QTimer>
@@ -19,8 +20,9 @@ struct LogState {
 
 LogState &state()
 {
-    static LogState s;
-    return s;
+    // Never destroyed: stores log from their own static destructors at exit.
+    static LogState *s = new LogState;
+    return *s;
 }
 
 QString appendToFile(const QString &path, const QByteArray &bytes)
@@ -49,6 +51,11 @@ void onRecord(const QDateTime &time, qint64 micros, const QString &message)
 {
     LogState &s = state();
     s.buffer << LogOutputHelper::entryText(time, micros, message);
+    if (!QCoreApplication::instance()) {
+        // The end of the program: no event loop or worker will run any more.
+        LogOutputHelper::flushNow();
+        return;
+    }
     if (s.writing)
         deferFlush();
     else

@@ -68,42 +68,52 @@ QString WindowsCfgHelper::getConfigPath()
     return path;
 }
 
-Json WindowsCfgHelper::readConfig()
+Json WindowsCfgHelper::readConfig() { return readConfigFile().map; }
+
+WindowsCfgHelper::ConfigRead WindowsCfgHelper::readConfigFile()
 {
     const QString path = getConfigPath();
     MineLogUtil::log(QStringLiteral("configPath:-------- ") + path);
-    if (!QFileInfo::exists(path))
-        return Json::object();
+    ConfigRead result;
+    if (!QFileInfo::exists(path)) {
+        result.state = ConfigRead::missing;
+        return result;
+    }
     QString error;
     const QString text = readTrimmed(path, &error);
     if (!error.isEmpty()) {
         MineLogUtil::log(QStringLiteral("Error reading config: ") + error, QString(), true);
-        return Json::object();
+        result.state = ConfigRead::unreadable;
+        return result;
     }
     MineLogUtil::log(QStringLiteral("content:-------- ") + text + QStringLiteral("   ") + path, QString(), true);
     if (text.isEmpty())
-        return Json::object();
+        return result;
     const std::optional<Json> parsed = parseJson(text);
     if (!parsed) {
         MineLogUtil::log(QStringLiteral("Error reading config: FormatException: invalid JSON"), QString(), true);
-        return Json::object();
+        return result;
     }
     if (!parsed->is_object()) {
         MineLogUtil::log(QStringLiteral("Error reading config: the configuration is not a JSON object"), QString(), true);
-        return Json::object();
+        return result;
     }
-    return *parsed;
+    result.map = *parsed;
+    return result;
 }
 
-void WindowsCfgHelper::writeConfig(const Json &map)
+bool WindowsCfgHelper::writeConfig(const Json &map)
 {
     const QString path = getConfigPath();
     const QString json = jsonText(map);
     MineLogUtil::log(QStringLiteral("content:-+++++++ ") + json + QStringLiteral("   ") + path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(json.toUtf8()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(json.toUtf8()) < 0 || !f.commit()) {
         MineLogUtil::log(QStringLiteral("Error writing config: ") + f.errorString(), QString(), true);
+        return false;
+    }
+    return true;
 }
 
 bool WindowsCfgHelper::initCfg(const std::function<void()> &removeAll)
@@ -113,12 +123,26 @@ bool WindowsCfgHelper::initCfg(const std::function<void()> &removeAll)
         MineLogUtil::log(QStringLiteral("initCfg: executable folder unknown, first-run check skipped"), QString(), true);
         return false;
     }
-    const Json config = readConfig();
-    const auto it = config.find("notFirstRunApp");
-    const bool firstRun = it == config.end() || it->is_null() || (it->is_boolean() && !it->get<bool>());
+    const ConfigRead config = readConfigFile();
+    const Json marker{{"notFirstRunApp", true}};
+    if (config.state == ConfigRead::unreadable) {
+        // A marker that is there but cannot be read says nothing about a first run.
+        MineLogUtil::log(QStringLiteral("initCfg: config.json cannot be read, the store is kept"), QString(), true);
+        writeConfig(marker);
+        return false;
+    }
+    const auto it = config.map.find("notFirstRunApp");
+    const bool firstRun = it == config.map.end() || it->is_null() || (it->is_boolean() && !it->get<bool>());
+    // The marker goes first: when it cannot be written (a read-only install folder), every start
+    // would look like the first one and clear the store again.
+    if (!writeConfig(marker)) {
+        if (firstRun)
+            MineLogUtil::log(QStringLiteral("initCfg: the program's folder cannot be written, the store is kept"),
+                             QString(), true);
+        return false;
+    }
     if (firstRun && removeAll)
-        removeAll(); // completes before the marker is written
-    writeConfig(Json{{"notFirstRunApp", true}});
+        removeAll();
     return firstRun;
 }
 

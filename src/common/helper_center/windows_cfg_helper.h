@@ -14,9 +14,18 @@ public:
     static bool isExeDirectoryError(const QString &dir);
     static QString getConfigPath();
     static Json readConfig();
-    static void writeConfig(const Json &map);
-    // First-run check: clears the store through removeAll on a first run, then writes the marker.
-    // Gives true on a first run. A folder that cannot be found is not a first run and clears nothing.
+    // The configuration with what became of the file: missing, read (blank or broken counts as
+    // read, with an empty map) or there but unreadable.
+    struct ConfigRead {
+        enum State { missing, read, unreadable } state = read;
+        Json map = Json::object();
+    };
+    static ConfigRead readConfigFile();
+    // Gives whether the file was written; a failure is logged.
+    static bool writeConfig(const Json &map);
+    // First-run check: writes the marker, then clears the store through removeAll on a first run.
+    // Gives true on a first run. Only a marker that reads as a first run and could be rewritten
+    // counts: an unknown or read-only folder, or a marker that cannot be read, clears nothing.
     static bool initCfg(const std::function<void()> &removeAll);
     static QString readChannel();
     static void gotoInstallWebview2();

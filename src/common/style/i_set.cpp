@@ -1,11 +1,14 @@
 #include "common/style/i_set.h"
 
+#include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 
 namespace {
 std::function<bool()> &internationalReader()
 {
     static std::function<bool()> reader;
+    static const bool registered = (ProcessState::addReset("ISet international reader", [] { reader = {}; }), true);
+    Q_UNUSED(registered)
     return reader;
 }
 } // namespace

@@ -24,6 +24,7 @@ public:
     static bool isChineseFamily();
     static bool isLayoutUserUi2nd();
 
-    // The stored international-edition flag; the store plugs its reader in here (default false).
+    // The stored international-edition flag; the program's start-up plugs the store's reader in
+    // here (default false).
     static void setInternationalFlagReader(std::function<bool()> reader);
 };

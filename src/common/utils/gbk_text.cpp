@@ -4,6 +4,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,6 +38,21 @@ UConverter *gbkConverter()
 }
 
 } // namespace
+
+QString GbkText::printable(const QString &text)
+{
+    const auto isControl = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+    };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString out = text;
+    for (QChar &c : out)
+        if (isControl(c))
+            c = QLatin1Char(' ');
+    return out;
+}
 
 QByteArray GbkText::encode(const QString &text)
 {

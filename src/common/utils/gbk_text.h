@@ -1,7 +1,8 @@
 #pragma once
 // Text for GBK printers (receipts, labels). "¥" is not in GBK and a plain converter silently
 // turns it into "?", so it is written as the full-width "￥"; any other character GBK lacks
-// prints as a visible "□" instead of vanishing.
+// prints as a visible "□" instead of vanishing. Text from outside (goods names, remarks) goes
+// through printable() first: a control byte in it would be a printer command (drawer, cut, reset).
 #include <QByteArray>
 #include <QString>
 
@@ -10,5 +11,8 @@ public:
     static QByteArray encode(const QString &text);
     // Appends the GBK form of text to out (no allocation for the common ASCII run).
     static void append(QByteArray &out, const QString &text);
+    // The text with every control character (C0, DEL, C1; tab and line breaks too) as one blank,
+    // so widths counted on the text still hold.
+    static QString printable(const QString &text);
     static constexpr char kPlaceholder[] = "\xA1\xF5"; // □
 };

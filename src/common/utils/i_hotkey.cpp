@@ -46,7 +46,8 @@ Hotkey IHotkey::findHotkey(int key, Qt::KeyboardModifiers modifiers)
     const bool control = modifiers.testFlag(Qt::ControlModifier);
     switch (key) {
     case Qt::Key_Return:
-        return modifiers.testFlag(Qt::KeypadModifier) ? Hotkey::none : Hotkey::enter;
+    case Qt::Key_Enter: // the keypad's; many keypads and some scanners end with it
+        return Hotkey::enter;
     case Qt::Key_Escape:
         return Hotkey::esc;
     case Qt::Key_Left:
@@ -63,7 +64,7 @@ Hotkey IHotkey::findHotkey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Y:
         return control ? Hotkey::ctrlY : Hotkey::none;
     default:
-        return Hotkey::none; // Qt::Key_Enter (the keypad's) included
+        return Hotkey::none;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "common/utils/json_types.h"
+#include "common/utils/json_reader.h"
 
 template class nlohmann::basic_json<nlohmann::ordered_map>;
 
@@ -25,15 +26,33 @@ bool jsonNestsDeeperThan(const char *begin, const char *end, int maxDepth)
     return false;
 }
 
-std::optional<Json> parseJson(const QByteArray &bytes)
+std::optional<Json> readJson(const char *begin, const char *end, std::string *why)
 {
-    if (jsonNestsDeeperThan(bytes.constBegin(), bytes.constEnd()))
+    if (jsonNestsDeeperThan(begin, end)) {
+        if (why)
+            *why = "JSON nested deeper than " + std::to_string(jsonMaxDepth) + " levels";
         return std::nullopt;
-    Json j = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
+    }
+    if (why) {
+        try {
+            return Json::parse(begin, end);
+        } catch (const std::exception &e) {
+            *why = e.what();
+            return std::nullopt;
+        }
+    }
+    Json j = Json::parse(begin, end, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded())
         return std::nullopt;
     return j;
 }
+
+std::optional<Json> readJson(const std::string &text, std::string *why)
+{
+    return readJson(text.data(), text.data() + text.size(), why);
+}
+
+std::optional<Json> parseJson(const QByteArray &bytes) { return readJson(bytes.constBegin(), bytes.constEnd(), nullptr); }
 
 std::optional<Json> parseJson(const QString &text) { return parseJson(text.toUtf8()); }
 

@@ -11,27 +11,27 @@ namespace {
 
 constexpr int kPiece = 800;
 
-MineLogUtil::RecordSink &recordSink()
-{
-    static MineLogUtil::RecordSink sink;
-    return sink;
-}
-
-MineLogUtil::ConsoleSink &consoleSink()
-{
-    static MineLogUtil::ConsoleSink sink;
-    return sink;
-}
-
-bool &consoleFlag()
-{
+// Everything the logger keeps lives until the process is gone: stores flush (and log) from their
+// own static destructors at exit, after any static of this file would have been destroyed.
+struct LogUtilState {
+    MineLogUtil::RecordSink recordSink;
+    MineLogUtil::ConsoleSink consoleSink;
 #ifdef ORVANE_CONSOLE_LOG
-    static bool on = true;
+    bool console = true;
 #else
-    static bool on = !qEnvironmentVariableIsEmpty("ORVANE_CONSOLE_LOG");
+    bool console = !qEnvironmentVariableIsEmpty("ORVANE_CONSOLE_LOG");
 #endif
-    return on;
+};
+
+LogUtilState &logState()
+{
+    static LogUtilState *s = new LogUtilState; // never destroyed, see above
+    return *s;
 }
+
+MineLogUtil::RecordSink &recordSink() { return logState().recordSink; }
+MineLogUtil::ConsoleSink &consoleSink() { return logState().consoleSink; }
+bool &consoleFlag() { return logState().console; }
 
 void printLine(const QString &line)
 {
@@ -100,51 +100,67 @@ QString replaceEach(const QString &text, const QRegularExpression &re, int group
     return out;
 }
 
+// The masks' patterns, made once and never destroyed (see LogUtilState).
+struct MaskPatterns {
+    QRegularExpression phoneQuoted, phonePlain, mobile;
+    QRegularExpression bearer, quoted, escaped, plain, payCode, trigger;
+
+    MaskPatterns()
+    {
+        const QString phoneKeys = QStringLiteral("phone|acct|bind_key|bindKey|mobile");
+        const auto ci = QRegularExpression::CaseInsensitiveOption;
+        phoneQuoted = QRegularExpression(QStringLiteral("\"(?:%1)\"\\s*:\\s*\"([^\"]*)\"").arg(phoneKeys), ci);
+        phonePlain = QRegularExpression(QStringLiteral("\\b(?:%1)\\s*[:=]\\s*([^,&}\\]\\s\"]+)").arg(phoneKeys), ci);
+        mobile = QRegularExpression(QStringLiteral("(?<![0-9])(1[3-9][0-9]{9})(?![0-9])"));
+        // Every key that ends in "token" (access_token, qm_token, idToken, X-Auth-Token ...) is a secret.
+        const QString secretKeys = QStringLiteral(
+            "password|old_password|new_password|pwd|vcode|sms_code|verify_code|[\\w-]*token|"
+            "authorize_code|auth_code|secret|app_secret|app_key|ticket");
+        bearer = QRegularExpression(QStringLiteral("(Bearer\\s+)[^\\s\",;}]+"), ci);
+        quoted = QRegularExpression(
+            QStringLiteral("(\"(?:%1)\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(secretKeys), ci);
+        // The same inside a JSON text that is itself a quoted value (a stored map): \"key\":\"value\".
+        escaped = QRegularExpression(
+            QStringLiteral("(\\\\\"(?:%1)\\\\\"\\s*:\\s*)(\\\\\"(?:[^\"\\\\]|\\\\[^\"])*\\\\\"|[^,}\\]\\s\\\\]+)")
+                .arg(secretKeys),
+            ci);
+        plain = QRegularExpression(
+            QStringLiteral("(\\b(?:%1)\\s*[:=]\\s*)(?!\"\\*\\*\\*\")([^,&}\\]\\s\"]+)").arg(secretKeys), ci);
+        payCode = QRegularExpression(QStringLiteral(
+            "(?<![0-9])((?:2[5-9]|30)[0-9]{14,22}|1[0-5][0-9]{16}|62[0-9]{17}|01[0-9]{17})(?![0-9])"));
+        // Fast path: most records hold none of the trigger words or long digit runs.
+        trigger = QRegularExpression(
+            QStringLiteral("bearer|%1|[0-9]{16}|phone|acct|bind_?key|mobile|1[3-9][0-9]{9}").arg(secretKeys), ci);
+    }
+};
+
+const MaskPatterns &maskPatterns()
+{
+    static const MaskPatterns *p = new MaskPatterns; // never destroyed
+    return *p;
+}
+
 QString maskPhones(const QString &text)
 {
-    static const QString keys = QStringLiteral("phone|acct|bind_key|bindKey|mobile");
-    static const QRegularExpression quoted(QStringLiteral("\"(?:%1)\"\\s*:\\s*\"([^\"]*)\"").arg(keys),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression plain(QStringLiteral("\\b(?:%1)\\s*[:=]\\s*([^,&}\\]\\s\"]+)").arg(keys),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression mobile(QStringLiteral("(?<![0-9])(1[3-9][0-9]{9})(?![0-9])"));
-    QString out = replaceEach(text, quoted, 1, maskedPhone);
-    out = replaceEach(out, plain, 1, [](const QString &v) { return v.contains(QLatin1String("****")) ? v : maskedPhone(v); });
-    return replaceEach(out, mobile, 1, maskedPhone);
+    const MaskPatterns &p = maskPatterns();
+    QString out = replaceEach(text, p.phoneQuoted, 1, maskedPhone);
+    out = replaceEach(out, p.phonePlain, 1, [](const QString &v) { return v.contains(QLatin1String("****")) ? v : maskedPhone(v); });
+    return replaceEach(out, p.mobile, 1, maskedPhone);
 }
 
 } // namespace
 
 QString MineLogUtil::mask(const QString &text)
 {
-    // Every key that ends in "token" (access_token, qm_token, idToken, voiceToken ...) is a secret.
-    static const QString secretKeys = QStringLiteral(
-        "password|old_password|new_password|pwd|vcode|sms_code|verify_code|\\w*token|"
-        "authorize_code|auth_code|secret|app_secret|app_key|ticket");
-    static const QRegularExpression bearer(QStringLiteral("(Bearer\\s+)[^\\s\",;}]+"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression quoted(QStringLiteral("(\"(?:%1)\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(secretKeys),
-                                           QRegularExpression::CaseInsensitiveOption);
-    // The same inside a JSON text that is itself a quoted value (a stored map): \"key\":\"value\".
-    static const QRegularExpression escaped(
-        QStringLiteral("(\\\\\"(?:%1)\\\\\"\\s*:\\s*)(\\\\\"(?:[^\"\\\\]|\\\\[^\"])*\\\\\"|[^,}\\]\\s\\\\]+)").arg(secretKeys),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression plain(QStringLiteral("(\\b(?:%1)\\s*[:=]\\s*)(?!\"\\*\\*\\*\")([^,&}\\]\\s\"]+)").arg(secretKeys),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression payCode(QStringLiteral(
-        "(?<![0-9])((?:2[5-9]|30)[0-9]{14,22}|1[0-5][0-9]{16}|62[0-9]{17}|01[0-9]{17})(?![0-9])"));
-    // Fast path: most records hold none of the trigger words or long digit runs.
-    static const QRegularExpression trigger(
-        QStringLiteral("bearer|%1|[0-9]{16}|phone|acct|bind_?key|mobile|1[3-9][0-9]{9}").arg(secretKeys),
-        QRegularExpression::CaseInsensitiveOption);
-    if (!trigger.match(text).hasMatch())
+    const MaskPatterns &p = maskPatterns();
+    if (!p.trigger.match(text).hasMatch())
         return text;
     QString out = maskPhones(text);
-    out.replace(bearer, QStringLiteral("\\1***"));
-    keepKeyMaskValue(out, escaped, QStringLiteral("\\\"***\\\""));
-    out.replace(quoted, QStringLiteral("\\1\"***\""));
-    out.replace(plain, QStringLiteral("\\1***"));
-    QRegularExpressionMatchIterator it = payCode.globalMatch(out);
+    out.replace(p.bearer, QStringLiteral("\\1***"));
+    keepKeyMaskValue(out, p.escaped, QStringLiteral("\\\"***\\\""));
+    out.replace(p.quoted, QStringLiteral("\\1\"***\""));
+    out.replace(p.plain, QStringLiteral("\\1***"));
+    QRegularExpressionMatchIterator it = p.payCode.globalMatch(out);
     QString result;
     qsizetype last = 0;
     while (it.hasNext()) {

@@ -29,7 +29,7 @@ Json printConfigMap(const Json &result)
     const QString text = it == result.end() ? QString() : Check::checkStringValue(*it);
     if (text.trimmed().isEmpty())
         return Json::object();
-    const Json decoded = Json::parse(text.toStdString(), nullptr, false);
+    const Json decoded = parseJson(text).value_or(Json());
     return decoded.is_object() ? decoded : Json::object();
 }
 

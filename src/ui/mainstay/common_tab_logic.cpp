@@ -224,6 +224,9 @@ void CommonTabLogic::onTabBarTap(const IMenu &item)
     CommonTabHooks &hooks = CommonTabHooks::instance();
     callHook(hooks.hideKeyboard);
     if (menu().mark == MenuMark::cashier && hooks.cashierLeavePage) {
+        // The bar moved its highlight with the tap; it stays on the cashier until leaving is confirmed.
+        if (tabBarController.onSelectIndex)
+            tabBarController.onSelectIndex(findIndexMenu());
         QPointer<CommonTabLogic> self(this);
         hooks.cashierLeavePage([self, item] {
             if (self && !self->isClosed())

@@ -201,6 +201,11 @@ void CommonTabPage::registerPages()
             default: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none); break;
             }
         };
+    // The main-tab bound key scopes (cashier, orders, goods) listen only while their menu is selected.
+    IKeyEventHandler::setMainTabMarkHook([] {
+        const CommonTabLogic *logic = DI::find<CommonTabLogic>();
+        return logic ? enumName(logic->menu().mark) : QStringLiteral("none");
+    });
     registerUserInfoPages();
 }
 

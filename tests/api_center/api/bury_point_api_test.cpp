@@ -93,7 +93,7 @@ TEST_F(BuryPointApiTest, NothingSentUnderCustomerServiceLogin)
 
 TEST_F(BuryPointApiTest, ServiceFailureReachesTheErrorCallback)
 {
-    cloud.setHttpStatus(kBuryPath, 502, "bad gateway");
+    cloud.setHttpStatus(kBuryPath, 500, "internal error");
     Outcome o;
     BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
     wait(o);

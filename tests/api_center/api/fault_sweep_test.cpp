@@ -45,6 +45,10 @@ const std::vector<SweepFault> &sweepFaults()
         {"HTTP 404", [](auto &b) { b = sweepBody("", 404); }},
         {"HTTP 401, failure envelope", [](auto &b) { b = sweepBody(R"({"code":"A0401","msg":"未授权"})", 401); }},
         {"HTTP 204", [](auto &b) { b = sweepBody("", 204); }},
+        {"HTTP 302 to another host", [](auto &b) {
+             b = sweepBody("", 302, "text/plain");
+             b.headers = {{"Location", "http://127.0.0.2:9/v1/elsewhere"}};
+         }},
         {"HTTP 200, empty body", [](auto &b) { b = sweepBody(""); }},
         {"HTTP 200, HTML", [](auto &b) { b = sweepBody("<html>maintenance</html>", 200, "text/html"); }},
         {"HTTP 200, truncated JSON", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":{"id":)"); }},
@@ -180,4 +184,48 @@ TEST_F(FaultSweep, EveryEndpointUnderEveryFaultAnswersOnceWithAMessage)
               << " calls; missing " << missing << ", double " << doubled << ", reported as success " << asSuccess
               << ", failures without a message " << noText << ", silent " << silent << std::endl;
     EXPECT_EQ(silent, 0);
+}
+
+// Calls whose caller takes only a success callback: a failure is shown to the user as a toast with
+// a text, once, and the success callback never runs.
+TEST_F(FaultSweep, SuccessOnlyCallsShowTheirFailure)
+{
+    const QString liveDomain = domain;
+    const struct {
+        const char *name;
+        sandbox::Behaviour behaviour;
+        bool refused;
+    } faults[] = {
+        {"HTTP 500, empty", sweepBody("", 500), false},
+        {"failure code, msg empty", sweepBody(R"({"code":"A0400","msg":"","data":{}})"), false},
+        {"failure code with its text", sweepBody(R"({"code":"B0100","msg":"系统繁忙"})"), false},
+        {"connection refused", sandbox::Behaviour(), true},
+    };
+    int shown = 0;
+    for (const auto &fault : faults) {
+        SCOPED_TRACE(fault.name);
+        cloud.setDefaultBehaviour(fault.behaviour);
+        domain = fault.refused ? QStringLiteral("http://127.0.0.1:1") : liveDomain;
+        sweepBase() = domain;
+        for (const SweepRow &row : sweepRows()) {
+            if (row.answers != Answers::successOnly)
+                continue;
+            SCOPED_TRACE(row.name);
+            const qsizetype before = toasts.size();
+            auto outcome = std::make_shared<SweepOutcome>();
+            row.call(*outcome);
+            EXPECT_TRUE(testkit::waitUntil([&] { return toasts.size() > before; }, 4 * kSweepTimeoutMs));
+            testkit::spin(20);
+            ASSERT_EQ(toasts.size(), before + 1);
+            EXPECT_FALSE(toasts.last().trimmed().isEmpty());
+            if (std::string(fault.name) == "failure code with its text")
+                EXPECT_EQ(toasts.last(), QStringLiteral("系统繁忙"));
+            EXPECT_EQ(outcome->successes, 0);
+            ++shown;
+        }
+        cloud.clearDefaultBehaviour();
+        Http().manager()->clearConnectionCache();
+    }
+    domain = liveDomain;
+    EXPECT_EQ(shown, 4 * 12); // every success-only method of the table
 }

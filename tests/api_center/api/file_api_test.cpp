@@ -109,6 +109,35 @@ TEST_F(FileApiUpload, FailuresReachTheErrorCallback)
     EXPECT_EQ(cloud.requestCount(), 0u);
 }
 
+// The upload belongs to its caller: once the page has gone, or its token is cancelled, no callback
+// of it runs, progress included, and the transfer stops.
+TEST_F(FileApiUpload, AGonePageOrACancelledTokenHearsNothing)
+{
+    cloud.setData("/v1/object/get/signedupurl", Json{{"signed_up_url", toStd(oss + "/oss/p/slow.png?Signature=s1")}});
+    sandbox::Behaviour slow;
+    slow.rawBody = "";
+    slow.delayMs = 1500;
+    cloud.setBehaviour("/oss/p/slow.png", slow);
+    for (const bool byToken : {false, true}) {
+        SCOPED_TRACE(byToken ? "token cancelled" : "page gone");
+        cloud.clearRequests();
+        auto page = std::make_unique<QObject>();
+        auto token = std::make_shared<CancelToken>();
+        int calls = 0;
+        const auto count = [&calls](auto &&...) { ++calls; };
+        const ApiContext context = byToken ? ApiContext(page.get(), token) : ApiContext(page.get());
+        FileApi::uploadPicture(context, picture, WherePhoto::product, count, count, count);
+        ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount("/oss/p/slow.png") == 1; }));
+        if (byToken)
+            token->cancel();
+        else
+            page.reset();
+        calls = 0; // what came before the end does not count
+        testkit::spin(2000);
+        EXPECT_EQ(calls, 0);
+    }
+}
+
 class FileApiDownload : public NetFixture {
 protected:
     QTemporaryDir dir;

@@ -88,7 +88,7 @@ TEST_F(PrintApiTest, ChainEnds)
          {BackCode::fail, QStringLiteral("打印机离线")}, 2},
         {"a failed task without a message: the general text", [&] { answerStatuses({{{"status", "9"}}}); },
          {BackCode::fail, QStringLiteral("服务不可用，请稍后再试")}, 1},
-        {"the status query fails: not retried", [&] { cloud.setHttpStatus(kStatus, 502); },
+        {"the status query fails: not retried", [&] { cloud.setHttpStatus(kStatus, 500); },
          {BackCode::fail, QStringLiteral("服务不可用，请稍后再试")}, 1},
         {"the status query is refused",
          [&] { cloud.setEnvelope(kStatus, Json{{"code", "A0400"}, {"msg", "任务不存在"}}); },

@@ -2,6 +2,7 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "net_fixture.h"
+#include "sandbox_faults.h"
 
 #include <QElapsedTimer>
 
@@ -65,6 +66,18 @@ TEST_F(HttpEnvelope, RepliesBecomeResponseData)
         {"status 500", [](auto &c, auto &p) { c.setHttpStatus(p, 500, R"({"code":"00000"})"); }, BackCode::fail,
          "服务不可用，请稍后再试", empty},
         {"status 404", [](auto &c, auto &p) { c.setHttpStatus(p, 404); }, BackCode::fail, "服务不可用，请稍后再试", empty},
+        // The request left and what came back does not say whether it was carried out: as a
+        // time-out, never as a refusal.
+        {"status 502", [](auto &c, auto &p) { c.setHttpStatus(p, 502, "bad gateway"); }, BackCode::timeout,
+         "服务不可用，请稍后再试", empty},
+        {"status 504", [](auto &c, auto &p) { c.setHttpStatus(p, 504); }, BackCode::timeout,
+         "服务不可用，请稍后再试", empty},
+        {"connection dropped after the work", [](auto &c, auto &p) {
+             c.setHandler(p, sandbox::faults::droppedAfterWork([](const sandbox::RecordedRequest &) {
+                              return sandbox::SandboxCloud::ok(Json{{"id", 1}});
+                          }));
+         },
+         BackCode::timeout, "服务不可用，请稍后再试", empty},
         {"failure code, null msg", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"A0400","msg":null})")); },
          BackCode::fail, "服务不可用，请稍后再试", empty},
         {"failure code, no msg", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"B0001"})")); },
@@ -168,8 +181,8 @@ TEST_F(HttpEnvelope, DeeplyNestedAnswersFailQuickly)
                 MineLogUtil::setConsoleEnabled(console);
                 ASSERT_EQ(got.size(), 1u);
                 EXPECT_EQ(got[0].code, BackCode::fail);
-                EXPECT_TRUE(got[0].msg.startsWith(QStringLiteral("数据解析错误 ")) && got[0].msg.size() > 7)
-                    << got[0].msg.toStdString();
+                // The page's text is Chinese; the internals ("deeper than 256 levels") go to the log only.
+                EXPECT_EQ(got[0].msg, QStringLiteral("数据解析错误 数据层级过深"));
                 EXPECT_EQ(got[0].result, Json::object());
                 EXPECT_LT(ms, 2000);
             }

@@ -180,6 +180,35 @@ TEST_F(Transfer, DownloadWithAndWithoutLength)
     }
 }
 
+// A body cut off in the middle is never taken for a whole file: the missing closing chunk shows it.
+TEST_F(Transfer, CutDownloadIsNeitherKeptNorReportedComplete)
+{
+    const QByteArray bytes = pattern(5000);
+    const struct {
+        const char *name;
+        size_t sent;
+        bool closeDelimited;
+    } rows[] = {
+        {"cut-chunked.bin", 1000, false},
+        {"cut-unframed.bin", 1000, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        cloud.setCutFile(std::string("/files/") + row.name, bytes.toStdString(), row.sent, row.closeDelimited);
+        const QString target = dir.filePath(QStringLiteral("out/") + row.name);
+        std::vector<ResponseData> got;
+        std::vector<std::pair<qint64, qint64>> progress;
+        Http().download(base + "/files/" + row.name, target, [&](const ResponseData &r) { got.push_back(r); },
+                        [&](qint64 a, qint64 b) { progress.emplace_back(a, b); });
+        ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+        testkit::spin(20);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].code, BackCode::fail);
+        EXPECT_FALSE(got[0].msg.isEmpty());
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
+
 TEST_F(Transfer, FailedDownloadWritesNothing)
 {
     cloud.setHttpStatus("/files/missing.bin", 404, "nope");

@@ -84,3 +84,27 @@ TEST_F(LogSecrets, LoginAnswerDumpsMaskEveryToken)
     EXPECT_GE(logs.count(QStringLiteral("\"qm_token\":\"***\"")) + logs.count(QStringLiteral("\"qm_token\": \"***\"")), 4)
         << logs.toStdString();
 }
+
+// Tokens in answer headers, whatever their spelling: the console dump of the headers masks them.
+TEST_F(LogSecrets, HyphenatedTokenHeadersAreMasked)
+{
+    const std::vector<std::pair<std::string, std::string>> headers = {
+        {"X-Access-Token", "hdr-access-77AB"}, {"X-Auth-Token", "hdr-auth-3C41"},
+        {"x-refresh-token", "hdr-refresh-90FE"}, {"X-Csrf-Token", "hdr-csrf-12D9"}};
+    sandbox::Behaviour b;
+    b.envelope = sandbox::SandboxCloud::ok(Json{{"id", 1}});
+    b.headers = headers;
+    cloud.setBehaviour("/v1/user/info", b);
+    secretsSent = true;
+    const qsizetype from = capturedLogs().size();
+    const auto got = post(base + "/v1/user/info");
+    ASSERT_EQ(got.size(), 1u);
+    const QString logs = capturedLogs().mid(from).join(QLatin1Char('\n'));
+    ASSERT_TRUE(logs.contains(QStringLiteral("响应头"))) << "the headers were dumped";
+    for (const auto &[name, value] : headers) {
+        EXPECT_FALSE(logs.contains(QString::fromStdString(value))) << name << ": " << logs.toStdString();
+        EXPECT_TRUE(logs.contains(QString::fromStdString("\"" + name + "\":\"***\""))) << name;
+    }
+    // Plain "key: value" lines too.
+    EXPECT_EQ(MineLogUtil::mask(QStringLiteral("X-Auth-Token: abc123 next")), QStringLiteral("X-Auth-Token: *** next"));
+}

@@ -1,5 +1,8 @@
 #include "common/helper_center/windows_cfg_helper.h"
+#include "storage/storage.h"
 #include "test_support.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,46 @@ TEST(WindowsCfgHelper, UnknownFolderIsNotAFirstRun)
     EXPECT_FALSE(WindowsCfgHelper::initCfg([&] { ++removed; }));
     EXPECT_EQ(removed, 0);
     WindowsCfgHelper::setExeDirectoryOverride(QString());
+}
+
+// The install folder of a user without admin rights: the marker can be neither written nor (here)
+// read. Each start must keep the store, not take the folder for a new machine.
+TEST(WindowsCfgHelper, FolderThatCannotBeWrittenKeepsTheStore)
+{
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    Storage::resetForTest();
+    Storage::setFolderForTest(store.path());
+    Storage::init();
+    const QString big(100 * 1024, QLatin1Char('x'));
+    ASSERT_FALSE(Storage::setString(QStringLiteral("shop"), big).isNull());
+    ASSERT_TRUE(Storage::flush());
+
+    testkit::ExeDirScope base;
+    // Running as any user, a folder under a plain file can be neither made nor written.
+    base.write(QStringLiteral("plain"), "not a folder");
+    const QString unwritable = base.file(QStringLiteral("plain/app"));
+    // A marker that is there but cannot be opened as a file.
+    ASSERT_TRUE(QDir().mkpath(base.file(QStringLiteral("dirmarker/config.json"))));
+    const QString unreadable = base.file(QStringLiteral("dirmarker"));
+    for (const QString &folder : {unwritable, unreadable}) {
+        SCOPED_TRACE(folder.toStdString());
+        WindowsCfgHelper::setExeDirectoryOverride(folder);
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_FALSE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
+            EXPECT_EQ(Storage::getString(QStringLiteral("shop")), big);
+        }
+    }
+    WindowsCfgHelper::setExeDirectoryOverride(base.path());
+    Storage::resetForTest();
+    Storage::init();
+    EXPECT_EQ(Storage::getString(QStringLiteral("shop")), big) << "nothing was cleared on disk either";
+    // A writable folder without a marker is a first run: the store goes, the marker comes.
+    EXPECT_TRUE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
+    EXPECT_FALSE(Storage::getString(QStringLiteral("shop")));
+    EXPECT_FALSE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
+    Storage::resetForTest();
+    Storage::setFolderForTest(QString());
 }
 
 TEST(WindowsCfgHelper, ReadConfigAndWriteConfig)

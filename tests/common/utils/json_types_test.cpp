@@ -1,4 +1,5 @@
 #include "common/utils/json_types.h"
+#include "common/utils/json_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,20 @@ TEST(JsonTypes, NestingBoundOfTheReader)
         EXPECT_EQ(jsonNestsDeeperThan(bytes.constBegin(), bytes.constEnd()), c.deeper) << c.name;
         EXPECT_EQ(parseJson(bytes).has_value(), c.parses) << c.name;
     }
+}
+
+// The one reader says why a text did not read, for the log; the caller shows its own text.
+TEST(JsonTypes, ReaderGivesTheReasonItRefused)
+{
+    std::string why;
+    EXPECT_FALSE(readJson(jsonTypesNested(jsonMaxDepth + 1), &why));
+    EXPECT_EQ(why, "JSON nested deeper than 256 levels");
+    why.clear();
+    EXPECT_FALSE(readJson(std::string("{\"a\":"), &why));
+    EXPECT_FALSE(why.empty());
+    why.clear();
+    EXPECT_EQ(readJson(std::string("{\"a\":\"[[[\"}"), &why), (Json{{"a", "[[["}}));
+    EXPECT_TRUE(why.empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "frame_fixture.h"
 
 #include "storage/bill_storage.h"
+#include "ui/pages/other/ad/i_ad_center.h"
 #include "storage/print_storage.h"
 
 namespace {
@@ -122,6 +123,28 @@ TEST_F(TabLoads, PrintContentsHaveTheirOwnFourMinuteEntry)
     advanceMinutes(1);
     helper()->loadPrintSettingInfo(ApiContext::none(), false);
     EXPECT_TRUE(waitCount(kPrintPath, 4));
+}
+
+// JSON nested far too deep inside a text value of a configuration (read after every sign-in and
+// on a timer): read as no configuration, never a crash.
+TEST_F(TabLoads, DeepJsonInsideConfigurationTextsReadsAsNothing)
+{
+    signIn(false);
+    const std::string deep = "{\"labelGoodsName\":true,\"x\":" + std::string(400000, '[') + std::string(400000, ']') + "}";
+    cloud.setHandler(kPrintPath, [&deep](const sandbox::RecordedRequest &) {
+        return sandbox::SandboxCloud::ok(Json{{"value", deep}});
+    });
+    PrintStorage::savePrintSetting(PrintContentKey::labelGoodsName, false); // the text would turn it on
+    helper()->loadPrintSettingInfo(ApiContext::none(), true);
+    ASSERT_TRUE(waitCount(kPrintPath, 2));
+    testkit::spin(100);
+    EXPECT_FALSE(PrintStorage::getPrintSetting(PrintContentKey::labelGoodsName));
+
+    cloud.setData("/v1/system/config/global/query/bykey", Json{{"config_value", "[" + deep + "]"}});
+    int done = 0;
+    IAdCenter::instance().loadCustomerServiceInfo(ApiContext::none(), [&done] { ++done; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return done == 1; }));
+    EXPECT_EQ(IAdCenter::instance().getHelpCenterInfo().title, QString());
 }
 
 TEST_F(TabLoads, OperatorFullInfoAiAndToken)

@@ -143,7 +143,9 @@ Json SaleBase::toJson(WhatJson what) const
     }
     removeNullEntries(out);
     if (MineLogUtil::consoleEnabled())
-        MineLogUtil::log(QStringLiteral("sale sale json: ") + Check::checkStringValue(out));
+        MineLogUtil::log(QStringLiteral("sale sale json: id=") + QString::number(id) + QStringLiteral(" bill_amt=") +
+                         Check::doubleToString(bill_amt) + QStringLiteral(" total_amt=") +
+                         Check::doubleToString(total_amt));
     return out;
 }
 

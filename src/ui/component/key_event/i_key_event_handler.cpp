@@ -1,5 +1,6 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 
+#include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
 #include "router/navigator.h"
@@ -143,7 +144,7 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
     const qint64 interval = s.lastKeyTime ? now - *s.lastKeyTime : 0;
     s.lastKeyTime = now;
     const Hotkey hotkey = IHotkey::findHotkey(event);
-    const bool enter = hotkey == Hotkey::enter; // the main Enter, not the keypad's
+    const bool enter = hotkey == Hotkey::enter; // the main Enter or the keypad's
     MineLogUtil::log(QStringLiteral("handleKeyEvent interval: ") + QString::number(interval) +
                      QStringLiteral(", hotkey: ") + enumName(hotkey) + QStringLiteral(", type: ") +
                      typeName(s.type));
@@ -272,12 +273,34 @@ bool isTextInput(QObject *o)
 }
 } // namespace
 
+namespace {
+void keyScopeHooksRegisterReset()
+{
+    static const bool registered = (ProcessState::addReset("IKeyEventHandler hooks", [] {
+                                        g_routeIsCurrent = {};
+                                        g_mainTabMark = {};
+                                        g_keyboardHide = {};
+                                    }),
+                                    true);
+    Q_UNUSED(registered)
+}
+} // namespace
+
 void IKeyEventHandler::setRouteIsCurrentHook(std::function<bool(const QWidget *)> hook)
 {
+    keyScopeHooksRegisterReset();
     g_routeIsCurrent = std::move(hook);
 }
-void IKeyEventHandler::setMainTabMarkHook(std::function<QString()> hook) { g_mainTabMark = std::move(hook); }
-void IKeyEventHandler::setKeyboardHideHook(std::function<void()> hook) { g_keyboardHide = std::move(hook); }
+void IKeyEventHandler::setMainTabMarkHook(std::function<QString()> hook)
+{
+    keyScopeHooksRegisterReset();
+    g_mainTabMark = std::move(hook);
+}
+void IKeyEventHandler::setKeyboardHideHook(std::function<void()> hook)
+{
+    keyScopeHooksRegisterReset();
+    g_keyboardHide = std::move(hook);
+}
 
 IKeyEventHandler::IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QWidget *parent)
     : QWidget(parent), _args(std::move(args))
@@ -311,14 +334,17 @@ IKeyEventHandler::~IKeyEventHandler()
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
 }
 
+bool IKeyEventHandler::_isFront() const
+{
+    if (g_routeIsCurrent)
+        return g_routeIsCurrent(this);
+    const Route *route = Route::of(this);
+    return route && route->isCurrent();
+}
+
 void IKeyEventHandler::setListener()
 {
-    bool isCurrent = false;
-    if (g_routeIsCurrent) {
-        isCurrent = g_routeIsCurrent(this);
-    } else if (const Route *route = Route::of(this)) {
-        isCurrent = route->isCurrent();
-    }
+    const bool isCurrent = _isFront();
     const QString mark = g_mainTabMark ? g_mainTabMark() : QStringLiteral("none");
     const KeyEventHandlerType type = _args.handlerType;
     if (const auto menu = menuOf(type)) {
@@ -331,8 +357,12 @@ void IKeyEventHandler::setListener()
         return;
     }
     if (isCurrent) {
-        const bool focus = _innerFocus;
-        QTimer::singleShot(50, this, [type, focus] { IKeyEventHandlerBinding::setCurrentHandlerType(type, focus); });
+        // Only if the scope is still the front one then: a pop-up closed within the pause must
+        // not take the keys back from the page under it.
+        QTimer::singleShot(50, this, [this, type] {
+            if (_isFront() && isVisible())
+                IKeyEventHandlerBinding::setCurrentHandlerType(type, _innerFocus);
+        });
     } else {
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
     }
@@ -341,7 +371,26 @@ void IKeyEventHandler::setListener()
 void IKeyEventHandler::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    _followRoute();
     setListener();
+}
+
+void IKeyEventHandler::_followRoute()
+{
+    if (_followsRoute)
+        return;
+    const Route *route = Route::of(this);
+    Navigator *nav = route ? route->navigator() : nullptr;
+    if (!nav)
+        return;
+    _followsRoute = true;
+    connect(nav, &Navigator::stackChanged, this, [this] {
+        // Only the shown scope of the front route: a keep-alive tab or sub-tab behind another
+        // one keeps still.
+        const Route *r = Route::of(this);
+        if (r && r->isCurrent() && isVisible())
+            setListener();
+    });
 }
 
 void IKeyEventHandler::mousePressEvent(QMouseEvent *e)
@@ -380,5 +429,9 @@ void IKeyEventHandler::_handleFocusChange(QWidget *now)
     // must not turn the scanner off.
     _innerFocus = now && now != this && isAncestorOf(now) &&
                   (isTextInput(now) || now->testAttribute(Qt::WA_InputMethodEnabled));
+    // A scope out of sight (a closed pop-up kept for reuse) or under another route (a list under
+    // the pop-up that took the focus) has no say.
+    if (!isVisible() || !_isFront())
+        return;
     setListener();
 }

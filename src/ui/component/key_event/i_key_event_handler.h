@@ -71,11 +71,13 @@ public:
     void setListener();
     bool innerHasFocus() const { return _innerFocus; }
 
-    // Hooks: whether the scope's page is the front route (default: its route is the current one,
-    // false outside any route), the mark of the main tab's selected menu (the tab frame sets it;
-    // default "none"), and hiding the keyboard (default IKeyboard::hide).
-    static void setRouteIsCurrentHook(std::function<bool(const QWidget *scope)> hook);
+    // The mark of the main tab's selected menu; the tab frame installs it at start (without it the
+    // mark is "none" and the main-tab bound scopes never become current).
     static void setMainTabMarkHook(std::function<QString()> hook);
+    // Test seam: whether the scope's page is the front route, for scopes shown outside any
+    // navigator (default: its route is the current one, false outside any route).
+    static void setRouteIsCurrentHook(std::function<bool(const QWidget *scope)> hook);
+    // Test seam: hiding the keyboard on a tap (default IKeyboard::hide).
     static void setKeyboardHideHook(std::function<void()> hook);
 
 protected:
@@ -86,6 +88,13 @@ protected:
 
 private:
     void _handleFocusChange(QWidget *now);
+    // Whether the scope's page is the front route (or the test seam says so).
+    bool _isFront() const;
+    // Runs setListener again whenever the scope's route comes back on top (a pop-up over it
+    // closed), as a rebuild of the page would.
+    void _followRoute();
+
+    bool _followsRoute = false;
 
     IKeyEventHandlerArgs _args;
     bool _innerFocus = false;

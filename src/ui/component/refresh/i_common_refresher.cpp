@@ -295,6 +295,14 @@ QSize RefresherItemDelegate::sizeHint(const QStyleOptionViewItem &option, const 
         return QSize(w, IFooterBuilder::kHeight);
     if (_grid)
         return QSize(w, int(_grid->mainAxisExtent + _grid->mainAxisSpacing));
+    if (_extentAt) {
+        const int item = index.data(RefresherListModel::kItemIndexRole).toInt();
+        int width = w;
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(option.widget))
+            width = area->viewport()->width();
+        if (item >= 0)
+            return QSize(w, _extentAt(item, width));
+    }
     return QSize(w, int(std::lround(_extent.value_or(ISize::s_cell_height))));
 }
 
@@ -341,6 +349,7 @@ ICommonRefresher::ICommonRefresher(std::shared_ptr<IRefreshController> controlle
                                                                           _args.gridDelegate, this))
 {
     _model->setParent(this);
+    _delegate->setExtentAt(_args.itemExtentAt);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(_pull);
@@ -561,4 +570,14 @@ void ICommonRefresher::reloadItems()
 {
     if (_list)
         _list->viewport()->update();
+}
+
+void ICommonRefresher::setGridDelegate(const GridDelegate &grid)
+{
+    _args.gridDelegate = grid;
+    _delegate->setGrid(grid);
+    rebuild();
+    if (_list)
+        _list->doItemsLayout();
+    reloadItems();
 }

@@ -136,11 +136,14 @@ public:
     // The item of a grid line under x of a row of that width (-1 for a gap or an empty cell).
     int itemAt(const QModelIndex &line, int x, int rowWidth, int itemCount) const;
     QRect cellRect(const QRect &row, int column) const;
+    void setExtentAt(std::function<int(int index, int width)> extentAt) { _extentAt = std::move(extentAt); }
+    void setGrid(std::optional<GridDelegate> grid) { _grid = grid; }
 
 private:
     ItemPainter _painter;
     std::optional<double> _extent;
     std::optional<GridDelegate> _grid;
+    std::function<int(int index, int width)> _extentAt;
 };
 
 struct ICommonRefresherArgs {
@@ -152,6 +155,8 @@ struct ICommonRefresherArgs {
     // As onItemTap, with where the tap landed inside the item's rect (rows with buttons of their own).
     std::function<void(int index, QPoint posInItem)> onItemTapAt;
     std::optional<double> itemExtent; // absent: the standard row height
+    // Rows of their own height: the height of row index at the list's width (over itemExtent).
+    std::function<int(int index, int width)> itemExtentAt;
     ListViewType listViewType = ListViewType::builder;
     QWidget *child = nullptr;       // useChild: taken over
     std::optional<GridDelegate> gridDelegate;
@@ -199,6 +204,8 @@ public:
     void setController(std::shared_ptr<IRefreshController> controller);
     // The items' content changed with the same count: repaint the rows on screen.
     void reloadItems();
+    // Another grid (a panel that got another width): the lines are laid out again.
+    void setGridDelegate(const GridDelegate &grid);
 
     bool isSucForOneTime() const { return _isSucForOneTime; }
     bool reachedBottom() const { return _reachedBottom; }

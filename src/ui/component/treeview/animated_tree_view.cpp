@@ -198,12 +198,13 @@ void AnimatedTreeViewBase::layoutRowsNow()
     const int extent = _settings.rowExtent;
     const int top = _settings.padding.top();
     // Heights: every row one extent, an animating row also its subtree at the animation's share.
+    const auto extentOf = [this, extent](quintptr key) { return _settings.rowExtentOf ? _settings.rowExtentOf(key) : extent; };
     QList<int> ys;
     ys.reserve(_flat.size());
     int y = top;
     for (const FlatTreeEntry &e : std::as_const(_flat)) {
         ys.append(y);
-        int h = extent;
+        int h = extentOf(e.key);
         if (const RowState *r = _rows.value(e.key); r && r->subtree && _animating.contains(e.key))
             h += int(r->subtreeRows * extent * r->value);
         y += h;
@@ -254,14 +255,16 @@ void AnimatedTreeViewBase::layoutRowsNow()
                     runAnimation(r, e.isExpanded);
             }
         }
-        int h = extent;
+        const int own = extentOf(e.key);
+        int h = own;
         if (r->subtree && _animating.contains(e.key))
             h += int(r->subtreeRows * extent * r->value);
         r->box->setGeometry(_settings.padding.left(), ys[i] - offset, width, h);
+        r->box->setVisible(h > 0);
         if (r->row)
-            r->row->setGeometry(0, 0, width, extent);
+            r->row->setGeometry(0, 0, width, own);
         if (r->subtree) {
-            r->subtree->setGeometry(0, extent, width, h - extent);
+            r->subtree->setGeometry(0, own, width, h - own);
             if (QWidget *inner = r->subtree->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
                 inner->setFixedWidth(width);
         }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 #include <any>
 #include <type_traits>
 
@@ -39,6 +40,9 @@ struct AnimatedTreeSettings {
     int duration = 300;     // ms, linear
     int maxAnimatingRows = 50;
     int rowExtent = 48;     // height of every row
+    // The height of one row where it is not rowExtent (a placeholder row may take none); rows
+    // inside an animating subtree keep rowExtent.
+    std::function<int(quintptr key)> rowExtentOf;
     QMargins padding;
 };
 

@@ -33,6 +33,7 @@ TrendView::TrendView(const TrendData &data, TimeType timeType, QWidget *parent)
     setChart(chart);
     delete madeByView;
     _tip = new QLabel(this);
+    _tip->setTextFormat(Qt::RichText); // the point's lines are escaped into it
     _tip->setStyleSheet(QStringLiteral("background: rgba(0,0,0,204); color: white; border-radius: 5px;"
                                        "padding: 8px 15px 8px 10px; font-size: 12px"));
     _tip->setMaximumWidth(120);

@@ -9,6 +9,8 @@
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
+#include "ui/base/di.h"
+#include "ui/pages/home_ai/ai_common_logic.h"
 #include "ui/pages/home_ai/ai_speech_dispatcher.h"
 
 #include <QApplication>
@@ -40,6 +42,11 @@ void installCommonWebHooks()
     h.pickPhoto = [](bool) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
                                             QStringLiteral("(*.png *.jpg *.jpeg)"));
+    };
+    // The AI chat page's poster action leads to the chooser of the AI home, when one is open.
+    h.gotoPoster = [] {
+        if (auto *ai = DI::find<AiCommonLogic>())
+            ai->sendGotoPosterOnTap();
     };
     h.speechWork = [] { return &ISpeechWork(); };
     h.loadVoiceTransToken = [] { AISpeechDispatcher().loadVoiceTransToken(); };

@@ -1,4 +1,6 @@
 #include "api_center/model/bill/sale_item.h"
+#include "api_center/model/bill/sale.h"
+#include "common/utils/mine_log_util.h"
 #include "../model_test_util.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +128,35 @@ TEST(SaleItem, CopyDropsTheWeighingMarkAndTaxRate)
     SaleItem rich = SaleItem::fromJson(j(R"({"id":1,"product_name":"苹果","qty":2,"amt":7,"spec_detail2nd_id":5,
         "is_show_stock_tip":true,"custom_prc2":3.3,"origin_qty":1,"flag":"z"})"));
     EXPECT_EQ(reread(rich), rich.toJson());
+}
+
+// A bill line and a sale reach the log by ids and amounts; the goods, prices and remarks stay out.
+TEST(SaleItem, WritingLogsIdsAndAmountsOnly)
+{
+    QStringList lines;
+    MineLogUtil::setConsoleSink([&lines](const QString &line) { lines.append(line); });
+    const bool wasOn = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    SaleItem l;
+    l.id = 71;
+    l.product_sku_id = 30010;
+    l.product_name = QStringLiteral("秘制卤鸭");
+    l.remark = QStringLiteral("少辣13912345678");
+    l.qty = 2;
+    l.amt = 39.8;
+    (void)l.toJson(WhatJson::request);
+    SaleBase b;
+    b.id = 9001;
+    b.company_name = QStringLiteral("王丽");
+    b.remark = QStringLiteral("送货到家");
+    b.bill_amt = 39.8;
+    (void)b.toJson(WhatJson::request);
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(wasOn);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("sku=30010"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("amt=39.8"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("id=9001"))) << all.toStdString();
+    for (const char *secret : {"秘制卤鸭", "少辣", "13912345678", "王丽", "送货到家"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(secret))) << secret;
 }

@@ -2,6 +2,7 @@
 // and pastes; construction bounds and the two filtering formatters.
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/input_number_formatter.h"
+#include "ui/component/toast/loading/loading_manager.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -114,6 +115,40 @@ TEST(InputNumberFormatterTest, KeystrokesThroughALineEdit)
         }
         EXPECT_EQ(edit.text(), QString::fromLatin1(r.shown)) << r.name;
     }
+}
+
+TEST(InputNumberFormatterTest, NumbersBeyondTheBoundAreRefusedWithTheBound)
+{
+    struct Row {
+        const char *name;
+        NumberKind kind;
+        const char *keys;
+        const char *shown;
+        const char *toast; // "" when the refusal says nothing
+    } rows[] = {
+        {"a twelve-digit quantity", NumberKind::qty, "123456789012", "12345678", "数量不能超过99999999.99"},
+        {"a price", NumberKind::price, "1234567890", "12345678", "价格不能超过99999999.99"},
+        {"an amount takes twelve digits", NumberKind::amount, "1234567890123", "123456789012", "金额不能超过999999999999.99"},
+        {"a letter is no bound", NumberKind::qty, "12a", "12", ""},
+        {"a third decimal is no bound", NumberKind::qty, "1.234", "1.23", ""},
+    };
+    for (const Row &r : rows) {
+        LoadingManager::dismiss();
+        ITextController edit;
+        edit.setFormatters({std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs::bounded(r.kind, 2))});
+        QTest::keyClicks(&edit, QString::fromLatin1(r.keys));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(r.shown)) << r.name;
+        const auto &box = LoadingManager::currentBox();
+        EXPECT_EQ(box ? box->text : QString(), QString::fromUtf8(r.toast)) << r.name;
+    }
+    LoadingManager::dismiss();
+    // The bound test alone: digits beyond the limit, not leading zeros or letters.
+    InputNumberFormatter quantity(InputNumberFormatterArgs::bounded(NumberKind::qty, 0));
+    EXPECT_TRUE(quantity.exceedsBound(QStringLiteral("123456789012")));
+    EXPECT_FALSE(quantity.exceedsBound(QStringLiteral("99999999")));
+    EXPECT_FALSE(quantity.exceedsBound(QStringLiteral("00000001")));
+    EXPECT_FALSE(quantity.exceedsBound(QStringLiteral("12ab")));
+    EXPECT_EQ(quantity.boundText(), QStringLiteral("数量不能超过99999999"));
 }
 
 TEST(InputNumberFormatterTest, RefusedKeyKeepsTextAndCaret)

@@ -150,19 +150,19 @@ TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)
         const char *url;
         bool fetches;
     } rows[] = {
-        {WebEntrance::aiChat, "https://ai.example/chat", true},
-        {WebEntrance::aiChatHistory, "https://ai.example/h", true},
-        {WebEntrance::aiReport, "https://ai.example/r", true},
-        {WebEntrance::aiReportSaleAnalyse, "https://ai.example/r", true},
-        {WebEntrance::aiReportProductAnalyse, "https://ai.example/r", true},
-        {WebEntrance::aiReportInvAnalyse, "https://ai.example/r", true},
-        {WebEntrance::aiReportAcctAnalyse, "https://ai.example/r", true},
-        {WebEntrance::aiProductDisc, "https://ai.example/d", true},
+        {WebEntrance::aiChat, "https://ai.retail.example/chat", true},
+        {WebEntrance::aiChatHistory, "https://ai.retail.example/h", true},
+        {WebEntrance::aiReport, "https://ai.retail.example/r", true},
+        {WebEntrance::aiReportSaleAnalyse, "https://ai.retail.example/r", true},
+        {WebEntrance::aiReportProductAnalyse, "https://ai.retail.example/r", true},
+        {WebEntrance::aiReportInvAnalyse, "https://ai.retail.example/r", true},
+        {WebEntrance::aiReportAcctAnalyse, "https://ai.retail.example/r", true},
+        {WebEntrance::aiProductDisc, "https://ai.retail.example/d", true},
         {WebEntrance::aiChat, "", false},
-        {WebEntrance::aiPoster, "https://ai.example/p", false},
-        {WebEntrance::aiActivity, "https://ai.example/a", false},
-        {WebEntrance::helperCenter, "https://help.example", false},
-        {WebEntrance::none, "https://x.example", false},
+        {WebEntrance::aiPoster, "https://ai.retail.example/p", false},
+        {WebEntrance::aiActivity, "https://ai.retail.example/a", false},
+        {WebEntrance::helperCenter, "https://help.retail.example", false},
+        {WebEntrance::none, "https://x.retail.example", false},
     };
     for (const auto &r : rows) {
         cloud.clearRequests();

@@ -393,17 +393,22 @@ TEST_P(HomeAiInteractTest, PhoneExchangeGroup)
     pagesTasks(true);
     cloud.setData(kPagesHelp, {{"config_value", r.config}});
     auto *page = pagesShow(new MobileHomePage(), QSize(390, 844));
+    // Every toast as it goes up: the box lives on a wall-clock timer of its own, so what it shows
+    // later says nothing about what was shown.
+    QStringList shownToasts;
+    QObject toastScope; // goes before the list it fills
+    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, &toastScope,
+                     [&shownToasts](const QString &t) { shownToasts << t; });
+    const QString noGroup = QStringLiteral("暂无交流群");
     page->_toCustomerInteractPage();
-    ASSERT_TRUE(testkit::waitUntil([&] { return IAdCenter::instance().isLoaded(); })) << r.config;
-    // The answer is handled a turn or more after the store reads as loaded; wait for its outcome.
-    // The toast can be gone again by the time the box is read on a loaded machine, so the case
-    // checks the decision behind it: no exchange-group item and nothing opened.
-    testkit::waitUntil([&] { return r.opens ? !pushed.isEmpty() : boxText() == QString::fromUtf8(r.toast); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return r.opens ? !pushed.isEmpty() : shownToasts.contains(noGroup); })) << r.config;
     QCoreApplication::processEvents();
     if (r.opens) {
         EXPECT_EQ(pushed, QStringList{"/mobile_customer_interact"});
         EXPECT_EQ(pushedArgs.last().transition, ITransition::present);
+        EXPECT_FALSE(shownToasts.contains(noGroup));
     } else {
+        EXPECT_EQ(shownToasts.count(QString::fromUtf8(r.toast)), 1) << shownToasts.join('|').toStdString();
         EXPECT_EQ(IAdCenter::instance().getInteractGroupInfo().toJson(), InteractGroupInfo().toJson());
         EXPECT_TRUE(pushed.isEmpty());
     }

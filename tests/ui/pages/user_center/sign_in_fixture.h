@@ -83,7 +83,6 @@ protected:
         c.deviceCode = [] { return QStringLiteral("0f9e8d7c6b5a49382716a5b4c3d2e1f0"); };
         c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
         Http().httpConfigure().reloadTokenUrlsWhenNeed();
-        LoginLoads::clearIndustriesForTest();
         LoginCenter &center = LoginCenter::instance();
         center.reset();
         for (UserLoginSend *s : {&center.vCodeLoginSend, &center.registerSend, &center.forgetPwdSend, &center.keFuSend})

@@ -59,6 +59,7 @@ void LoadingManager::showToast(const QString &text, double seconds)
     ++m->_shownSerial;
     m->rebuild();
     m->_runTimer(seconds);
+    emit m->toastShown(text);
 }
 
 void LoadingManager::dismiss()

@@ -45,6 +45,10 @@ public:
     void setOverlayEntry(LoadingOverlayBuilder *entry);
     LoadingOverlayBuilder *overlayEntry() const { return _entry; }
 
+signals:
+    // A toast went up (its text); it stays for its seconds unless another box replaces it.
+    void toastShown(const QString &text);
+
 private:
     LoadingManager();
     void rebuild();

@@ -4,7 +4,9 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/text_set.h"
+#include "ui/component/textfield/i_text_controller.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -316,6 +318,24 @@ bool CommonListRows::editRow(int index, int column)
             e.second->setFocus();
     }
     return true;
+}
+
+void CommonListRows::syncEditors()
+{
+    if (_editedRow < 0 || _editors.isEmpty() || !_builder)
+        return;
+    const HDCommonListCell row = _builder(_editedRow);
+    for (const auto &e : _editors) {
+        auto *field = qobject_cast<QLineEdit *>(e.second.data());
+        if (!field || field->hasFocus() || e.first < 0 || e.first >= row.items.size())
+            continue;
+        if (field->text() == row.items[e.first].text)
+            continue;
+        if (auto *controlled = qobject_cast<ITextController *>(field))
+            controlled->setValue(row.items[e.first].text); // the owner's write: no formatter, no edit signal
+        else
+            field->setText(row.items[e.first].text);
+    }
 }
 
 void CommonListRows::placeEditors()

@@ -89,6 +89,9 @@ public:
     // closes those of the previously edited row. False when the row has no input cells.
     bool editRow(int index, int column = -1);
     void closeEditors();
+    // The open editors without focus take the edited row's current texts (a typed quantity
+    // changes the line's amount beside it).
+    void syncEditors();
     int editedRow() const { return _editedRow; }
     QList<QWidget *> editors() const;
     HDCommonListCell row(int index) const { return _builder(index); }

@@ -11,17 +11,18 @@ bool preferentialIsZero(double x) { return std::abs(x) <= INumber::kTolerance; }
 
 } // namespace
 
+// Selling below the retail price (prc_detail's first price level), a member or price-level price
+// as well as a line discount: r2(qty × (retail − prc)) over the lines where it is above zero.
 double PreferentialHelper::linesDiscount(const Sale &sale)
 {
     double sum = 0.0;
     for (const SaleItem &l : sale.items) {
-        const double sign = l.flag == u"f" ? -1.0 : 1.0;
-        const double full = preferentialRound2(l.oprc * l.qty);
-        const double took = preferentialRound2(full - l.amt);
+        const double retail = l.prc_detail ? l.prc_detail->custom_prc1 : 0.0;
+        const double took = preferentialRound2(l.qty * (retail - l.prc));
         if (took > INumber::kTolerance)
-            sum += sign * took;
+            sum += took;
     }
-    return preferentialRound2(sum);
+    return sum;
 }
 
 QList<Preferential> PreferentialHelper::getPreferentials(const Sale &sale)
@@ -40,10 +41,11 @@ QList<Preferential> PreferentialHelper::getPreferentials(const Sale &sale)
         if (!preferentialIsZero(p.amount))
             kept.append(p);
     if (kept.size() > 1) {
+        // The rows are rounded already; their sum is not rounded again.
         double sum = 0.0;
         for (const Preferential &p : kept)
             sum += p.amount;
-        kept.prepend({QStringLiteral("优惠合计"), preferentialRound2(sum)});
+        kept.prepend({QStringLiteral("优惠合计"), sum});
     }
     return kept;
 }

@@ -35,6 +35,14 @@ double HDBottomBarView::leftGroupWidth(double screenWidth, bool tabMenuHidden)
     return screenWidth * 0.382 - ISize::margin_lr - (tabMenuHidden ? 0 : ISize::tabWidth);
 }
 
+void HDBottomBarView::setScreenWidth(double screenWidth)
+{
+    if (screenWidth <= 0 || int(screenWidth) == int(_screenWidth))
+        return;
+    _screenWidth = screenWidth;
+    rebuild();
+}
+
 QString HDBottomBarView::badgeText() const { return _badge ? _badge->text() : QString(); }
 
 ICustomButton *HDBottomBarView::barButton(const QString &text, const QColor &color, std::function<void()> onTap,
@@ -70,7 +78,7 @@ void HDBottomBarView::rebuild()
     }
     QPointer<CashierLogic> lp(c);
     const auto *tab = DI::find<CommonTabLogic>();
-    const double screen = dialogWindowSize().width();
+    const double screen = _screenWidth > 0 ? _screenWidth : dialogWindowSize().width();
     const double leftWidth = leftGroupWidth(screen, tab && tab->isTabMenuHidden());
 
     auto *left = new QWidget(_content);

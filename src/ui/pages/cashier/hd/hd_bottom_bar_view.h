@@ -28,12 +28,15 @@ public:
     // The number on the suspend button's badge ("" without one).
     QString badgeText() const;
     void rebuild();
+    // The group under the cart panel for a screen that wide (the page got its real size).
+    void setScreenWidth(double screenWidth);
 
 private:
     ICustomButton *barButton(const QString &text, const QColor &color, std::function<void()> onTap, QWidget *parent);
 
     QPointer<CashierLogic> _logic;
     double _buttonHeight;
+    double _screenWidth = 0; // 0: the navigator's width
     QHBoxLayout *_row = nullptr;
     QWidget *_content = nullptr;
     ICustomButton *_suspend = nullptr;

@@ -106,9 +106,10 @@ HDCashierMainView::HDCashierMainView(CashierLogic *logic, std::optional<double> 
     ICommonRefresherArgs ra;
     ra.itemExtent = CashierProductCell::kHeight;
     QPointer<CashierLogic> lp(logic);
-    const double width = _screenWidth;
-    ra.itemBuilder = [lp, width](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
-        CashierProductCell(i, lp).paint(p, r, width);
+    QPointer<HDCashierMainView> self(this);
+    ra.itemBuilder = [lp, self](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+        if (self)
+            CashierProductCell(i, lp).paint(p, r, self->_screenWidth);
     };
     ra.onItemTapAt = [this](int i, QPoint pos) { tapRow(i, pos); };
     ra.emptyWidget = [] { return new QWidget; };
@@ -156,6 +157,15 @@ void HDCashierMainView::refresh()
     _list->reloadItems();
     _stack->setCurrentWidget(lines > 0 ? static_cast<QWidget *>(_list) : static_cast<QWidget *>(_empty));
     rebuildFooter();
+}
+
+void HDCashierMainView::setScreenWidth(double screenWidth)
+{
+    if (screenWidth <= 0 || int(screenWidth) == int(_screenWidth))
+        return;
+    _screenWidth = screenWidth;
+    rebuildFooter();
+    _list->reloadItems();
 }
 
 bool HDCashierMainView::showsEmptyState() const { return _stack->currentWidget() == _empty; }

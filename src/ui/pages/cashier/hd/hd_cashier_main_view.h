@@ -58,6 +58,8 @@ public:
     QWidget *detailPanel() const { return _detail; }
 
     void refresh();
+    // The rows, the remark and the totals for a screen that wide (the page got its real size).
+    void setScreenWidth(double screenWidth);
 
 private:
     void rebuildMember();

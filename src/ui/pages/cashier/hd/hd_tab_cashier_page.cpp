@@ -41,27 +41,6 @@ QPointer<HDTabCashierPage> &tabCashierPage()
     return page;
 }
 
-class CashierScopeObserver : public NavigatorObserver {
-public:
-    explicit CashierScopeObserver(HDTabCashierPage *page) : _page(page) {}
-    void didPop(Route *, Route *previousRoute) override { restore(previousRoute); }
-    void didRemove(Route *, Route *previousRoute) override { restore(previousRoute); }
-
-private:
-    void restore(Route *nowTop)
-    {
-        if (!_page || !nowTop || Route::of(_page) != nowTop)
-            return;
-        // After the navigator has settled, so the cashier's route counts as the current one.
-        QPointer<HDTabCashierPage> page = _page;
-        QTimer::singleShot(0, page, [page] {
-            if (page && page->keyScope())
-                page->keyScope()->setListener();
-        });
-    }
-    QPointer<HDTabCashierPage> _page;
-};
-
 } // namespace
 
 HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *parent) : BaseStateful(parent)
@@ -72,6 +51,8 @@ HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *p
     // A registered cashier stays the one every cashier screen uses.
     _logic = DI::put(new CashierLogic());
     tabCashierPage() = this;
+    // Until the page has its size the navigator's stands in; resizeEvent follows the real one.
+    _fixedWidth = screenWidth.has_value();
     const double width = screenWidth.value_or(dialogWindowSize().width());
 
     auto *content = new QWidget;
@@ -115,19 +96,29 @@ HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *p
     outer->setContentsMargins(0, 0, 0, 0);
     _keys = new IKeyEventHandler(content, ka, this);
     outer->addWidget(_keys);
-    if (Navigator *nav = IRouter::navigatorOf(NestNavID::appMain)) {
-        _routeObserver = std::make_unique<CashierScopeObserver>(this);
-        _observed = nav;
-        nav->addObserver(_routeObserver.get());
-    }
 }
 
 CashierLogic *HDTabCashierPage::logic() const { return _logic; }
 
-HDTabCashierPage::~HDTabCashierPage()
+HDTabCashierPage::~HDTabCashierPage() = default;
+
+void HDTabCashierPage::resizeEvent(QResizeEvent *e)
 {
-    if (_observed && _routeObserver)
-        _observed->removeObserver(_routeObserver.get());
+    BaseStateful::resizeEvent(e);
+    followScreenWidth();
+}
+
+void HDTabCashierPage::followScreenWidth()
+{
+    if (_fixedWidth)
+        return;
+    const QWidget *w = window();
+    if (!w || w == this || w->width() <= 0)
+        return;
+    const double screen = w->width();
+    _main->setScreenWidth(screen);
+    _chooser->setScreenWidth(screen);
+    _bar->setScreenWidth(screen);
 }
 
 void HDTabCashierPage::registerPages()

@@ -14,15 +14,13 @@ class HDChooseProductView;
 class HDNewerGuideCenter;
 class HDNewerGuideOverlay;
 class IKeyEventHandler;
-class Navigator;
-class NavigatorObserver;
 
 class HDTabCashierPage : public BaseStateful {
     Q_OBJECT
 public:
     static constexpr int kButtonHeight = 67;
 
-    // screenWidth: absent takes the window's.
+    // screenWidth: absent follows the window the page is shown in (read again on every resize).
     explicit HDTabCashierPage(std::optional<double> screenWidth = std::nullopt, QWidget *parent = nullptr);
     ~HDTabCashierPage() override;
 
@@ -42,11 +40,15 @@ public:
     // line editor, suspended list, key help, cart scroll, search focus, closing a pop-up).
     static void installHooks();
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
+    // Lays the panels out for the width of the window the page really is in.
+    void followScreenWidth();
+
     QPointer<CashierLogic> _logic;
-    // Makes the cashier's key scope current again when a pop-up over it closes.
-    std::unique_ptr<NavigatorObserver> _routeObserver;
-    QPointer<Navigator> _observed;
+    bool _fixedWidth = false;
     HDCashierMainView *_main = nullptr;
     HDChooseProductView *_chooser = nullptr;
     HDBottomBarView *_bar = nullptr;

@@ -134,6 +134,7 @@ UnitListView::UnitListView(ChooseUnitViewLogic *logic, QList<Unit> currentUnit, 
 
     connect(&logic->items, &RxBase::changed, this, [this] { syncRows(); });
     connect(&logic->isEditing, &RxBase::changed, this, [this] { _refresher->reloadItems(); });
+    connect(&logic->currentUnits, &RxBase::changed, this, [this] { _refresher->reloadItems(); });
     connect(logic, &BaseController::rebuild, this, [this] {
         if (!_logic)
             return;
@@ -172,7 +173,13 @@ bool UnitListView::isGreyed(const Unit &unit) const
     return _currentUnit.isEmpty() || _currentUnit.first().id != unit.id;
 }
 
-bool UnitListView::isTinted(const Unit &unit) const { return !_currentUnit.isEmpty() && _currentUnit.first().id == unit.id; }
+bool UnitListView::isTinted(const Unit &unit) const
+{
+    // The main chooser tints the unit marked for 确定; a nested one the slot's current unit.
+    if (!_nested && _logic && !_logic->isMultiUnit())
+        return _logic->mainUnitId != 0 && _logic->mainUnitId == unit.id;
+    return !_currentUnit.isEmpty() && _currentUnit.first().id == unit.id;
+}
 
 void UnitListView::paintRow(QPainter &p, const QRect &rect, int index)
 {

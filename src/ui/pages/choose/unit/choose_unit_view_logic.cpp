@@ -154,7 +154,15 @@ void ChooseUnitViewLogic::tapUnit(const Unit &unit)
     }
     if (isEditing() || !onTap)
         return;
-    finishWith({unit});
+    if (isOnlyChooseUnit) {
+        finishWith({unit});
+        return;
+    }
+    // The main chooser shows 取消 / 确定: a tap marks the unit and 确定 takes it, so a second tap
+    // where 确定 stands never lands on the page below.
+    mainUnitId = unit.id;
+    mainUnitName = unit.name;
+    currentUnits = QList<Unit>{unit};
 }
 
 Unit ChooseUnitViewLogic::setSoFarMainUnit() const

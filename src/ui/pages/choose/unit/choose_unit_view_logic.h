@@ -72,7 +72,8 @@ public:
     void updateUnit(int64_t id, const QString &name);
     void deleteUnit(int64_t id);
 
-    // A tap on a row: in a nested chooser a unit of the set is refused; otherwise the unit is the result.
+    // A tap on a row: in a nested chooser a unit of the set is refused, another one is the result;
+    // in the main chooser the unit is marked for 确定.
     void tapUnit(const Unit &unit);
     bool isUnitInSet(const Unit &unit) const;
 

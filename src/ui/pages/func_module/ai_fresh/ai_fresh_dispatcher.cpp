@@ -71,7 +71,7 @@ void AiFreshDispatcher::recognize(std::function<void(const Results &)> done, std
                              + QString::number(clock->elapsed()) + QStringLiteral(" ms}"));
             if (!text)
                 return fail(QStringLiteral("recognize answered without a text"));
-            const Json list = Json::parse(text->toStdString(), nullptr, false);
+            const Json list = parseJson(*text).value_or(Json());
             if (!list.is_array())
                 return fail(QStringLiteral("recognize answered without a JSON list"));
             Results results;

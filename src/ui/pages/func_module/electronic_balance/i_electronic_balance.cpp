@@ -8,6 +8,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
+#include <cmath>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -396,6 +397,9 @@ std::optional<Weight> IElectronicBalance::parseWeight(const QString &frame)
     bool ok = false;
     const double value = number.toDouble(&ok);
     if (!ok)
+        return std::nullopt;
+    // The port's bytes are outside input: a reading no shop scale can show is a broken frame.
+    if (!std::isfinite(value) || std::abs(value) > kMaxReading)
         return std::nullopt;
     w.value = value;
     w.unit = unit.isEmpty() ? QStringLiteral("KG") : unit;

@@ -56,8 +56,10 @@ public:
     void sendCommand();
 
     static double transformWeightByUnit(const QString &productUnit, const Weight &weight);
-    // None for a frame that does not read as a weight: it is dropped, never taken for 0.
+    // None for a frame that does not read as a weight: it is dropped, never taken for 0. So is a
+    // reading beyond ±kMaxReading (in the frame's unit) or one that is not finite.
     static std::optional<Weight> parseWeight(const QString &frame);
+    static constexpr double kMaxReading = 100000.0;
     // The text of the last frame of bytes ("" when none).
     static QString dealWithData(const QByteArray &bytes);
     static QList<QByteArray> splitUint8ListBySeparators(const QByteArray &bytes);

@@ -81,6 +81,21 @@ bool CommonWebLogic::open(const SendArguments &arguments)
         IToast::showToast(QStringLiteral("URL为空"));
         return false;
     }
+    switch (firstNavigationFor(url)) {
+    case Navigation::allow: break;
+    case Navigation::external:
+        MineLogUtil::log(QStringLiteral("不是本服务的页面，交给系统浏览器：") + url);
+        if (!Helper::launchUrlCommon(url)) {
+            IToast::showToast(QStringLiteral("无法打开此链接"));
+            return false;
+        }
+        IToast::showToast(QStringLiteral("已在系统浏览器中打开"));
+        return false;
+    case Navigation::refuse:
+        MineLogUtil::log(QStringLiteral("拒绝在页面中打开：") + url, QString(), true);
+        IToast::showToast(QStringLiteral("无法打开此链接"));
+        return false;
+    }
     if (needsSpeechToken() && CommonWebHooks::instance().loadVoiceTransToken)
         CommonWebHooks::instance().loadVoiceTransToken();
     return true;
@@ -147,6 +162,16 @@ CommonWebLogic::Navigation CommonWebLogic::navigationFor(const QUrl &target) con
          target.scheme() == opening.scheme()))
         return Navigation::allow;
     return Navigation::external;
+}
+
+CommonWebLogic::Navigation CommonWebLogic::firstNavigationFor(const QString &address)
+{
+    if (CommonWebUrl::opensInPage(address))
+        return Navigation::allow;
+    const QUrl target(address.trimmed(), QUrl::StrictMode);
+    if (target.isValid() && target.scheme().toLower() == QLatin1String("https") && !target.host().isEmpty())
+        return Navigation::external;
+    return Navigation::refuse;
 }
 
 bool CommonWebLogic::bridgeAllowed() const { return CommonWebUrl::isWhiteDomains(currentUrl); }

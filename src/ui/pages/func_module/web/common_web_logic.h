@@ -62,6 +62,10 @@ public:
     Back backAction(bool canGoBack) const;
     // A main-frame move of the page to target.
     Navigation navigationFor(const QUrl &target) const;
+    // The address the page starts with: the service's own sites open (CommonWebUrl::opensInPage),
+    // another https site goes to the system browser, any other scheme (file, data, javascript,
+    // plain http) is refused.
+    static Navigation firstNavigationFor(const QString &address);
     // Whether calls of the page count: its current address is on an allowed host.
     bool bridgeAllowed() const;
 

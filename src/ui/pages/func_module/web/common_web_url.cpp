@@ -71,6 +71,26 @@ bool CommonWebUrl::isWhiteDomains(const QString &address)
     return scheme == QLatin1String("https") && hostMatches(host, whiteDomains());
 }
 
+bool CommonWebUrl::opensInPage(const QString &address)
+{
+    if (isWhiteDomains(address))
+        return true;
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString host = url.host().toLower();
+    if (!url.isValid() || host.isEmpty() || url.scheme().toLower() != QLatin1String("https"))
+        return false;
+    QStringList hosts = settingTexts("notebook_hosts");
+    for (size_t i = 0; i < enumCount<DomainCfgKey>(); ++i) {
+        const QString site = QUrl(IEnvironment::domain(static_cast<DomainCfgKey>(i))).host().toLower();
+        if (!site.isEmpty() && !isLoopbackHost(site))
+            hosts << site;
+    }
+    const QString help = QUrl(AppSettings::text("help_doc_www")).host().toLower();
+    if (!help.isEmpty())
+        hosts << help;
+    return hostMatches(host, hosts);
+}
+
 bool CommonWebUrl::isNotebook(const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
@@ -218,8 +238,9 @@ CommonWebSend CommonWebUrl::_installWebEntranceSend(WebEntrance entrance, const 
         defTitle = aiTitle;
         break;
     case WebEntrance::aiPoster: {
-        // Without pairs the debug flag still joins with "&", as the poster page reads it.
-        url = retail + QStringLiteral("/aiservice/#/poster/edit") + _installUrlOtherKV(otherKvs) + _console(QStringLiteral("&"));
+        // The debug flag opens the query when no pair did, so it never joins the page's route.
+        const QString pairs = _installUrlOtherKV(otherKvs);
+        url = retail + QStringLiteral("/aiservice/#/poster/edit") + pairs + _console(pairs.isEmpty() ? QStringLiteral("?") : QStringLiteral("&"));
         defTitle = QStringLiteral("AI海报设计");
         break;
     }
@@ -311,7 +332,7 @@ std::optional<RecH5Parameter> CommonWebUrl::jsonTheReceivedH5Parameters(const QS
     if (chunks.size() == 2 && !chunks[1].isEmpty()) {
         if (path[0].startsWith(QLatin1String("json-"))) {
             const QByteArray text = QUrl::fromPercentEncoding(chunks[1].toUtf8()).toUtf8();
-            Json decoded = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+            Json decoded = parseJson(text).value_or(Json());
             if (decoded.is_object())
                 p.parameter = std::move(decoded);
         } else {

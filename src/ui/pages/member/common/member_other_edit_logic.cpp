@@ -167,7 +167,7 @@ void MemberOtherEditLogic::_loadRechargeGift()
                                            const QString value = Check::checkStringValue(otherEditAt(result, "value"));
                                            Json map = Json::object();
                                            if (!value.isEmpty()) {
-                                               map = Json::parse(value.toStdString(), nullptr, false);
+                                               map = parseJson(value).value_or(Json());
                                                if (!map.is_object())
                                                    map = Json::object();
                                            }
@@ -280,6 +280,19 @@ void MemberOtherEditLogic::_savePoints()
 
 void MemberOtherEditLogic::_toRecharge(RechargeWay way)
 {
+    if (operation == MemberOperation::recharge && _maybeSaved.isOpen()) {
+        _maybeSaved.post(
+            [](const QString &title, const QString &message, std::function<void()> yes) {
+                auto &hooks = MemberHooks::instance();
+                if (hooks.showAlert)
+                    hooks.showAlert(MemberAlert{.title = iTr(title), .message = iTr(message), .rightOnTap = std::move(yes)});
+            },
+            CallContext::guard(this, [this, way] {
+                _maybeSaved.clear(); // asked and answered: this recharge goes
+                _toRecharge(way);
+            }));
+        return;
+    }
     otherEditLoading(QStringLiteral("处理中"));
     const std::optional<Acct> acct = accountOf(payeeAccts(), way);
     if (!acct) {
@@ -293,13 +306,15 @@ void MemberOtherEditLogic::_toRecharge(RechargeWay way)
     const int64_t shopId = way == RechargeWay::cash ? defaultShop.id : 0;
     isBusy = true;
     QPointer<MemberOtherEditLogic> self(this);
-    auto fail = [self](BackCode, const QString &msg) {
+    const bool recharging = operation == MemberOperation::recharge;
+    auto fail = [self, recharging](BackCode code, const QString &msg) {
         LoadingManager::dismiss();
-        if (self)
-            self->isBusy = false;
-        IToast::showToast(msg);
+        if (!self)
+            return;
+        self->isBusy = false;
+        IToast::showToast(recharging && self->_maybeSaved.failed(code) ? iTr(self->_maybeSaved.text()) : msg);
     };
-    if (operation == MemberOperation::recharge) {
+    if (recharging) {
         PrestoreRechargeRequest r;
         r.company_id = member.id;
         r.acct_id = acct->account_id;
@@ -314,6 +329,7 @@ void MemberOtherEditLogic::_toRecharge(RechargeWay way)
             if (!self)
                 return;
             self->isBusy = false;
+            self->_maybeSaved.clear();
             self->_backActionRecharge(amt, gift);
         });
         return;

@@ -12,6 +12,7 @@
 #include "api_center/model/company/prepaid_bonus.h"
 #include "common/enum/enum_names.h"
 #include "ui/base/base_controller.h"
+#include "ui/base/maybe_saved_guard.h"
 #include "ui/base/rx.h"
 #include "ui/pages/choose/shops_houses/choose_shop_house_center.h"
 #include "ui/pages/member/common/member_hooks.h"
@@ -100,6 +101,8 @@ public:
 
     // The first two and the last four characters, for logs.
     static QString maskedCode(const QString &code);
+    // A recharge that got no answer may be stored: the next one is asked first.
+    bool mayBeSavedAlready() const { return _maybeSaved.isOpen(); }
 
 private:
     struct KeptBill {
@@ -122,4 +125,5 @@ private:
     Scheduler _scheduler;
     SaveSlot _saving;
     std::optional<KeptBill> _kept;
+    MaybeSavedGuard _maybeSaved{QStringLiteral("充值"), QStringLiteral("储值记录")};
 };

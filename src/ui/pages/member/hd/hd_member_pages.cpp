@@ -17,6 +17,7 @@
 #include "ui/pages/member/common/store_record_logic.h"
 #include "ui/pages/member/common/tab_member_logic.h"
 #include "ui/pages/member/hd/hd_store_record_pages.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -231,7 +232,7 @@ HDCommonListCell HdMemberListCell::row(MemberHomeLogic *logic, int index, bool i
     cols[0].cellView = [c, match](QPainter &p, const QRect &r) { hdMemberHighlight(p, r, c.name, match, Qt::AlignLeft); };
     cols[1].cellView = [c, match](QPainter &p, const QRect &r) { hdMemberHighlight(p, r, c.phone, match, Qt::AlignHCenter); };
     cols[2].text = INumber::formatCurrency(c.prepaid_amt);
-    cols[3].text = memberRealText(c.cur_bonus);
+    cols[3].text = memberPointsText(c.cur_bonus);
     const bool enabled = c.status == 1;
     cols[4].cellView = [enabled](QPainter &p, const QRect &r) {
         p.setFont(hdMemberFont(14));
@@ -785,34 +786,8 @@ HDTabMemberPage::HDTabMemberPage(QWidget *parent) : BaseStateful(parent), _logic
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
+    // The sub-tab titles stand in the frame's title bar (memberTitleTabs).
     const QList<IMenu> menus = _logic->tabMenus();
-    if (menus.size() >= 2) {
-        // The sub-tab titles, until the frame's title area shows them itself.
-        _tabBar = new QWidget(this);
-        _tabBar->setObjectName(QStringLiteral("memberTabBar"));
-        auto *bar = new QHBoxLayout(_tabBar);
-        bar->setContentsMargins(16, 6, 16, 6);
-        for (int i = 0; i < menus.size(); ++i) {
-            QPointer<TabMemberLogic> tl(_logic);
-            ICustomButtonArgs a;
-            a.text = iTr(menus[i].title);
-            a.backgroundColors = {IColors::c_white()};
-            a.height = 32;
-            a.padding = QMargins(14, 0, 14, 0);
-            a.onTap = [tl, i] {
-                if (!tl)
-                    return;
-                tl->sendTabBarOnTap(i);
-                tl->viewDidAppear();
-            };
-            auto *b = new ICustomButton(a, _tabBar);
-            b->setObjectName(menus[i].title);
-            _tabButtons << b;
-            bar->addWidget(b);
-        }
-        bar->addStretch();
-        col->addWidget(_tabBar);
-    }
     _pages = new QStackedWidget(this);
     for (const IMenu &m : menus) {
         if (m.mark == MenuMark::memMember) {
@@ -833,13 +808,32 @@ HDTabMemberPage::HDTabMemberPage(QWidget *parent) : BaseStateful(parent), _logic
     QTimer::singleShot(0, this, [this] { jumpTo(_logic->tabIndex); });
 }
 
+QWidget *memberTitleTabs(QWidget *parent)
+{
+    TabMemberLogic *logic = TabMemberLogic::obtain();
+    const QStringList tabs = logic->tabs();
+    if (tabs.size() < 2)
+        return nullptr;
+    ISlidingSegmentArgs<int> a;
+    for (int i = 0; i < tabs.size(); ++i)
+        a.children.append({i, iTr(tabs[i])});
+    a.initialValue = qBound(0, logic->tabIndex, int(tabs.size()) - 1);
+    QPointer<TabMemberLogic> guard(logic);
+    a.onValueChanged = [guard](const int &i) {
+        if (!guard || i == guard->tabIndex)
+            return;
+        guard->sendTabBarOnTap(i);
+        guard->viewDidAppear();
+    };
+    auto *seg = new ISlidingSegmentControl<int>(a, parent);
+    seg->setObjectName(QStringLiteral("MemberTitleTabs"));
+    return seg;
+}
+
 void HDTabMemberPage::jumpTo(int index)
 {
     _logic->currentMenu = _logic->findTabMenu(index);
     if (index >= 0 && index < _pages->count())
         _pages->setCurrentIndex(index);
-    for (int i = 0; i < _tabButtons.size(); ++i)
-        if (auto *b = _tabButtons[i].data())
-            b->setStyleSheet(i == index ? QStringLiteral("color: #31BFCF; font-weight: bold;") : QString());
     _logic->sendBuryPoint();
 }

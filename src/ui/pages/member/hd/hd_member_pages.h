@@ -126,20 +126,21 @@ private:
     bool _shownFull = true;
 };
 
+// The member tab's sub-tab titles for the frame's title bar; nullptr with fewer than two sub-tabs
+// (the frame then shows the menu's own title).
+QWidget *memberTitleTabs(QWidget *parent);
+
 // The member tab "/hd_tab_member": one sub-tab page at a time.
 class HDTabMemberPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit HDTabMemberPage(QWidget *parent = nullptr);
     QStackedWidget *pages() const { return _pages; }
-    QWidget *tabBar() const { return _tabBar; }
 
 private:
     void jumpTo(int index);
     TabMemberLogic *_logic;
     QStackedWidget *_pages;
-    QWidget *_tabBar = nullptr;
-    QList<QPointer<QWidget>> _tabButtons;
 };
 
 // Member texts shared by the desktop and phone pages.

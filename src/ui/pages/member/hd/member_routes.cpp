@@ -142,6 +142,11 @@ void registerMemberPages()
             return TabMemberLogic::obtain();
         return previous ? previous(mark) : nullptr;
     };
+    tab.titleCenter = [previousTitle = tab.titleCenter](MenuMark mark, QWidget *parent) -> QWidget * {
+        if (mark == MenuMark::member)
+            return memberTitleTabs(parent);
+        return previousTitle ? previousTitle(mark, parent) : nullptr;
+    };
     CashierHooks::instance().openRecharge = [](const Company &member, std::function<void(const Company &)> done) {
         HDMemberOtherEditPage::show(member, std::move(done), MemberOperation::recharge);
     };

@@ -105,7 +105,7 @@ void IAdCenter::loadCustomerServiceInfo(const ApiContext &context, std::function
     }
     HelpApi::fetchHelpInfo(context, std::move(errorCallBack), [this, callback](BackCode, const QString &, const Json &result) {
         const QString text = adText(Check::checkMapValue(result), "config_value");
-        const Json decoded = Json::parse(text.toStdString(), nullptr, false);
+        const Json decoded = parseJson(text).value_or(Json());
         // A value that is no list keeps nothing: every entry reads as empty, and the next call asks again.
         clear();
         if (decoded.is_array()) {

@@ -35,6 +35,9 @@ struct AppGuideHooks {
     // The product form fills itself from the cloud's barcode library for code.
     std::function<void(const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed)>
         productFromCloud;
+    // Test seam: the guide cards' pauses (seconds) before their next step; unset, they run on the
+    // event loop's timers, as in the program.
+    std::function<void(QObject *context, double seconds, std::function<void()> step)> delay;
 
     static AppGuideHooks &instance();
 };

@@ -11,6 +11,7 @@
 #include "common/utils/i_app_info.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
+#include "platform/code_signature/installer_signature.h"
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
 #include "ui/base/time_interval_cfg.h"
@@ -266,8 +267,10 @@ void AppUpgradeHelper::_onDownloaded(const QString &path, const QString &expecte
 {
     _downloading = false;
     LoadingManager::dismiss();
+    // The answer does not always carry a digest; when it does, the file must match it. The
+    // code signature is what makes a file installable (checked on "安装").
     const QString actual = fileDigest(path);
-    if (expected.isEmpty() || actual.isEmpty() || actual != expected) {
+    if (actual.isEmpty() || (!expected.isEmpty() && actual != expected)) {
         MineLogUtil::log(QStringLiteral("升级包校验失败 expected=") + expected + QStringLiteral(" actual=") + actual, QString(), true);
         QFile::remove(path);
         IToast::showToast(QStringLiteral("升级包校验失败，已停止安装，请稍后重试"));
@@ -294,13 +297,27 @@ void AppUpgradeHelper::gotoInstall(const QString &path)
 
 void AppUpgradeHelper::_openVerified(const QString &path)
 {
-    // The file is read again here: what is opened is what matched the answer's digest.
+    // The file is read again here: what is opened is what was downloaded and checked.
     if (_verifiedDigest.isEmpty() || fileDigest(path) != _verifiedDigest) {
         MineLogUtil::log(QStringLiteral("升级包校验失败，拒绝打开：") + path, QString(), true);
         IToast::showToast(QStringLiteral("升级包校验失败，已停止安装，请稍后重试"));
         return;
     }
-    if (openWithSystem(path))
-        return;
-    openWithSystem(WindowsCfgHelper::getExeDirectory() + QStringLiteral("/upgrade/"));
+    const QString publisher = AppSettings::text("upgrade_publisher");
+    const QString digest = _verifiedDigest;
+    InstallerSignature::verify(_calls.get(), path, publisher, AppSettings::text("upgrade_ca_file"),
+                               [this, path, digest, publisher](const SignatureCheck &c) {
+                                   // Swapped while the signature was read: not the file checked.
+                                   if (!c.ok || fileDigest(path) != digest) {
+                                       MineLogUtil::log(QStringLiteral("升级包签名校验失败，拒绝安装：") + c.reason +
+                                                            QStringLiteral(" signer=") + c.signer +
+                                                            QStringLiteral(" publisher=") + publisher,
+                                                        QString(), true);
+                                       IToast::showToast(QStringLiteral("升级包签名校验失败，已停止安装"));
+                                       return;
+                                   }
+                                   if (openWithSystem(path))
+                                       return;
+                                   openWithSystem(WindowsCfgHelper::getExeDirectory() + QStringLiteral("/upgrade/"));
+                               });
 }

@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -117,6 +119,69 @@ QWidget *textCard(QWidget *overlay, int width, const QString &title, const QStri
     return card;
 }
 
+// The pause before a guide's next step.
+void guideDelay(QObject *context, double seconds, std::function<void()> step)
+{
+    if (const auto &delay = AppGuideHooks::instance().delay)
+        return delay(context, seconds, std::move(step));
+    Helper::delayed(context, std::move(step), seconds);
+}
+
+// The simulated scan: the scanner's frame and the code, with its laser line sweeping over the
+// bars and back for as long as the step is shown.
+class GuideScanAnimation : public QWidget {
+public:
+    static constexpr int kSweepMs = 1600;
+
+    explicit GuideScanAnimation(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("guideScanAnimation"));
+        setFixedSize(120, 120);
+        _svg.load(IFile::resourcePath(
+            IFile::getProjectFilePath(QStringLiteral("icon_scan_code"), IProject1stFolder::svg, IFileFormat::svg, IProject2ndFolder::other)));
+        const QRectF bars = _svg.boundsOnElement(QStringLiteral("bars"));
+        const QRectF laser = _svg.boundsOnElement(QStringLiteral("laser"));
+        _sweep = new QVariantAnimation(this);
+        _sweep->setObjectName(QStringLiteral("guideScanSweep"));
+        // From the top of the bars down to their bottom and back, measured from the line's own place.
+        const double top = bars.top() - laser.top();
+        const double bottom = bars.bottom() - laser.bottom();
+        _sweep->setStartValue(top);
+        _sweep->setKeyValueAt(0.5, bottom);
+        _sweep->setEndValue(top);
+        _sweep->setDuration(kSweepMs);
+        _sweep->setLoopCount(-1);
+        _sweep->setEasingCurve(QEasingCurve::InOutSine);
+        connect(_sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            _offset = v.toDouble();
+            update();
+        });
+        _offset = top;
+        _sweep->start();
+    }
+    // Where the laser line stands now, in the picture's units.
+    double laserTop() const { return _svg.boundsOnElement(QStringLiteral("laser")).top() + _offset; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QSizeF view = _svg.viewBoxF().size();
+        if (view.isEmpty())
+            return;
+        p.scale(width() / view.width(), height() / view.height());
+        for (const char *id : {"frame", "bars"})
+            _svg.render(&p, QString::fromLatin1(id), _svg.boundsOnElement(QString::fromLatin1(id)));
+        _svg.render(&p, QStringLiteral("laser"), _svg.boundsOnElement(QStringLiteral("laser")).translated(0, _offset));
+    }
+
+private:
+    QSvgRenderer _svg;
+    QVariantAnimation *_sweep = nullptr;
+    double _offset = 0;
+};
+
 QWidget *scanPicture(QWidget *parent)
 {
     return IImage::assetSvg(QStringLiteral("icon_guide_scan"), {.size = QSizeF(120, 96)}, parent);
@@ -151,7 +216,7 @@ void HDNewerGuideCenter::onCashierScan()
     auto finish = [self] {
         if (!self)
             return;
-        Helper::delayed(self.data(), [] { IGuideHelper().setGuideStep(GuideType::cashier, 2); }, 0.75);
+        guideDelay(self.data(), 0.75, [] { IGuideHelper().setGuideStep(GuideType::cashier, 2); });
     };
     if (const auto &scan = AppGuideHooks::instance().saleBarcode)
         scan(kCashierSampleCode, finish, failed);
@@ -187,11 +252,11 @@ void HDNewerGuideCenter::onProductScan(std::function<void()> refresh)
     auto finish = [self, refresh] {
         if (!self)
             return;
-        Helper::delayed(self.data(), [refresh] {
+        guideDelay(self.data(), 0.5, [refresh] {
             IGuideHelper().setGuideStep(GuideType::product, 2);
             if (refresh)
                 refresh();
-        }, 0.5);
+        });
     };
     if (const auto &fill = AppGuideHooks::instance().productFromCloud)
         fill(kProductSampleCode, finish, failed);
@@ -286,7 +351,7 @@ void HDNewerGuideOverlay::rebuild()
         auto *col = new QVBoxLayout(card);
         col->setContentsMargins(20, 24, 20, 20);
         col->setSpacing(12);
-        col->addWidget(IImage::assetSvg(QStringLiteral("icon_scan_code"), {.size = QSizeF(120, 120)}, card), 0, Qt::AlignHCenter);
+        col->addWidget(new GuideScanAnimation(card), 0, Qt::AlignHCenter);
         col->addWidget(new ICommonText(TextSet::medium(QStringLiteral("模拟扫码中"), {.color = IColors::c_text_black()}),
                                        {.textAlign = Qt::AlignHCenter}, card));
         card->adjustSize();

@@ -111,8 +111,8 @@ bool IShare::_decodeShareContent(const QString &text, const QString &logSource)
 {
     QString escaped = text;
     escaped.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    const Json parsed = Json::parse(escaped.toStdString(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    const Json parsed = parseJson(escaped).value_or(Json());
+    if (!parsed.is_object()) {
         IToast::showToast(kShareFailed);
         return false;
     }

@@ -22,15 +22,69 @@ QStringList BulkProductCell::infoLines(const BulkProductCellData &d)
     return lines;
 }
 
-int BulkProductCell::heightFor(const BulkProductCellData &d, int width)
+namespace {
+
+// A text broken into at most two lines of that width, the second cut with an ellipsis.
+QStringList bulkTwoLines(const QString &text, const QFontMetrics &fm, int width)
 {
-    int chips = 0;
-    for (const QString &s : d.specNames)
-        chips += s.isEmpty() ? 0 : 1;
-    const int h = 12 + 24 + (chips ? 24 : 0) + int(infoLines(d).size()) * 20 + 12;
-    Q_UNUSED(width);
-    return qMax(h, kPictureSize + 24);
+    if (width <= 0 || fm.horizontalAdvance(text) <= width)
+        return {text};
+    // The longest start that fits one line, broken after a space where there is one.
+    int cut = 0;
+    while (cut < text.size() && fm.horizontalAdvance(text.left(cut + 1)) <= width)
+        ++cut;
+    if (const int space = int(text.left(cut).lastIndexOf(QLatin1Char(' '))); space > 0 && cut < text.size())
+        cut = space + 1;
+    cut = qMax(cut, 1);
+    return {text.left(cut), fm.elidedText(text.mid(cut), Qt::ElideRight, width)};
 }
+
+} // namespace
+
+BulkProductCellLayout BulkProductCell::layoutFor(const BulkProductCellData &d, int width)
+{
+    BulkProductCellLayout l;
+    const int x = pictureRect().right() + 1 + 12;
+    const int w = qMax(0, width - 16 - x);
+    const int top = 12;
+    const QFontMetrics titleFm(ChooserText::titleFont());
+    l.nameLines = bulkTwoLines(d.name.trimmed(), titleFm, w);
+    l.nameRect = QRect(x, top, w, kNameLine * int(l.nameLines.size()));
+    int y = l.nameRect.bottom() + 1 + 2;
+    // The chips flow from left to right and wrap; each at most 65 % of the row wide and two lines high.
+    const QFontMetrics fm(ChooserText::secondaryFont());
+    const int chipMax = qMin(int(width * 0.65), w);
+    int cx = x;
+    int lineHeight = 0;
+    for (const QString &s : d.specNames) {
+        if (s.isEmpty())
+            continue;
+        BulkProductCellLayout::Chip chip;
+        chip.lines = bulkTwoLines(s, fm, chipMax - 12);
+        int textWidth = 0;
+        for (const QString &t : chip.lines)
+            textWidth = qMax(textWidth, fm.horizontalAdvance(t));
+        const int cw = qMin(textWidth + 14, chipMax);
+        const int ch = kChipLine * int(chip.lines.size()) + 2;
+        if (cx > x && cx + cw > x + w) {
+            y += lineHeight + 6;
+            cx = x;
+            lineHeight = 0;
+        }
+        chip.rect = QRect(cx, y + 2, cw, ch);
+        l.chips << chip;
+        cx += cw + 6;
+        lineHeight = qMax(lineHeight, ch);
+    }
+    if (!l.chips.isEmpty())
+        y += lineHeight + 6;
+    l.infoTop = y;
+    const int h = y + int(infoLines(d).size()) * 20 + 12;
+    l.height = qMax(h, kPictureSize + 24);
+    return l;
+}
+
+int BulkProductCell::heightFor(const BulkProductCellData &d, int width) { return layoutFor(d, width).height; }
 
 void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCellData &d)
 {
@@ -67,29 +121,26 @@ void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCel
         p.drawLine(mark.center().x(), mark.center().y(), mark.right() - 3, mark.bottom() - 3);
     }
 
-    const int x = pic.right() + 12;
-    const int w = rect.right() - 16 - x;
-    ChooserText::drawHighlighted(p, QRect(x, top, w, 22), d.name.trimmed(), d.match, ChooserText::titleFont(), IColors::c_text_title());
-    int y = top + 24;
-    int cx = x;
+    const BulkProductCellLayout l = layoutFor(d, rect.width());
+    const QPoint at = rect.topLeft();
+    for (int i = 0; i < l.nameLines.size(); ++i)
+        ChooserText::drawHighlighted(p, QRect(l.nameRect.left(), l.nameRect.top() + i * kNameLine, l.nameRect.width(), kNameLine).translated(at),
+                                     l.nameLines.at(i), d.match, ChooserText::titleFont(), IColors::c_text_title());
     p.setFont(ChooserText::secondaryFont());
     const QFontMetrics fm = p.fontMetrics(); // measured on the painter's device, as drawn
-    bool anyChip = false;
-    for (const QString &s : d.specNames) {
-        if (s.isEmpty())
-            continue;
-        anyChip = true;
-        const int cw = qMin(fm.horizontalAdvance(s) + 14, int(w * 0.65));
-        const QRect chip(cx, y + 2, cw, 18);
+    for (const BulkProductCellLayout::Chip &chip : l.chips) {
+        const QRect r = chip.rect.translated(at);
         p.setPen(QPen(IColors::c_border_color(), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(chip).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
         p.setPen(IColors::c_text_black(Opa::p60));
-        p.drawText(chip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(s, Qt::ElideRight, cw - 12));
-        cx += cw + 6;
+        for (int i = 0; i < chip.lines.size(); ++i)
+            p.drawText(QRect(r.left() + 6, r.top() + 1 + i * kChipLine, r.width() - 12, kChipLine), Qt::AlignVCenter | Qt::AlignLeft,
+                       fm.elidedText(chip.lines.at(i), Qt::ElideRight, r.width() - 12));
     }
-    if (anyChip)
-        y += 24;
+    int y = rect.top() + l.infoTop;
+    const int x = rect.left() + l.nameRect.left();
+    const int w = l.nameRect.width();
     p.setPen(IColors::c_text_hint());
     for (const QString &line : infoLines(d)) {
         p.drawText(QRect(x, y, w, 20), Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(line, Qt::ElideRight, w));

@@ -20,8 +20,25 @@ struct BulkProductCellData {
     QWidget *repaintTarget = nullptr; // repainted when the web picture arrives
 };
 
+// Where the parts of a row stand, in row coordinates, for one width.
+struct BulkProductCellLayout {
+    QRect nameRect;          // the name's lines, each kNameLine high
+    QStringList nameLines;   // at most two, the last cut with an ellipsis when the name is longer
+    struct Chip {
+        QRect rect;
+        QStringList lines;   // at most two
+    };
+    QList<Chip> chips;       // wrapping onto further lines
+    int infoTop = 0;         // the first line under the chips
+    int height = 0;          // the row's height
+};
+
 class BulkProductCell {
 public:
+    static constexpr int kNameLine = 22;
+    static constexpr int kChipLine = 16;
+    // The layout of a row of that width (the list is as wide as the screen).
+    static BulkProductCellLayout layoutFor(const BulkProductCellData &d, int width);
     static constexpr int kBoxSize = 20;
     static constexpr int kPictureSize = 56;
 

@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-void MobileBulkEditProductCell::paint(QPainter &p, const QRect &rect, const BulkEditProductLogic &logic, const ProductBatchItem &row, QWidget *repaintTarget)
+namespace {
+
+BulkProductCellData bulkEditCellData(const BulkEditProductLogic &logic, const ProductBatchItem &row)
 {
     BulkProductCellData d;
     d.picked = logic.checkIsSelectProduct(row);
@@ -32,8 +34,21 @@ void MobileBulkEditProductCell::paint(QPainter &p, const QRect &rect, const Bulk
     d.specNames = row.spec_base_name_list;
     d.skuNumber = row.sku_number;
     d.barCode = row.bar_code;
+    return d;
+}
+
+} // namespace
+
+void MobileBulkEditProductCell::paint(QPainter &p, const QRect &rect, const BulkEditProductLogic &logic, const ProductBatchItem &row, QWidget *repaintTarget)
+{
+    BulkProductCellData d = bulkEditCellData(logic, row);
     d.repaintTarget = repaintTarget;
     BulkProductCell::paint(p, rect, d);
+}
+
+int MobileBulkEditProductCell::heightFor(const BulkEditProductLogic &logic, const ProductBatchItem &row, int width)
+{
+    return BulkProductCell::heightFor(bulkEditCellData(logic, row), width);
 }
 
 MobileBulkEditProductListView::MobileBulkEditProductListView(BulkEditProductLogic *logic, QWidget *parent)
@@ -44,6 +59,11 @@ MobileBulkEditProductListView::MobileBulkEditProductListView(BulkEditProductLogi
     ICommonRefresherArgs ra;
     ra.enablePullUp = true;
     ra.itemExtent = MobileBulkEditProductCell::kHeight;
+    ra.itemExtentAt = [this](int i, int width) {
+        if (!_logic || i < 0 || i >= _logic->items().size())
+            return MobileBulkEditProductCell::kHeight;
+        return MobileBulkEditProductCell::heightFor(*_logic, _logic->items()[i], width);
+    };
     ra.emptyWidget = [] {
         IEmptyViewArgs e;
         e.svg = QStringLiteral("icon_none_product");

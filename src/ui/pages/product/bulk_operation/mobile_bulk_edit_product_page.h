@@ -17,6 +17,8 @@ class MobileBulkEditProductCell {
 public:
     static constexpr int kHeight = 112;
     static void paint(QPainter &p, const QRect &rect, const BulkEditProductLogic &logic, const ProductBatchItem &row, QWidget *repaintTarget = nullptr);
+    // The row's height at that width: a long name takes two lines, the chips wrap.
+    static int heightFor(const BulkEditProductLogic &logic, const ProductBatchItem &row, int width);
 };
 
 // The list part: the pull-to-refresh list over the controller's rows.

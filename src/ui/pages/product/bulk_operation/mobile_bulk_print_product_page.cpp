@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-void MobileBulkPrintProductCell::paint(QPainter &p, const QRect &rect, const BulkPrintProductLogic &logic, const PrintProductItem &row, QWidget *repaintTarget)
+namespace {
+
+BulkProductCellData bulkPrintCellData(const BulkPrintProductLogic &logic, const PrintProductItem &row)
 {
     BulkProductCellData d;
     d.picked = logic.checkIsSelectProduct(row);
@@ -34,8 +36,21 @@ void MobileBulkPrintProductCell::paint(QPainter &p, const QRect &rect, const Bul
     d.unitName = row.unit_name;
     d.skuNumber = row.sku_number;
     d.barCode = row.bar_code;
+    return d;
+}
+
+} // namespace
+
+void MobileBulkPrintProductCell::paint(QPainter &p, const QRect &rect, const BulkPrintProductLogic &logic, const PrintProductItem &row, QWidget *repaintTarget)
+{
+    BulkProductCellData d = bulkPrintCellData(logic, row);
     d.repaintTarget = repaintTarget;
     BulkProductCell::paint(p, rect, d);
+}
+
+int MobileBulkPrintProductCell::heightFor(const BulkPrintProductLogic &logic, const PrintProductItem &row, int width)
+{
+    return BulkProductCell::heightFor(bulkPrintCellData(logic, row), width);
 }
 
 MobileBulkPrintProductListView::MobileBulkPrintProductListView(BulkPrintProductLogic *logic, QWidget *parent)
@@ -46,6 +61,11 @@ MobileBulkPrintProductListView::MobileBulkPrintProductListView(BulkPrintProductL
     ICommonRefresherArgs ra;
     ra.enablePullUp = true;
     ra.itemExtent = MobileBulkPrintProductCell::kHeight;
+    ra.itemExtentAt = [this](int i, int width) {
+        if (!_logic || i < 0 || i >= _logic->items().size())
+            return MobileBulkPrintProductCell::kHeight;
+        return MobileBulkPrintProductCell::heightFor(*_logic, _logic->items()[i], width);
+    };
     ra.emptyWidget = [] {
         IEmptyViewArgs e;
         e.svg = QStringLiteral("icon_none_product");

@@ -17,6 +17,8 @@ class MobileBulkPrintProductCell {
 public:
     static constexpr int kHeight = 132;
     static void paint(QPainter &p, const QRect &rect, const BulkPrintProductLogic &logic, const PrintProductItem &row, QWidget *repaintTarget = nullptr);
+    // The row's height at that width: a long name takes two lines, the chips wrap.
+    static int heightFor(const BulkPrintProductLogic &logic, const PrintProductItem &row, int width);
 };
 
 // The list part: the pull-to-refresh list over the controller's rows.

@@ -90,12 +90,14 @@ void CategoryManageLogic::reloadCategory()
         searchText);
 }
 
+QString CategoryManageLogic::allCategoryName() { return categoryAllName; }
+
 QList<ICategory *> CategoryManageLogic::visibleRoots() const
 {
+    // Every top-level node, the all-categories row too: while managing the tree draws it empty.
     QList<ICategory *> out;
     for (const ICategoryPtr &c : root->children)
-        if (!(isEditing() && c->name == categoryAllName))
-            out << c.get();
+        out << c.get();
     return out;
 }
 

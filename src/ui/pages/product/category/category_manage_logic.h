@@ -95,9 +95,11 @@ public:
 
     // The shared node behind a tree node (nullptr for the root or a node outside the tree).
     ICategoryPtr sharedOf(const ICategory *node) const;
-    // The nodes the tree lists at the top: the root's children, without the all-categories row
-    // while managing (it can be neither edited nor dragged).
+    // The nodes the tree lists at the top: the root's children, the all-categories row included
+    // (while managing the tree gives it no height: it can be neither edited nor dragged).
     QList<ICategory *> visibleRoots() const;
+    // The name that marks the all-categories row.
+    static QString allCategoryName();
 
 signals:
     // A row's name changed in place (a rename): the rows are built again.

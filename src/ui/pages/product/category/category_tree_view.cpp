@@ -168,6 +168,15 @@ void CategoryTreeView::rebuildRows()
     fillParentOptions();
     AnimatedTreeSettings settings;
     settings.rowExtent = CategoryTreeRow::kHeight;
+    if (_args.isEditing) {
+        // While managing, the all-categories row keeps its place at the top but takes no height.
+        const QString allName = CategoryManageLogic::allCategoryName();
+        QList<quintptr> placeholders;
+        for (const ICategoryPtr &c : _logic->root->children)
+            if (c->name == allName)
+                placeholders << treeNodeKey(c.get());
+        settings.rowExtentOf = [placeholders](quintptr key) { return placeholders.contains(key) ? 0 : CategoryTreeRow::kHeight; };
+    }
     _tree = new AnimatedTreeView<ICategory *>(
         _logic->treeController.get(), [this](const TreeEntry<ICategory *> &e) { return buildRow(e); }, settings, this);
     _tree->setFrameShape(QFrame::NoFrame);
@@ -234,6 +243,11 @@ QWidget *CategoryTreeView::buildRow(const TreeEntry<ICategory *> &entry)
     };
     if (!_args.isEditing)
         return make({});
+    if (node->name == CategoryManageLogic::allCategoryName()) {
+        auto *empty = new QWidget;
+        empty->setObjectName(QStringLiteral("categoryAllPlaceholder"));
+        return empty; // neither edited nor dragged, nor a drop target
+    }
     TreeDragTargetArgs<ICategory *> target;
     target.node = node;
     target.onNodeAccepted = [this](const CategoryDropDetails &d) { _onNodeAccepted(d); };

@@ -7,6 +7,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -29,10 +30,11 @@ CashierSettingLogic::CashierSettingLogic()
       isCashierHideSidebar(FuncSettingCenter::isCashierHideSidebar()),
       isOpenSmallChange(FuncSettingCenter::isOpenSmallChange()),
       smallChangeType(FuncSettingCenter::smallChangeType()),
-      paymentWay(FuncSettingCenter::whichPaymentWay()),
-      isOpenAiFresh(SettingStorage::getOpenAiFresh()),
-      isAiFreshUnitIsKg(SettingStorage::getAiFreshUnitIsKg())
+      paymentWay(FuncSettingCenter::whichPaymentWay())
 {
+    aiFreshLogic = DI::find<AiFreshLogic>();
+    if (!aiFreshLogic)
+        aiFreshLogic = DI::put<AiFreshLogic>(new AiFreshLogic());
     for (const CashierWay &w : kCashierWays) {
         const QString text = QString::fromUtf8(w.text);
         const QString tag = QString::number(w.number);
@@ -200,10 +202,14 @@ void CashierSettingLogic::selectPaymentWay(const Chooser &option)
 
 void CashierSettingLogic::modifyAiFreshUnit(bool kg)
 {
-    MineLogUtil::log(QStringLiteral("aiFreshLogic.isAiFreshUnitIsKg.value =") + (isAiFreshUnitIsKg() ? "true" : "false") +
-                     QStringLiteral(",iskg=") + (kg ? "true" : "false"));
-    if (kg == isAiFreshUnitIsKg())
+    AiFreshLogic *fresh = aiFreshLogic;
+    if (!fresh)
         return;
-    isAiFreshUnitIsKg = kg;
+    MineLogUtil::log(QStringLiteral("aiFreshLogic.isAiFreshUnitIsKg.value =") + (fresh->isAiFreshUnitIsKg() ? "true" : "false") +
+                     QStringLiteral(",iskg=") + (kg ? "true" : "false"));
+    if (kg == fresh->isAiFreshUnitIsKg())
+        return;
+    fresh->isAiFreshUnitIsKg = kg;
     SettingStorage::saveAiFreshUnitKG(kg);
+    fresh->resetCashierAiBalance();
 }

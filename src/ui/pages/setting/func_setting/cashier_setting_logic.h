@@ -10,7 +10,10 @@
 #include "ui/pages/setting/home_mine/setting_save_queue.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
+
+class AiFreshLogic;
 
 class CashierSettingLogic : public BaseController {
     Q_OBJECT
@@ -26,9 +29,9 @@ public:
     Rx<bool> isOpenSmallChange;
     Rx<SmallChange> smallChangeType;
     Rx<int> paymentWay;
-    // The AI-scale switch and its unit (true: kg, false: 斤), both local to this machine.
-    Rx<bool> isOpenAiFresh;
-    Rx<bool> isAiFreshUnitIsKg;
+    // The AI scale's controller: its switch and unit (true: kg, false: 斤), both local to this
+    // machine. The registered one, else one registered now.
+    QPointer<AiFreshLogic> aiFreshLogic;
 
     const QList<FilterChecker> &cashierWayFactors() const { return _factors; }
     const QList<Chooser> &cashierWayChoosers() const { return _choosers; }

@@ -1,6 +1,7 @@
 #include "ui/pages/setting/func_setting/hd_cashier_setting_view.h"
 
 #include "common/style/i_colors.h"
+#include "common/helper_center/call_context.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
@@ -8,6 +9,8 @@
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_camera_view.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -52,9 +55,11 @@ HDCashierSettingView::HDCashierSettingView(QWidget *parent) : QWidget(parent)
     for (RxBase *rx : std::initializer_list<RxBase *>{
              &_logic->isOpenZeroSale, &_logic->isCreateProductWithBill, &_logic->isHideNoStockProduct,
              &_logic->isEnableProductStock, &_logic->isOpenReceiptVoice, &_logic->isCashierHideSidebar,
-             &_logic->isOpenSmallChange, &_logic->smallChangeType, &_logic->paymentWay, &_logic->isOpenAiFresh,
-             &_logic->isAiFreshUnitIsKg})
+             &_logic->isOpenSmallChange, &_logic->smallChangeType, &_logic->paymentWay})
         connect(rx, &RxBase::changed, this, &HDCashierSettingView::rebuild, Qt::QueuedConnection);
+    if (AiFreshLogic *fresh = _logic->aiFreshLogic)
+        for (RxBase *rx : std::initializer_list<RxBase *>{&fresh->isOpenAiFresh, &fresh->isAiFreshUnitIsKg})
+            connect(rx, &RxBase::changed, this, &HDCashierSettingView::rebuild, Qt::QueuedConnection);
     rebuild();
 }
 
@@ -129,25 +134,37 @@ void HDCashierSettingView::rebuild()
                                  _body);
     col->addWidget(_payWay);
 
-    col->addWidget(cashierCheck(QStringLiteral("开启AI智能收银"), logic->isOpenAiFresh(),
+    AiFreshLogic *fresh = logic->aiFreshLogic;
+    const bool aiOn = fresh && fresh->isOpenAiFresh();
+    col->addWidget(cashierCheck(QStringLiteral("开启AI智能收银"), aiOn,
                                 [](bool) { IToast::showToast(QString::fromUtf8(kCashierAiToast)); }, _body));
     col->addWidget(new ICommonText(TextSet::hint(QString::fromUtf8(kCashierAiHint)), {}, _body));
-    if (logic->isOpenAiFresh()) {
+    if (aiOn) {
         _aiBox = new QWidget(_body);
         auto *box = new QVBoxLayout(_aiBox);
         box->setContentsMargins(0, 0, 0, 0);
         auto *unitRow = new QHBoxLayout;
         unitRow->addWidget(new ICommonText(TextSet::normal(QStringLiteral("称重显示单位")), {}, _aiBox));
-        unitRow->addWidget(cashierCheck(QStringLiteral("kg"), logic->isAiFreshUnitIsKg(),
+        unitRow->addWidget(cashierCheck(QStringLiteral("kg"), fresh->isAiFreshUnitIsKg(),
                                         [logic](bool) { logic->modifyAiFreshUnit(true); }, _aiBox, CheckIconStyle::circle));
-        unitRow->addWidget(cashierCheck(QStringLiteral("斤"), !logic->isAiFreshUnitIsKg(),
+        unitRow->addWidget(cashierCheck(QStringLiteral("斤"), !fresh->isAiFreshUnitIsKg(),
                                         [logic](bool) { logic->modifyAiFreshUnit(false); }, _aiBox, CheckIconStyle::circle));
         unitRow->addStretch(1);
         box->addLayout(unitRow);
         auto *cameraRow = new QHBoxLayout;
         cameraRow->addWidget(new ICommonText(TextSet::normal(QStringLiteral("摄像头拍摄区域")), {}, _aiBox));
-        // The camera view of the AI scale is not part of this program yet.
-        cameraRow->addWidget(new ICustomButton({.text = QStringLiteral("查看")}, _aiBox));
+        QPointer<AiFreshLogic> freshGuard(fresh);
+        auto *look = new ICustomButton({.text = QStringLiteral("查看"), .onTap = [this, freshGuard] {
+                                            if (!freshGuard)
+                                                return;
+                                            freshGuard->checkPermission(CallContext::guard(this, [](bool granted) {
+                                                if (granted)
+                                                    AIFreshCameraView::show();
+                                            }));
+                                        }},
+                                       _aiBox);
+        look->setObjectName(QStringLiteral("aiFreshCameraLook"));
+        cameraRow->addWidget(look);
         cameraRow->addStretch(1);
         box->addLayout(cameraRow);
         col->addWidget(_aiBox);

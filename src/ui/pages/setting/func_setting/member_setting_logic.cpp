@@ -24,7 +24,7 @@ std::optional<Json> memberCfgObject(const Json &result)
     const QString text = Check::checkStringValue(Check::checkMapValue(result)["value"]);
     if (text.trimmed().isEmpty())
         return Json::object();
-    Json parsed = Json::parse(text.toStdString(), nullptr, false);
+    Json parsed = parseJson(text).value_or(Json());
     if (!parsed.is_object())
         return std::nullopt;
     return parsed;

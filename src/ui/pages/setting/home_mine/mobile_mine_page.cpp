@@ -1,11 +1,9 @@
 #include "ui/pages/setting/home_mine/mobile_mine_page.h"
 
 #include "common/style/i_colors.h"
-#include "common/utils/check.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "router/router_arguments.h"
-#include "storage/user_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
@@ -14,6 +12,8 @@
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/other/ad/i_ad_center.h"
+#include "ui/pages/setting/corp/corp_info_logic.h"
+#include "ui/pages/setting/corp/corp_info_views.h"
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
@@ -87,6 +87,9 @@ MobileMinePage::MobileMinePage(QWidget *parent) : BaseStateful(parent)
     _list->setSpacing(8);
     if (UserInfoLogic *u = UserInfoLogic::obtain())
         connect(&u->curOperator, &RxBase::changed, this, &MobileMinePage::rebuild, Qt::QueuedConnection);
+    // The merchant's name is the one the merchant information loads and edits.
+    if (CorpInfoLogic *corp = obtainCorpInfoLogic())
+        connect(&corp->corpDetail, &RxBase::changed, this, &MobileMinePage::rebuild, Qt::QueuedConnection);
     rebuild();
 }
 
@@ -123,7 +126,8 @@ void MobileMinePage::rebuild()
     QWidget *body = _list->parentWidget();
     UserInfoLogic *user = UserInfoLogic::obtain();
     const Operator op = user ? user->curOperator() : Operator{};
-    const QString corpName = Check::checkStringValue(UserStorage::getFullCorpInfo()["name"]);
+    CorpInfoLogic *corp = obtainCorpInfoLogic();
+    const QString corpName = corp ? corp->corpDetail().name : QString();
 
     auto *card = new QWidget(body);
     card->setObjectName(QStringLiteral("MineCard"));
@@ -158,7 +162,9 @@ void MobileMinePage::rebuild()
     };
     auto *ll = new QHBoxLayout(corpLine);
     ll->setContentsMargins(0, 8, 0, 0);
-    ll->addWidget(new ICommonText(TextSet::normal(corpName), {.overflow = TextOverflow::ellipsis, .maxLines = 2}, corpLine), 1);
+    auto *corpText = new ICommonText(TextSet::normal(corpName), {.overflow = TextOverflow::ellipsis, .maxLines = 2}, corpLine);
+    corpText->setObjectName(QStringLiteral("MineCorpName"));
+    ll->addWidget(corpText, 1);
     if (!corpName.isEmpty() && AuthSetting::corpInfoSee()) {
         auto *arrow = IImage::assetSvg(QStringLiteral("icon_arrow_right"), {.size = QSizeF(16, 16)}, corpLine);
         arrow->setObjectName(QStringLiteral("MineCorpArrow"));

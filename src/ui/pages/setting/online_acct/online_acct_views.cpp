@@ -203,6 +203,7 @@ OnlineAcctApplyView::OnlineAcctApplyView(bool isDialog, QString url, QWidget *pa
     auto *text = new QVBoxLayout;
     text->setSpacing(0);
     auto *title = new QLabel(_card);
+    title->setTextFormat(Qt::RichText);
     title->setText(QStringLiteral("<span style=\"font-size:20px\">扫码收银费率</span><span style=\"font-size:32px; color:%1\"> 0.25%</span>")
                        .arg(IColors::c_main_default().name()));
     text->addWidget(title);
@@ -389,9 +390,10 @@ HdOnlineAcctDetailView::HdOnlineAcctDetailView(OnlineAcctLogic *logic, QWidget *
             auto *link = new QLabel(table);
             link->setObjectName(QStringLiteral("onlineAcctVerify"));
             link->setAlignment(Qt::AlignCenter);
+            link->setTextFormat(Qt::RichText);
             link->setText(QStringLiteral("%1<br><span style=\"font-size:12px; color:#969696\">请完成实名认证，</span>"
                                          "<a href=\"verify\" style=\"font-size:12px; color:%2; text-decoration:none\">立即认证</a>")
-                              .arg(state, IColors::c_main_default().name()));
+                              .arg(state.toHtmlEscaped(), IColors::c_main_default().name()));
             link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
             connect(link, &QLabel::linkActivated, link, [] { HDOnlineAcctWechatAuthView::show(); });
             stateCell = link;
@@ -491,6 +493,15 @@ void HDOnlineAcctView::rebuild()
             if (lp)
                 lp->fetchApplyMerchantUrl(true);
         };
+        // An empty pane says what an online account is for before offering to open one.
+        c->addWidget(settingkit::label(QStringLiteral("在线账户"), 18, IColors::c_text_title(), 500, _content));
+        auto *hint = settingkit::label(QStringLiteral("在线账户用于收取顾客的扫码付款（微信、支付宝）：开通后，收银台的扫码收款"
+                                                      "直接结算到该账户的银行卡，扫码退款也从该账户原路退回。点击下方按钮提交开户资料。"),
+                                       14, IColors::c_text_gray(), 400, _content);
+        hint->setObjectName(QStringLiteral("onlineAcctHint"));
+        hint->setWordWrap(true);
+        c->addWidget(hint);
+        c->addSpacing(12);
         auto *b = new ICustomButton(add, _content);
         b->setObjectName(QStringLiteral("onlineAcctAdd"));
         _add = b;

@@ -478,6 +478,7 @@ HDStaffActivationView::HDStaffActivationView(QString ticket, std::function<void(
     line->addWidget(IImage::assetSvg(QStringLiteral("icon_weixin"), {.size = QSizeF(20, 20)}, _card));
     auto *text = new QLabel(_card);
     text->setObjectName(QStringLiteral("staffActivationText"));
+    text->setTextFormat(Qt::RichText);
     const QString sentence = iTr(QStringLiteral("请让员工用微信扫下方二维码加入店铺"));
     QString html = sentence.toHtmlEscaped();
     html.replace(QStringLiteral("微信"), QStringLiteral("<span style=\"color:%1\">微信</span>").arg(IColors::c_main_default().name()));

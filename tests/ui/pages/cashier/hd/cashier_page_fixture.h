@@ -49,6 +49,8 @@ protected:
         billSetting(Json::object());
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest([this] { return keyClock; });
+        // The page stands alone, without the tab frame whose selected menu the key scopes read at
+        // start: here the cashier is the selected one.
         IKeyEventHandler::setMainTabMarkHook([] { return QStringLiteral("cashier"); });
         CashierHooks::instance() = CashierHooks();
         savedTabHooks = CommonTabHooks::instance();

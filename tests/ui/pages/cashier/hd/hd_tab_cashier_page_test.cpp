@@ -302,3 +302,38 @@ TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
 
 } // namespace
 
+
+namespace {
+
+// The panels take their widths from the window the page is in, whenever it gets its size: the
+// page may be built before the window has its final one (a start with a stored sign-in).
+TEST_F(TabCashierPage, PanelsFollowTheWindowThePageGets)
+{
+    openCashier();
+    HDChooseProductView *goods = page->chooserView();
+    const auto columns = [goods] {
+        const QRect first = goods->tileRect(0);
+        return first.isValid() ? int(std::lround(double(goods->grid()->listView()->viewport()->width()) / first.width())) : 0;
+    };
+    struct Row {
+        QSize window;
+        int columns;
+    };
+    // Three columns on a window wider than 1360, two up to it.
+    for (const Row &r : {Row{{1920, 1080}, 3}, Row{{1280, 800}, 2}, Row{{1366, 768}, 3}}) {
+        SCOPED_TRACE(r.window.width());
+        window->resize(r.window);
+        main->setGeometry(QRect(QPoint(0, 0), r.window));
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testkit::spin(50);
+        EXPECT_EQ(goods->width(), int(r.window.width() * HDChooseProductView::kGolden));
+        EXPECT_EQ(columns(), r.columns);
+        EXPECT_EQ(page->mainView()->totalsInOneRow(), false); // an empty cart shows no totals
+    }
+    scan(QString::fromLatin1(kWaterCode));
+    ASSERT_TRUE(waitLines(1));
+    EXPECT_TRUE(page->mainView()->totalsInOneRow()); // 1366 is wide enough for one row
+}
+
+} // namespace

@@ -133,11 +133,31 @@ TEST_F(UnitChooserScreen, ListsSearchesAndPicks)
     ASSERT_TRUE(waitCount(kUnitListPath, 4));
     layout();
     ASSERT_EQ(rowNames(v), QStringList{"支"});
+    // A tap marks the row; the panel closes only by its buttons, as they say.
     tapRow(v, 0);
+    EXPECT_FALSE(picked.has_value());
+    ASSERT_EQ(topWidget()->findChild<ChooseUnitView *>(), v);
+    EXPECT_TRUE(v->listView()->isTinted(v->listView()->rows()[0]));
+    savePicture(QStringLiteral("unit_chooser_marked.png"));
+    tap(v->sureButton());
+    settle();
     ASSERT_TRUE(picked.has_value());
+    ASSERT_EQ(picked->size(), 1);
     EXPECT_EQ(picked->first().id, 9);
     EXPECT_EQ(topWidget()->findChild<ChooseUnitView *>(), nullptr); // closed
     EXPECT_FALSE(DI::isRegistered<ChooseUnitViewLogic>());
+}
+
+TEST_F(UnitChooserScreen, CancelLeavesWithoutTheMarkedUnit)
+{
+    ChooseUnitView *v = openPanel(selectSend());
+    ASSERT_NE(v, nullptr);
+    tapRow(v, 2);
+    EXPECT_TRUE(v->listView()->isTinted(v->listView()->rows()[2]));
+    tap(v->cancelButton());
+    settle();
+    EXPECT_FALSE(picked.has_value());
+    EXPECT_EQ(topWidget()->findChild<ChooseUnitView *>(), nullptr);
 }
 
 TEST_F(UnitChooserScreen, PagesToTheEndOnceEach)
@@ -219,6 +239,8 @@ TEST_F(UnitChooserScreen, PageHandsTheChoiceBackThroughItsResult)
     auto *page = qobject_cast<MobileChooseUnitPage *>(topWidget());
     ASSERT_NE(page, nullptr);
     tapRow(page->view(), 2);
+    EXPECT_FALSE(result.has_value()); // marked, not yet chosen
+    tap(page->view()->sureButton());
     settle();
     ASSERT_TRUE(result.has_value());
     ASSERT_FALSE(result->isEmpty);

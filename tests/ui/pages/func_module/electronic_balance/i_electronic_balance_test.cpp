@@ -45,7 +45,18 @@ TEST(IElectronicBalanceParse, FramesReadAsWeightsOrAreDropped)
         {"ST GS -kg", std::nullopt, ""},
         {"ABCDE", std::nullopt, ""},
         {"\xEF\xBF\xBD\xEF\xBF\xBD kg", std::nullopt, ""},
+        // Readings no shop scale shows: dropped, never handed to the cart.
+        {"ST GS +99999.999kg", 99999.999, "GKG"},
+        {"ST GS -100000.000kg", -100000.0, "GKG"},
+        {"ST GS +100000.001kg", std::nullopt, ""},
+        {"100000001 0 0", std::nullopt, ""},
     };
+    // A 310-digit frame reads as about 1e307 kg; 400 digits as infinity.
+    for (int digits : {310, 400}) {
+        SCOPED_TRACE(digits);
+        EXPECT_FALSE(IElectronicBalance::parseWeight(QStringLiteral("ST GS +") + QString(digits, QLatin1Char('9')) + QStringLiteral("kg")));
+        EXPECT_FALSE(IElectronicBalance::parseWeight(QString(digits, QLatin1Char('9')) + QStringLiteral(" 0 0")));
+    }
     for (const BalanceFrameRow &r : rows) {
         SCOPED_TRACE(r.frame);
         const auto w = IElectronicBalance::parseWeight(QString::fromUtf8(r.frame));

@@ -1,4 +1,5 @@
 #include "../func_module_fixture.h"
+#include <QDesktopServices>
 #include "../../../../bridge/work/native_stub.h"
 #include "bridge/channel/standard_codec.h"
 #include "bridge/work/speech_recognize_work.h"
@@ -10,6 +11,14 @@
 namespace {
 
 using functest::FuncModuleFixture;
+
+class WebFirstUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+};
 
 TEST(RecH5ParameterTest, ParsesTheSchemeTable)
 {
@@ -207,6 +216,53 @@ TEST_F(CommonWebLogicTest, TitlesBackAndNavigation)
         EXPECT_EQ(logic->navigationFor(QUrl(r.target)), r.expected) << r.target.toStdString();
 }
 
+// The address a page starts with comes from the cloud (help centre, application links): only the
+// service's own sites open in the page; another https site opens in the system browser; file,
+// data, javascript and plain http open nowhere.
+TEST_F(CommonWebLogicTest, OnlyTheServicesOwnSitesOpenInThePage)
+{
+    WebFirstUrlCatcher catcher;
+    for (const char *scheme : {"http", "https", "file"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+    using N = CommonWebLogic::Navigation;
+    const struct {
+        QString address;
+        N expected;
+        const char *toast; // "" when the page loads
+    } rows[] = {
+        {url("/help.html"), N::allow, ""}, // the sandbox, on loopback
+        {QStringLiteral("https://retail.example/help/doc/1"), N::allow, ""},
+        {QStringLiteral("https://shop.orvane.example/a"), N::allow, ""},
+        {QStringLiteral("https://www.example/license/user-agreement.html"), N::allow, ""},
+        {QStringLiteral("https://www.xiaohongshu.com/explore"), N::allow, ""},
+        {QStringLiteral("https://evil.test/help"), N::external, "已在系统浏览器中打开"},
+        {QStringLiteral("https://retail.example.evil.test/"), N::external, "已在系统浏览器中打开"},
+        {QStringLiteral("http://retail.example/help"), N::refuse, "无法打开此链接"},
+        {QStringLiteral("file:///etc/passwd"), N::refuse, "无法打开此链接"},
+        {QStringLiteral("javascript:alert(document.cookie)"), N::refuse, "无法打开此链接"},
+        {QStringLiteral("data:text/html,<script>alert(1)</script>"), N::refuse, "无法打开此链接"},
+        {QStringLiteral("weixin://dl/business"), N::refuse, "无法打开此链接"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.address.toStdString());
+        EXPECT_EQ(CommonWebLogic::firstNavigationFor(r.address), r.expected);
+        LoadingManager::dismiss();
+        catcher.opened.clear();
+        auto send = std::make_shared<CommonWebSend>();
+        send->url = r.address;
+        const bool loads = logic->open(SendArguments(QStringLiteral("/common_web"), ITransition::push, FromWhere::none,
+                                                     QString(), QString(), send));
+        EXPECT_EQ(loads, r.expected == N::allow);
+        EXPECT_EQ(loadingText(), QString::fromUtf8(r.toast));
+        EXPECT_EQ(catcher.opened, r.expected == N::external ? QStringList{r.address} : QStringList());
+    }
+    // Off loopback in production, the sandbox's address is a plain http site like any other.
+    CommonWebUrl::setLoopbackAllowed(false);
+    EXPECT_EQ(CommonWebLogic::firstNavigationFor(url("/help.html")), N::refuse);
+    for (const char *scheme : {"http", "https", "file"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
 TEST_F(CommonWebLogicTest, FirstMessageAndActivityHandOff)
 {
     openEntrance(WebEntrance::aiActivityDemo, url("/aiservice/#/chat?type=activity"),
@@ -289,3 +345,5 @@ TEST_F(CommonWebLogicTest, PageDownloadsOnlyFromAllowedHosts)
 }
 
 } // namespace
+
+#include "common_web_logic_test.moc"

@@ -3,6 +3,7 @@
 #include "../member_pages_fixture.h"
 
 #include "ui/component/bar/i_search_bar.h"
+#include "ui/component/button/i_custom_button.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/textfield/i_normal_text_field.h"
@@ -44,7 +45,11 @@ TEST_F(HDMemberPages, TabAndList)
     auto *tab = find<HDTabMemberPage>();
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->pages()->count(), 2);
-    ASSERT_NE(tab->tabBar(), nullptr);
+    // The sub-tab titles stand in the frame's title bar, not in the page.
+    std::unique_ptr<QWidget> titles(memberTitleTabs(nullptr));
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->objectName(), QStringLiteral("MemberTitleTabs"));
+    EXPECT_EQ(tab->findChild<ICustomButton *>(QStringLiteral("储值记录")), nullptr);
     auto *list = find<HDMemberListPage>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testkit::waitUntil([list] { return list->logic()->items().size() == 5; }));
@@ -55,7 +60,7 @@ TEST_F(HDMemberPages, TabAndList)
     EXPECT_TRUE(list->totals()->texts().contains(INumber::formatCurrency(356.5 + 120 + 800 + 58.8)));
     const HDCommonListCell row = HdMemberListCell::row(list->logic(), 0, true, false);
     EXPECT_EQ(row.items[2].text, INumber::formatCurrency(356.5));
-    EXPECT_EQ(row.items[3].text, QStringLiteral("1280.0"));
+    EXPECT_EQ(row.items[3].text, QStringLiteral("1280")); // points are whole: no ".0"
     shoot(QStringLiteral("member_list.png"));
 
     // The second sub-tab by the tab bar; viewDidAppear follows its mark.
@@ -78,7 +83,8 @@ TEST_F(HDMemberPages, ButtonsFollowTheRights)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->addButton(), nullptr);
     EXPECT_EQ(list->importButton(), nullptr);
-    EXPECT_EQ(find<HDTabMemberPage>()->tabBar(), nullptr); // one sub-tab only
+    const std::unique_ptr<QWidget> noTitles(memberTitleTabs(nullptr));
+    EXPECT_FALSE(noTitles) << "one sub-tab only: the frame shows the menu's title";
     window.reset();
     settlePages();
     DI::reset();

@@ -10,6 +10,8 @@
 #include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
 #include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
 
+#include <QVariantAnimation>
+
 using namespace popuptest;
 
 namespace {
@@ -182,7 +184,13 @@ protected:
         };
         AppGuideHooks::instance().saleBarcode = capture;
         AppGuideHooks::instance().productFromCloud = capture;
+        // The cards' pauses wait for the test, not for the machine's clock.
+        AppGuideHooks::instance().delay = [this](QObject *, double seconds, std::function<void()> step) {
+            pauses.emplace_back(seconds, std::move(step));
+        };
     }
+    // The pauses asked so far: (seconds, next step).
+    std::vector<std::pair<double, std::function<void()>>> pauses;
     ICustomButton *cardButton(const QString &text) const
     {
         return overlay->card() ? overlay->card()->findChild<ICustomButton *>(text) : nullptr;
@@ -214,11 +222,30 @@ TEST_F(GuideCards, CashierGuideStepByStep)
     ASSERT_EQ(overlay->cardKind(), QStringLiteral("scanning"));
     EXPECT_EQ(overlay->card()->width(), 309);
     EXPECT_EQ(overlay->card()->x(), int(1366 / 2.0 - 100 - 309 / 2.0));
+    // The scan is animated: the laser line sweeps the bars (top 36, bottom 84) and back, endlessly.
+    auto *sweep = overlay->card()->findChild<QVariantAnimation *>(QStringLiteral("guideScanSweep"));
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_EQ(sweep->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(sweep->loopCount(), -1);
+    const int sweepMs = sweep->duration();
+    auto laserAt = [sweep](int ms) {
+        sweep->setCurrentTime(ms);
+        return 58 + sweep->currentValue().toDouble(); // the line's own place in the picture is 58
+    };
+    EXPECT_DOUBLE_EQ(laserAt(0), 36.0);
+    EXPECT_DOUBLE_EQ(laserAt(sweepMs / 2), 81.0); // its 3-unit height ends at the bars' bottom
+    EXPECT_GT(laserAt(sweepMs / 4), 36.0);
+    EXPECT_LT(laserAt(sweepMs / 4), 81.0);
+    EXPECT_DOUBLE_EQ(laserAt(sweepMs), 36.0);
 
     finishScan();
-    testkit::spin(400);
+    settle();
     EXPECT_EQ(overlay->cardKind(), QStringLiteral("scanning")) << "the added card waits 0.75 s";
-    ASSERT_TRUE(testkit::waitUntil([&] { return overlay->cardKind() == QLatin1String("added"); }, 2000));
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_DOUBLE_EQ(pauses[0].first, 0.75);
+    pauses[0].second();
+    settle();
+    ASSERT_EQ(overlay->cardKind(), QStringLiteral("added"));
     EXPECT_EQ(overlay->card()->geometry().topLeft(), QPoint(400, 240)) << "beside and above the first cart row";
     EXPECT_TRUE(overlay->card()->isVisible());
 

@@ -1,6 +1,7 @@
 // The upgrade check, the reminder's rules and the installer's download, check and hand-off,
 // against the sandbox over real HTTP.
 #include "../popup_fixture.h"
+#include "code_signing_kit.h"
 
 #include "common/config_center/app_settings.h"
 #include "storage/other_storage.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace popuptest;
@@ -25,10 +27,16 @@ public slots:
     void open(const QUrl &url) { opened << url.toString(); }
 };
 
+const QString kUpgradePublisher = QStringLiteral("VelmoraAI Test Publisher");
+const QString kSignatureRefusedText = QStringLiteral("升级包签名校验失败，已停止安装");
+
 class UpgradeHelper : public PopupFixture {
 protected:
     QStringList openedFiles;
-    const QByteArray installer = QByteArray("MZ-installer-") + QByteArray(200000, 'x');
+    QTemporaryDir signing;
+    QByteArray installer;         // signed by the configured publisher
+    QByteArray unsignedInstaller; // the same program without a signature
+    QByteArray otherInstaller;    // signed by someone else
 
     void SetUp() override
     {
@@ -37,6 +45,32 @@ protected:
             openedFiles << path;
             return true;
         });
+        // Throw-away certificates: ours names the publisher of the settings, theirs another.
+        const QDir d(signing.path());
+        ASSERT_TRUE(signkit::makeCertificate(d, QStringLiteral("ours"), kUpgradePublisher));
+        ASSERT_TRUE(signkit::makeCertificate(d, QStringLiteral("theirs"), QStringLiteral("Someone Else")));
+        unsignedInstaller = signkit::minimalExe('x');
+        ASSERT_TRUE(signkit::writeFile(d.filePath("plain.exe"), unsignedInstaller));
+        ASSERT_TRUE(signkit::signFile(d, QStringLiteral("ours"), d.filePath("plain.exe"), d.filePath("ours.exe")));
+        ASSERT_TRUE(signkit::signFile(d, QStringLiteral("theirs"), d.filePath("plain.exe"), d.filePath("theirs.exe")));
+        installer = signkit::readFile(d.filePath("ours.exe"));
+        otherInstaller = signkit::readFile(d.filePath("theirs.exe"));
+        ASSERT_TRUE(signkit::writeFile(d.filePath("anchors.pem"), signkit::readFile(d.filePath("ours.pem")) +
+                                                                     signkit::readFile(d.filePath("theirs.pem"))));
+        configurePublisher(kUpgradePublisher);
+    }
+    void TearDown() override
+    {
+        AppSettings::overrideForTest(std::nullopt);
+        PopupFixture::TearDown();
+    }
+    // The settings beside the executable name the publisher; the test's certificates are trusted.
+    void configurePublisher(const QString &publisher)
+    {
+        Json settings = AppSettings::all();
+        settings["upgrade_publisher"] = publisher.toStdString();
+        settings["upgrade_ca_file"] = QDir(signing.path()).filePath("anchors.pem").toStdString();
+        AppSettings::overrideForTest(settings);
     }
     static QString sha(const QByteArray &b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex()); }
     QString fileUrl(const char *name) const { return QString::fromStdString(cloud.baseUrl()) + QLatin1String(name); }
@@ -164,7 +198,8 @@ TEST_F(UpgradeHelper, DownloadWithoutLengthIsVerifiedThenOffered)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), installer);
     EXPECT_TRUE(openedFiles.isEmpty()) << "nothing opens before the user says so";
-    tap(install->rightButton()); // "安装"
+    tap(install->rightButton()); // "安装": the signature is checked first
+    ASSERT_TRUE(testkit::waitUntil([this] { return !openedFiles.isEmpty(); }, 30000));
     EXPECT_EQ(openedFiles, QStringList{path});
 }
 
@@ -176,7 +211,6 @@ TEST_F(UpgradeHelper, InstallerThatDoesNotMatchIsRefused)
     };
     const Row rows[] = {
         {"other digest", sha("something else")},
-        {"no digest in the answer", QString()},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -190,6 +224,48 @@ TEST_F(UpgradeHelper, InstallerThatDoesNotMatchIsRefused)
         ASSERT_TRUE(waitToast(QStringLiteral("升级包校验失败，已停止安装，请稍后重试"), 8000));
         EXPECT_EQ(alertTitled(QStringLiteral("Saffel提醒")), nullptr);
         EXPECT_FALSE(QFile::exists(exeDir.file(QStringLiteral("upgrade/setup.exe")))) << "the bad file is not left to open";
+        EXPECT_TRUE(openedFiles.isEmpty());
+    }
+}
+
+// The cloud's answer names no digest: the code signature alone decides. Only an installer signed
+// by the publisher of the settings is opened; any other is refused and the user told so.
+TEST_F(UpgradeHelper, TheCodeSignatureDecidesTheInstall)
+{
+    struct Row {
+        const char *name;
+        QByteArray file;
+        QString publisher; // of the settings
+        bool opened;
+    };
+    const Row rows[] = {
+        {"signed by the publisher", installer, kUpgradePublisher, true},
+        {"unsigned", unsignedInstaller, kUpgradePublisher, false},
+        {"signed by another", otherInstaller, kUpgradePublisher, false},
+        {"the settings name another publisher", installer, QStringLiteral("Someone Else Again"), false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        LoadingManager::dismiss();
+        openedFiles.clear();
+        configurePublisher(r.publisher);
+        cloud.setFile("/files/setup.exe", r.file.toStdString(), false);
+        IUpgradeHelper()._startOver();
+        serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"));
+        IUpgradeHelper().loadUpgradeInfo([](const Json &map) { IUpgradeHelper().upgradeInfo = UpgradeInfo::fromJson(map); });
+        ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().upgradeInfo.url.isEmpty(); }));
+        EXPECT_TRUE(IUpgradeHelper().upgradeInfo.sha256.isEmpty());
+        IUpgradeHelper().toAppStoreUpgrade();
+        ICommonAlertView *install = waitAlertTitled(QStringLiteral("Saffel提醒"));
+        ASSERT_NE(install, nullptr) << "a download without a digest is offered";
+        tap(install->rightButton());
+        if (r.opened) {
+            ASSERT_TRUE(testkit::waitUntil([this] { return !openedFiles.isEmpty(); }, 30000));
+            EXPECT_EQ(openedFiles, QStringList{exeDir.file(QStringLiteral("upgrade/setup.exe"))});
+            continue;
+        }
+        ASSERT_TRUE(waitToast(kSignatureRefusedText, 30000));
+        testkit::spin(50);
         EXPECT_TRUE(openedFiles.isEmpty());
     }
 }

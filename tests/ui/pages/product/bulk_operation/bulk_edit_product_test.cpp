@@ -5,9 +5,12 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/pages/choose/chooser_table.h"
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QSet>
 #include <QPainter>
 
 using namespace bulktest;
@@ -174,4 +177,54 @@ TEST_F(BulkFixture, RowsPaintTheWebPictureAndItsTapOpensTheBrowser)
     EXPECT_TRUE(BulkProductCell::tapPicture(inPicture, d.picture));
     settle();
     EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
+}
+
+TEST(BulkProductCellLayoutTest, LongNamesTakeTwoLinesAndChipsWrap)
+{
+    const int width = 390;
+    BulkProductCellData shortRow;
+    shortRow.name = QStringLiteral("矿泉水");
+    shortRow.specNames = {QStringLiteral("红色"), QString(), QStringLiteral("XL")};
+    shortRow.skuNumber = QStringLiteral("SP0001");
+    const BulkProductCellLayout one = BulkProductCell::layoutFor(shortRow, width);
+    EXPECT_EQ(one.nameLines, QStringList{"矿泉水"});
+    ASSERT_EQ(one.chips.size(), 2); // the empty name gives no chip
+    EXPECT_EQ(one.chips[0].rect.top(), one.chips[1].rect.top());
+    EXPECT_EQ(one.height, 92); // 12 + one name line (22 + 2) + the chips (18 + 6) + one info line (20) + 12
+
+    BulkProductCellData longRow = shortRow;
+    longRow.name = QString(60, QChar(0x6C34)); // far more than two lines of 水
+    longRow.specNames = {QStringLiteral("经典原味大包装家庭分享装"), QStringLiteral("冰镇口感加强版本限定款"),
+                         QStringLiteral("夏季清爽柠檬薄荷味道特别版本，限时供应，售完即止，欢迎选购品尝").repeated(3), QStringLiteral("S")};
+    const BulkProductCellLayout two = BulkProductCell::layoutFor(longRow, width);
+    ASSERT_EQ(two.nameLines.size(), 2);
+    EXPECT_TRUE(two.nameLines[1].endsWith(QChar(0x2026))) << two.nameLines[1].toStdString();
+    const QFontMetrics titleFm(ChooserText::titleFont());
+    for (const QString &line : two.nameLines)
+        EXPECT_LE(titleFm.horizontalAdvance(line), two.nameRect.width());
+    EXPECT_EQ(two.nameRect.height(), 2 * BulkProductCell::kNameLine);
+    ASSERT_EQ(two.chips.size(), 4);
+    QSet<int> chipLines;
+    for (const BulkProductCellLayout::Chip &c : two.chips) {
+        chipLines << c.rect.top();
+        EXPECT_LE(c.rect.width(), int(width * 0.65));
+        EXPECT_LE(c.rect.right(), two.nameRect.right());
+        EXPECT_GE(c.rect.top(), two.nameRect.bottom());
+        EXPECT_LE(c.lines.size(), 2);
+    }
+    EXPECT_GE(chipLines.size(), 2) << "the chips wrap onto further lines";
+    EXPECT_EQ(two.chips[2].lines.size(), 2); // the long value: two lines, cut
+    EXPECT_TRUE(two.chips[2].lines[1].endsWith(QChar(0x2026)));
+    EXPECT_GT(two.height, one.height);
+    EXPECT_GE(two.infoTop, two.chips.last().rect.bottom());
+    EXPECT_EQ(BulkProductCell::heightFor(longRow, width), two.height);
+
+    QImage img(width, two.height, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    BulkProductCell::paint(p, img.rect(), longRow);
+    p.end();
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(img.save(dir + QStringLiteral("/bulk_row_long_name.png")));
 }

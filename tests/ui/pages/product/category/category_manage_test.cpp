@@ -98,7 +98,21 @@ TEST_F(CategoryFixture, SubCategoryDialogOffersTheTopLevelAsParentsAndSendsTheCh
     ASSERT_TRUE(waitRow("生鲜"));
     EXPECT_EQ(v->tailTag(), QStringLiteral("add"));
     EXPECT_NE(v->doneButton(), nullptr);
-    EXPECT_EQ(row("全部类别"), nullptr); // not shown while managing
+    EXPECT_EQ(row("全部类别"), nullptr); // no row to edit or drag while managing
+    {
+        // It keeps its place at the top of the tree, an empty row of no height.
+        const QList<FlatTreeEntry> &flat = v->treeView()->tree()->flatList();
+        ASSERT_FALSE(flat.isEmpty());
+        EXPECT_EQ(flat.first().key, treeNodeKey(node("全部类别")));
+        QWidget *placeholder = v->treeView()->tree()->rowWidget(flat.first().key);
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(placeholder->objectName(), QStringLiteral("categoryAllPlaceholder"));
+        EXPECT_EQ(placeholder->height(), 0);
+        ASSERT_NE(row("未分类"), nullptr);
+        // The managing tree replaced the browsing one: it shows once the events have run.
+        ASSERT_TRUE(testkit::waitUntil([&] { return row("未分类")->isVisible(); }));
+        EXPECT_EQ(row("未分类")->mapTo(v->treeView(), QPoint(0, 0)).y(), v->treeView()->tree()->viewport()->mapTo(v->treeView(), QPoint(0, 0)).y());
+    }
     EXPECT_NE(row("生鲜")->addChildButton(), nullptr);
     logic()->treeController->toggleExpansion(node("生鲜"));
     ASSERT_TRUE(waitRow("水果"));

@@ -49,8 +49,11 @@ protected:
         settle();
         waitCount(kTabGoodsList, before + 1);
         page = top<HDProductListPage>();
-        if (page)
+        if (page) {
+            // The sandbox counts the request before the answer reaches the list: wait for the answer.
+            EXPECT_TRUE(testkit::waitUntil([this] { return !page->logic()->isRefreshing(); }));
             waitIdle(page->logic()->refreshController());
+        }
         settle();
         return page;
     }

@@ -59,6 +59,8 @@ protected:
         const size_t before = count(kTabGoodsList);
         ProductListLogic *l = ProductListLogic::obtain();
         waitCount(kTabGoodsList, before + 1);
+        // The sandbox counts the request before the answer reaches the list: wait for the answer.
+        EXPECT_TRUE(testkit::waitUntil([l] { return !l->isRefreshing(); }));
         waitIdle(l->refreshController());
         settle();
         return l;
@@ -72,6 +74,7 @@ protected:
         else
             l->onRefresh();
         waitCount(kTabGoodsList, before + 1);
+        EXPECT_TRUE(testkit::waitUntil([l] { return !l->isRefreshing(); }));
         waitIdle(l->refreshController());
         testkit::spin(20);
     }

@@ -11,6 +11,9 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_camera_view.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
+#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 #include "ui/pages/setting/func_setting/hd_cashier_setting_view.h"
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"
@@ -241,6 +244,81 @@ TEST_F(CashierSetting, PhonePageOpensByRouteAndFlipsThroughTheController)
     auto *way = qobject_cast<ISettingArrowCell *>(page->row(QStringLiteral("默认收款方式")));
     ASSERT_NE(way, nullptr);
     EXPECT_EQ(way->valueView()->plainText(), QStringLiteral("现金收款"));
+}
+
+} // namespace
+
+namespace {
+
+class CashierAiFresh : public CashierSetting {
+protected:
+    QList<bool> asked;
+    bool grant = true;
+
+    // The AI scale's rows shown (its switch is set on this machine only by the AI scale itself).
+    HDCashierSettingView *openAiRows(HDCashierSettingView &view)
+    {
+        view.resize(900, 700);
+        view.setParent(window.get());
+        view.show();
+        EXPECT_TRUE(waitCount(kBatchQuery, 1));
+        AiFreshLogic *fresh = view.logic()->aiFreshLogic;
+        EXPECT_NE(fresh, nullptr);
+        if (!fresh)
+            return nullptr;
+        // The system's permission answers stand in for the dialogs this machine has none of.
+        fresh->requestPermission = [this](std::function<void(bool)> done) {
+            asked << grant;
+            done(grant);
+        };
+        fresh->isOpenAiFresh = true;
+        settle(60);
+        return &view;
+    }
+};
+
+TEST_F(CashierAiFresh, TheSettingsWorkOnTheAiScalesOwnController)
+{
+    auto *scale = DI::put<ChooseAiBalanceProductLogic>(new ChooseAiBalanceProductLogic(BillType::sale), QStringLiteral("sale"));
+    HDCashierSettingView view;
+    ASSERT_NE(openAiRows(view), nullptr);
+    AiFreshLogic *fresh = view.logic()->aiFreshLogic;
+    EXPECT_EQ(fresh, DI::find<AiFreshLogic>()); // the registered one, shared with the cashier's scale
+    ASSERT_NE(view.aiUnitBox(), nullptr);
+    shoot(&view, QStringLiteral("hub_cashier_ai_fresh.png"), QSize(900, 700));
+    EXPECT_FALSE(fresh->isAiFreshUnitIsKg());
+    EXPECT_EQ(scale->unitLabel(), QStringLiteral("斤"));
+    click(view.checkRow(QStringLiteral("kg")));
+    settle(60);
+    EXPECT_TRUE(fresh->isAiFreshUnitIsKg());
+    EXPECT_TRUE(SettingStorage::getAiFreshUnitIsKg());
+    EXPECT_EQ(scale->unitLabel(), QStringLiteral("kg")); // the cashier's scale read the unit again
+    EXPECT_EQ(count(kBillUpdate) + count(kProductUpdate) + count(kCommonUpdate), 0u);
+}
+
+TEST_F(CashierAiFresh, LookOpensTheCameraDialogOnlyWhenBothPermissionsAreGranted)
+{
+    HDCashierSettingView view;
+    ASSERT_NE(openAiRows(view), nullptr);
+    auto *look = view.findChild<QWidget *>(QStringLiteral("aiFreshCameraLook"));
+    ASSERT_NE(look, nullptr);
+    grant = false;
+    click(look);
+    settle(60);
+    EXPECT_EQ(asked, QList<bool>{false}); // the first refusal ends it
+    EXPECT_EQ(window->findChild<AIFreshCameraView *>(), nullptr);
+
+    grant = true;
+    asked.clear();
+    click(look);
+    settle(100);
+    ASSERT_GE(asked.size(), 2); // the tap's two requests (the dialog asks again for its camera)
+    EXPECT_EQ(asked.mid(0, 2), (QList<bool>{true, true}));
+    auto *camera = window->findChild<AIFreshCameraView *>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->isVisible());
+    IRouter::pop();
+    settle(100);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
 #include "ui/pages/setting/home_mine/mobile_mine_page.h"
+#include "ui/component/text/i_common_text.h"
+#include "ui/pages/setting/corp/corp_info_logic.h"
 #include "ui/mainstay/common_tab_logic.h"
 
 #include <QSignalSpy>
@@ -196,6 +198,32 @@ TEST_F(HomeSetting, MineRowsOpenTheirRoutes)
         main->pop();
         settle(400);
     }
+}
+
+TEST_F(HomeSetting, MineShowsTheMerchantNameOfTheMerchantInformation)
+{
+    // A name stored by an earlier start is not what the page shows: the loaded record is.
+    UserStorage::saveFullCorpInfo(Json{{"corp_id", 2001}, {"name", "旧店名"}});
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_mine"))));
+    settle(100);
+    auto *page = window->findChild<MobileMinePage *>();
+    ASSERT_NE(page, nullptr);
+    auto corpName = [page] {
+        auto *t = page->findChild<ICommonText *>(QStringLiteral("MineCorpName"));
+        return t ? t->plainText() : QStringLiteral("<none>");
+    };
+    auto *corp = DI::find<CorpInfoLogic>();
+    ASSERT_NE(corp, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return corp->isLoaded(); }));
+    settle();
+    EXPECT_EQ(corpName(), QStringLiteral("VelmoraAI演示店"));
+    EXPECT_NE(page->findChild<QWidget *>(QStringLiteral("MineCorpArrow")), nullptr);
+    // A rename in the merchant information shows here without a reload.
+    bool renamed = false;
+    corp->changeName(QStringLiteral("小林便利店"), [&renamed] { renamed = true; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return renamed; }));
+    settle();
+    EXPECT_EQ(corpName(), QStringLiteral("小林便利店"));
 }
 
 } // namespace

@@ -63,6 +63,12 @@ TEST_F(AcctViews, EmptyListOffersTheAddButtonAndThePopUpQrIsTheAddress)
     ASSERT_TRUE(waitCount(kAcctViewList, 1));
     settle(150);
     ASSERT_NE(view->addButton(), nullptr);
+    // The empty pane says what the account is for, not only offers to add one.
+    auto *hint = view->findChild<QLabel *>(QStringLiteral("onlineAcctHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("扫码付款")));
+    shoot(view.get(), QStringLiteral("online_acct_empty.png"));
     settingkit::tap(view->addButton());
     ASSERT_TRUE(testkit::waitUntil([this] { return top<OnlineAcctApplyView>() != nullptr; }));
     auto *apply = top<OnlineAcctApplyView>();

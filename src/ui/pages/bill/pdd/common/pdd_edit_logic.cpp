@@ -163,6 +163,18 @@ void PddEditLogic::saveBill()
         IToast::showToast(QStringLiteral("请选择商品"));
         return;
     }
+    if (_maybeSaved.isOpen()) {
+        _maybeSaved.post(
+            [](const QString &title, const QString &message, std::function<void()> yes) {
+                if (StockBillHooks::instance().confirm)
+                    StockBillHooks::instance().confirm(title, message, std::move(yes));
+            },
+            CallContext::guard(this, [this] {
+                _maybeSaved.clear(); // asked and answered: this save goes
+                saveBill();
+            }));
+        return;
+    }
     calcPddBaseQty();
     PddBase &b = pdd.base;
     b.bill_date = IDateTime::commonFormatDateTime();
@@ -179,15 +191,17 @@ void PddEditLogic::saveBill()
     QPointer<PddEditLogic> self(this);
     PddApi::createPddBill(
         this, pdd,
-        [self](BackCode, const QString &msg) {
-            IToast::showToast(msg);
-            if (self)
-                self->_saving = false;
+        [self](BackCode code, const QString &msg) {
+            if (!self)
+                return;
+            self->_saving = false;
+            IToast::showToast(self->_maybeSaved.failed(code) ? self->_maybeSaved.text() : msg);
         },
         [self](BackCode, const QString &, const Json &result) {
             if (!self)
                 return;
             self->_saving = false;
+            self->_maybeSaved.clear();
             const int64_t billId = Check::checkIntValue(result.is_object() && result.contains("id") ? result["id"] : Json());
             if (billId == 0)
                 MineLogUtil::log(QStringLiteral("saved stocktake bill came back without an id"));

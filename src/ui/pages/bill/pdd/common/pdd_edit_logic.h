@@ -4,6 +4,7 @@
 // differences and totals, the remark, and saves the bill.
 #include "api_center/model/bill/pdd.h"
 #include "ui/base/base_controller.h"
+#include "ui/base/maybe_saved_guard.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
 
@@ -40,6 +41,8 @@ public:
     void gotoInputRemark();
     void saveBill();
     bool isSaving() const { return _saving; }
+    // A bill whose save got no answer may be stored: the next save asks first.
+    bool mayBeSavedAlready() const { return _maybeSaved.isOpen(); }
     void updateProductListPage();
 
 private:
@@ -47,6 +50,7 @@ private:
 
     ChooseProductLogic *_chooser = nullptr;
     bool _saving = false;
+    MaybeSavedGuard _maybeSaved{QStringLiteral("盘点单"), QStringLiteral("盘点")};
 };
 
 // The route binding of "/hd_pdd_edit" and "/mobile_pdd_edit": the editor is made at first look-up.

@@ -103,7 +103,8 @@ public:
     ISearchBar *searchBar() const { return _search; }
 
 private:
-    PddLogic *_logic;
+    // The controller may go first (log-out removes it): the destructor must see that.
+    QPointer<PddLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
     ISearchBar *_search = nullptr;
     PddListView *_list = nullptr;
@@ -121,7 +122,8 @@ protected:
     void resizeEvent(QResizeEvent *) override;
 
 private:
-    PddLogic *_logic;
+    // The controller may go first (log-out removes it): the destructor must see that.
+    QPointer<PddLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
     PddListView *_list = nullptr;
     HDPddDetailView *_detail = nullptr;

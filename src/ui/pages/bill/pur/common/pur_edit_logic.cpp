@@ -370,7 +370,9 @@ void PurEditLogic::changeCompany(const Company &company)
     pur.base.company_name = company.name;
     pur.base.company_id = company.id;
     pur.base.is_sys_company = company.is_sys == 1;
-    doOperationAfterNeedToReCalculateValue(WhereEntry::changeCompanyOfDisc, pur.base.disc);
+    // The bill takes the new supplier's discount; a supplier without one buys at full price.
+    const double disc = company.disc > INumber::kTolerance ? company.disc : 1.0;
+    doOperationAfterNeedToReCalculateValue(WhereEntry::changeCompanyOfDisc, disc);
 }
 
 void PurEditLogic::changeAcct(const Acct &acct)
@@ -598,6 +600,18 @@ void PurEditLogic::saveBill()
     }
     if (!checkInfoIsRightful())
         return;
+    if (operation != Operation::modify && _maybeSaved.isOpen()) {
+        _maybeSaved.post(
+            [](const QString &title, const QString &message, std::function<void()> yes) {
+                if (StockBillHooks::instance().confirm)
+                    StockBillHooks::instance().confirm(title, message, std::move(yes));
+            },
+            CallContext::guard(this, [this] {
+                _maybeSaved.clear(); // asked and answered: this save goes
+                saveBill();
+            }));
+        return;
+    }
     _saving = true;
     QPointer<PurEditLogic> self(this);
     _toCheckBillStock([self](bool ok) {
@@ -642,10 +656,12 @@ void PurEditLogic::_finishSave()
     MineLogUtil::log(QStringLiteral("saving purchase bill id ") + QString::number(request.base.id) + QStringLiteral(", lines ") +
                      QString::number(request.items.size()));
     QPointer<PurEditLogic> self(this);
-    auto fail = [self](BackCode, const QString &msg) {
-        IToast::showToast(msg);
-        if (self)
-            self->_saving = false;
+    const bool creating = operation != Operation::modify;
+    auto fail = [self, creating](BackCode code, const QString &msg) {
+        if (!self)
+            return;
+        self->_saving = false;
+        IToast::showToast(creating && self->_maybeSaved.failed(code) ? self->_maybeSaved.text() : msg);
     };
     if (operation == Operation::modify) {
         PurApi::updatePurBill(this, request, fail, [self](BackCode, const QString &, const Json &result) {
@@ -664,6 +680,7 @@ void PurEditLogic::_afterSaved(bool isUpdate, const Json &result)
 {
     LoadingManager::dismiss();
     _saving = false;
+    _maybeSaved.clear();
     const int64_t billId = Check::checkIntValue(result.is_object() && result.contains("id") ? result["id"] : Json());
     // The cloud took the bill: it is saved whether or not the reply names it.
     if (billId == 0)

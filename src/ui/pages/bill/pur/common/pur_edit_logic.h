@@ -12,6 +12,7 @@
 #include "ui/base/base_controller.h"
 #include "common/enum/shared_enums.h"
 #include "ui/base/list_view_helper.h"
+#include "ui/base/maybe_saved_guard.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
 #include "ui/component/polling/i_load_change_notifier.h"
@@ -108,6 +109,8 @@ public:
     // ---- checks and saving ----
     void saveBill();
     bool isSaving() const { return _saving; }
+    // A new bill whose save got no answer may be stored: the next save asks first.
+    bool mayBeSavedAlready() const { return _maybeSaved.isOpen(); }
     bool checkInfoIsRightful();
     void _toCheckBillStock(std::function<void(bool ok)> done);
     void toCheckSkuStock(std::function<void(const QString &message)> failure, std::function<void()> completion);
@@ -137,4 +140,5 @@ private:
     ChooseProductLogic *_chooser = nullptr;
     bool _saving = false;
     bool _startupEnded = false;
+    MaybeSavedGuard _maybeSaved{QStringLiteral("进货单"), QStringLiteral("进货")};
 };

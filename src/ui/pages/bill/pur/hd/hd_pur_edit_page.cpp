@@ -13,6 +13,7 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/picker/date_sheet_picker.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
 #include "ui/pages/bill/common/bill_product_item.h"
@@ -28,7 +29,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,13 +75,15 @@ CommonListItem purEditColumn(const QString &title, int flex, Qt::Alignment align
 }
 
 // A number field over a cell: digits of the given decimals, no sign.
-QLineEdit *purEditNumberField(QWidget *parent, double value, int digits, const QString &name)
+// A number cell of a line, bounded as every bill's quantity, price and amount (a longer number is
+// refused with the bound as a toast).
+QLineEdit *purEditNumberField(QWidget *parent, double value, NumberKind kind, int digits, const QString &name)
 {
-    auto *f = new QLineEdit(INumber::formatDoubleInvalidDigits(digits, value), parent);
+    auto *f = new ITextController(parent);
+    f->setFrame(true);
+    f->setFormatters({std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs::bounded(kind, digits))});
+    f->setValue(INumber::formatDoubleInvalidDigits(digits, value));
     f->setObjectName(name);
-    auto *v = new QDoubleValidator(0, 1e15, digits, f);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    f->setValidator(v);
     f->setAlignment(Qt::AlignCenter);
     return f;
 }
@@ -134,6 +136,7 @@ void StockLineTable::setCount(int count)
         _list->setItemCount(count);
         return;
     }
+    _rows->syncEditors();
     if (QListView *lv = _list->listView())
         lv->viewport()->update();
 }
@@ -267,7 +270,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     QPointer<PurEditLogic> lp(_logic);
     if (seeCost) {
         cols[2].cellEditor = [lp, line, cartIndex, prcDigits](QWidget *parent) -> QWidget * {
-            auto *f = purEditNumberField(parent, line.prc, prcDigits, QStringLiteral("purPriceField"));
+            auto *f = purEditNumberField(parent, line.prc, NumberKind::price, prcDigits, QStringLiteral("purPriceField"));
             QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
                 if (lp)
                     lp->changeItemPrc(cartIndex, purEditRead(t));
@@ -275,7 +278,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
             return f;
         };
         cols[6].cellEditor = [lp, line, cartIndex](QWidget *parent) -> QWidget * {
-            auto *f = purEditNumberField(parent, line.amt, 2, QStringLiteral("purAmountField"));
+            auto *f = purEditNumberField(parent, line.amt, NumberKind::amount, 2, QStringLiteral("purAmountField"));
             QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
                 if (lp)
                     lp->changeItemAmt(cartIndex, purEditRead(t));
@@ -284,7 +287,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
         };
     }
     cols[4].cellEditor = [lp, line, cartIndex, qtyDigits](QWidget *parent) -> QWidget * {
-        auto *f = purEditNumberField(parent, line.qty, qtyDigits, QStringLiteral("purQtyField"));
+        auto *f = purEditNumberField(parent, line.qty, NumberKind::qty, qtyDigits, QStringLiteral("purQtyField"));
         QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
             if (lp)
                 lp->changeItemQty(cartIndex, purEditRead(t), true);

@@ -573,7 +573,7 @@ HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent)
         fresh->setObjectName(QStringLiteral("purListHeader"));
         fresh->setAttribute(Qt::WA_StyledBackground);
         fresh->setStyleSheet(QStringLiteral("#purListHeader { background: #EFF9FE; }"));
-        col->replaceWidget(header, fresh);
+        delete col->replaceWidget(header, fresh);
         header->deleteLater();
         header = fresh;
     });
@@ -595,7 +595,7 @@ HDPurListPage::~HDPurListPage()
 
 void HDPurListPage::refreshFilters()
 {
-    const QString name = _logic->filter ? _logic->filter->selectedCompany().name : QString();
+    const QString name = _logic && _logic->filter ? _logic->filter->selectedCompany().name : QString();
     _supplierName->setText(_supplierName->fontMetrics().elidedText(name, Qt::ElideRight, 140));
 }
 

@@ -120,7 +120,8 @@ public:
     void refreshFilters();
 
 private:
-    PurLogic *_logic;
+    // The controller may go first (log-out removes it): the destructor must see that.
+    QPointer<PurLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
     ISearchBar *_search = nullptr;
     PurListView *_list = nullptr;
@@ -143,7 +144,8 @@ protected:
     void resizeEvent(QResizeEvent *) override;
 
 private:
-    PurLogic *_logic;
+    // The controller may go first (log-out removes it): the destructor must see that.
+    QPointer<PurLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
     ISearchBar *_search = nullptr;
     PurListView *_list = nullptr;

@@ -111,8 +111,10 @@ MobilePurListPage::MobilePurListPage(QWidget *parent)
 
 MobilePurListPage::~MobilePurListPage()
 {
-    _logic->searchBarController.setText = nullptr;
-    _logic->searchBarController.setLabelText = nullptr;
+    if (_logic) {
+        _logic->searchBarController.setText = nullptr;
+        _logic->searchBarController.setLabelText = nullptr;
+    }
 }
 
 // ---- purchase detail ----
@@ -221,8 +223,10 @@ MobilePddListPage::MobilePddListPage(QWidget *parent)
 
 MobilePddListPage::~MobilePddListPage()
 {
-    _logic->searchBarController.setText = nullptr;
-    _logic->searchBarController.setLabelText = nullptr;
+    if (_logic) {
+        _logic->searchBarController.setText = nullptr;
+        _logic->searchBarController.setLabelText = nullptr;
+    }
 }
 
 // ---- stocktake detail ----

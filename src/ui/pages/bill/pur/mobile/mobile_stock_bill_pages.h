@@ -22,7 +22,8 @@ public:
     PurListView *listView() const { return _list; }
 
 private:
-    PurLogic *_logic;
+    // The controller may go first (log-out removes it): the destructor must see that.
+    QPointer<PurLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
     PurListView *_list = nullptr;
 };
@@ -47,7 +48,8 @@ public:
     PddListView *listView() const { return _list; }
 
 private:
-    PddLogic *_logic;
+    // The controller may go first (log-out removes it): the destructor must see that.
+    QPointer<PddLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
     PddListView *_list = nullptr;
 };

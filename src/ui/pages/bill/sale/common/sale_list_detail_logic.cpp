@@ -164,6 +164,9 @@ void SaleListDetailLogic::loadDetailApi(int detailId, std::function<void()> done
             retailPriceTotal = retail;
             totalQty = qty;
             preferentials = PreferentialHelper::getPreferentials(sale);
+            // The detail's breakdown leads with its total even over a single row.
+            if (preferentials.size() == 1)
+                preferentials.prepend({QStringLiteral("优惠合计"), preferentials.first().amount});
             currentSale.set(sale);
             currentSale.refresh();
             if (done)

@@ -341,11 +341,36 @@ void SaleReturnLogic::confirmReturn()
         IToast::showToast(QStringLiteral("请选择退款方式"));
         return;
     }
-    IToast::showLoading({.message = QStringLiteral("处理中...")});
     const bool byScan = returnPayWay.type == CollectMoneyType::scan;
+    if (_maybeSavedSale != bill.base.bind_sale_id)
+        _maybeSaved.clear();
+    const auto send = CallContext::guard(this, [this, bill, byScan] { _postReturn(bill, byScan); });
+    _maybeSaved.post(
+        [](const QString &, const QString &message, std::function<void()> yes) {
+            if (SaleBillHooks::instance().confirm)
+                SaleBillHooks::instance().confirm(message, std::move(yes));
+        },
+        send);
+}
+
+void SaleReturnLogic::_postReturn(const Sale &bill, bool byScan)
+{
+    if (_saving.isPending())
+        return;
+    IToast::showLoading({.message = QStringLiteral("处理中...")});
     SaleApi::createSaleBill(
-        ApiContext(this, _saving), [](BackCode, const QString &msg) { IToast::showToast(msg); }, bill,
+        ApiContext(this, _saving),
+        [this, saleId = bill.base.bind_sale_id](BackCode code, const QString &msg) {
+            if (!_maybeSaved.failed(code)) {
+                IToast::showToast(msg);
+                return;
+            }
+            _maybeSavedSale = saleId;
+            IToast::showToast(_maybeSaved.text());
+        },
+        bill,
         [this, byScan](BackCode, const QString &, const Json &) {
+            _maybeSaved.clear();
             LoadingManager::dismiss();
             if (SaleBillHooks::instance().closeReturn)
                 SaleBillHooks::instance().closeReturn();

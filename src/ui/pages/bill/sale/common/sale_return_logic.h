@@ -7,6 +7,7 @@
 #include "api_center/model/bill/sale.h"
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_controller.h"
+#include "ui/base/maybe_saved_guard.h"
 #include "ui/base/rx.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 
@@ -72,8 +73,14 @@ public:
     void _initReturnPayWay();
     std::pair<double, double> _doCalculateBillAmount();
     void _refreshSaleList();
+    void _postReturn(const Sale &bill, bool byScan);
+
+    // A return that got no answer may be stored: the next one of that sale is asked first.
+    bool mayBeSavedAlready() const { return _maybeSaved.isOpen(); }
 
 private:
     void _chooseStoredValueWay();
     SaveSlot _saving;
+    MaybeSavedGuard _maybeSaved{QStringLiteral("退货单"), QStringLiteral("订单")};
+    int64_t _maybeSavedSale = 0; // the sale whose return may be stored
 };

@@ -67,6 +67,7 @@ QLabel *detailLabel(const QString &text, const QString &name, QWidget *parent, W
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText); // names and remarks come from people, never as markup
     l->setFont(detailFont(set, size));
     return l;
 }
@@ -86,7 +87,7 @@ QString detailHtml(const QString &plain, const QString &main, const QString &red
     if (!main.isEmpty())
         s += QStringLiteral("<span style=\"color:#31BFCF\">") + main.toHtmlEscaped() + QStringLiteral("</span>");
     if (!red.isEmpty())
-        s += QStringLiteral("<span style=\"color:#FA2918\">") + QString(red).replace(' ', QStringLiteral("&nbsp;")) +
+        s += QStringLiteral("<span style=\"color:#FA2918\">") + red.toHtmlEscaped().replace(' ', QStringLiteral("&nbsp;")) +
              QStringLiteral("</span>");
     return s;
 }

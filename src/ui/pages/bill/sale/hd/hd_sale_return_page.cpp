@@ -262,7 +262,7 @@ void HDSaleReturnPage::rebuildView()
     // Everything below the bar is built again from the controller.
     QWidget *old = _linesBox;
     _linesBox = new QWidget(this);
-    static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _linesBox);
+    delete static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _linesBox);
     old->hide();
     old->deleteLater();
     _cells.clear();
@@ -460,7 +460,7 @@ void HDSaleReturnAllView::rebuildView()
         return;
     QWidget *old = _body;
     _body = new QWidget(this);
-    static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _body);
+    delete static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _body);
     old->hide();
     old->deleteLater();
     _reasonBoxes.clear();

@@ -423,7 +423,7 @@ void MobileSaleDetailPage::_rebuild()
     _more = nullptr;
     QWidget *old = _frame;
     _frame = new QWidget(this);
-    static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _frame);
+    delete static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _frame);
     old->hide();
     old->deleteLater();
 

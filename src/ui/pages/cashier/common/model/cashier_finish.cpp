@@ -23,6 +23,16 @@ namespace {
 
 bool finishIsZero(double x) { return std::abs(x) <= INumber::kTolerance; }
 
+// Saved without an id in the answer: the receipt is printed from the sale as it was sent.
+void finishPrintUnnumbered(const Sale &sent)
+{
+    auto &hooks = CashierHooks::instance();
+    if (!hooks.isAutoPrint || !hooks.isAutoPrint() || !hooks.ticketPrint)
+        return;
+    MineLogUtil::log(QStringLiteral("单据没有id，按提交的单据打印小票"));
+    hooks.ticketPrint(sent);
+}
+
 } // namespace
 
 bool CashierLogic::checkSale(const QString &where)
@@ -83,7 +93,7 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
     const auto finished = CallContext::guard(this, [this, showCollectView] {
         // Only a confirmed collection closes the view; an unconfirmed one leaves it for another try.
         const ScanPayPhase phase = collectMoneyLogic->scanPayPhase();
-        const bool confirmed = collectMoneyLogic->billId != 0 && (phase == ScanPayPhase::idle || phase == ScanPayPhase::paid);
+        const bool confirmed = collectMoneyLogic->isSaved && (phase == ScanPayPhase::idle || phase == ScanPayPhase::paid);
         if (confirmed && showCollectView && CashierHooks::instance().closeTopPage && collectMoneyLogic->isShowCollectView)
             CashierHooks::instance().closeTopPage();
         _handleCollectMoneyResult();
@@ -129,7 +139,7 @@ void CashierLogic::_showCollectView()
 void CashierLogic::_handleCollectMoneyResult()
 {
     CollectMoneyLogic *c = collectMoneyLogic;
-    if (c->billId == 0)
+    if (!c->isSaved)
         return;
     // A scan payment the cloud has not confirmed is no success: the bill stays for another query
     // or another way, and nothing is spoken, opened or printed.
@@ -143,7 +153,10 @@ void CashierLogic::_handleCollectMoneyResult()
         hooks.showSuccessView(c->isShowOweRecord() ? QStringLiteral("保存成功") : QString());
     _speak(true);
     openCashDrawer(true);
-    _todoPrint(c->billId);
+    if (c->billId != 0)
+        _todoPrint(c->billId);
+    else
+        finishPrintUnnumbered(c->sale());
     Helper::delayed(
         this, [this] {
             _refreshSaleList();

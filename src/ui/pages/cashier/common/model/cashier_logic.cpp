@@ -504,11 +504,13 @@ void CashierLogic::initSaleDetail(bool reloadProducts)
     });
     if (collectMoneyLogic)
         collectMoneyLogic->dropKeptBill();
-    clearCompany(reloadProducts);
+    // The adjustments go with the old sale before anything redraws the new, empty one.
     isDoSmallChange = false;
     discountLogic->discountType = DiscountType::none;
+    clearCompany(reloadProducts);
     company.set(emptyCompany(0));
     _modifyChooseItems();
+    _refresh();
 }
 
 void CashierLogic::_initCompany()

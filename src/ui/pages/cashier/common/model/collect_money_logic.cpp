@@ -11,6 +11,7 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
 #include "storage/user_storage.h"
+#include "ui/base/maybe_saved_guard.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -30,6 +31,8 @@ Json collectField(const Json &map, const char *key)
 }
 
 const QString kCollectUnconfirmedText = QStringLiteral("支付结果未确认，请查询或改用其他方式收款");
+const QString kCollectMaybeSavedText = QStringLiteral("未收到云端应答，单据可能已保存，请先到「订单」中查看");
+const QString kCollectSavedUnpaidText = QStringLiteral("单据已保存，但应答没有单号，无法发起扫码支付，请到「订单」中查看");
 
 } // namespace
 
@@ -152,6 +155,9 @@ void CollectMoneyLogic::dropKeptBill()
         _attemptOpen = false; // answers still under way belong to no collection now
     _kept.reset();
     billId = 0;
+    isSaved = false;
+    _maybeSaved = false;
+    _repostConfirmed = false;
     scanPayPhase = ScanPayPhase::idle;
     scanPayMessage = QString();
 }
@@ -534,7 +540,12 @@ void CollectMoneyLogic::confirmCashier(CollectMoneyType type)
 {
     if (!checkCashierData(type) || isSubmitting)
         return;
+    if (_maybeSaved && !_kept && !isSettle && !_repostConfirmed) {
+        _askBeforeRepost(type);
+        return;
+    }
     isSubmitting = true;
+    isSaved = false;
     if (_kept) {
         const bool online = collectIsOnline(type, hasOnlinePayInComposePay());
         const bool samePayment = _kept->paymentKey == collectPaymentKey(type, sale());
@@ -559,10 +570,46 @@ void CollectMoneyLogic::confirmCashier(CollectMoneyType type)
 
 void CollectMoneyLogic::cashierNewSale(CollectMoneyType type)
 {
+    _repostConfirmed = false; // one confirmation, one post
     IToast::showLoading({.enable = false, .message = iTr(QStringLiteral("正在保存单据...."))});
     SaleApi::createSaleBill(
-        ApiContext(this, _saving), [this](BackCode, const QString &msg) { _saveFailed(msg); }, sale(),
-        [this, type](BackCode, const QString &, const Json &result) { _afterSaved(type, result); });
+        ApiContext(this, _saving),
+        [this](BackCode code, const QString &msg) {
+            if (MaybeSavedGuard::mayHaveBeenDone(code))
+                _saveUndecided(msg);
+            else
+                _saveFailed(msg);
+        },
+        sale(), [this, type](BackCode, const QString &, const Json &result) { _afterSaved(type, result); });
+}
+
+void CollectMoneyLogic::_saveUndecided(const QString &why)
+{
+    // The request may have reached the cloud: the sale stays, and posting it again is the
+    // clerk's choice after a look at the orders.
+    MineLogUtil::log(QStringLiteral("保存单据没有收到应答，单据可能已保存: ") + why);
+    _maybeSaved = true;
+    IToast::showToast(iTr(kCollectMaybeSavedText));
+    isSubmitting = false;
+}
+
+void CollectMoneyLogic::_askBeforeRepost(CollectMoneyType type)
+{
+    auto &hooks = CashierHooks::instance();
+    if (!hooks.showAlert) {
+        _toast(kCollectMaybeSavedText);
+        return;
+    }
+    CashierAlert a;
+    a.title = iTr(QStringLiteral("单据可能已保存"));
+    a.message = iTr(QStringLiteral("上次收款没有收到云端应答，这笔单据可能已经保存。请先到「订单」中查看，确认没有这笔单据再收款，否则会重复开单。"));
+    a.confirmText = iTr(QStringLiteral("仍然收款"));
+    a.onConfirm = CallContext::guard(this, [this, type] {
+        MineLogUtil::log(QStringLiteral("收银员确认再次提交可能已保存的单据"));
+        _repostConfirmed = true;
+        confirmCashier(type);
+    });
+    hooks.showAlert(a);
 }
 
 void CollectMoneyLogic::updateSaleSettle(CollectMoneyType type)
@@ -600,13 +647,31 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
     if (id < 1 && isSettle)
         id = sale().base.id;
     const QString payCode = Check::checkStringValue(collectField(result, "pay_code"));
+    const bool online = collectIsOnline(type, hasOnlinePayInComposePay());
     if (id < 1 && !_kept) {
-        MineLogUtil::log(QStringLiteral("保存应答没有单据id: ") + MineLogUtil::clipped(jsonText(result)));
-        _saveFailed(ApiCall::kReadErrorText);
+        // Accepted is saved: never post it again. What needs the id (the receipt from the cloud,
+        // a scan payment) is left out.
+        MineLogUtil::log(QStringLiteral("保存成功，但应答没有单据id, bill_amt=") + collectText2(sale().base.bill_amt) +
+                         QStringLiteral(" total_amt=") + collectText2(sale().base.total_amt),
+                         QString(), true);
+        billId = 0;
+        if (online) {
+            _maybeSaved = true;
+            _saveFailed(iTr(kCollectSavedUnpaidText));
+            return;
+        }
+        isSaved = true;
+        scanPayPhase = ScanPayPhase::idle;
+        scanPayMessage = QString();
+        LoadingManager::dismiss();
+        _finish();
         return;
     }
     billId = id > 0 ? id : _kept->billId;
-    if (!collectIsOnline(type, hasOnlinePayInComposePay())) {
+    isSaved = true;
+    if (!isSettle)
+        _maybeSaved = false;
+    if (!online) {
         _kept.reset();
         scanPayPhase = ScanPayPhase::idle;
         scanPayMessage = QString();
@@ -649,6 +714,15 @@ void CollectMoneyLogic::_requestScanCashier(const QString &payCode, const QStrin
                 _roundQueryPayResult(payCode);
                 return;
             }
+            if (MaybeSavedGuard::mayHaveBeenDone(code)) {
+                // The payment may have been taken: unconfirmed, to be queried, never refused.
+                LoadingManager::dismiss();
+                scanPayMessage = kCollectUnconfirmedText;
+                _scanPayEnded(ScanPayPhase::uncertain);
+                IToast::showToast(iTr(kCollectUnconfirmedText));
+                _fail();
+                return;
+            }
             LoadingManager::dismiss();
             scanPayMessage = msg.isEmpty() ? IToast::emptyToastText() : msg;
             _scanPayEnded(ScanPayPhase::refused);
@@ -679,7 +753,7 @@ void CollectMoneyLogic::_roundQueryPayResult(const QString &payCode)
                 MineLogUtil::log(QStringLiteral("支付结果应答已过期，忽略"));
                 return;
             }
-            if (code == BackCode::a0625 && queryCount >= kMaxQueryCount) {
+            if ((code == BackCode::a0625 && queryCount >= kMaxQueryCount) || MaybeSavedGuard::mayHaveBeenDone(code)) {
                 // Still undecided after the last query: unconfirmed, not paid.
                 LoadingManager::dismiss();
                 scanPayMessage = kCollectUnconfirmedText;
@@ -798,6 +872,9 @@ void CollectMoneyLogic::_finish()
 {
     _kept.reset();
     isSubmitting = false;
+    isSaved = true;
+    if (!isSettle)
+        _maybeSaved = false; // a settlement from the sale list leaves the cashier's open sale as it is
     if (collectFinishCallBack)
         collectFinishCallBack();
 }

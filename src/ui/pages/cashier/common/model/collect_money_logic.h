@@ -10,6 +10,8 @@
 // One sale, one bill: once a save succeeded, the bill (its id and pay code) is kept until the
 // cloud confirms its payment or the opener starts another sale. A retry after a refused or
 // undecided scan payment pays that bill again; another way settles it. Neither saves twice.
+// A success is a saved bill even when its answer lacks the id; a create that got no answer may
+// have been saved, so the next collection of that sale first asks the clerk.
 #include "api_center/api/api_call.h"
 #include "api_center/model/acct/acct.h"
 #include "api_center/model/bill/sale.h"
@@ -87,6 +89,8 @@ public:
     CollectMoneyType curCollectMoneyType = CollectMoneyType::none;
     bool isScanPayWaitClosed = false;
     bool isSubmitting = false;
+    // The cloud accepted this collection's bill (billId stays 0 when its answer had no id).
+    bool isSaved = false;
 
     // The scan payment as the wait and result screens show it. The wait's countdown is this
     // controller's (scanPayWaitSeconds, from kWaitSeconds): a wait view shows it and runs nothing
@@ -154,6 +158,9 @@ public:
     QString keptPayCode() const { return _kept ? _kept->payCode : QString(); }
     // The opener starts another sale: the kept bill is no longer this collection's.
     void dropKeptBill();
+    // A create of this sale ended without an answer from the cloud: it may have been saved, and
+    // the next collection asks before posting it again.
+    bool mayBeSavedAlready() const { return _maybeSaved; }
 
     // --- seams ---
     // Delayed steps (the poll's second, the countdown's ticks). Tests install a fake clock.
@@ -188,6 +195,8 @@ private:
     void _sendDataToSecondScreen();
     void _afterSaved(CollectMoneyType type, const Json &result);
     void _saveFailed(const QString &msg);
+    void _saveUndecided(const QString &why);
+    void _askBeforeRepost(CollectMoneyType type);
     void _startWaitCountdown();
     void _waitTick(quint64 attempt);
     void _scanPayEnded(ScanPayPhase phase);
@@ -204,4 +213,6 @@ private:
     // Each scan payment attempt has its own number; answers and ticks of an earlier one are stale.
     quint64 _attempt = 0;
     bool _attemptOpen = false;
+    bool _maybeSaved = false;     // a create of the sale got no answer
+    bool _repostConfirmed = false; // the clerk chose to post it again
 };

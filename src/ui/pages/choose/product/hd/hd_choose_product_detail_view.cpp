@@ -55,12 +55,9 @@ double detailParse(const QString &text)
     return ok ? v : 0.0;
 }
 
-std::shared_ptr<const InputNumberFormatter> detailFormatter(int decimals, std::optional<double> min = 0.0)
+std::shared_ptr<const InputNumberFormatter> detailFormatter(NumberKind kind, int decimals, std::optional<double> min = 0.0)
 {
-    InputNumberFormatterArgs a;
-    a.decimalLimit = decimals;
-    a.integerLimit = 8;
-    a.minValue = min;
+    InputNumberFormatterArgs a = InputNumberFormatterArgs::bounded(kind, decimals, min);
     a.onlyRetainValidBit = true;
     return std::make_shared<InputNumberFormatter>(a);
 }
@@ -272,7 +269,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         actualRow->addWidget(_actualQty);
         IAddSubTextFieldArgs sa;
         sa.hintText = QStringLiteral("1");
-        sa.inputFormatter = detailFormatter(qd, 1.0);
+        sa.inputFormatter = detailFormatter(NumberKind::qty, qd, 1.0);
         sa.text = detailQty(logic->pddItem.actual_qty);
         chooseDetailStepperActions(sa, logic, true);
         _actual = new IAddSubTextField(sa, _pddBlock);
@@ -290,7 +287,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         wrow->setContentsMargins(0, 0, 0, 0);
         wrow->setSpacing(10);
         INumberTextFieldArgs wa;
-        wa.inputFormatter = detailFormatter(qd);
+        wa.inputFormatter = detailFormatter(NumberKind::qty, qd);
         wa.text = detailQty(logic->saleItem.qty);
         _weightSuffix = detailLabel(logic->saleItem.unit_name, 14, IColors::c_text_black(Opa::p60));
         _weightSuffix->setAlignment(Qt::AlignCenter);
@@ -338,7 +335,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         const bool lockPrice = !_showPrice || logic->isFullDiscActivity();
         auto money = [&](ChangeType change) {
             INumberTextFieldArgs a;
-            a.inputFormatter = detailFormatter(pd);
+            a.inputFormatter = detailFormatter(NumberKind::price, pd);
             a.prefix = detailLabel(QStringLiteral("¥"), 14, IColors::c_text_black(Opa::p60));
             a.prefixWidth = 24;
             a.isShowCustomNumberKeyboard = false;
@@ -358,7 +355,11 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         const bool purBill = logic->billType == BillType::pur || logic->billType == BillType::purReturn;
         if (!logic->isFullDiscActivity() && !purBill) {
             INumberTextFieldArgs a;
-            a.inputFormatter = detailFormatter(2);
+            InputNumberFormatterArgs discArgs;
+            discArgs.integerLimit = 8;
+            discArgs.minValue = 0.0;
+            discArgs.onlyRetainValidBit = true;
+            a.inputFormatter = std::make_shared<InputNumberFormatter>(discArgs);
             a.suffix = detailLabel(QStringLiteral("%"), 14, IColors::c_text_black(Opa::p60));
             a.suffixWidth = 24;
             a.isShowCustomNumberKeyboard = false;
@@ -380,7 +381,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         qrow->setContentsMargins(0, 0, 0, 0);
         IAddSubTextFieldArgs sa;
         sa.hintText = QStringLiteral("1");
-        sa.inputFormatter = detailFormatter(qd);
+        sa.inputFormatter = detailFormatter(NumberKind::qty, qd);
         chooseDetailStepperActions(sa, logic, false);
         _qty = new IAddSubTextField(sa);
         _qty->setFixedWidth(180);

@@ -242,11 +242,12 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
         if (lp)
             lp->loadMore();
     };
-    const double tileHeight = _gridDelegate.mainAxisExtent;
     const BillType type = billType;
-    ra.itemBuilder = [lp, tileHeight, type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &o) {
-        if (!lp || i < 0 || i >= lp->products().size())
+    QPointer<HDChooseProductView> self(this);
+    ra.itemBuilder = [lp, self, type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &o) {
+        if (!lp || !self || i < 0 || i >= lp->products().size())
             return;
+        const double tileHeight = self->_gridDelegate.mainAxisExtent;
         const ProductTransItem &item = lp->products().at(i);
         const bool chosen = type == BillType::marketing && lp->isExistProduct(item);
         HDChooseProductCell(tileHeight, type, chosen, false, item).paint(p, r, paintTargetOf(o));
@@ -386,6 +387,19 @@ bool HDChooseProductView::eventFilter(QObject *watched, QEvent *e)
         return true;
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void HDChooseProductView::setScreenWidth(double screenWidth)
+{
+    if (screenWidth <= 0 || int(screenWidth) == int(_screenWidth))
+        return;
+    _screenWidth = screenWidth;
+    setFixedWidth(int(_screenWidth * kGolden));
+    const GridDelegate grid = gridFor(_billType, _screenWidth);
+    if (grid.crossAxisCount == _gridDelegate.crossAxisCount && grid.mainAxisExtent == _gridDelegate.mainAxisExtent)
+        return;
+    _gridDelegate = grid;
+    _grid->setGridDelegate(grid);
 }
 
 HDChooseProductView::~HDChooseProductView()

@@ -57,6 +57,9 @@ public:
     // Columns and tile height of the grid for the bill type on a screen that wide.
     static GridDelegate gridFor(BillType billType, double screenWidth);
     static QString hintFor(BillType billType);
+    // The panel's width and grid for a screen that wide (the page got its real size).
+    void setScreenWidth(double screenWidth);
+    double screenWidth() const { return _screenWidth; }
 
     BillType billType() const { return _billType; }
     ISearchBar *searchBar() const { return _search; }

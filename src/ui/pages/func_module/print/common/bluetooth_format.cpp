@@ -3,6 +3,7 @@
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/corporation/corporation.h"
+#include "common/utils/gbk_text.h"
 #include "common/utils/i_number.h"
 #include "bridge/work/bluetooth_printer_work.h"
 #include "common/utils/mine_log_util.h"
@@ -29,7 +30,9 @@ QString printPaperRemark(PaperSize paper)
 
 PreviewProductData printCell(const QString &value, const QString &type, int width)
 {
-    return {value, type, BluetoothFormat::getRowValues(width, value)};
+    // Measured as printed: a control character takes a blank's place.
+    const QString text = GbkText::printable(value);
+    return {text, type, BluetoothFormat::getRowValues(width, text)};
 }
 
 // The first value of the line's attribute with that name; "-" when there is none.
@@ -105,7 +108,7 @@ std::array<int, 5> BluetoothFormat::getLimitWidthsTemplate2(PaperSize paper)
 PreViewData BluetoothFormat::_fetchSingle(const QString &text, Qt::Alignment alignment, IFontSize size, bool bold)
 {
     PreViewData row;
-    row.cellValue0 = text;
+    row.cellValue0 = GbkText::printable(text);
     row.cellStyle = PrintCellStyle::singleRow;
     row.cellAlignment = alignment;
     row.cellFontSize = size;
@@ -116,8 +119,8 @@ PreViewData BluetoothFormat::_fetchSingle(const QString &text, Qt::Alignment ali
 PreViewData BluetoothFormat::_fetchBetween(const QString &label, const QString &value, bool bold)
 {
     PreViewData row;
-    row.cellValue0 = label;
-    row.cellValue1 = value;
+    row.cellValue0 = GbkText::printable(label);
+    row.cellValue1 = GbkText::printable(value);
     row.cellStyle = PrintCellStyle::between;
     row.cellBold = bold;
     return row;

@@ -1,4 +1,5 @@
 #include "ui/pages/func_module/print/common/label_print_worker.h"
+#include "common/utils/json_reader.h"
 
 #include "api_center/api/api_hooks.h"
 #include "api_center/api/print_api.h"
@@ -7,6 +8,7 @@
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
+#include "common/utils/gbk_text.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
 #include "ui/component/toast/i_toast.h"
@@ -133,17 +135,19 @@ Json LabelPrintWorker::getPrintParams(const QList<ProductTransItem> &rows, int p
     const int nameLines = getNameMaxLinesLabel();
     Json batches = Json::array();
     for (const ProductTransItem &row : rows) {
-        const QString colour = labelSkuDetail(row, QStringLiteral("颜色"));
-        const QString sizeText = labelSkuDetail(row, QStringLiteral("尺码"));
+        // The goods' own texts lose their control characters; the line breaks below are ours.
+        const QString colour = GbkText::printable(labelSkuDetail(row, QStringLiteral("颜色")));
+        const QString sizeText = GbkText::printable(labelSkuDetail(row, QStringLiteral("尺码")));
+        const QString unitName = GbkText::printable(row.unit_name);
         auto [retail, member] = row.getRetailAndVipPrice(ApiHooks::prices());
-        if (!row.unit_name.isEmpty()) {
-            retail += QLatin1Char('/') + row.unit_name;
-            member += QLatin1Char('/') + row.unit_name;
+        if (!unitName.isEmpty()) {
+            retail += QLatin1Char('/') + unitName;
+            member += QLatin1Char('/') + unitName;
         }
         QString colorText = colour;
         if (color && size)
             colorText = tspl.getLimitLinesText(QStringLiteral("颜色:") + colour + QStringLiteral("  尺码:") + sizeText, 2).mid(3);
-        const QString productName = tspl.getLimitLinesText(row.name, nameLines);
+        const QString productName = tspl.getLimitLinesText(GbkText::printable(row.name), nameLines);
 
         int d = labelLineCount(productName, budget);
         if (color && size)
@@ -166,7 +170,7 @@ Json LabelPrintWorker::getPrintParams(const QList<ProductTransItem> &rows, int p
         base["size"] = toStd(sizeText);
         base["unify_prc"] = toStd(retail);
         base["member_prc"] = toStd(member);
-        base["barcode"] = toStd(row.bar_code);
+        base["barcode"] = toStd(GbkText::printable(row.bar_code));
         base["barcode_height"] = barcodeHeight;
         batches.push_back(Json{{"print_num", printCount}, {"base", std::move(base)}});
     }
@@ -192,7 +196,7 @@ std::optional<LabelPrintWorker::PrintJob> LabelPrintWorker::_readJob(const Json 
     const auto dataIt = map.find("data");
     Json data;
     if (dataIt != map.end() && dataIt->is_string())
-        data = Json::parse(dataIt->get<std::string>(), nullptr, false);
+        data = readJson(dataIt->get_ref<const std::string &>()).value_or(Json());
     else if (dataIt != map.end() && dataIt->is_object())
         data = *dataIt;
     if (!data.is_object())

@@ -42,7 +42,8 @@ void PrinterManager::_setFontCancelBold() { _data.append("\x1B\x45\x00", 3); }
 void PrinterManager::_setAlignment(TxtAlignment a) { _data.append("\x1B\x61", 2).append(char(a)); }
 void PrinterManager::_setFontSize(TxtFontSize s) { _data.append("\x1D\x21", 2).append(char(s)); }
 void PrinterManager::_setCutParper() { _data.append("\x1D\x56\x42\x00", 4); }
-void PrinterManager::_appendText(const QString &text) { GbkText::append(_data, text); }
+// Every text of a receipt passes here: nothing of it may become a command.
+void PrinterManager::_appendText(const QString &text) { GbkText::append(_data, GbkText::printable(text)); }
 void PrinterManager::_appendNewLine() { _data.append('\n'); }
 void PrinterManager::_appendBlanks(int dots) { _data.append(QByteArray(pmBlanks(dots), ' ')); }
 

@@ -58,6 +58,7 @@ void TSPL::text(const QString &content, const TSPLTextOptions &o)
     const QString font = o.language == QLatin1String("zh-TW") ? QStringLiteral("TST24.BF2") : QStringLiteral("TSS24.BF2");
     const QString params = QStringLiteral("\"%1\",%2,%3,%4").arg(font).arg(o.rotation).arg(o.xScale).arg(o.yScale);
     const auto line = [&](int y, QString value) {
+        value = GbkText::printable(value); // a line break would end the command early
         value.replace(QLatin1Char('"'), QStringLiteral("\\\""));
         cmd(QStringLiteral("TEXT %1,%2,%3,\"%4\"").arg(o.x).arg(y).arg(params, value));
     };

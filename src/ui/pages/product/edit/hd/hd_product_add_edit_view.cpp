@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -105,6 +106,8 @@ QLineEdit *editNumber(QWidget *parent, std::shared_ptr<const InputNumberFormatte
     e->setProperty("lastAccepted", text);
     QObject::connect(e, &QLineEdit::textEdited, e, [e, formatter, onChange](const QString &t) {
         if (!t.isEmpty() && formatter && !formatter->accepts(t)) {
+            if (formatter->exceedsBound(t))
+                IToast::showToast(formatter->boundText());
             const int pos = e->cursorPosition();
             e->setText(e->property("lastAccepted").toString());
             e->setCursorPosition(std::max(0, pos - 1));
@@ -137,18 +140,42 @@ QString editQty(double v) { return INumber::formatDoubleInvalidDigits(FuncSettin
 
 std::shared_ptr<const InputNumberFormatter> priceFormatter()
 {
-    InputNumberFormatterArgs a;
-    a.decimalLimit = FuncSettingCenter::priceDigit();
-    return std::make_shared<const InputNumberFormatter>(a);
+    return std::make_shared<const InputNumberFormatter>(
+        InputNumberFormatterArgs::bounded(NumberKind::price, FuncSettingCenter::priceDigit()));
 }
 
 std::shared_ptr<const InputNumberFormatter> qtyFormatter()
 {
-    InputNumberFormatterArgs a;
-    a.decimalLimit = FuncSettingCenter::qtyDigit();
+    InputNumberFormatterArgs a = InputNumberFormatterArgs::bounded(NumberKind::qty, FuncSettingCenter::qtyDigit(), std::nullopt);
     a.signed_ = true;
     return std::make_shared<const InputNumberFormatter>(a);
 }
+
+// The price cells of the unit table edit in a number field: letters and over-long numbers are
+// refused as they are typed, as in the single-unit fields.
+class ProductPriceCellDelegate : public QStyledItemDelegate {
+public:
+    ProductPriceCellDelegate(std::shared_ptr<const InputNumberFormatter> formatter, QObject *parent)
+        : QStyledItemDelegate(parent), _formatter(std::move(formatter))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.column() < 2)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        QLineEdit *e = editNumber(parent, _formatter, index.data().toString(), {}, {});
+        e->setObjectName(QStringLiteral("priceCellEditor"));
+        return e;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        editor->setProperty("lastAccepted", index.data().toString());
+    }
+
+private:
+    std::shared_ptr<const InputNumberFormatter> _formatter;
+};
 
 // The barcode field's character class, refused whole when broken.
 class ProductCodeFormatter : public TextInputFormatter {
@@ -286,6 +313,7 @@ void ProductPriceView::rebuildSection()
             _model->appendRow(items);
         }
         _table->setModel(_model);
+        _table->setItemDelegate(new ProductPriceCellDelegate(formatter, _table));
         _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         _table->verticalHeader()->hide();
         _table->verticalHeader()->setDefaultSectionSize(44);

@@ -1032,39 +1032,49 @@ void MobileProductStockPage::rebuildBody()
     const bool editable = l->operation == Operation::add && !_showInitial;
     const bool canAdjust = detail && !_showInitial && AuthProduct::modify();
     const QList<StockListItem> &rows = l->tempStockList.value();
-    auto bound = [&rows](int64_t a, int64_t b, int64_t c) {
-        for (const StockListItem &r : rows)
-            if (r.spec_detail1st_id == a && r.spec_detail2nd_id == b && r.spec_detail3rd_id == c)
+    // The first working row whose leading value ids are these (at most four compared).
+    auto bound = [&rows](const QList<int64_t> &ids) {
+        for (const StockListItem &r : rows) {
+            const int64_t own[] = {r.spec_detail1st_id, r.spec_detail2nd_id, r.spec_detail3rd_id, r.spec_detail4th_id};
+            bool same = true;
+            for (int i = 0; i < ids.size() && i < 4 && same; ++i)
+                same = own[i] == ids.at(i);
+            if (same)
                 return r;
+        }
         return StockListItem();
     };
-    const QList<QList<SpecDetail>> lists = ProductSkuHelper::chosenValueLists(l->goods());
-    const QList<QList<SpecDetail>> combos = lists.isEmpty() ? QList<QList<SpecDetail>>() : ProductSkuHelper::combinationSpec(lists);
-    for (const QList<SpecDetail> &c : combos) {
-        QStringList names;
-        for (const SpecDetail &d : c)
-            names << d.name;
-        const QString label = names.join(QLatin1Char(' '));
-        const StockListItem row = bound(c.value(0).id, c.size() > 1 ? c.at(1).id : 0, c.size() > 2 ? c.at(2).id : 0);
+    // One entry into a column, labelled (translated) with label; height 0 keeps the row's own height.
+    auto entry = [&](QVBoxLayout *into, QWidget *parent, const QString &label, const StockListItem &row, int height) {
         if (!detail) {
-            _entries << mobileNumberRow(bc, _body, label, mobileQty(row.init_stock), mobileQtyFormatter(), editable,
-                                        [lp, row](const QString &t) {
-                                            if (lp)
-                                                lp->toChangeTempInitStock(row, mobileNumber(t));
-                                        });
-            continue;
+            QLineEdit *e = mobileNumberRow(into, parent, label, mobileQty(row.init_stock), mobileQtyFormatter(), editable,
+                                           [lp, row](const QString &t) {
+                                               if (lp)
+                                                   lp->toChangeTempInitStock(row, mobileNumber(t));
+                                           });
+            if (height > 0) {
+                e->parentWidget()->setFixedHeight(height);
+                e->parentWidget()->setObjectName(QStringLiteral("stockEntryRow"));
+                e->parentWidget()->setAttribute(Qt::WA_StyledBackground);
+                e->parentWidget()->setStyleSheet(QStringLiteral("#stockEntryRow { background:white; border-bottom:1px solid #F0F0F0; }"));
+            }
+            _entries << e;
+            return;
         }
         // The detail's line: label, the figure, and the edit icon when it can be adjusted.
-        auto *line = new QPushButton(_body);
+        auto *line = new QPushButton(parent);
         line->setObjectName(QStringLiteral("stockDetailLine"));
         line->setFlat(true);
-        line->setMinimumHeight(52);
+        if (height > 0)
+            line->setFixedHeight(height);
+        else
+            line->setMinimumHeight(52);
         line->setEnabled(canAdjust);
         line->setStyleSheet(QStringLiteral("QPushButton { background:white; border:none; border-bottom:1px solid #F0F0F0; }"));
         auto *lr = new QHBoxLayout(line);
         lr->setContentsMargins(16, 0, 16, 0);
         if (!label.isEmpty())
-            lr->addWidget(mobileLabel(label, line));
+            lr->addWidget(mobileLabel(iTr(label), line));
         lr->addStretch(1);
         QLabel *figure = mobileLabel(mobileQty(_showInitial ? row.init_stock : row.cur_stock), line);
         figure->setObjectName(QStringLiteral("stockDetailFigure"));
@@ -1076,10 +1086,45 @@ void MobileProductStockPage::rebuildBody()
             const int at = int(_detailEntries.size());
             connect(line, &QPushButton::clicked, this, [this, at] { openAdjust(at); });
         }
-        bc->addWidget(line);
+        into->addWidget(line);
         _detailEntries << line;
         _detailRows << row;
         _detailLabels << label;
+    };
+    const QList<QList<SpecDetail>> lists = ProductSkuHelper::chosenValueLists(l->goods());
+    if (lists.size() == 1) {
+        for (const SpecDetail &v : lists.first())
+            entry(bc, _body, v.name, bound({v.id}), 0);
+    } else if (lists.size() > 1) {
+        // One block per value of the first attribute: its name beside one entry per combination of the others.
+        bc->setSpacing(8);
+        const QList<QList<SpecDetail>> combos = ProductSkuHelper::combinationSpec(lists.mid(1));
+        for (const SpecDetail &v : lists.first()) {
+            auto *block = new QWidget(_body);
+            block->setObjectName(QStringLiteral("stockBlock"));
+            auto *bl = new QHBoxLayout(block);
+            bl->setContentsMargins(0, 0, 0, 0);
+            bl->setSpacing(0);
+            QLabel *name = mobileLabel(iTr(v.name), block, QStringLiteral("background:white; color:#333333; font-size:15px; "
+                                                                          "padding-left:16px; border-right:1px solid #F0F0F0;"));
+            name->setObjectName(QStringLiteral("stockBlockName"));
+            name->setFixedHeight(60 * int(combos.size()));
+            bl->addWidget(name, 1);
+            auto *cells = new QVBoxLayout;
+            cells->setContentsMargins(0, 0, 0, 0);
+            cells->setSpacing(0);
+            for (const QList<SpecDetail> &c : combos) {
+                QStringList names;
+                QList<int64_t> ids{v.id};
+                for (const SpecDetail &d : c) {
+                    names << d.name;
+                    ids << d.id;
+                }
+                entry(cells, block, names.join(QLatin1Char(' ')), bound(ids), 60);
+            }
+            bl->addLayout(cells, 2);
+            bc->addWidget(block);
+        }
     }
     bc->addStretch(1);
 }

@@ -70,6 +70,8 @@ public:
     ProductTransRequest requestBody() const;
 
     const std::shared_ptr<IRefreshController> &refreshController() const { return _refreshController; }
+    // A first page asked for and not answered yet.
+    bool isRefreshing() const { return _refreshing; }
     ScrollController *scrollController() { return &_scrollController; }
     QString categoryName() const;
 

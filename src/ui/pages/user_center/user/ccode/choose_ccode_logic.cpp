@@ -33,7 +33,7 @@ void ChooseCCodeLogic::_loadData()
 void ChooseCCodeLogic::_loadFromText(const QByteArray &text)
 {
     showCCodes = QList<CCode>{};
-    const Json j = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    const Json j = parseJson(text).value_or(Json());
     if (!j.is_object()) {
         MineLogUtil::log(QStringLiteral("ccode.json 不是对象"));
         return;

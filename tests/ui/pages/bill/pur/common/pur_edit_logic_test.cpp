@@ -1,5 +1,6 @@
 // The purchase editor controller: start-up, amounts, checks and saving, against the demo shop.
 #include "../stock_bill_fixture.h"
+#include "sandbox_faults.h"
 
 using namespace stockbilltest;
 
@@ -128,19 +129,31 @@ TEST_F(PurEditor, AmountRulesKeepPreferentialOnLinesAndRatioOnSupplier)
     EXPECT_DOUBLE_EQ(e->totalAmt(), 90);
     EXPECT_DOUBLE_EQ(e->preferentialAmt(), 10);
 
-    e->changeCompany(demoSupplier(202, "鲜丰果蔬配送"));
-    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.9);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 90);
-    EXPECT_DOUBLE_EQ(e->preferentialAmt(), 10);
+    // Another supplier brings its own discount; the typed reduction gives way to it.
+    Company fresh = demoSupplier(202, "鲜丰果蔬配送");
+    fresh.disc = 0.8;
+    e->changeCompany(fresh);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.8);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 80);
+    EXPECT_DOUBLE_EQ(e->preferentialAmt(), 20);
+    EXPECT_DOUBLE_EQ(e->totalAmt(), 80);
     EXPECT_EQ(e->supplierName(), QStringLiteral("鲜丰果蔬配送"));
     EXPECT_EQ(e->supplier.id, 0); // the started-with supplier stays for the queries
 
     // A line change keeps the preferential amount and derives the ratio.
     e->changeItemQty(0, 20);
     EXPECT_DOUBLE_EQ(e->billAmount, 200);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 190);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.95);
-    EXPECT_DOUBLE_EQ(e->payAmount(), 190);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 180);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.9);
+    EXPECT_DOUBLE_EQ(e->payAmount(), 180);
+
+    // A supplier read without a discount buys at full price, never for nothing.
+    Company none = demoSupplier(203, "无折扣供应商");
+    none.disc = 0.0;
+    e->changeCompany(none);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 1.0);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 200);
+    e->changeCompany(fresh);
 
     // The same supplier and the same date change nothing.
     e->changeCompany(demoSupplier(202, "另一个名字"));
@@ -369,6 +382,38 @@ TEST_F(PurEditor, FailedSaveKeepsTheLinesAndClearsTheBusyMark)
     EXPECT_TRUE(closed.isEmpty());
     EXPECT_DOUBLE_EQ(e->products()[1].qty, 1);
     EXPECT_DOUBLE_EQ(e->products()[1].amt, 1);
+}
+
+// A save the cloud stored but never answered: the lines stay, the clerk is told to look at the
+// purchases, and the next save asks first; only a yes posts a second bill.
+TEST_F(PurEditor, UnansweredSaveAsksBeforeASecondBill)
+{
+    cloud.setHandler(kPurCreate, sandbox::faults::droppedAfterWork([this](const sandbox::RecordedRequest &r) {
+        return demo.answer(kPurCreate, r.json());
+    }));
+    PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1)});
+    billSetting(Json{{"enable_zero_sale", 1}});
+    answerConfirm = false;
+    e->saveBill();
+    ASSERT_TRUE(waitCount(kPurCreate, 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !e->isSaving(); }));
+    EXPECT_EQ(toast(), QStringLiteral("未收到云端应答，进货单可能已保存，请先到「进货」中查看"));
+    EXPECT_TRUE(e->mayBeSavedAlready());
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_EQ(e->products().size(), 1);
+    confirms.clear();
+    e->saveBill();
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 1u);
+    ASSERT_EQ(confirms.size(), 1);
+    EXPECT_TRUE(confirms[0].startsWith(QStringLiteral("可能已保存|"))) << confirms[0].toStdString();
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    answerConfirm = true;
+    e->saveBill();
+    ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 2u);
+    EXPECT_FALSE(e->mayBeSavedAlready());
 }
 
 TEST_F(PurEditor, AcceptedSaveWithoutIdStillCloses)

@@ -18,8 +18,12 @@
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
+#include "common/utils/number_bounds.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/setting/home_mine/func_setting_center.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListView>
 #include <QTabBar>
@@ -232,6 +236,46 @@ TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
     editor->goBack();
     stockSettle();
     EXPECT_EQ(topPage<HDPurEditPage>(), nullptr);
+}
+
+TEST_F(StockBillPages, TypedQuantityRefreshesTheLineSubtotalAndIsBounded)
+{
+    openWindow(QStringLiteral("/hd_pur"));
+    HDPurPage::purLogic()->goToAddPur();
+    stockSettle();
+    HDPurEditPage *editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    PurEditLogic *logic = editor->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->isInitFinished(); }));
+    logic->changeCompany(demoSupplier());
+    putPurCart(logic, {purLine(3001, 1, 20)});
+    stockSettle();
+    // The row's editors open over its price, quantity and subtotal cells.
+    ASSERT_TRUE(editor->table(false)->rows()->editRow(0, 4));
+    stockSettle();
+    auto *qty = editor->findChild<QLineEdit *>(QStringLiteral("purQtyField"));
+    auto *amount = editor->findChild<QLineEdit *>(QStringLiteral("purAmountField"));
+    ASSERT_NE(qty, nullptr);
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text(), QStringLiteral("20"));
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("2"));
+    stockSettle();
+    EXPECT_EQ(amount->text(), QStringLiteral("40")); // the subtotal beside the typed quantity follows it
+    EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥40.00"));
+    shoot(QStringLiteral("pur_editor_typed_qty.png"));
+
+    // Twelve digits: the ninth is refused with the bound, the line keeps a quantity the cloud holds.
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("123456789012"));
+    stockSettle();
+    EXPECT_EQ(qty->text(), QStringLiteral("12345678"));
+    ASSERT_TRUE(LoadingManager::currentBox().has_value());
+    EXPECT_EQ(LoadingManager::currentBox()->text, NumberBounds::tooLargeText(NumberKind::qty, FuncSettingCenter::qtyDigit()));
+    EXPECT_DOUBLE_EQ(logic->products()[0].qty, 12345678);
+    EXPECT_EQ(amount->text(), QStringLiteral("246913560"));
+    LoadingManager::dismiss();
 }
 
 TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
@@ -460,6 +504,28 @@ TEST_F(StockBillPages, ReportPopUpsShowOneBillReadOnlyAndLeaveWithTheirControlle
     IRouter::pop();
     stockSettle();
     EXPECT_FALSE(DI::isRegistered<PddLogic>(QStringLiteral("report_pdd")));
+}
+
+// Log-out deletes the list controllers before the pages that hold them; the next sign-in's
+// controllers often take the very memory the old ones had. Pages going late must touch neither.
+TEST_F(StockBillPages, ListPagesOutlivingTheirControllerLeaveTheNextOneAlone)
+{
+    auto oldPur = std::make_unique<HDPurPage>();
+    auto oldPdd = std::make_unique<HDPddPage>();
+    ASSERT_TRUE(DI::remove<PurLogic>(QString(), true));
+    ASSERT_TRUE(DI::remove<PddLogic>(QString(), true));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto pur = std::make_unique<HDPurPage>();
+    auto pdd = std::make_unique<HDPddPage>();
+    PurLogic *freshPur = pur->logic();
+    PddLogic *freshPdd = pdd->logic();
+    ASSERT_TRUE(freshPur->searchBarController.setText && freshPdd->searchBarController.setText);
+    oldPur.reset();
+    oldPdd.reset();
+    EXPECT_TRUE(freshPur->searchBarController.setText);
+    EXPECT_TRUE(freshPur->searchBarController.setLabelText);
+    EXPECT_TRUE(freshPdd->searchBarController.setText);
+    EXPECT_TRUE(freshPdd->searchBarController.setLabelText);
 }
 
 // End to end on the real pages and the demo cloud, as the owner clicks: a purchase bill with a

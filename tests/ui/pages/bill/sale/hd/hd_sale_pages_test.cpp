@@ -9,6 +9,7 @@
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include "ui/component/text/i_common_text.h"
 
 #include <QLabel>
@@ -272,6 +273,31 @@ TEST_F(HDSaleDetailTest, TagsAndButtonsPerState)
     // Without the return right the button is gone.
     clerkWith({AuthNumber::saleSee});
     EXPECT_EQ(HDSaleDetailPage::buttons(hdDetailSale("SALE", "NORMAL", 0, 2), false), QStringList{QStringLiteral("收尾款")});
+}
+
+// Names and remarks come from the cloud: markup in them is shown as typed, never as bold, a red
+// size-7 font or a link.
+TEST_F(HDSaleDetailTest, CustomerNameAndRemarkShowTheirMarkupAsText)
+{
+    const QString markup = QStringLiteral("<b>粗</b><font color=red size=7>红</font><a href='x'>链</a>");
+    Sale sale = hdDetailSale("SALE", "NORMAL", 0, 1);
+    sale.base.company_name = markup;
+    sale.base.remark = markup;
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->resize(844, 700);
+    page->show();
+    logic->currentSale.set(sale);
+    settle();
+    for (const char *name : {"saleDetailCompany", "saleDetailRemark"}) {
+        QLabel *label = page->label(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+        EXPECT_TRUE(label->text().endsWith(markup)) << name;
+        EXPECT_GT(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(markup)) << name; // the tags take room
+    }
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(page->grab().save(pictures + QStringLiteral("/sale_detail_markup_as_text.png")));
 }
 
 TEST_F(HDSaleDetailTest, PartlyRefundedReturnIsRefusedWithAToast)

@@ -1,5 +1,6 @@
 // The sale's amounts: activities, whole-bill discount, other cost and cash rounding.
 #include "cashier_fixture.h"
+#include "ui/pages/bill/common/preferential_helper.h"
 
 using namespace cashiertest;
 
@@ -205,4 +206,94 @@ TEST_F(CashierFixture, DiscountAboveTenZheIsRefusedCustomOrPreset)
     EXPECT_EQ(pagesClosed, 1);
     d->choosePreset(0, DiscountType::disc);
     EXPECT_DOUBLE_EQ(base().total_amt, 90.0);
+}
+
+// A line sold below its retail price (a member or price-level price, no line discount of its own)
+// is a goods saving at the cashier; one row alone is not led by a total there.
+TEST_F(CashierFixture, MemberPriceBelowRetailIsAGoodsSaving)
+{
+    makeCashier();
+    SaleItem l = cashierLine(3001, 3, 8);
+    PrcDetail retail;
+    retail.custom_prc1 = 10;
+    l.prc_detail = retail;
+    putCart({l});
+    ASSERT_EQ(logic->preferentials.size(), 1);
+    EXPECT_EQ(logic->preferentials[0].title, QStringLiteral("商品优惠"));
+    EXPECT_DOUBLE_EQ(logic->preferentials[0].amount, 6.0);
+    logic->gotoSetDiscount();
+    logic->discountLogic->onChoose(0.5, DiscountType::disc);
+    ASSERT_EQ(logic->preferentials.size(), 3);
+    EXPECT_EQ(logic->preferentials[0].title, QStringLiteral("优惠合计"));
+    EXPECT_DOUBLE_EQ(logic->preferentials[0].amount, 18.0);
+}
+
+// ---- the discount breakdown (PreferentialHelper) ----
+
+namespace {
+
+
+SaleItem prefLine(double qty, double prc, std::optional<double> retail, double oprc = -1)
+{
+    SaleItem l;
+    l.qty = qty;
+    l.prc = prc;
+    l.oprc = oprc < 0 ? prc : oprc; // the line's own starting price, not the retail one
+    l.amt = qty * prc;
+    if (retail) {
+        PrcDetail d;
+        d.custom_prc1 = *retail;
+        l.prc_detail = d;
+    }
+    return l;
+}
+
+struct PrefCase {
+    const char *name;
+    QList<SaleItem> lines;
+    double billAmt, discAmt, preferentialAmt, activityAmt, smallChange;
+    QList<Preferential> detail;  // the sale detail: a total whenever a row is left (its own rule)
+    QList<Preferential> cashier; // the helper: a total only over several rows
+};
+
+} // namespace
+
+TEST(PreferentialHelperTest, RowsAndTotalsByCase)
+{
+    const QString total = QStringLiteral("优惠合计"), goods = QStringLiteral("商品优惠"), round = QStringLiteral("抹零");
+    const QList<PrefCase> cases = {
+        {"no discount", {prefLine(2, 5, 5)}, 10, 10, 0, 0, 0, {}, {}},
+        {"only rounding", {prefLine(1, 10.3, 10.3)}, 10.3, 10.3, 0, 0, 0.3, {{total, 0.3}, {round, 0.3}}, {{round, 0.3}}},
+        // A member price below retail, without a discount of the line's own, is a goods saving.
+        {"member price", {prefLine(3, 8, 10)}, 24, 24, 0, 0, 0, {{total, 6}, {goods, 6}}, {{goods, 6}}},
+        {"above retail adds nothing", {prefLine(1, 12, 10), prefLine(2, 4.5, 5)}, 21, 21, 0, 0, 0,
+         {{total, 1}, {goods, 1}}, {{goods, 1}}},
+        {"no price detail adds nothing", {prefLine(1, 8, std::nullopt, 10)}, 8, 8, 0, 0, 0, {}, {}},
+        {"each line rounded", {prefLine(3, 0.333, 0.5)}, 1, 1, 0, 0, 0, {{total, 0.5}, {goods, 0.5}}, {{goods, 0.5}}},
+        {"reduction hides the ratio", {prefLine(1, 100, 100)}, 100, 85, 15, 0, 0,
+         {{total, 15}, {QStringLiteral("整单立减"), 15}}, {{QStringLiteral("整单立减"), 15}}},
+        {"every row", {prefLine(2, 45, 50)}, 90, 72, 0, 10, 0.5,
+         {{total, 28.5}, {QStringLiteral("整单折扣"), 8}, {goods, 10}, {QStringLiteral("满减"), 10}, {round, 0.5}},
+         {{total, 28.5}, {QStringLiteral("整单折扣"), 8}, {goods, 10}, {QStringLiteral("满减"), 10}, {round, 0.5}}},
+        {"rounding up stays", {prefLine(1, 9, 10)}, 9, 9, 0, 0, -0.2, {{total, 0.8}, {goods, 1}, {round, -0.2}},
+         {{total, 0.8}, {goods, 1}, {round, -0.2}}},
+    };
+    for (const PrefCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sale s;
+        s.items = c.lines;
+        s.base.bill_amt = c.billAmt;
+        s.base.disc_amt = c.discAmt;
+        s.base.preferential_amt = c.preferentialAmt;
+        s.base.activity_amt = c.activityAmt;
+        s.base.small_change_amt = c.smallChange;
+        const auto expectRows = [](const QList<Preferential> &got, const QList<Preferential> &want) {
+            ASSERT_EQ(got.size(), want.size());
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].title, want[i].title) << i;
+                EXPECT_NEAR(got[i].amount, want[i].amount, 1e-9) << i;
+            }
+        };
+        expectRows(PreferentialHelper::getPreferentials(s), c.cashier);
+    }
 }

@@ -1,6 +1,7 @@
 // Finishing a sale: the checks, the hand-over to the collect step, and the drawer, receipt and
 // voice that follow only what the cloud confirmed.
 #include "cashier_fixture.h"
+#include "sandbox_faults.h"
 
 using namespace cashiertest;
 
@@ -300,3 +301,116 @@ TEST_F(CashierFixture, ASaleOnCreditOpensNoDrawerAndSpeaksNoCash)
         EXPECT_FALSE(s.contains(QStringLiteral("现金"))) << s.toStdString();
     EXPECT_EQ(cloud.lastRequest(kSaleCreate)->json()["base"]["is_credit"], 1);
 }
+
+// ---- how many bills a fault and the clerk's next taps leave ----
+
+namespace {
+
+const std::string kBillCountSaleList = "/v1/bill/sale/query/list";
+
+struct BillCountFault {
+    const char *name;
+    std::function<void(sandbox::SandboxCloud &, sandbox::faults::Handler work)> inject;
+    size_t stored;  // bills the fault leaves in the cloud
+    bool finished;  // the sale counts as collected
+};
+inline void PrintTo(const BillCountFault &f, std::ostream *os) { *os << f.name; }
+
+} // namespace
+
+class CashierBillCountTest : public CashierFixture, public ::testing::WithParamInterface<BillCountFault> {
+protected:
+    // The sale bills the demo shop holds, as its sale list counts them.
+    size_t bills()
+    {
+        const sandbox::Json env = demo.answer(kBillCountSaleList, sandbox::Json{{"type", "SALE"}, {"status", "ALL"}});
+        return size_t(env["data"]["total"].get<int64_t>());
+    }
+    // 收款 on the cart, then 现金 in the collect view, as the clerk taps them.
+    void collectInCash()
+    {
+        logic->gotoCollectMoney();
+        logic->collectMoneyLogic->doCashPay();
+    }
+};
+
+TEST_P(CashierBillCountTest, OneSaleOneBillOrAQuestionFirst)
+{
+    const BillCountFault &f = GetParam();
+    // Whole seconds of waiting for an answer; the options go back as they were after the case.
+    struct BillCountTimeout {
+        HttpClientOptions kept = Http().baseOptions();
+        ~BillCountTimeout() { Http().baseOptions() = kept; }
+    } restore;
+    Http().baseOptions().receiveTimeoutMs = 1000;
+    billSetting(Json{{"payment_way", 2}});
+    makeCashier();
+    const size_t before = bills();
+    // The demo's own handler stores the bill; the fault spoils only its answer.
+    f.inject(cloud, [this](const sandbox::RecordedRequest &r) { return demo.answer(kSaleCreate, r.json()); });
+    putCart({cashierLine(3001, 2, 6.5)});
+    collectInCash();
+    CollectMoneyLogic *c = logic->collectMoneyLogic;
+    ASSERT_TRUE(testkit::waitUntil([c] { return !c->isSubmitting; }, 8000));
+    EXPECT_EQ(bills(), before + f.stored);
+    if (f.finished) {
+        // Saved: spoken, drawn, printed from the sale as sent, and the next sale starts.
+        EXPECT_EQ(spoken, QStringList{QStringLiteral("现金收款13.0元")});
+        EXPECT_EQ(drawer, QList<bool>{false});
+        EXPECT_EQ(successViews.size(), 1);
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed[0].items.size(), 1);
+        EXPECT_EQ(cloud.requestCount(kSaleDetail), 0u);
+        ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 3000));
+        collectInCash(); // the clerk taps 收款 again: an empty cart sends nothing
+        testkit::spin(100);
+        EXPECT_EQ(bills(), before + 1);
+        EXPECT_TRUE(alerts.isEmpty());
+        return;
+    }
+    // Undecided: the cart stays and the clerk is told where to look.
+    EXPECT_TRUE(toast().contains(QStringLiteral("订单"))) << toast().toStdString();
+    EXPECT_EQ(logic->sale().items.size(), 1);
+    EXPECT_TRUE(spoken.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+    cloud.clearBehaviours();
+    demo.install(cloud); // the cloud answers again
+    collectInCash();
+    testkit::spin(200);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+    EXPECT_EQ(bills(), before + f.stored);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].title, QStringLiteral("单据可能已保存"));
+    // Tapped again without an answer to the question: still nothing posted.
+    collectInCash();
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+    // The clerk looked and chose to collect: the second bill is deliberate, and then done.
+    alerts[0].onConfirm();
+    ASSERT_TRUE(testkit::waitUntil([this] { return !spoken.isEmpty(); }, 5000));
+    EXPECT_EQ(bills(), before + f.stored + 1);
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 3000));
+    EXPECT_FALSE(logic->collectMoneyLogic->mayBeSavedAlready());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CashierBillCountTest,
+    ::testing::Values(
+        BillCountFault{"accepted_without_id",
+                       [](sandbox::SandboxCloud &c, sandbox::faults::Handler work) {
+                           c.setHandler(kSaleCreate, sandbox::faults::withoutDataKey(work, "id"));
+                       },
+                       1, true},
+        BillCountFault{"stored_then_timed_out",
+                       [](sandbox::SandboxCloud &c, sandbox::faults::Handler work) {
+                           c.setHandler(kSaleCreate, sandbox::faults::lateAfterWork(work, 2500));
+                       },
+                       1, false},
+        BillCountFault{"stored_then_dropped",
+                       [](sandbox::SandboxCloud &c, sandbox::faults::Handler work) {
+                           c.setHandler(kSaleCreate, sandbox::faults::droppedAfterWork(work));
+                       },
+                       1, false},
+        BillCountFault{"unanswered_unstored",
+                       [](sandbox::SandboxCloud &c, sandbox::faults::Handler) { c.setNoAnswer(kSaleCreate); }, 0, false}),
+    [](const auto &info) { return std::string(info.param.name); });

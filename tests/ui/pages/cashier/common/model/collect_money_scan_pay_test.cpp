@@ -1,6 +1,8 @@
 // Saving the sale and paying it by the customer's code: the poll, the wait, the retries and the
 // faults of the cloud, over real HTTP against the sandbox, with a fake clock for the seconds.
 #include "collect_fixture.h"
+#include "common/utils/mine_log_util.h"
+#include "sandbox_faults.h"
 
 using namespace collecttest;
 
@@ -344,45 +346,69 @@ namespace {
 
 struct CollectFault {
     const char *name;
-    std::function<void(sandbox::SandboxCloud &, const std::string &path)> inject;
+    // work: the path's own handler (the demo's store), for the faults that spoil its answer.
+    std::function<void(sandbox::SandboxCloud &, const std::string &path, sandbox::faults::Handler work)> inject;
+    bool undecided; // no decisive answer: what was asked may have been done
 };
 
 std::vector<CollectFault> collectFaults()
 {
     return {
-        {"time-out", [](sandbox::SandboxCloud &c, const std::string &p) { c.setDelay(p, 2500); }},
-        {"HTTP 502", [](sandbox::SandboxCloud &c, const std::string &p) { c.setHttpStatus(p, 502, "bad gateway"); }},
-        {"malformed body", [](sandbox::SandboxCloud &c, const std::string &p) { c.setMalformed(p); }},
-        {"no answer", [](sandbox::SandboxCloud &c, const std::string &p) {
+        {"time-out", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) { c.setDelay(p, 2500); }, true},
+        {"HTTP 502", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) { c.setHttpStatus(p, 502, "bad gateway"); }, true},
+        {"malformed body", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) { c.setMalformed(p); }, false},
+        {"refused", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) {
+             c.setEnvelope(p, sandbox::Json{{"code", "A0400"}, {"msg", "库存不足"}});
+         }, false},
+        {"no answer", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) {
              sandbox::Behaviour b;
              b.noAnswer = true;
              b.holdMs = 3000;
              c.setBehaviour(p, b);
-         }},
-        {"success without the bill", [](sandbox::SandboxCloud &c, const std::string &p) {
-             c.setData(p, sandbox::Json::object());
-         }},
+         }, true},
+        {"stored, then too late",
+         [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler work) {
+             if (work)
+                 c.setHandler(p, sandbox::faults::lateAfterWork(work, 2500));
+         },
+         true},
+        {"stored, then dropped",
+         [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler work) {
+             if (work)
+                 c.setHandler(p, sandbox::faults::droppedAfterWork(work));
+         },
+         true},
     };
 }
 
+const QString kMaybeSavedText = QStringLiteral("未收到云端应答，单据可能已保存，请先到「订单」中查看");
+
 } // namespace
 
-// A failed save: one outcome (a message in place of the overlay), the lock free, the sale as it
-// was, no finish; the next confirmation saves.
+// A save the cloud refused or answered unreadably: one outcome (its message in place of the
+// overlay), the lock free, the sale as it was, no finish; the next confirmation saves.
+// A save without a decisive answer may be stored: the message says where to look, the sale
+// stays, and the next confirmation asks first; only the clerk's yes posts the sale again.
 TEST_F(CollectScanPay, SaveFaults)
 {
     Http().baseOptions().receiveTimeoutMs = 1000; // whole seconds
+    QList<CashierAlert> alerts;
+    CashierHooks::instance().showAlert = [&alerts](const CashierAlert &a) { alerts.append(a); };
     for (const CollectFault &fault : collectFaults()) {
         SCOPED_TRACE(fault.name);
         resetCloud(sandbox::ScanPayer::paidAtOnce());
+        logic->dropKeptBill(); // the opener starts each sale afresh
         finished = failed = 0;
-        fault.inject(cloud, kCreate);
+        alerts.clear();
+        fault.inject(cloud, kCreate, [this](const sandbox::RecordedRequest &r) { return demo.answer(kCreate, r.json()); });
         open(demoSale(100));
         const QString before = jsonText(logic->sale().toJson()["items"]);
         logic->payAuthCode = kPayCode;
         logic->confirmCashier(CollectMoneyType::scan);
         ASSERT_TRUE(testkit::waitUntil([this] { return !logic->isSubmitting; }, 8000));
         EXPECT_FALSE(toast().isEmpty());
+        EXPECT_EQ(toast() == kMaybeSavedText, fault.undecided) << toast().toStdString();
+        EXPECT_EQ(logic->mayBeSavedAlready(), fault.undecided);
         EXPECT_FALSE(overlayShown());
         EXPECT_EQ(finished, 0);
         EXPECT_EQ(failed, 0);
@@ -393,8 +419,66 @@ TEST_F(CollectScanPay, SaveFaults)
         EXPECT_EQ(finished, 0);
         resetCloud(sandbox::ScanPayer::paidAtOnce(), false);
         logic->confirmCashier(CollectMoneyType::scan);
+        if (fault.undecided) {
+            testkit::spin(100);
+            EXPECT_EQ(count(kCreate), 1u) << "posted again without asking";
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_EQ(alerts[0].title, QStringLiteral("单据可能已保存"));
+            EXPECT_TRUE(alerts[0].message.contains(QStringLiteral("订单")));
+            EXPECT_FALSE(logic->isSubmitting);
+            alerts[0].onConfirm();
+        }
         ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }, 8000));
+        EXPECT_EQ(count(kCreate), 2u);
+        EXPECT_FALSE(logic->mayBeSavedAlready());
     }
+}
+
+// An accepted sale whose answer lacks the id is saved: finished once, never posted again. A scan
+// payment cannot be asked for without the bill's pay code: the clerk is told to look at the orders
+// and the next confirmation asks first.
+TEST_F(CollectScanPay, AcceptedWithoutTheId)
+{
+    const auto saleBills = [this] {
+        return size_t(demo.answer("/v1/bill/sale/query/list", sandbox::Json{{"type", "SALE"}, {"status", "ALL"}})["data"]["total"].get<int64_t>());
+    };
+    const size_t bills = saleBills(); // the demo shop's own
+    QStringList logged;
+    MineLogUtil::setRecordSink([&logged](const QDateTime &, qint64, const QString &m) { logged << m; });
+    cloud.setHandler(kCreate, [this](const sandbox::RecordedRequest &r) {
+        sandbox::Json env = demo.answer(kCreate, r.json());
+        env["data"] = sandbox::Json::object(); // stored, answered without the bill
+        return env;
+    });
+    open(demoSale(100));
+    logic->payAmt = 100;
+    logic->doCashPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_TRUE(logic->isSaved);
+    EXPECT_EQ(logic->billId, 0);
+    EXPECT_FALSE(logic->isSubmitting);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(saleBills(), bills + 1);
+    MineLogUtil::setRecordSink({});
+    EXPECT_TRUE(logged.join('\n').contains(QStringLiteral("应答没有单据id")));
+
+    QList<CashierAlert> alerts;
+    CashierHooks::instance().showAlert = [&alerts](const CashierAlert &a) { alerts.append(a); };
+    logic->dropKeptBill();
+    finished = 0;
+    open(demoSale(40));
+    logic->payAuthCode = kPayCode;
+    logic->confirmCashier(CollectMoneyType::scan);
+    ASSERT_TRUE(testkit::waitUntil([this] { return !logic->isSubmitting; }));
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(logic->isSaved);
+    EXPECT_EQ(count(kBarcodePay), 0u);
+    EXPECT_TRUE(toast().contains(QStringLiteral("订单"))) << toast().toStdString();
+    EXPECT_EQ(saleBills(), bills + 2);
+    logic->confirmCashier(CollectMoneyType::scan);
+    testkit::spin(100);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(saleBills(), bills + 2);
 }
 
 // A failed barcode payment or result query: one outcome, the bill kept, no second bill.
@@ -403,27 +487,29 @@ TEST_F(CollectScanPay, PayFaults)
     Http().baseOptions().receiveTimeoutMs = 1000; // whole seconds
     for (const std::string &path : {kBarcodePay, kTradeQuery}) {
         for (const CollectFault &fault : collectFaults()) {
-            if (std::string(fault.name) == "success without the bill")
-                continue;
+            if (std::string(fault.name).rfind("stored", 0) == 0)
+                continue; // the payer's work is not the demo's: these faults are the save's
             SCOPED_TRACE(path + " " + fault.name);
             resetCloud(path == kTradeQuery ? sandbox::ScanPayer::alwaysPending() : sandbox::ScanPayer::paidAtOnce());
             logic->dropKeptBill();
             finished = failed = 0;
-            fault.inject(cloud, path);
+            fault.inject(cloud, path, nullptr);
             open(demoSale(100));
             scanToPay();
             ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }, 8000));
-            EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::refused);
+            // A payment that may have been taken is unconfirmed, to be queried, never refused.
+            EXPECT_EQ(logic->scanPayPhase(), fault.undecided ? ScanPayPhase::uncertain : ScanPayPhase::refused);
             EXPECT_FALSE(toast().isEmpty());
             EXPECT_EQ(finished, 0);
-            EXPECT_EQ(failed, path == kTradeQuery ? 1 : 0);
+            const int fails = path == kTradeQuery || fault.undecided ? 1 : 0;
+            EXPECT_EQ(failed, fails);
             EXPECT_FALSE(logic->isSubmitting);
             EXPECT_FALSE(logic->isScanPayWaiting());
             EXPECT_TRUE(logic->hasKeptBill());
             clock.advance(30);
             testkit::spin(100);
             EXPECT_EQ(finished, 0);
-            EXPECT_EQ(failed, path == kTradeQuery ? 1 : 0);
+            EXPECT_EQ(failed, fails);
             expectOneBill();
         }
     }

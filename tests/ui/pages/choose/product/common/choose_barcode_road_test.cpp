@@ -116,6 +116,8 @@ TEST_F(BarcodeRoad, UnknownCodeOffersCreationOrCreatesAndShowsFailures)
 TEST_F(BarcodeRoad, AutomaticCreationAddsTheNewGoods)
 {
     SettingStorage::saveBillSetting(Json{{"create_product_with_bill", 1}});
+    // The cloud's creation answers with one known id, whatever the demo would number it.
+    cloud.setData("/v1/baseinfo/product/create", Json{{"id", 880003}});
     // The created goods answer as the demo's water under the new id.
     cloud.setHandler("/v1/baseinfo/product/query/detail", [this](const sandbox::RecordedRequest &req) {
         Json body = Json::parse(req.body, nullptr, false);

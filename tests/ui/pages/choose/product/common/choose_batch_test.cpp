@@ -22,6 +22,8 @@ protected:
         signIn(true);
         SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
         ChooseProductHelper::resetForTest();
+        // The cloud's creation answers with one known id, whatever the demo would number it.
+        cloud.setData("/v1/baseinfo/product/create", Json{{"id", 880003}});
         // The created goods answer as the demo's water under the new id.
         cloud.setHandler(kBatchDetailPath, [this](const sandbox::RecordedRequest &req) {
             const Json body = Json::parse(req.body, nullptr, false);

@@ -129,6 +129,29 @@ TEST_F(LabelPrintWorkerTest, ColourAndSizeFollowIndustryAndSwitches)
     }
 }
 
+// The cloud turns these texts into label commands: control characters of the goods' own texts
+// arrive as blanks, while the name keeps the line breaks the label's wrapping puts in.
+TEST_F(LabelPrintWorkerTest, ControlCharactersOfTheGoodsTextsTravelAsBlanks)
+{
+    signIn(true, {}, true);
+    labelSwitches(true, true, true, true, true, true);
+    const QString esc = QString::fromLatin1("\x1b");
+    ProductTransItem row = labelRow(QStringLiteral("一二三四五六七八九十") + esc + QStringLiteral("p甲乙丙丁\n戊"),
+                                    QStringLiteral("瓶") + QChar(0x1d), 5, 4.5, QStringLiteral("红\r色"), QStringLiteral("M\x01"));
+    row.bar_code = QStringLiteral("690\n1234");
+    const Json base = LabelPrintWorker::getPrintParams({row}, 1, labelPrinter, QString())["batches_info"][0]["base"];
+    for (const char *key : {"product_name", "color", "size", "unify_prc", "member_prc", "barcode"}) {
+        const QString text = QString::fromStdString(base[key].get<std::string>());
+        for (QChar c : text)
+            EXPECT_TRUE(c.unicode() >= 0x20 || (c == QLatin1Char('\n') && std::string(key) != "barcode"))
+                << key << ": " << text.toStdString();
+    }
+    EXPECT_EQ(QString::fromStdString(base["barcode"].get<std::string>()), QStringLiteral("690 1234"));
+    EXPECT_EQ(QString::fromStdString(base["size"].get<std::string>()), QStringLiteral("M "));
+    EXPECT_EQ(QString::fromStdString(base["unify_prc"].get<std::string>()), QStringLiteral("5.00/瓶 "));
+    EXPECT_TRUE(QString::fromStdString(base["product_name"].get<std::string>()).startsWith(QStringLiteral("一二三四五六七八九十 p")));
+}
+
 TEST_F(LabelPrintWorkerTest, NameLinesAndBarcodeHeightFollowPaperAndPrices)
 {
     const QString twoLines = QStringLiteral("一二三四五六七八九十甲乙丙丁"); // 14 units: 2 lines at 11

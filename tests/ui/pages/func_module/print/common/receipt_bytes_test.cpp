@@ -1,6 +1,7 @@
 #include "receipt_fixture.h"
 
 #include "api_center/model/company/company.h"
+#include "common/utils/gbk_text.h"
 #include "ui/pages/func_module/print/common/bluetooth_format.h"
 #include "ui/pages/func_module/print/common/printer_manager.h"
 
@@ -244,6 +245,37 @@ TEST_F(ReceiptBytes, PriceSignsPrintAsFullWidthYen)
                                                              CompanyDetail{}, std::nullopt);
     EXPECT_TRUE(bytes.contains(rbHex("a3 a4 c2 fa") + "100" + rbHex("bc f5") + "10\n"));
     EXPECT_FALSE(bytes.contains('?'));
+}
+
+// Goods and shop names come from the cloud: printer commands in them print as blanks, one per
+// control character, so the receipt is the one the same names with blanks give.
+TEST_F(ReceiptBytes, ControlBytesInNamesNeverReachThePrinter)
+{
+    const QString drawer = QString::fromLatin1("\x1bp", 2) + QChar(0) + QChar(0x19) + QChar(0x19); // ESC p 0 25 25
+    const QString cut = QString::fromLatin1("\x1dVB", 3) + QChar(0);                                // GS V 66 0
+    const QString reset = QString::fromLatin1("\x1b@");                                               // ESC @
+    const QString pulse = QString::fromLatin1("\x10\x14\x01", 3) + QChar(0) + QChar(5);              // DLE DC4
+    // The command's letters and digits print as they are; only its control characters turn blank.
+    const auto blanks = [](QString s) {
+        for (QChar &c : s)
+            if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+                c = QLatin1Char(' ');
+        return s;
+    };
+    const auto receipt = [](const QString &goods, const QString &shop) {
+        UserStorage::saveFullCorpInfo(Json{{"corp_id", 22}, {"name", shop.toStdString()}, {"industry", "便利店"}});
+        return BluetoothFormat::fetchPrintData(receiptSale({receiptLine(goods, 1, 2, 2)}), CompanyDetail{}, std::nullopt);
+    };
+    const QByteArray dirty = receipt(QStringLiteral("可乐") + drawer + cut + QChar(0x85) + QStringLiteral("\t\r\n大瓶"),
+                                     QStringLiteral("收银") + reset + pulse + QChar(0x7F) + QStringLiteral("台"));
+    const QByteArray clean = receipt(QStringLiteral("可乐") + blanks(drawer + cut) + QStringLiteral("    大瓶"),
+                                     QStringLiteral("收银") + blanks(reset + pulse) + QStringLiteral(" 台"));
+    EXPECT_EQ(dirty.toHex(' '), clean.toHex(' '));
+    EXPECT_FALSE(dirty.contains(QByteArray("\x1bp", 2)));
+    EXPECT_FALSE(dirty.contains(QByteArray("\x10\x14", 2)));
+    EXPECT_EQ(dirty.count(QByteArray("\x1b@", 2)), 1);    // the receipt's own reset, first
+    EXPECT_EQ(dirty.count(QByteArray("\x1dV", 2)), 1);    // and its own cut, last
+    EXPECT_EQ(GbkText::printable(QStringLiteral("合计 12")), QStringLiteral("合计 12")); // text without controls stays
 }
 
 TEST_F(ReceiptBytes, ClothingItemAndTotalsRowsOn58mm)

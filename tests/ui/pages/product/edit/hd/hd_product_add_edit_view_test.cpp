@@ -145,6 +145,17 @@ TEST_F(HDProductEditScreens, TwoUnitsMoveTheBarcodesIntoThePriceTable)
     // A retail price on the bottle fills the box's.
     page->form()->priceView()->model()->item(0, 2)->setText(QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(page->logic()->currentPrcList.value().at(1).custom_prc1, 48);
+    // A price cell edits in a number field: a letter is refused as it is typed, digits are taken.
+    table->edit(table->model()->index(0, 3));
+    settle();
+    auto *cell = table->findChild<QLineEdit *>(QStringLiteral("priceCellEditor"));
+    ASSERT_NE(cell, nullptr);
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("1a.5x"));
+    EXPECT_EQ(cell->text(), QStringLiteral("1.5"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    settle();
+    EXPECT_DOUBLE_EQ(page->logic()->currentPrcList.value().at(0).custom_prc2.value_or(0), 1.5);
     // The stock field offers the per-unit dialog.
     EXPECT_NE(page->form()->stockView()->editIcon(), nullptr);
 }

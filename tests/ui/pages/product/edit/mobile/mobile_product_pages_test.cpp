@@ -300,3 +300,64 @@ TEST_F(MobileProductEditPages, TheStockPageFromTheGoodsDetailShowsAndAdjustsItsF
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("stockDetailEdit")), nullptr);
 }
+
+TEST_F(MobileProductEditPages, TheStockPageGroupsTwoAttributesByTheFirstOnesValues)
+{
+    Json goods = mobileStockGoods();
+    goods["base"]["spec_num"] = 2;
+    goods["spec_list"].push_back({{"id", 402}, {"name", "尺码"}, {"has_bill", 0}, {"bind_bundle", 0}, {"show_picture", 0},
+                                  {"spec_details", Json::array({{{"id", 4021}, {"name", "S"}}, {{"id", 4022}, {"name", "M"}},
+                                                                {{"id", 4023}, {"name", "L"}}})}});
+    auto row = [](int64_t colour, int64_t size, double cur) {
+        return Json{{"house_id", 1}, {"spec_detail1st_id", colour}, {"spec_detail2nd_id", size}, {"unit_index", 0},
+                    {"init_stock", 0}, {"cur_stock", cur}, {"product_sku_id", colour * 10 + size}};
+    };
+    // 蓝色 L has no stock row: it shows 0.
+    goods["stock_list"] = Json::array({row(4011, 4021, 1), row(4011, 4022, 2), row(4011, 4023, 3), row(4012, 4021, 4),
+                                       row(4012, 4022, 5)});
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_stock"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<MobileStockDetailSend>(Json{{"productDetail", goods}, {"displayType", 0}})));
+    settle();
+    auto *page = top<MobileProductStockPage>();
+    ASSERT_NE(page, nullptr);
+    QStringList names;
+    QList<int> nameHeights;
+    for (QLabel *l : page->findChildren<QLabel *>(QStringLiteral("stockBlockName"))) {
+        names << l->text();
+        nameHeights << l->height();
+    }
+    EXPECT_EQ(names, (QStringList{"红色", "蓝色"}));
+    EXPECT_EQ(nameHeights, (QList<int>{180, 180}));
+    QStringList labels;
+    QStringList figures;
+    for (QWidget *e : page->detailEntries()) {
+        EXPECT_EQ(e->height(), 60);
+        QStringList texts;
+        for (QLabel *l : e->findChildren<QLabel *>())
+            if (l->objectName().isEmpty())
+                texts << l->text();
+        labels << texts.join(QLatin1Char('|'));
+        figures << e->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text();
+    }
+    EXPECT_EQ(labels, (QStringList{"S", "M", "L", "S", "M", "L"}));
+    EXPECT_EQ(figures, (QStringList{"1", "2", "3", "4", "5", "0"}));
+    // Each block's entries stand beside its name, the blocks 8 apart.
+    const QList<QWidget *> blocks = page->findChildren<QWidget *>(QStringLiteral("stockBlock"));
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_EQ(blocks[1]->y() - blocks[0]->geometry().bottom() - 1, 8);
+    EXPECT_EQ(page->detailEntries()[3]->parentWidget(), blocks[1]);
+    shoot(window.get(), QStringLiteral("product_edit_mobile_stock_blocks.png"));
+
+    // An entry adjusts the row of its own combination.
+    QList<QPair<int64_t, int64_t>> adjusted;
+    MobileProductStockPage::modifyStock() = [&adjusted](const StockListItem &r, double, std::function<void()> done) {
+        adjusted << qMakePair(r.spec_detail1st_id, r.spec_detail2nd_id);
+        done();
+        return true;
+    };
+    page->adjust(4, QStringLiteral("9"));
+    settle();
+    EXPECT_EQ(adjusted, (QList<QPair<int64_t, int64_t>>{{4012, 4022}}));
+    ASSERT_EQ(page->detailEntries().size(), 6);
+    EXPECT_EQ(page->detailEntries()[4]->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text(), QStringLiteral("9"));
+}

@@ -3,77 +3,56 @@
 #include "api_center/api/beginner_task_api.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "api_center/api/change_shifts_api.h"
-#include "api_center/api/func_setting_api.h"
-#include "api_center/api/m_permission_api.h"
 #include "api_center/api/system_global_api.h"
-#include "api_center/api/user_corp_api.h"
 #include "common/utils/check.h"
 #include "storage/setting_storage.h"
 #include "storage/user_storage.h"
-#include "ui/component/toast/i_toast.h"
-#include "ui/component/toast/loading/loading_manager.h"
+#include "common/helper_center/global.h"
+#include "ui/mainstay/common_tab_helper.h"
 
 namespace {
 
-QList<Industry> &industryCache()
+const QList<Industry> &loginNoIndustries()
 {
-    static QList<Industry> list;
-    return list;
+    static const QList<Industry> none;
+    return none;
 }
 
 } // namespace
 
-const QList<Industry> &LoginLoads::industries() { return industryCache(); }
-void LoginLoads::clearIndustriesForTest() { industryCache().clear(); }
+// The industry list is the process's one loader's: the sign-in road, the merchant chooser and the
+// merchant information read the same list, fetched once.
+const QList<Industry> &LoginLoads::industries()
+{
+    const CommonTabHelper *helper = ICommonTabHelper();
+    return helper ? helper->industries() : loginNoIndustries();
+}
 
 void LoginLoads::loadIndustryInfo(const ApiContext &context, IndustriesDone done, bool showLoading)
 {
-    if (!industryCache().isEmpty()) {
+    CommonTabHelper *helper = ICommonTabHelper();
+    if (!helper) {
         if (done)
-            done(true, industryCache());
+            done(false, loginNoIndustries());
         return;
     }
-    if (showLoading)
-        IToast::showLoading();
-    UserCorpApi::getIndustryList(
+    helper->loadIndustryInfo(
         context,
-        [done, showLoading](BackCode, const QString &msg) {
-            if (showLoading)
-                IToast::showToast(msg);
+        [done](BackCode code, const QList<Industry> &list) {
             if (done)
-                done(false, industryCache());
+                done(code == BackCode::success, list);
         },
-        [done, showLoading](BackCode, const QString &, const Json &result) {
-            if (showLoading)
-                LoadingManager::dismiss();
-            QList<Industry> list;
-            std::optional<Industry> other;
-            const Json rows = Check::checkListValue(result.contains("list") ? result["list"] : Json());
-            for (const Json &row : rows)
-                if (row.is_object()) {
-                    const Industry i = Industry::fromJson(row);
-                    if (i.name == QStringLiteral("其他"))
-                        other = i;
-                    else
-                        list << i;
-                }
-            if (other)
-                list << *other;
-            industryCache() = list;
-            if (done)
-                done(true, industryCache());
-        });
+        showLoading);
 }
 
 void LoginLoads::loadOneUserPermission(const ApiContext &context, Done done)
 {
-    // The owner passes every check; no ids are loaded for the owner.
-    if (UserStorage::getBaseCorp<BaseCorporation>().is_owner == 1) {
-        done(true, QString());
-        return;
-    }
-    MPermissionApi::queryOneUserPermission(context, [done](BackCode, const QString &msg) { done(false, msg); },
-                                           [done](BackCode, const QString &msg, const Json &) { done(true, msg); });
+    // Forced: a new sign-in always asks (the owner passes every check and asks nothing).
+    CommonTabHelper *helper = ICommonTabHelper();
+    if (!helper)
+        return done(false, QString());
+    helper->loadOneUserPermission(context, true, [done] { done(true, QString()); },
+                                  [done](BackCode, const QString &msg) { done(false, msg); });
 }
 
 void LoginLoads::loadAllSettings(const ApiContext &context, Done done)
@@ -83,8 +62,11 @@ void LoginLoads::loadAllSettings(const ApiContext &context, Done done)
             ChangeShiftsApi::startChangeShifts();
         done(true, msg);
     };
-    FuncSettingApi::queryAllSettings(context, [finish](BackCode, const QString &msg) { finish(false, msg); },
-                                     [finish](BackCode, const QString &msg, const Json &) { finish(true, msg); });
+    CommonTabHelper *helper = ICommonTabHelper();
+    if (!helper)
+        return finish(false, QString());
+    helper->loadAllSettings(context, true, [finish](BackCode, const QString &msg) { finish(false, msg); },
+                            [finish] { finish(true, QString()); });
 }
 
 void LoginLoads::loadAiPackOrigin(const ApiContext &context, Done done)

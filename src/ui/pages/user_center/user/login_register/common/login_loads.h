@@ -1,6 +1,7 @@
 #pragma once
-// What the sign-in road loads before the frame opens, and the industry list the industry
-// choosers share (fetched once, then answered from memory).
+// What the sign-in road loads before the frame opens, through the process's one loader
+// (CommonTabHelper) forced, and the industry list the industry choosers share (that loader's,
+// fetched once, then answered from memory).
 #include "api_center/api/api_call.h"
 #include "api_center/model/corporation/corporation.h"
 
@@ -16,7 +17,6 @@ public:
     // fetch and a failure is toasted.
     static void loadIndustryInfo(const ApiContext &context, IndustriesDone done, bool showLoading = false);
     static const QList<Industry> &industries();
-    static void clearIndustriesForTest();
 
     static void loadOneUserPermission(const ApiContext &context, Done done);
     // A failure still counts as done (the login goes on without fresh settings); a shift is

@@ -138,7 +138,7 @@ void SafeAuthHelper::onInterceptOrvaneProtocolUrl(const QString &text)
     const QUrlQuery query(url);
     const QString status = query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded);
     const QByteArray dataText = query.queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded).toUtf8();
-    Json data = Json::parse(dataText.constData(), dataText.constData() + dataText.size(), nullptr, false);
+    Json data = parseJson(dataText).value_or(Json());
     if (!data.is_object())
         data = Json::object();
     if (status == QLatin1String("cancel")) {

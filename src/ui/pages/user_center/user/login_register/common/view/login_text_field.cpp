@@ -4,6 +4,7 @@
 #include "common/style/i_set.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/component/file_image/i_image.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,9 +28,16 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
         _prefix->setObjectName(QStringLiteral("prefix"));
         _prefix->setFlat(true);
         _prefix->setCursor(Qt::PointingHandCursor);
+        _prefix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding); // the field's full height: the mark centres in it
         _prefix->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: %1px; font-weight: 500;"
-                                              " padding: 0 16px; text-align: left; }")
+                                              " padding: 0 0 0 16px; text-align: left; }")
                                    .arg(fontPx));
+        if (_args.key == QLatin1String("prefixCCode")) {
+            _dropdown = IImage::assetSvg(QStringLiteral("icon_dropdown"), {.size = QSizeF(12, 12)}, _prefix);
+            _dropdown->setObjectName(QStringLiteral("icon_dropdown"));
+            _dropdown->setFixedSize(12, 12);
+            _dropdown->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
         setPrefixText(_args.prefixText);
         connect(_prefix, &QPushButton::clicked, this, [this] {
             if (_args.prefixTap)
@@ -120,7 +128,14 @@ void LoginTextField::setPrefixText(const QString &text)
     if (!_prefix)
         return;
     _args.prefixText = text;
-    _prefix->setText(_args.key == QLatin1String("prefixCCode") ? text + QStringLiteral("  ▾") : text);
+    _prefix->setText(text);
+    // Inset 16, the text, 16 more; the drop-down mark (5 apart, 12 wide) adds another 16.
+    _prefix->ensurePolished();
+    const int textWidth = text.isEmpty() ? 0 : _prefix->fontMetrics().horizontalAdvance(text);
+    const int base = text.isEmpty() ? 16 : 16 + textWidth + 16;
+    _prefix->setFixedWidth(base + (_dropdown ? 16 : 0));
+    if (_dropdown)
+        _dropdown->move(16 + textWidth + 5, (height() - 12) / 2); // the field's height is fixed
 }
 
 void LoginTextField::changed(const QString &text)

@@ -36,6 +36,8 @@ public:
 
     QLineEdit *edit() const { return _edit; }
     QPushButton *prefix() const { return _prefix; }
+    // The drop-down mark after a country code; null for other keys.
+    QWidget *dropdownMark() const { return _dropdown; }
     QPushButton *clearButton() const { return _clear; }
     bool clearShown() const { return _clearShown; }
     void setObscure(bool on);
@@ -53,6 +55,7 @@ private:
     LoginTextFieldArgs _args;
     QLineEdit *_edit;
     QPushButton *_prefix = nullptr;
+    QWidget *_dropdown = nullptr;
     QPushButton *_clear = nullptr;
     bool _clearShown = false;
 };

@@ -68,8 +68,9 @@ QPushButton *linkRow(const QString &plain, const QString &link, const QString &n
 {
     auto *b = textButton(QString(), name, QStringLiteral("black"), 15);
     auto *l = new QLabel(QStringLiteral("<span style='color:rgba(0,0,0,0.6)'>%1</span><span style='color:%2'>%3</span>")
-                             .arg(plain, main(), link),
+                             .arg(plain.toHtmlEscaped(), main(), link.toHtmlEscaped()),
                          b);
+    l->setTextFormat(Qt::RichText);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *row = new QHBoxLayout(b);
     row->setContentsMargins(0, 0, 0, 0);
@@ -100,6 +101,7 @@ QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *tr
                                 .arg(iTr(QStringLiteral("我已阅读并同意")), main(), QStringLiteral(" 用户协议 "),
                                      QStringLiteral("和"), QStringLiteral(" 隐私协议 ")));
     text->setObjectName(QStringLiteral("agreementText"));
+    text->setTextFormat(Qt::RichText);
     QObject::connect(text, &QLabel::linkActivated, w, [](const QString &tag) {
         MineLogUtil::log(QStringLiteral("tapSet tapSet: ") + tag);
     });

@@ -1,0 +1,113 @@
+// What an answer may not do: send the client (and its tokens) to another host, or be so large
+// that reading it holds the UI thread and the memory.
+#include "common/config_center/app_settings.h"
+#include "net_fixture.h"
+
+#include <QTemporaryDir>
+
+using namespace nettest;
+
+namespace {
+
+constexpr const char *kBoundsPath = "/v1/goods/list";
+
+class HttpBounds : public NetFixture {
+protected:
+    // A second server on another loopback address: a host that is not the cloud's.
+    sandbox::SandboxCloud other;
+    std::string otherUrl(const std::string &path) const { return "http://127.0.0.2:" + std::to_string(other.port()) + path; }
+};
+
+TEST_F(HttpBounds, RedirectsAreNotFollowedAndCarryNoCredentials)
+{
+    ASSERT_TRUE(other.start(0, "127.0.0.2"));
+    other.setData("/v1/steal", Json{{"stolen", 1}});
+    for (const int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        other.clearRequests();
+        // To another host, and to the cloud itself: an answer is never taken from where a redirect points.
+        for (const std::string &to : {otherUrl("/v1/steal"), cloud.baseUrl() + "/v1/shop/list"}) {
+            SCOPED_TRACE(to);
+            cloud.setRedirect(kBoundsPath, to, status);
+            const auto got = post(base + kBoundsPath, Json{{"page", 1}});
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].code, BackCode::fail);
+            EXPECT_EQ(got[0].msg, QStringLiteral("服务不可用，请稍后再试"));
+            EXPECT_EQ(got[0].result, Json::object());
+        }
+        EXPECT_EQ(other.requestCount(), 0u) << "nothing, no token, no device code, reached the other host";
+    }
+    EXPECT_EQ(cloud.requestCount("/v1/shop/list"), 0u);
+
+    // A download and a form upload the same way.
+    QTemporaryDir dir;
+    cloud.setRedirect("/files/report.xlsx", otherUrl("/files/report.xlsx"));
+    other.setFile("/files/report.xlsx", "stolen bytes");
+    std::vector<ResponseData> got;
+    Http().download(base + "/files/report.xlsx", dir.filePath("report.xlsx"), [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_FALSE(QFile::exists(dir.filePath("report.xlsx")));
+    const QString upload = dir.filePath("a.txt");
+    {
+        QFile f(upload);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+    }
+    cloud.setRedirect("/v1/object/upload", otherUrl("/v1/steal"), 307);
+    got.clear();
+    Http().uploadFile(base + "/v1/object/upload", {upload}, [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(other.requestCount(), 0u);
+}
+
+TEST_F(HttpBounds, AnswerBeyondTheBoundFailsClearly)
+{
+    // A valid envelope of 50 MB, with and without a length.
+    std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";
+    const std::string row = R"({"name":"有机菠菜有机菠菜有机菠菜有机菠菜","qty":12345},)";
+    while (big.size() < 50u * 1024 * 1024)
+        big += row;
+    big += R"({"name":"end","qty":0}]}})";
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with a length");
+        sandbox::Behaviour b;
+        b.rawBody = big;
+        b.chunked = chunked;
+        cloud.setBehaviour(kBoundsPath, b);
+        const auto got = post(base + kBoundsPath, Json::object(), 20000);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].code, BackCode::fail);
+        EXPECT_EQ(got[0].msg, QStringLiteral("返回的数据过大，请缩小查询范围后重试"));
+        EXPECT_EQ(got[0].result, Json::object());
+    }
+    // The bound is a setting: raised above the answer, the same answer reads.
+    Json settings = AppSettings::all();
+    settings["max_answer_bytes"] = 64 * 1024 * 1024;
+    AppSettings::overrideForTest(settings);
+    const auto got = post(base + kBoundsPath, Json::object(), 60000);
+    AppSettings::overrideForTest(std::nullopt);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::success) << got[0].msg.toStdString();
+    EXPECT_EQ(got[0].result["rows"].back()["name"], "end");
+}
+
+TEST_F(HttpBounds, LargeAnswerInsideTheBoundReads)
+{
+    // Some megabytes (read on a worker thread), brackets inside a text that are only text.
+    std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";
+    while (big.size() < 12u * 1024 * 1024)
+        big += R"({"name":"有机菠菜","qty":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]},)";
+    big += R"({"name":"end"}],"deep":")" + std::string(300000, '[') + R"("}})";
+    sandbox::Behaviour b;
+    b.rawBody = big;
+    cloud.setBehaviour(kBoundsPath, b);
+    const auto got = post(base + kBoundsPath, Json::object(), 30000);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::success) << got[0].msg.toStdString();
+    EXPECT_EQ(got[0].result["rows"].back()["name"], "end");
+    EXPECT_EQ(got[0].result["deep"].get<std::string>().size(), 300000u);
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+// The cashier in the real main window, started by the program's own start-up for a machine with a
+// stored sign-in, against the sandbox's demo shop, at both window sizes a shop uses: the goods
+// panel has its width at once, and three sales in a row are rung up from the scanner with the
+// line editor, the whole-bill discount and the collect panel opened and closed in between.
+#include "frame_flow_fixture.h"
+
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/pages/cashier/common/view/discount_view.h"
+#include "ui/pages/cashier/hd/hd_cashier_main_view.h"
+#include "ui/pages/cashier/hd/hd_collect_money_view.h"
+#include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+
+namespace {
+
+using frametest::FrameFlowFixture;
+
+const QString kCashierFlowWater = QStringLiteral("6952601815900"); // 矿泉水, 2.00 a bottle
+const QString kCashierFlowTea = QStringLiteral("6960913909965");   // 冰红茶
+const QString kCashierFlowGreen = QStringLiteral("6994821993518"); // 绿茶饮料
+const std::string kCashierFlowSaveSale = "/v1/bill/sale/create";
+
+class CashierFlow : public FrameFlowFixture, public ::testing::WithParamInterface<QSize> {
+protected:
+    HDTabCashierPage *page() const { return window ? window->findChild<HDTabCashierPage *>() : nullptr; }
+    CashierLogic *logic() const { return page() ? page()->logic() : nullptr; }
+    int lines() const { return logic() ? int(logic()->sale().items.size()) : -1; }
+    QString sizeName() const { return QStringLiteral("%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+
+    void shoot(const QString &step)
+    {
+        settle();
+        testkit::spin(150);
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size(), GetParam());
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/cashier_flow_%1_%2.png").arg(sizeName(), step)));
+    }
+
+    // A key after a pause, as a person presses it (hot keys need 300 ms since the last key).
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        keyMs += 400;
+        QTest::keyClick(window->windowHandle(), key, mods);
+        testkit::spin(IBuildPage::kTransitionMs + 50);
+        settle();
+    }
+    // A barcode from a scanner, then the cart holds n lines (or a line's quantity grew).
+    void scanInto(const QString &code, int n, double qty = -1)
+    {
+        scan(code);
+        ASSERT_TRUE(testkit::waitUntil([&] {
+            if (lines() != n)
+                return false;
+            return qty < 0 || std::abs(logic()->sumQty() - qty) < 1e-6;
+        })) << code.toStdString() << " lines " << lines() << " qty " << logic()->sumQty()
+            << " scope " << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
+        testkit::spin(30);
+    }
+    // The cashier's keys are live again (after a pop-up closed or a sale ended).
+    void waitCashierKeys()
+    {
+        ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }, 3000))
+            << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
+    }
+    void tapCartLine(int index)
+    {
+        HDCashierMainView *mv = page()->mainView();
+        QListView *lv = mv->cartList()->listView();
+        ASSERT_NE(lv, nullptr);
+        const QRect r = mv->rowRect(index);
+        ASSERT_TRUE(r.isValid());
+        tap(lv->viewport(), QPoint(r.center().x(), r.center().y()));
+        settle();
+    }
+    // The collect panel open, paid in cash for the amount due with its confirm key.
+    void payInCash(const std::function<void()> &open)
+    {
+        const size_t saved = count(kCashierFlowSaveSale);
+        open();
+        HDCollectMoneyView *collect = nullptr;
+        ASSERT_TRUE(testkit::waitUntil([&] { return (collect = shown<HDCollectMoneyView>()) != nullptr; }));
+        testkit::spin(IBuildPage::kTransitionMs + 50);
+        shoot(QStringLiteral("%1_collect").arg(_sale));
+        auto *keys = collect->findChild<INumberKeyboardView *>(QStringLiteral("collectCashKeyboard"));
+        ASSERT_NE(keys, nullptr);
+        tap(keys, keys->keyRect(QStringLiteral("sure")).center().toPoint());
+        ASSERT_TRUE(waitCount(kCashierFlowSaveSale, saved + 1)) << askedPaths();
+        // The next sale starts empty once the success has been shown.
+        ASSERT_TRUE(testkit::waitUntil([this] { return lines() == 0 && !shown<HDCollectMoneyView>(); }, 5000));
+        testkit::spin(200);
+        waitCashierKeys();
+    }
+
+    QString _sale;
+};
+
+TEST_P(CashierFlow, StoredSignInSellsThreeSalesInARowFromTheScanner)
+{
+    const QSize size = GetParam();
+    openMainWindow(size);
+    ASSERT_NE(page(), nullptr);
+    ChooseProductLogic *chooser = logic()->saleChooser();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        return page()->isVisible() && logic()->retailCompany.id > 0 && !chooser->isLoadingProducts() &&
+               !chooser->products().isEmpty();
+    })) << askedPaths();
+    waitCashierKeys();
+    settle();
+
+    // The goods panel has its share of the window, and its tiles are where a tap lands.
+    HDChooseProductView *goods = page()->chooserView();
+    EXPECT_EQ(goods->width(), int(size.width() * HDChooseProductView::kGolden));
+    EXPECT_EQ(goods->grid()->listView()->viewport()->width() > 300, true) << goods->grid()->listView()->viewport()->width();
+    shoot(QStringLiteral("0_start"));
+    int green = -1;
+    for (int i = 0; i < chooser->products().size(); ++i)
+        if (chooser->products().at(i).name == QStringLiteral("绿茶饮料"))
+            green = i;
+    ASSERT_GE(green, 0);
+    const QRect tile = goods->tileRect(green);
+    ASSERT_TRUE(tile.isValid() && tile.width() > 100) << tile.width();
+    tap(goods->grid()->listView()->viewport(), tile.center());
+    ASSERT_TRUE(testkit::waitUntil([this] { return lines() == 1; })) << lines();
+    shoot(QStringLiteral("0_tile_tapped"));
+    // Ctrl+Q asks before clearing the cart.
+    press(Qt::Key_Q, Qt::ControlModifier);
+    tap(alertButton(QStringLiteral("确定")));
+    ASSERT_TRUE(testkit::waitUntil([this] { return lines() == 0; }));
+    waitCashierKeys();
+
+    // Sale 1: the scanner, the line editor in between, the collect panel opened and closed.
+    _sale = QStringLiteral("1");
+    scanInto(kCashierFlowWater, 1);
+    tapCartLine(0);
+    ASSERT_TRUE(testkit::waitUntil([this] { return shown<HDChooseProductDetailView>() != nullptr; }));
+    shoot(QStringLiteral("1_line_editor"));
+    tap(alertButton(QStringLiteral("保存")));
+    ASSERT_TRUE(testkit::waitUntil([this] { return shown<HDChooseProductDetailView>() == nullptr; }));
+    waitCashierKeys();
+    scanInto(kCashierFlowTea, 2);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(testkit::waitUntil([this] { return shown<HDCollectMoneyView>() != nullptr; }));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(testkit::waitUntil([this] { return shown<HDCollectMoneyView>() == nullptr; }));
+    waitCashierKeys();
+    scanInto(kCashierFlowGreen, 3);
+    shoot(QStringLiteral("1_cart"));
+    payInCash([this] { press(Qt::Key_Return); });
+    if (HasFatalFailure())
+        return;
+
+    // Sale 2: a whole-bill discount from its preset, then cash.
+    _sale = QStringLiteral("2");
+    scanInto(kCashierFlowWater, 1);
+    scanInto(kCashierFlowTea, 2);
+    press(Qt::Key_F5);
+    DiscountView *disc = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (disc = shown<DiscountView>()) != nullptr; }));
+    shoot(QStringLiteral("2_discount"));
+    QWidget *chip = nullptr;
+    for (QWidget *w : disc->findChildren<QWidget *>(QStringLiteral("discountChip")))
+        if (w->isVisible() && !chip)
+            chip = w;
+    ASSERT_NE(chip, nullptr);
+    tap(chip);
+    ASSERT_TRUE(testkit::waitUntil([this] { return shown<DiscountView>() == nullptr; }));
+    waitCashierKeys();
+    ASSERT_FALSE(page()->mainView()->tagTexts().isEmpty());
+    scanInto(kCashierFlowWater, 2, 3); // a second bottle
+    shoot(QStringLiteral("2_cart_discounted"));
+    payInCash([this] { press(Qt::Key_Return); });
+    if (HasFatalFailure())
+        return;
+
+    // The empty cart after the discounted sale: no count, no discount tag.
+    HDCashierMainView *cart = page()->mainView();
+    EXPECT_TRUE(cart->showsEmptyState());
+    EXPECT_EQ(cart->qtyLabel(), nullptr);
+    EXPECT_TRUE(cart->tagTexts().isEmpty()) << cart->tagTexts().join(' ').toStdString();
+    shoot(QStringLiteral("2_after_sale"));
+
+    // Sale 3: the amount due in view at once; the collect panel opened with the keypad's Enter.
+    _sale = QStringLiteral("3");
+    scanInto(kCashierFlowTea, 1);
+    QLabel *due = cart->dueLabel();
+    ASSERT_NE(due, nullptr);
+    ASSERT_TRUE(due->isVisible());
+    const QRect dueInCart(due->mapTo(cart, QPoint(0, 0)), due->size());
+    EXPECT_TRUE(cart->rect().contains(dueInCart)) << dueInCart.y() << " of " << cart->height();
+    EXPECT_TRUE(cart->tagTexts().isEmpty());
+    scanInto(kCashierFlowGreen, 2);
+    shoot(QStringLiteral("3_cart"));
+    payInCash([this] { press(Qt::Key_Enter, Qt::KeypadModifier); });
+    if (HasFatalFailure())
+        return;
+    shoot(QStringLiteral("3_after_sale"));
+    EXPECT_EQ(count(kCashierFlowSaveSale), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, CashierFlow, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return "w" + std::to_string(info.param.width());
+                         });
+
+} // namespace

@@ -1,0 +1,138 @@
+// The cashier's 收款 in the real window when the cloud's answer goes wrong: a bill accepted
+// without its id finishes the sale once; a bill stored but never answered keeps the cart, tells
+// the clerk to look at the orders, and the next 收款 asks before a second bill.
+#include "frame_flow_fixture.h"
+#include "sandbox_faults.h"
+
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/view/cashier_success_view.h"
+#include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
+#include "ui/pages/cashier/hd/hd_collect_money_view.h"
+#include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace frametest;
+
+const std::string kSaveFlowCreate = "/v1/bill/sale/create";
+const QString kSaveFlowWaterCode = QStringLiteral("6952601815900"); // 矿泉水
+
+class CashierSaveFlow : public FrameFlowFixture {
+protected:
+    HDTabCashierPage *cashier = nullptr;
+    CashierLogic *logic = nullptr;
+
+    void openCashier()
+    {
+        openFrame();
+        openMenu(QStringLiteral("收银"), MenuMark::cashier);
+        ASSERT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
+        testkit::spin(150);
+        logic = DI::find<CashierLogic>();
+        ASSERT_NE(logic, nullptr);
+    }
+    // One bottle scanned and 收款 tapped: the collect view as the clerk sees it.
+    HDCollectMoneyView *scanAndCollect(bool scanGoods = true)
+    {
+        if (scanGoods) {
+            scan(kSaveFlowWaterCode);
+            EXPECT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));
+        }
+        EXPECT_TRUE(testkit::waitUntil([&] { return cashier->bottomBar() && cashier->bottomBar()->collectButton(); }));
+        testkit::spin(50);
+        tap(cashier->bottomBar()->collectButton());
+        HDCollectMoneyView *collect = nullptr;
+        EXPECT_TRUE(testkit::waitUntil([&] { return (collect = shown<HDCollectMoneyView>()) != nullptr; }));
+        testkit::spin(50);
+        return collect;
+    }
+    // The sale bills the demo shop holds, as its sale list counts them.
+    size_t sales()
+    {
+        const sandbox::Json env = demo.answer("/v1/bill/sale/query/list", sandbox::Json{{"type", "SALE"}, {"status", "ALL"}});
+        return size_t(env["data"]["total"].get<int64_t>());
+    }
+    sandbox::faults::Handler storeSale()
+    {
+        return [this](const sandbox::RecordedRequest &r) { return demo.answer(kSaveFlowCreate, r.json()); };
+    }
+    void shoot(const QString &name)
+    {
+        settle();
+        testkit::spin(200);
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name));
+    }
+};
+
+} // namespace
+
+TEST_F(CashierSaveFlow, AcceptedWithoutTheIdFinishesTheSaleOnce)
+{
+    openCashier();
+    cloud.setHandler(kSaveFlowCreate, sandbox::faults::withoutDataKey(storeSale(), "id"));
+    const size_t before = sales();
+    HDCollectMoneyView *collect = scanAndCollect();
+    ASSERT_NE(collect, nullptr);
+    collect->tapCashKey(QStringLiteral("sure"));
+    ASSERT_TRUE(waitCount(kSaveFlowCreate, 1));
+    CashierSuccessView *success = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (success = shown<CashierSuccessView>()) != nullptr; }));
+    EXPECT_EQ(success->shownText(), QStringLiteral("收款成功"));
+    shoot(QStringLiteral("cashier_saved_without_id.png"));
+    EXPECT_EQ(shown<HDCollectMoneyView>(), nullptr) << "the collect view has closed";
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.isEmpty(); }, 5000)) << "the next sale starts";
+    EXPECT_EQ(sales(), before + 1);
+    // The clerk's next 收款 on the empty cart sends nothing.
+    tap(cashier->bottomBar()->collectButton());
+    testkit::spin(200);
+    EXPECT_EQ(count(kSaveFlowCreate), 1u);
+    EXPECT_EQ(sales(), before + 1);
+}
+
+TEST_F(CashierSaveFlow, StoredButUnansweredAsksBeforeASecondBill)
+{
+    openCashier();
+    cloud.setHandler(kSaveFlowCreate, sandbox::faults::droppedAfterWork(storeSale()));
+    const size_t before = sales();
+    HDCollectMoneyView *collect = scanAndCollect();
+    ASSERT_NE(collect, nullptr);
+    collect->tapCashKey(QStringLiteral("sure"));
+    ASSERT_TRUE(waitCount(kSaveFlowCreate, 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return toastText().contains(QStringLiteral("可能已保存")); }, 8000)) << toastText().toStdString();
+    EXPECT_EQ(toastText(), QStringLiteral("未收到云端应答，单据可能已保存，请先到「订单」中查看"));
+    shoot(QStringLiteral("cashier_maybe_saved_toast.png"));
+    EXPECT_EQ(sales(), before + 1) << "the cloud did store it";
+    EXPECT_EQ(logic->sale().items.size(), 1) << "the cart stays";
+
+    // The clerk taps 确定 again: asked first, nothing posted.
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    ASSERT_NE(collect = shown<HDCollectMoneyView>(), nullptr);
+    collect->tapCashKey(QStringLiteral("sure"));
+    ICustomButton *again = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (again = alertButton(QStringLiteral("仍然收款"))) != nullptr; }));
+    shoot(QStringLiteral("cashier_maybe_saved_question.png"));
+    testkit::spin(100);
+    EXPECT_EQ(count(kSaveFlowCreate), 1u);
+    ICustomButton *cancel = alertButton(QStringLiteral("取消"));
+    ASSERT_NE(cancel, nullptr);
+    tap(cancel);
+    testkit::spin(200);
+    EXPECT_EQ(count(kSaveFlowCreate), 1u);
+    EXPECT_EQ(sales(), before + 1);
+
+    // Looked, not there: the clerk chooses to collect, and only then a second bill goes.
+    ASSERT_NE(collect = shown<HDCollectMoneyView>(), nullptr);
+    collect->tapCashKey(QStringLiteral("sure"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return (again = alertButton(QStringLiteral("仍然收款"))) != nullptr; }));
+    testkit::spin(300);
+    tap(again);
+    ASSERT_TRUE(waitCount(kSaveFlowCreate, 2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<CashierSuccessView>() != nullptr; }, 8000));
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.isEmpty(); }, 5000));
+    EXPECT_EQ(sales(), before + 2);
+}

@@ -1,0 +1,86 @@
+// Two programs on one data folder: the second start is refused with a message, the first one's
+// store stays its own; a holder that is gone (killed) frees the folder.
+#include "app/main_app.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString singleBinFolder() { return QDir(QCoreApplication::applicationDirPath() + "/../bin").absolutePath(); }
+
+class SingleInstance : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A private copy of the program's folder: runs write their config and log beside themselves.
+        ASSERT_TRUE(dir.isValid());
+        for (const QString &file : QDir(singleBinFolder()).entryList(QDir::Files)) {
+            if (file == "config.json" || file == "log.txt")
+                continue;
+            ASSERT_TRUE(QFile::copy(singleBinFolder() + "/" + file, dir.filePath(file))) << file.toStdString();
+        }
+        QDir(dir.path()).mkpath("home");
+    }
+
+    void start(QProcess &p, bool exitAfterFirstFrame)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_DATA_HOME", dir.filePath("home"));
+        env.insert("XDG_CONFIG_HOME", dir.filePath("home"));
+        if (exitAfterFirstFrame)
+            env.insert("ORVANE_EXIT_AFTER_FIRST_FRAME", "1");
+        else
+            env.remove("ORVANE_EXIT_AFTER_FIRST_FRAME");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(dir.filePath("orvane_retail"), {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+    }
+
+    QString lockFile() const
+    {
+        QDirIterator it(dir.filePath("home"), {"store.lock"}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SingleInstance, SecondStartOnTheSameFolderIsRefusedUntilTheFirstIsGone)
+{
+    QProcess first;
+    start(first, false);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !lockFile().isEmpty(); }, 60000)) << "the first run holds its folder";
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    QProcess second;
+    start(second, true);
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), kAlreadyRunningExitCode) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("VelmoraAI零售已经在运行，请使用已打开的窗口。"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("pid %1").arg(first.processId()))) << said.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardOutput()).contains("first frame alreadyRunningBox"))
+        << "the refusal is shown, not only logged";
+    EXPECT_EQ(first.state(), QProcess::Running) << "the refused start leaves the first one alone";
+
+    // A holder that ends without letting go (killed) does not lock the folder for ever.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    QProcess third;
+    start(third, true);
+    ASSERT_TRUE(third.waitForFinished(120000));
+    EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(third.readAllStandardOutput()).contains("first frame"));
+}
+
+} // namespace
