@@ -7,6 +7,7 @@
 #include "fault_sweep_rows.h"
 
 #include <QFile>
+#include <cctype>
 #include <iostream>
 
 using namespace apitest;
@@ -110,81 +111,91 @@ protected:
     }
 };
 
-TEST_F(FaultSweep, EveryEndpointUnderEveryFaultAnswersOnceWithAMessage)
+// One case per fault, so that the sharded net area runs them side by side.
+class FaultSweepEach : public FaultSweep, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FaultSweepEach, EveryEndpointAnswersOnceWithAMessage)
 {
+    const SweepFault &fault = sweepFaults().at(GetParam());
     const std::vector<SweepRow> rows = sweepRows();
     int calls = 0, missing = 0, doubled = 0, silent = 0, asSuccess = 0, noText = 0;
     const QString liveDomain = domain;
-    for (const SweepFault &fault : sweepFaults()) {
-        SCOPED_TRACE(fault.name);
-        sandbox::Behaviour b;
-        fault.make(b);
-        cloud.setDefaultBehaviour(b);
-        domain = fault.refused ? QStringLiteral("http://127.0.0.1:1") : liveDomain;
-        sweepBase() = domain;
-        const QByteArray storeBefore = sweepStoreBytes();
-        const QMap<QString, QString> filesBefore = sandboxFiles;
-        const qsizetype toastsBefore = toasts.size();
-        // A body with status 200 is a file like any other to a download.
-        const bool fileServed = !fault.refused && !b.noAnswer && b.delayMs == 0 && b.httpStatus == 200;
+    SCOPED_TRACE(fault.name);
+    sandbox::Behaviour b;
+    fault.make(b);
+    cloud.setDefaultBehaviour(b);
+    domain = fault.refused ? QStringLiteral("http://127.0.0.1:1") : liveDomain;
+    sweepBase() = domain;
+    const QByteArray storeBefore = sweepStoreBytes();
+    const QMap<QString, QString> filesBefore = sandboxFiles;
+    const qsizetype toastsBefore = toasts.size();
+    // A body with status 200 is a file like any other to a download.
+    const bool fileServed = !fault.refused && !b.noAnswer && b.delayMs == 0 && b.httpStatus == 200;
 
-        std::vector<std::shared_ptr<SweepOutcome>> outcomes;
-        for (const SweepRow &row : rows) {
-            outcomes.push_back(std::make_shared<SweepOutcome>());
-            row.call(*outcomes.back());
-        }
-        const auto answered = [&] {
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (rows[i].answers != Answers::successOnly && rows[i].answers != Answers::none && outcomes[i]->calls() == 0)
-                    return false;
-            return true;
-        };
-        testkit::waitUntil(answered, 4 * kSweepTimeoutMs + 6000);
-        testkit::spin(kSweepTimeoutMs + 300); // past every late answer and every silent call's time-out
-
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const SweepRow &row = rows[i];
-            const SweepOutcome &o = *outcomes[i];
-            ++calls;
-            const bool answers = row.answers != Answers::successOnly && row.answers != Answers::none;
-            const bool mustFail = fault.mustFail && !(row.fileDownload && fileServed);
-            if (answers && o.calls() == 0) {
-                ++missing;
-                ADD_FAILURE() << row.name << ": no callback";
-            }
-            if (o.calls() > 1) {
-                ++doubled;
-                ADD_FAILURE() << row.name << ": " << o.calls() << " callbacks";
-            }
-            if (mustFail && (row.answers == Answers::completion ? o.filledResults > 0 : o.successes > 0)) {
-                ++asSuccess;
-                ADD_FAILURE() << row.name << ": the fault was reported as success";
-            }
-            if (mustFail && row.answers == Answers::errorOnly && o.errors.empty())
-                ++silent;
-            for (const auto &[code, msg] : o.errors) {
-                if (msg.trimmed().isEmpty()) {
-                    ++noText;
-                    ADD_FAILURE() << row.name << ": failure " << toStd(enumName(code)) << " without a message";
-                }
-            }
-        }
-        for (qsizetype i = toastsBefore; i < toasts.size(); ++i)
-            EXPECT_FALSE(toasts[i].trimmed().isEmpty()) << "an empty toast";
-        if (fault.mustFail) {
-            const QByteArray storeAfter = sweepStoreBytes();
-            EXPECT_EQ(storeAfter, storeBefore) << "a failure stored something: " << storeBefore.toStdString() << " -> " << storeAfter.toStdString();
-            EXPECT_EQ(sandboxFiles, filesBefore) << "a failure wrote a file";
-        }
-        cloud.clearDefaultBehaviour();
-        Http().manager()->clearConnectionCache();
+    std::vector<std::shared_ptr<SweepOutcome>> outcomes;
+    for (const SweepRow &row : rows) {
+        outcomes.push_back(std::make_shared<SweepOutcome>());
+        row.call(*outcomes.back());
     }
+    const auto answered = [&] {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].answers != Answers::successOnly && rows[i].answers != Answers::none && outcomes[i]->calls() == 0)
+                return false;
+        return true;
+    };
+    testkit::waitUntil(answered, 4 * kSweepTimeoutMs + 6000);
+    testkit::spin(kSweepTimeoutMs + 300); // past every late answer and every silent call's time-out
+
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SweepRow &row = rows[i];
+        const SweepOutcome &o = *outcomes[i];
+        ++calls;
+        const bool answers = row.answers != Answers::successOnly && row.answers != Answers::none;
+        const bool mustFail = fault.mustFail && !(row.fileDownload && fileServed);
+        if (answers && o.calls() == 0) {
+            ++missing;
+            ADD_FAILURE() << row.name << ": no callback";
+        }
+        if (o.calls() > 1) {
+            ++doubled;
+            ADD_FAILURE() << row.name << ": " << o.calls() << " callbacks";
+        }
+        if (mustFail && (row.answers == Answers::completion ? o.filledResults > 0 : o.successes > 0)) {
+            ++asSuccess;
+            ADD_FAILURE() << row.name << ": the fault was reported as success";
+        }
+        if (mustFail && row.answers == Answers::errorOnly && o.errors.empty())
+            ++silent;
+        for (const auto &[code, msg] : o.errors) {
+            if (msg.trimmed().isEmpty()) {
+                ++noText;
+                ADD_FAILURE() << row.name << ": failure " << toStd(enumName(code)) << " without a message";
+            }
+        }
+    }
+    for (qsizetype i = toastsBefore; i < toasts.size(); ++i)
+        EXPECT_FALSE(toasts[i].trimmed().isEmpty()) << "an empty toast";
+    if (fault.mustFail) {
+        const QByteArray storeAfter = sweepStoreBytes();
+        EXPECT_EQ(storeAfter, storeBefore) << "a failure stored something: " << storeBefore.toStdString() << " -> " << storeAfter.toStdString();
+        EXPECT_EQ(sandboxFiles, filesBefore) << "a failure wrote a file";
+    }
+    cloud.clearDefaultBehaviour();
+    Http().manager()->clearConnectionCache();
     domain = liveDomain;
-    std::cout << "fault sweep: " << rows.size() << " calls x " << sweepFaults().size() << " faults = " << calls
-              << " calls; missing " << missing << ", double " << doubled << ", reported as success " << asSuccess
-              << ", failures without a message " << noText << ", silent " << silent << std::endl;
+    std::cout << "fault sweep (" << fault.name << "): " << calls << " calls; missing " << missing << ", double "
+              << doubled << ", reported as success " << asSuccess << ", failures without a message " << noText
+              << ", silent " << silent << std::endl;
     EXPECT_EQ(silent, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultSweepEach, ::testing::Range<size_t>(0, sweepFaults().size()),
+                         [](const ::testing::TestParamInfo<size_t> &info) {
+                             std::string name;
+                             for (const char c : std::string(sweepFaults().at(info.param).name))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return std::to_string(info.param) + "_" + name;
+                         });
 
 // Calls whose caller takes only a success callback: a failure is shown to the user as a toast with
 // a text, once, and the success callback never runs.

@@ -62,31 +62,52 @@ TEST_F(HttpBounds, RedirectsAreNotFollowedAndCarryNoCredentials)
     EXPECT_EQ(other.requestCount(), 0u);
 }
 
-TEST_F(HttpBounds, AnswerBeyondTheBoundFailsClearly)
+// A valid envelope of at least that many bytes.
+std::string boundsEnvelope(size_t bytes)
 {
-    // A valid envelope of 50 MB, with and without a length.
     std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";
     const std::string row = R"({"name":"有机菠菜有机菠菜有机菠菜有机菠菜","qty":12345},)";
-    while (big.size() < 50u * 1024 * 1024)
+    while (big.size() < bytes)
         big += row;
     big += R"({"name":"end","qty":0}]}})";
-    for (const bool chunked : {false, true}) {
-        SCOPED_TRACE(chunked ? "chunked" : "with a length");
-        sandbox::Behaviour b;
-        b.rawBody = big;
-        b.chunked = chunked;
-        cloud.setBehaviour(kBoundsPath, b);
-        const auto got = post(base + kBoundsPath, Json::object(), 20000);
-        ASSERT_EQ(got.size(), 1u);
-        EXPECT_EQ(got[0].code, BackCode::fail);
-        EXPECT_EQ(got[0].msg, QStringLiteral("返回的数据过大，请缩小查询范围后重试"));
-        EXPECT_EQ(got[0].result, Json::object());
+    return big;
+}
+
+TEST_F(HttpBounds, AnswerBeyondTheBoundFailsClearly)
+{
+    const auto refused = [this](const std::string &body) {
+        for (const bool chunked : {false, true}) {
+            SCOPED_TRACE(chunked ? "chunked" : "with a length");
+            sandbox::Behaviour b;
+            b.rawBody = body;
+            b.chunked = chunked;
+            cloud.setBehaviour(kBoundsPath, b);
+            const auto got = post(base + kBoundsPath, Json::object(), 20000);
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].code, BackCode::fail);
+            EXPECT_EQ(got[0].msg, QStringLiteral("返回的数据过大，请缩小查询范围后重试"));
+            EXPECT_EQ(got[0].result, Json::object());
+        }
+    };
+    {
+        SCOPED_TRACE("the default bound, 16 MB");
+        refused(boundsEnvelope(17u * 1024 * 1024));
     }
-    // The bound is a setting: raised above the answer, the same answer reads.
+    // The bound is a setting: lowered, a smaller answer fails; raised above it, the same reads.
     Json settings = AppSettings::all();
-    settings["max_answer_bytes"] = 64 * 1024 * 1024;
+    settings["max_answer_bytes"] = 1024 * 1024;
     AppSettings::overrideForTest(settings);
-    const auto got = post(base + kBoundsPath, Json::object(), 60000);
+    const std::string body = boundsEnvelope(2u * 1024 * 1024);
+    {
+        SCOPED_TRACE("a bound of 1 MB");
+        refused(body);
+    }
+    settings["max_answer_bytes"] = 4 * 1024 * 1024;
+    AppSettings::overrideForTest(settings);
+    sandbox::Behaviour b;
+    b.rawBody = body;
+    cloud.setBehaviour(kBoundsPath, b);
+    const auto got = post(base + kBoundsPath, Json::object(), 20000);
     AppSettings::overrideForTest(std::nullopt);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].code, BackCode::success) << got[0].msg.toStdString();
@@ -95,15 +116,15 @@ TEST_F(HttpBounds, AnswerBeyondTheBoundFailsClearly)
 
 TEST_F(HttpBounds, LargeAnswerInsideTheBoundReads)
 {
-    // Some megabytes (read on a worker thread), brackets inside a text that are only text.
+    // Over the size read on a worker thread, brackets inside a text that are only text.
     std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";
-    while (big.size() < 12u * 1024 * 1024)
+    while (big.size() < 1024u * 1024)
         big += R"({"name":"有机菠菜","qty":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]},)";
     big += R"({"name":"end"}],"deep":")" + std::string(300000, '[') + R"("}})";
     sandbox::Behaviour b;
     b.rawBody = big;
     cloud.setBehaviour(kBoundsPath, b);
-    const auto got = post(base + kBoundsPath, Json::object(), 30000);
+    const auto got = post(base + kBoundsPath, Json::object(), 20000);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].code, BackCode::success) << got[0].msg.toStdString();
     EXPECT_EQ(got[0].result["rows"].back()["name"], "end");
