@@ -9,6 +9,7 @@
 #include "ui/pages/basic_material/supplier/mobile_supplier_list_page.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <set>
 
 namespace {
@@ -340,7 +341,22 @@ TEST_F(SupplierList, DeleteAsksFirstAndSystemSuppliersHaveNoActions)
     EXPECT_FALSE(logic->showsRowActions(sys));
     const Company victim = view->shownRows().last();
     EXPECT_TRUE(logic->showsRowActions(victim));
-    logic->deleteSupplier(victim);
+    // The shared table's row: name, phone, and the buttons drawn in the actions cell ("--" without).
+    const int last = int(view->shownRows().size()) - 1;
+    const HDCommonListCell row = HDSupplierListCell::row(last, *logic, victim);
+    ASSERT_EQ(row.items.size(), 3);
+    EXPECT_EQ(row.items[0].text, victim.name);
+    EXPECT_TRUE(bool(row.items[2].cellView));
+    EXPECT_EQ(HDSupplierListCell::row(0, *logic, sys).items[2].text, QStringLiteral("--"));
+    EXPECT_EQ(view->header()->headings(), (QStringList{QStringLiteral("供应商名称"), QStringLiteral("电话"), QStringLiteral("操作")}));
+    // A click on the row's "删除" asks first.
+    QListView *list = view->refresher()->listView();
+    ASSERT_NE(list, nullptr);
+    const QRect visual = list->visualRect(view->refresher()->model()->index(last, 0));
+    const QRect remove = HDSupplierListCell::deleteRect(QRect(QPoint(0, 0), visual.size()), false);
+    ASSERT_FALSE(remove.isEmpty());
+    advance(10);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, visual.topLeft() + remove.center());
     settle();
     auto *confirm = top<ICommonAlertView>();
     ASSERT_NE(confirm, nullptr);
