@@ -1,0 +1,3 @@
+#pragma once
+// Registers the marketing pages with the route table.
+void registerMarketingPages();
