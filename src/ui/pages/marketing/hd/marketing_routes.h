@@ -1,3 +1,0 @@
-#pragma once
-// Registers the marketing pages with the route table.
-void registerMarketingPages();
