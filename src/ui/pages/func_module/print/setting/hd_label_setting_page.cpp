@@ -65,24 +65,7 @@ HDLabelSettingPage::HDLabelSettingPage(QWidget *parent) : QWidget(parent)
 
 void HDLabelSettingPage::refresh()
 {
-    QPointer<LabelSettingLogic> logic(_logic);
-    FilterChecker paper = _logic->selectedPaper.value();
-    _paper->rebuild({paper}, {.title = QStringLiteral("纸张类型"),
-                              .checkers = AuthSetting::printSetModify() ? _logic->paperOptions : QList<FilterChecker>(),
-                              .onTap = [logic] {
-                                  if (logic)
-                                      logic->checkModifyAuth();
-                              },
-                              .onTapSelect = [logic](const QList<FilterChecker> &chosen) {
-                                  if (logic && !chosen.isEmpty())
-                                      logic->updatePaperSize(chosen.first());
-                              }});
-    FilterChecker shownPrinter;
-    shownPrinter.text = _logic->printer.value().name;
-    _printer->rebuild({shownPrinter}, {.title = QStringLiteral("打印机"), .onTap = [logic] {
-                                           if (logic)
-                                               logic->selectPrinter();
-                                       }});
+    hdPrintPaperAndPrinter(_logic, _paper, _printer);
     _card->setValues(labelSampleValues(_logic));
     refreshRows();
 }

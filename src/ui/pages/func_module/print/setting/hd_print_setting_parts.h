@@ -2,8 +2,11 @@
 // What the desktop label and receipt setting pages build alike: section titles, the two columns of
 // content switches, and a refresh run once on the next turn however many changes come before it.
 #include "storage/print_storage.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class ICheckCell;
@@ -25,3 +28,28 @@ void hdPrintContentRows(QGridLayout *grid, QList<ICheckCell *> &rows, const QLis
 
 // Runs refresh on the next turn of the page's event loop unless one is already pending.
 void hdPrintRefreshLater(QWidget *page, bool &pending, std::function<void()> refresh);
+
+// Shows the controller's paper (a choice among its options for a user who may change the print
+// settings, else the rights check on tap) and its printer (a tap chooses another).
+template <typename Logic>
+void hdPrintPaperAndPrinter(Logic *shown, ISelectiveCell *paper, ISelectiveCell *printer)
+{
+    QPointer<Logic> logic(shown);
+    paper->rebuild({shown->selectedPaper.value()},
+                   {.title = QStringLiteral("纸张类型"),
+                    .checkers = AuthSetting::printSetModify() ? shown->paperOptions : QList<FilterChecker>(),
+                    .onTap = [logic] {
+                        if (logic)
+                            logic->checkModifyAuth();
+                    },
+                    .onTapSelect = [logic](const QList<FilterChecker> &chosen) {
+                        if (logic && !chosen.isEmpty())
+                            logic->updatePaperSize(chosen.first());
+                    }});
+    FilterChecker shownPrinter;
+    shownPrinter.text = shown->printer.value().name;
+    printer->rebuild({shownPrinter}, {.title = QStringLiteral("打印机"), .onTap = [logic] {
+                                          if (logic)
+                                              logic->selectPrinter();
+                                      }});
+}

@@ -118,23 +118,7 @@ HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(pa
 void HDSmallTicketSettingPage::refresh()
 {
     QPointer<SmallTicketSettingLogic> logic(_logic);
-    _paper->rebuild({_logic->selectedPaper.value()},
-                    {.title = QStringLiteral("纸张类型"),
-                     .checkers = AuthSetting::printSetModify() ? _logic->paperOptions : QList<FilterChecker>(),
-                     .onTap = [logic] {
-                         if (logic)
-                             logic->checkModifyAuth();
-                     },
-                     .onTapSelect = [logic](const QList<FilterChecker> &chosen) {
-                         if (logic && !chosen.isEmpty())
-                             logic->updatePaperSize(chosen.first());
-                     }});
-    FilterChecker shownPrinter;
-    shownPrinter.text = _logic->printer.value().name;
-    _printer->rebuild({shownPrinter}, {.title = QStringLiteral("打印机"), .onTap = [logic] {
-                                           if (logic)
-                                               logic->selectPrinter();
-                                       }});
+    hdPrintPaperAndPrinter(_logic, _paper, _printer);
     if (_logic->countController && _logic->countController->text() != QString::number(_logic->printCount())
         && !_count->hasFocus())
         _logic->countController->setValue(QString::number(_logic->printCount()));
