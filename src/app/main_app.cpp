@@ -48,7 +48,7 @@
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
-#include "ui/pages/marketing/hd/marketing_routes.h"
+#include "ui/pages/marketing/marketing_routes.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"

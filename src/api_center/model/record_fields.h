@@ -299,10 +299,15 @@ Field<R> custom(const char *key, typename Field<R>::Reader reader, typename Fiel
 template <typename R>
 class RecordFields {
 public:
-    RecordFields(std::initializer_list<Field<R>> rows) : _rows(rows)
+    RecordFields(std::initializer_list<Field<R>> rows) : RecordFields(std::vector<Field<R>>(rows)) {}
+
+    // A table of groups of rows, in order: rows several records share come from one place.
+    static RecordFields joined(std::initializer_list<std::vector<Field<R>>> groups)
     {
-        for (size_t i = 0; i < _rows.size(); ++i)
-            _index.emplace(_rows[i].key, i);
+        std::vector<Field<R>> rows;
+        for (const std::vector<Field<R>> &g : groups)
+            rows.insert(rows.end(), g.begin(), g.end());
+        return RecordFields(std::move(rows));
     }
 
     // Every row from its key; a missing key (or a map that is not an object) reads as null.
@@ -344,6 +349,12 @@ public:
     }
 
 private:
+    explicit RecordFields(std::vector<Field<R>> rows) : _rows(std::move(rows))
+    {
+        for (size_t i = 0; i < _rows.size(); ++i)
+            _index.emplace(_rows[i].key, i);
+    }
+
     std::vector<Field<R>> _rows;
     std::unordered_map<std::string, size_t> _index;
 };
