@@ -19,6 +19,7 @@
 #include "common/utils/i_device.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
+#include "common/utils/wx_util.h"
 #include "platform/deskbridge_client.h"
 #include "platform/image_picker_stand_in.h"
 #include "router/i_build_page.h"
@@ -47,7 +48,7 @@
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
-#include "ui/pages/marketing/hd/marketing_routes.h"
+#include "ui/pages/marketing/marketing_routes.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
@@ -66,6 +67,7 @@
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
@@ -186,6 +188,8 @@ void installProgramSources()
     hooks.dismissLoading = [] { LoadingManager::dismiss(); };
     hooks.showLoading = [] { IToast::showLoading(); };
     hooks.showToast = [](const QString &message) { IToast::showToast(message); };
+    // WeChat's own refusals ("请安装微信", a missing mini-program id) are the clerk's to read.
+    WxApi::setToastHook([](const QString &text) { IToast::showToast(iTr(text)); });
 
     // The interface language follows the stored edition flag.
     ISet::setInternationalFlagReader([] { return OtherStorage::getIsInternational(); });

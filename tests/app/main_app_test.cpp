@@ -6,6 +6,7 @@
 #include "common/helper_center/window_helper.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/mine_log_util.h"
+#include "common/utils/wx_util.h"
 #include "router/i_build_page.h"
 #include "router/navigator.h"
 #include "storage/other_storage.h"
@@ -14,6 +15,8 @@
 #include "storage/storage.h"
 #include "test_support.h"
 #include "ui/base/di.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/other/share/i_share.h"
 #include "ui/pages/other/system_init/system_init_page.h"
 
 #include <QPushButton>
@@ -230,6 +233,40 @@ TEST_F(StoreFixture, TapOnEmptyAreaHidesTheKeyboardTapOnControlDoesNot)
 
     MineLogUtil::setConsoleSink({});
     MineLogUtil::setConsoleEnabled(was);
+}
+
+// A machine without WeChat: the one device this case swaps.
+class StartupNoWeChat : public WxBridge {
+public:
+    void isWeChatInstalled(WxDone done) override { done(WxAnswer::of(false)); }
+    void shareText(const QString &, const QString &, const QString &, WxScene, WxDone done) override { done(WxAnswer::of(true)); }
+    void shareImage(const QByteArray &, const QString &, WxScene, WxDone done) override { done(WxAnswer::of(true)); }
+    void openMiniProgram(const QString &, const QString &, WxMiniProgramType, WxDone done) override { done(WxAnswer::of(true)); }
+};
+
+// WeChat's refusals reach the clerk as the program's toast once the start-up ran, not only the log.
+TEST_F(StoreFixture, WeChatRefusalsAreToastedThroughTheStartUp)
+{
+    installStartup();
+    WxApi::setBridge(std::make_shared<StartupNoWeChat>());
+    QStringList toasts;
+    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, LoadingManager::instance(),
+                     [&toasts](const QString &t) { toasts << t; });
+
+    // A share code's text for a chat, decoded as the AI pages hand it over.
+    IShare::_decodeShareContent(QStringLiteral(R"({"platform":"0","content":"年末八八折"})"), QStringLiteral("test"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !toasts.isEmpty(); })) << "no toast";
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("请安装微信")});
+    ASSERT_TRUE(LoadingManager::currentBox().has_value());
+    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("请安装微信"));
+
+    toasts.clear();
+    bool done = false;
+    WxApi::openMiniProgram(QString(), QStringLiteral("pages/bind"), [&done](const WxAnswer &) { done = true; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return done; }));
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("小程序ID不能为空")});
+    LoadingManager::dismiss();
+    WxApi::setBridge(nullptr);
 }
 
 } // namespace

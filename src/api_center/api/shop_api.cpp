@@ -12,7 +12,7 @@ namespace {
 Json listOf(const Json &result)
 {
     const auto it = result.find("list");
-    return it == result.end() ? Json::array() : Json(Check::checkListValue(*it));
+    return it == result.end() ? Json::array() : Check::checkListValue(*it);
 }
 
 // Caches the answer's list under kind, then calls back.

@@ -29,10 +29,10 @@
 //   bool             Check::checkBoolValue (loose)    written as a boolean
 //   std::optional<T> null or missing: read as T (so a read record always holds a value);
 //                    written as null when unset. Use Read::nullable to keep "none" instead.
-//   QList<int64_t>   Check::checkListValue, each element with checkIntValue
-//   QList<Json>      Check::checkListValue, elements kept as they come
+//   QList<int64_t>   a list (anything else reads empty), each element with checkIntValue
+//   QList<Json>      a list (anything else reads empty), elements kept as they come
 //   a record         (has fromJson/toJson) Check::checkMapValue, then R::fromJson
-//   QList<record>    Check::checkListValue; each element MUST be a JSON object, anything
+//   QList<record>    a list (anything else reads empty); each element MUST be a JSON object, anything
 //                    else throws RecordReadError and stops the whole read
 //   std::optional<record>  null or missing gives none; else checkMapValue + fromJson
 //
@@ -171,8 +171,9 @@ template <>
 struct FieldCodec<QList<Json>> {
     static QList<Json> read(const Json &v, Read, const std::string &)
     {
-        const Json &list = Check::checkListValue(v);
-        return QList<Json>(list.begin(), list.end());
+        if (!v.is_array())
+            return {};
+        return QList<Json>(v.begin(), v.end());
     }
     static Json write(const QList<Json> &l, WhatJson)
     {
@@ -187,7 +188,9 @@ struct FieldCodec<QList<int64_t>> {
     static QList<int64_t> read(const Json &v, Read, const std::string &)
     {
         QList<int64_t> out;
-        for (const Json &e : Check::checkListValue(v))
+        if (!v.is_array())
+            return out;
+        for (const Json &e : v)
             out.append(Check::checkIntValue(e));
         return out;
     }
@@ -209,9 +212,10 @@ struct FieldCodec<QList<T>> {
     static QList<T> read(const Json &v, Read, const std::string &key)
     {
         QList<T> out;
-        const Json &list = Check::checkListValue(v);
-        out.reserve(qsizetype(list.size()));
-        for (const Json &e : list)
+        if (!v.is_array())
+            return out; // read in place: records are read by the thousand
+        out.reserve(qsizetype(v.size()));
+        for (const Json &e : v)
             out.append(record_detail::readObject<T>(e, key));
         return out;
     }
@@ -295,10 +299,15 @@ Field<R> custom(const char *key, typename Field<R>::Reader reader, typename Fiel
 template <typename R>
 class RecordFields {
 public:
-    RecordFields(std::initializer_list<Field<R>> rows) : _rows(rows)
+    RecordFields(std::initializer_list<Field<R>> rows) : RecordFields(std::vector<Field<R>>(rows)) {}
+
+    // A table of groups of rows, in order: rows several records share come from one place.
+    static RecordFields joined(std::initializer_list<std::vector<Field<R>>> groups)
     {
-        for (size_t i = 0; i < _rows.size(); ++i)
-            _index.emplace(_rows[i].key, i);
+        std::vector<Field<R>> rows;
+        for (const std::vector<Field<R>> &g : groups)
+            rows.insert(rows.end(), g.begin(), g.end());
+        return RecordFields(std::move(rows));
     }
 
     // Every row from its key; a missing key (or a map that is not an object) reads as null.
@@ -340,6 +349,12 @@ public:
     }
 
 private:
+    explicit RecordFields(std::vector<Field<R>> rows) : _rows(std::move(rows))
+    {
+        for (size_t i = 0; i < _rows.size(); ++i)
+            _index.emplace(_rows[i].key, i);
+    }
+
     std::vector<Field<R>> _rows;
     std::unordered_map<std::string, size_t> _index;
 };

@@ -8,9 +8,10 @@ namespace record_text_list {
 inline QList<QString> readTexts(const Json &v, const std::string &key)
 {
     QList<QString> out;
-    const Json &list = Check::checkListValue(v);
-    out.reserve(qsizetype(list.size()));
-    for (const Json &e : list) {
+    if (!v.is_array())
+        return out;
+    out.reserve(qsizetype(v.size()));
+    for (const Json &e : v) {
         if (!e.is_string())
             throw RecordReadError("type error at \"" + key + "\": list element is not a text");
         out.append(QString::fromStdString(e.get_ref<const std::string &>()));

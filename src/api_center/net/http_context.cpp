@@ -15,8 +15,7 @@ namespace {
 QStringList settingList(const char *key)
 {
     QStringList out;
-    const Json value = AppSettings::value(key); // kept: checkListValue hands back a reference into it
-    for (const Json &v : Check::checkListValue(value))
+    for (const Json &v : Check::checkListValue(AppSettings::value(key)))
         if (const QString s = Check::checkStringValue(v); !s.isEmpty())
             out << s;
     return out;

@@ -74,11 +74,6 @@ const Json &emptyMap()
     static const Json m = Json::object();
     return m;
 }
-const Json &emptyList()
-{
-    static const Json l = Json::array();
-    return l;
-}
 
 } // namespace
 
@@ -97,16 +92,7 @@ Json Check::checkMapValue(Json &&value) { return value.is_object() ? std::move(v
 
 Json Check::checkListValue(Json &&value) { return value.is_array() ? std::move(value) : Json::array(); }
 
-const Json &Check::checkListValue(const Json &value) { return value.is_array() ? value : emptyList(); }
-
-Json &Check::checkListValue(Json &value)
-{
-    if (value.is_array())
-        return value;
-    thread_local Json scratch;
-    scratch = Json::array();
-    return scratch;
-}
+Json Check::checkListValue(const Json &value) { return value.is_array() ? value : Json::array(); }
 
 std::optional<int64_t> Check::parseIntText(std::string_view text)
 {

@@ -1,6 +1,7 @@
 #include "common/utils/wx_util.h"
 
 #include "common/config_center/i_environment.h"
+#include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,8 @@ std::shared_ptr<WxBridge> &bridgeSlot()
 WxApi::Toast &toastHook()
 {
     static WxApi::Toast t;
+    static const bool registered = (ProcessState::addReset("WxApi toast", [] { t = {}; }), true);
+    (void)registered;
     return t;
 }
 

@@ -193,8 +193,7 @@ void CommonTabHelper::loadIndustryInfo(const ApiContext &context, IndustriesDone
             QList<Industry> list;
             std::optional<Industry> other;
             const auto it = result.find("list");
-            const Json rows = Check::checkListValue(it == result.end() ? Json() : *it); // a copy: the loop outlives the argument
-            for (const Json &row : rows) {
+            for (const Json &row : Check::checkListValue(it == result.end() ? Json() : *it)) {
                 if (!row.is_object())
                     continue;
                 const Industry i = Industry::fromJson(row);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -111,9 +113,28 @@ TEST(CheckMapList, FallbacksAndSharing)
     Json notMap = Json(3);
     Check::checkMapValue(notMap)["x"] = 1; // goes to a scratch map
     EXPECT_EQ(notMap, Json(3));
+}
+
+// A helper of the kind callers write: a reference into whatever map it was given.
+const Json &checkTestField(const Json &m, const char *key) { return m.at(key); }
+
+TEST(CheckMapList, ListIsAlwaysItsOwnValue)
+{
+    static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<const Json &>()))>);
+    static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<Json &>()))>);
+    static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<Json>()))>);
+
+    // The map is a temporary that dies before the loop body runs; the loop must still read the list.
+    int64_t sum = 0;
+    for (const Json &e : Check::checkListValue(checkTestField(j("{\"list\": [1, 2, 40]}"), "list")))
+        sum += e.get<int64_t>();
+    EXPECT_EQ(sum, 43);
+
     Json list = j("[1]");
-    Check::checkListValue(list).push_back(2);
-    EXPECT_EQ(list.size(), 2u);
+    Json copy = Check::checkListValue(list);
+    copy.push_back(2);
+    EXPECT_EQ(list, j("[1]"));
+    EXPECT_EQ(Check::checkListValue(j("\"[1]\"")), Json::array());
 }
 
 TEST(CheckIsClass, Names)

@@ -1,5 +1,6 @@
 #include "api_center/model/bill/pur.h"
 
+#include "api_center/model/bill/bill_head_fields.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 
@@ -9,45 +10,16 @@ namespace {
 const RecordFields<PurBase> &headFields()
 {
     using B = PurBase;
-    static const RecordFields<B> f{
-        {"type", &B::type},
-        {"shop_id", &B::shop_id},
-        {"shop_name", &B::shop_name},
-        {"shop_phone", &B::shop_phone},
-        {"id", &B::id},
-        {"acct_id", &B::acct_id},
-        {"acct_name", &B::acct_name},
-        {"company_id", &B::company_id},
-        {"company_name", &B::company_name},
-        {"operator_id", &B::operator_id},
-        {"operator_name", &B::operator_name},
-        {"maker_id", &B::maker_id},
-        {"maker_name", &B::maker_name},
-        {"code", &B::code},
-        {"status", &B::status},
-        {"bonus", &B::bonus},
-        {"express_com", &B::express_com},
-        {"express_num", &B::express_num},
-        {"bill_date", &B::bill_date},
-        {"remark", &B::remark},
-        {"print_times", &B::print_times},
-        {"price_float_num", &B::price_float_num},
-        {"qty_float_num", &B::qty_float_num},
-        {"invalid_at", &B::invalid_at},
-        {"create_at", &B::create_at},
-        {"is_sys_company", &B::is_sys_company},
-        {"link_fund", &B::link_fund},
-        {"online_pay", &B::online_pay},
-        {"house_id", &B::house_id},
-        {"house_name", &B::house_name},
-        {"pictures", &B::pictures},
-        {"bill_pay_amt", &B::bill_pay_amt},
-        {"fund_pay_amt", &B::fund_pay_amt},
-        {"currency", &B::currency},
-        {"currency_symbol", &B::currency_symbol},
-        {"currency_name", &B::currency_name},
-        {"exchange_rate", &B::exchange_rate},
-    };
+    static const RecordFields<B> f = RecordFields<B>::joined({
+        bill_head::shopRows<B>(),
+        {{"shop_phone", &B::shop_phone}},
+        bill_head::billRows<B>(),
+        {{"is_sys_company", &B::is_sys_company}},
+        bill_head::houseRows<B>(),
+        {{"bill_pay_amt", &B::bill_pay_amt}, {"fund_pay_amt", &B::fund_pay_amt}},
+        bill_head::currencyRows<B>(),
+        {{"exchange_rate", &B::exchange_rate}},
+    });
     return f;
 }
 

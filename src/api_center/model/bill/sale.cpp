@@ -1,5 +1,6 @@
 #include "api_center/model/bill/sale.h"
 
+#include "api_center/model/bill/bill_head_fields.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 
@@ -10,87 +11,62 @@ namespace {
 const RecordFields<SaleBase> &saleBaseFields()
 {
     using B = SaleBase;
-    static const RecordFields<SaleBase> f{
+    static const RecordFields<SaleBase> f = RecordFields<B>::joined({
         // Both shapes.
-        {"type", &B::type},
-        {"shop_id", &B::shop_id},
-        {"shop_name", &B::shop_name},
-        {"id", &B::id},
-        {"acct_id", &B::acct_id},
-        {"acct_name", &B::acct_name},
-        {"company_id", &B::company_id},
-        {"company_name", &B::company_name},
-        {"operator_id", &B::operator_id},
-        {"operator_name", &B::operator_name},
-        {"maker_id", &B::maker_id},
-        {"maker_name", &B::maker_name},
-        {"code", &B::code},
-        {"status", &B::status},
-        {"bonus", &B::bonus},
-        {"express_com", &B::express_com},
-        {"express_num", &B::express_num},
-        {"bill_date", &B::bill_date},
-        {"remark", &B::remark},
-        {"print_times", &B::print_times},
-        {"price_float_num", &B::price_float_num},
-        {"qty_float_num", &B::qty_float_num},
-        {"invalid_at", &B::invalid_at},
-        {"create_at", &B::create_at},
-        {"revise_at", &B::revise_at},
-        {"company_is_sys", &B::company_is_sys},
-        {"link_fund", &B::link_fund},
-        {"online_pay", &B::online_pay},
-        {"house_id", &B::house_id},
-        {"house_name", &B::house_name},
-        {"pictures", &B::pictures},
-        {"delivery_status", &B::delivery_status},
-        {"invoice_status", &B::invoice_status},
-        custom<B>(
-            "delivery_message",
-            [](B &b, const Json &v) {
-                const Json &m = Check::checkMapValue(v);
-                b.delivery_message = m.empty() ? Delivery{} : Delivery::fromJson(m);
-            },
-            [](const B &b, WhatJson what) { return b.delivery_message.toJson(what); }),
-        {"currency", &B::currency},
-        {"currency_symbol", &B::currency_symbol},
-        {"currency_name", &B::currency_name},
-        {"bind_sale_id", &B::bind_sale_id},
-        {"bind_sale_code", &B::bind_sale_code},
-        {"activity_amt", &B::activity_amt},
-        {"refund_fail_reason", &B::refund_fail_reason},
-        {"refund_reason_type", &B::refund_reason_type},
-        {"refund_reason_remark", &B::refund_reason_remark},
-        {"company_phone", &B::company_phone},
-        {"refund_status", &B::refund_status},
-        {"refund_prepaid_amt", &B::refund_prepaid_amt},
-        {"discount_type", &B::discount_type},
-        {"is_do_small_change", &B::is_do_small_change},
-        {"is_credit", &B::is_credit},
-        {"settlement_status", &B::settlement_status},
-        {"total_pay_amt", &B::total_pay_amt},
-        // Local shape as held; the request writes these itself (see toJson).
-        {"surplus_deposit_amt", &B::surplus_deposit_amt, Written::local},
-        {"deduction_amt", &B::deduction_amt, Written::local},
-        {"deposit_amt", &B::deposit_amt, Written::local},
-        {"bill_amt", &B::bill_amt, Written::local},
-        {"disc", &B::disc, Written::local},
-        {"disc_amt", &B::disc_amt, Written::local},
-        {"express_amt", &B::express_amt, Written::local},
-        {"total_amt", &B::total_amt, Written::local},
-        {"owe_amt", &B::owe_amt, Written::local},
-        {"small_change_amt", &B::small_change_amt, Written::local},
-        {"preferential_amt", &B::preferential_amt, Written::local},
-        {"sorder_id", &B::sorder_id, Written::local},
-        {"sorder_code", &B::sorder_code, Written::local},
-        {"wd_sorder_id", &B::wd_sorder_id, Written::local},
-        {"wd_sorder_code", &B::wd_sorder_code, Written::local},
-        {"pay_amt", &B::pay_amt, Written::local},
-        {"bill_pay_amt", &B::bill_pay_amt, Written::local},
-        {"fund_pay_amt", &B::fund_pay_amt, Written::local},
-        {"prepaid_amt", &B::prepaid_amt, Written::local},
-        {"origin_prepaid_amt", &B::origin_prepaid_amt, Written::local},
-    };
+        bill_head::shopRows<B>(),
+        bill_head::billRows<B>(),
+        {{"revise_at", &B::revise_at}, {"company_is_sys", &B::company_is_sys}},
+        bill_head::houseRows<B>(),
+        {
+            {"delivery_status", &B::delivery_status},
+            {"invoice_status", &B::invoice_status},
+            custom<B>(
+                "delivery_message",
+                [](B &b, const Json &v) {
+                    const Json &m = Check::checkMapValue(v);
+                    b.delivery_message = m.empty() ? Delivery{} : Delivery::fromJson(m);
+                },
+                [](const B &b, WhatJson what) { return b.delivery_message.toJson(what); }),
+        },
+        bill_head::currencyRows<B>(),
+        {
+            {"bind_sale_id", &B::bind_sale_id},
+            {"bind_sale_code", &B::bind_sale_code},
+            {"activity_amt", &B::activity_amt},
+            {"refund_fail_reason", &B::refund_fail_reason},
+            {"refund_reason_type", &B::refund_reason_type},
+            {"refund_reason_remark", &B::refund_reason_remark},
+            {"company_phone", &B::company_phone},
+            {"refund_status", &B::refund_status},
+            {"refund_prepaid_amt", &B::refund_prepaid_amt},
+            {"discount_type", &B::discount_type},
+            {"is_do_small_change", &B::is_do_small_change},
+            {"is_credit", &B::is_credit},
+            {"settlement_status", &B::settlement_status},
+            {"total_pay_amt", &B::total_pay_amt},
+            // Local shape as held; the request writes these itself (see toJson).
+            {"surplus_deposit_amt", &B::surplus_deposit_amt, Written::local},
+            {"deduction_amt", &B::deduction_amt, Written::local},
+            {"deposit_amt", &B::deposit_amt, Written::local},
+            {"bill_amt", &B::bill_amt, Written::local},
+            {"disc", &B::disc, Written::local},
+            {"disc_amt", &B::disc_amt, Written::local},
+            {"express_amt", &B::express_amt, Written::local},
+            {"total_amt", &B::total_amt, Written::local},
+            {"owe_amt", &B::owe_amt, Written::local},
+            {"small_change_amt", &B::small_change_amt, Written::local},
+            {"preferential_amt", &B::preferential_amt, Written::local},
+            {"sorder_id", &B::sorder_id, Written::local},
+            {"sorder_code", &B::sorder_code, Written::local},
+            {"wd_sorder_id", &B::wd_sorder_id, Written::local},
+            {"wd_sorder_code", &B::wd_sorder_code, Written::local},
+            {"pay_amt", &B::pay_amt, Written::local},
+            {"bill_pay_amt", &B::bill_pay_amt, Written::local},
+            {"fund_pay_amt", &B::fund_pay_amt, Written::local},
+            {"prepaid_amt", &B::prepaid_amt, Written::local},
+            {"origin_prepaid_amt", &B::origin_prepaid_amt, Written::local},
+        },
+    });
     return f;
 }
 

@@ -185,8 +185,9 @@ template <typename R>
 QList<R> reportRowsOf(const Json &list)
 {
     QList<R> out;
-    const Json &l = Check::checkListValue(list);
-    for (const Json &e : l)
+    if (!list.is_array())
+        return out;
+    for (const Json &e : list)
         out.append(R::fromJson(e));
     return out;
 }

@@ -279,6 +279,20 @@ QList<QPair<int, QRectF>> TextBlock::embedRects(const QRectF &rect, bool vertica
     return out;
 }
 
+TextBlock TextBlock::rowText(const TextSet &base, const QString &match, std::optional<int> maxLines, Qt::Alignment align)
+{
+    QList<TextSpan> spans;
+    if (match.isEmpty() || !base.text.contains(match)) {
+        spans.append(TextSpan{base.text, TextSet::toTextStyleFromTextSet(base), false, std::nullopt});
+    } else {
+        TextSet kept = base;
+        if (!kept.color)
+            kept.color = TextSet::textColor(WhatSet::normal); // the rest of the text keeps its colour
+        spans = ITextSpan::highLightSpans({HighLightSet::highLight(match, IColors::c_main_default())}, {}, kept);
+    }
+    return TextBlock(std::move(spans), TextSet::toStrutStyleFromTextSet(base), align, TextOverflow::ellipsis, maxLines);
+}
+
 ICommonText::ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &args, QWidget *parent)
     : QWidget(parent)
 {

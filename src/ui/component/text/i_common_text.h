@@ -23,6 +23,11 @@ public:
     TextBlock() = default;
     TextBlock(QList<TextSpan> spans, const TextStyle &strut, Qt::Alignment align, TextOverflow overflow,
               std::optional<int> maxLines);
+    // What a painted list row draws for a text (rows are painted, not widgets): base's style on
+    // at most maxLines lines cut with an ellipsis, every occurrence of match in the highlight
+    // colour, as the rich text control shows a search word.
+    static TextBlock rowText(const TextSet &base, const QString &match = QString(), std::optional<int> maxLines = 1,
+                             Qt::Alignment align = Qt::AlignLeft);
 
     QSizeF naturalSize() const;          // one line per paragraph, unlimited width
     double heightForWidth(double width) const;

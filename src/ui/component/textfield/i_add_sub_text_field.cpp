@@ -231,20 +231,10 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
     _row = new QHBoxLayout(_body);
     _row->setContentsMargins(0, 0, 0, 0);
     _row->setSpacing(0);
-    _follower = new INumberTextFieldFollower(
-        {.child = _body,
-         .keyboard = [this]() -> QWidget * { return layoutNumberInput(); },
-         .keyboardSize = [this] { return keyboardSize; },
-         .didCreateShowHide = [this](KeyboardShowHide f) { _followerShowHide = std::move(f); },
-         .hideCallback =
-             [this] {
-                 _dealWithLastText();
-                 fieldCall(_args.keyboardHideCallback);
-             }},
-        this);
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(_follower);
+    _follower = followNumberKeyboard(this, _body, _followerShowHide, [this] {
+        _dealWithLastText();
+        fieldCall(_args.keyboardHideCallback);
+    });
     _setDefault();
     _layoutBody();
 }

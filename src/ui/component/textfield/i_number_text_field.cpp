@@ -62,20 +62,10 @@ INumberTextField::INumberTextField(INumberTextFieldArgs args, QWidget *parent)
     _box->row()->addWidget(textController, 1);
     _box->row()->addWidget(_trailing);
 
-    _follower = new INumberTextFieldFollower(
-        {.child = _box,
-         .keyboard = [this]() -> QWidget * { return layoutNumberInput(); },
-         .keyboardSize = [this] { return keyboardSize; },
-         .didCreateShowHide = [this](KeyboardShowHide f) { _followerShowHide = std::move(f); },
-         .hideCallback =
-             [this] {
-                 _dealWithLastText();
-                 fieldCall(_args.keyboardHideCallback);
-             }},
-        this);
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(_follower);
+    _follower = followNumberKeyboard(this, _box, _followerShowHide, [this] {
+        _dealWithLastText();
+        fieldCall(_args.keyboardHideCallback);
+    });
     _setDefault();
 
     // 5. The field's own focus listener.

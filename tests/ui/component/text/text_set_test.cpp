@@ -1,6 +1,7 @@
 #include "ui/component/text/i_common_text.h"
 
 #include <QMouseEvent>
+#include <cmath>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -165,6 +166,27 @@ TEST(ICommonText, Highlighting)
             EXPECT_EQ(t.spans()[i].style.color.rgba() == IColors::c_main_default().rgba(), c.isHighlight[i])
                 << c.name << " span " << i;
     }
+}
+
+// The texts list rows paint: the search word in the highlight colour, the rest as the row set it,
+// cut to the lines it may take.
+TEST(TextBlock, RowTextHighlightsTheSearchWord)
+{
+    const QColor grey = IColors::c_text_black(Opa::p60);
+    const TextBlock hit = TextBlock::rowText(TextSet::normal(QStringLiteral("可口可乐"), {.color = grey}), QStringLiteral("可乐"));
+    EXPECT_EQ(texts(hit.spans()), (QStringList{QStringLiteral("可口"), QStringLiteral("可乐")}));
+    ASSERT_EQ(hit.spans().size(), 2);
+    EXPECT_EQ(hit.spans()[0].style.color.rgba(), grey.rgba());
+    EXPECT_EQ(hit.spans()[1].style.color.rgba(), IColors::c_main_default().rgba());
+
+    const TextBlock miss = TextBlock::rowText(TextSet::normal(QStringLiteral("雪碧"), {.color = grey}), QStringLiteral("可乐"));
+    EXPECT_EQ(texts(miss.spans()), QStringList{QStringLiteral("雪碧")});
+    EXPECT_EQ(miss.spans()[0].style.color.rgba(), grey.rgba());
+
+    // Two lines at most, the second cut: no taller than two lines however long the name.
+    const TextBlock role = TextBlock::rowText(TextSet::normal(QString(80, QChar(0x6C34))), QString(), 2);
+    EXPECT_LE(role.heightForWidth(120), std::ceil(2 * role.lineHeight()));
+    EXPECT_GT(role.heightForWidth(120), role.lineHeight() + 0.5);
 }
 
 TEST(ICommonText, RichRunsAndTaps)

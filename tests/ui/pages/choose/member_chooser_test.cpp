@@ -3,6 +3,7 @@
 #include "chooser_fixture.h"
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 #include "ui/pages/choose/member/mobile_choose_member_page.h"
 
@@ -100,6 +101,25 @@ TEST_F(MemberChooser, PickHighlightsCallsBackAndCloses)
     for (const Company &m : logic->items())
         highlighted += logic->isCurrent(m) ? 1 : 0;
     EXPECT_EQ(highlighted, 1);
+    // The shared desktop table: name (2, left) and the phone in full (3, centred); the current
+    // member's row drawn highlighted, the others on white.
+    ASSERT_NE(page->table(), nullptr);
+    const QList<CommonListItem> heads = page->table()->titleView()->columns();
+    ASSERT_EQ(heads.size(), 2);
+    EXPECT_EQ(heads[0].title, QStringLiteral("会员名称"));
+    EXPECT_EQ(heads[0].flex, 2);
+    EXPECT_EQ(heads[0].titleAlignment, Qt::AlignLeft);
+    EXPECT_EQ(heads[1].title, QStringLiteral("手机号"));
+    EXPECT_EQ(heads[1].flex, 3);
+    EXPECT_EQ(heads[1].cellAlignment(), Qt::AlignCenter);
+    EXPECT_EQ(page->refresher()->itemCount(), int(logic->items().size()));
+    for (int i = 0; i < logic->items().size(); ++i) {
+        const HDCommonListCell row = page->table()->rows()->row(i);
+        ASSERT_EQ(row.items.size(), 2);
+        EXPECT_EQ(row.items[0].text, logic->items()[i].name);
+        EXPECT_EQ(row.items[1].text, logic->items()[i].phone);
+        EXPECT_EQ(row.background.has_value(), logic->isCurrent(logic->items()[i])) << i;
+    }
     EXPECT_NE(page->addButton(), nullptr);
     const Company second = logic->items()[1];
     page->tapRow(1);

@@ -9,6 +9,7 @@
 #include "ui/pages/basic_material/supplier/mobile_supplier_list_page.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <set>
 
 namespace {
@@ -241,6 +242,55 @@ TEST_F(SupplierList, EditRulesForNameAndHiddenPhones)
     EXPECT_EQ(count("/v1/baseinfo/supplier/update"), 1u);
 }
 
+// The default category is the merchant's system supplier category, read as a category tree node
+// (its sub-categories linked to it); new suppliers go to it, or to none when the merchant has none.
+TEST_F(SupplierList, NewSuppliersGoToTheSystemCategory)
+{
+    const std::string typesPath = "/v1/baseinfo/suppliertype/query/list";
+    struct Row {
+        const char *name;
+        sandbox::Json types;
+        int64_t id;
+        const char *title;
+        int children;
+    };
+    const Row rows[] = {
+        {"the system category after another",
+         sandbox::Json::parse(R"([{"id": 3, "name": "批发", "is_sys": 0},
+                                  {"id": "7", "name": "默认分类", "is_sys": 1,
+                                   "children": [{"id": 8, "name": "饮品"}, {"id": 9, "name": "零食"}]}])"),
+         7, "默认分类", 2},
+        {"no system category", sandbox::Json::parse(R"([{"id": 3, "name": "批发", "is_sys": 0}])"), 0, "", 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        cloud.setData(typesPath, {{"types", row.types}});
+        const size_t asked = count(typesPath);
+        HDSupplierListView *view = open(QString());
+        ASSERT_NE(view, nullptr);
+        SupplierListLogic *logic = view->logic();
+        ASSERT_TRUE(waitCount(typesPath, asked + 1));
+        ASSERT_TRUE(waitIdle(logic->refreshController));
+        settle();
+        ASSERT_NE(logic->defaultCategory, nullptr);
+        EXPECT_EQ(logic->defaultCategory->id, row.id);
+        EXPECT_EQ(logic->defaultCategory->name, QString::fromUtf8(row.title));
+        ASSERT_EQ(logic->defaultCategory->children.size(), row.children);
+        for (const ICategoryPtr &c : logic->defaultCategory->children)
+            EXPECT_EQ(c->parent, logic->defaultCategory.get());
+
+        const size_t inserts = count("/v1/baseinfo/supplier/insert");
+        logic->submitEdit(SupplierListLogic::newSupplier(), QStringLiteral("分类供应商") + QString::number(row.id), QString(), {});
+        ASSERT_TRUE(waitCount("/v1/baseinfo/supplier/insert", inserts + 1));
+        const sandbox::Json ins = cloud.lastRequest("/v1/baseinfo/supplier/insert")->json();
+        EXPECT_EQ(ins["type_id"], row.id) << ins.dump();
+        settle();
+        IRouter::pop();
+        settle();
+        DI::remove<SupplierListLogic>(QString(), true);
+    }
+}
+
 TEST_F(SupplierList, AddingInBillModeThroughTheAlertPicksTheNewSupplier)
 {
     Company picked;
@@ -291,7 +341,22 @@ TEST_F(SupplierList, DeleteAsksFirstAndSystemSuppliersHaveNoActions)
     EXPECT_FALSE(logic->showsRowActions(sys));
     const Company victim = view->shownRows().last();
     EXPECT_TRUE(logic->showsRowActions(victim));
-    logic->deleteSupplier(victim);
+    // The shared table's row: name, phone, and the buttons drawn in the actions cell ("--" without).
+    const int last = int(view->shownRows().size()) - 1;
+    const HDCommonListCell row = HDSupplierListCell::row(last, *logic, victim);
+    ASSERT_EQ(row.items.size(), 3);
+    EXPECT_EQ(row.items[0].text, victim.name);
+    EXPECT_TRUE(bool(row.items[2].cellView));
+    EXPECT_EQ(HDSupplierListCell::row(0, *logic, sys).items[2].text, QStringLiteral("--"));
+    EXPECT_EQ(view->header()->headings(), (QStringList{QStringLiteral("供应商名称"), QStringLiteral("电话"), QStringLiteral("操作")}));
+    // A click on the row's "删除" asks first.
+    QListView *list = view->refresher()->listView();
+    ASSERT_NE(list, nullptr);
+    const QRect visual = list->visualRect(view->refresher()->model()->index(last, 0));
+    const QRect remove = HDSupplierListCell::deleteRect(QRect(QPoint(0, 0), visual.size()), false);
+    ASSERT_FALSE(remove.isEmpty());
+    advance(10);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, visual.topLeft() + remove.center());
     settle();
     auto *confirm = top<ICommonAlertView>();
     ASSERT_NE(confirm, nullptr);

@@ -7,7 +7,7 @@
 #include "router/i_router.h"
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
-#include "ui/pages/marketing/hd/marketing_routes.h"
+#include "ui/pages/marketing/marketing_routes.h"
 
 #include <QApplication>
 #include <QDir>

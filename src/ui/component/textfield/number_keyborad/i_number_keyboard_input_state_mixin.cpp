@@ -5,6 +5,8 @@
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 
+#include <QVBoxLayout>
+
 INumberKeyboardInputStateMixin::INumberKeyboardInputStateMixin()
     : inputFormatter(std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.onlyRetainValidBit = true}))
 {
@@ -74,4 +76,21 @@ void INumberKeyboardInputStateMixin::_textDidChange(const QString &text)
         return;
     lastInputText = textController->text();
     textDidChange(lastInputText);
+}
+
+INumberTextFieldFollower *INumberKeyboardInputStateMixin::followNumberKeyboard(QWidget *host, QWidget *child,
+                                                                              KeyboardShowHide &showHide,
+                                                                              std::function<void()> onHide)
+{
+    auto *follower = new INumberTextFieldFollower(
+        {.child = child,
+         .keyboard = [this]() -> QWidget * { return layoutNumberInput(); },
+         .keyboardSize = [this] { return keyboardSize; },
+         .didCreateShowHide = [&showHide](KeyboardShowHide f) { showHide = std::move(f); },
+         .hideCallback = std::move(onHide)},
+        host);
+    auto *v = new QVBoxLayout(host);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(follower);
+    return follower;
 }

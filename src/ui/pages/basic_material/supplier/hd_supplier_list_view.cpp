@@ -22,66 +22,103 @@ namespace {
 
 constexpr int kSupplierActionW = 56;
 constexpr int kSupplierActionH = 30;
+constexpr int kSupplierRowHeight = 56;
 
-QRect supplierActionsColumn(const QRect &rect, bool isSelectMode)
+// The two buttons centred in the actions cell.
+QRect supplierEditIn(const QRect &cell)
 {
-    const QList<QRect> cols = ChooserTable::columnRects(rect, HDSupplierListHeader::columnsFor(isSelectMode));
-    return cols.size() > 2 ? cols[2] : QRect();
+    const QPoint c = cell.center();
+    return QRect(c.x() - kSupplierActionW - 4, c.y() - kSupplierActionH / 2, kSupplierActionW, kSupplierActionH);
+}
+
+void supplierActionButton(QPainter &p, const QRect &r, const QString &text, const QColor &color)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setFont(TextSet::toTextStyleFromTextSet(TextSet::normalSecondary(text)).font());
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+QRect supplierActionsCell(const QRect &rect, bool isSelectMode)
+{
+    if (isSelectMode)
+        return QRect();
+    HDCommonListCell row;
+    row.items = HDSupplierListHeader::columnsFor(false);
+    const QList<QRect> cells = row.cellRects(rect);
+    return cells.size() > 2 ? HDCommonListItemCell::contentRect(cells[2], true) : QRect();
 }
 
 } // namespace
 
 HDSupplierListHeader::HDSupplierListHeader(bool isSelectMode, QWidget *parent)
-    : ChooserTableHeader(columnsFor(isSelectMode), parent)
+    : CommonListTitleView(columnsFor(isSelectMode), {}, std::nullopt, parent)
 {
     setObjectName(QStringLiteral("HDSupplierListHeader"));
 }
 
-QList<ChooserColumn> HDSupplierListHeader::columnsFor(bool isSelectMode)
+QList<CommonListItem> HDSupplierListHeader::columnsFor(bool isSelectMode, const SupplierListLogic *logic, const Company *supplier)
 {
-    QList<ChooserColumn> cols = {
-        {iTr(QStringLiteral("供应商名称")), 30, Qt::AlignLeft, Qt::AlignLeft},
-        {iTr(QStringLiteral("电话")), 25, Qt::AlignCenter, Qt::AlignCenter},
-    };
-    if (!isSelectMode)
-        cols << ChooserColumn{iTr(QStringLiteral("操作")), 20, Qt::AlignCenter, Qt::AlignCenter};
+    CommonListItem name;
+    name.title = iTr(QStringLiteral("供应商名称"));
+    name.titleAlignment = Qt::AlignLeft;
+    name.flex = 30;
+    CommonListItem phone;
+    phone.title = iTr(QStringLiteral("电话"));
+    phone.flex = 25;
+    if (supplier) {
+        name.text = supplier->name;
+        phone.text = SupplierListLogic::shownPhone(*supplier);
+    }
+    QList<CommonListItem> cols{name, phone};
+    if (!isSelectMode) {
+        CommonListItem actions;
+        actions.title = iTr(QStringLiteral("操作"));
+        actions.flex = 20;
+        if (supplier && logic) {
+            if (logic->showsRowActions(*supplier))
+                actions.cellView = [](QPainter &p, const QRect &cell) {
+                    const QRect e = supplierEditIn(cell);
+                    supplierActionButton(p, e, iTr(QStringLiteral("编辑")), IColors::c_main_default());
+                    supplierActionButton(p, e.translated(kSupplierActionW + 8, 0), iTr(QStringLiteral("删除")), IColors::c_text_red());
+                };
+            else
+                actions.text = QStringLiteral("--");
+        }
+        cols << actions;
+    }
     return cols;
+}
+
+QStringList HDSupplierListHeader::headings() const
+{
+    QStringList out;
+    for (const CommonListItem &c : columns())
+        out << c.title;
+    return out;
+}
+
+HDCommonListCell HDSupplierListCell::row(int index, const SupplierListLogic &logic, const Company &c)
+{
+    HDCommonListCell cell;
+    cell.index = index;
+    cell.items = HDSupplierListHeader::columnsFor(logic.isSelectMode(), &logic, &c);
+    cell.background = c.id == logic.companyId ? IColors::c_row_selected() : QColor(Qt::white);
+    return cell;
 }
 
 QRect HDSupplierListCell::editRect(const QRect &rect, bool isSelectMode)
 {
-    const QRect col = supplierActionsColumn(rect, isSelectMode);
-    if (col.isNull())
-        return QRect();
-    const QPoint c = col.center();
-    return QRect(c.x() - kSupplierActionW - 4, c.y() - kSupplierActionH / 2, kSupplierActionW, kSupplierActionH);
+    const QRect cell = supplierActionsCell(rect, isSelectMode);
+    return cell.isNull() ? QRect() : supplierEditIn(cell);
 }
 
 QRect HDSupplierListCell::deleteRect(const QRect &rect, bool isSelectMode)
 {
     const QRect e = editRect(rect, isSelectMode);
     return e.isNull() ? QRect() : e.translated(kSupplierActionW + 8, 0);
-}
-
-void HDSupplierListCell::paint(QPainter &p, const QRect &rect, const SupplierListLogic &logic, const Company &c)
-{
-    const bool select = logic.isSelectMode();
-    QList<ChooserCell> cells = {{c.name, {}, false}, {SupplierListLogic::shownPhone(c), IColors::c_text_black(Opa::p60), false}};
-    const bool actions = logic.showsRowActions(c);
-    if (!select)
-        cells << ChooserCell{actions ? QString() : QStringLiteral("--"), IColors::c_text_gray(), false};
-    ChooserTable::paintRow(p, rect, HDSupplierListHeader::columnsFor(select), cells, c.id == logic.companyId);
-    if (!actions)
-        return;
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRect e = editRect(rect, select), d = deleteRect(rect, select);
-    p.setPen(QPen(IColors::c_main_default(), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(e).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    p.drawText(e, Qt::AlignCenter, iTr(QStringLiteral("编辑")));
-    p.setPen(QPen(IColors::c_text_red(), 1));
-    p.drawRoundedRect(QRectF(d).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    p.drawText(d, Qt::AlignCenter, iTr(QStringLiteral("删除")));
 }
 
 HDSupplierListCell::Hit HDSupplierListCell::hitAt(const QRect &rect, const QPoint &pos, const SupplierListLogic &logic,
@@ -155,7 +192,7 @@ HDSupplierListView::HDSupplierListView(SupplierListLogic *logic, QString tag, QW
 
     ICommonRefresherArgs ra;
     ra.enablePullUp = true;
-    ra.itemExtent = ChooserTable::kRowHeight;
+    ra.itemExtent = kSupplierRowHeight;
     ra.scrollController = &logic->scrollController;
     ra.indexPage = logic->pageNum;
     ra.onRefresh = [lp] {
@@ -169,7 +206,7 @@ HDSupplierListView::HDSupplierListView(SupplierListLogic *logic, QString tag, QW
     ra.emptyWidget = [] { return new IEmptyView(); };
     ra.itemBuilder = [this](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
         if (_logic && i >= 0 && i < _shown.size())
-            HDSupplierListCell::paint(p, r, *_logic, _shown[i]);
+            HDSupplierListCell::row(i, *_logic, _shown[i]).paint(p, r);
     };
     ra.onItemTapAt = [this](int i, const QPoint &pos) { tapRow(i, pos); };
     _list = new ICommonRefresher(logic->refreshController, true, 0, std::move(ra), this);
@@ -207,7 +244,7 @@ void HDSupplierListView::tapRow(int index, const QPoint &pos)
     if (!_logic || index < 0 || index >= _shown.size())
         return;
     const Company c = _shown[index];
-    const QRect rowRect(0, 0, _list->listView() ? _list->listView()->viewport()->width() : width(), ChooserTable::kRowHeight);
+    const QRect rowRect(0, 0, _list->listView() ? _list->listView()->viewport()->width() : width(), kSupplierRowHeight);
     if (_logic->isSelectMode()) {
         _logic->pick(c);
         closePanel();

@@ -3,7 +3,7 @@
 // 61.8 % of the window. One panel for the three modes of SupplierListLogic.
 #include "ui/base/rx.h"
 #include "ui/pages/basic_material/supplier/supplier_list_logic.h"
-#include "ui/pages/choose/chooser_table.h"
+#include "ui/pages/bill/common/common_list_view.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,19 +17,24 @@ class ISearchBar;
 class ISearchBarController;
 class Route;
 
-class HDSupplierListHeader : public ChooserTableHeader {
+// The heading row: name and phone, and the actions in manage mode.
+class HDSupplierListHeader : public CommonListTitleView {
     Q_OBJECT
 public:
     explicit HDSupplierListHeader(bool isSelectMode, QWidget *parent = nullptr);
-    static QList<ChooserColumn> columnsFor(bool isSelectMode);
+    // The columns: headings without a supplier, else that supplier's cells.
+    static QList<CommonListItem> columnsFor(bool isSelectMode, const SupplierListLogic *logic = nullptr,
+                                            const Company *supplier = nullptr);
+    QStringList headings() const;
 };
 
-// One row; painted, with the two action buttons of manage mode hit-tested by position.
+// One row of the shared table; the two action buttons of manage mode are hit-tested by position.
 class HDSupplierListCell {
 public:
     enum class Hit { row, edit, remove };
-    static void paint(QPainter &p, const QRect &rect, const SupplierListLogic &logic, const Company &c);
+    static HDCommonListCell row(int index, const SupplierListLogic &logic, const Company &c);
     static Hit hitAt(const QRect &rect, const QPoint &pos, const SupplierListLogic &logic, const Company &c);
+    // The buttons inside a row (row coordinates); empty in select mode.
     static QRect editRect(const QRect &rect, bool isSelectMode);
     static QRect deleteRect(const QRect &rect, bool isSelectMode);
 };

@@ -10,7 +10,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/text_set.h"
-#include "ui/pages/choose/chooser_table.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainter>
@@ -23,13 +23,14 @@ void MobileSupplierListCell::paint(QPainter &p, const QRect &rect, const Supplie
     const QRect text = rect.adjusted(16, 0, -right, 0);
     const bool phone = showsPhone(c);
     const QRect nameRect = phone ? QRect(text.left(), rect.top() + 10, text.width(), 28) : text;
-    ChooserText::drawHighlighted(p, nameRect, c.name, logic.match(), ChooserText::titleFont(), IColors::c_text_title());
+    TextBlock::rowText(TextSet::normal(c.name, {.color = IColors::c_text_title()}), logic.match()).paint(p, QRectF(nameRect), true);
     if (phone) {
         const QRect line(text.left(), rect.top() + 40, text.width(), 22);
         p.drawPixmap(QRect(line.left(), line.center().y() - 8, 16, 16),
                      IImage::renderedSvg(QStringLiteral("icon_phone_prefix"), QSize(16, 16)));
-        ChooserText::drawHighlighted(p, line.adjusted(22, 0, 0, 0), SupplierListLogic::shownPhone(c), logic.match(),
-                                     ChooserText::secondaryFont(), IColors::c_text_black(Opa::p60));
+        TextBlock::rowText(TextSet::normalSecondary(SupplierListLogic::shownPhone(c), {.color = IColors::c_text_black(Opa::p60)}),
+                           logic.match())
+            .paint(p, QRectF(line.adjusted(22, 0, 0, 0)), true);
     }
     if (c.id == logic.companyId)
         p.drawPixmap(QRect(rect.right() - 40, rect.center().y() - 12, 24, 24),

@@ -136,7 +136,7 @@ void SupplierListLogic::loadCompanyDefaultCategory()
             const Json types = Check::checkListValue(result.is_object() && result.contains("types") ? result["types"] : Json());
             for (const Json &t : types) {
                 if (t.is_object() && Check::checkIntValue(t.contains("is_sys") ? t["is_sys"] : Json()) == 1) {
-                    defaultCategory = CCategory::fromJson(t);
+                    defaultCategory = ICategory::fromJson(t);
                     return;
                 }
             }
@@ -222,7 +222,7 @@ void SupplierListLogic::submitEdit(const Company &company, const QString &nameTe
     r.disc = 1.0;
     r.phone = phone;
     if (isNew)
-        r.type_id = defaultCategory.id;
+        r.type_id = defaultCategory ? defaultCategory->id : 0;
     const Json body = ApiCall::withoutNulls(r.toJson());
     QPointer<SupplierListLogic> self(this);
     auto onError = [](BackCode, const QString &msg) { IToast::showToast(msg); };

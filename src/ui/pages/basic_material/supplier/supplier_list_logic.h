@@ -5,6 +5,7 @@
 #include "api_center/model/company/company.h"
 #include "router/router_arguments.h"
 #include "ui/base/base_list_controller.h"
+#include "ui/pages/product/category/i_category.h"
 
 #include <functional>
 
@@ -41,7 +42,8 @@ public:
     Rx<bool> isSelectMode{false};
     bool isWithAll = false;
     bool mayManage = true;
-    CCategory defaultCategory;
+    // The supplier category new suppliers go to: the merchant's system category, as a tree node.
+    ICategoryPtr defaultCategory = ICategory::create();
     int64_t companyId = 0;
     std::function<void(const Company &)> onSelectItem;
 

@@ -122,3 +122,20 @@ void ChooseTradeTypeView::showTradeTypeMenu(Chosen onChosen, std::function<void(
     a.onClosed = std::move(closed);
     iShowCommonAlert(new ChooseTradeTypeView(std::move(onChosen)), a);
 }
+
+HDBillEditBody hdBillEditBody(const QString &name)
+{
+    HDBillEditBody b;
+    b.content = new QWidget;
+    b.row = new QHBoxLayout(b.content);
+    b.row->setContentsMargins(0, 0, 0, 0);
+    b.row->setSpacing(0);
+    b.left = new QWidget(b.content);
+    b.left->setObjectName(name);
+    b.left->setAttribute(Qt::WA_StyledBackground);
+    b.left->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(name));
+    b.col = new QVBoxLayout(b.left);
+    b.col->setContentsMargins(0, 0, 0, 0);
+    b.col->setSpacing(0);
+    return b;
+}

@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 // A white bar of two halves: "选择商品" on the left, "扫码添加" on the right; repeated taps within a
 // second are dropped.
@@ -42,3 +44,13 @@ public:
 private:
     Chosen _onChosen;
 };
+
+// The desktop bill editor's body: a row in a new content widget whose first part is the white
+// editor column (the widget named name), for the page to fill and to add its side part to.
+struct HDBillEditBody {
+    QWidget *content = nullptr;
+    QHBoxLayout *row = nullptr;
+    QWidget *left = nullptr;
+    QVBoxLayout *col = nullptr;
+};
+HDBillEditBody hdBillEditBody(const QString &name);

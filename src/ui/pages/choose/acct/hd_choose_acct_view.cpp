@@ -6,7 +6,7 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/choose/chooser_table.h"
+#include "ui/pages/bill/common/common_list_item.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainter>
@@ -29,11 +29,18 @@ HDChooseAcctView::HDChooseAcctView(ChooseAcctLogic *logic, OnPick onPick, QWidge
     bar.titleText = iTr(QStringLiteral("选择结算账户"));
     col->addWidget(IAppBar::navigationBar([this](const QString &) { close(); }, bar, this));
     ICommonRefresherArgs ra;
-    ra.itemExtent = ChooserTable::kRowHeight;
-    const QList<ChooserColumn> cols = {{QString(), 1, Qt::AlignLeft, Qt::AlignLeft}};
-    ra.itemBuilder = [this, cols](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
-        if (_logic && i >= 0 && i < _logic->accts().size())
-            ChooserTable::paintRow(p, r, cols, {{_logic->accts()[i].account_name, {}, false}}, false);
+    ra.itemExtent = kRowHeight;
+    ra.itemBuilder = [this](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+        if (!_logic || i < 0 || i >= _logic->accts().size())
+            return;
+        HDCommonListCell row;
+        row.index = i;
+        row.background = Qt::white;
+        CommonListItem name;
+        name.text = _logic->accts()[i].account_name;
+        name.titleAlignment = Qt::AlignLeft;
+        row.items = {name};
+        row.paint(p, r);
     };
     ra.onItemTap = [this](int i) { tapRow(i); };
     auto rc = std::make_shared<RefreshController>();

@@ -12,6 +12,7 @@ class HDChooseAcctView : public QWidget {
     Q_OBJECT
 public:
     using OnPick = std::function<void(const Acct &)>;
+    static constexpr int kRowHeight = 56; // the standard cell height
     HDChooseAcctView(ChooseAcctLogic *logic, OnPick onPick, QWidget *parent = nullptr);
 
     // Opens the pop-up (a tap outside does not close it); onClosed runs when it has closed.

@@ -1,29 +1,61 @@
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 
 #include "common/style/i_colors.h"
-#include "common/utils/i_debounce.h"
 #include "router/navigator.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
-QList<ChooserColumn> HDChooseMemberPage::columns()
+QList<CommonListItem> HDChooseMemberPage::columns(const Company *member)
 {
-    return {{iTr(QStringLiteral("会员名称")), 2, Qt::AlignLeft, Qt::AlignLeft},
-            {iTr(QStringLiteral("手机号")), 3, Qt::AlignCenter, Qt::AlignCenter}};
+    CommonListItem name;
+    name.title = iTr(QStringLiteral("会员名称"));
+    name.titleAlignment = Qt::AlignLeft;
+    name.flex = 2;
+    CommonListItem phone;
+    phone.title = iTr(QStringLiteral("手机号"));
+    phone.flex = 3;
+    if (member) {
+        name.text = member->name;
+        phone.text = member->phone;
+    }
+    return {name, phone};
 }
+
+HDCommonListCell HDChooseMemberPage::row(int index) const
+{
+    HDCommonListCell cell;
+    cell.index = index;
+    if (!_logic || index < 0 || index >= _logic->items().size())
+        return cell;
+    const Company c = _logic->items()[index];
+    cell.items = columns(&c);
+    if (_logic->isCurrent(c))
+        cell.background = IColors::c_row_selected();
+    // A second tap on the row within the second is the same pick.
+    cell.isDebounce = true;
+    QPointer<HDChooseMemberPage> self(const_cast<HDChooseMemberPage *>(this));
+    cell.onTap = [self, c](const std::any &, int) {
+        if (!self || !self->_logic)
+            return;
+        self->_logic->pick(c);
+        self->close();
+    };
+    return cell;
+}
+
+ICommonRefresher *HDChooseMemberPage::refresher() const { return _table ? _table->refresher() : nullptr; }
 
 HDChooseMemberPage::HDChooseMemberPage(ChooseMemberLogic *logic, QWidget *parent)
     : QWidget(parent), _logic(logic), _searchController(std::make_unique<ISearchBarController>())
@@ -79,23 +111,10 @@ HDChooseMemberPage::HDChooseMemberPage(ChooseMemberLogic *logic, QWidget *parent
         top->addWidget(_add);
     }
     col->addLayout(top);
-    col->addWidget(new ChooserTableHeader(columns(), content));
-
-    ICommonRefresherArgs ra;
-    ra.enablePullUp = true;
-    ra.itemExtent = ChooserTable::kRowHeight;
-    ra.emptyWidget = [] { return new IEmptyView(); };
-    const QList<ChooserColumn> cols = columns();
-    ra.itemBuilder = [this, cols](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
-        if (!_logic || i < 0 || i >= _logic->items().size())
-            return;
-        const Company &c = _logic->items()[i];
-        ChooserTable::paintRow(p, r, cols, {{c.name, {}, false}, {c.phone, IColors::c_text_black(Opa::p60), false}},
-                               _logic->isCurrent(c));
-    };
-    ra.onItemTap = [this](int i) { tapRow(i); };
-    _list = ICommonRefresher::forList(logic, true, std::move(ra), content);
-    col->addWidget(_list, 1);
+    QPointer<HDChooseMemberPage> self(this);
+    _table = CommonListView::forList(logic, columns(), [self](int i) { return self ? self->row(i) : HDCommonListCell(); }, {},
+                                     content);
+    col->addWidget(_table, 1);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -113,7 +132,7 @@ HDChooseMemberPage::HDChooseMemberPage(ChooseMemberLogic *logic, QWidget *parent
             sc->setFirstResponder(true);
     };
     logic->closeView = [this] { close(); };
-    connect(&logic->currentMember, &RxBase::changed, this, [this] { _list->reloadItems(); });
+    connect(&logic->currentMember, &RxBase::changed, this, [this] { refresher()->reloadItems(); });
 }
 
 HDChooseMemberPage::~HDChooseMemberPage()
@@ -126,18 +145,8 @@ HDChooseMemberPage::~HDChooseMemberPage()
 
 void HDChooseMemberPage::tapRow(int index)
 {
-    if (!_logic || index < 0 || index >= _logic->items().size())
-        return;
-    const Company c = _logic->items()[index];
-    QPointer<HDChooseMemberPage> self(this);
-    IDebounce::debounce(
-        [self, c] {
-            if (!self || !self->_logic)
-                return;
-            self->_logic->pick(c);
-            self->close();
-        },
-        QStringLiteral("chooseMemberRow") + QString::number(index));
+    if (_logic && index >= 0 && index < _logic->items().size())
+        row(index).tap();
 }
 
 void HDChooseMemberPage::close()

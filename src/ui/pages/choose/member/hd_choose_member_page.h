@@ -1,12 +1,13 @@
 #pragma once
 // The desktop member chooser: a pop-up on the right 61.8 % of the window with the search field,
 // "新增会员" and the member table. F3 focuses the search, Esc closes it.
-#include "ui/pages/choose/chooser_table.h"
+#include "ui/pages/bill/common/common_list_item.h"
 #include "ui/pages/choose/member/choose_member_logic.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class CommonListView;
 class ICommonRefresher;
 class ICustomButton;
 class ISearchBar;
@@ -28,12 +29,16 @@ public:
 
     static Route *show(std::optional<Company> current, std::function<void(const Company &)> onPick,
                        HDChooseMemberShowArgs args = {});
-    static QList<ChooserColumn> columns();
+    // The table's columns, headings for a blank member, else the member's cells.
+    static QList<CommonListItem> columns(const Company *member = nullptr);
+    // Row index as the table draws it: highlighted for the current member; a tap picks it.
+    HDCommonListCell row(int index) const;
 
     ChooseMemberLogic *logic() const { return _logic; }
     ISearchBar *searchBar() const { return _search; }
     ICustomButton *addButton() const { return _add; }
-    ICommonRefresher *refresher() const { return _list; }
+    CommonListView *table() const { return _table; }
+    ICommonRefresher *refresher() const;
     void tapRow(int index);
     void close();
 
@@ -42,5 +47,5 @@ private:
     std::unique_ptr<ISearchBarController> _searchController;
     ISearchBar *_search = nullptr;
     ICustomButton *_add = nullptr;
-    ICommonRefresher *_list = nullptr;
+    CommonListView *_table = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/choose/chooser_table.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QLabel>
@@ -20,13 +20,13 @@ void MobileChooseMemberCell::paint(QPainter &p, const QRect &rect, const ChooseM
     const bool current = logic.isCurrent(c);
     p.fillRect(rect, current ? IColors::c_row_selected() : QColor(Qt::white));
     const QRect text = rect.adjusted(16, 0, -56, 0);
-    ChooserText::drawHighlighted(p, QRect(text.left(), rect.top() + 10, text.width(), 28), c.name, logic.match(),
-                                 ChooserText::titleFont(), IColors::c_text_title());
+    TextBlock::rowText(TextSet::normal(c.name, {.color = IColors::c_text_title()}), logic.match())
+        .paint(p, QRectF(text.left(), rect.top() + 10, text.width(), 28), true);
     const QRect line(text.left(), rect.top() + 40, text.width(), 22);
     p.drawPixmap(QRect(line.left(), line.center().y() - 8, 16, 16),
                  IImage::renderedSvg(QStringLiteral("icon_phone_prefix"), QSize(16, 16)));
-    ChooserText::drawHighlighted(p, line.adjusted(22, 0, 0, 0), c.phone, logic.match(), ChooserText::secondaryFont(),
-                                 IColors::c_text_black(Opa::p60));
+    TextBlock::rowText(TextSet::normalSecondary(c.phone, {.color = IColors::c_text_black(Opa::p60)}), logic.match())
+        .paint(p, QRectF(line.adjusted(22, 0, 0, 0)), true);
     if (current)
         p.drawPixmap(QRect(rect.right() - 40, rect.center().y() - 12, 24, 24),
                      IImage::renderedSvg(QStringLiteral("icon_check"), QSize(24, 24), IColors::c_main_default()));

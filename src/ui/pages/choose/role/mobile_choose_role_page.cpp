@@ -7,11 +7,10 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/choose/chooser_table.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainter>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,20 +18,7 @@ namespace {
 // At most two lines, the second cut with an ellipsis.
 void drawRoleName(QPainter &p, const QRect &r, const QString &text)
 {
-    p.setFont(ChooserText::titleFont());
-    p.setPen(IColors::c_text_title());
-    const QFontMetrics fm(p.font());
-    QString shown = text;
-    if (fm.boundingRect(r, Qt::TextWordWrap | Qt::TextWrapAnywhere, text).height() > 2 * fm.height()) {
-        QTextLayout layout(text, p.font());
-        layout.beginLayout();
-        QTextLine first = layout.createLine();
-        first.setLineWidth(r.width());
-        layout.endLayout();
-        const int cut = first.textLength();
-        shown = text.left(cut) + fm.elidedText(text.mid(cut), Qt::ElideRight, r.width());
-    }
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere, shown);
+    TextBlock::rowText(TextSet::normal(text, {.color = IColors::c_text_title()}), QString(), 2).paint(p, QRectF(r), true);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/pages/func_module/export/file_task_platform.h"
 
+#include "common/helper_center/helper.h"
+
 #include "common/utils/mine_log_util.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 
@@ -11,6 +13,26 @@
 std::function<QString(const QString &, const QString &)> FileTaskPlatform::saveDialogForTest;
 std::function<QString(const QStringList &)> FileTaskPlatform::openDialogForTest;
 std::function<void(const QString &)> FileTaskPlatform::fileOpenerForTest;
+
+void FileTaskPoll::schedule(BaseController *owner, std::function<void()> run)
+{
+    if (_scheduled)
+        return;
+    _scheduled = true;
+    const quint64 generation = _generation;
+    Helper::delayed(owner, [this, generation, run = std::move(run)] {
+        if (generation != _generation)
+            return;
+        _scheduled = false;
+        run();
+    }, FileTaskPlatform::delays().pollSeconds);
+}
+
+void FileTaskPoll::stop()
+{
+    _scheduled = false;
+    ++_generation;
+}
 
 FileTaskDelays &FileTaskPlatform::delays()
 {

@@ -2,9 +2,16 @@
 // What the export and import sheets need of the desktop: the save and open file dialogs, opening a
 // file with its default application and the timings of their cycles. Plain functions the sheets'
 // controllers call; tests replace the dialogs.
+#include "common/utils/check.h"
+#include "common/utils/json_types.h"
+#include "ui/base/base_controller.h"
+#include "ui/base/refresh_controller.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 struct FileTaskDelays {
     double pollSeconds = 3;          // export status queries and import list refreshes
@@ -36,3 +43,43 @@ public:
 QString fileTaskNameOfUrl(const QString &url);
 // The text after the last "." of a name, or the whole name when it has none.
 QString fileTaskExtensionOf(const QString &fileName);
+
+// The following of a sheet's tasks: one cycle per controller at a time (a further page joins the
+// cycle that runs); stopping drops a cycle already scheduled.
+class FileTaskPoll {
+public:
+    // Runs run on owner after the poll delay, unless a cycle is already scheduled.
+    void schedule(BaseController *owner, std::function<void()> run);
+    void stop();
+    bool isScheduled() const { return _scheduled; }
+    // Changes with every stop: an answer to a query sent before a stop is dropped.
+    quint64 generation() const { return _generation; }
+
+private:
+    bool _scheduled = false;
+    quint64 _generation = 0;
+};
+
+// A page of a file-task list arrived: its rows are read into tasks (emptied first on a refresh)
+// and each is shown to onRow; the refresh state learns the outcome.
+template <typename Task>
+void fileTaskPageArrived(const Json &result, bool isRefresh, QList<Task> &tasks, RefreshController &refresh,
+                         const std::function<void(const Task &)> &onRow)
+{
+    const Json list = result.is_object() && result.contains("list") ? Check::checkListValue(result["list"]) : Json::array();
+    const int64_t total = result.is_object() && result.contains("total") ? Check::checkIntValue(result["total"]) : 0;
+    if (isRefresh)
+        tasks.clear();
+    for (const Json &item : list) {
+        if (!item.is_object())
+            continue;
+        const Task task = Task::fromJson(item);
+        tasks.append(task);
+        onRow(task);
+    }
+    refresh.loadComplete();
+    if (isRefresh)
+        refresh.refreshCompleted();
+    if (tasks.size() >= total)
+        refresh.loadNoData();
+}

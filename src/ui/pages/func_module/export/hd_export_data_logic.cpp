@@ -26,25 +26,12 @@ void HDExportDataLogic::loadExportRecords(bool isRefresh)
     ExportApi::queryFileCenter(
         this, exportType, [](BackCode, const QString &msg) { IToast::showToast(msg); }, pageNum,
         [this, isRefresh](BackCode, const QString &, const Json &result) {
-            const Json list = result.is_object() && result.contains("list") ? Check::checkListValue(result["list"]) : Json::array();
-            const int64_t total = result.is_object() && result.contains("total") ? Check::checkIntValue(result["total"]) : 0;
-            if (isRefresh) {
-                tasks.clear();
+            if (isRefresh)
                 pollingIds.clear();
-            }
-            for (const Json &item : list) {
-                if (!item.is_object())
-                    continue;
-                const ExportTask task = ExportTask::fromJson(item);
-                tasks.append(task);
+            fileTaskPageArrived<ExportTask>(result, isRefresh, tasks, *refreshController, [this](const ExportTask &task) {
                 if (task.file_path.isEmpty() && task.processing_status != 3)
                     pollingIds.append(task.id);
-            }
-            refreshController->loadComplete();
-            if (isRefresh)
-                refreshController->refreshCompleted();
-            if (tasks.size() >= total)
-                refreshController->loadNoData();
+            });
             emit rebuild();
             pageNum += 1;
             schedulePoll();
@@ -53,35 +40,24 @@ void HDExportDataLogic::loadExportRecords(bool isRefresh)
 
 void HDExportDataLogic::schedulePoll()
 {
-    // One cycle per controller: a further page load joins the cycle that runs.
-    if (_pollScheduled)
-        return;
-    _pollScheduled = true;
-    const quint64 generation = _pollGeneration;
-    Helper::delayed(this, [this, generation] {
-        if (generation != _pollGeneration)
-            return;
-        _pollScheduled = false;
-        refreshTaskStatus();
-    }, FileTaskPlatform::delays().pollSeconds);
+    _poll.schedule(this, [this] { refreshTaskStatus(); });
 }
 
 void HDExportDataLogic::stopPolling()
 {
     pollingIds.clear();
-    _pollScheduled = false;
-    ++_pollGeneration;
+    _poll.stop();
 }
 
 void HDExportDataLogic::refreshTaskStatus()
 {
     if (pollingIds.isEmpty())
         return;
-    const quint64 generation = _pollGeneration;
+    const quint64 generation = _poll.generation();
     ExportApi::queryFileCenterByIds(
         this, pollingIds, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, generation](BackCode, const QString &, const Json &result) {
-            if (generation != _pollGeneration)
+            if (generation != _poll.generation())
                 return; // the sheet closed meanwhile
             // The cloud answers a bare list; a {list} map reads the same.
             const Json list = result.is_array() ? result

@@ -5,6 +5,7 @@
 #include "api_center/model/other/file_task.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/refresh_controller.h"
+#include "ui/pages/func_module/export/file_task_platform.h"
 
 #include <QList>
 #include <memory>
@@ -26,7 +27,7 @@ public:
     void refreshTaskStatus();
     // Ends the following of tasks (the sheet closes).
     void stopPolling();
-    bool isPolling() const { return _pollScheduled; }
+    bool isPolling() const { return _poll.isScheduled(); }
 
     void gotoDownloadFailedFile(const ExportTask &task);
     void doDownload(const ExportTask &task);
@@ -40,6 +41,5 @@ public:
 
 private:
     void schedulePoll();
-    bool _pollScheduled = false;
-    quint64 _pollGeneration = 0;
+    FileTaskPoll _poll;
 };

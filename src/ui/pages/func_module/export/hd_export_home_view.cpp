@@ -15,6 +15,7 @@
 #include "ui/component/popup/popup_bulk_menu_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/pages/func_module/export/hd_file_task_list.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QHBoxLayout>
@@ -283,40 +284,8 @@ HDExportHomeView::HDExportHomeView(ExportType kind, QWidget *parent) : QWidget(p
     inner->addWidget(new HDExportTaskListHeader(card));
 
     HDExportDataLogic *logic = controller();
-    ICommonRefresherArgs la;
-    la.enablePullUp = true;
-    la.itemExtent = HDExportTaskListCell::kHeight;
-    QPointer<HDExportDataLogic> lp(logic);
-    la.onRefresh = [lp] {
-        if (lp)
-            lp->onRefresh();
-    };
-    la.onLoading = [lp] {
-        if (lp)
-            lp->loadMore();
-    };
-    la.itemBuilder = [lp](QPainter &p, const QRect &rect, int index, const QStyleOptionViewItem &) {
-        if (lp && index >= 0 && index < lp->tasks.size())
-            HDExportTaskListCell::paint(p, rect, lp->tasks[index]);
-    };
-    la.onItemTapAt = [this, lp](int index, QPoint pos) {
-        if (!lp || index < 0 || index >= lp->tasks.size())
-            return;
-        const ExportTask task = lp->tasks[index];
-        const QRect row(0, 0, _list->listView()->viewport()->width(), HDExportTaskListCell::kHeight);
-        if (HDExportTaskListCell::downloadRect(row, task).contains(pos))
-            lp->gotoDownloadFailedFile(task);
-    };
-    la.emptyWidget = [] { return new IEmptyView(); };
-    _list = new ICommonRefresher(logic->refreshController, true, int(logic->tasks.size()), la, card);
+    _list = hdFileTaskList<HDExportTaskListCell>(logic, card, [](HDExportDataLogic &l, const ExportTask &task) { l.gotoDownloadFailedFile(task); });
     inner->addWidget(_list, 1);
-    connect(logic, &BaseController::rebuild, this, [this, lp] {
-        if (!lp)
-            return;
-        _list->setController(lp->refreshController);
-        _list->setItemCount(int(lp->tasks.size()));
-        _list->reloadItems();
-    });
     auto *pad = new QVBoxLayout;
     pad->setContentsMargins(16, 12, 16, 16);
     pad->addWidget(card);

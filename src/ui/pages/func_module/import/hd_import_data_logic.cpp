@@ -36,23 +36,10 @@ void HDImportDataLogic::loadImportRecords(bool isRefresh)
     ImportApi::fetchImportRecords(
         this, importType, [](BackCode, const QString &msg) { IToast::showToast(msg); }, pageNum,
         [this, isRefresh](BackCode, const QString &, const Json &result) {
-            const Json list = result.is_object() && result.contains("list") ? Check::checkListValue(result["list"]) : Json::array();
-            const int64_t total = result.is_object() && result.contains("total") ? Check::checkIntValue(result["total"]) : 0;
-            if (isRefresh)
-                tasks.clear();
-            for (const Json &item : list) {
-                if (!item.is_object())
-                    continue;
-                const ImportTask task = ImportTask::fromJson(item);
-                tasks.append(task);
+            fileTaskPageArrived<ImportTask>(result, isRefresh, tasks, *refreshController, [this, isRefresh](const ImportTask &task) {
                 if (isRefresh && task.task_progress < 100)
                     hasUnfinished = true;
-            }
-            refreshController->loadComplete();
-            if (isRefresh)
-                refreshController->refreshCompleted();
-            if (tasks.size() >= total)
-                refreshController->loadNoData();
+            });
             emit rebuild();
             pageNum += 1;
             schedulePoll();
@@ -61,16 +48,7 @@ void HDImportDataLogic::loadImportRecords(bool isRefresh)
 
 void HDImportDataLogic::schedulePoll()
 {
-    if (_pollScheduled)
-        return;
-    _pollScheduled = true;
-    const quint64 generation = _pollGeneration;
-    Helper::delayed(this, [this, generation] {
-        if (generation != _pollGeneration)
-            return;
-        _pollScheduled = false;
-        refreshTaskStatus();
-    }, FileTaskPlatform::delays().pollSeconds);
+    _poll.schedule(this, [this] { refreshTaskStatus(); });
 }
 
 void HDImportDataLogic::refreshTaskStatus()
@@ -81,8 +59,7 @@ void HDImportDataLogic::refreshTaskStatus()
 
 void HDImportDataLogic::stopPolling()
 {
-    _pollScheduled = false;
-    ++_pollGeneration;
+    _poll.stop();
     ++_templateSearch;
 }
 

@@ -5,6 +5,7 @@
 #include "api_center/model/other/file_task.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/refresh_controller.h"
+#include "ui/pages/func_module/export/file_task_platform.h"
 
 #include <QList>
 #include <memory>
@@ -31,7 +32,7 @@ public:
     void loadImportRecords(bool isRefresh = false);
     void refreshTaskStatus();
     void stopPolling();
-    bool isPolling() const { return _pollScheduled; }
+    bool isPolling() const { return _poll.isScheduled(); }
 
     void gotoChooseFile();
     void confirmImport();
@@ -52,8 +53,7 @@ signals:
 
 private:
     void schedulePoll();
-    bool _pollScheduled = false;
-    quint64 _pollGeneration = 0;
+    FileTaskPoll _poll;
     int _templateLookups = 0;
     quint64 _templateSearch = 0;
 };

@@ -9,6 +9,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/func_module/export/hd_file_task_list.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
@@ -185,39 +186,8 @@ HDImportHomeView::HDImportHomeView(ImportType kind, QWidget *parent) : QWidget(p
     inner->addLayout(fileRow);
     inner->addWidget(new HDImportTaskListHeader(card));
 
-    ICommonRefresherArgs la;
-    la.enablePullUp = true;
-    la.itemExtent = HDImportTaskListCell::kHeight;
-    la.onRefresh = [lp] {
-        if (lp)
-            lp->onRefresh();
-    };
-    la.onLoading = [lp] {
-        if (lp)
-            lp->loadMore();
-    };
-    la.itemBuilder = [lp](QPainter &p, const QRect &rect, int index, const QStyleOptionViewItem &) {
-        if (lp && index >= 0 && index < lp->tasks.size())
-            HDImportTaskListCell::paint(p, rect, lp->tasks[index]);
-    };
-    la.onItemTapAt = [this, lp](int index, QPoint pos) {
-        if (!lp || index < 0 || index >= lp->tasks.size())
-            return;
-        const ImportTask task = lp->tasks[index];
-        const QRect row(0, 0, _list->listView()->viewport()->width(), HDImportTaskListCell::kHeight);
-        if (HDImportTaskListCell::downloadRect(row, task).contains(pos))
-            lp->gotoDownloadFailedFile(task.fail_file_path);
-    };
-    la.emptyWidget = [] { return new IEmptyView(); };
-    _list = new ICommonRefresher(logic->refreshController, true, int(logic->tasks.size()), la, card);
+    _list = hdFileTaskList<HDImportTaskListCell>(logic, card, [](HDImportDataLogic &l, const ImportTask &task) { l.gotoDownloadFailedFile(task.fail_file_path); });
     inner->addWidget(_list, 1);
-    connect(logic, &BaseController::rebuild, this, [this, lp] {
-        if (!lp)
-            return;
-        _list->setController(lp->refreshController);
-        _list->setItemCount(int(lp->tasks.size()));
-        _list->reloadItems();
-    });
     connect(logic, &HDImportDataLogic::chosenFileChanged, this, [this, lp] {
         if (lp)
             _fileText->setText(lp->chosenFile);

@@ -19,6 +19,7 @@
 #include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/pages/marketing/common/marketing_edit_send.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_page_steps.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
@@ -160,50 +161,6 @@ private:
 };
 
 } // namespace
-
-// ---- set-up ----
-
-void marketingEditSetUp(MarketingEditLogic *logic, const SendArguments &arguments)
-{
-    const MarketingEditSend *send = arguments.paramsAs<MarketingEditSend>();
-    const MarketingEditSend none;
-    const MarketingEditSend &s = send ? *send : none;
-    switch (s.operation) {
-    case Operation::add:
-        logic->initMarketingData(int(s.type));
-        if (s.marketing) {
-            logic->marketing.set(*s.marketing);
-            logic->queryProductDetailByIds();
-        }
-        break;
-    case Operation::modify:
-        logic->queryActivityDetail(s.id);
-        break;
-    case Operation::copy:
-        logic->queryActivityDetail(s.id, Operation::copy);
-        break;
-    case Operation::onlyEditNoSave:
-        if (s.marketing)
-            logic->marketing.set(*s.marketing);
-        logic->queryProductDetailByIds();
-        break;
-    default:
-        break;
-    }
-    logic->operation = s.operation;
-    MineLogUtil::log(QStringLiteral("argsargsargsargs 11--1-1-1-1") + QString::fromStdString(s.toJson().dump()));
-}
-
-QString marketingEditTitle(const MarketingEditLogic *logic)
-{
-    QString prefix = QStringLiteral("复制");
-    if (logic->operation == Operation::add)
-        prefix = QStringLiteral("创建");
-    else if (logic->operation == Operation::modify || logic->operation == Operation::onlyEditNoSave)
-        prefix = QStringLiteral("编辑");
-    const QString title = logic->marketing().activity_base.type == 1 ? QStringLiteral("限时折扣") : QStringLiteral("满减活动");
-    return iTr(prefix + title);
-}
 
 // ---- goods rows ----
 
@@ -696,21 +653,9 @@ QWidget *HDMarketingView::_goodsSection(QWidget *parent)
 
 HDMarketingEditPage::HDMarketingEditPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
-    setObjectName(QStringLiteral("HDMarketingEditPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDMarketingEditPage { background: white; }"));
-    _logic = DI::find<MarketingEditLogic>();
-    if (!_logic)
-        _logic = DI::put(new MarketingEditLogic());
-    marketingEditSetUp(_logic, arguments);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    QVBoxLayout *col = nullptr;
     NavigationBarOptions nav;
-    _title = marketingLabel(marketingEditTitle(_logic), 18, nullptr, IColors::c_text_title(), true);
-    _title->setAlignment(Qt::AlignCenter);
-    nav.title = _title;
-    nav.leadCallback = [](const QString &) { MarketingHooks::instance().pop(std::nullopt); };
+    _logic = marketingEditPageStart(this, QStringLiteral("HDMarketingEditPage"), QStringLiteral("white"), arguments, col, _title, nav);
     col->addWidget(navigationBar(nav));
     _form = new HDMarketingView(_logic, this);
     col->addWidget(_form, 1);

@@ -18,11 +18,6 @@ class MarketingEditSend;
 class QLabel;
 class QVBoxLayout;
 
-// Sets the editor up from its argument record, as both editor pages do.
-void marketingEditSetUp(MarketingEditLogic *logic, const SendArguments &arguments);
-// "创建", "编辑" or "复制" before the activity's title.
-QString marketingEditTitle(const MarketingEditLogic *logic);
-
 // One painted goods row of the editor.
 class HDMarketingEditProductCell {
 public:

@@ -1,7 +1,5 @@
 #include "ui/pages/marketing/hd/hd_marketing_pages.h"
 
-#include "ui/pages/marketing/hd/marketing_routes.h"
-
 #include "common/style/i_colors.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_search_bar.h"
@@ -10,9 +8,12 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/text/highlight_text.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/common/hd_list_detail_frame.h"
 #include "ui/pages/marketing/common/marketing_texts.h"
+#include "ui/pages/marketing/common/marketing_page_steps.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -26,12 +27,9 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include "router/i_build_page.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
-#include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
-#include "ui/pages/marketing/mobile/mobile_marketing_pages.h"
 
 namespace {
 
@@ -39,25 +37,7 @@ namespace {
 void hdMarketingHighlight(QPainter &p, const QRect &rect, const QString &text, const QString &match, int px = 14)
 {
     p.setFont(marketingFont(px));
-    const QFontMetrics fm = p.fontMetrics();
-    const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width());
-    int x = rect.left();
-    const int y = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
-    int i = 0;
-    while (i < shown.size()) {
-        const int at = match.isEmpty() ? -1 : int(shown.indexOf(match, i, Qt::CaseInsensitive));
-        const QString plain = shown.mid(i, at < 0 ? -1 : at - i);
-        p.setPen(IColors::c_text_title());
-        p.drawText(x, y, plain);
-        x += fm.horizontalAdvance(plain);
-        if (at < 0)
-            break;
-        const QString hit = shown.mid(at, match.size());
-        p.setPen(IColors::c_main_default());
-        p.drawText(x, y, hit);
-        x += fm.horizontalAdvance(hit);
-        i = at + int(match.size());
-    }
+    paintHighlightedText(p, rect, text, match, IColors::c_text_title());
 }
 
 QWidget *hdMarketingSearch(TabMarketingLogic *logic, QWidget *parent)
@@ -256,90 +236,6 @@ QWidget *hdMarketingActionButton(const QString &text, QWidget *parent, std::func
 } // namespace
 
 // ---- detail actions ----
-
-QStringList marketingDetailActions(const Marketing &m)
-{
-    QStringList out;
-    const bool ended = m.activity_base.status == 3;
-    if (!ended && AuthMarketing::end())
-        out << QStringLiteral("结束");
-    if (!ended && AuthMarketing::modify())
-        out << QStringLiteral("编辑");
-    if (ended && AuthMarketing::add())
-        out << QStringLiteral("复制");
-    return out;
-}
-
-void marketingRunDetailAction(TabMarketingLogic *logic, const Marketing &m, const QString &text)
-{
-    if (!logic)
-        return;
-    if (text == QStringLiteral("结束"))
-        logic->toFinishActivity(m);
-    else if (text == QStringLiteral("编辑"))
-        logic->jumperEditPage(Operation::modify, m);
-    else if (text == QStringLiteral("复制"))
-        logic->jumperCopyPage(m);
-}
-
-// ---- status bar ----
-
-HDMarketingStatusBarView::HDMarketingStatusBarView(OnTap onTap, QWidget *parent)
-    : QWidget(parent), _logic(TabMarketingLogic::obtain()), _onTap(std::move(onTap))
-{
-    setObjectName(QStringLiteral("HDMarketingStatusBarView"));
-    _col = new QVBoxLayout(this);
-    _col->setContentsMargins(8, 0, 8, 0);
-    _col->setSpacing(0);
-    rebuild();
-    connect(&_logic->statusIndex, &RxBase::changed, this, [this] { rebuild(); });
-    connect(&_logic->onGoingNum, &RxBase::changed, this, [this] { rebuild(); });
-    connect(&_logic->notStartedNum, &RxBase::changed, this, [this] { rebuild(); });
-}
-
-void HDMarketingStatusBarView::rebuild()
-{
-    if (_bar) {
-        _col->removeWidget(_bar);
-        _bar->hide();
-        _bar->deleteLater();
-    }
-    if (_controller)
-        _controller->deleteLater();
-    const QList<MarketingStatusTab> tabs = _logic->statusTabs();
-    _controller = new ITabController(int(tabs.size()), _logic->statusIndex(), this);
-    ITabBarArgs a;
-    a.controller = _controller;
-    for (const MarketingStatusTab &t : tabs)
-        a.tabs << t.label;
-    a.isScrollable = true;
-    a.tabAlignment = Qt::AlignLeft;
-    QPointer<HDMarketingStatusBarView> self(this);
-    a.onTap = [self](int index) {
-        if (self)
-            self->tap(index);
-    };
-    _bar = new ITabBar(a, this);
-    _col->addWidget(_bar);
-}
-
-ITabBar *HDMarketingStatusBarView::tabBar() const { return _bar; }
-
-QStringList HDMarketingStatusBarView::labels() const
-{
-    QStringList out;
-    for (const MarketingStatusTab &t : _logic->statusTabs())
-        out << t.label;
-    return out;
-}
-
-void HDMarketingStatusBarView::tap(int index)
-{
-    const QList<MarketingStatusTab> tabs = _logic->statusTabs();
-    if (index < 0 || index >= tabs.size() || !_onTap)
-        return;
-    _onTap(tabs[index].status, index);
-}
 
 // ---- rows ----
 
@@ -656,48 +552,29 @@ QList<HDMarketingDetailProCell *> HDMarketingDetailProView::cells() const
 
 HDMarketingDetailPage::HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
-    setObjectName(QStringLiteral("HDMarketingDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDMarketingDetailPage { background: #E4F0F5; }"));
+    HDListDetailFrame frame = hdListDetailFrame(this, QStringLiteral("HDMarketingDetailPage"), QStringLiteral("marketingDetail"));
     QPointer<TabMarketingLogic> lp(_logic);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-
-    auto *left = new QWidget(this);
-    left->setObjectName(QStringLiteral("marketingDetailLeft"));
-    left->setAttribute(Qt::WA_StyledBackground);
-    left->setStyleSheet(QStringLiteral("#marketingDetailLeft { background: white; }"));
-    auto *leftCol = new QVBoxLayout(left);
-    leftCol->setContentsMargins(0, 0, 0, 0);
-    leftCol->setSpacing(0);
-    auto *searchRow = new QHBoxLayout();
-    searchRow->setContentsMargins(12, 10, 12, 10);
-    searchRow->addWidget(hdMarketingSearch(_logic, left), 1);
+    QWidget *left = frame.left;
+    frame.searchRow->addWidget(hdMarketingSearch(_logic, left), 1);
     if (AuthMarketing::add()) {
         _add = hdMarketingAddButton(_logic, left, false);
-        searchRow->addWidget(_add);
+        frame.searchRow->addWidget(_add);
     }
-    leftCol->addLayout(searchRow);
+    frame.leftCol->addLayout(frame.searchRow);
     _status = new HDMarketingStatusBarView(
         [lp](int status, int index) {
             if (lp)
                 lp->toChangeType(status, index);
         },
         left);
-    leftCol->addWidget(_status);
-    leftCol->addWidget(hdMarketingHeadingStrip({{QStringLiteral("名称"), 3}, {QStringLiteral("类型"), 2}}, {Qt::AlignLeft, Qt::AlignRight}, left));
+    frame.leftCol->addWidget(_status);
+    frame.leftCol->addWidget(hdMarketingHeadingStrip({{QStringLiteral("名称"), 3}, {QStringLiteral("类型"), 2}}, {Qt::AlignLeft, Qt::AlignRight}, left));
     _list = HDMarketingListView::make(_logic, false, left);
-    leftCol->addWidget(_list, 1);
-    row->addWidget(left, 1);
+    frame.leftCol->addWidget(_list, 1);
+    frame.row->addWidget(left, 1);
 
-    _right = new QWidget(this);
-    _right->setObjectName(QStringLiteral("marketingDetailRight"));
-    _right->setAttribute(Qt::WA_StyledBackground);
-    _right->setStyleSheet(QStringLiteral("#marketingDetailRight { background: white; border-radius: 8px; }"));
-    auto *rightCol = new QVBoxLayout(_right);
-    rightCol->setContentsMargins(0, 0, 0, 0);
-    rightCol->setSpacing(0);
+    hdListDetailRight(frame, this, QStringLiteral("marketingDetail"), QStringLiteral(" border-radius: 8px;"));
+    _right = frame.right;
     NavigationBarOptions nav;
     nav.appBarStyle = QStringLiteral("onlyNavBar");
     nav.leadIconStyle = QStringLiteral("close");
@@ -709,25 +586,16 @@ HDMarketingDetailPage::HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *
         if (lp)
             lp->closeDetail();
     };
-    rightCol->addWidget(navigationBar(nav));
-    _stack = new QStackedWidget(_right);
-    _loading = ICommonRefresher::loadingItem(_stack);
-    _loading->setObjectName(QStringLiteral("marketingDetailLoading"));
-    _stack->addWidget(_loading);
-    auto *content = new QWidget(_stack);
-    auto *contentCol = new QVBoxLayout(content);
-    contentCol->setContentsMargins(0, 0, 0, 0);
-    contentCol->setSpacing(0);
-    _scroll = new QScrollArea(content);
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    contentCol->addWidget(_scroll, 1);
-    contentCol->addWidget(hdMarketingLine(content));
-    _bottomHost = new QVBoxLayout();
-    contentCol->addLayout(_bottomHost);
-    _stack->addWidget(content);
-    rightCol->addWidget(_stack, 1);
-    row->addWidget(_right);
+    frame.rightCol->addWidget(navigationBar(nav));
+    const HDDetailBody body = hdDetailBody(_right, frame.rightCol, [this](QWidget *stack) {
+        _loading = ICommonRefresher::loadingItem(stack);
+        _loading->setObjectName(QStringLiteral("marketingDetailLoading"));
+        return _loading;
+    });
+    _stack = body.stack;
+    _scroll = body.scroll;
+    _bottomHost = body.bottomHost;
+    frame.row->addWidget(_right);
 
     rebuildBody();
     connect(&_logic->marketing, &RxBase::changed, this, [this] { rebuildBody(); });
@@ -874,27 +742,4 @@ void HDTabMarketingPage::rebuild()
     _shownFull = full;
     _current = full ? static_cast<QWidget *>(new HDMarketingListPage(this)) : static_cast<QWidget *>(new HDMarketingDetailPage(_logic, this));
     _col->addWidget(_current);
-}
-
-// ---- routes ----
-
-void registerMarketingPages()
-{
-    IBuildPage::registerPage(QStringLiteral("/hd_tab_marking"), [](const SendArguments &) { return new HDTabMarketingPage(); });
-    IBuildPage::registerPage(QStringLiteral("/hd_marketing_edit"), [](const SendArguments &args) {
-        DI::lazyPut<MarketingEditLogic>();
-        return new HDMarketingEditPage(args);
-    });
-    IBuildPage::registerPage(QStringLiteral("/mobile_marketing_list"), [](const SendArguments &) { return new MobileMarketingListPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_marketing_detail"), [](const SendArguments &) { return new MobileMarketingDetailPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_marketing_edit"), [](const SendArguments &args) {
-        DI::lazyPut<MarketingEditLogic>();
-        return new MobileMarketingEditPage(args);
-    });
-    CommonTabHooks &tab = CommonTabHooks::instance();
-    tab.tabController = [previous = tab.tabController](MenuMark mark) -> BaseController * {
-        if (mark == MenuMark::marketing)
-            return TabMarketingLogic::obtain();
-        return previous ? previous(mark) : nullptr;
-    };
 }

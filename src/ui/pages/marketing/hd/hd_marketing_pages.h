@@ -5,6 +5,7 @@
 #include "api_center/model/product/product_trans.h"
 #include "ui/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/marketing/common/marketing_status_bar_view.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,33 +13,11 @@
 
 class CommonListDetailView;
 class ISearchBar;
-class ITabBar;
-class ITabController;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class TabMarketingLogic;
-
-// The three status tabs with their counts; taps report (status, index).
-class HDMarketingStatusBarView : public QWidget {
-    Q_OBJECT
-public:
-    using OnTap = std::function<void(int status, int index)>;
-    explicit HDMarketingStatusBarView(OnTap onTap, QWidget *parent = nullptr);
-    ITabBar *tabBar() const;
-    QStringList labels() const;
-    // A tap on tab index, as the bar reports it.
-    void tap(int index);
-
-private:
-    void rebuild();
-    TabMarketingLogic *_logic;
-    OnTap _onTap;
-    QVBoxLayout *_col;
-    QPointer<ITabBar> _bar;
-    QPointer<ITabController> _controller;
-};
 
 // One row of the activity list: five columns on the full-width page, two lines beside the detail.
 class HDMarketingListCell {
@@ -164,8 +143,3 @@ private:
     QVBoxLayout *_col;
     bool _shownFull = true;
 };
-
-// The action buttons of a detail for the user's rights: "结束", "编辑" or "复制".
-QStringList marketingDetailActions(const Marketing &m);
-// Runs the detail action of that text on the activity.
-void marketingRunDetailAction(TabMarketingLogic *logic, const Marketing &m, const QString &text);

@@ -25,10 +25,10 @@
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_page_steps.h"
+#include "ui/pages/marketing/common/marketing_status_bar_view.h"
 #include "ui/pages/marketing/common/marketing_texts.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
-#include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
-#include "ui/pages/marketing/hd/hd_marketing_pages.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
@@ -74,6 +74,23 @@ double mobileMarketingNumber(const QString &text)
     QString t = text;
     t.remove(QLatin1Char(','));
     return t.trimmed().toDouble();
+}
+
+// A goods row of the activity's goods table, one of each; editable rows can be deleted.
+BillProductItem mobileMarketingGoodsRow(int64_t id, const QString &name, const QString &picture, const QString &unit,
+                                        const QString &spec, const QString &barCode, bool editable)
+{
+    BillProductItem it;
+    it.product_id = id;
+    it.product_name = name;
+    it.picture = picture;
+    it.unit_name = unit;
+    it.qty = 1;
+    it.product_spec = spec;
+    it.bar_code = barCode;
+    it.enable_edit = editable;
+    it.enable_delete = editable;
+    return it;
 }
 
 } // namespace
@@ -399,18 +416,9 @@ void MobileMarketingDetailPage::rebuild()
     if (!goods.isEmpty()) {
         QList<BillProductItem> items;
         for (const ProductTransItem &g : goods) {
-            BillProductItem it;
-            it.product_id = g.id;
-            it.product_name = g.name;
-            it.picture = g.picture1;
-            it.unit_name = g.unit_name;
+            BillProductItem it = mobileMarketingGoodsRow(g.id, g.name, g.picture1, g.unit_name, g.product_spec, g.bar_code, false);
             it.oprc = g.min_custom_prc1;
-            it.qty = 1;
             it.amt = g.min_custom_prc1;
-            it.product_spec = g.product_spec;
-            it.bar_code = g.bar_code;
-            it.enable_edit = false;
-            it.enable_delete = false;
             it.prc_digit = _logic->priceDigit;
             it.min_custom_prc1 = g.min_custom_prc1;
             it.max_custom_prc1 = g.max_custom_prc1;
@@ -578,21 +586,10 @@ Route *MobileSelectWeekView::show(const QList<int> &days, Done done)
 
 MobileMarketingEditPage::MobileMarketingEditPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
-    setObjectName(QStringLiteral("MobileMarketingEditPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileMarketingEditPage { background: #E4F0F5; }"));
-    _logic = DI::find<MarketingEditLogic>();
-    if (!_logic)
-        _logic = DI::put(new MarketingEditLogic());
-    marketingEditSetUp(_logic, arguments);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    QVBoxLayout *col = nullptr;
     NavigationBarOptions nav;
-    _title = marketingLabel(marketingEditTitle(_logic), 18, nullptr, IColors::c_text_title(), true);
-    _title->setAlignment(Qt::AlignCenter);
-    nav.title = _title;
-    nav.leadCallback = [](const QString &) { MarketingHooks::instance().pop(std::nullopt); };
+    _logic = marketingEditPageStart(this, QStringLiteral("MobileMarketingEditPage"), QStringLiteral("#E4F0F5"), arguments, col, _title,
+                                    nav);
     QPointer<MarketingEditLogic> lp(_logic);
     ICustomButtonArgs sa;
     sa.text = iTr(QStringLiteral("保存"));
@@ -915,18 +912,10 @@ void MobileMarketingEditPage::rebuild()
     if (!lines.isEmpty()) {
         QList<BillProductItem> items;
         for (const SaleItem &l : lines) {
-            BillProductItem it;
-            it.product_id = l.product_id;
-            it.product_name = l.product_name;
-            it.picture = l.picture1;
-            it.unit_name = l.unit_name;
+            BillProductItem it =
+                mobileMarketingGoodsRow(l.product_id, l.product_name, l.picture1, l.unit_name, l.product_spec, l.bar_code, true);
             it.oprc = l.oprc;
-            it.qty = 1.0;
             it.amt = l.amt;
-            it.product_spec = l.product_spec;
-            it.bar_code = l.bar_code;
-            it.enable_edit = true;
-            it.enable_delete = true;
             it.prc_digit = FuncSettingCenter::priceDigit();
             it.max_custom_prc1 = l.prc;
             it.max_custom_prc2 = l.custom_prc2;

@@ -9,8 +9,10 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
+#include "ui/component/text/highlight_text.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/common/hd_list_detail_frame.h"
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/common/member_hooks.h"
 #include "ui/pages/member/common/store_record_detail_logic.h"
@@ -56,29 +58,7 @@ QLabel *hdMemberLabel(const QString &text, int px, QWidget *parent, const QColor
 void hdMemberHighlight(QPainter &p, const QRect &rect, const QString &text, const QString &match, Qt::Alignment align)
 {
     p.setFont(hdMemberFont(14));
-    const QFontMetrics fm = p.fontMetrics();
-    const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width());
-    int x = rect.left();
-    if (align & Qt::AlignHCenter)
-        x = rect.left() + (rect.width() - fm.horizontalAdvance(shown)) / 2;
-    else if (align & Qt::AlignRight)
-        x = rect.right() - fm.horizontalAdvance(shown);
-    const int y = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
-    int i = 0;
-    while (i < shown.size()) {
-        const int at = match.isEmpty() ? -1 : int(shown.indexOf(match, i, Qt::CaseInsensitive));
-        const QString plain = shown.mid(i, at < 0 ? -1 : at - i);
-        p.setPen(IColors::c_text_title());
-        p.drawText(x, y, plain);
-        x += fm.horizontalAdvance(plain);
-        if (at < 0)
-            break;
-        const QString hit = shown.mid(at, match.size());
-        p.setPen(IColors::c_main_default());
-        p.drawText(x, y, hit);
-        x += fm.horizontalAdvance(hit);
-        i = at + int(match.size());
-    }
+    paintHighlightedText(p, rect, text, match, IColors::c_text_title(), align);
 }
 
 QWidget *hdMemberButton(const QString &text, QWidget *parent, std::function<void()> onTap, bool main = false, int width = 80)
@@ -426,26 +406,15 @@ void HDMemberListPage::showMoreMenu(const Company &c, int index, const QPoint &g
 
 HDMemberDetailPage::HDMemberDetailPage(QWidget *parent) : BaseStateful(parent)
 {
-    setObjectName(QStringLiteral("HDMemberDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDMemberDetailPage { background: #E4F0F5; }"));
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
         _logic = DI::put<MemberHomeLogic>();
     QPointer<MemberHomeLogic> lp(_logic);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-
-    auto *left = new QWidget(this);
-    left->setObjectName(QStringLiteral("memberDetailLeft"));
-    left->setAttribute(Qt::WA_StyledBackground);
-    left->setStyleSheet(QStringLiteral("#memberDetailLeft { background: white; }"));
-    auto *leftCol = new QVBoxLayout(left);
-    leftCol->setContentsMargins(0, 0, 0, 0);
-    leftCol->setSpacing(0);
-    auto *searchRow = new QHBoxLayout();
-    searchRow->setContentsMargins(12, 10, 12, 10);
+    HDListDetailFrame frame = hdListDetailFrame(this, QStringLiteral("HDMemberDetailPage"), QStringLiteral("memberDetail"));
+    QHBoxLayout *row = frame.row;
+    QWidget *left = frame.left;
+    QVBoxLayout *leftCol = frame.leftCol;
+    QHBoxLayout *searchRow = frame.searchRow;
     searchRow->addWidget(hdMemberSearch(_logic, left), 1);
     if (AuthMember::add()) {
         ICustomButtonArgs a;
@@ -478,13 +447,9 @@ HDMemberDetailPage::HDMemberDetailPage(QWidget *parent) : BaseStateful(parent)
     leftCol->addWidget(_list, 1);
     row->addWidget(left, 1);
 
-    _right = new QWidget(this);
-    _right->setObjectName(QStringLiteral("memberDetailRight"));
-    _right->setAttribute(Qt::WA_StyledBackground);
-    _right->setStyleSheet(QStringLiteral("#memberDetailRight { background: white; }"));
-    auto *rightCol = new QVBoxLayout(_right);
-    rightCol->setContentsMargins(0, 0, 0, 0);
-    rightCol->setSpacing(0);
+    hdListDetailRight(frame, this, QStringLiteral("memberDetail"));
+    _right = frame.right;
+    QVBoxLayout *rightCol = frame.rightCol;
     NavigationBarOptions nav;
     nav.titleText = iTr(QStringLiteral("会员详情"));
     nav.appBarStyle = QStringLiteral("onlyNavBar");
@@ -494,30 +459,15 @@ HDMemberDetailPage::HDMemberDetailPage(QWidget *parent) : BaseStateful(parent)
             lp->closeDetail();
     };
     rightCol->addWidget(navigationBar(nav));
-    _stack = new QStackedWidget(_right);
-    _loading = hdMemberLabel(iTr(QStringLiteral("加载中...")), 14, _stack, IColors::c_text_hint());
-    static_cast<QLabel *>(_loading)->setAlignment(Qt::AlignCenter);
-    _loading->setObjectName(QStringLiteral("memberDetailLoading"));
-    _stack->addWidget(_loading);
-    auto *content = new QWidget(_stack);
-    auto *contentCol = new QVBoxLayout(content);
-    contentCol->setContentsMargins(0, 0, 0, 0);
-    contentCol->setSpacing(0);
-    _scroll = new QScrollArea(content);
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    contentCol->addWidget(_scroll, 1);
-    auto *line = new QWidget(content);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette lpal = line->palette();
-    lpal.setColor(QPalette::Window, IColors::c_line());
-    line->setPalette(lpal);
-    contentCol->addWidget(line);
-    _bottomHost = new QVBoxLayout();
-    contentCol->addLayout(_bottomHost);
-    _stack->addWidget(content);
-    rightCol->addWidget(_stack, 1);
+    const HDDetailBody body = hdDetailBody(_right, rightCol, [this](QWidget *stack) {
+        _loading = hdMemberLabel(iTr(QStringLiteral("加载中...")), 14, stack, IColors::c_text_hint());
+        static_cast<QLabel *>(_loading)->setAlignment(Qt::AlignCenter);
+        _loading->setObjectName(QStringLiteral("memberDetailLoading"));
+        return _loading;
+    });
+    _stack = body.stack;
+    _scroll = body.scroll;
+    _bottomHost = body.bottomHost;
     row->addWidget(_right);
 
     rebuildBody();

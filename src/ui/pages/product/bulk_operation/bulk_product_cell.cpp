@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/photos/i_browser_photos.h"
-#include "ui/pages/choose/chooser_table.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
@@ -41,18 +41,30 @@ QStringList bulkTwoLines(const QString &text, const QFontMetrics &fm, int width)
 
 } // namespace
 
+QFont BulkProductCell::titleFont()
+{
+    static const QFont f = TextSet::toTextStyleFromTextSet(TextSet::normal(QStringLiteral("名称"))).font();
+    return f;
+}
+
+QFont BulkProductCell::secondaryFont()
+{
+    static const QFont f = TextSet::toTextStyleFromTextSet(TextSet::normalSecondary(QStringLiteral("名称"))).font();
+    return f;
+}
+
 BulkProductCellLayout BulkProductCell::layoutFor(const BulkProductCellData &d, int width)
 {
     BulkProductCellLayout l;
     const int x = pictureRect().right() + 1 + 12;
     const int w = qMax(0, width - 16 - x);
     const int top = 12;
-    const QFontMetrics titleFm(ChooserText::titleFont());
+    const QFontMetrics titleFm(titleFont());
     l.nameLines = bulkTwoLines(d.name.trimmed(), titleFm, w);
     l.nameRect = QRect(x, top, w, kNameLine * int(l.nameLines.size()));
     int y = l.nameRect.bottom() + 1 + 2;
     // The chips flow from left to right and wrap; each at most 65 % of the row wide and two lines high.
-    const QFontMetrics fm(ChooserText::secondaryFont());
+    const QFontMetrics fm(secondaryFont());
     const int chipMax = qMin(int(width * 0.65), w);
     int cx = x;
     int lineHeight = 0;
@@ -124,9 +136,10 @@ void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCel
     const BulkProductCellLayout l = layoutFor(d, rect.width());
     const QPoint at = rect.topLeft();
     for (int i = 0; i < l.nameLines.size(); ++i)
-        ChooserText::drawHighlighted(p, QRect(l.nameRect.left(), l.nameRect.top() + i * kNameLine, l.nameRect.width(), kNameLine).translated(at),
-                                     l.nameLines.at(i), d.match, ChooserText::titleFont(), IColors::c_text_title());
-    p.setFont(ChooserText::secondaryFont());
+        TextBlock::rowText(TextSet::normal(l.nameLines.at(i), {.color = IColors::c_text_title()}), d.match)
+            .paint(p, QRectF(QRect(l.nameRect.left(), l.nameRect.top() + i * kNameLine, l.nameRect.width(), kNameLine).translated(at)),
+                   true);
+    p.setFont(secondaryFont());
     const QFontMetrics fm = p.fontMetrics(); // measured on the painter's device, as drawn
     for (const BulkProductCellLayout::Chip &chip : l.chips) {
         const QRect r = chip.rect.translated(at);

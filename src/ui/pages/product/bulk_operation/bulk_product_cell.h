@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 // The row both bulk pages paint: pick box, first picture, the name with the search text
 // highlighted, a chip per attribute value (colour, size), and the unit, code number and barcode lines.
 #include <QList>
@@ -44,6 +45,9 @@ public:
 
     // The height the row needs for its data at that width.
     static int heightFor(const BulkProductCellData &d, int width);
+    // The name's and the chips' and info lines' fonts (the normal and the secondary text).
+    static QFont titleFont();
+    static QFont secondaryFont();
     static void paint(QPainter &p, const QRect &rect, const BulkProductCellData &d);
     // Where the picture sits in a row (row coordinates): a tap there opens the photo browser.
     static QRect pictureRect() { return QRect(16 + kBoxSize + 12, 12, kPictureSize, kPictureSize); }

@@ -14,6 +14,7 @@
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/product/category/category_mange_view.h"
 #include "ui/pages/report/common/report_cells.h"
+#include "ui/pages/report/common/report_goods_tools.h"
 #include "ui/pages/report/common/report_views.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -168,48 +169,9 @@ ProductAnalysisPage::ProductAnalysisPage(QWidget *parent)
         QWidget *panel = pv->parentWidget();
         pv->addWidget(reportLabel(iTr(QStringLiteral("商品销售明细")), 18, IColors::c_text_title(), true, panel));
         auto *tools = new QHBoxLayout();
-        ISearchBarArgs sa;
-        sa.controller = _searchController.get();
-        sa.hintText = iTr(QStringLiteral("商品名称/条形码/简拼"));
-        sa.text = logic->searchText();
-        sa.suffixStyle = SuffixStyle::scan;
-        sa.onChanged = [guard](const QString &t) {
-            if (!guard)
-                return;
-            guard->searchText = t;
-            IDebounce::debounceValueChange([guard, t] {
-                if (guard)
-                    guard->changeSearch(t);
-            });
-        };
-        sa.onSubmitted = [guard](const QString &t) {
-            if (guard)
-                guard->changeSearch(t);
-        };
-        sa.onScan = [guard] {
-            IScanCodeDispatcher::scanCode([guard](const QString &code) {
-                if (guard)
-                    guard->scanned(code);
-            });
-        };
-        _search = new ISearchBar(sa, panel);
-        _search->setFixedWidth(360);
-        logic->setSearchFieldText = [ctl = _searchController.get()](const QString &t) {
-            if (ctl->setText)
-                ctl->setText(t);
-        };
-        tools->addWidget(_search);
-        tools->addWidget(reportLabel(iTr(QStringLiteral("商品分类：")), 14, IColors::c_text_title(), false, panel));
-        auto chooseCategory = [guard] {
-            CategoryMangeView::show(
-                [guard](const ICategoryPtr &c) {
-                    if (guard)
-                        guard->toChangeCategory(c);
-                },
-                nullptr, false, true);
-        };
-        _category = reportChoiceCell(logic->categoryName(), chooseCategory, false, panel);
-        tools->addWidget(_category);
+        const ReportGoodsTools goods = reportGoodsTools(logic, _searchController.get(), 360, tools, panel);
+        _search = goods.search;
+        _category = goods.category;
         tools->addStretch(1);
         if (AuthReport::productAnalyseExport()) {
             _export = new HdExportEntry(
@@ -243,7 +205,7 @@ ProductAnalysisPage::ProductAnalysisPage(QWidget *parent)
         connect(_table->refresher()->refresher(), &PullRefreshView::refreshRequested, logic, [logic] { logic->reloadSummaries(); });
         pv->addWidget(_table, 1);
         col->addWidget(panel, 1);
-        connect(&logic->category, &RxBase::changed, this, [this, chooseCategory] {
+        connect(&logic->category, &RxBase::changed, this, [this, chooseCategory = goods.chooseCategory] {
             if (_logic)
                 reportSetChoice(_category, _logic->categoryName(), chooseCategory);
         });

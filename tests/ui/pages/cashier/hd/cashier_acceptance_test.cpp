@@ -186,12 +186,15 @@ protected:
         EXPECT_DOUBLE_EQ(qty, 4.0);
         EXPECT_EQ(acceptFen(Check::checkDoubleValue(b["bill_pay_amt"])), dueFen) << bill.dump();
     }
+    // Runs the clock a second at a time. A second starts only once the query sent in the one
+    // before has its answer (the next query is then scheduled beside the countdown's tick), as
+    // a real second would always allow: the queries keep their pace on a loaded machine.
     void pollSeconds(int seconds)
     {
         for (int i = 0; i < seconds; ++i) {
+            ASSERT_TRUE(testkit::waitUntil([this] { return clock.pending() >= 2 || phase() != ScanPayPhase::waiting; }))
+                << "second " << i << ": no answer to the result query";
             clock.advance(1.0);
-            testkit::spin(60);
-            testkit::waitUntil([this] { return clock.pending() >= 1 || phase() != ScanPayPhase::waiting; }, 2000);
         }
         settle();
     }
@@ -297,7 +300,7 @@ TEST_F(CashierAcceptance, PaymentCodeRoads)
         key(Qt::Key_Escape); // a waiting payment keeps the panel
         EXPECT_EQ(top<HDCollectMoneyView>(), view);
 
-        pollSeconds(row.seconds);
+        ASSERT_NO_FATAL_FAILURE(pollSeconds(row.seconds));
         ASSERT_TRUE(testkit::waitUntil([this, &row] { return phase() == row.phase; }));
         settle();
         EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
@@ -317,10 +320,8 @@ TEST_F(CashierAcceptance, PaymentCodeRoads)
             EXPECT_FALSE(successShown());
             EXPECT_TRUE(printed.isEmpty());
             EXPECT_EQ(logic->sale().items.size(), lines); // the cart waits for the clerk
-            // The wait's seconds and the queries run side by side: whichever ends first, no more
-            // than the last query was asked.
-            EXPECT_GE(cloud.requestCount(kAcceptQuery), 1u);
-            EXPECT_LE(cloud.requestCount(kAcceptQuery), size_t(CollectMoneyLogic::kMaxQueryCount));
+            // A query a second from the first: the last one is asked before the countdown ends.
+            EXPECT_EQ(cloud.requestCount(kAcceptQuery), size_t(CollectMoneyLogic::kMaxQueryCount));
         }
     }
 }
@@ -338,8 +339,9 @@ TEST_F(CashierAcceptance, HomeScanLeftUnconfirmedIsSettledFromTheCollectPanel)
     settle();
     EXPECT_TRUE(logic->collectMoneyLogic->isScanPayPopupShown());
     EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
-    pollSeconds(30);
+    ASSERT_NO_FATAL_FAILURE(pollSeconds(30));
     ASSERT_TRUE(testkit::waitUntil([this] { return phase() == ScanPayPhase::uncertain; }));
+    EXPECT_EQ(cloud.requestCount(kAcceptQuery), size_t(CollectMoneyLogic::kMaxQueryCount));
     ASSERT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() != nullptr; }));
     settle();
     HDCollectMoneyView *view = top<HDCollectMoneyView>();

@@ -5,7 +5,6 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/photos/i_browser_photos.h"
-#include "ui/pages/choose/chooser_table.h"
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 
 #include <QBuffer>
@@ -199,7 +198,7 @@ TEST(BulkProductCellLayoutTest, LongNamesTakeTwoLinesAndChipsWrap)
     const BulkProductCellLayout two = BulkProductCell::layoutFor(longRow, width);
     ASSERT_EQ(two.nameLines.size(), 2);
     EXPECT_TRUE(two.nameLines[1].endsWith(QChar(0x2026))) << two.nameLines[1].toStdString();
-    const QFontMetrics titleFm(ChooserText::titleFont());
+    const QFontMetrics titleFm(BulkProductCell::titleFont());
     for (const QString &line : two.nameLines)
         EXPECT_LE(titleFm.horizontalAdvance(line), two.nameRect.width());
     EXPECT_EQ(two.nameRect.height(), 2 * BulkProductCell::kNameLine);

@@ -134,23 +134,7 @@ void PddLogic::toInvalidThisBill()
         AuthOther::showNoPermissionToast();
         return;
     }
-    auto &hooks = StockBillHooks::instance();
-    if (!hooks.confirm)
-        return;
-    const int64_t billId = pddDetail().base.id;
-    QPointer<PddLogic> self(this);
-    hooks.confirm(QStringLiteral("确认作废"), QStringLiteral("作废后不可恢复，确认要作废该单据吗？"), [self, billId] {
-        if (!self)
-            return;
-        IToast::showLoading({.message = QStringLiteral("正在作废单据")});
-        PddApi::invalidPddBill(
-            self.data(), billId, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-            [self, billId](BackCode, const QString &, const Json &) {
-                LoadingManager::dismiss();
-                if (self)
-                    self->createSuc(billId);
-            });
-    });
+    stockBillConfirmInvalid(this, pddDetail().base.id, &PddApi::invalidPddBill, [this](int64_t billId) { createSuc(billId); });
 }
 
 void PddLogic::createSuc(int64_t billId)

@@ -229,23 +229,7 @@ void PurLogic::toInvalidThisBill()
     }
     if (!checkInfoIsRightful(FromWhere::normalToInvalidPur))
         return;
-    auto &hooks = StockBillHooks::instance();
-    if (!hooks.confirm)
-        return;
-    const int64_t billId = purDetail().base.id;
-    QPointer<PurLogic> self(this);
-    hooks.confirm(QStringLiteral("确认作废"), QStringLiteral("作废后不可恢复，确认要作废该单据吗？"), [self, billId] {
-        if (!self)
-            return;
-        IToast::showLoading({.message = QStringLiteral("正在作废单据")});
-        PurApi::invalidPurBill(
-            self.data(), billId, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-            [self, billId](BackCode, const QString &, const Json &) {
-                LoadingManager::dismiss();
-                if (self)
-                    self->createSuc(billId);
-            });
-    });
+    stockBillConfirmInvalid(this, purDetail().base.id, &PurApi::invalidPurBill, [this](int64_t billId) { createSuc(billId); });
 }
 
 void PurLogic::createSuc(int64_t billId)

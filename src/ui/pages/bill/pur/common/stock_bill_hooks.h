@@ -2,6 +2,7 @@
 // What the purchase and stocktake controllers ask of dialogs and navigation they do not own. The
 // bill pages install the real ones (installDefaults); tests put their own in place. An unset hook
 // does nothing (a confirmation is then not given).
+#include "api_center/api/api_call.h"
 #include "router/i_router.h"
 #include "router/router_arguments.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class BaseController;
 class CommonFilterLogic;
 enum class FilterType;
 enum class BillInputType;
@@ -38,3 +40,11 @@ struct StockBillHooks {
     // Puts the real dialogs and the router behind the hooks that are still unset.
     static void installDefaults();
 };
+
+// How a bill kind is voided in the cloud.
+using StockBillInvalidApi = void (*)(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack,
+                                     ApiSuccessCallBack successCallBack);
+// Asks "确认作废" and, once confirmed, voids the bill through send with the loading shown; voided
+// runs with the bill's id when the cloud voided it and the owner is still there.
+void stockBillConfirmInvalid(BaseController *owner, int64_t billId, StockBillInvalidApi send,
+                             std::function<void(int64_t billId)> voided);

@@ -16,6 +16,7 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
+#include "ui/pages/bill/common/bill_entry_views.h"
 #include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
@@ -352,17 +353,11 @@ HDPurEditPage::HDPurEditPage(const SendArguments &arguments, QWidget *parent) : 
             _tabs->setCurrentIndex(index);
     };
 
-    auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto *left = new QWidget(content);
-    left->setObjectName(QStringLiteral("purEditLeft"));
-    left->setAttribute(Qt::WA_StyledBackground);
-    left->setStyleSheet(QStringLiteral("#purEditLeft { background: white; }"));
-    auto *col = new QVBoxLayout(left);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    const HDBillEditBody body = hdBillEditBody(QStringLiteral("purEditLeft"));
+    QWidget *content = body.content;
+    QHBoxLayout *row = body.row;
+    QWidget *left = body.left;
+    QVBoxLayout *col = body.col;
 
     NavigationBarOptions nav;
     nav.titleText = (_logic->operation == Operation::modify ? QStringLiteral("修改") : QStringLiteral("新增")) + QStringLiteral("进退货单");

@@ -4,6 +4,7 @@
 #include "common/utils/i_number.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/text/highlight_text.h"
 #include "ui/component/text/text_set.h"
 
 #include <QLabel>
@@ -60,29 +61,7 @@ QWidget *iconButton(const QString &icon, const QString &objectName, QWidget *par
 
 void paintHighlight(QPainter &p, const QRect &rect, const QString &text, const QString &match, const QColor &color, int flags)
 {
-    const QFontMetrics fm = p.fontMetrics();
-    const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width());
-    int x = rect.left();
-    if (flags & Qt::AlignHCenter)
-        x = rect.left() + (rect.width() - fm.horizontalAdvance(shown)) / 2;
-    else if (flags & Qt::AlignRight)
-        x = rect.right() - fm.horizontalAdvance(shown);
-    const int y = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
-    int i = 0;
-    while (i < shown.size()) {
-        const int at = match.isEmpty() ? -1 : int(shown.indexOf(match, i, Qt::CaseInsensitive));
-        const QString plain = shown.mid(i, at < 0 ? -1 : at - i);
-        p.setPen(color);
-        p.drawText(x, y, plain);
-        x += fm.horizontalAdvance(plain);
-        if (at < 0)
-            break;
-        const QString hit = shown.mid(at, match.size());
-        p.setPen(IColors::c_main_default());
-        p.drawText(x, y, hit);
-        x += fm.horizontalAdvance(hit);
-        i = at + int(match.size());
-    }
+    paintHighlightedText(p, rect, text, match, color, Qt::Alignment(flags));
 }
 
 int paintVoidedTag(QPainter &p, int x, int y)

@@ -298,23 +298,7 @@ void SaleListDetailLogic::gotoCollectMoney()
 void SaleListDetailLogic::_showCollectView()
 {
     CollectMoneyLogic *c = collectMoneyLogic;
-    const Json setting = SettingStorage::getBillSetting();
-    const auto pw = setting.find("payment_way");
-    const int64_t paymentWay = pw == setting.end() ? 1 : Check::checkIntValue(*pw);
-    if (paymentWay == 1)
-        c->currentTabIndex = 0;
-    else if (paymentWay == 2)
-        c->currentTabIndex = 1;
-    else if (paymentWay == 3)
-        c->currentTabIndex = 2;
-    c->recordAcctIndex = -1;
-    c->payAuthCode = QString();
-    c->isShowComposeScan = false;
-    c->isScanPayWaiting = false;
-    c->isShowOweRecord = false;
-    c->isBalancePay = false;
-    c->toSetPrepaidAmt();
-    c->initComposePayWay();
+    c->prepareCollect();
     QPointer<SaleListDetailLogic> self(this);
     c->collectFinishCallBack = [self] {
         if (!self)

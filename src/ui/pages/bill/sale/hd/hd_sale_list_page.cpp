@@ -15,6 +15,7 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
+#include "ui/component/text/highlight_text.h"
 #include "ui/component/text/text_set.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_logic.h"
@@ -50,25 +51,7 @@ QFont saleListFont(WhatSet set = WhatSet::normal, std::optional<IFontSize> size 
 // Text with every occurrence of match in the main colour, elided to the rect's width.
 void saleListHighlight(QPainter &p, const QRect &rect, const QString &text, const QString &match, const QColor &color)
 {
-    const QFontMetrics fm = p.fontMetrics();
-    const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width());
-    int x = rect.left();
-    int i = 0;
-    const int y = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
-    while (i < shown.size()) {
-        const int at = match.isEmpty() ? -1 : shown.indexOf(match, i, Qt::CaseInsensitive);
-        const QString plain = shown.mid(i, at < 0 ? -1 : at - i);
-        p.setPen(color);
-        p.drawText(x, y, plain);
-        x += fm.horizontalAdvance(plain);
-        if (at < 0)
-            break;
-        const QString hit = shown.mid(at, match.size());
-        p.setPen(IColors::c_main_default());
-        p.drawText(x, y, hit);
-        x += fm.horizontalAdvance(hit);
-        i = at + int(match.size());
-    }
+    paintHighlightedText(p, rect, text, match, color);
 }
 
 // A red mark on a pale red ground; gives its width.

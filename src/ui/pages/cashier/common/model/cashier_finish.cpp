@@ -72,24 +72,8 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
         way = CollectMoneyType::cash;
         showCollectView = false;
     }
-    const Json setting = SettingStorage::getBillSetting();
-    const auto pw = setting.find("payment_way");
-    const int64_t paymentWay = pw == setting.end() ? 1 : Check::checkIntValue(*pw);
-    if (paymentWay == 1)
-        c->currentTabIndex = 0;
-    else if (paymentWay == 2)
-        c->currentTabIndex = 1;
-    else if (paymentWay == 3)
-        c->currentTabIndex = 2;
-    c->recordAcctIndex = -1;
-    c->payAuthCode = QString();
-    c->isShowComposeScan = false;
-    c->isScanPayWaiting = false;
-    c->isShowOweRecord = false;
     c->memberBalance = company().prepaid_amt;
-    c->isBalancePay = false;
-    c->toSetPrepaidAmt();
-    c->initComposePayWay();
+    c->prepareCollect();
     const auto finished = CallContext::guard(this, [this, showCollectView] {
         // Only a confirmed collection closes the view; an unconfirmed one leaves it for another try.
         const ScanPayPhase phase = collectMoneyLogic->scanPayPhase();

@@ -133,6 +133,27 @@ QString CollectMoneyLogic::_fingerprint(const Sale &s)
            jsonText(items);
 }
 
+void CollectMoneyLogic::prepareCollect()
+{
+    const Json setting = SettingStorage::getBillSetting();
+    const auto pw = setting.find("payment_way");
+    const int64_t paymentWay = pw == setting.end() ? 1 : Check::checkIntValue(*pw);
+    if (paymentWay == 1)
+        currentTabIndex = 0;
+    else if (paymentWay == 2)
+        currentTabIndex = 1;
+    else if (paymentWay == 3)
+        currentTabIndex = 2;
+    recordAcctIndex = -1;
+    payAuthCode = QString();
+    isShowComposeScan = false;
+    isScanPayWaiting = false;
+    isShowOweRecord = false;
+    isBalancePay = false;
+    toSetPrepaidAmt();
+    initComposePayWay();
+}
+
 void CollectMoneyLogic::initSale(const Sale &copy)
 {
     const QString print = _fingerprint(copy);

@@ -106,6 +106,10 @@ public:
     void viewWillAppear() override;
     void refreshAccts();
     void initSale(const Sale &copy);
+    // Readies a new collection of the sale put in by initSale, with memberBalance already set:
+    // the tab of the shop's payment way, the payment state cleared, the prepaid and combined
+    // amounts worked out.
+    void prepareCollect();
 
     // --- amounts and tabs ---
     void recalculateDiffAmt();

@@ -3,13 +3,13 @@
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "ui/base/di.h"
-#include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
-#include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/text/i_common_text.h"
+#include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/func_module/print/common/view/print_preview_cell.h"
+#include "ui/pages/func_module/print/setting/hd_print_setting_parts.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -17,15 +17,9 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-ICommonText *ticketSectionTitle(const QString &text, QWidget *parent)
-{
-    return new ICommonText(TextSet::medium(text, {.fontSize = IFontSize::s16}), {}, parent);
-}
 
 std::shared_ptr<const InputNumberFormatter> ticketCountFormatter()
 {
@@ -48,20 +42,13 @@ std::optional<int> HDSmallTicketSettingPage::previewWidth()
 
 HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("HDSmallTicketSettingPage"));
     if (!DI::isRegistered<SmallTicketSettingLogic>())
         DI::put<SmallTicketSettingLogic>();
     _logic = DI::find<SmallTicketSettingLogic>();
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(24);
+    QHBoxLayout *row = hdPrintSettingRow(this, QStringLiteral("HDSmallTicketSettingPage"));
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("ticketPreviewPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#ticketPreviewPanel { background: %1; border-radius: 8px; }")
-                             .arg(IColors::c_background().name()));
+    QWidget *panel = hdPrintPreviewPanel(this, QStringLiteral("ticketPreviewPanel"));
     panel->setFixedWidth(370);
     auto *panelLay = new QVBoxLayout(panel);
     panelLay->setContentsMargins(12, 12, 12, 12);
@@ -79,7 +66,7 @@ HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(pa
     column->addWidget(_paper);
     _printer = new ISelectiveCell({}, {.title = QStringLiteral("打印机")}, body);
     column->addWidget(_printer);
-    column->addWidget(ticketSectionTitle(QStringLiteral("打印份数"), body));
+    column->addWidget(hdPrintSettingTitle(QStringLiteral("打印份数"), body));
     QPointer<SmallTicketSettingLogic> logic(_logic);
     const auto typed = [logic](const QString &text) {
         if (logic)
@@ -110,7 +97,7 @@ HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(pa
     column->addWidget(_count);
     _auto = new ISwitcherCell({.title = QStringLiteral("开单后,自动打印小票")}, body);
     column->addWidget(_auto);
-    column->addWidget(ticketSectionTitle(QStringLiteral("小票内容"), body));
+    column->addWidget(hdPrintSettingTitle(QStringLiteral("小票内容"), body));
     _grid = new QGridLayout;
     _grid->setHorizontalSpacing(16);
     _grid->setVerticalSpacing(8);
@@ -131,23 +118,7 @@ HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(pa
 void HDSmallTicketSettingPage::refresh()
 {
     QPointer<SmallTicketSettingLogic> logic(_logic);
-    _paper->rebuild({_logic->selectedPaper.value()},
-                    {.title = QStringLiteral("纸张类型"),
-                     .checkers = AuthSetting::printSetModify() ? _logic->paperOptions : QList<FilterChecker>(),
-                     .onTap = [logic] {
-                         if (logic)
-                             logic->checkModifyAuth();
-                     },
-                     .onTapSelect = [logic](const QList<FilterChecker> &chosen) {
-                         if (logic && !chosen.isEmpty())
-                             logic->updatePaperSize(chosen.first());
-                     }});
-    FilterChecker shownPrinter;
-    shownPrinter.text = _logic->printer.value().name;
-    _printer->rebuild({shownPrinter}, {.title = QStringLiteral("打印机"), .onTap = [logic] {
-                                           if (logic)
-                                               logic->selectPrinter();
-                                       }});
+    hdPrintPaperAndPrinter(_logic, _paper, _printer);
     if (_logic->countController && _logic->countController->text() != QString::number(_logic->printCount())
         && !_count->hasFocus())
         _logic->countController->setValue(QString::number(_logic->printCount()));
@@ -168,33 +139,11 @@ void HDSmallTicketSettingPage::refresh()
 
 void HDSmallTicketSettingPage::refreshRows()
 {
-    for (ICheckCell *cell : std::as_const(_rows)) {
-        _grid->removeWidget(cell);
-        cell->hide();
-        cell->deleteLater();
-    }
-    _rows.clear();
     QPointer<SmallTicketSettingLogic> logic(_logic);
-    const QList<PrintContentItem> items = _logic->contentItems.value();
-    for (int i = 0; i < items.size(); ++i) {
-        const PrintContentItem item = items.at(i);
-        auto *cell = new ICheckCell({.title = item.title, .selected = item.enabled, .onTap = [logic, item](bool) {
-                                         if (logic)
-                                             logic->updateContentSet(item);
-                                     }},
-                                    this);
-        _grid->addWidget(cell, i / 2, i % 2);
-        _rows << cell;
-    }
+    hdPrintContentRows(_grid, _rows, _logic->contentItems.value(), [logic](const PrintContentItem &item) {
+        if (logic)
+            logic->updateContentSet(item);
+    }, this);
 }
 
-void HDSmallTicketSettingPage::scheduleRefresh()
-{
-    if (_refreshPending)
-        return;
-    _refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _refreshPending = false;
-        refresh();
-    });
-}
+void HDSmallTicketSettingPage::scheduleRefresh() { hdPrintRefreshLater(this, _refreshPending, [this] { refresh(); }); }

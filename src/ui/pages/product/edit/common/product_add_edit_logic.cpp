@@ -73,27 +73,7 @@ void ProductAddEditLogic::receiveOperation(Operation op)
     toUpdate();
 }
 
-void ProductAddEditLogic::toUpdate() { emit rebuild(); }
-
-void ProductAddEditLogic::toUpdatePrice() { update(_price ? _price->builderId : QStringLiteral("product_price")); }
-
-void ProductAddEditLogic::toUpdateSpec()
-{
-    product.refresh();
-    toUpdate();
-}
-
-void ProductAddEditLogic::update(const QString &key) { emit rebuildKey(key); }
-
 bool ProductAddEditLogic::isMultipleUnit() const { return goods().unit_list.size() > 1; }
-
-bool ProductAddEditLogic::isUseSpec() const
-{
-    for (const SpecItem &s : goods().spec_list)
-        if (!s.spec_details.isEmpty())
-            return true;
-    return false;
-}
 
 double ProductAddEditLogic::initStockNum() const
 {
@@ -111,8 +91,6 @@ double ProductAddEditLogic::cellWidth() const
 }
 
 double ProductAddEditLogic::spacingWidth() const { return operation == Operation::add ? 112 : 32; }
-
-void ProductAddEditLogic::syncPrcList() { goods().prc_list = currentPrcList.value(); }
 
 void ProductAddEditLogic::queryProductFromCloud(const QString &code, std::function<void()> finish)
 {
@@ -145,6 +123,10 @@ void ProductAddEditLogic::findUnit(std::function<void(bool ok)> done, const QStr
     _unit->findUnit(std::move(done), name, unitChecker, createNow);
 }
 void ProductAddEditLogic::chooseCategory(const ICategoryPtr &category) { _category->chooseCategory(category); }
+void ProductAddEditLogic::findCategory(bool createNow, std::function<void(bool ok)> done, const QString &name)
+{
+    _category->findCategory(createNow, std::move(done), name);
+}
 void ProductAddEditLogic::toChangeBarcode(const QString &code) { _barcode->toChangeBarcode(code); }
 void ProductAddEditLogic::createProductCode() { _barcode->createProductCode(); }
 void ProductAddEditLogic::createProductCodeBatch() { _barcode->createProductCodeBatch(); }

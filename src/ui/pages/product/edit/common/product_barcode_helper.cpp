@@ -4,7 +4,7 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/product/edit/common/product_add_edit_logic.h"
+#include "ui/pages/product/edit/common/product_edit_state.h"
 
 #include <QPointer>
 
@@ -17,7 +17,7 @@ void ProductBarcodeHelper::toChangeBarcode(const QString &code)
 
 void ProductBarcodeHelper::createProductCode()
 {
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::createProductCode(logic, [lp](BackCode, const QString &, const Json &result) {
         if (!lp)
             return;
@@ -48,7 +48,7 @@ QStringList generatedCodes(const Json &result)
 
 void ProductBarcodeHelper::createProductCodeBatch()
 {
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::createProductCodeBatch(logic, logic->goods().spec_unit_sku_list.size(), [lp](BackCode, const QString &, const Json &result) {
         if (!lp)
             return;
@@ -61,7 +61,7 @@ void ProductBarcodeHelper::createProductCodeBatch()
 
 void ProductBarcodeHelper::createProductCodeBatchTemp()
 {
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::createProductCodeBatch(logic, logic->tempSpecUnitSkuList.value().size(), [lp](BackCode, const QString &, const Json &result) {
         if (!lp)
             return;
@@ -108,7 +108,7 @@ void ProductBarcodeHelper::checkProductCode(const QString &code, std::function<v
 {
     if (code.isEmpty())
         return;
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::checkProductCode(logic, code, nullptr, [lp, code, onFree](BackCode, const QString &, const Json &result) {
         if (!lp)
             return;

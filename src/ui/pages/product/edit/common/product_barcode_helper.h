@@ -5,12 +5,12 @@
 
 #include <functional>
 
-class ProductAddEditLogic;
+class ProductEditState;
 
 class ProductBarcodeHelper {
 public:
-    explicit ProductBarcodeHelper(ProductAddEditLogic *logic) : logic(logic) {}
-    ProductAddEditLogic *logic;
+    explicit ProductBarcodeHelper(ProductEditState *logic) : logic(logic) {}
+    ProductEditState *logic;
 
     void toChangeBarcode(const QString &code);
     void createProductCode();

@@ -4,7 +4,7 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/product/edit/common/product_add_edit_logic.h"
+#include "ui/pages/product/edit/common/product_edit_state.h"
 
 #include <QPointer>
 
@@ -34,7 +34,7 @@ void ProductCategoryHelper::setCategory(int64_t id, const QString &name)
 
 void ProductCategoryHelper::getCategoryList()
 {
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     CategoryApi::queryProductType(logic, [this, lp](BackCode, const QString &, const Json &result) {
         if (!lp)
             return;
@@ -62,7 +62,7 @@ void ProductCategoryHelper::chooseCategory(const ICategoryPtr &category)
 
 void ProductCategoryHelper::findCategory(bool createNow, std::function<void(bool ok)> done, const QString &name)
 {
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     CategoryApi::queryProductType(
         logic,
         [this, lp, createNow, done, name](BackCode, const QString &, const Json &result) {

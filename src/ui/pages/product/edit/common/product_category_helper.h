@@ -5,12 +5,12 @@
 
 #include <functional>
 
-class ProductAddEditLogic;
+class ProductEditState;
 
 class ProductCategoryHelper {
 public:
-    explicit ProductCategoryHelper(ProductAddEditLogic *logic) : logic(logic) {}
-    ProductAddEditLogic *logic;
+    explicit ProductCategoryHelper(ProductEditState *logic) : logic(logic) {}
+    ProductEditState *logic;
 
     void getCategoryList();
     void chooseCategory(const ICategoryPtr &category);

@@ -5,8 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/product/edit/common/product_add_edit_logic.h"
-#include "ui/pages/product/edit/common/product_category_helper.h"
+#include "ui/pages/product/edit/common/product_edit_state.h"
 #include "ui/pages/product/edit/common/product_price_helper.h"
 
 #include <QPointer>
@@ -36,7 +35,7 @@ void ProductDetailHelper::queryProductFromCloud(const QString &code, std::functi
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty())
         return;
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::queryProductFromCloud(logic, trimmed, [this, lp, trimmed, finish](BackCode, const QString &, const Json &result) {
         if (!lp)
             return;
@@ -85,7 +84,7 @@ void ProductDetailHelper::transferProductDetail(const Json &map, const QString &
     fillRetailPrice(price);
     const QString unit = Check::checkStringValue(map.value("unit", Json()));
     if ((g.unit_list.isEmpty() || g.unit_list.first().name.isEmpty()) && !unit.isEmpty()) {
-        QPointer<ProductAddEditLogic> lp(logic);
+        QPointer<ProductEditState> lp(logic);
         logic->findUnit(
             [lp](bool) {
                 if (lp)
@@ -117,7 +116,7 @@ void ProductDetailHelper::transferIntelligentProductDetail(const ProductSearch &
     if (!hit.unit.isEmpty())
         logic->findUnit([](bool) {}, hit.unit, false);
     if (!hit.cate1.isEmpty())
-        logic->categoryHelper()->findCategory(false, [](bool) {}, hit.cate1);
+        logic->findCategory(false, [](bool) {}, hit.cate1);
     logic->product.refresh();
     logic->toUpdate();
 }
@@ -198,7 +197,7 @@ void ProductDetailHelper::queryProductDetailRaw(int64_t id)
     IToastLoadingArgs loading;
     loading.message = QStringLiteral("加载中...");
     IToast::showLoading(loading);
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::queryProductDetailRaw(logic, id, [this, lp](BackCode, const QString &, const Json &result) {
         LoadingManager::dismiss();
         if (!lp)

@@ -7,12 +7,12 @@
 #include <functional>
 #include <optional>
 
-class ProductAddEditLogic;
+class ProductEditState;
 
 class ProductDetailHelper {
 public:
-    explicit ProductDetailHelper(ProductAddEditLogic *logic) : logic(logic) {}
-    ProductAddEditLogic *logic;
+    explicit ProductDetailHelper(ProductEditState *logic) : logic(logic) {}
+    ProductEditState *logic;
 
     // Only https addresses from the library or matching become goods pictures.
     static bool isAcceptedPicture(const QString &address);

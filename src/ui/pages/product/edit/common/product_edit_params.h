@@ -18,6 +18,9 @@ T &mutableValue(Rx<T> &rx)
 enum class PriceLevel { retail, purchase, member };
 QString priceLevelText(PriceLevel level); // "PriceLevel.retail"
 
+// The rebuild key of the views that show the price rows.
+inline const QString kPriceBuilderId = QStringLiteral("product_price");
+
 // Same first, second and third attribute value ids: the key that binds SKU, price and
 // stock rows to one combination.
 template <typename A, typename B>

@@ -4,7 +4,7 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
 #include "ui/pages/bill/common/unit_helper.h"
-#include "ui/pages/product/edit/common/product_add_edit_logic.h"
+#include "ui/pages/product/edit/common/product_edit_state.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
 #include <cmath>

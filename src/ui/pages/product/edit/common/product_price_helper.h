@@ -6,13 +6,13 @@
 
 #include <optional>
 
-class ProductAddEditLogic;
+class ProductEditState;
 
 class ProductPriceHelper {
 public:
-    explicit ProductPriceHelper(ProductAddEditLogic *logic) : logic(logic) {}
-    ProductAddEditLogic *logic;
-    const QString builderId = QStringLiteral("product_price");
+    explicit ProductPriceHelper(ProductEditState *logic) : logic(logic) {}
+    ProductEditState *logic;
+    const QString builderId = product_edit::kPriceBuilderId;
 
     static bool isZero(double v);
     static bool isZero(const std::optional<double> &v) { return !v || isZero(*v); }

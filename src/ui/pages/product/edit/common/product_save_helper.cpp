@@ -14,8 +14,7 @@
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/product/edit/common/product_add_edit_logic.h"
-#include "ui/pages/product/edit/common/product_category_helper.h"
+#include "ui/pages/product/edit/common/product_edit_state.h"
 #include "ui/pages/product/edit/common/product_price_helper.h"
 
 #include <QMetaObject>
@@ -127,7 +126,7 @@ void ProductSaveHelper::waitStep(const QString &timeoutText, const std::function
 
 void ProductSaveHelper::checkCategoryAndUnit(std::function<void(bool ok)> done)
 {
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     auto categoryStep = [this, lp, done](bool ok) {
         if (!lp)
             return;
@@ -142,7 +141,7 @@ void ProductSaveHelper::checkCategoryAndUnit(std::function<void(bool ok)> done)
         }
         const QString name = b.product_type_name;
         waitStep(QStringLiteral("分类处理超时"), [lp, name](std::function<void(bool)> stepDone) {
-            lp->categoryHelper()->findCategory(true, stepDone, name);
+            lp->findCategory(true, stepDone, name);
         }, done);
     };
     const QList<Unit> &units = logic->goods().unit_list;
@@ -174,7 +173,7 @@ void ProductSaveHelper::toAdd(std::function<void(int64_t id)> finish)
             IGuideHelper().finishBeginnerTasks({GuideType::product});
         });
     }
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     checkCategoryAndUnit([this, lp, finish](bool ok) {
         if (!lp)
             return;
@@ -226,7 +225,7 @@ void ProductSaveHelper::toSave()
         return;
     }
     const ProductDetail &record = toSaveData();
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::updateProduct(
         logic, record,
         [this, lp](BackCode, const QString &msg) {

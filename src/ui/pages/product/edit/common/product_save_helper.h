@@ -6,14 +6,14 @@
 
 #include <functional>
 
-class ProductAddEditLogic;
+class ProductEditState;
 
 class ProductSaveHelper {
 public:
     static constexpr int kWaitMs = 10000;
 
-    explicit ProductSaveHelper(ProductAddEditLogic *logic) : logic(logic) {}
-    ProductAddEditLogic *logic;
+    explicit ProductSaveHelper(ProductEditState *logic) : logic(logic) {}
+    ProductEditState *logic;
     // True from the start of toAdd/toSave until it ends, whatever the outcome.
     Rx<bool> isSaving{false};
 

@@ -3,7 +3,7 @@
 #include "api_center/api/product_api.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/pages/product/edit/common/product_add_edit_logic.h"
+#include "ui/pages/product/edit/common/product_edit_state.h"
 
 #include <QPointer>
 
@@ -31,7 +31,7 @@ void ProductSkuHelper::getSpecList()
     SpecRequest request;
     request.page_num = 1;
     request.page_size = 100;
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::querySpecList(logic, request, [lp](BackCode, const QString &, const Json &result) {
         if (!lp)
             return;
@@ -93,7 +93,7 @@ void ProductSkuHelper::addSpecDetail(int64_t specId, const QString &name, std::f
     AddSpecRequest request;
     request.name = name;
     request.spec_id = specId;
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::createSpecDetail(logic, request, [this, lp, specId, callback](BackCode, const QString &, const Json &result) {
         if (!lp)
             return;

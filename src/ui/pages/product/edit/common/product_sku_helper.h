@@ -5,12 +5,12 @@
 
 #include <functional>
 
-class ProductAddEditLogic;
+class ProductEditState;
 
 class ProductSkuHelper {
 public:
-    explicit ProductSkuHelper(ProductAddEditLogic *logic) : logic(logic) {}
-    ProductAddEditLogic *logic;
+    explicit ProductSkuHelper(ProductEditState *logic) : logic(logic) {}
+    ProductEditState *logic;
 
     Operation operation() const;
     const QList<SpecItem> &specList() const;

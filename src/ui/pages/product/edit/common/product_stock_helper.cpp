@@ -1,7 +1,7 @@
 #include "ui/pages/product/edit/common/product_stock_helper.h"
 
 #include "common/utils/mine_log_util.h"
-#include "ui/pages/product/edit/common/product_add_edit_logic.h"
+#include "ui/pages/product/edit/common/product_edit_state.h"
 
 #include <QSet>
 

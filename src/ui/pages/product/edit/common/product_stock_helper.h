@@ -3,12 +3,12 @@
 // stock of one combination or of every row, and the phone stock page's working copy.
 #include "api_center/model/product/product_detail.h"
 
-class ProductAddEditLogic;
+class ProductEditState;
 
 class ProductStockHelper {
 public:
-    explicit ProductStockHelper(ProductAddEditLogic *logic) : logic(logic) {}
-    ProductAddEditLogic *logic;
+    explicit ProductStockHelper(ProductEditState *logic) : logic(logic) {}
+    ProductEditState *logic;
     const QString builderId = QStringLiteral("product_stock_builder_id");
 
     void assembleStockList();

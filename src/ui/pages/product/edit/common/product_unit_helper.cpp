@@ -5,7 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/product/edit/common/product_add_edit_logic.h"
+#include "ui/pages/product/edit/common/product_edit_state.h"
 
 #include <QPointer>
 
@@ -21,7 +21,7 @@ void ProductUnitHelper::getUnitList(Operation operation)
     UnitRequest request;
     request.page_num = 1;
     request.page_size = 20;
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     ProductApi::queryUnitList(logic, request, [lp, operation](BackCode, const QString &, const Json &result) {
         LoadingManager::dismiss();
         if (!lp)
@@ -75,7 +75,7 @@ void ProductUnitHelper::findUnit(std::function<void(bool ok)> done, const QStrin
     request.page_num = 1;
     request.page_size = 10;
     request.fuzzy_name = name;
-    QPointer<ProductAddEditLogic> lp(logic);
+    QPointer<ProductEditState> lp(logic);
     Rx<FilterChecker> *target = &checker;
     auto setChecker = [target](const QString &text, int64_t id) {
         FilterChecker c;

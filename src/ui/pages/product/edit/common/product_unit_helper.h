@@ -8,12 +8,12 @@
 
 #include <functional>
 
-class ProductAddEditLogic;
+class ProductEditState;
 
 class ProductUnitHelper {
 public:
-    explicit ProductUnitHelper(ProductAddEditLogic *logic) : logic(logic) {}
-    ProductAddEditLogic *logic;
+    explicit ProductUnitHelper(ProductEditState *logic) : logic(logic) {}
+    ProductEditState *logic;
 
     // A unit made locally from a name (id 0: created when the goods are saved).
     static Unit unitNamed(const QString &name);

@@ -17,7 +17,7 @@
 #include "ui/component/popup_menu/i_popup_menu.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/common/unit_helper.h"
-#include "ui/pages/choose/chooser_table.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/func_module/import/hd_import_home_view.h"
 #include "ui/pages/product/category/category_mange_view.h"
@@ -35,6 +35,24 @@
 #include <cmath>
 
 namespace {
+
+QFont productListTitleFont()
+{
+    static const QFont f = TextSet::toTextStyleFromTextSet(TextSet::normal(QStringLiteral("名称"))).font();
+    return f;
+}
+
+QFont productListSecondaryFont()
+{
+    static const QFont f = TextSet::toTextStyleFromTextSet(TextSet::normalSecondary(QStringLiteral("名称"))).font();
+    return f;
+}
+
+// One line of a goods row, the search text in the highlight colour.
+void productListText(QPainter &p, const QRect &rect, const TextSet &text, const QString &match)
+{
+    TextBlock::rowText(text, match).paint(p, QRectF(rect), true);
+}
 
 QString productListQty(double x) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), x, RoundingMode::roundDown); }
 
@@ -241,7 +259,7 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
     const int right = cols[0].right() - 8;
     if (item.status == 2) {
         const QString tag = QStringLiteral("已停用");
-        p.setFont(ChooserText::secondaryFont());
+        p.setFont(productListSecondaryFont());
         const int tw = p.fontMetrics().horizontalAdvance(tag) + 10;
         const QRect chip(x, rect.top() + 14, tw, 20);
         p.setPen(Qt::NoPen);
@@ -252,24 +270,26 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
         x += tw + 6;
     }
     // The name in at most two lines, cut with an ellipsis.
-    const QFont title = ChooserText::titleFont();
+    const QFont title = productListTitleFont();
     const QFontMetrics tfm(title);
     const QString name = item.name.trimmed();
     int cut = name.size();
     while (cut > 0 && tfm.horizontalAdvance(name.left(cut)) > right - x)
         --cut;
     if (cut >= name.size()) {
-        ChooserText::drawHighlighted(p, QRect(x, rect.top() + 12, right - x, 24), name, match, title, IColors::c_text_title());
+        productListText(p, QRect(x, rect.top() + 12, right - x, 24), TextSet::normal(name, {.color = IColors::c_text_title()}), match);
     } else {
-        ChooserText::drawHighlighted(p, QRect(x, rect.top() + 4, right - x, 24), name.left(cut), match, title, IColors::c_text_title());
+        productListText(p, QRect(x, rect.top() + 4, right - x, 24), TextSet::normal(name.left(cut), {.color = IColors::c_text_title()}),
+                        match);
         const int lineX = pic.right() + 10;
-        ChooserText::drawHighlighted(p, QRect(lineX, rect.top() + 28, right - lineX, 22),
-                                     tfm.elidedText(name.mid(cut), Qt::ElideRight, right - lineX), match, title, IColors::c_text_title());
+        productListText(p, QRect(lineX, rect.top() + 28, right - lineX, 22),
+                        TextSet::normal(tfm.elidedText(name.mid(cut), Qt::ElideRight, right - lineX), {.color = IColors::c_text_title()}),
+                        match);
     }
-    ChooserText::drawHighlighted(p, QRect(pic.right() + 10, rect.top() + 50, right - pic.right() - 10, 20), codeText(unit), match,
-                                 ChooserText::secondaryFont(), IColors::c_text_hint());
+    productListText(p, QRect(pic.right() + 10, rect.top() + 50, right - pic.right() - 10, 20),
+                    TextSet::normalSecondary(codeText(unit), {.color = IColors::c_text_hint()}), match);
 
-    p.setFont(ChooserText::titleFont());
+    p.setFont(productListTitleFont());
     int c = 1;
     if (showUnit) {
         const QRect col = cols[c++];

@@ -15,6 +15,7 @@
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/product/category/category_mange_view.h"
 #include "ui/pages/report/common/report_cells.h"
+#include "ui/pages/report/common/report_goods_tools.h"
 #include "ui/pages/report/common/report_views.h"
 #include "ui/pages/report/stock_analysis/stock_adjust/hd_cost_adjust_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
@@ -146,49 +147,10 @@ HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
     // Tool row.
     auto *tools = new QHBoxLayout();
     tools->setSpacing(12);
-    ISearchBarArgs sa;
-    sa.controller = _searchController.get();
-    sa.hintText = iTr(QStringLiteral("商品名称/条形码/简拼"));
-    sa.text = logic->searchText();
-    sa.suffixStyle = SuffixStyle::scan;
     QPointer<StockAnalysisLogic> guard(logic);
-    sa.onChanged = [guard](const QString &t) {
-        if (!guard)
-            return;
-        guard->searchText = t;
-        IDebounce::debounceValueChange([guard, t] {
-            if (guard)
-                guard->changeSearch(t);
-        });
-    };
-    sa.onSubmitted = [guard](const QString &t) {
-        if (guard)
-            guard->changeSearch(t);
-    };
-    sa.onScan = [guard] {
-        IScanCodeDispatcher::scanCode([guard](const QString &code) {
-            if (guard)
-                guard->scanned(code);
-        });
-    };
-    _search = new ISearchBar(sa, this);
-    _search->setFixedWidth(320);
-    logic->setSearchFieldText = [ctl = _searchController.get()](const QString &t) {
-        if (ctl->setText)
-            ctl->setText(t);
-    };
-    tools->addWidget(_search);
-    tools->addWidget(reportLabel(iTr(QStringLiteral("商品分类：")), 14, IColors::c_text_title(), false, this));
-    auto chooseCategory = [guard] {
-        CategoryMangeView::show(
-            [guard](const ICategoryPtr &c) {
-                if (guard)
-                    guard->toChangeCategory(c);
-            },
-            nullptr, false, true);
-    };
-    _category = reportChoiceCell(logic->categoryName(), chooseCategory, false, this);
-    tools->addWidget(_category);
+    const ReportGoodsTools goods = reportGoodsTools(logic, _searchController.get(), 320, tools, this);
+    _search = goods.search;
+    _category = goods.category;
     tools->addStretch(1);
     if (HDReportExpandView::showsAiButton()) {
         ICustomButtonArgs ba;
@@ -288,7 +250,7 @@ HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
     connect(logic, &BaseController::rebuild, this, [this] { rebuildSummary(); });
     connect(&logic->sumLastQty, &RxBase::changed, this, [this] { rebuildSummary(); });
     connect(&logic->sumLastAmt, &RxBase::changed, this, [this] { rebuildSummary(); });
-    connect(&logic->category, &RxBase::changed, this, [this, chooseCategory] {
+    connect(&logic->category, &RxBase::changed, this, [this, chooseCategory = goods.chooseCategory] {
         if (_logic)
             reportSetChoice(_category, _logic->categoryName(), chooseCategory);
     });

@@ -1,0 +1,33 @@
+#include "ui/component/text/highlight_text.h"
+
+#include "common/style/i_colors.h"
+
+#include <QFontMetrics>
+
+void paintHighlightedText(QPainter &p, const QRect &rect, const QString &text, const QString &match, const QColor &color,
+                          Qt::Alignment align)
+{
+    const QFontMetrics fm = p.fontMetrics();
+    const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width());
+    int x = rect.left();
+    if (align & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - fm.horizontalAdvance(shown)) / 2;
+    else if (align & Qt::AlignRight)
+        x = rect.right() - fm.horizontalAdvance(shown);
+    const int y = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
+    int i = 0;
+    while (i < shown.size()) {
+        const int at = match.isEmpty() ? -1 : int(shown.indexOf(match, i, Qt::CaseInsensitive));
+        const QString plain = shown.mid(i, at < 0 ? -1 : at - i);
+        p.setPen(color);
+        p.drawText(x, y, plain);
+        x += fm.horizontalAdvance(plain);
+        if (at < 0)
+            break;
+        const QString hit = shown.mid(at, match.size());
+        p.setPen(IColors::c_main_default());
+        p.drawText(x, y, hit);
+        x += fm.horizontalAdvance(hit);
+        i = at + int(match.size());
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop list-beside-detail page (activities, members): on the light blue page, the white
+// list panel on the left with its search row, and the detail panel on the right whose body is a
+// stack of the loading view and the scrolled content over a line and the bottom bar's host.
+#include <QString>
+#include <functional>
+
+class QHBoxLayout;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class QWidget;
+
+struct HDListDetailFrame {
+    QHBoxLayout *row = nullptr;
+    QWidget *left = nullptr;
+    QVBoxLayout *leftCol = nullptr;
+    QHBoxLayout *searchRow = nullptr; // added to leftCol by the page once it is filled
+    QWidget *right = nullptr;
+    QVBoxLayout *rightCol = nullptr;
+};
+
+// The page and its list panel. name is the page's object name, panels the prefix of the panels'
+// names ("memberDetail" gives "memberDetailLeft" and "memberDetailRight").
+HDListDetailFrame hdListDetailFrame(QWidget *page, const QString &name, const QString &panels);
+// The detail panel, made once the list panel is filled; rightStyle is added to its style.
+void hdListDetailRight(HDListDetailFrame &frame, QWidget *page, const QString &panels, const QString &rightStyle = QString());
+
+struct HDDetailBody {
+    QStackedWidget *stack = nullptr; // 0 the loading view, 1 the content
+    QScrollArea *scroll = nullptr;
+    QVBoxLayout *bottomHost = nullptr;
+};
+
+// Adds the body to the right panel's column; loading makes the loading view on the stack.
+HDDetailBody hdDetailBody(QWidget *right, QVBoxLayout *rightCol, const std::function<QWidget *(QWidget *stack)> &loading);
