@@ -1,6 +1,7 @@
 #pragma once
 #include <QMargins>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <optional>
