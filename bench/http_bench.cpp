@@ -101,11 +101,80 @@ void BM_HttpRequest(benchmark::State &state)
     state.counters["client_own_us"] = per - g_rawMicros;
 }
 
+// 10,000 goods rows in one answer (about 3 MB): the bare round trip of the same bytes, then the
+// program's client reading them into the answer's JSON.
+Json goodsAnswer(int rows)
+{
+    Json list = Json::array();
+    for (int i = 0; i < rows; ++i)
+        list.push_back({{"id", i + 1}, {"name", "商品" + std::to_string(i) + " 可乐 330ml"}, {"bar_code", std::to_string(6901234000000 + i)},
+                        {"prc", 3.5 + i % 10}, {"pur_prc", 2.0}, {"stock_qty", double(i % 100)}, {"unit_name", "瓶"},
+                        {"category_id", i % 50}, {"category_name", "饮料"}, {"status", 1}, {"picture1", ""},
+                        {"spec_detail_names", ""}, {"skus", Json::array({{{"id", i * 10}, {"prc", 3.5}}})},
+                        {"is_weight", false}, {"remark", nullptr}});
+    return Json{{"total", rows}, {"list", std::move(list)}};
+}
+
+const char *const kGoodsPath = "/v1/baseinfo/product/query/all";
+double g_rawGoodsMs = 0;
+
+void serveGoods(int rows)
+{
+    auto answer = std::make_shared<Json>(sandbox::SandboxCloud::ok(goodsAnswer(rows)));
+    g_cloud->setHandler(kGoodsPath, [answer](const sandbox::RecordedRequest &) { return *answer; });
+}
+
+void BM_RawGoods10000(benchmark::State &state)
+{
+    serveGoods(10000);
+    httplib::Client client("127.0.0.1", g_cloud->port());
+    client.set_keep_alive(true);
+    const std::string body = kBody.dump();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto res = client.Post(kGoodsPath, body, "application/json");
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!res || res->status != 200)
+            state.SkipWithError("raw request failed");
+    }
+    g_rawGoodsMs = total / double(state.iterations());
+    state.counters["per_request_ms"] = g_rawGoodsMs;
+}
+
+void BM_HttpGoods10000(benchmark::State &state)
+{
+    serveGoods(10000);
+    const QString url = QString::fromStdString(g_cloud->baseUrl()) + kGoodsPath;
+    double total = 0;
+    for (auto _ : state) {
+        bool done = false;
+        size_t rows = 0;
+        QEventLoop loop;
+        const auto t0 = std::chrono::steady_clock::now();
+        Http().request(url, [&](const ResponseData &r) {
+            done = true;
+            rows = r.result.value("list", Json::array()).size();
+            loop.quit();
+        }, {.data = kBody});
+        if (!done)
+            loop.exec();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (rows != 10000)
+            state.SkipWithError("the answer did not arrive whole");
+    }
+    const double per = total / double(state.iterations());
+    state.counters["per_request_ms"] = per;
+    state.counters["client_own_ms"] = per - g_rawGoodsMs;
+}
+
 } // namespace
 
 BENCHMARK(BM_RawLoopbackRoundTrip)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareQnamRoundTrip)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HttpRequest)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawGoods10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HttpGoods10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -31,13 +32,27 @@ inline double percentile(std::vector<double> v, double q)
     return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
 }
 
-// frames, worst_frame_ms, p99_frame_ms and over_16ms of these frame times.
-inline void frameCounters(benchmark::State &state, const std::vector<double> &wall)
+// The CPU time this thread has used, in ms: a frame whose wall time is far above it waited for the
+// machine (another process, the kernel), not for the program's own work.
+inline double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// frames, worst_frame_ms, p99_frame_ms and over_16ms of these frame times; with the frames' CPU
+// times also worst_frame_cpu_ms and p99_frame_cpu_ms.
+inline void frameCounters(benchmark::State &state, const std::vector<double> &wall, const std::vector<double> &cpu = {})
 {
     state.counters["frames"] = double(wall.size());
     state.counters["worst_frame_ms"] = percentile(wall, 1.0);
     state.counters["p99_frame_ms"] = percentile(wall, 0.99);
     state.counters["over_16ms"] = double(std::count_if(wall.begin(), wall.end(), [](double v) { return v > 16.0; }));
+    if (!cpu.empty()) {
+        state.counters["worst_frame_cpu_ms"] = percentile(cpu, 1.0);
+        state.counters["p99_frame_cpu_ms"] = percentile(cpu, 0.99);
+    }
 }
 
 // Each iteration scrolls bar end to end in steps of state.range(0), one frame a step, and back to
@@ -46,18 +61,21 @@ inline void scrollEndToEnd(benchmark::State &state, QScrollBar *bar, const std::
 {
     const int step = int(state.range(0));
     std::vector<double> wall;
+    std::vector<double> cpu;
     for (auto _ : state) {
         for (int y = 0; y <= bar->maximum(); y += step) {
             QElapsedTimer t;
             t.start();
+            const double cpu0 = threadCpuMs();
             bar->setValue(y);
             frame();
+            cpu.push_back(threadCpuMs() - cpu0);
             wall.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         bar->setValue(0);
         frame();
     }
-    frameCounters(state, wall);
+    frameCounters(state, wall, cpu);
 }
 
 } // namespace benchlist

@@ -1,5 +1,6 @@
 // Reading and writing (request shape) a sale of 1,000 lines.
 #include "api_center/model/bill/sale.h"
+#include "api_center/net/http.h"
 #include "common/utils/mine_log_util.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +51,41 @@ void BM_SaleToJsonLocal(benchmark::State &state)
         benchmark::DoNotOptimize(sale.toJson());
 }
 BENCHMARK(BM_SaleToJsonLocal)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A 1,000-line sale detail as the cloud answers it: the answer's text read, its data handed to
+// the caller and the records made of it.
+QByteArray saleDetailAnswer(int lines)
+{
+    Json sale = saleOf(lines);
+    // The cloud's lines carry more than the client writes back: about twice the keys.
+    for (Json &item : sale["items"]) {
+        for (int k = 0; k < 20; ++k)
+            item["extra_" + std::to_string(k)] = k % 3 == 0 ? Json(k * 1.5) : k % 3 == 1 ? Json("文本" + std::to_string(k)) : Json(k);
+    }
+    const Json envelope = {{"code", "00000"}, {"msg", "成功"}, {"data", std::move(sale)}};
+    return QByteArray::fromStdString(envelope.dump());
+}
+
+void BM_SaleDetailAnswerParse(benchmark::State &state)
+{
+    const QByteArray body = saleDetailAnswer(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseJson(body));
+    state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
+}
+BENCHMARK(BM_SaleDetailAnswerParse)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_SaleDetailAnswerToRecords(benchmark::State &state)
+{
+    const HttpReply reply{.status = 200, .statusText = QStringLiteral("OK"), .body = saleDetailAnswer(int(state.range(0))),
+                          .url = QStringLiteral("http://127.0.0.1/v1/bill/sale/detail")};
+    for (auto _ : state) {
+        const ResponseData data = Http::_handleResponseData(reply);
+        benchmark::DoNotOptimize(Sale::fromJson(data.result));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * reply.body.size());
+}
+BENCHMARK(BM_SaleDetailAnswerToRecords)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -47,13 +47,15 @@
 // Keys not in the table are ignored. Write order is table order, so the table IS the key order
 // of toJson; a record whose shapes differ in order writes its extra keys by hand after write().
 // Rows are appended without a key search (tables never repeat a key), which keeps writing a
-// 66-key sale line linear; reading walks the object once and finds each row by a hash.
+// 66-key sale line linear; reading walks the object once and finds each row at the position
+// after the last one found, hashing only a key that comes out of table order.
 #include "common/enum/shared_enums.h"
 #include "common/utils/check.h"
 #include "common/utils/json_types.h"
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <concepts>
 #include <functional>
 #include <initializer_list>
@@ -320,16 +322,42 @@ public:
 
     void readInto(R &r, const Json &map) const
     {
-        std::vector<char> seen(_rows.size(), 0);
+        // Which rows were read: on the stack for every table of the program (the largest has
+        // under a hundred rows).
+        constexpr size_t inlineRows = 128;
+        char seenInline[inlineRows];
+        std::vector<char> seenHeap;
+        char *seen = seenInline;
+        if (_rows.size() > inlineRows) {
+            seenHeap.assign(_rows.size(), 0);
+            seen = seenHeap.data();
+        } else {
+            std::fill_n(seenInline, _rows.size(), char(0));
+        }
+        size_t read = 0;
         if (map.is_object()) {
+            // Answers list their keys in the table's order, or close to it: the row after the
+            // last one found is tried first, and only a key out of that order is hashed.
+            size_t next = 0;
             for (auto it = map.begin(); it != map.end(); ++it) {
-                const auto found = _index.find(it.key());
-                if (found == _index.end())
-                    continue;
-                seen[found->second] = 1;
-                _rows[found->second].read(r, it.value());
+                const std::string &key = it.key();
+                size_t row = next;
+                if (row >= _rows.size() || _rows[row].key != key) {
+                    const auto found = _index.find(key);
+                    if (found == _index.end())
+                        continue;
+                    row = found->second;
+                }
+                next = row + 1;
+                if (!seen[row]) {
+                    seen[row] = 1;
+                    ++read;
+                }
+                _rows[row].read(r, it.value());
             }
         }
+        if (read == _rows.size())
+            return;
         static const Json null;
         for (size_t i = 0; i < _rows.size(); ++i)
             if (!seen[i])

@@ -793,18 +793,19 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
     try {
         if (reply.isDownloadStream)
             return ResponseData(BackCode::success, reply.statusText);
-        const Json map = _decodeResponse(reply);
+        Json map = _decodeResponse(reply);
         if (console())
             MineLogUtil::log(QStringLiteral("当前返回的数据decode后: ") + MineLogUtil::clipped(jsonText(map)));
-        const auto field = [&map](const char *key) {
+        static const Json kNoValue;
+        const auto field = [&map](const char *key) -> const Json & {
             auto it = map.find(key);
-            return it == map.end() ? Json() : *it;
+            return it == map.end() ? kNoValue : *it;
         };
         const QString codeText = Check::checkStringValue(field("code"));
         const QString msg = Check::checkStringValue(field("msg"));
         const QString releasePrefix = HttpContext::current().releaseFilesPrefix();
         if (!releasePrefix.isEmpty() && reply.url.startsWith(releasePrefix))
-            return ResponseData(BackCode::success, msg, map);
+            return ResponseData(BackCode::success, msg, std::move(map));
         if (codeText != QLatin1String("00000") && codeText != QLatin1String("200")) {
             const BackCode code = _needApartSpecialErrorResponseCode(codeText);
             MineLogUtil::log(QStringLiteral("最终返回的数据(失败)endJson 11: {}"));
@@ -812,12 +813,16 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
                                              codeText.isEmpty() ? QStringLiteral("(无)") : codeText);
             return ResponseData(code, text, Json::object(), isComplianceError(code));
         }
-        const Json data = field("data");
+        // The answer is ours alone: its data is moved into the result, never copied (a large
+        // list would otherwise be copied whole).
+        Json data;
+        if (auto it = map.find("data"); it != map.end())
+            data = std::move(*it);
         Json result = Json::object();
         QString kind;
         switch (data.type()) {
         case Json::value_t::null: kind = QStringLiteral("Map"); break;
-        case Json::value_t::string: kind = QStringLiteral("String"); result["value"] = data; break;
+        case Json::value_t::string: kind = QStringLiteral("String"); result["value"] = std::move(data); break;
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
             kind = QStringLiteral("int");
@@ -825,8 +830,8 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
             break;
         case Json::value_t::number_float: kind = QStringLiteral("double"); result["value"] = Check::checkDoubleValue(data); break;
         case Json::value_t::boolean: kind = QStringLiteral("bool"); result["value"] = data; break;
-        case Json::value_t::array: kind = QStringLiteral("List"); result["list"] = Check::checkListValue(data); break;
-        case Json::value_t::object: kind = QStringLiteral("Map"); result = Check::checkMapValue(data); break;
+        case Json::value_t::array: kind = QStringLiteral("List"); result["list"] = std::move(data); break;
+        case Json::value_t::object: kind = QStringLiteral("Map"); result = std::move(data); break;
         default: kind = QStringLiteral("Map"); break;
         }
         if (console()) {

@@ -48,4 +48,66 @@ TEST(JsonTypes, ReaderGivesTheReasonItRefused)
     EXPECT_TRUE(why.empty());
 }
 
+// Same values, same kinds of number, same key order, all the way down.
+void jsonTypesExpectSameTree(const Json &got, const Json &want, const std::string &path)
+{
+    ASSERT_EQ(got.type(), want.type()) << path;
+    if (got.is_object()) {
+        ASSERT_EQ(got.size(), want.size()) << path;
+        auto g = got.begin();
+        for (auto w = want.begin(); w != want.end(); ++w, ++g) {
+            ASSERT_EQ(g.key(), w.key()) << path;
+            jsonTypesExpectSameTree(g.value(), w.value(), path + "." + w.key());
+        }
+    } else if (got.is_array()) {
+        ASSERT_EQ(got.size(), want.size()) << path;
+        for (size_t i = 0; i < got.size(); ++i)
+            jsonTypesExpectSameTree(got[i], want[i], path + "[" + std::to_string(i) + "]");
+    } else {
+        ASSERT_EQ(got, want) << path;
+    }
+}
+
+// parseJson reads every text as nlohmann's own parser does (which it falls back on for the texts
+// its fast reader refuses): what parses, the value, the number kinds and the key order.
+TEST(JsonTypes, ReadsEveryTextAsTheStrictParser)
+{
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i)
+        wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    std::string line = "{\"zeta\":1,\"alpha\":-2,\"name\":\"红富士\\u82f9\\u679c\",\"prc\":3.50,\"qty\":1e2,\"on\":true,"
+                       "\"none\":null,\"units\":[{\"id\":1},{\"id\":18446744073709551615}],\"big\":9223372036854775808}";
+    std::string list = "[";
+    for (int i = 0; i < 200; ++i)
+        list += line + (i + 1 < 200 ? "," : "]");
+    std::string objects;
+    for (int i = 0; i < jsonMaxDepth; ++i)
+        objects += "{\"k\":";
+    objects += "1" + std::string(size_t(jsonMaxDepth), '}');
+    const std::string texts[] = {
+        line, list, wide + "\"k7\":\"again\"}", wide + "\"last\":0}",
+        R"({"a":1,"b":2,"a":3})", // a repeated key: the last value at the first one's place
+        R"({"s":"\ud83d\ude00 \u0000 \/ \t"})", "\xEF\xBB\xBF{\"bom\":1}", " [ ] ", "0", "-1", "1.5", "\"text\"",
+        "18446744073709551616", "-9223372036854775809", "123456789012345678901234567890", "1e-400",
+        jsonTypesNested(jsonMaxDepth), objects,
+        // Refused by both.
+        "", "   ", "[1,]", "01", "1E400", "{\"a\":", "[]x", "\"\\ud800\"", "\"\xff\"", "\"\x01\"", "tru",
+        jsonTypesNested(jsonMaxDepth + 1), "{\"k\":" + objects + "}",
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const Json want = Json::parse(text, nullptr, false);
+        const bool deep = jsonNestsDeeperThan(text.data(), text.data() + text.size());
+        const std::optional<Json> got = parseJson(QByteArray::fromStdString(text));
+        if (want.is_discarded() || deep) {
+            EXPECT_FALSE(got.has_value());
+            continue;
+        }
+        ASSERT_TRUE(got.has_value());
+        jsonTypesExpectSameTree(*got, want, "$");
+    }
+    // The one difference left: a minus zero reads as an unsigned zero, the same number.
+    EXPECT_EQ(parseJson(QByteArray("-0")), Json(0));
+}
+
 } // namespace
