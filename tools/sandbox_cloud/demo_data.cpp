@@ -84,7 +84,7 @@ std::string timeText(std::time_t t, const char *format)
     return buf;
 }
 
-std::string nowText() { return timeText(std::time(nullptr), "%Y-%m-%d %H:%M:%S"); }
+std::string nowText() { return timeText(DemoData::now(), "%Y-%m-%d %H:%M:%S"); }
 
 Json okEnvelope(Json data) { return SandboxCloud::ok(std::move(data)); }
 
@@ -267,6 +267,18 @@ DemoData::DemoData()
     addAiBillHandlers();
 }
 
+namespace {
+std::function<std::time_t()> &demoClock()
+{
+    static std::function<std::time_t()> clock;
+    return clock;
+}
+} // namespace
+
+std::time_t DemoData::now() { return demoClock() ? demoClock()() : std::time(nullptr); }
+
+void DemoData::setClockForTest(std::function<std::time_t()> clock) { demoClock() = std::move(clock); }
+
 std::string DemoData::defaultDemoDir()
 {
     if (const char *env = std::getenv("SANDBOX_DEMO"))
@@ -310,7 +322,7 @@ bool DemoData::load(const std::string &dir)
     loadGoodsInitials(dir);
     _openShift = _merchant["open_shift"];
     if (text(at(_openShift, "start_time")).empty())
-        _openShift["start_time"] = timeText(std::time(nullptr), "%Y-%m-%d 08:00:00");
+        _openShift["start_time"] = timeText(DemoData::now(), "%Y-%m-%d 08:00:00");
     _bills.clear();
     return loadSales(sales);
 }
@@ -400,7 +412,7 @@ bool DemoData::loadSales(const Json &j)
 {
     if (!at(j, "sales").is_array())
         return fail("sales.json needs a \"sales\" list");
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = DemoData::now();
     std::vector<int64_t> seeded; // ids of the bills stored so far, in list order
     for (const auto &s : j["sales"]) {
         // At the given time of the day so many days ago; a time still ahead today goes to yesterday.
@@ -532,7 +544,7 @@ bool DemoData::loadActivities(const Json &j)
     if (!at(j, "activities").is_array())
         return fail("activities.json needs an \"activities\" list");
     _activities = Json::array();
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = DemoData::now();
     const std::string today = timeText(now, "%Y-%m-%d");
     for (const auto &a : j["activities"]) {
         Json base;
@@ -1964,7 +1976,7 @@ Json DemoData::shiftStart(const Json &) { return okEnvelope(nullptr); }
 std::string DemoData::nextPayCode()
 {
     char payCode[40];
-    std::snprintf(payCode, sizeof payCode, "%s%06lld", timeText(std::time(nullptr), "%Y%m%d%H%M%S").c_str(),
+    std::snprintf(payCode, sizeof payCode, "%s%06lld", timeText(DemoData::now(), "%Y%m%d%H%M%S").c_str(),
                   static_cast<long long>(_payCodeSeq++));
     return payCode;
 }
@@ -2081,7 +2093,7 @@ Json DemoData::prepaidRecharge(const Json &body)
     (*m)["prepaid_amt"] = round2(num(at(*m, "prepaid_amt")) + amt + gift);
     (*m)["prepaid_gift_amt"] = round2(num(at(*m, "prepaid_gift_amt")) + gift);
     const int64_t billId = _nextBillId++;
-    const std::string code = "CZ" + timeText(std::time(nullptr), "%Y%m%d") + std::to_string(billId % 10000);
+    const std::string code = "CZ" + timeText(DemoData::now(), "%Y%m%d") + std::to_string(billId % 10000);
     addPrepaidRecord(*m, 1, amt, gift, inum(at(body, "acct_id")), billId, code, nowText());
     _openShift["recharge_amt"] = round2(num(at(_openShift, "recharge_amt")) + amt);
     if (accountName(inum(at(body, "acct_id"))) == "现金") // the gift is no money in the drawer
@@ -2114,7 +2126,7 @@ int64_t activityStatusToday(const Json &base)
 {
     if (inum(at(base, "status")) == 3)
         return 3;
-    const std::string today = timeText(std::time(nullptr), "%Y-%m-%d");
+    const std::string today = timeText(DemoData::now(), "%Y-%m-%d");
     const std::string start = text(at(base, "start_date")).substr(0, 10), end = text(at(base, "end_date")).substr(0, 10);
     return !start.empty() && today < start ? 1 : !end.empty() && today > end ? 3 : 2;
 }
@@ -2141,7 +2153,7 @@ bool activityAppliesNow(const Json &base)
 {
     if (activityStatusToday(base) != 2)
         return false;
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = DemoData::now();
     if (inum(at(base, "repeat_type")) == 2) {
         const int weekDay = std::stoi(timeText(now, "%u")); // 1 Monday .. 7 Sunday
         if (!activityWeekDayListed(text(at(base, "repeat_week_days")), weekDay))
@@ -2227,7 +2239,7 @@ Json DemoData::activityCreate(const Json &body)
     Json &b = a["activity_base"];
     const int64_t id = _nextActivityId++;
     b["id"] = id;
-    const std::string today = timeText(std::time(nullptr), "%Y-%m-%d");
+    const std::string today = timeText(DemoData::now(), "%Y-%m-%d");
     const std::string start = text(at(b, "start_date")).substr(0, 10), end = text(at(b, "end_date")).substr(0, 10);
     b["status"] = !start.empty() && today < start ? 1 : !end.empty() && today > end ? 3 : 2;
     _activities.push_back(a);
@@ -2267,7 +2279,7 @@ Json DemoData::activityFinish(const Json &body)
     if (!a)
         return failEnvelope("A0404", "活动不存在");
     (*a)["activity_base"]["status"] = 3;
-    (*a)["activity_base"]["end_date"] = timeText(std::time(nullptr), "%Y-%m-%d");
+    (*a)["activity_base"]["end_date"] = timeText(DemoData::now(), "%Y-%m-%d");
     return okEnvelope(nullptr);
 }
 

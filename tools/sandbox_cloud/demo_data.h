@@ -25,6 +25,11 @@ public:
 
     static std::string defaultDemoDir(); // $SANDBOX_DEMO, else the source tree's demo folder
 
+    // The demo shop's clock: its seeded dates count back from it and new records carry it. The
+    // real time, unless a test sets the program's fake clock here too, so both agree on "today".
+    static std::time_t now();
+    static void setClockForTest(std::function<std::time_t()> clock);
+
     // Reads the data files; false when one is missing or malformed (the reason in error()).
     // A barcode with a wrong check digit or a goods item in an unknown category or unit counts
     // as malformed, so a broken data set never starts.

@@ -78,8 +78,8 @@ std::string stockBillTime(std::time_t t, const char *format)
     return buf;
 }
 
-std::string stockBillNow() { return stockBillTime(std::time(nullptr), "%Y-%m-%d %H:%M:%S"); }
-std::string stockBillDaysAgo(int days) { return stockBillTime(std::time(nullptr) - days * 86400, "%Y-%m-%d"); }
+std::string stockBillNow() { return stockBillTime(DemoData::now(), "%Y-%m-%d %H:%M:%S"); }
+std::string stockBillDaysAgo(int days) { return stockBillTime(DemoData::now() - days * 86400, "%Y-%m-%d"); }
 
 Json stockBillFail(const std::string &code, const std::string &msg)
 {

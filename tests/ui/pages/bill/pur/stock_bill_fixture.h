@@ -107,8 +107,9 @@ protected:
     static TimeItem stockWideRange()
     {
         TimeItem t;
-        t.begin = QDate::currentDate().addDays(-20).toString(QStringLiteral("yyyyMMdd"));
-        t.end = QDate::currentDate().addDays(2).toString(QStringLiteral("yyyyMMdd"));
+        const QDate today(2026, 12, 15); // the fixture's fake day, which the demo shop dates from too
+        t.begin = today.addDays(-20).toString(QStringLiteral("yyyyMMdd"));
+        t.end = today.addDays(2).toString(QStringLiteral("yyyyMMdd"));
         return t;
     }
 

@@ -42,7 +42,7 @@ protected:
         auto *edit = DI::put(new MarketingEditLogic());
         edit->initMarketingData(1);
         edit->operation = Operation::add;
-        const QDate today = QDate::currentDate();
+        const QDate today = now.date(); // the program's and the demo shop's fake day
         edit->toChangeName(QStringLiteral("饮料周中8折"));
         edit->toChangeDisc(80.0);
         edit->toChooseDate(today.addDays(30).toString(QStringLiteral("yyyy-MM-dd")),

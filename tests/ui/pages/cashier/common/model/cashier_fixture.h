@@ -100,6 +100,9 @@ protected:
 
     void SetUp() override
     {
+        // The demo shop dates its seeded bills from the same fake day as the program's clock.
+        const std::time_t today = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0)).toSecsSinceEpoch();
+        sandbox::DemoData::setClockForTest([today] { return today; });
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
@@ -146,6 +149,7 @@ protected:
         Http().manager()->clearConnectionCache();
         HttpContext::restoreDefaults();
         cloud.stop();
+        sandbox::DemoData::setClockForTest({});
         Storage::resetForTest();
         Storage::setFolderForTest(QString());
     }
