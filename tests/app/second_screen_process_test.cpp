@@ -78,7 +78,7 @@ protected:
                 return true;
         return false;
     }
-    int builds() const { return state().value("build", 0); }
+    int shown() const { return state().value("shown", 0); }
 
     // Opens the window and waits until it shows its first content.
     bool open()
@@ -135,7 +135,7 @@ TEST_F(SecondScreenProcess, ForeignWritersChangeNothing)
     ASSERT_TRUE(open());
     SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::welcome);
     ASSERT_TRUE(testkit::waitUntil([&] { return state().value("type", "") == "welcome"; }, 5000));
-    const int settled = builds();
+    const int settled = shown();
     const int window = SecondScreenHelper::instance().winSecondScreen().getWindowId();
 
     const Json forged = {{"op", "call"}, {"method", "broadcast"}, {"from", 0},
@@ -167,7 +167,7 @@ TEST_F(SecondScreenProcess, ForeignWritersChangeNothing)
         << "a refused window ends";
 
     testkit::spin(400);
-    EXPECT_EQ(builds(), settled);
+    EXPECT_EQ(shown(), settled);
     EXPECT_EQ(state().value("type", ""), "welcome");
     EXPECT_EQ(SecondScreenHelper::instance().winSecondScreen().getWindowId(), window);
 

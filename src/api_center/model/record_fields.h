@@ -302,6 +302,11 @@ template <typename R>
 class RecordFields {
 public:
     RecordFields(std::initializer_list<Field<R>> rows) : RecordFields(std::vector<Field<R>>(rows)) {}
+    explicit RecordFields(std::vector<Field<R>> rows) : _rows(std::move(rows))
+    {
+        for (size_t i = 0; i < _rows.size(); ++i)
+            _index.emplace(_rows[i].key, i);
+    }
 
     // A table of groups of rows, in order: rows several records share come from one place.
     static RecordFields joined(std::initializer_list<std::vector<Field<R>>> groups)
@@ -377,12 +382,6 @@ public:
     }
 
 private:
-    explicit RecordFields(std::vector<Field<R>> rows) : _rows(std::move(rows))
-    {
-        for (size_t i = 0; i < _rows.size(); ++i)
-            _index.emplace(_rows[i].key, i);
-    }
-
     std::vector<Field<R>> _rows;
     std::unordered_map<std::string, size_t> _index;
 };

@@ -88,7 +88,8 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
 {
     setObjectName(QStringLiteral("SecondScreenPage"));
     setWindowTitle(QStringLiteral("VelmoraAI零售"));
-    MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + MineLogUtil::clipped(jsonText(data)));
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + MineLogUtil::clipped(jsonText(data)));
     _data = data;
     _screenData = SecondScreenData::fromJson(_data);
     _imageSet = ViceImageSet();
@@ -108,7 +109,9 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
 
 void SecondScreenPage::receive(const Json &map)
 {
-    MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + MineLogUtil::clipped(jsonText(map)));
+    // Printing the whole cart would cost more than showing it.
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + MineLogUtil::clipped(jsonText(map)));
     _data = map;
     if (!_read->isActive())
         _read->start(readDelayMs);
@@ -116,13 +119,24 @@ void SecondScreenPage::receive(const Json &map)
 
 void SecondScreenPage::readLatest()
 {
-    _screenData = SecondScreenData::fromJson(_data);
+    SecondScreenData next = SecondScreenData::fromJson(_data);
+    // The same cart beside the same pictures: the cart view shows the change in place.
+    const bool inPlace = _info && showsCart() && next.secondScreenType == _screenData.secondScreenType
+                         && next.imageSet.customize == _imageSet.customize && next.imageSet.duration == _imageSet.duration;
+    _screenData = std::move(next);
     _imageSet = _screenData.imageSet;
-    build();
+    if (!inPlace) {
+        build();
+        return;
+    }
+    ++_shown;
+    _info->showData(_screenData);
+    update();
 }
 
 void SecondScreenPage::build()
 {
+    ++_shown;
     ++_builds;
     if (_content) {
         _content->hide();
@@ -180,8 +194,8 @@ void SecondScreenPage::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), IColors::c_main_default(Opa::p20));
-    if (_probed != _builds && qEnvironmentVariableIsSet("ORVANE_SECOND_SCREEN_PROBE")) {
-        _probed = _builds;
+    if (_probed != _shown && qEnvironmentVariableIsSet("ORVANE_SECOND_SCREEN_PROBE")) {
+        _probed = _shown;
         // After this paint has reached the window, so the report follows the pixels.
         QTimer::singleShot(0, this, &SecondScreenPage::probe);
     }
@@ -198,7 +212,8 @@ void SecondScreenPage::probe()
         for (const QString &s : _slides->pictures())
             slides.push_back(toStd(s));
     const QRect g = geometry();
-    const Json state{{"build", _builds},
+    const Json state{{"shown", _shown},
+                     {"build", _builds},
                      {"type", toStd(_screenData.secondScreenType)},
                      {"texts", texts},
                      {"slides", slides},
@@ -213,6 +228,6 @@ void SecondScreenPage::probe()
     const QString picture = qEnvironmentVariable("ORVANE_SECOND_SCREEN_PICTURE");
     if (!picture.isEmpty())
         grab().save(picture);
-    std::printf("painted %d\n", _builds);
+    std::printf("painted %d\n", _shown);
     std::fflush(stdout);
 }

@@ -61,6 +61,9 @@ public:
     bool showsCart() const { return _screenData.secondScreenType == QLatin1String("cashier"); }
     SecondScreenSlides *slides() const { return _slides; }
     CashierInfoView *infoView() const { return _info; }
+    // Messages shown (a change of the same cart is shown in place) and the times the page was
+    // built anew.
+    int shownCount() const { return _shown; }
     int buildCount() const { return _builds; }
     // One message of the main window, as the channel hands it over.
     void receive(const Json &map);
@@ -82,6 +85,7 @@ private:
     QPointer<SecondScreenSlides> _slides;
     QPointer<CashierInfoView> _info;
     QTimer *_read = nullptr;
+    int _shown = 0;
     int _builds = 0;
     int _probed = 0;
 };

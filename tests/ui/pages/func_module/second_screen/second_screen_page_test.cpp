@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -58,9 +59,9 @@ protected:
     // Delivers a message and waits for the page to read it.
     void deliver(SecondScreenPage &page, const Json &map)
     {
-        const int before = page.buildCount();
+        const int before = page.shownCount();
         page.receive(map);
-        ASSERT_TRUE(testkit::waitUntil([&] { return page.buildCount() > before; }, 2000));
+        ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() > before; }, 2000));
         testkit::spin(1);
     }
 
@@ -177,13 +178,13 @@ TEST_F(SecondScreenPageTest, BurstSettlesOnTheLastMessageAndNoneKeepsTheCartFiel
 {
     SecondScreenPage::readDelayMs = 50;
     SecondScreenPage page(Json::object());
-    const int before = page.buildCount();
+    const int before = page.shownCount();
     page.receive(screenMessage(QStringLiteral("cashier"), 1));
     page.receive(screenMessage(QStringLiteral("cashier"), 2));
     page.receive(screenMessage(QStringLiteral("cashier"), 7.25));
-    ASSERT_TRUE(testkit::waitUntil([&] { return page.buildCount() > before; }, 2000));
+    ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() > before; }, 2000));
     testkit::spin(80);
-    EXPECT_EQ(page.buildCount(), before + 1);
+    EXPECT_EQ(page.shownCount(), before + 1);
     EXPECT_TRUE(page.shownTexts().contains(QStringLiteral("找零：￥ 7.25")));
 
     Json none = screenMessage(QStringLiteral("none"), 7.25);
@@ -193,6 +194,62 @@ TEST_F(SecondScreenPageTest, BurstSettlesOnTheLastMessageAndNoneKeepsTheCartFiel
     ASSERT_NE(page.slides(), nullptr);
     EXPECT_EQ(page.slides()->durationSeconds(), 10);
     EXPECT_DOUBLE_EQ(page.screenData().diffAmt, 7.25);
+}
+
+// A change of the cart is shown in place: only the lines that look different get a new cell, and
+// the page then shows exactly what a page built from that message alone shows.
+TEST_F(SecondScreenPageTest, CartChangesTouchOnlyTheLinesThatChanged)
+{
+    const auto cart = [](const Sale &sale, double diff = 0) {
+        SecondScreenData d;
+        d.secondScreenType = QStringLiteral("cashier");
+        d.sale = sale;
+        d.payAmt = 100;
+        d.diffAmt = diff;
+        d.activityTip = {QStringLiteral("已享/满100减10")};
+        return d.toJson();
+    };
+    Sale sale = screenSale(40);
+    SecondScreenPage page(Json::object());
+    deliver(page, cart(sale));
+    ASSERT_NE(page.infoView(), nullptr);
+    const int builds = page.buildCount();
+    const CashierInfoView *view = page.infoView();
+
+    struct Step {
+        const char *what;
+        std::function<void(Sale &)> change;
+        int cellsMade;
+    };
+    const Step steps[] = {
+        {"one more of the last line", [](Sale &s) { s.items.last().qty += 1; s.items.last().amt += 5; }, 1},
+        {"a new line", [](Sale &s) { SaleItem i = s.items.first(); i.product_name = QStringLiteral("新到香蕉"); s.items << i; }, 1},
+        {"the first line's spec", [](Sale &s) { s.items.first().spec_detail_names = QStringLiteral("小果"); }, 1},
+        {"two lines removed", [](Sale &s) { s.items.removeLast(); s.items.removeAt(3); }, 36},
+        {"only the totals", [](Sale &s) { s.base.total_amt = 99.5; s.base.express_amt = 2; }, 0},
+        {"the price digits of every line", [](Sale &s) { s.base.price_float_num = 3; }, 39},
+        {"an empty cart", [](Sale &s) { s.items.clear(); }, 0},
+        {"lines again", [](Sale &s) { s = screenSale(3); }, 3},
+    };
+    double diff = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(sale);
+        diff += 0.5;
+        const int made = view->cellsMade();
+        deliver(page, cart(sale, diff));
+        ASSERT_EQ(page.infoView(), view) << "the same cart view shows the change";
+        EXPECT_EQ(page.buildCount(), builds);
+        EXPECT_EQ(view->cellsMade() - made, step.cellsMade);
+        SecondScreenPage fresh(Json::object());
+        deliver(fresh, cart(sale, diff));
+        EXPECT_EQ(page.shownTexts(), fresh.shownTexts());
+    }
+    savePicture(page, QStringLiteral("second_screen_cart_changed.png"));
+
+    deliver(page, screenMessage(QStringLiteral("cashier"), 0, {}, QStringLiteral("img_vice_def")));
+    EXPECT_EQ(page.buildCount(), builds + 1) << "pictures beside the cart change the layout";
+    EXPECT_FALSE(page.infoView()->showsPayPanel());
 }
 
 TEST(SecondScreenDataTest, ReadsDamagedMessagesAsEmptyParts)

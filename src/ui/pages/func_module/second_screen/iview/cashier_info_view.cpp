@@ -35,6 +35,16 @@ QFrame *infoRule(QWidget *parent)
 
 QString infoCurrency(double x) { return INumber::formatCurrency(x); }
 
+// The new widget takes the old one's place in the layout and among its siblings (texts are read
+// in that order), and shows at once: the window paints it in this frame.
+void replaceIn(QLayout *layout, QWidget *old, QWidget *fresh)
+{
+    delete layout->replaceWidget(old, fresh); // the item that held the old widget
+    fresh->stackUnder(old);
+    delete old;
+    fresh->show();
+}
+
 } // namespace
 
 std::optional<QPair<QString, QString>> CashierInfoView::splitTip(const QString &tip)
@@ -61,11 +71,51 @@ CashierInfoView::CashierInfoView(const SecondScreenData &data, bool showPayPanel
 {
     setObjectName(QStringLiteral("CashierInfoView"));
     auto *row = new QHBoxLayout(this);
+    _row = row;
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(16);
     row->addWidget(salePanel(data), showPayPanel ? 618 : 1);
-    if (showPayPanel)
-        row->addWidget(payPanel(data), 382);
+    if (showPayPanel) {
+        _pay = payPanel(data);
+        row->addWidget(_pay, 382);
+    }
+}
+
+void CashierInfoView::showData(const SecondScreenData &data)
+{
+    showLines(data);
+    QWidget *card = _summary->parentWidget();
+    QWidget *summary = summaryOf(data, card);
+    replaceIn(_saleColumn, _summary, summary);
+    _summary = summary;
+    if (_pay) {
+        QWidget *pay = payPanel(data);
+        replaceIn(_row, _pay, pay);
+        _pay = pay;
+    }
+}
+
+void CashierInfoView::showLines(const SecondScreenData &data)
+{
+    const int priceDigits = int(data.sale.base.price_float_num);
+    const int qtyDigits = int(data.sale.base.qty_float_num);
+    const QList<SaleItem> &items = data.sale.items;
+    for (int i = 0; i < items.size(); ++i) {
+        if (i < _cells.size() && _cells[i]->drawn() == second_screen::CashierProductCell::drawnOf(items[i], priceDigits, qtyDigits))
+            continue;
+        auto *cell = new second_screen::CashierProductCell(items[i], priceDigits, qtyDigits, _lineHolder);
+        ++_cellsMade;
+        if (i < _cells.size()) {
+            replaceIn(_lines, _cells[i], cell);
+            _cells[i] = cell;
+        } else {
+            _lines->insertWidget(i, cell); // before the closing stretch
+            cell->show();
+            _cells.append(cell);
+        }
+    }
+    while (_cells.size() > items.size())
+        delete _cells.takeLast(); // a deleted widget leaves its layout
 }
 
 QWidget *CashierInfoView::salePanel(const SecondScreenData &data)
@@ -85,18 +135,25 @@ QWidget *CashierInfoView::salePanel(const SecondScreenData &data)
     auto *ll = new QVBoxLayout(lines);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(0);
-    const int priceDigits = int(data.sale.base.price_float_num);
-    const int qtyDigits = int(data.sale.base.qty_float_num);
-    for (const SaleItem &item : data.sale.items)
-        ll->addWidget(new second_screen::CashierProductCell(item, priceDigits, qtyDigits, lines));
     ll->addStretch(1);
+    _lineHolder = lines;
+    _lines = ll;
+    showLines(data);
     _list->setWidget(lines);
     // The newest line stays in view.
     QScrollBar *bar = _list->verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int max) { bar->setValue(max); });
     col->addWidget(_list, 1);
+    _saleColumn = col;
+    _summary = summaryOf(data, card);
+    col->addWidget(_summary);
+    return card;
+}
 
-    auto *summary = new QVBoxLayout;
+QWidget *CashierInfoView::summaryOf(const SecondScreenData &data, QWidget *parent)
+{
+    auto *card = new QWidget(parent);
+    auto *summary = new QVBoxLayout(card);
     summary->setContentsMargins(16, 0, 16, 0);
     summary->setSpacing(10);
     summary->addWidget(new ICommonText(
@@ -156,7 +213,6 @@ QWidget *CashierInfoView::salePanel(const SecondScreenData &data)
                                    {.whatText = WhatText::rich, .textAlign = Qt::AlignRight}, card));
     amounts->addLayout(due);
     summary->addLayout(amounts);
-    col->addLayout(summary);
     return card;
 }
 

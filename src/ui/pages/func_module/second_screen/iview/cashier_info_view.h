@@ -6,7 +6,12 @@
 #include <QPair>
 #include <QWidget>
 
+class QBoxLayout;
 class QScrollArea;
+
+namespace second_screen {
+class CashierProductCell;
+}
 
 class CashierInfoView : public QWidget {
     Q_OBJECT
@@ -15,6 +20,12 @@ public:
 
     bool showsPayPanel() const { return _showPayPanel; }
     QScrollArea *productList() const { return _list; }
+    // Shows the next message of the same cart in place: a line that looks as before keeps its
+    // cell, only changed, added or removed lines are touched; the totals under the lines and the
+    // pay panel (a few texts whatever the cart holds) are made anew.
+    void showData(const SecondScreenData &data);
+    // Line cells made since this view was built (tests: a change of one line makes one).
+    int cellsMade() const { return _cellsMade; }
 
     // The hint text and its badge; empty tips give nothing.
     static std::optional<QPair<QString, QString>> splitTip(const QString &tip);
@@ -24,8 +35,18 @@ public:
 
 private:
     QWidget *salePanel(const SecondScreenData &data);
+    QWidget *summaryOf(const SecondScreenData &data, QWidget *parent);
     QWidget *payPanel(const SecondScreenData &data);
+    void showLines(const SecondScreenData &data);
 
     bool _showPayPanel;
     QScrollArea *_list = nullptr;
+    QBoxLayout *_row = nullptr;
+    QBoxLayout *_saleColumn = nullptr;
+    QBoxLayout *_lines = nullptr;
+    QWidget *_lineHolder = nullptr;
+    QList<second_screen::CashierProductCell *> _cells;
+    QWidget *_summary = nullptr;
+    QWidget *_pay = nullptr;
+    int _cellsMade = 0;
 };

@@ -27,8 +27,25 @@ QString CashierProductCell::amountText(const SaleItem &item)
     return QStringLiteral("￥") + INumber::formatDoubleNumber(2, item.amt);
 }
 
+namespace {
+
+// A picture name from the cloud counts only as a web address or a shipped picture's name.
+QString cellPicture(const SaleItem &item)
+{
+    return SecondScreenPictures::isHttp(item.picture1) || SecondScreenPictures::isAssetName(item.picture1) ? item.picture1
+                                                                                                           : QString();
+}
+
+} // namespace
+
+QStringList CashierProductCell::drawnOf(const SaleItem &item, int priceDigits, int qtyDigits)
+{
+    return {cellPicture(item), item.product_name, item.spec_detail_names, priceText(item, priceDigits),
+            qtyText(item, qtyDigits), amountText(item)};
+}
+
 CashierProductCell::CashierProductCell(const SaleItem &item, int priceDigits, int qtyDigits, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), _drawn(drawnOf(item, priceDigits, qtyDigits))
 {
     setObjectName(QStringLiteral("SecondScreenProductCell"));
     setAttribute(Qt::WA_StyledBackground);
@@ -39,11 +56,7 @@ CashierProductCell::CashierProductCell(const SaleItem &item, int priceDigits, in
 
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    // A picture name from the cloud counts only as a web address or a shipped picture's name.
-    const QString picture = SecondScreenPictures::isHttp(item.picture1) || SecondScreenPictures::isAssetName(item.picture1)
-                                ? item.picture1
-                                : QString();
-    auto *photo = new IBrowserPhotosCell({picture}, 56, this);
+    auto *photo = new IBrowserPhotosCell({_drawn.first()}, 56, this);
     photo->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(photo, 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;

@@ -3,6 +3,7 @@
 // the same name; this one lives in its own namespace.
 #include "api_center/model/bill/sale_item.h"
 
+#include <QStringList>
 #include <QWidget>
 
 namespace second_screen {
@@ -16,6 +17,12 @@ public:
     static QString priceText(const SaleItem &item, int priceDigits);
     static QString qtyText(const SaleItem &item, int qtyDigits);
     static QString amountText(const SaleItem &item);
+    // Everything of a line the cell draws: two lines that give the same list look the same.
+    static QStringList drawnOf(const SaleItem &item, int priceDigits, int qtyDigits);
+    const QStringList &drawn() const { return _drawn; }
+
+private:
+    QStringList _drawn;
 };
 
 } // namespace second_screen
