@@ -61,22 +61,13 @@ HDSupplierListHeader::HDSupplierListHeader(bool isSelectMode, QWidget *parent)
 
 QList<CommonListItem> HDSupplierListHeader::columnsFor(bool isSelectMode, const SupplierListLogic *logic, const Company *supplier)
 {
-    CommonListItem name;
-    name.title = iTr(QStringLiteral("供应商名称"));
-    name.titleAlignment = Qt::AlignLeft;
-    name.flex = 30;
-    CommonListItem phone;
-    phone.title = iTr(QStringLiteral("电话"));
-    phone.flex = 25;
+    QList<CommonListItem> cols = listColumns({{iTr(QStringLiteral("供应商名称")), 30, Qt::AlignLeft}, {iTr(QStringLiteral("电话")), 25}});
     if (supplier) {
-        name.text = supplier->name;
-        phone.text = SupplierListLogic::shownPhone(*supplier);
+        cols[0].text = supplier->name;
+        cols[1].text = SupplierListLogic::shownPhone(*supplier);
     }
-    QList<CommonListItem> cols{name, phone};
     if (!isSelectMode) {
-        CommonListItem actions;
-        actions.title = iTr(QStringLiteral("操作"));
-        actions.flex = 20;
+        CommonListItem actions = listColumns({{iTr(QStringLiteral("操作")), 20}}).first();
         if (supplier && logic) {
             if (logic->showsRowActions(*supplier))
                 actions.cellView = [](QPainter &p, const QRect &cell) {

@@ -6,6 +6,7 @@
 #include "ui/base/base_page.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/pages/bill/common/hd_list_detail_frame.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -130,12 +131,8 @@ HDBillEditBody hdBillEditBody(const QString &name)
     b.row = new QHBoxLayout(b.content);
     b.row->setContentsMargins(0, 0, 0, 0);
     b.row->setSpacing(0);
-    b.left = new QWidget(b.content);
-    b.left->setObjectName(name);
-    b.left->setAttribute(Qt::WA_StyledBackground);
-    b.left->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(name));
-    b.col = new QVBoxLayout(b.left);
-    b.col->setContentsMargins(0, 0, 0, 0);
-    b.col->setSpacing(0);
+    const HDWhiteColumn left = hdWhiteColumn(b.content, name);
+    b.left = left.panel;
+    b.col = left.col;
     return b;
 }

@@ -6,6 +6,19 @@
 #include <QPointer>
 #include <QTimer>
 
+BillSearchField::BillSearchField(BillListSearch *search, QObject *owner)
+    : _search(search), _owner(owner), _controller(std::make_unique<ISearchBarController>())
+{
+}
+
+BillSearchField::~BillSearchField()
+{
+    if (_owner) {
+        _search->searchBarController.setText = nullptr;
+        _search->searchBarController.setLabelText = nullptr;
+    }
+}
+
 void BillListSearch::_schedule(int ms, std::function<void()> step)
 {
     if (_scheduler) {

@@ -5,8 +5,10 @@
 #include "ui/base/base_list_controller.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ISearchBar;
@@ -54,6 +56,26 @@ protected:
 private:
     quint64 _searchSerial = 0;
     Scheduler _scheduler;
+};
+
+// A list page's search field controller. The field hooks itself into the list's controller; the
+// hooks go with the page, unless the controller went first (log-out removes it).
+class BillSearchField {
+public:
+    BillSearchField(BillListSearch *search, QObject *owner);
+    template <typename Logic>
+    explicit BillSearchField(Logic *logic) : BillSearchField(logic, logic)
+    {
+    }
+    ~BillSearchField();
+    BillSearchField(const BillSearchField &) = delete;
+    BillSearchField &operator=(const BillSearchField &) = delete;
+    ISearchBarController *controller() const { return _controller.get(); }
+
+private:
+    BillListSearch *_search;
+    QPointer<QObject> _owner;
+    std::unique_ptr<ISearchBarController> _controller;
 };
 
 // A list-and-detail controller of bills with the search field.

@@ -11,6 +11,27 @@ Json billLineNameOr(const std::optional<BillType> &t)
     return t ? Json(enumName(*t).toStdString()) : Json(nullptr);
 }
 
+// The goods and line facts a sale line and a stocktake line both carry.
+template <typename Line>
+BillProductItem billLineCommon(const Line &l)
+{
+    BillProductItem b;
+    b.product_id = l.product_id;
+    b.product_name = l.product_name;
+    b.spec_detail_names = l.spec_detail_names;
+    b.unit_name = l.unit_name;
+    b.remark = l.remark;
+    b.product_spec = l.product_spec;
+    b.use_batch = l.use_batch;
+    b.use_shelf_life = l.use_shelf_life;
+    b.sku_number = l.sku_number;
+    b.sku_status = l.sku_status;
+    b.bar_code = l.bar_code;
+    b.spec_code = l.spec_code;
+    b.picture = l.picture1;
+    return b;
+}
+
 template <typename Line>
 QList<BillProductItem> billLinesConvert(bool enable, const QList<Line> &lines, ValueStatus status, int prcDigit)
 {
@@ -30,37 +51,24 @@ QList<BillProductItem> billLinesConvert(bool enable, const QList<Line> &lines, V
 
 BillProductItem BillProductItem::from(const SaleItem &l, bool enableEdit, bool enableDelete, int prcDigit)
 {
-    BillProductItem b;
-    b.product_id = l.product_id;
-    b.product_name = l.product_name;
+    BillProductItem b = billLineCommon(l);
     b.product_status = l.product_status;
     b.product_type = l.product_type;
     b.house_id = l.house_id;
     b.house_name = l.house_name;
-    b.spec_detail_names = l.spec_detail_names;
     b.oprc = l.oprc;
     b.prc = l.prc;
     b.disc = l.disc;
     b.qty = l.qty;
     b.amt = l.amt;
-    b.unit_name = l.unit_name;
-    b.remark = l.remark;
-    b.product_spec = l.product_spec;
     b.flag = l.flag;
     b.tax_rate = l.tax_rate;
     b.is_short_stock = l.is_short_stock;
-    b.sku_number = l.sku_number;
-    b.sku_status = l.sku_status;
-    b.use_batch = l.use_batch;
-    b.use_shelf_life = l.use_shelf_life;
     b.custom_header_data_list = l.custom_header_data_list;
     b.batches_items = l.batches_items;
     b.bundle_detail = l.bundle_detail;
-    b.bar_code = l.bar_code;
-    b.spec_code = l.spec_code;
     b.prc_detail = l.prc_detail;
     b.is_use_member_prc = l.is_use_member_prc;
-    b.picture = l.picture1;
     b.min_custom_prc1 = b.max_custom_prc1 = l.custom_prc1;
     b.min_custom_prc2 = b.max_custom_prc2 = l.custom_prc2;
     b.prc_digit = billLineDigits(prcDigit);
@@ -71,23 +79,10 @@ BillProductItem BillProductItem::from(const SaleItem &l, bool enableEdit, bool e
 
 BillProductItem BillProductItem::from(const PddItem &l, bool enableEdit, bool enableDelete, int)
 {
-    BillProductItem b;
-    b.product_id = l.product_id;
-    b.product_name = l.product_name;
-    b.spec_detail_names = l.spec_detail_names;
-    b.unit_name = l.unit_name;
-    b.remark = l.remark;
-    b.product_spec = l.product_spec;
+    BillProductItem b = billLineCommon(l);
     b.diff_qty = l.diff_qty;
     b.current_qty = l.current_qty;
     b.actual_qty = l.actual_qty;
-    b.use_batch = l.use_batch;
-    b.use_shelf_life = l.use_shelf_life;
-    b.sku_number = l.sku_number;
-    b.sku_status = l.sku_status;
-    b.bar_code = l.bar_code;
-    b.spec_code = l.spec_code;
-    b.picture = l.picture1;
     b.qty = l.diff_qty;
     b.product_status = QString();
     b.house_id = 0;

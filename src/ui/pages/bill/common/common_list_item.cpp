@@ -110,3 +110,16 @@ bool HDCommonListCell::tap() const
         cb(d, i);
     return true;
 }
+
+QList<CommonListItem> listColumns(const QList<ListColumn> &columns)
+{
+    QList<CommonListItem> out;
+    for (const ListColumn &c : columns) {
+        CommonListItem item;
+        item.title = c.title;
+        item.flex = c.flex;
+        item.titleAlignment = c.alignment;
+        out << item;
+    }
+    return out;
+}

@@ -43,6 +43,15 @@ struct CommonListItem {
     Qt::Alignment cellAlignment() const { return alignment.value_or(titleAlignment); }
 };
 
+// A table's columns from their titles, shares of the width and title alignments (which the cells
+// follow unless they name their own).
+struct ListColumn {
+    QString title;
+    int flex = 1;
+    Qt::Alignment alignment = Qt::AlignCenter;
+};
+QList<CommonListItem> listColumns(const QList<ListColumn> &columns);
+
 // One cell of a row or heading: where its content goes inside the row.
 class HDCommonListItemCell {
 public:

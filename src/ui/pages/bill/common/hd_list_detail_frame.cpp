@@ -9,6 +9,19 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+HDWhiteColumn hdWhiteColumn(QWidget *parent, const QString &name, const QString &extraStyle)
+{
+    HDWhiteColumn w;
+    w.panel = new QWidget(parent);
+    w.panel->setObjectName(name);
+    w.panel->setAttribute(Qt::WA_StyledBackground);
+    w.panel->setStyleSheet(QStringLiteral("#%1 { background: white;%2 }").arg(name, extraStyle));
+    w.col = new QVBoxLayout(w.panel);
+    w.col->setContentsMargins(0, 0, 0, 0);
+    w.col->setSpacing(0);
+    return w;
+}
+
 HDListDetailFrame hdListDetailFrame(QWidget *page, const QString &name, const QString &panels)
 {
     HDListDetailFrame f;
@@ -19,14 +32,9 @@ HDListDetailFrame hdListDetailFrame(QWidget *page, const QString &name, const QS
     f.row->setContentsMargins(0, 0, 0, 0);
     f.row->setSpacing(8);
 
-    const QString leftName = panels + QStringLiteral("Left");
-    f.left = new QWidget(page);
-    f.left->setObjectName(leftName);
-    f.left->setAttribute(Qt::WA_StyledBackground);
-    f.left->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(leftName));
-    f.leftCol = new QVBoxLayout(f.left);
-    f.leftCol->setContentsMargins(0, 0, 0, 0);
-    f.leftCol->setSpacing(0);
+    const HDWhiteColumn left = hdWhiteColumn(page, panels + QStringLiteral("Left"));
+    f.left = left.panel;
+    f.leftCol = left.col;
     f.searchRow = new QHBoxLayout();
     f.searchRow->setContentsMargins(12, 10, 12, 10);
     return f;
@@ -34,21 +42,17 @@ HDListDetailFrame hdListDetailFrame(QWidget *page, const QString &name, const QS
 
 void hdListDetailRight(HDListDetailFrame &f, QWidget *page, const QString &panels, const QString &rightStyle)
 {
-    const QString rightName = panels + QStringLiteral("Right");
-    f.right = new QWidget(page);
-    f.right->setObjectName(rightName);
-    f.right->setAttribute(Qt::WA_StyledBackground);
-    f.right->setStyleSheet(QStringLiteral("#%1 { background: white;%2 }").arg(rightName, rightStyle));
-    f.rightCol = new QVBoxLayout(f.right);
-    f.rightCol->setContentsMargins(0, 0, 0, 0);
-    f.rightCol->setSpacing(0);
+    const HDWhiteColumn right = hdWhiteColumn(page, panels + QStringLiteral("Right"), rightStyle);
+    f.right = right.panel;
+    f.rightCol = right.col;
 }
 
 HDDetailBody hdDetailBody(QWidget *right, QVBoxLayout *rightCol, const std::function<QWidget *(QWidget *stack)> &loading)
 {
     HDDetailBody b;
     b.stack = new QStackedWidget(right);
-    b.stack->addWidget(loading(b.stack));
+    b.loading = loading(b.stack);
+    b.stack->addWidget(b.loading);
     auto *content = new QWidget(b.stack);
     auto *contentCol = new QVBoxLayout(content);
     contentCol->setContentsMargins(0, 0, 0, 0);
@@ -69,4 +73,21 @@ HDDetailBody hdDetailBody(QWidget *right, QVBoxLayout *rightCol, const std::func
     b.stack->addWidget(content);
     rightCol->addWidget(b.stack, 1);
     return b;
+}
+
+void HDDetailBody::setLoading(bool on) { stack->setCurrentIndex(on ? 0 : 1); }
+
+bool HDDetailBody::isLoading() const { return stack->currentIndex() == 0; }
+
+void HDDetailBody::setContent(QWidget *content, const std::function<QWidget *(QWidget *parent)> &makeBottom)
+{
+    scroll->setWidget(content); // the old content goes with the scroll area's old widget
+    body = content;
+    if (bottom) {
+        bottomHost->removeWidget(bottom);
+        bottom->hide();
+        bottom->deleteLater();
+    }
+    bottom = makeBottom(stack->widget(1));
+    bottomHost->addWidget(bottom);
 }

@@ -11,6 +11,14 @@ class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 
+// A white panel named name over a column without margins or spacing; extraStyle is added to its
+// style. The panels of these pages and of the bill editors are made of it.
+struct HDWhiteColumn {
+    QWidget *panel = nullptr;
+    QVBoxLayout *col = nullptr;
+};
+HDWhiteColumn hdWhiteColumn(QWidget *parent, const QString &name, const QString &extraStyle = QString());
+
 struct HDListDetailFrame {
     QHBoxLayout *row = nullptr;
     QWidget *left = nullptr;
@@ -28,8 +36,16 @@ void hdListDetailRight(HDListDetailFrame &frame, QWidget *page, const QString &p
 
 struct HDDetailBody {
     QStackedWidget *stack = nullptr; // 0 the loading view, 1 the content
+    QWidget *loading = nullptr;
     QScrollArea *scroll = nullptr;
     QVBoxLayout *bottomHost = nullptr;
+    QWidget *body = nullptr;   // the scrolled content shown now
+    QWidget *bottom = nullptr; // the bottom bar shown now
+
+    void setLoading(bool on);
+    bool isLoading() const;
+    // New content and bottom bar (made on the content's page); the old ones go.
+    void setContent(QWidget *content, const std::function<QWidget *(QWidget *parent)> &makeBottom);
 };
 
 // Adds the body to the right panel's column; loading makes the loading view on the stack.

@@ -19,18 +19,12 @@
 
 QList<CommonListItem> HDChooseMemberPage::columns(const Company *member)
 {
-    CommonListItem name;
-    name.title = iTr(QStringLiteral("会员名称"));
-    name.titleAlignment = Qt::AlignLeft;
-    name.flex = 2;
-    CommonListItem phone;
-    phone.title = iTr(QStringLiteral("手机号"));
-    phone.flex = 3;
+    QList<CommonListItem> cols = listColumns({{iTr(QStringLiteral("会员名称")), 2, Qt::AlignLeft}, {iTr(QStringLiteral("手机号")), 3}});
     if (member) {
-        name.text = member->name;
-        phone.text = member->phone;
+        cols[0].text = member->name;
+        cols[1].text = member->phone;
     }
-    return {name, phone};
+    return cols;
 }
 
 HDCommonListCell HDChooseMemberPage::row(int index) const

@@ -6,7 +6,7 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/choose/choose_name_row.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainter>
@@ -36,14 +36,7 @@ HDChooseOperatorView::HDChooseOperatorView(QWidget *parent) : QWidget(parent), _
     ra.itemBuilder = [this](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
         if (!_logic || i < 0 || i >= _logic->operators().size())
             return;
-        HDCommonListCell row;
-        row.index = i;
-        row.background = Qt::white;
-        CommonListItem name;
-        name.text = _logic->operators()[i].operator_name;
-        name.titleAlignment = Qt::AlignLeft;
-        row.items = {name};
-        row.paint(p, r);
+        paintChooseNameRow(p, r, i, _logic->operators()[i].operator_name);
     };
     ra.onItemTap = [this](int i) { tapRow(i); };
     auto rc = std::make_shared<RefreshController>();

@@ -587,20 +587,17 @@ HDMarketingDetailPage::HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *
             lp->closeDetail();
     };
     frame.rightCol->addWidget(navigationBar(nav));
-    const HDDetailBody body = hdDetailBody(_right, frame.rightCol, [this](QWidget *stack) {
-        _loading = ICommonRefresher::loadingItem(stack);
-        _loading->setObjectName(QStringLiteral("marketingDetailLoading"));
-        return _loading;
+    _detail = hdDetailBody(_right, frame.rightCol, [](QWidget *stack) {
+        QWidget *loading = ICommonRefresher::loadingItem(stack);
+        loading->setObjectName(QStringLiteral("marketingDetailLoading"));
+        return loading;
     });
-    _stack = body.stack;
-    _scroll = body.scroll;
-    _bottomHost = body.bottomHost;
     frame.row->addWidget(_right);
 
     rebuildBody();
     connect(&_logic->marketing, &RxBase::changed, this, [this] { rebuildBody(); });
-    connect(&_logic->detailLoading, &RxBase::changed, this, [this] { _stack->setCurrentIndex(_logic->detailLoading() ? 0 : 1); });
-    _stack->setCurrentIndex(_logic->detailLoading() ? 0 : 1);
+    connect(&_logic->detailLoading, &RxBase::changed, this, [this] { _detail.setLoading(_logic->detailLoading()); });
+    _detail.setLoading(_logic->detailLoading());
 }
 
 void HDMarketingDetailPage::resizeEvent(QResizeEvent *)
@@ -609,7 +606,7 @@ void HDMarketingDetailPage::resizeEvent(QResizeEvent *)
     _right->setFixedWidth(int((win ? win->width() : width()) * 0.618));
 }
 
-bool HDMarketingDetailPage::isLoadingShown() const { return _stack->currentIndex() == 0; }
+bool HDMarketingDetailPage::isLoadingShown() const { return _detail.isLoading(); }
 
 QString HDMarketingDetailPage::titleText() const { return _title ? _title->text() : QString(); }
 
@@ -689,31 +686,23 @@ void HDMarketingDetailPage::rebuildBody()
     col->addWidget(marketingLabel(iTr(QStringLiteral("活动商品")), 16, body, IColors::c_text_title(), true));
     col->addWidget(new HDMarketingDetailProView(body));
     col->addStretch();
-    _scroll->setWidget(body); // the old body goes with the scroll area's old widget
-    _body = body;
-    if (_bottom) {
-        _bottomHost->removeWidget(_bottom);
-        _bottom->hide();
-        _bottom->deleteLater();
-    }
-    _bottom = _layoutButtons(_stack->widget(1));
-    _bottomHost->addWidget(_bottom);
+    _detail.setContent(body, [this](QWidget *parent) { return _layoutButtons(parent); });
 }
 
 QStringList HDMarketingDetailPage::shownTexts() const
 {
     QStringList out;
-    for (const QLabel *l : _body->findChildren<QLabel *>())
+    for (const QLabel *l : _detail.body->findChildren<QLabel *>())
         if (!l->parentWidget() || !qobject_cast<HDMarketingDetailProCell *>(l->parentWidget()))
             out << l->text();
-    if (auto *pills = _body->findChild<QWidget *>(QStringLiteral("marketingPills")))
+    if (auto *pills = _detail.body->findChild<QWidget *>(QStringLiteral("marketingPills")))
         out << pills->property("pills").toStringList();
     return out;
 }
 
-QStringList HDMarketingDetailPage::buttonTexts() const { return _bottom ? _bottom->property("actions").toStringList() : QStringList(); }
+QStringList HDMarketingDetailPage::buttonTexts() const { return _detail.bottom ? _detail.bottom->property("actions").toStringList() : QStringList(); }
 
-QWidget *HDMarketingDetailPage::findButton(const QString &text) const { return _bottom ? _bottom->findChild<QWidget *>(text) : nullptr; }
+QWidget *HDMarketingDetailPage::findButton(const QString &text) const { return _detail.bottom ? _detail.bottom->findChild<QWidget *>(text) : nullptr; }
 
 // ---- tab page ----
 

@@ -5,6 +5,7 @@
 #include "api_center/model/product/product_trans.h"
 #include "ui/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/bill/common/hd_list_detail_frame.h"
 #include "ui/pages/marketing/common/marketing_status_bar_view.h"
 
 #include <QPointer>
@@ -14,8 +15,6 @@
 class CommonListDetailView;
 class ISearchBar;
 class QLabel;
-class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 class TabMarketingLogic;
 
@@ -95,8 +94,8 @@ public:
     CommonListDetailView *list() const { return _list; }
     HDMarketingStatusBarView *statusBar() const { return _status; }
     QWidget *addButton() const { return _add; }
-    QWidget *body() const { return _body; }
-    QWidget *loadingView() const { return _loading; }
+    QWidget *body() const { return _detail.body; }
+    QWidget *loadingView() const { return _detail.loading; }
     bool isLoadingShown() const;
     QString titleText() const;
     // The texts the detail body shows now.
@@ -120,12 +119,7 @@ private:
     HDMarketingStatusBarView *_status = nullptr;
     QWidget *_add = nullptr;
     QLabel *_title = nullptr;
-    QStackedWidget *_stack = nullptr;
-    QWidget *_loading = nullptr;
-    QScrollArea *_scroll = nullptr;
-    QWidget *_body = nullptr;
-    QWidget *_bottom = nullptr;
-    QVBoxLayout *_bottomHost = nullptr;
+    HDDetailBody _detail;
 };
 
 // The marketing tab "/hd_tab_marking": the list or the split page, as the controller says.

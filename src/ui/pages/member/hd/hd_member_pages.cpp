@@ -459,22 +459,19 @@ HDMemberDetailPage::HDMemberDetailPage(QWidget *parent) : BaseStateful(parent)
             lp->closeDetail();
     };
     rightCol->addWidget(navigationBar(nav));
-    const HDDetailBody body = hdDetailBody(_right, rightCol, [this](QWidget *stack) {
-        _loading = hdMemberLabel(iTr(QStringLiteral("加载中...")), 14, stack, IColors::c_text_hint());
-        static_cast<QLabel *>(_loading)->setAlignment(Qt::AlignCenter);
-        _loading->setObjectName(QStringLiteral("memberDetailLoading"));
-        return _loading;
+    _detail = hdDetailBody(_right, rightCol, [](QWidget *stack) {
+        QLabel *loading = hdMemberLabel(iTr(QStringLiteral("加载中...")), 14, stack, IColors::c_text_hint());
+        loading->setAlignment(Qt::AlignCenter);
+        loading->setObjectName(QStringLiteral("memberDetailLoading"));
+        return loading;
     });
-    _stack = body.stack;
-    _scroll = body.scroll;
-    _bottomHost = body.bottomHost;
     row->addWidget(_right);
 
     rebuildBody();
     connect(&_logic->memberDetail, &RxBase::changed, this, [this] { rebuildBody(); });
     connect(&_logic->areaText, &RxBase::changed, this, [this] { rebuildBody(); });
-    connect(&_logic->detailLoading, &RxBase::changed, this, [this] { _stack->setCurrentIndex(_logic->detailLoading() ? 0 : 1); });
-    _stack->setCurrentIndex(_logic->detailLoading() ? 0 : 1);
+    connect(&_logic->detailLoading, &RxBase::changed, this, [this] { _detail.setLoading(_logic->detailLoading()); });
+    _detail.setLoading(_logic->detailLoading());
     // The detail of the member shown (id 0 loads nothing).
     if (_logic->detailId > 0)
         _logic->loadDetailApi(int(_logic->detailId), [] {});
@@ -674,20 +671,13 @@ void HDMemberDetailPage::rebuildBody()
     col->addWidget(band);
     col->addWidget(_layoutTransInfo(body));
     col->addStretch();
-    _scroll->setWidget(body); // the old body is deleted by the scroll area
-    _body = body;
-    if (_bottom) {
-        _bottomHost->removeWidget(_bottom);
-        _bottom->deleteLater();
-    }
-    _bottom = _layoutBottomView(_stack->widget(1));
-    _bottomHost->addWidget(_bottom);
+    _detail.setContent(body, [this](QWidget *parent) { return _layoutBottomView(parent); });
 }
 
 QStringList HDMemberDetailPage::shownTexts() const
 {
     QStringList out;
-    for (const QLabel *l : _body->findChildren<QLabel *>())
+    for (const QLabel *l : _detail.body->findChildren<QLabel *>())
         out << l->text();
     return out;
 }

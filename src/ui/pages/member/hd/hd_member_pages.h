@@ -4,6 +4,7 @@
 #include "api_center/model/company/company.h"
 #include "ui/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/bill/common/hd_list_detail_frame.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,7 +16,6 @@ class CommonListDetailView;
 class ISearchBar;
 class MemberHomeLogic;
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class TabMemberLogic;
@@ -83,8 +83,8 @@ public:
     MemberHomeLogic *logic() const { return _logic; }
     QWidget *rightPane() const { return _right; }
     CommonListDetailView *list() const { return _list; }
-    QWidget *body() const { return _body; }
-    QWidget *loadingView() const { return _loading; }
+    QWidget *body() const { return _detail.body; }
+    QWidget *loadingView() const { return _detail.loading; }
     // The texts the detail shows now (tests and pictures read them).
     QStringList shownTexts() const;
     QWidget *findButton(const QString &text) const;
@@ -103,12 +103,7 @@ private:
     MemberHomeLogic *_logic;
     QWidget *_right = nullptr;
     CommonListDetailView *_list = nullptr;
-    QStackedWidget *_stack = nullptr;
-    QWidget *_loading = nullptr;
-    QScrollArea *_scroll = nullptr;
-    QWidget *_body = nullptr;
-    QWidget *_bottom = nullptr;
-    QVBoxLayout *_bottomHost = nullptr;
+    HDDetailBody _detail;
 };
 
 // The "会员" sub-tab: the list or the detail, as the controller says.

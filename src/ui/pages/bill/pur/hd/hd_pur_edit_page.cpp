@@ -19,9 +19,10 @@
 #include "ui/pages/bill/common/bill_entry_views.h"
 #include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/bill/common/stock_bill_views.h"
+#include "ui/pages/bill/common/stock_line_table.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
-#include "ui/pages/bill/pur/hd/stock_bill_views.h"
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
@@ -33,7 +34,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -108,39 +108,6 @@ void purEditPaintStep(QPainter &p, const QRect &r, const QString &sign)
 }
 
 } // namespace
-
-// ---- line table ----
-
-StockLineTable::StockLineTable(const QList<CommonListItem> &heading, CommonRowBuilder builder, ScrollController *scroll,
-                               double rowHeight, QWidget *parent)
-    : QWidget(parent), _rows(new CommonListRows(std::move(builder), this))
-{
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    auto *title = new CommonListTitleView(heading, {}, std::nullopt, this);
-    title->setObjectName(QStringLiteral("stockLineHeading"));
-    col->addWidget(title);
-    ICommonRefresherArgs ra;
-    _rows->install(ra);
-    ra.itemExtent = rowHeight;
-    ra.scrollController = scroll;
-    _list = new ICommonRefresher(RefreshController::make(), false, 0, ra, this);
-    _rows->attach(_list);
-    col->addWidget(_list, 1);
-}
-
-void StockLineTable::setCount(int count)
-{
-    if (count != _count) {
-        _count = count;
-        _list->setItemCount(count);
-        return;
-    }
-    _rows->syncEditors();
-    if (QListView *lv = _list->listView())
-        lv->viewport()->update();
-}
 
 // ---- pieces ----
 

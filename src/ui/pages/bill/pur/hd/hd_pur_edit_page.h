@@ -5,36 +5,16 @@
 #include "api_center/model/bill/sale_item.h"
 #include "ui/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/bill/common/stock_line_table.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class CommonListRows;
-class ICommonRefresher;
 class PurEditLogic;
 class QComboBox;
 class QLabel;
 class QStackedLayout;
 class QTabBar;
-class ScrollController;
-
-// A line table of an editor: the heading and the painted rows, with editors over the edited row.
-class StockLineTable : public QWidget {
-    Q_OBJECT
-public:
-    StockLineTable(const QList<CommonListItem> &heading, CommonRowBuilder builder, ScrollController *scroll, double rowHeight,
-                   QWidget *parent = nullptr);
-    // A new row count rebuilds the list; the same count repaints it and keeps the open editors.
-    void setCount(int count);
-    int count() const { return _count; }
-    ICommonRefresher *list() const { return _list; }
-    CommonListRows *rows() const { return _rows; }
-
-private:
-    CommonListRows *_rows;
-    ICommonRefresher *_list = nullptr;
-    int _count = 0;
-};
 
 // The pieces of the bill, built from the controller.
 class PurEditViews {

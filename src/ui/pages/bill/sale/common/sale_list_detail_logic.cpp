@@ -43,6 +43,11 @@ SaleListDetailLogic::SaleListDetailLogic(int id, bool isDetailMode, QObject *par
     currentSale.set(Sale::fromJson(Json::object()));
     collectMoneyLogic = saleListShared<CollectMoneyLogic>();
     saleReturnLogic = saleListShared<SaleReturnLogic>();
+    // A saved return reloads the pages' list (the untagged one) on its sale.
+    connect(saleReturnLogic, &SaleReturnLogic::returnSaved, this, [this](int64_t saleId) {
+        if (DI::isRegistered<SaleListDetailLogic>() && DI::find<SaleListDetailLogic>() == this)
+            createSuc(saleId);
+    });
 }
 
 SaleListDetailLogic::~SaleListDetailLogic() = default;

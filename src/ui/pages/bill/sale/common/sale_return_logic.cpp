@@ -7,11 +7,9 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/base_helper.h"
-#include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
-#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
@@ -386,8 +384,6 @@ void SaleReturnLogic::_postReturn(const Sale &bill, bool byScan)
 
 void SaleReturnLogic::_refreshSaleList()
 {
-    if (DI::isRegistered<SaleListDetailLogic>())
-        if (SaleListDetailLogic *list = DI::find<SaleListDetailLogic>())
-            list->createSuc(sale().base.bind_sale_id);
+    emit returnSaved(sale().base.bind_sale_id);
     BaseHelper::setNeedRefreshMarkOf(QStringLiteral("MemberHomeLogic"));
 }

@@ -78,6 +78,10 @@ public:
     // A return that got no answer may be stored: the next one of that sale is asked first.
     bool mayBeSavedAlready() const { return _maybeSaved.isOpen(); }
 
+signals:
+    // A return of the sale saleId was saved (the sale list reloads on that sale).
+    void returnSaved(int64_t saleId);
+
 private:
     void _chooseStoredValueWay();
     SaveSlot _saving;

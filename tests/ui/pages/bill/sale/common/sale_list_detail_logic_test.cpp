@@ -182,6 +182,23 @@ TEST_F(SaleListLogic, SavedReturnReloadsAndOpensTheBillOffThePage)
     EXPECT_EQ(list->id, old.id);
 }
 
+// The return controller tells of a saved return; the pages' list reloads on the sale (as after a
+// save, see above), a report's list of one bill stays as it is.
+TEST_F(SaleListLogic, SavedReturnReachesOnlyThePagesList)
+{
+    makeList();
+    const SaleTransItem old = creditSale();
+    auto *report = DI::put(new SaleListDetailLogic(int(old.id), true), QStringLiteral("report_sale"));
+    ASSERT_EQ(report->saleReturnLogic, list->saleReturnLogic);
+    const size_t before = cloud.requestCount(kSaleList);
+    emit list->saleReturnLogic->returnSaved(old.id);
+    EXPECT_EQ(list->selectedIndex(), -1);
+    EXPECT_EQ(report->selectedIndex(), 0);
+    ASSERT_TRUE(waitCount(kSaleList, before + 1));
+    EXPECT_EQ(lastSaleBody(kSaleList)["page_num"], 1);
+    DI::remove<SaleListDetailLogic>(QStringLiteral("report_sale"), true);
+}
+
 TEST_F(SaleListLogic, FullListOpensNoDetailAfterARefresh)
 {
     makeList();

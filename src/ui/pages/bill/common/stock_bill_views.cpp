@@ -1,12 +1,14 @@
-#include "ui/pages/bill/pur/hd/stock_bill_views.h"
+#include "ui/pages/bill/common/stock_bill_views.h"
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/highlight_text.h"
 #include "ui/component/text/text_set.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -59,6 +61,19 @@ QWidget *iconButton(const QString &icon, const QString &objectName, QWidget *par
     return b;
 }
 
+QWidget *actionBar(const QString &objectName, QWidget *parent, bool spanWidth, const QList<Action> &actions)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(objectName);
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(16, 8, 16, 8);
+    if (!spanWidth)
+        row->addStretch();
+    for (const Action &a : actions)
+        row->addWidget(button(a.text, a.objectName, w, a.onTap, a.filled), spanWidth ? 1 : 0);
+    return w;
+}
+
 void paintHighlight(QPainter &p, const QRect &rect, const QString &text, const QString &match, const QColor &color, int flags)
 {
     paintHighlightedText(p, rect, text, match, color, Qt::Alignment(flags));
@@ -97,6 +112,34 @@ void rowFont(QPainter &p, int pixelSize)
     f.setPixelSize(pixelSize);
     p.setFont(f);
 }
+
+QWidget *emptyView(const QString &objectName)
+{
+    auto *empty = new IEmptyView({.icon = QStringLiteral("icon_none_bill"), .gap = 12, .text = QStringLiteral("暂无数据")});
+    empty->setObjectName(objectName);
+    return empty;
+}
+
+CellPainter dateCell(const QString &date, bool voided)
+{
+    return [date, voided](QPainter &p, const QRect &r) {
+        rowFont(p);
+        p.setPen(IColors::c_text_black());
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, date);
+        if (voided)
+            paintVoidedTag(p, r.left() + p.fontMetrics().horizontalAdvance(date) + 6, r.center().y() - 10);
+    };
+}
+
+CellPainter matchCell(const QString &text, const QString &match)
+{
+    return [text, match](QPainter &p, const QRect &r) {
+        rowFont(p);
+        paintHighlight(p, r, text, match, IColors::c_text_black(), Qt::AlignHCenter);
+    };
+}
+
+QColor compactBackground(bool isSelected) { return isSelected ? IColors::c_main_default(Opa::p10) : QColor(Qt::white); }
 
 QString plainQty(double qty, int digits) { return INumber::formatDoubleInvalidDigits(digits, qty); }
 

@@ -1,0 +1,270 @@
+#include "ui/pages/bill/common/stock_bill_panes.h"
+
+#include "common/style/i_colors.h"
+#include "router/i_router.h"
+#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/picker/i_custom_date_view.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/bill/common/stock_bill_views.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+// ---- list pane ----
+
+QWidget *StockBillListView::emptyWidget(const QString &name) { return stockviews::emptyView(name); }
+
+void StockBillListView::_setUp(RxBase &total, RxBase &items, RxBase &selectedIndex)
+{
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(_table, 1);
+    const QString bar = _args.prefix + QStringLiteral("SumBar");
+    _sum = new QWidget(this);
+    _sum->setObjectName(bar);
+    _sum->setAttribute(Qt::WA_StyledBackground);
+    _sum->setStyleSheet(QStringLiteral("#%1 { background: #EFF9FE; }").arg(bar));
+    auto *row = new QHBoxLayout(_sum);
+    row->setContentsMargins(16, 10, 16, 10);
+    _count = stockviews::label(QString(), _args.prefix + QStringLiteral("SumCount"), _sum, 14, true);
+    _value = stockviews::label(QString(), _args.sumName, _sum, 14, true);
+    _value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const std::array<int, 3> stretch = _args.full ? _args.fullStretch : std::array<int, 3>{1, 1, 0};
+    row->addWidget(_count, stretch[0]);
+    row->addWidget(_value, stretch[1]);
+    if (stretch[2] > 0)
+        row->addStretch(stretch[2]);
+    col->addWidget(_sum);
+    updateSum();
+    connect(&total, &RxBase::changed, this, [this] { updateSum(); });
+    connect(&items, &RxBase::changed, this, [this] { updateSum(); });
+    connect(&selectedIndex, &RxBase::changed, this, [this] { _table->reloadItems(); });
+}
+
+void StockBillListView::updateSum()
+{
+    const int total = _totalOf();
+    _sum->setVisible(total != 0 && _hasRows());
+    _count->setText(QStringLiteral("合计：共") + QString::number(total) + QStringLiteral("单"));
+    _value->setText(_args.sumText());
+}
+
+// ---- detail pane ----
+
+void StockBillDetailPane::_setUp(const QString &objectName, RxBase &bill, RxBase &loading)
+{
+    setObjectName(objectName);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(objectName));
+    _col = new QVBoxLayout(this);
+    _col->setContentsMargins(0, 0, 0, 0);
+    _col->setSpacing(0);
+    connect(&bill, &RxBase::changed, this, [this] { rebuild(); });
+    connect(&loading, &RxBase::changed, this, [this] { rebuild(); });
+}
+
+void StockBillDetailPane::rebuild()
+{
+    IWidgetUtil::clearLayout(_col);
+    _stamp = nullptr;
+    const StockBillDetail d = detail();
+    const QString &p = d.prefix;
+    if (_detailMode) {
+        NavigationBarOptions o;
+        o.titleText = d.title;
+        o.leadCallback = [](const QString &) { IRouter::pop(); };
+        _col->addWidget(BasePageBar::build(o, this));
+    }
+    auto *title = new QWidget(this);
+    auto *titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(16, 10, 16, 6);
+    if (!_detailMode) {
+        auto *close = new ITapLabel(QString(), _close, title);
+        close->setObjectName(p + QStringLiteral("DetailClose"));
+        close->setFixedSize(24, 24);
+        QWidget *icon = IImage::assetSvg(QStringLiteral("icon_close"), {.iconSize = QSizeF(20, 20)}, close);
+        icon->setGeometry(2, 2, 20, 20);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        titleRow->addWidget(close);
+    }
+    titleRow->addStretch();
+    titleRow->addWidget(stockviews::label(d.code, p + QStringLiteral("DetailCode"), title));
+    _col->addWidget(title);
+    if (_loading()) {
+        QWidget *loading = ICommonRefresher::loadingItem(this);
+        loading->setObjectName(p + QStringLiteral("DetailLoading"));
+        _col->addWidget(loading, 1);
+        return;
+    }
+    if (!d.hasBill) {
+        _col->addWidget(stockviews::emptyView(p + QStringLiteral("EmptyView")), 1);
+        return;
+    }
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget(scroll);
+    body->setObjectName(p + QStringLiteral("DetailBody"));
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(16, 8, 16, 16);
+    col->setSpacing(10);
+    if (!_detailMode)
+        col->addWidget(stockviews::label(d.title, p + QStringLiteral("DetailHeading"), body, 18, true), 0, Qt::AlignHCenter);
+    auto *facts = new QHBoxLayout;
+    facts->addStretch();
+    facts->addWidget(stockviews::label(d.date, p + QStringLiteral("DetailDate"), body));
+    facts->addSpacing(24);
+    facts->addWidget(stockviews::label(d.fact, p + QStringLiteral("Detail") + d.factName, body));
+    facts->addStretch();
+    col->addLayout(facts);
+    col->addWidget(stockviews::label(d.remark, p + QStringLiteral("DetailRemark"), body));
+    if (d.content)
+        d.content(col, body);
+    col->addStretch();
+    scroll->setWidget(body);
+    _col->addWidget(scroll, 1);
+    if (QWidget *bottom = d.bottom ? d.bottom(this) : nullptr)
+        _col->addWidget(bottom);
+    if (d.voided) {
+        _stamp = stockviews::voidedStamp(this);
+        _stamp->show();
+        _stamp->raise();
+        resizeEvent(nullptr);
+    }
+}
+
+void StockBillDetailPane::resizeEvent(QResizeEvent *)
+{
+    if (_stamp)
+        _stamp->move(width() - _stamp->width() - 24, 60);
+}
+
+void stockBillPopup(QWidget *view, std::function<void()> onClosed)
+{
+    CommonAlertArgs a;
+    a.isGoldenScreen = true;
+    a.barrierDismissible = true;
+    a.onClosed = [onClosed] {
+        MineLogUtil::log(QStringLiteral("onPopInvoked"));
+        onClosed();
+    };
+    iShowCommonAlert(view, a);
+}
+
+// ---- split view ----
+
+void StockBillSplitPage::build(const QString &objectName, const StockBillSplit &s)
+{
+    const QString &p = s.prefix;
+    const QString leftName = p + QStringLiteral("LeftPane");
+    setObjectName(objectName);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#%1 { background: #E4F0F5; } #%2 { background: white; border-radius: 8px; }").arg(objectName, leftName));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 0, 0);
+    row->setSpacing(8);
+    auto *left = new QWidget(this);
+    left->setObjectName(leftName);
+    left->setAttribute(Qt::WA_StyledBackground);
+    auto *col = new QVBoxLayout(left);
+    col->setContentsMargins(8, 8, 8, 8);
+    col->setSpacing(6);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(s.search(left), 1);
+    tools->addWidget(stockviews::iconButton(QStringLiteral("icon_filter"), p + QStringLiteral("FilterButton"), left, s.onFilter));
+    if (s.canAdd)
+        tools->addWidget(stockviews::iconButton(QStringLiteral("icon_add"), p + QStringLiteral("SplitAdd"), left, s.onAdd));
+    col->addLayout(tools);
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(8, 4, 8, 4);
+    head->addWidget(stockviews::label(QStringLiteral("单据"), p + QStringLiteral("SplitHeadBill"), left, 14, true));
+    head->addStretch();
+    head->addWidget(stockviews::label(s.sumHeading, p + s.sumHeadingName, left, 14, true));
+    col->addLayout(head);
+    col->addWidget(s.list(left), 1);
+    row->addWidget(left, 1);
+    _detailPane = s.detail(this);
+    row->addWidget(_detailPane);
+    resizeEvent(nullptr);
+}
+
+void StockBillSplitPage::resizeEvent(QResizeEvent *)
+{
+    if (!_detailPane)
+        return;
+    const QWidget *win = window();
+    _detailPane->setFixedWidth(int((win && win->width() > 0 ? win->width() : 1366) * 0.618));
+}
+
+// ---- full list ----
+
+StockBillFullFrame stockBillFullFrame(QWidget *page, const QString &objectName, const std::function<ISearchBar *(QWidget *parent)> &search,
+                                      const TimeItem &time, std::function<void(const TimeItem &)> onTime)
+{
+    page->setObjectName(objectName);
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(objectName));
+    StockBillFullFrame f;
+    f.col = new QVBoxLayout(page);
+    f.col->setContentsMargins(0, 0, 0, 0);
+    f.col->setSpacing(0);
+    f.top = new QWidget(page);
+    f.topRow = new QHBoxLayout(f.top);
+    f.topRow->setContentsMargins(16, 10, 16, 6);
+    f.topRow->setSpacing(12);
+    ISearchBar *bar = search(f.top);
+    bar->setFixedWidth(int(1366 * 0.3));
+    f.topRow->addWidget(bar);
+    f.col->addWidget(f.top);
+    f.filters = new QWidget(page);
+    f.filterRow = new QHBoxLayout(f.filters);
+    f.filterRow->setContentsMargins(16, 0, 16, 6);
+    ICustomDateViewArgs da;
+    da.timeItem = time;
+    da.dateType = DateType::trans;
+    da.margin = QMargins();
+    da.onChanged = std::move(onTime);
+    f.filterRow->addWidget(new ICustomDateView(da, f.filters), 1);
+    f.col->addWidget(f.filters);
+    return f;
+}
+
+void stockBillTick(const StockBillFullFrame &frame, const QString &text, const QString &objectName, bool checked,
+                   std::function<void(bool)> toggled)
+{
+    auto *box = new QCheckBox(text, frame.filters);
+    box->setObjectName(objectName);
+    box->setChecked(checked);
+    QObject::connect(box, &QCheckBox::toggled, frame.filters, std::move(toggled));
+    frame.filterRow->addWidget(box);
+}
+
+// ---- page ----
+
+void StockBillPage::buildPhone(QWidget *phone)
+{
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(phone);
+}
+
+void StockBillPage::buildDesktop(QWidget *content, QWidget *full, QWidget *split, Rx<bool> &isFullList,
+                                 const IKeyEventHandlerArgs &keys)
+{
+    _stack = new QStackedLayout(content);
+    _stack->addWidget(full);
+    _stack->addWidget(split);
+    _stack->setCurrentWidget(isFullList() ? full : split);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new IKeyEventHandler(content, keys, this));
+    connect(&isFullList, &RxBase::changed, this, [this, full, split, &isFullList] { _stack->setCurrentWidget(isFullList() ? full : split); });
+}

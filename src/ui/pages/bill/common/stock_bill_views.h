@@ -1,0 +1,70 @@
+#pragma once
+// Small pieces the purchase and stocktake pages share: labels, buttons, the voided tag, the
+// painted search highlight and the cells of list rows.
+#include "ui/pages/bill/common/common_list_item.h"
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace stockviews {
+
+QLabel *label(const QString &text, const QString &objectName, QWidget *parent, int pixelSize = 14, bool bold = false,
+              const QColor &color = QColor(0, 0, 0));
+// A bordered (white) or filled (main colour) button; taps are debounced by the button.
+QWidget *button(const QString &text, const QString &objectName, QWidget *parent, std::function<void()> onTap, bool filled,
+                const QString &icon = QString());
+QWidget *iconButton(const QString &icon, const QString &objectName, QWidget *parent, std::function<void()> onTap);
+// A detail's action bar: its buttons at the right end, or sharing the bar's width (spanWidth).
+struct Action {
+    QString text;
+    QString objectName;
+    bool filled = false;
+    std::function<void()> onTap;
+};
+QWidget *actionBar(const QString &objectName, QWidget *parent, bool spanWidth, const QList<Action> &actions);
+// Text with every occurrence of match in the main colour, elided to the rect's width.
+void paintHighlight(QPainter &p, const QRect &rect, const QString &text, const QString &match, const QColor &color,
+                    int flags = 0);
+// The grey "已作废" box at (x, y); gives its width.
+int paintVoidedTag(QPainter &p, int x, int y);
+// The voided stamp over a detail body's top right corner.
+QWidget *voidedStamp(QWidget *parent);
+// "+" for 0 and above, the quantity with at most digits decimals (no trailing zeros).
+QString signedQty(double qty, int digits);
+QString plainQty(double qty, int digits);
+// The font of painted row cells, as the table's text cells have it.
+void rowFont(QPainter &p, int pixelSize = 14);
+// "暂无数据" with the empty-bill picture, for a list without rows or a detail without a bill.
+QWidget *emptyView(const QString &objectName);
+// Full-list cells: the bill date with the voided tag after it; a centred text with the match.
+CellPainter dateCell(const QString &date, bool voided);
+CellPainter matchCell(const QString &text, const QString &match);
+// The compact row's background: the chosen bill's tint or white.
+QColor compactBackground(bool isSelected);
+
+// A list row: the full-list columns, or the one compact cell on the selected or white background;
+// the bill is the row's data and goes back to onTap. A row without a bill (id 0) stays blank.
+template <typename Item>
+HDCommonListCell listRow(int index, const Item &item, bool isFull, bool isSelected, const std::function<QList<CommonListItem>()> &cells,
+                         std::function<void(const Item &, int)> onTap)
+{
+    HDCommonListCell row;
+    row.index = index;
+    if (item.id == 0)
+        return row;
+    row.items = cells();
+    if (!isFull)
+        row.background = compactBackground(isSelected);
+    row.data = item;
+    if (onTap)
+        row.onTap = [onTap](const std::any &d, int i) { onTap(std::any_cast<Item>(d), i); };
+    return row;
+}
+
+} // namespace stockviews

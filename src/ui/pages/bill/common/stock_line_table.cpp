@@ -1,0 +1,39 @@
+#include "ui/pages/bill/common/stock_line_table.h"
+
+#include "ui/base/refresh_controller.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/bill/common/common_list_view.h"
+
+#include <QListView>
+#include <QVBoxLayout>
+
+StockLineTable::StockLineTable(const QList<CommonListItem> &heading, CommonRowBuilder builder, ScrollController *scroll,
+                               double rowHeight, QWidget *parent)
+    : QWidget(parent), _rows(new CommonListRows(std::move(builder), this))
+{
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *title = new CommonListTitleView(heading, {}, std::nullopt, this);
+    title->setObjectName(QStringLiteral("stockLineHeading"));
+    col->addWidget(title);
+    ICommonRefresherArgs ra;
+    _rows->install(ra);
+    ra.itemExtent = rowHeight;
+    ra.scrollController = scroll;
+    _list = new ICommonRefresher(RefreshController::make(), false, 0, ra, this);
+    _rows->attach(_list);
+    col->addWidget(_list, 1);
+}
+
+void StockLineTable::setCount(int count)
+{
+    if (count != _count) {
+        _count = count;
+        _list->setItemCount(count);
+        return;
+    }
+    _rows->syncEditors();
+    if (QListView *lv = _list->listView())
+        lv->viewport()->update();
+}
