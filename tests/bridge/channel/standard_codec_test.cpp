@@ -207,7 +207,7 @@ TEST(EncodableValue, JsonOfDeeplyKeyedMapsStaysSmall)
     EncodableList chains;
     for (int i = 0; i < 40; ++i)
         chains.push_back(keyedChain(200, EncodableValue(int32_t(i)), false));
-    EncodableList shortChains; // quotes double at each of 12 levels: 30 bytes make a full key text
+    EncodableList shortChains; // quotes double at each of 12 levels: a short message makes a full key text
     for (int i = 0; i < 40; ++i)
         shortChains.push_back(keyedChain(12, EncodableValue(QStringLiteral("\"\x01%1").arg(i)), false));
     EncodableMap many;
@@ -231,6 +231,11 @@ TEST(EncodableValue, JsonOfDeeplyKeyedMapsStaysSmall)
         for (const auto &item : j.items())
             EXPECT_LE(item.key().size(), 1024u);
     }
+
+    // A key inside a key is a JSON string in the outer key's text, escaped once more.
+    const EncodableValue inner(EncodableMap{{EncodableValue(EncodableList{"a\"\n", int32_t(1), 2.5}), EncodableValue()}});
+    EXPECT_EQ(EncodableValue(EncodableMap{{inner, EncodableValue(true)}}).toJson(),
+              Json({{R"({"[\"a\\\"\\n\",1,2.5]":null})", true}}));
 
     const EncodableValue dup(EncodableMap{{"a", int32_t(1)}, {int32_t(7), "seven"}, {"a", int32_t(2)}});
     EXPECT_EQ(dup.toJson(), Json::parse(R"({"a":2,"7":"seven"})"));
