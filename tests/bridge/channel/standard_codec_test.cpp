@@ -197,7 +197,8 @@ TEST(EncodableValue, JsonOfDeeplyKeyedMapsStaysSmall)
 {
     const auto keyedChain = [](int levels, EncodableValue v, bool withSecondEntry) {
         for (int i = 0; i < levels; ++i) {
-            EncodableMap m{{v, EncodableValue(int32_t(i))}};
+            EncodableMap m;
+            m.emplace_back(std::move(v), EncodableValue(int32_t(i)));
             if (withSecondEntry)
                 m.emplace_back(EncodableValue(int32_t(i)), EncodableValue(true));
             v = EncodableValue(std::move(m));
