@@ -1,7 +1,11 @@
 #include "bridge/channel/encodable_value.h"
 
+#include <charconv>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -79,50 +83,182 @@ Json arrayOf(const std::vector<T> &items)
     return out;
 }
 
-// The text of a key that is not a text: its JSON text, cut at kMaxKeyText bytes. A key that
-// holds maps keyed by containers escapes its inner keys' texts once more at every level, so the
-// whole text doubles with each one; a message of a few hundred bytes would need gigabytes.
+// The text of a map key that is not a text: its compact JSON text, cut at kMaxKeyText bytes, the
+// entries of maps inside it as they come. A key inside such a key is a JSON string in its text,
+// so that inner key's text is escaped once more for every key it sits in: a quote turns into two,
+// four, eight characters. Each character is therefore written straight through the escapings of
+// its level, and nothing is written past the cut: an inner key text is never made on its own and
+// escaped again at every level above it, which cost a kilobyte per level of nesting.
 constexpr size_t kMaxKeyText = 1024;
 
-std::string encodableKeyText(const EncodableValue &key)
+class EncodableKeyTextWriter {
+public:
+    explicit EncodableKeyTextWriter(JsonCost *cost) : _cost(cost) {}
+
+    std::string of(const EncodableValue &key)
+    {
+        value(key, 0);
+        if (_out.size() > kMaxKeyText) {
+            size_t cut = kMaxKeyText;
+            while (cut > 0 && (static_cast<unsigned char>(_out[cut]) & 0xC0) == 0x80)
+                --cut; // never inside a UTF-8 sequence
+            _out.resize(cut);
+        }
+        return std::move(_out);
+    }
+
+private:
+    // One byte past the cut tells whether the cut falls inside a UTF-8 sequence.
+    bool full() const { return _out.size() > kMaxKeyText; }
+    void step() const
+    {
+        if (_cost)
+            ++_cost->steps;
+    }
+
+    // The character c of a text that is escaped `level` times over.
+    void put(char c, int level)
+    {
+        if (full())
+            return;
+        step();
+        const auto u = static_cast<unsigned char>(c);
+        if (level == 0 || (u >= 0x20 && c != '"' && c != '\\')) {
+            _out.push_back(c);
+            return;
+        }
+        char escaped[7] = {'\\', c, 0, 0, 0, 0, 0};
+        switch (u) {
+        case '\b': escaped[1] = 'b'; break;
+        case '\t': escaped[1] = 't'; break;
+        case '\n': escaped[1] = 'n'; break;
+        case '\f': escaped[1] = 'f'; break;
+        case '\r': escaped[1] = 'r'; break;
+        case '"':
+        case '\\': break;
+        default: std::snprintf(escaped + 1, 6, "u%04x", unsigned(u)); break;
+        }
+        for (const char *e = escaped; *e; ++e)
+            put(*e, level - 1);
+    }
+    void put(std::string_view s, int level)
+    {
+        for (const char c : s) {
+            if (full())
+                return;
+            put(c, level);
+        }
+    }
+    void string(const QString &text, int level)
+    {
+        put('"', level);
+        put(text.toStdString(), level + 1);
+        put('"', level);
+    }
+    template <typename T>
+    void number(T v, int level)
+    {
+        if constexpr (std::is_floating_point_v<T>) {
+            put(Json(double(v)).dump(), level); // the same digits as the JSON of a value
+        } else {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+            put(std::string_view(digits, size_t(end - digits)), level);
+        }
+    }
+
+    void value(const EncodableValue &v, int level)
+    {
+        if (full())
+            return;
+        step();
+        std::visit(
+            [this, level](const auto &x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::monostate>) {
+                    put("null", level);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    put(x ? "true" : "false", level);
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    string(x, level);
+                } else if constexpr (std::is_same_v<T, EncodableList>) {
+                    put('[', level);
+                    for (size_t i = 0; i < x.size() && !full(); ++i) {
+                        if (i > 0)
+                            put(',', level);
+                        value(x[i], level);
+                    }
+                    put(']', level);
+                } else if constexpr (std::is_same_v<T, EncodableMap>) {
+                    put('{', level);
+                    for (size_t i = 0; i < x.size() && !full(); ++i) {
+                        if (i > 0)
+                            put(',', level);
+                        if (const auto *text = x[i].first.template get<QString>()) {
+                            string(*text, level);
+                        } else {
+                            put('"', level);
+                            value(x[i].first, level + 1);
+                            put('"', level);
+                        }
+                        put(':', level);
+                        value(x[i].second, level);
+                    }
+                    put('}', level);
+                } else if constexpr (std::is_arithmetic_v<T>) {
+                    number(x, level);
+                } else {
+                    put('[', level);
+                    for (size_t i = 0; i < x.size() && !full(); ++i) {
+                        if (i > 0)
+                            put(',', level);
+                        step();
+                        number(x[i], level);
+                    }
+                    put(']', level);
+                }
+            },
+            v.data());
+    }
+
+    JsonCost *_cost;
+    std::string _out;
+};
+
+std::string encodableKeyText(const EncodableValue &key, JsonCost *cost)
 {
     if (const auto *text = key.get<QString>())
         return text->toStdString();
-    std::string s = key.toJson().dump();
-    if (s.size() > kMaxKeyText) {
-        size_t cut = kMaxKeyText;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
-            --cut; // never inside a UTF-8 sequence
-        s.resize(cut);
-    }
-    return s;
+    return EncodableKeyTextWriter(cost).of(key);
 }
 
 // A map's entries by key text; a later entry with the same text replaces the earlier one, as a
 // JSON object keeps one value per key. Looked up through an index, not the object's linear search.
-Json encodableObject(const EncodableMap &map)
+Json encodableObject(const EncodableMap &map, JsonCost *cost)
 {
     Json out = Json::object();
     auto &entries = static_cast<std::vector<std::pair<const std::string, Json>> &>(out.get_ref<Json::object_t &>());
     std::unordered_map<std::string, size_t> index;
     index.reserve(map.size());
     for (const auto &[key, value] : map) {
-        std::string k = encodableKeyText(key);
+        std::string k = encodableKeyText(key, cost);
         auto [it, added] = index.emplace(k, entries.size());
         if (added)
-            entries.emplace_back(std::move(k), value.toJson());
+            entries.emplace_back(std::move(k), value.toJson(cost));
         else
-            entries[it->second].second = value.toJson();
+            entries[it->second].second = value.toJson(cost);
     }
     return out;
 }
 
 } // namespace
 
-Json EncodableValue::toJson() const
+Json EncodableValue::toJson(JsonCost *cost) const
 {
+    if (cost)
+        ++cost->steps;
     return std::visit(
-        [](const auto &v) -> Json {
+        [cost](const auto &v) -> Json {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::monostate>)
                 return Json();
@@ -131,14 +267,17 @@ Json EncodableValue::toJson() const
             else if constexpr (std::is_same_v<T, EncodableList>) {
                 Json out = Json::array();
                 for (const auto &item : v)
-                    out.push_back(item.toJson());
+                    out.push_back(item.toJson(cost));
                 return out;
             } else if constexpr (std::is_same_v<T, EncodableMap>) {
-                return encodableObject(v);
+                return encodableObject(v, cost);
             } else if constexpr (std::is_same_v<T, std::vector<uint8_t>> || std::is_same_v<T, std::vector<int32_t>>
                                  || std::is_same_v<T, std::vector<int64_t>> || std::is_same_v<T, std::vector<double>>
-                                 || std::is_same_v<T, std::vector<float>>)
+                                 || std::is_same_v<T, std::vector<float>>) {
+                if (cost)
+                    cost->steps += v.size();
                 return arrayOf(v);
+            }
             else
                 return Json(v);
         },

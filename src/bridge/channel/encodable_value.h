@@ -2,6 +2,7 @@
 #include "common/utils/json_types.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <variant>
@@ -11,6 +12,11 @@
 // integer are different values, maps keep their order), so decoding and encoding again gives the
 // same bytes.
 class EncodableValue;
+// What making JSON of a value cost: one step per value visited and per byte of key text written.
+// Checks use it to see that the cost follows the size of the value and of the text made.
+struct JsonCost {
+    size_t steps = 0;
+};
 using EncodableList = std::vector<EncodableValue>;
 using EncodableMap = std::vector<std::pair<EncodableValue, EncodableValue>>;
 
@@ -53,7 +59,7 @@ public:
     EncodableValue operator[](const QString &key) const;
 
     // For readers that coerce through Check: maps with non-text keys use the key's JSON text.
-    Json toJson() const;
+    Json toJson(JsonCost *cost = nullptr) const;
 
     bool operator==(const EncodableValue &other) const;
     bool operator!=(const EncodableValue &other) const { return !(*this == other); }

@@ -190,29 +190,57 @@ TEST(EncodableValue, JsonBridge)
 }
 
 // Maps keyed by maps, many levels deep: every level escapes the inner key texts once more, so
-// the key texts are cut instead of doubling with each level. A later equal key replaces the value.
+// the key texts are cut instead of doubling with each level. Making the JSON costs steps in
+// proportion to the message and to the JSON made, however deep the keys nest (each inner key text
+// once made on its own and escaped again at every level above it cost a kilobyte per level).
 TEST(EncodableValue, JsonOfDeeplyKeyedMapsStaysSmall)
 {
-    EncodableValue v(QStringLiteral("leaf"));
-    for (int i = 0; i < 60; ++i)
-        v = EncodableValue(EncodableMap{{v, EncodableValue(int32_t(i))}, {EncodableValue(int32_t(i)), EncodableValue(true)}});
-    QElapsedTimer t;
-    t.start();
-    const Json j = v.toJson();
-    EXPECT_LT(t.elapsed(), 5000);
-    EXPECT_LT(j.dump().size(), size_t(1) << 20);
-    for (const auto &item : j.items())
-        EXPECT_LE(item.key().size(), 1024u);
-
-    const EncodableValue dup(EncodableMap{{"a", int32_t(1)}, {int32_t(7), "seven"}, {"a", int32_t(2)}});
-    EXPECT_EQ(dup.toJson(), Json::parse(R"({"a":2,"7":"seven"})"));
-
+    const auto keyedChain = [](int levels, EncodableValue v, bool withSecondEntry) {
+        for (int i = 0; i < levels; ++i) {
+            EncodableMap m;
+            m.emplace_back(std::move(v), EncodableValue(int32_t(i)));
+            if (withSecondEntry)
+                m.emplace_back(EncodableValue(int32_t(i)), EncodableValue(true));
+            v = EncodableValue(std::move(m));
+        }
+        return v;
+    };
+    EncodableList chains;
+    for (int i = 0; i < 40; ++i)
+        chains.push_back(keyedChain(200, EncodableValue(int32_t(i)), false));
+    EncodableList shortChains; // quotes double at each of 12 levels: a short message makes a full key text
+    for (int i = 0; i < 40; ++i)
+        shortChains.push_back(keyedChain(12, EncodableValue(QStringLiteral("\"\x01%1").arg(i)), false));
     EncodableMap many;
     for (int i = 0; i < 50000; ++i)
         many.emplace_back(EncodableValue(int32_t(i)), EncodableValue(true));
-    t.restart();
+    const std::vector<std::pair<const char *, EncodableValue>> cases = {
+        {"60 levels, two entries each", keyedChain(60, EncodableValue(QStringLiteral("leaf")), true)},
+        {"250 levels", keyedChain(250, EncodableValue(), false)},
+        {"40 keys of 200 levels", EncodableValue(EncodableMap{{EncodableValue(chains), EncodableValue(chains)}})},
+        {"40 short chains of quoted keys", EncodableValue(shortChains)},
+        {"50000 integer keys", EncodableValue(many)},
+    };
+    for (const auto &[name, value] : cases) {
+        SCOPED_TRACE(name);
+        JsonCost cost;
+        const Json j = value.toJson(&cost);
+        const size_t text = j.dump().size();
+        const size_t message = size_t(StandardMessageCodec::encode(value).size());
+        EXPECT_LT(text, size_t(1) << 20);
+        EXPECT_LE(cost.steps, 4 * (message + text)) << "message " << message << " bytes, JSON " << text << " bytes";
+        for (const auto &item : j.items())
+            EXPECT_LE(item.key().size(), 1024u);
+    }
+
+    // A key inside a key is a JSON string in the outer key's text, escaped once more.
+    const EncodableValue inner(EncodableMap{{EncodableValue(EncodableList{"a\"\n", int32_t(1), 2.5}), EncodableValue()}});
+    EXPECT_EQ(EncodableValue(EncodableMap{{inner, EncodableValue(true)}}).toJson(),
+              Json({{R"({"[\"a\\\"\\n\",1,2.5]":null})", true}}));
+
+    const EncodableValue dup(EncodableMap{{"a", int32_t(1)}, {int32_t(7), "seven"}, {"a", int32_t(2)}});
+    EXPECT_EQ(dup.toJson(), Json::parse(R"({"a":2,"7":"seven"})"));
     EXPECT_EQ(EncodableValue(many).toJson().size(), 50000u);
-    EXPECT_LT(t.elapsed(), 5000);
 }
 
 // Every level of a nested message claims the whole rest of it: the decoder refuses it without
