@@ -22,6 +22,8 @@
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/setting/home_mine/hd_home_setting_page.h"
+#include "ui/component/bar/i_tab_bar.h"
 
 #include <QApplication>
 #include <QTest>
@@ -201,6 +203,27 @@ protected:
         }
         ASSERT_TRUE(testkit::waitUntil([&] { return f->logic()->menu().mark == expected; }, 2000)) << title.toStdString();
         testkit::spin(80);
+    }
+
+    // The frame opened on its settings tab; the hub once its menu is built (null on a failure).
+    HDHomeSettingPage *openSettingsHub()
+    {
+        openFrame();
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        openMenu(QStringLiteral("设置"), MenuMark::setting);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        HDHomeSettingPage *hub = nullptr;
+        EXPECT_TRUE(testkit::waitUntil([&] { return (hub = shown<HDHomeSettingPage>()) && hub->tabBar(); }));
+        return hub;
+    }
+    // Taps the hub's menu entry with this title.
+    void chooseSettingsArea(HDHomeSettingPage *hub, const QString &title)
+    {
+        const int entry = int(hub->tabBar()->titles().indexOf(title));
+        ASSERT_GE(entry, 0) << title.toStdString();
+        tap(hub->tabBar()->tabColumn(), hub->tabBar()->tabRect(entry).center().toPoint());
     }
 
     // A barcode as a keyboard-wedge scanner types it: a few ms a key, then Enter.

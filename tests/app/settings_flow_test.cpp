@@ -18,23 +18,9 @@ using frametest::FrameFlowFixture;
 
 class SettingsFlow : public FrameFlowFixture {
 protected:
-    HDHomeSettingPage *openHub()
-    {
-        openFrame();
-        if (HasFatalFailure())
-            return nullptr;
-        openMenu(QStringLiteral("设置"), MenuMark::setting);
-        if (HasFatalFailure())
-            return nullptr;
-        HDHomeSettingPage *hub = nullptr;
-        EXPECT_TRUE(testkit::waitUntil([&] { return (hub = shown<HDHomeSettingPage>()) && hub->tabBar(); }));
-        return hub;
-    }
     void chooseArea(HDHomeSettingPage *hub, const QString &title)
     {
-        const int entry = int(hub->tabBar()->titles().indexOf(title));
-        ASSERT_GE(entry, 0) << title.toStdString();
-        tap(hub->tabBar()->tabColumn(), hub->tabBar()->tabRect(entry).center().toPoint());
+        chooseSettingsArea(hub, title);
         settle();
     }
     // "设置" is the frame's selection, the menu column lights no row, and the hub shows `area`.
@@ -59,7 +45,7 @@ protected:
 
 TEST_F(SettingsFlow, ComingBackKeepsTheSettingsTabAndItsArea)
 {
-    HDHomeSettingPage *hub = openHub();
+    HDHomeSettingPage *hub = openSettingsHub();
     ASSERT_NE(hub, nullptr);
     chooseArea(hub, QStringLiteral("角色权限"));
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDRoleAuthView>() != nullptr; }));

@@ -32,21 +32,12 @@ class StaffFlow : public FrameFlowFixture {
 protected:
     HDStaffManageView *openStaff()
     {
-        openFrame();
-        if (HasFatalFailure())
-            return nullptr;
-        openMenu(QStringLiteral("设置"), MenuMark::setting);
-        if (HasFatalFailure())
-            return nullptr;
-        HDHomeSettingPage *hub = nullptr;
-        EXPECT_TRUE(testkit::waitUntil([&] { return (hub = shown<HDHomeSettingPage>()) && hub->tabBar(); }));
+        HDHomeSettingPage *hub = openSettingsHub();
         if (!hub)
             return nullptr;
-        const int entry = int(hub->tabBar()->titles().indexOf(QStringLiteral("员工管理")));
-        EXPECT_GE(entry, 0);
-        if (entry < 0)
+        chooseSettingsArea(hub, QStringLiteral("员工管理"));
+        if (HasFatalFailure())
             return nullptr;
-        tap(hub->tabBar()->tabColumn(), hub->tabBar()->tabRect(entry).center().toPoint());
         HDStaffManageView *staff = nullptr;
         EXPECT_TRUE(testkit::waitUntil([&] {
             staff = shown<HDStaffManageView>();
