@@ -36,6 +36,7 @@ endfunction()
 # Test code is compiled for compile speed: no optimisation, no debug information. The program
 # it tests keeps its optimised build (the benchmarks link the same libraries).
 set(ORVANE_TEST_COMPILE_OPTIONS -O0 -g0)
+set(ORVANE_TEST_TIMEOUT 600 CACHE STRING "Seconds a test entry may run (the sanitizer build runs several times slower)")
 set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (test areas; layers in the ci preset)")
 
 # orvane_add_test_area(<area> DIRS <dir>... LIBS <lib>...)
@@ -65,7 +66,7 @@ function(orvane_add_test_area area)
   # share a store. The build never runs a test binary, so it needs no display.
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${area} COMMAND ${target} --gtest_color=no)
-    set_tests_properties(${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    set_tests_properties(${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ORVANE_TEST_TIMEOUT})
     return()
   endif()
   math(EXPR _last "${T_SHARDS} - 1")
@@ -74,7 +75,7 @@ function(orvane_add_test_area area)
     set(_name ${area}_${_n}of${T_SHARDS})
     set(_home ${CMAKE_BINARY_DIR}/test-homes/${_name})
     add_test(NAME ${_name} COMMAND ${target} --gtest_color=no)
-    set_tests_properties(${_name} PROPERTIES TIMEOUT 600 ENVIRONMENT
+    set_tests_properties(${_name} PROPERTIES TIMEOUT ${ORVANE_TEST_TIMEOUT} ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache")
   endforeach()
 endfunction()

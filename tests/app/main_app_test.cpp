@@ -250,7 +250,8 @@ TEST_F(StoreFixture, WeChatRefusalsAreToastedThroughTheStartUp)
     installStartup();
     WxApi::setBridge(std::make_shared<StartupNoWeChat>());
     QStringList toasts;
-    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, LoadingManager::instance(),
+    QObject listening; // ends the connection with this test; the manager lives on
+    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, &listening,
                      [&toasts](const QString &t) { toasts << t; });
 
     // A share code's text for a chat, decoded as the AI pages hand it over.

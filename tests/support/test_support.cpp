@@ -10,9 +10,19 @@
 
 namespace testkit {
 
+namespace {
+// A deadline only says when to stop waiting for what must come; under the sanitizers everything
+// runs several times slower, and so may the wait.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 4;
+#else
+constexpr int kSlowdown = 1;
+#endif
+} // namespace
+
 bool waitUntil(const std::function<bool()> &cond, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(qint64(timeoutMs) * kSlowdown);
     while (!cond()) {
         if (deadline.hasExpired())
             return cond();

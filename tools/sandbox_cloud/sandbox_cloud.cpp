@@ -387,6 +387,15 @@ size_t SandboxCloud::requestCount(const std::string &path) const
     return size_t(std::count_if(_requests.begin(), _requests.end(), [&](const auto &r) { return r.path == path; }));
 }
 
+bool SandboxCloud::holdsAnswers() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    const auto holds = [](const Behaviour &b) { return b.delayMs > 0 || b.noAnswer; };
+    if (_defaultBehaviour && holds(*_defaultBehaviour))
+        return true;
+    return std::any_of(_behaviours.begin(), _behaviours.end(), [&](const auto &kv) { return holds(kv.second); });
+}
+
 void SandboxCloud::clearRequests()
 {
     std::lock_guard<std::mutex> lock(_mutex);

@@ -101,6 +101,8 @@ public:
     std::vector<RecordedRequest> requestsTo(const std::string &path) const;
     std::optional<RecordedRequest> lastRequest(const std::string &path = "") const;
     size_t requestCount(const std::string &path = "") const;
+    // Some path answers late or never (a delay or no answer is set): its caller waits on purpose.
+    bool holdsAnswers() const;
     void clearRequests();
 
     // Waits (blocking this thread) until at least n requests reached path; false on time-out.

@@ -1,5 +1,5 @@
 #include "api_center/net/http.h"
-
+#include "api_center/net/open_calls.h"
 #include "api_center/net/api_request_interceptor.h"
 #include "common/config_center/app_settings.h"
 #include "common/utils/check.h"
@@ -18,6 +18,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <algorithm>
+#include <vector>
 #include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
@@ -135,14 +137,20 @@ struct Http::Core {
     std::unique_ptr<ApiRequestInterceptor> interceptor;
 };
 
+class HttpCall;
+static std::vector<const HttpCall *> g_openCalls; // alive, UI thread only
+
 // One request under way. It answers exactly once (or never, when cancelled) and then deletes itself.
+
 class HttpCall : public QObject {
 public:
     HttpCall(CallKind kind, QString url, ResponseCallback callback, const ApiRequestInterceptor &interceptor)
         : kind(kind), url(std::move(url)), callback(std::move(callback)), interceptor(interceptor)
     {
+        g_openCalls.push_back(this);
         elapsed.start();
     }
+    ~HttpCall() override { std::erase(g_openCalls, this); }
 
     CallKind kind;
     QString url;
@@ -405,6 +413,14 @@ void CancelToken::cancel()
     for (const QPointer<QObject> &p : calls)
         if (auto *call = static_cast<HttpCall *>(p.data()))
             call->cancel();
+}
+
+int HttpCalls::open(QStringView urlPart)
+{
+    if (urlPart.isEmpty())
+        return int(g_openCalls.size());
+    return int(std::count_if(g_openCalls.begin(), g_openCalls.end(),
+                             [urlPart](const HttpCall *c) { return c->url.contains(urlPart); }));
 }
 
 Http::Core &Http::_internal()

@@ -1,4 +1,5 @@
 #include "account_fixture.h"
+#include "answers.h"
 #include "api_center/api/user_corp_api.h"
 #include "storage/other_storage.h"
 #include "storage/storage.h"
@@ -170,8 +171,8 @@ TEST_F(UserCorpApiTest, RefreshKeepsTheOldTokenWhenNoNewOneCame)
         cloud.setData("/v1/corporation/login/refresh", row.answer);
         Outcome o;
         UserCorpApi::refreshCorporationLoginInfo(ApiContext::none(), o.onSuccess());
-        testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/login/refresh") > 0; });
-        testkit::spin(50);
+        ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/login/refresh") > 0; }));
+        ASSERT_TRUE(testkit::waitAnswered(5000, "/v1/corporation/login/refresh"));
         EXPECT_EQ(o.calls(), row.callbacks);
         EXPECT_EQ(UserStorage::getBaseCorp().access_token, row.token);
         EXPECT_EQ(UserStorage::getBaseCorp().corp_id, 2001);
@@ -185,8 +186,8 @@ TEST_F(UserCorpApiTest, RefreshKeepsTheOldTokenWhenNoNewOneCame)
     cloud.setEnvelope("/v1/corporation/login/refresh", Json{{"code", "A0500"}, {"msg", "刷新失败"}});
     Outcome f;
     UserCorpApi::refreshCorporationLoginInfo(ApiContext::none(), f.onSuccess());
-    testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/login/refresh") > 0; });
-    testkit::spin(50);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/login/refresh") > 0; }));
+    ASSERT_TRUE(testkit::waitAnswered(5000, "/v1/corporation/login/refresh"));
     EXPECT_EQ(f.calls(), 0);
     EXPECT_EQ(UserStorage::getUser().need_bind_phone, 1);
 }

@@ -6,6 +6,7 @@
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
 #include "sandbox_cloud.h"
+#include "answers.h"
 #include "test_support.h"
 
 #include <QNetworkAccessManager>
@@ -111,7 +112,7 @@ protected:
         ASSERT_TRUE(testkit::waitUntil([&] { return requests() == 2u; }));
         list.onRefresh();
         ASSERT_TRUE(testkit::waitUntil([&] { return requests() == 3u; }));
-        testkit::spin(600);
+        ASSERT_TRUE(testkit::waitAnswered(5000, "/v1/test/rows")); // the overtaken page and the refresh both answered
         EXPECT_EQ(list.items().size(), 20);
         EXPECT_EQ(list.pageNum, 2);
         EXPECT_EQ(static_cast<RefreshController *>(rc())->footerStatus(), LoadStatus::idle);

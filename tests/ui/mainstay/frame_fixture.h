@@ -2,6 +2,7 @@
 // The logged-in frame against the sandbox's demo shop: a private store holding a signed-in user
 // and merchant (owner or clerk), the net layer pointed at the sandbox, a settable clock, and the
 // post-login loader installed. Permission sets are served by the sandbox per test.
+#include "answers.h"
 #include "api_center/model/corporation/corporation.h"
 #include "api_center/net/http.h"
 #include "common/utils/check.h"
@@ -99,9 +100,7 @@ protected:
     // Waits until path has had n requests, letting the answers land.
     bool waitCount(const std::string &path, size_t n, int ms = 5000)
     {
-        const bool ok = testkit::waitUntil([&] { return cloud.requestCount(path) >= n; }, ms);
-        testkit::spin(30);
-        return ok;
+        return testkit::waitRequests(cloud, path, n, ms, 30);
     }
     void advanceMinutes(double m) { now = now.addMSecs(qint64(m * 60'000)); }
 };

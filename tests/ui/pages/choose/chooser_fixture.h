@@ -2,6 +2,7 @@
 // The choosers against the sandbox's demo shop: a window with the main navigator on the real
 // route table, the net layer pointed at the sandbox, a signed-in owner (or clerk), a settable
 // clock and network, and the toast and overlay hooks of the program.
+#include "answers.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
@@ -158,9 +159,7 @@ protected:
     // Waits until path has had n requests, letting the answers land.
     bool waitCount(const std::string &path, size_t n, int ms = 5000)
     {
-        const bool ok = testkit::waitUntil([&] { return cloud.requestCount(path) >= n; }, ms);
-        testkit::spin(40);
-        return ok;
+        return testkit::waitRequests(cloud, path, n, ms, 40);
     }
     // Waits until the refresher is neither pulling nor loading.
     static bool waitIdle(const std::shared_ptr<IRefreshController> &rc, int ms = 5000)

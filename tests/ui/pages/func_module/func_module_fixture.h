@@ -2,6 +2,7 @@
 // A signed-in owner of the sandbox's demo shop over a main navigator of the real route table (on a
 // plain route), a private store, package 1.2.0 (build 10200) and shortened file-task delays. For
 // the scanner, web link and file task tests.
+#include "answers.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
@@ -129,9 +130,7 @@ protected:
     }
     bool waitCount(const std::string &path, size_t n, int ms = 5000)
     {
-        const bool ok = testkit::waitUntil([&] { return cloud.requestCount(path) >= n; }, ms);
-        testkit::spin(20);
-        return ok;
+        return testkit::waitRequests(cloud, path, n, ms, 20);
     }
     QString url(const std::string &path) const { return QString::fromStdString(cloud.baseUrl() + path); }
 };

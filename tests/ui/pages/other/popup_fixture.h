@@ -3,6 +3,7 @@
 // the real route table over a 1366 x 768 window, a private store with a signed-in owner, the net
 // layer pointed at the sandbox's demo shop, a settable clock, a private executable folder and the
 // package version 1.2.0 (build 10200).
+#include "answers.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
@@ -175,9 +176,7 @@ protected:
     size_t count(const std::string &path) const { return cloud.requestCount(path); }
     bool waitCount(const std::string &path, size_t n, int ms = 5000)
     {
-        const bool ok = testkit::waitUntil([&] { return cloud.requestCount(path) >= n; }, ms);
-        testkit::spin(30);
-        return ok;
+        return testkit::waitRequests(cloud, path, n, ms, 30);
     }
 };
 

@@ -3,6 +3,7 @@
 // navigator, the report routes registered, today's real date (the demo bills are dated from it),
 // the report hooks recording what they were asked, and the pictures folder.
 #include "../choose/chooser_fixture.h"
+#include "api_center/net/open_calls.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/report/common/report_hooks.h"
@@ -64,7 +65,7 @@ protected:
         for (int i = 0; i < 30; ++i) {
             testkit::spin(ms / 3);
             settle();
-            if (cloud.requestCount() == seen && !LoadingManager::currentBox())
+            if (cloud.requestCount() == seen && HttpCalls::open() == 0 && !LoadingManager::currentBox())
                 break;
             seen = cloud.requestCount();
         }

@@ -1,6 +1,8 @@
 // The stock report, the stock flow and the cost adjustment against the sandbox.
 #include "report_fixture.h"
 
+#include "answers.h"
+
 #include "ui/pages/report/stock_analysis/stock_adjust/stock_cost_adjust_logic.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_analysis_logic.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_statistic_list_logic.h"
@@ -17,6 +19,7 @@ protected:
     {
         stock = DI::put(new StockAnalysisLogic());
         EXPECT_TRUE(waitCount(kStockList, 1));
+        EXPECT_TRUE(testkit::waitAnswered(5000, kStockList));
         settle();
         return stock;
     }
@@ -26,6 +29,7 @@ protected:
                            std::make_shared<HDStockStatisticListSend>(row));
         auto *flow = DI::put(new StockStatisticListLogic(args));
         EXPECT_TRUE(waitCount(kStockFlow, 1));
+        EXPECT_TRUE(testkit::waitAnswered(5000, kStockFlow));
         settle();
         return flow;
     }
@@ -94,14 +98,17 @@ TEST_F(StockReport, SummaryFiguresFollowTheReply)
     makeStock();
     cloud.setData(kStockList, Json{{"total", 1}, {"list", Json::array({Json{{"id", 1}}})}, {"extra", {{"sum_last_qty", 12.5}, {"sum_last_amt", 30}}}});
     stock->onRefresh(true);
+    ASSERT_TRUE(testkit::waitAnswered(5000, kStockList));
     settle();
     EXPECT_DOUBLE_EQ(stock->sumLastQty(), 12.5);
     cloud.setData(kStockList, Json{{"total", 1}, {"list", Json::array({Json{{"id", 1}}})}});
     stock->onRefresh(true);
+    ASSERT_TRUE(testkit::waitAnswered(5000, kStockList));
     settle();
     EXPECT_DOUBLE_EQ(stock->sumLastQty(), 12.5); // no "extra": kept
     cloud.setData(kStockList, Json{{"total", 0}, {"list", Json::array()}, {"extra", {{"sum_last_qty", 5}, {"sum_last_amt", 5}}}});
     stock->onRefresh(true);
+    ASSERT_TRUE(testkit::waitAnswered(5000, kStockList));
     settle();
     EXPECT_DOUBLE_EQ(stock->sumLastQty(), 0.0);
     EXPECT_DOUBLE_EQ(stock->sumLastAmt(), 0.0);
@@ -140,6 +147,7 @@ TEST_F(StockReport, FlowOf101LinesLoadsEveryLineThenTheOpeningLine)
     EXPECT_EQ(flow->items().size(), 100);
     flow->loadMore();
     ASSERT_TRUE(waitCount(kStockFlow, 2));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kStockFlow));
     settle();
     EXPECT_EQ(lastBody(kStockFlow)["page_num"], 2);
     ASSERT_EQ(flow->items().size(), 101);

@@ -3,6 +3,7 @@
 #include "ui/pages/choose/unit/choose_unit_view.h"
 
 #include "unit_chooser_fixture.h"
+#include "answers.h"
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
@@ -170,6 +171,7 @@ TEST_F(UnitChooserScreen, PagesToTheEndOnceEach)
     for (size_t page = 2; page <= 4 && !rc(v)->isNoMoreData(); ++page) {
         rc(v)->requestLoading(); // the list reached its bottom
         ASSERT_TRUE(waitCount(kUnitListPath, page));
+        ASSERT_TRUE(testkit::waitAnswered(5000, kUnitListPath));
         EXPECT_EQ(cloud.lastRequest(kUnitListPath)->json()["page_num"], page);
     }
     layout();

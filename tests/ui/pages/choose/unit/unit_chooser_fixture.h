@@ -1,6 +1,7 @@
 #pragma once
 // A window with the main navigator on the real route table, the net layer pointed at the sandbox's
 // demo shop with a signed-in owner, a settable clock, and the toasts and loading overlays counted.
+#include "answers.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
@@ -119,9 +120,7 @@ protected:
     // Waits until path has had n requests and lets the answers land.
     bool waitCount(const std::string &path, size_t n, int ms = 5000)
     {
-        const bool ok = testkit::waitUntil([&] { return cloud.requestCount(path) >= n; }, ms);
-        testkit::spin(40);
-        return ok;
+        return testkit::waitRequests(cloud, path, n, ms, 40);
     }
     QWidget *topWidget() const { return main->topRoute() ? main->topRoute()->widget() : nullptr; }
 };

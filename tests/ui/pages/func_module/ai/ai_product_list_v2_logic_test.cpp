@@ -36,11 +36,14 @@ protected:
     {
         listV2 = std::make_unique<AIProductListV2Logic>(args);
         bool changed = false;
-        QObject::connect(listV2.get(), &AIProductListV2Logic::rowsChanged, [&changed] { changed = true; });
+        // Only for the opening: a later change must not reach this frame's flag.
+        const QMetaObject::Connection opening =
+            QObject::connect(listV2.get(), &AIProductListV2Logic::rowsChanged, [&changed] { changed = true; });
         const size_t before = cloud.requestCount(kAiSkus);
         listV2->initConstant();
         EXPECT_TRUE(testkit::waitUntil([&] { return changed || cloud.requestCount(kAiSkus) > before; }));
         testkit::waitUntil([&] { return changed; }, 2000);
+        QObject::disconnect(opening);
         return listV2.get();
     }
     // A line of the demo's water, the unmatched sweets and a line with several attributes.

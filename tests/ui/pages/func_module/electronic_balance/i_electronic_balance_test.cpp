@@ -174,7 +174,9 @@ TEST_F(BalanceServiceTest, PortSearchTriesTheStoredPortFirstThenTheOthersFromThe
         fake.library->openNumber = -1;
         BillStorage::saveElectronicBalancePort(r.stored);
         scale->init();
-        EXPECT_EQ(fake.library->openCalls, r.tried);
+        // As vectors: Qt's list comparison hands memcmp a null pointer when one side is empty.
+        EXPECT_EQ(std::vector<int>(fake.library->openCalls.begin(), fake.library->openCalls.end()),
+                  std::vector<int>(r.tried.begin(), r.tried.end()));
         EXPECT_EQ(scale->checkOpened(), !r.opened.isEmpty());
         if (!r.opened.isEmpty()) {
             EXPECT_EQ(scale->portName, r.opened);

@@ -8,6 +8,7 @@
 #include "ui/pages/func_module/import/hd_import_home_view.h"
 
 #include <QDir>
+#include <atomic>
 #include <QFile>
 #include <QLabel>
 
@@ -64,11 +65,12 @@ TEST_F(FileTaskTest, TheSheetFollowsUnfinishedTasksUntilTheyAreDone)
     cloud.setData(kListPath, Json{{"list", Json::array({fileTaskRow(1, "", 40, 1), fileTaskRow(2, "", 0, 3),
                                                         fileTaskRow(3, cloud.baseUrl() + "/files/a.xlsx", 100, 2)})},
                                   {"total", 3}});
-    int queries = 0;
-    cloud.setHandler(kByIdsPath, [&queries, this](const sandbox::RecordedRequest &r) {
-        ++queries;
+    // The sandbox answers on its own thread, and may still answer after the test body returned.
+    auto queries = std::make_shared<std::atomic<int>>(0);
+    cloud.setHandler(kByIdsPath, [queries, this](const sandbox::RecordedRequest &r) {
+        const int n = ++*queries;
         EXPECT_EQ(r.json()["ids"], Json::array({1}));
-        const Json row = queries < 2 ? fileTaskRow(1, "", 70, 1) : fileTaskRow(1, cloud.baseUrl() + "/files/b.xlsx", 100, 2);
+        const Json row = n < 2 ? fileTaskRow(1, "", 70, 1) : fileTaskRow(1, cloud.baseUrl() + "/files/b.xlsx", 100, 2);
         return Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json::array({row})}};
     });
     ASSERT_TRUE(HDExportHomeView::show(ExportType::sale));
@@ -91,7 +93,7 @@ TEST_F(FileTaskTest, TheSheetFollowsUnfinishedTasksUntilTheyAreDone)
     ASSERT_TRUE(testkit::waitUntil([logic] { return logic->pollingIds.isEmpty(); }, 4000));
     EXPECT_EQ(HDExportTaskListCell::shownTexts(logic->tasks[0]).mid(2), (QStringList{QStringLiteral("导出成功"), QStringLiteral("下载")}));
     testkit::spin(200);
-    EXPECT_EQ(queries, 2); // no query once every task is done or failed
+    EXPECT_EQ(queries->load(), 2); // no query once every task is done or failed
     EXPECT_FALSE(logic->isPolling());
 }
 
@@ -207,11 +209,11 @@ TEST_F(FileTaskTest, RefusedFilesNeverReachTheCloud)
 
 TEST_F(FileTaskTest, AMemberImportUploadsTheBaseNameAndRefreshesUntilDone)
 {
-    int lists = 0;
-    cloud.setHandler(kImportListPath, [&lists](const sandbox::RecordedRequest &) {
-        ++lists;
+    auto lists = std::make_shared<std::atomic<int>>(0); // shared with the sandbox's thread
+    cloud.setHandler(kImportListPath, [lists](const sandbox::RecordedRequest &) {
+        const int n = ++*lists;
         Json row{{"id", 7}, {"import_file_name", "会员.xlsx"}, {"success_count", 3}, {"failed_count", 0},
-                 {"operator_name", "店长"}, {"task_progress", lists < 3 ? 60 : 100}, {"fail_file_path", ""}};
+                 {"operator_name", "店长"}, {"task_progress", n < 3 ? 60 : 100}, {"fail_file_path", ""}};
         return Json{{"code", "00000"}, {"msg", "成功"}, {"data", {{"list", Json::array({row})}, {"total", 1}}}};
     });
     cloud.setData(kMemberImportPath, Json::object());
@@ -221,9 +223,9 @@ TEST_F(FileTaskTest, AMemberImportUploadsTheBaseNameAndRefreshesUntilDone)
     HDImportHomeView *view = find<HDImportHomeView>();
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->fileText()->text().isEmpty());
-    ASSERT_TRUE(testkit::waitUntil([&lists] { return lists >= 3; }, 4000));
+    ASSERT_TRUE(testkit::waitUntil([lists] { return *lists >= 3; }, 4000));
     testkit::spin(250);
-    EXPECT_EQ(lists, 3); // the refreshes end with every task at 100
+    EXPECT_EQ(lists->load(), 3); // the refreshes end with every task at 100
     EXPECT_EQ(HDImportTaskListCell::shownTexts(logic->tasks[0]).last(), QStringLiteral("--"));
 
     const QString path = writeFile(QStringLiteral("会员名单.xlsx"), 2048);

@@ -1,6 +1,7 @@
 #pragma once
 // The print pages against the sandbox cloud: the net layer pointed at it, a private store, a
 // signed-in owner (or a clerk with chosen rights), the program's toast hooks and a window.
+#include "answers.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
@@ -118,9 +119,7 @@ protected:
     size_t count(const std::string &path) const { return cloud.requestCount(path); }
     bool waitCount(const std::string &path, size_t n, int ms = 5000)
     {
-        const bool ok = testkit::waitUntil([&] { return cloud.requestCount(path) >= n; }, ms);
-        testkit::spin(40);
-        return ok;
+        return testkit::waitRequests(cloud, path, n, ms, 40);
     }
     // The value the last configuration save sent under key, read as JSON.
     Json lastSavedConfig(const std::string &key) const

@@ -244,7 +244,8 @@ TEST_F(HDMarketingEdit, GoodsTableRowsAndDelete)
     EXPECT_EQ(logic->chosenItems()[0].product_id, 3012);
     ASSERT_EQ(logic->marketing().activity_products.size(), 1);
     EXPECT_EQ(logic->marketing().activity_products[0].product_id, 3012);
-    EXPECT_EQ(table->rowCount(), 1);
+    // The form is built anew from the changed goods: read the table it shows now.
+    EXPECT_EQ(page->form()->goodsView()->rowCount(), 1);
 }
 
 // The date fields open the range picker from today while the start is today or later, from the

@@ -310,6 +310,9 @@ TEST_F(CashierAiFresh, LookOpensTheCameraDialogOnlyWhenBothPermissionsAreGranted
 
     grant = true;
     asked.clear();
+    // The refusal rebuilt the rows: tap the row shown now.
+    look = view.findChild<QWidget *>(QStringLiteral("aiFreshCameraLook"));
+    ASSERT_NE(look, nullptr);
     click(look);
     settle(100);
     ASSERT_GE(asked.size(), 2); // the tap's two requests (the dialog asks again for its camera)

@@ -2,6 +2,7 @@
 // the add flow with its shops and warehouses, each validation message, the status actions with
 // what they send, the join address of a ticket, and the checks a clerk meets on the controller.
 #include "../role_auth/role_tree_fixture.h"
+#include "answers.h"
 
 #include "common/config_center/i_environment.h"
 #include "ui/pages/setting/staff/staff_manage_logic.h"
@@ -110,6 +111,7 @@ TEST_F(StaffLogic, TwoHundredAndOneStaffGiveTwoHundredAndOneDistinctRows)
     EXPECT_EQ(l->items().size(), 200);
     l->loadMore();
     ASSERT_TRUE(waitCount(kStaffList, 2));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kStaffList));
     EXPECT_EQ(lastBody(kStaffList)["page_num"], 2);
     std::set<int64_t> ids;
     for (const Operator &op : l->items())

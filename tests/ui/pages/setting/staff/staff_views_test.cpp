@@ -244,6 +244,7 @@ TEST_F(StaffViews, ClerkSeesNoButtonsWithoutRights)
     for (const Operator &op : v->logic()->items())
         EXPECT_TRUE(StaffManageLogic::rowActions(op).isEmpty());
     // A clerk editing themselves sees the role row grey.
+    ASSERT_EQ(v->logic()->items().size(), 2);
     EXPECT_FALSE(StaffManageLogic::canChangeRole(v->logic()->items()[1]));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The cashier controller against the sandbox's demo shop: a signed-in owner, the net layer on the
 // sandbox, a settable clock, and every cashier hook recording what it was asked.
+#include "answers.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
@@ -238,9 +239,7 @@ protected:
     }
     bool waitCount(const std::string &path, size_t n, int ms = 5000)
     {
-        const bool ok = testkit::waitUntil([&] { return cloud.requestCount(path) >= n; }, ms);
-        testkit::spin(40);
-        return ok;
+        return testkit::waitRequests(cloud, path, n, ms, 40);
     }
     const SaleBase &base() const { return logic->sale().base; }
 };
