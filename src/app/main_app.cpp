@@ -41,7 +41,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/component/textfield/number_keyborad/text_input_binary_messenger.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"

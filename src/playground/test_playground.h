@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the developer playground pages: the sample goods payload, the page-bar helper,
-// the buttons, and the registration of every playground route.
+// the buttons; and the registration of every playground route.
 #include "api_center/model/product/product_detail.h"
 #include "router/router_arguments.h"
 #include "ui/component/text/i_common_text.h"
@@ -59,5 +59,5 @@ QWidget *pageBar(const BarArgs &args, QWidget *parent);
 
 } // namespace playground
 
-// Hands every playground route key its page.
+// Hands every playground route key its page (playground_routes.cpp, above the pages).
 void registerPlaygroundPages();

@@ -1,8 +1,6 @@
 #include "router/navigator.h"
 
 #include "common/utils/mine_log_util.h"
-
-#include "router/nest_navigator.h"
 #include "ui/base/di.h"
 
 #include <QCoreApplication>

@@ -166,3 +166,18 @@ private:
     std::vector<Route *> _routes;
     std::vector<NavigatorObserver *> _observers;
 };
+
+// The handle by which a navigator is found (nest_navigator.h hands them out, one per number);
+// the navigator built with a key attaches itself to it.
+class NavigatorKey {
+public:
+    explicit NavigatorKey(int number) : _number(number) {}
+    int number() const { return _number; }
+    // The navigator built with this key, while it exists.
+    Navigator *navigator() const { return _navigator.data(); }
+    void attach(Navigator *navigator) { _navigator = navigator; }
+
+private:
+    int _number;
+    QPointer<Navigator> _navigator;
+};

@@ -5,7 +5,7 @@
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "test_support.h"
-#include "ui/component/textfield/number_keyborad/text_input_binary_messenger.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "common/utils/mine_log_util.h"
 
-#include "common/utils/check.h"
+#include "common/utils/json_display.h"
 
 #include <QRegularExpression>
 #include <chrono>
@@ -183,7 +183,7 @@ void MineLogUtil::log(const char *message, const QString &mark, bool needOutput)
 
 void MineLogUtil::log(const Json &message, const QString &mark, bool needOutput)
 {
-    log(Check::checkStringValue(message), mark, needOutput);
+    log(displayText(message), mark, needOutput);
 }
 
 void MineLogUtil::log(const QString &message, const QString &mark, bool needOutput)

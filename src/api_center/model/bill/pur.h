@@ -3,60 +3,20 @@
 // The lines are sale lines. Shapes as for a sale: request is what is posted to the cloud, every
 // other value the local shape used for copies; response only matters when reading, where the
 // cloud's header discount is a percentage.
+#include "api_center/model/bill/bill_head.h"
 #include "api_center/model/bill/sale_item.h"
 
-struct PurBase {
-    int64_t shop_id = 0;
-    QString type{}; // "PUR" or "RETURN"
-    QString shop_name{};
+struct PurBase : BillHead {
+    // Besides the shared head: what a sale has not, or has with another type or default.
     QString shop_phone{};
-    int64_t id = 0;
-    int64_t acct_id = 0;
-    QString acct_name{};
-    int64_t company_id = 0; // the supplier
-    QString company_name{};
-    int64_t operator_id = 0;
-    QString operator_name{};
-    int64_t maker_id = 0;
-    QString maker_name{};
-    QString code{};
-    QString status{}; // "NORMAL" or "INVALID"
-    double bill_amt = 0.0;
-    double disc = 1.0; // a fraction in memory (1.0 = none), a percentage in the cloud's JSON
-    double disc_amt = 0.0;
-    double express_amt = 0.0;
-    double total_amt = 0.0;
-    double owe_amt = 0.0;
-    double small_change_amt = 0.0;
-    double bonus = 0.0;
-    QString express_com{};
-    QString express_num{};
-    QString bill_date{};
-    QString remark{};
-    int64_t print_times = 0;
     int64_t porder_id = 0; // linked order, 0 for none
     QString porder_code{};
-    double surplus_deposit_amt = 0.0;
-    double deduction_amt = 0.0;
     int64_t price_float_num = 0;
     int64_t qty_float_num = 0;
-    QString invalid_at{};
-    QString create_at{};
     bool is_sys_company = false; // such a bill must be paid in full
-    bool link_fund = false;      // such a bill cannot be voided
-    double deposit_amt = 0.0;
-    int64_t online_pay = 0;
     int64_t house_id = 1;
-    QString house_name{};
-    QString currency{};
-    QString currency_symbol{};
-    QString currency_name{};
     double exchange_rate = 0.0;
     std::optional<double> preferential_amt{};
-    QString pictures{};
-    double bill_pay_amt = 0.0;
-    double pay_amt = 0.0; // never sent
-    double fund_pay_amt = 0.0;
 
     // Every key is read through Check, so a missing one gives 0, 0.0, "" or false, not the
     // defaults above; a response's disc is divided by 100, a local copy keeps its own.

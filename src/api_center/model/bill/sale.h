@@ -3,67 +3,27 @@
 // Shapes: WhatJson::none (and every value but request) is the local shape used for copies,
 // storage and the second screen; request is what is posted to the cloud; response only
 // matters when reading, where the cloud's header discount is a percentage.
+#include "api_center/model/bill/bill_head.h"
 #include "api_center/model/bill/pay_record.h"
 #include "api_center/model/bill/sale_item.h"
 
-struct SaleBase {
-    int64_t shop_id = 0;
-    QString type{}; // "RETURN" for a return bill
-    QString shop_name{};
-    int64_t id = 0;
-    int64_t acct_id = 0; // 0 for a combined payment or a sale on credit
-    QString acct_name{};
-    int64_t company_id = 0;
-    QString company_name{};
-    int64_t operator_id = 0;
-    QString operator_name{};
-    int64_t maker_id = 0;
-    QString maker_name{};
-    QString code{};
-    QString status{}; // "INVALID" for a voided bill
-    double bill_amt = 0.0;
-    double disc = 1.0; // a fraction in memory (1.0 = none), a percentage in the cloud's JSON
-    double disc_amt = 0.0;
-    double express_amt = 0.0;
-    double total_amt = 0.0;
-    double owe_amt = 0.0;
-    double small_change_amt = 0.0;
-    double bonus = 0.0;
-    QString express_com{};
-    QString express_num{};
-    QString bill_date{};
-    QString remark{};
-    int64_t print_times = 0;
+struct SaleBase : BillHead {
+    // Besides the shared head: what a purchase has not, or has with another type or default.
     int64_t sorder_id = 0; // the request leaves it and sorder_code out below 1
     QString sorder_code{};
     int64_t wd_sorder_id = 0; // likewise with wd_sorder_code
     QString wd_sorder_code{};
-    double surplus_deposit_amt = 0.0;
-    double deduction_amt = 0.0;
     int64_t price_float_num = 2;
     int64_t qty_float_num = 2;
-    QString invalid_at{};
-    QString create_at{};
     QString revise_at{};
     int64_t company_is_sys = 0;
-    bool link_fund = false;
-    double deposit_amt = 0.0;
-    int64_t online_pay = 0; // 1 when a scanned-code payment is part of it
     int64_t house_id = 0;
-    QString house_name{};
     double preferential_amt = 0.0; // the request leaves it out when it is 0
-    QString pictures{};
-    double pay_amt = 0.0; // never sent
-    double bill_pay_amt = 0.0;
-    double fund_pay_amt = 0.0;
     double prepaid_amt = 0.0;
     double origin_prepaid_amt = 0.0; // never sent
     Delivery delivery_message{};
     int64_t delivery_status = 0;
     int64_t invoice_status = 0;
-    QString currency{};
-    QString currency_symbol{};
-    QString currency_name{};
     int64_t bind_sale_id = 0;
     QString bind_sale_code{};
     double activity_amt = 0.0;

@@ -2,7 +2,6 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/component/treeview/tree_drag_and_drop.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

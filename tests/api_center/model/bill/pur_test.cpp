@@ -41,8 +41,8 @@ TEST(Pur, CloudDiscountSurvivesALocalCopyAsAPercentage)
 
 TEST(Pur, RequestFormWithAndWithoutALinkedOrder)
 {
-    PurBase b{.type = QStringLiteral("PUR"), .bill_amt = 10.005, .surplus_deposit_amt = 3.333, .deduction_amt = 10.005,
-              .bill_pay_amt = 12.345, .pay_amt = 7};
+    PurBase b{{.type = QStringLiteral("PUR"), .bill_amt = 10.005, .surplus_deposit_amt = 3.333, .deduction_amt = 10.005,
+               .pay_amt = 7, .bill_pay_amt = 12.345}};
     Json out = b.toJson(WhatJson::request);
     for (const char *key : {"porder_id", "porder_code", "deduction_amt", "preferential_amt", "pay_amt"})
         EXPECT_FALSE(out.contains(key)) << key;
@@ -68,7 +68,9 @@ TEST(Pur, RequestFormWithAndWithoutALinkedOrder)
 
 TEST(Pur, LocalFormKeepsEveryHeaderField)
 {
-    Pur p{.base = PurBase{.id = 3, .disc = 0.9, .remark = QStringLiteral("备注"), .porder_id = 0, .deposit_amt = 1.234}};
+    PurBase head{{.id = 3, .disc = 0.9, .remark = QStringLiteral("备注"), .deposit_amt = 1.234}};
+    head.porder_id = 0;
+    Pur p{.base = head};
     const Json out = p.toJson();
     EXPECT_EQ(out.at("init_finish"), false);
     EXPECT_TRUE(out.at("base").at("preferential_amt").is_null());

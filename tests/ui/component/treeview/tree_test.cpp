@@ -1,4 +1,4 @@
-#include "ui/component/treeview/tree_drag_and_drop.h"
+#include "ui/component/treeview/animated_tree_view.h"
 
 #include "test_support.h"
 

@@ -3,7 +3,6 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/di.h"
-#include "ui/pages/func_module/ai_fresh/ai_fresh_camera_state.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 
 #include <QElapsedTimer>
@@ -46,7 +45,7 @@ void AiFreshDispatcher::recognize(std::function<void(const Results &)> done, std
         return answerNone(QStringLiteral("开关未开启"));
     if (!channel)
         return answerNone(QStringLiteral("没有channel"));
-    if (!cameraView)
+    if (cameraView.isNull()) // unlike a test of the pointer, isNull() needs no camera state's class
         return answerNone(QStringLiteral("没有摄像头页面"));
     QPointer<AiFreshDispatcher> self(this);
     aiFreshLogic->checkPermission([self, clock, done, failed, answerNone](bool granted) {

@@ -2,8 +2,6 @@
 
 #include "common/utils/system_permission.h"
 #include "storage/setting_storage.h"
-#include "ui/base/di.h"
-#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
 
 AiFreshLogic::AiFreshLogic()
     : isOpenAiFresh(SettingStorage::getOpenAiFresh()), isAiFreshUnitIsKg(SettingStorage::getAiFreshUnitIsKg()),
@@ -21,10 +19,4 @@ void AiFreshLogic::checkPermission(std::function<void(bool granted)> done)
             return done(false);
         request([done](bool second) { done(second); });
     });
-}
-
-void AiFreshLogic::resetCashierAiBalance()
-{
-    if (auto *cashier = DI::find<ChooseAiBalanceProductLogic>(QStringLiteral("sale")))
-        cashier->initSet();
 }

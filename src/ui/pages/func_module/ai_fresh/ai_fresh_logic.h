@@ -20,6 +20,7 @@ public:
 
     // Two requests in turn; the second only after the first granted. done(true) when both did.
     void checkPermission(std::function<void(bool granted)> done);
-    // After the settings stored a changed unit: the cashier's AI scale chooser reads them again.
+    // After the settings stored a changed unit: the cashier's AI scale chooser reads them again
+    // (defined beside that chooser, choose_ai_balance_product_logic.cpp).
     void resetCashierAiBalance();
 };

@@ -14,6 +14,7 @@
 #include "ui/base/di.h"
 #include "common/enum/enum_names.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_dispatcher.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "router/i_router.h"
 
@@ -268,4 +269,11 @@ void ChooseAiBalanceProductLogic::closeTip(bool neverTip)
     isShowTip = false;
     BillStorage::saveCashierAIBalanceTip(neverTip ? QStringLiteral("never") : IDateTime::commonFormatDateTime());
     IRouter::pop();
+}
+
+// The settings switch sits below the chooser it refreshes, so the refresh is defined here.
+void AiFreshLogic::resetCashierAiBalance()
+{
+    if (auto *cashier = DI::find<ChooseAiBalanceProductLogic>(QStringLiteral("sale")))
+        cashier->initSet();
 }

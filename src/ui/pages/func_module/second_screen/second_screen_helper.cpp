@@ -2,7 +2,6 @@
 
 #include "common/helper_center/win_screen_helper.h"
 #include "common/helper_center/process_state.h"
-#include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/second_window/second_window_launcher.h"
 #include "storage/setting_storage.h"
@@ -184,18 +183,6 @@ void SecondScreenHelper::sendDataToSecondScreen(SecondScreenType type)
     const Json map = SendDataController::installSendData(type);
     MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + MineLogUtil::clipped(jsonText(map)) + QStringLiteral("  "));
     _win->sendData(map);
-}
-
-void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &map)> callback)
-{
-    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &method, const Json &arguments, int fromId) {
-        // Only the main window's own broadcasts count.
-        if (method != QLatin1String("broadcast") || fromId != 0) {
-            MineLogUtil::log(QStringLiteral("副屏忽略了调用 ") + method);
-            return;
-        }
-        callback(Check::checkMapValue(arguments));
-    });
 }
 
 void SecondScreenHelper::resetForTest()

@@ -1,6 +1,6 @@
 #pragma once
-// The customer-facing second window seen from the main window (create, feed, hide, close) and
-// the second window's receiver of the main window's messages.
+// The customer-facing second window seen from the main window (create, feed, hide, close); the
+// second window's page (second_screen_page.h) receives what it sends.
 #include "common/utils/json_types.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
 
@@ -59,8 +59,6 @@ public:
     void showSecondScreen(std::function<void(bool)> done = {});
     void closeSecondScreen();
     void sendDataToSecondScreen(SecondScreenType type);
-    // In the second window: each "broadcast" of the main window as a map (anything else is ignored).
-    static void readDataFromMainScreen(std::function<void(const Json &map)> callback);
 
     // Tests: a fresh state (no window, nothing closing).
     void resetForTest();

@@ -1,10 +1,11 @@
 #include "ui/pages/func_module/second_screen/second_screen_page.h"
 
 #include "common/style/i_colors.h"
+#include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
+#include "platform/second_window/second_window_launcher.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
-#include "ui/pages/func_module/second_screen/second_screen_helper.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -14,6 +15,23 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+
+namespace {
+
+// In the second window: each "broadcast" of the main window as a map (anything else is ignored).
+void readDataFromMainScreen(std::function<void(const Json &map)> callback)
+{
+    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &method, const Json &arguments, int fromId) {
+        // Only the main window's own broadcasts count.
+        if (method != QLatin1String("broadcast") || fromId != 0) {
+            MineLogUtil::log(QStringLiteral("副屏忽略了调用 ") + method);
+            return;
+        }
+        callback(Check::checkMapValue(arguments));
+    });
+}
+
+} // namespace
 
 bool SecondScreenPictures::isHttp(const QString &text) { return text.trimmed().startsWith(QLatin1String("http")); }
 
@@ -100,7 +118,7 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
     _read->setTimerType(Qt::PreciseTimer);
     connect(_read, &QTimer::timeout, this, &SecondScreenPage::readLatest);
     QPointer<SecondScreenPage> self(this);
-    SecondScreenHelper::readDataFromMainScreen([self](const Json &map) {
+    readDataFromMainScreen([self](const Json &map) {
         if (self)
             self->receive(map);
     });

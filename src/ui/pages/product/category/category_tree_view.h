@@ -3,7 +3,7 @@
 // buttons, the check mark of the current category, and in management mode the row actions and
 // reordering by a long-press drag.
 #include "ui/component/bar/model/filter_model.h"
-#include "ui/component/treeview/tree_drag_and_drop.h"
+#include "ui/component/treeview/animated_tree_view.h"
 #include "ui/pages/product/category/category_manage_logic.h"
 
 #include <QPointer>

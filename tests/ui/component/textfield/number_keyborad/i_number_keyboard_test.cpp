@@ -3,7 +3,6 @@
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/textfield/number_keyborad/i_number_input_dispatcher.h"
-#include "ui/component/textfield/number_keyborad/text_input_binary_messenger.h"
 
 #include "../field_fixture.h"
 

@@ -17,7 +17,8 @@ using PddProductsCallback = std::function<void(const QList<PddItem> &cart, const
 class ChooseProductHelper {
 public:
     static QString tagOf(BillType type);
-    // An already registered chooser stays, with its cart.
+    // An already registered chooser stays, with its cart. These two and the refreshes below
+    // are defined in choose_product_logic.cpp.
     static ChooseProductLogic *putChooseProductLogic(BillType type);
     static ChooseProductLogic *findChooseProductLogic(BillType type);
     static void removeTag(BillType type);

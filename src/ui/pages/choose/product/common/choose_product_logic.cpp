@@ -6,6 +6,7 @@
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/bill/common/unit_helper.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
@@ -1000,4 +1001,53 @@ void ChooseProductLogic::_createUnit(std::function<void(const ProductDetail &)> 
             emit cartChanged();
             then(resolved);
         });
+}
+
+// ChooseProductHelper's choosers are made, found and refreshed here, beside the class they need
+// whole; the helper's own file knows a chooser by name only, so the chooser can include it.
+
+ChooseProductLogic *ChooseProductHelper::putChooseProductLogic(BillType type)
+{
+    const QString tag = tagOf(type);
+    ChooseProductLogic *logic = nullptr;
+    if (DI::isRegistered<ChooseProductLogic>(tag)) {
+        logic = DI::find<ChooseProductLogic>(tag);
+    } else {
+        auto *made = new ChooseProductLogic(type);
+        if (openProductAddPage)
+            made->openProductAddPage = openProductAddPage;
+        logic = DI::put(made, tag);
+    }
+    _putTags.insert(type);
+    return logic;
+}
+
+ChooseProductLogic *ChooseProductHelper::findChooseProductLogic(BillType type)
+{
+    const QString tag = tagOf(type);
+    return DI::isRegistered<ChooseProductLogic>(tag) ? DI::find<ChooseProductLogic>(tag) : nullptr;
+}
+
+void ChooseProductHelper::refreshAllLogicsProduct()
+{
+    for (BillType t : _tags()) {
+        if (ChooseProductLogic *logic = findChooseProductLogic(t)) {
+            MineLogUtil::log(QStringLiteral("已找到logic: ") + tagOf(t));
+            logic->onRefresh();
+        } else {
+            MineLogUtil::log(QStringLiteral("未找到logic: ") + tagOf(t));
+        }
+    }
+}
+
+void ChooseProductHelper::refreshAllLogicsCategory()
+{
+    for (BillType t : _tags()) {
+        if (ChooseProductLogic *logic = findChooseProductLogic(t)) {
+            MineLogUtil::log(QStringLiteral("已找到logic: ") + tagOf(t));
+            logic->_loadCategories();
+        } else {
+            MineLogUtil::log(QStringLiteral("未找到logic: ") + tagOf(t));
+        }
+    }
 }

@@ -19,7 +19,7 @@
 #include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
-#include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
+#include "ui/pages/choose/product/hd/hd_choose_popup_buttons.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 

@@ -12,7 +12,7 @@
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
-#include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
+#include "ui/pages/choose/product/hd/hd_choose_popup_buttons.h"
 #include "ui/pages/setting/func_setting/weigh/hd_weigh_setting_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 

@@ -24,7 +24,7 @@
 #include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/choose/product/mobile/mobile_choose_product_cell.h"
-#include "ui/pages/choose/product/mobile/mobile_chooser_pages.h"
+#include "ui/pages/choose/product/mobile/mobile_choose_product_popups.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
 #include "ui/pages/choose/product/mobile/mobile_did_choose_product_view.h"
 #include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"

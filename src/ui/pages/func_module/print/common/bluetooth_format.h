@@ -1,9 +1,9 @@
 #pragma once
-// A saved sale as receipt rows (shared by the preview and the printer) and as ESC/POS bytes.
-// Widths are printer dots: 384, 576 and 816 a row on 58, 80 and 110 mm paper; a character takes
-// 24 dots when its UTF-8 form has three bytes, else 12.
+// A saved sale as receipt rows (shared by the preview and the printer) and as ESC/POS bytes,
+// measured as ReceiptMetrics says.
 #include "storage/print_storage.h"
 #include "ui/pages/func_module/print/common/pre_view_data.h"
+#include "ui/pages/func_module/print/common/receipt_metrics.h"
 
 #include <QByteArray>
 #include <array>
@@ -13,7 +13,7 @@ struct Sale;
 struct SaleItem;
 struct CompanyDetail;
 
-class BluetoothFormat {
+class BluetoothFormat : public ReceiptMetrics {
 public:
     static QList<PreViewData> fetchShowDataWith(const Sale &sale, const CompanyDetail &detail);
     // The bytes for the printer the next job goes to (the print worker's current printer).
@@ -21,15 +21,6 @@ public:
     static QByteArray fetchPrintData(const Sale &sale, const CompanyDetail &detail, const std::optional<PrinterDevice> &printer);
     // ESC p 0 50 250: pulse on drawer pin 2.
     static QByteArray fetchOpenCashDrawer();
-
-    // The clothing layout (colour and size columns).
-    static bool isTemplate2();
-    static QStringList getRowValues(int width, const QString &text);
-    static int textWidth(const QString &text);
-    static int getPageRowLen(PaperSize paper);
-    static int getPageRowLen() { return getPageRowLen(PrintStorage::getPaperSize()); }
-    static std::array<int, 4> getLimitWidths(PaperSize paper);
-    static std::array<int, 5> getLimitWidthsTemplate2(PaperSize paper);
 
     static PrintBillInfo _fetchBillInfoDict(const Sale &sale);
     static inline const QString kDashedText = QStringLiteral(

@@ -2,7 +2,7 @@
 
 #include "common/utils/gbk_text.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/pages/func_module/print/common/bluetooth_format.h"
+#include "ui/pages/func_module/print/common/receipt_metrics.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ int pmBlanks(int gap) { return gap > 0 ? gap / kBlankDots : 0; }
 } // namespace
 
 PrinterManager::PrinterManager(PaperSize paper, const std::optional<PrinterDevice> &printer)
-    : _paper(paper), _rowLen(BluetoothFormat::getPageRowLen(paper)), _clothing(BluetoothFormat::isTemplate2())
+    : _paper(paper), _rowLen(ReceiptMetrics::getPageRowLen(paper)), _clothing(ReceiptMetrics::isTemplate2())
 {
     _data.reserve(4096);
     _resetAllSettingsOrInitialize();
@@ -32,7 +32,7 @@ bool PrinterManager::isSelfPrinter(const std::optional<PrinterDevice> &p) { retu
 bool PrinterManager::isPrinter(const std::optional<PrinterDevice> &p) { return p && p->name == QLatin1String("Printer"); }
 bool PrinterManager::isXPP441B(const std::optional<PrinterDevice> &p) { return p && p->name.contains(QLatin1String("XP-P")); }
 
-int PrinterManager::_totalPointsWithText(const QString &text) { return BluetoothFormat::textWidth(text); }
+int PrinterManager::_totalPointsWithText(const QString &text) { return ReceiptMetrics::textWidth(text); }
 
 void PrinterManager::_resetAllSettingsOrInitialize() { _data.append("\x1B\x40", 2); }
 void PrinterManager::_setLineSpace(int n) { _data.append("\x1B\x33", 2).append(char(n)); }
@@ -159,7 +159,7 @@ void PrinterManager::install_between(const PreViewData &row)
         _setFontSystemBold();
     const QString &label = row.cellValue0;
     const QString &value = row.cellValue1;
-    const QStringList pieces = BluetoothFormat::getRowValues(_rowLen - kBetweenLabelDots, value);
+    const QStringList pieces = ReceiptMetrics::getRowValues(_rowLen - kBetweenLabelDots, value);
     _appendText(label);
     _appendBlanks(kBetweenLabelDots - _totalPointsWithText(label));
     if (pieces.size() < 2) {
@@ -194,7 +194,7 @@ void PrinterManager::install_sum_auto(const PreViewData &row)
     };
     const QString label = row.cellValue0;
     if (!_clothing) {
-        const auto w = BluetoothFormat::getLimitWidths(_paper);
+        const auto w = ReceiptMetrics::getLimitWidths(_paper);
         const QString &qty = row.cellValue1;
         const QString &amt = row.cellValue3;
         const int qtyW = _totalPointsWithText(qty);
@@ -209,7 +209,7 @@ void PrinterManager::install_sum_auto(const PreViewData &row)
         blanks(gap < 1 ? w[2] + w[3] - amtW : gap);
         add(amt);
     } else {
-        const auto w = BluetoothFormat::getLimitWidthsTemplate2(_paper);
+        const auto w = ReceiptMetrics::getLimitWidthsTemplate2(_paper);
         const QString &qty = row.cellValue2;
         const QString &amt = row.cellValue4;
         const int amtW = _totalPointsWithText(amt);
@@ -259,7 +259,7 @@ void PrinterManager::install_auto_product(const PreViewData &row)
     const auto firstPiece = [](const PreviewProductData &c) { return c.rowValues.size() >= 2 ? c.rowValues[0] : c.value; };
 
     if (!_clothing && row.previewProductData.size() < 5) {
-        const auto w = BluetoothFormat::getLimitWidths(_paper);
+        const auto w = ReceiptMetrics::getLimitWidths(_paper);
         const PreviewProductData name = cell(0), qty = cell(1), prc = cell(2), amt = cell(3);
         const int prcW = _totalPointsWithText(prc.value);
         const int amtW = _totalPointsWithText(amt.value);
@@ -298,7 +298,7 @@ void PrinterManager::install_auto_product(const PreViewData &row)
             endLine();
         }
     } else {
-        const auto w = BluetoothFormat::getLimitWidthsTemplate2(_paper);
+        const auto w = ReceiptMetrics::getLimitWidthsTemplate2(_paper);
         const PreviewProductData color = cell(0), size = cell(1), qty = cell(2), prc = cell(3), amt = cell(4);
         const int prcW = _totalPointsWithText(prc.value);
         const int amtW = _totalPointsWithText(amt.value);

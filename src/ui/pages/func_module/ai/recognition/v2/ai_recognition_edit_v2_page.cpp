@@ -7,7 +7,6 @@
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/func_module/ai/recognition/ai_edit_v2_dispatcher.h"
 #include "ui/pages/func_module/ai/recognition/ai_helper.h"
-#include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

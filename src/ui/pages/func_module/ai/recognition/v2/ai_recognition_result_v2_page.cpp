@@ -11,7 +11,6 @@
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/func_module/ai/recognition/ai_helper.h"
 #include "ui/pages/func_module/ai/recognition/ai_result_v2_dispatcher.h"
-#include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -86,6 +86,7 @@ void LoginCenter::_startOver()
 LoginCenter::LoginCenter()
 {
     MineLogUtil::log("LoginCenter _internal");
+    loginReminder.resetLogin = [this] { reset(); };
     vCodeLoginSend = UserLoginSend::make(UserEnterWay::loginRegisterOfPhoneVCode, UserStorage::getCCode());
     registerSend = UserLoginSend::make(UserEnterWay::registerOfPhone, UserStorage::getCCode());
     forgetPwdSend = UserLoginSend::make(UserEnterWay::exForgetPassword, UserStorage::getCCode());

@@ -10,7 +10,6 @@
 #include "storage/user_storage.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
 
 
@@ -70,7 +69,8 @@ void LoginReminder::logout()
     try {
         if (UserStorage::isLogin())
             LoginApi::apiLoginOut();
-        LoginCenter::instance().reset();
+        if (resetLogin)
+            resetLogin();
         IGuideHelper().clearTasks();
         IBluetoothPrinterWork().autoDisConnect();
         // Belongs to no page: the pages go with the stack it replaces.

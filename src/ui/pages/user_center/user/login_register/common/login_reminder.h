@@ -4,6 +4,7 @@
 #include "api_center/net/http_context.h"
 
 #include <QString>
+#include <functional>
 
 class LoginReminder : public ILoginReminder {
 public:
@@ -14,6 +15,9 @@ public:
     void reLoginReminderWhenSetOrModifyPassword();
 
     void logout();
+    // What logout() runs to put the sign-in road back to its start; the owner (LoginCenter, which
+    // holds the reminder) sets it.
+    std::function<void()> resetLogin;
 
     bool isReminding() const { return _reminding; }
     bool _reminding = false;
