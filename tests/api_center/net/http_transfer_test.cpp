@@ -230,6 +230,23 @@ TEST_F(Transfer, FailedDownloadWritesNothing)
     EXPECT_FALSE(QFile::exists(target));
 }
 
+// A server that takes the request and never answers ends the download at the receive time-out.
+TEST_F(Transfer, SilentDownloadEndsAtTheReceiveTimeOut)
+{
+    Http().baseOptions().receiveTimeoutMs = 300;
+    cloud.setNoAnswer("/files/silent.bin");
+    const QString target = dir.filePath("silent.bin");
+    std::vector<ResponseData> got;
+    Http().download(base + "/files/silent.bin", target, [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    testkit::spin(20);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(cloud.requestCount("/files/silent.bin"), 1u);
+}
+
 TEST(SafeFilePath, OutsideNamesStayInTheFolder)
 {
     const QString folder = QStringLiteral("/tmp/dl");
