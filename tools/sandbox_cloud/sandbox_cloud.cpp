@@ -166,6 +166,40 @@ bool SandboxCloud::start(int port, const std::string &host)
         res.status = b.httpStatus;
         for (const auto &[name, value] : b.headers)
             res.set_header(name, value);
+        if (b.rawBody && b.chunked && b.oneChunk) {
+            // The framing is written here, so that a cut can fall inside the chunk.
+            std::ostringstream size;
+            size << std::hex << b.rawBody->size();
+            const std::string lead = size.str() + "\r\n";
+            auto wire = std::make_shared<std::string>(lead + *b.rawBody + "\r\n0\r\n\r\n");
+            const size_t end = b.cutAfter ? lead.size() + std::min(*b.cutAfter, b.rawBody->size()) : wire->size();
+            const bool cut = end < wire->size();
+            res.set_header("Transfer-Encoding", "chunked");
+            res.set_content_provider(b.contentType, [wire, end, cut](size_t offset, httplib::DataSink &sink) {
+                if (offset < end) {
+                    sink.write(wire->data() + offset, std::min<size_t>(16 * 1024, end - offset));
+                    return true;
+                }
+                if (cut)
+                    return false;
+                sink.done();
+                return true;
+            });
+            return;
+        }
+        if (b.rawBody && b.cutAfter && !b.chunked && !b.closeDelimited) {
+            // The whole length is announced; only the first bytes follow.
+            auto bytes = std::make_shared<std::string>(*b.rawBody);
+            const size_t end = std::min(bytes->size(), *b.cutAfter);
+            res.set_content_provider(bytes->size(), b.contentType,
+                                     [bytes, end](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         if (offset >= end)
+                                             return false;
+                                         sink.write(bytes->data() + offset, std::min({length, end - offset, size_t(16 * 1024)}));
+                                         return true;
+                                     });
+            return;
+        }
         if (b.rawBody && (b.chunked || b.closeDelimited)) {
             auto bytes = std::make_shared<std::string>(*b.rawBody);
             const size_t end = std::min(bytes->size(), b.cutAfter.value_or(bytes->size()));
@@ -324,12 +358,13 @@ void SandboxCloud::setRedirect(const std::string &path, const std::string &locat
     setBehaviour(path, std::move(b));
 }
 
-void SandboxCloud::setCutFile(const std::string &path, std::string bytes, size_t cutAfter, bool closeDelimited)
+void SandboxCloud::setCutFile(const std::string &path, std::string bytes, size_t cutAfter, CutFraming framing)
 {
     Behaviour b;
     b.rawBody = std::move(bytes);
-    b.chunked = !closeDelimited;
-    b.closeDelimited = closeDelimited;
+    b.chunked = framing == CutFraming::chunks || framing == CutFraming::inChunk;
+    b.oneChunk = framing == CutFraming::inChunk;
+    b.closeDelimited = framing == CutFraming::none;
     b.cutAfter = cutAfter;
     b.contentType = "application/octet-stream";
     setBehaviour(path, std::move(b));

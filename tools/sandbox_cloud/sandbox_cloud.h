@@ -55,6 +55,7 @@ struct Behaviour {
     int holdMs = 30000;              // how long a connection that never answers is held
     std::string contentType = "application/json; charset=utf-8";
     bool chunked = false;            // send rawBody without a length (chunked transfer)
+    bool oneChunk = false;           // chunked: rawBody announced as one chunk, its framing written by hand
     bool closeDelimited = false;     // send rawBody through the server library's provider without a length
     std::optional<size_t> cutAfter;  // send only this many bytes of rawBody, then drop the connection
     std::vector<std::pair<std::string, std::string>> headers; // extra answer headers (Location, tokens ...)
@@ -89,9 +90,11 @@ public:
     void setFile(const std::string &path, std::string bytes, bool chunked = false);
     // Answers with a redirect (302 by default) to location, another host's address say.
     void setRedirect(const std::string &path, const std::string &location, int status = 302);
-    // Serves the first cutAfter bytes of a file and then drops the connection (chunked: without the
-    // closing chunk; closeDelimited: through the library's provider without a length).
-    void setCutFile(const std::string &path, std::string bytes, size_t cutAfter, bool closeDelimited);
+    // How a cut file is framed: a length of the whole; whole chunks without the closing one; one
+    // chunk announced for the whole, cut inside it; neither length nor chunks (the library's provider).
+    enum class CutFraming { length, chunks, inChunk, none };
+    // Serves the first cutAfter bytes of a file and then drops the connection.
+    void setCutFile(const std::string &path, std::string bytes, size_t cutAfter, CutFraming framing);
     // How every path answers that has no behaviour of its own (a fault for the whole cloud).
     void setDefaultBehaviour(Behaviour behaviour);
     void clearDefaultBehaviour();

@@ -1,6 +1,7 @@
 #include "api_center/net/http.h"
 #include "api_center/net/open_calls.h"
 #include "api_center/net/api_request_interceptor.h"
+#include "api_center/net/download_channel.h"
 #include "common/config_center/app_settings.h"
 #include "common/utils/check.h"
 #include "common/utils/json_reader.h"
@@ -128,6 +129,31 @@ bool sentWithoutAnswer(QNetworkReply::NetworkError e, int status)
     }
 }
 
+// The error the access manager names an error status by.
+QNetworkReply::NetworkError statusError(int status)
+{
+    switch (status) {
+    case 400:
+    case 418: return QNetworkReply::ProtocolInvalidOperationError;
+    case 401: return QNetworkReply::AuthenticationRequiredError;
+    case 403: return QNetworkReply::ContentAccessDenied;
+    case 404: return QNetworkReply::ContentNotFoundError;
+    case 405: return QNetworkReply::ContentOperationNotPermittedError;
+    case 407: return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409: return QNetworkReply::ContentConflictError;
+    case 410: return QNetworkReply::ContentGoneError;
+    case 500: return QNetworkReply::InternalServerError;
+    case 501: return QNetworkReply::OperationNotImplementedError;
+    case 503: return QNetworkReply::ServiceUnavailableError;
+    default:
+        if (status > 500)
+            return QNetworkReply::UnknownServerError;
+        if (status >= 400)
+            return QNetworkReply::UnknownContentError;
+        return QNetworkReply::NoError; // a redirect: not an error of the transport, but not followed
+    }
+}
+
 } // namespace
 
 struct Http::Core {
@@ -165,6 +191,8 @@ public:
     bool cancelled = false;
     qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
     // download state
+    QPointer<DownloadChannel> channel;
+    DownloadChannel::Head head;
     std::unique_ptr<QSaveFile> file;
     QString savePath;
     bool lengthKnown = true;
@@ -237,7 +265,7 @@ public:
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
         const QString statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        const QByteArray body = kind == CallKind::download ? QByteArray() : reply->readAll();
+        const QByteArray body = reply->readAll();
         if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
             const QString kind = reply->error() == QNetworkReply::OperationCanceledError
                                      ? QStringLiteral("receiveTimeout")
@@ -247,11 +275,9 @@ public:
                                      + QStringLiteral(" -> ") + QString::fromUtf8(reply->rawHeader("Location")),
                                  QString(), true);
             interceptor.onError(kind, reply->errorString(), body.isEmpty() ? nullptr : &body);
-            if (file)
-                file->cancelWriting();
             const QString detail = kind + QLatin1Char(',') + (statusAttr.isValid() ? QString::number(status) : QString())
                                    + QLatin1Char(',') + url;
-            if (this->kind != CallKind::download && sentWithoutAnswer(reply->error(), status))
+            if (sentWithoutAnswer(reply->error(), status))
                 failWithoutAnswer(detail);
             else
                 failWithRequestError(detail);
@@ -283,9 +309,7 @@ public:
                 finishWith(Http::_handleResponseData(r));
             }
             return;
-        case CallKind::download:
-            finishDownload(r);
-            return;
+        case CallKind::download: return; // read by its own channel
         }
     }
 
@@ -343,24 +367,56 @@ public:
             progress(received, total);
     }
 
-    void writeAvailable()
+    void writeDownloaded(const QByteArray &chunk)
     {
-        if (done || !reply || !file)
+        if (done || !file)
             return;
-        const QByteArray chunk = reply->readAll();
         if (!chunk.isEmpty() && file->write(chunk) != chunk.size()) {
-            reply->disconnect(this);
-            reply->abort();
             file->cancelWriting();
             failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
         }
     }
 
-    void finishDownload(HttpReply r)
+    void onDownloadHead(const DownloadChannel::Head &h)
     {
-        writeAvailable();
+        head = h;
+        if (h.status >= 200 && h.status <= 299)
+            return;
+        // The answer's body is not wanted: the head decides, as an error status always does.
+        failDownload(errorKind(statusError(h.status)),
+                     QStringLiteral("server replied: ") + QString::fromLatin1(h.reason), h.status);
+    }
+
+    void onDownloadFailed(QNetworkReply::NetworkError e, const QString &text)
+    {
+        failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
+                     head.status);
+    }
+
+    void failDownload(const QString &errorName, const QString &text, int status)
+    {
         if (done)
             return;
+        if (status >= 300 && status <= 399)
+            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(status)
+                                 + QStringLiteral(" -> ") + QString::fromUtf8(head.header("Location")),
+                             QString(), true);
+        interceptor.onError(errorName, text, nullptr);
+        file->cancelWriting();
+        failWithRequestError(errorName + QLatin1Char(',') + (status > 0 ? QString::number(status) : QString())
+                             + QLatin1Char(',') + url);
+    }
+
+    // The channel saw the body's end; framed: by its length or closing chunk, not by the close.
+    void onDownloadEnd(bool framed)
+    {
+        if (done)
+            return;
+        interceptor.onResponse(intercepted, head.status, QString::fromLatin1(head.reason), head.headers, QByteArray());
+        HttpReply r;
+        r.status = head.status;
+        r.statusText = QString::fromLatin1(head.reason);
+        r.url = url;
         MineLogUtil::log(QStringLiteral("下载完成222：") + (complete ? QStringLiteral("true") : QStringLiteral("false")));
         logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
         if (r.status != 200) {
@@ -368,9 +424,8 @@ public:
             finishWith(Http::_handleResponseData(r));
             return;
         }
-        // A body with a length or in chunks is checked by the transport (a cut one ends in an
-        // error); one with neither ends where the connection does, so a cut looks like its end.
-        if (!framedBody()) {
+        // A body with neither length nor chunks ends where the connection does: a cut looks like its end.
+        if (!framed) {
             file->cancelWriting();
             MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")的应答没有长度也没有分块，无法确认收全，文件不保存"),
                              QString(), true);
@@ -387,21 +442,12 @@ public:
         finishWith(Http::_handleResponseData(r));
     }
 
-    bool framedBody() const
-    {
-        if (!reply)
-            return false;
-        if (reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool())
-            return true; // every stream has its own end
-        if (reply->hasRawHeader("Content-Length"))
-            return true;
-        return reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
-    }
-
     void stop()
     {
         if (overall)
             overall->stop();
+        if (channel)
+            channel->abort();
     }
 };
 
@@ -492,6 +538,16 @@ void whenOnline(const QString &url, const ResponseCallback &callback, std::funct
 
 } // namespace
 
+// The interceptor sets the headers; without a token the URL needs the call fails unsent.
+static bool admitted(HttpCall *call)
+{
+    if (call->interceptor.onRequest(call->intercepted))
+        return true;
+    call->interceptor.onError(QStringLiteral("requestError"), QStringLiteral("headers are empty"), nullptr);
+    QTimer::singleShot(0, call, [call] { call->failWithRequestError(QStringLiteral("requestError,,") + call->url); });
+    return false;
+}
+
 // Common road of every call: interceptor, sending, time-out, cancellation, answer.
 static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClientOptions &options,
                       const std::function<QNetworkReply *(QNetworkRequest &)> &send, int overallMs,
@@ -504,13 +560,8 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
         }
         cancelToken->_attach(call);
     }
-    if (!call->interceptor.onRequest(call->intercepted)) {
-        call->interceptor.onError(QStringLiteral("requestError"), QStringLiteral("headers are empty"), nullptr);
-        QTimer::singleShot(0, call, [call] {
-            call->failWithRequestError(QStringLiteral("requestError,,") + call->url);
-        });
+    if (!admitted(call))
         return;
-    }
     QNetworkRequest req{QUrl(call->url)};
     for (const auto &[k, v] : call->intercepted.headers)
         req.setRawHeader(k, v);
@@ -576,16 +627,25 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
         });
         return;
     }
-    QNetworkAccessManager *nam = _core.nam;
-    startCall(call, nam, _core.options,
-              [nam, call](QNetworkRequest &req) {
-                  QNetworkReply *r = nam->get(req);
-                  QObject::connect(r, &QNetworkReply::readyRead, call, [call] { call->writeAvailable(); });
-                  QObject::connect(r, &QNetworkReply::downloadProgress, call,
-                                   [call](qint64 a, qint64 b) { call->onDownloadProgress(a, b); });
-                  return r;
-              },
-              0, nullptr, _core.options.receiveTimeoutMs);
+    if (!admitted(call))
+        return;
+    // Read by a channel of its own, not the manager: the file is kept only where the body's end
+    // was seen, and the manager's HTTP/1 channel can take a connection closed in the middle of a
+    // chunked body for that end. Same headers, proxy, certificate checks and receive time-out.
+    HeaderList headers = call->intercepted.headers;
+    if (!call->intercepted.contentType.isEmpty())
+        headers.append({"Content-Type", call->intercepted.contentType});
+    const HttpClientOptions &o = _core.options;
+    DownloadChannel::Handlers handlers;
+    handlers.head = [call](const DownloadChannel::Head &h) { call->onDownloadHead(h); };
+    handlers.data = [call](const QByteArray &bytes) { call->writeDownloaded(bytes); };
+    handlers.progress = [call](qint64 a, qint64 b) { call->onDownloadProgress(a, b); };
+    handlers.end = [call](bool framed) { call->onDownloadEnd(framed); };
+    handlers.failed = [call](QNetworkReply::NetworkError e, const QString &text) { call->onDownloadFailed(e, text); };
+    call->channel = new DownloadChannel(QUrl(url), headers, _core.nam->proxy(),
+                                        o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs),
+                                        std::move(handlers), call);
+    call->channel->start();
 }
 
 void Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)

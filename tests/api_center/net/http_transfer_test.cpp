@@ -180,24 +180,30 @@ TEST_F(Transfer, DownloadWithAndWithoutLength)
     }
 }
 
-// A body cut off in the middle is never taken for a whole file: the missing closing chunk shows it.
+// A body cut off in the middle is never taken for a whole file: the missing closing chunk or the
+// bytes short of the length show it; without either the cut cannot be seen, so that body is refused.
 TEST_F(Transfer, CutDownloadIsNeitherKeptNorReportedComplete)
 {
+    using Framing = sandbox::SandboxCloud::CutFraming;
     const QByteArray bytes = pattern(5000);
     const struct {
         const char *name;
         size_t sent;
-        bool closeDelimited;
+        Framing framing;
+        const char *logged; // why the file was refused: the cut itself, or a body that cannot show one
     } rows[] = {
-        {"cut-chunked.bin", 1000, false},
-        {"cut-unframed.bin", 1000, true},
+        {"cut-chunked.bin", 1000, Framing::chunks, "RemoteHostClosedError"},
+        {"cut-in-chunk.bin", 1000, Framing::inChunk, "RemoteHostClosedError"},
+        {"cut-sized.bin", 1000, Framing::length, "RemoteHostClosedError"},
+        {"cut-unframed.bin", 1000, Framing::none, "没有长度也没有分块"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        cloud.setCutFile(std::string("/files/") + row.name, bytes.toStdString(), row.sent, row.closeDelimited);
+        cloud.setCutFile(std::string("/files/") + row.name, bytes.toStdString(), row.sent, row.framing);
         const QString target = dir.filePath(QStringLiteral("out/") + row.name);
         std::vector<ResponseData> got;
         std::vector<std::pair<qint64, qint64>> progress;
+        const qsizetype logsFrom = capturedLogs().size();
         Http().download(base + "/files/" + row.name, target, [&](const ResponseData &r) { got.push_back(r); },
                         [&](qint64 a, qint64 b) { progress.emplace_back(a, b); });
         ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
@@ -206,6 +212,9 @@ TEST_F(Transfer, CutDownloadIsNeitherKeptNorReportedComplete)
         EXPECT_EQ(got[0].code, BackCode::fail);
         EXPECT_FALSE(got[0].msg.isEmpty());
         EXPECT_FALSE(QFile::exists(target));
+        EXPECT_TRUE(capturedLogs().mid(logsFrom).join('\n').contains(QString::fromUtf8(row.logged)));
+        EXPECT_TRUE(std::none_of(progress.begin(), progress.end(), [](auto p) { return p.first == p.second; }))
+            << "a progress report announced the whole file";
     }
 }
 
@@ -219,6 +228,23 @@ TEST_F(Transfer, FailedDownloadWritesNothing)
     EXPECT_EQ(got[0].code, BackCode::fail);
     EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// A server that takes the request and never answers ends the download at the receive time-out.
+TEST_F(Transfer, SilentDownloadEndsAtTheReceiveTimeOut)
+{
+    Http().baseOptions().receiveTimeoutMs = 300;
+    cloud.setNoAnswer("/files/silent.bin");
+    const QString target = dir.filePath("silent.bin");
+    std::vector<ResponseData> got;
+    Http().download(base + "/files/silent.bin", target, [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    testkit::spin(20);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(cloud.requestCount("/files/silent.bin"), 1u);
 }
 
 TEST(SafeFilePath, OutsideNamesStayInTheFolder)
