@@ -1,24 +1,87 @@
-// Process start to the first painted frame of the sign-in route, offscreen, whole process:
-// each run starts the built program with a fresh store and ORVANE_EXIT_AFTER_FIRST_FRAME, which
-// makes it end right after that frame. The median of the repetitions is the figure to read.
+// Process start to the first painted frame, offscreen, whole process, three ways:
+//  - first run: a machine where the client never ran, which opens the privacy consent page;
+//  - returning user: the consent stored, which opens the sign-in page;
+//  - a bare Qt Widgets window of the same size (startup_bare_window, built beside this bench),
+//    the floor any Qt program pays.
+// The client runs from a private copy of its folder (copy_client of scripts/env.sh), so what it
+// writes beside itself stays there; each run gets a fresh data folder. ORVANE_EXIT_AFTER_FIRST_FRAME
+// makes the program end right after that frame. Read min, median and worst of the repetitions.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
-QString programPath()
+// The copied client folder, made once for the whole run.
+QString startupClientFolder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/orvane_retail");
+    static std::unique_ptr<QTemporaryDir> dir;
+    static QString folder;
+    if (dir)
+        return folder;
+    dir = std::make_unique<QTemporaryDir>();
+    folder = dir->filePath(QStringLiteral("bin"));
+    // BUILD_DIR, as the scripts take it, picks another build's client (an older one to compare).
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.value(QStringLiteral("BUILD_DIR")).isEmpty())
+        env.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(ORVANE_BUILD_DIR));
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("source \"$0\" && copy_client \"$1\""),
+                                        QStringLiteral(ORVANE_SOURCE_DIR "/scripts/env.sh"), folder});
+    if (!copy.waitForFinished(60000) || copy.exitCode() != 0 || !QFile::exists(folder + QStringLiteral("/orvane_retail"))) {
+        std::fprintf(stderr, "startup_bench: copy_client failed: %s\n", copy.readAllStandardError().constData());
+        folder.clear();
+    }
+    return folder;
 }
 
-void BM_StartToFirstFrame(benchmark::State &state)
+enum class StartKind { firstRun, returningUser, bareWindow };
+
+struct StartCase {
+    StartKind kind;
+    const char *expected; // what the first frame line names
+};
+
+// Sets up the client folder and a data folder as the kind asks; false when it could not.
+bool prepareStart(StartKind kind, const QString &client, const QString &data)
 {
+    const QString config = client + QStringLiteral("/config.json");
+    QFile::remove(config);
+    if (kind != StartKind::returningUser)
+        return true;
+    // The marker of a client that ran before (else the first start clears the store) and the
+    // consent given.
+    QFile marker(config);
+    if (!marker.open(QIODevice::WriteOnly) || marker.write("{\"notFirstRunApp\": true}\n") <= 0)
+        return false;
+    if (!QDir().mkpath(data + QStringLiteral("/orvane_retail")))
+        return false;
+    QFile store(data + QStringLiteral("/orvane_retail/store.json"));
+    return store.open(QIODevice::WriteOnly) && store.write("{\"format\":1,\"values\":{\"firstAlertPrivacy\":1}}\n") > 0;
+}
+
+void BM_StartToFirstFrame(benchmark::State &state, StartCase c)
+{
+    const QString client = startupClientFolder();
+    if (client.isEmpty()) {
+        state.SkipWithError("no copy of the client folder");
+        return;
+    }
+    const QString program = c.kind == StartKind::bareWindow ? QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare_window")
+                                                            : client + QStringLiteral("/orvane_retail");
     for (auto _ : state) {
         QTemporaryDir data;
+        if (!prepareStart(c.kind, client, data.path())) {
+            state.SkipWithError("could not prepare the client or data folder");
+            return;
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
@@ -29,19 +92,32 @@ void BM_StartToFirstFrame(benchmark::State &state)
         p.setProcessChannelMode(QProcess::SeparateChannels);
         QElapsedTimer t;
         t.start();
-        p.start(programPath(), {});
-        p.waitForFinished(10000);
+        p.start(program, {});
+        p.waitForFinished(20000);
         const double seconds = double(t.nsecsElapsed()) / 1e9;
         const QByteArray out = p.readAllStandardOutput();
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !out.contains("first frame LoginRegisterPage")) {
-            state.SkipWithError("the program did not reach the sign-in route's first frame");
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !out.contains(QByteArray("first frame ") + c.expected)) {
+            const std::string why = std::string("no first frame of ") + c.expected + " (output: " + out.trimmed().toStdString() + ")";
+            state.SkipWithError(why.c_str());
             return;
         }
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond)
-    ->ReportAggregatesOnly(true);
+
+void startupStatistics(benchmark::internal::Benchmark *b)
+{
+    b->UseManualTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics("worst", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, first_run_consent_page, StartCase{StartKind::firstRun, "FirstPrivacyPage"})
+    ->Apply(startupStatistics);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, returning_user_sign_in_page, StartCase{StartKind::returningUser, "LoginRegisterPage"})
+    ->Apply(startupStatistics);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, bare_qt_widgets_window, StartCase{StartKind::bareWindow, "BareWindow"})
+    ->Apply(startupStatistics);
 
 } // namespace
 

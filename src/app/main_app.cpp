@@ -71,10 +71,8 @@
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
-#ifdef ORVANE_HAS_WEBVIEW
 #include "webview/common_web_page.h"
 #include "webview/safe_auth_view.h"
-#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -233,10 +231,8 @@ void registerStartupPages()
     HDTabCashierPage::registerPages();
     HDCashierDialogs::install();
     registerPlaygroundPages();
-#ifdef ORVANE_HAS_WEBVIEW
     SafeAuthView::install();
     CommonWebPage::install();
-#endif
     IBuildPage::registerPage(QStringLiteral("/"), [](const SendArguments &) { return new SystemInitPage(); });
     IBuildPage::registerPage(QStringLiteral("/splash"), [](const SendArguments &) { return new SplashPage(); });
     IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &arguments) {

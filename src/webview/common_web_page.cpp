@@ -15,33 +15,24 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 
+#include "webview/web_view_plugin.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEngineHistory>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#include <map>
+#include <utility>
 #include <unistd.h>
 
 namespace {
 
-// The handler the page calls: queued until the channel is up, then handed to the program.
-QString commonWebHandlerScript()
-{
-    QFile f(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    QString script;
-    if (f.open(QIODevice::ReadOnly))
-        script = QString::fromUtf8(f.readAll());
-    script += QStringLiteral(R"JS(
+// The handler the page calls: queued until the channel is up, then handed to the program. The
+// engine puts the channel's own script before it.
+const char *kCommonWebHandlerScript = R"JS(
 ;(function () {
   var queue = [], bridge = null;
   window.onReceiveWebMessage = function (text) {
@@ -55,9 +46,7 @@ QString commonWebHandlerScript()
     while (queue.length) bridge.receive(queue.shift());
   });
 })();
-)JS");
-    return script;
-}
+)JS";
 
 // The white back icon of the demo bar.
 class CommonWebBackIcon : public QWidget {
@@ -88,24 +77,12 @@ private:
 
 } // namespace
 
-void CommonWebBridge::receive(const QString &text)
+bool CommonWebPage::acceptNavigation(const QUrl &url, bool isMainFrame)
 {
-    if (_logic)
-        _logic->onReceiveWebMessage(text);
-}
-
-CommonWebEnginePage::CommonWebEnginePage(CommonWebLogic *logic, QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent), _logic(logic)
-{
-}
-
-bool CommonWebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
-{
-    Q_UNUSED(type)
-    if (!isMainFrame || !_logic)
+    if (!isMainFrame)
         return true;
-    if (_first) {
-        _first = false; // the given address, which the controller checked before the load
+    if (_firstNavigation) {
+        _firstNavigation = false; // the given address, which the controller checked before the load
         return CommonWebLogic::firstNavigationFor(url.toString()) == CommonWebLogic::Navigation::allow;
     }
     switch (_logic->navigationFor(url)) {
@@ -122,17 +99,6 @@ bool CommonWebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationTyp
     return false;
 }
 
-QWebEnginePage *CommonWebEnginePage::createWindow(WebWindowType type)
-{
-    MineLogUtil::log(QStringLiteral("onCreateWindow --- ") + QString::number(int(type)));
-    return nullptr;
-}
-
-void CommonWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int, const QString &)
-{
-    MineLogUtil::log(QStringLiteral("onConsoleMessage --- ") + message);
-}
-
 QString CommonWebPage::profileFolder()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
@@ -141,24 +107,6 @@ QString CommonWebPage::profileFolder()
     const Json user = UserStorage::getUserInfo();
     const int64_t uid = user.is_object() && user.contains("uid") ? Check::checkIntValue(user["uid"]) : 0;
     return base + QStringLiteral("/QTXR_orvane_retail_WebView2/") + QString::number(uid);
-}
-
-QWebEngineProfile *CommonWebPage::profileForUser()
-{
-    static std::map<QString, QWebEngineProfile *> profiles;
-    const QString folder = profileFolder();
-    auto it = profiles.find(folder);
-    if (it != profiles.end())
-        return it->second;
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(QFileInfo(folder).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    MineLogUtil::log(QStringLiteral("customUserDataFolder-----") + folder);
-    auto *p = new QWebEngineProfile(QStringLiteral("orvane_web_") + QFileInfo(folder).fileName());
-    p->setPersistentStoragePath(folder + QStringLiteral("/storage"));
-    p->setCachePath(folder + QStringLiteral("/cache"));
-    profiles[folder] = p;
-    return p;
 }
 
 CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
@@ -190,33 +138,57 @@ CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : 
         _column->addStretch(1);
         return;
     }
-    _web = new QWebEngineView(this);
-    auto *page = new CommonWebEnginePage(_logic, profileForUser(), _web);
-    QWebEngineScript handler;
-    handler.setName(QStringLiteral("orvaneHandler"));
-    handler.setSourceCode(commonWebHandlerScript());
-    handler.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    handler.setWorldId(QWebEngineScript::MainWorld);
-    handler.setRunsOnSubFrames(false);
-    page->scripts().insert(handler);
-    _channel = new QWebChannel(page);
-    _channel->registerObject(QStringLiteral("orvaneBridge"), new CommonWebBridge(_logic, _channel));
-    page->setWebChannel(_channel);
+    QString why;
+    WebEngine *engine = WebViewPlugin::engine(&why);
+    if (!engine) {
+        MineLogUtil::log(QStringLiteral("网页组件不可用：") + why, QString(), true);
+        _notice = WebViewPlugin::unavailableNotice(this);
+        _column->addWidget(_notice, 1);
+        return;
+    }
+    const QString folder = profileFolder();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(QFileInfo(folder).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WebSurfaceSpec spec;
+    spec.profileName = QStringLiteral("orvane_web_") + QFileInfo(folder).fileName();
+    spec.profileFolder = folder;
+    spec.documentScript = QString::fromUtf8(kCommonWebHandlerScript);
+    spec.bridgeObject = QStringLiteral("orvaneBridge");
     // A page of the service reads nothing of the disk.
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    _web->setPage(page);
-    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &u) { _logic->currentUrl = u.toString(); });
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { _logic->onLoadStopped(_web->page()->title()); });
+    spec.blockLocalFiles = true;
+    QPointer<CommonWebPage> self(this);
+    QPointer<CommonWebLogic> logic(_logic);
+    spec.acceptNavigation = [self](const QUrl &url, bool isMainFrame) { return self && self->acceptNavigation(url, isMainFrame); };
+    spec.onBridgeMessage = [logic](const QString &text) {
+        if (logic)
+            logic->onReceiveWebMessage(text);
+    };
+    spec.onConsoleMessage = [](const QString &message) { MineLogUtil::log(QStringLiteral("onConsoleMessage --- ") + message); };
+    spec.onUrlChanged = [logic](const QUrl &u) {
+        if (logic)
+            logic->currentUrl = u.toString();
+    };
+    spec.onLoadFinished = [self](bool) {
+        if (self && self->_web)
+            self->_logic->onLoadStopped(self->_web->title());
+    };
+    _web = engine->create(spec, this);
     connect(_logic, &CommonWebLogic::runJavaScript, this, [this](const QString &script) {
         if (_web)
-            _web->page()->runJavaScript(script);
+            _web->runJavaScript(script);
     });
-    _column->addWidget(_web, 1);
-    _web->setUrl(QUrl(_logic->url));
+    _column->addWidget(_web->widget(), 1);
+    _web->load(QUrl(_logic->url));
 }
 
-CommonWebPage::~CommonWebPage() { LoadingManager::dismiss(); }
+CommonWebPage::~CommonWebPage()
+{
+    // The view goes while this is whole: nothing it still calls back finds it half destroyed.
+    if (WebSurface *web = std::exchange(_web, nullptr))
+        delete web->widget();
+    LoadingManager::dismiss();
+}
 
 void CommonWebPage::rebuildBar()
 {
@@ -259,7 +231,7 @@ bool CommonWebPage::showsDemoMark() const { return _bar && _bar->findChild<QLabe
 
 void CommonWebPage::back()
 {
-    const bool canGoBack = _web && _web->history()->canGoBack();
+    const bool canGoBack = _web && _web->canGoBack();
     if (_logic->backAction(canGoBack) == CommonWebLogic::Back::goBack) {
         _web->back();
         return;

@@ -1,33 +1,14 @@
 #pragma once
-// The slider captcha shown in a web view. Kept in a library of its own so only the program (and
-// this library's tests) link the web engine.
+// The slider captcha shown in a web view of the engine plug-in; without the plug-in the box says
+// so and its close mark still ends the run.
 #include <QPointer>
 #include <QUrl>
-#include <QWebEnginePage>
 #include <QWidget>
 
 class SafeAuthHelper;
 class QLabel;
 class QPushButton;
-class QWebEngineProfile;
-class QWebEngineView;
-
-// Takes the page's messages and refuses to leave the captcha page.
-class CaptchaWebPage : public QWebEnginePage {
-    Q_OBJECT
-public:
-    CaptchaWebPage(SafeAuthHelper *helper, QWebEngineProfile *profile, QObject *parent = nullptr);
-    QString bridgePrefix() const { return _prefix; }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override;
-
-private:
-    QPointer<SafeAuthHelper> _helper;
-    QString _prefix;
-};
+class WebSurface;
 
 class SafeAuthView : public QWidget {
     Q_OBJECT
@@ -36,22 +17,25 @@ public:
     ~SafeAuthView() override;
 
     SafeAuthHelper *helper() const;
-    QWebEngineView *webView() const { return _web; }
-    CaptchaWebPage *page() const { return _page; }
+    // The captcha page; null when the engine could not be loaded.
+    WebSurface *page() const { return _page; }
     QPushButton *closeMark() const { return _close; }
     bool loadingShown() const;
+    QString bridgePrefix() const { return _prefix; }
 
-    // The profile of every captcha view: cookies and cache in the user's own data folder.
-    static QWebEngineProfile *profile();
+    // Cookies and cache of every captcha view, in the user's own data folder (made, owner only).
     static QString profileFolder();
+    static QString prepareProfileFolder();
     // Makes SafeAuthHelper::show open this view.
     static void install();
 
 private:
     void refresh();
+    bool acceptNavigation(const QUrl &url, bool isMainFrame) const;
     QPointer<SafeAuthHelper> _helper;
-    QWebEngineView *_web;
-    CaptchaWebPage *_page;
+    QString _prefix;
+    WebSurface *_page = nullptr;
     QWidget *_loading;
+    QLabel *_status;
     QPushButton *_close;
 };

@@ -5,10 +5,10 @@
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 
+#include "webview/web_view_plugin.h"
+
 #include <QDir>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QLabel>
 
 namespace {
 
@@ -27,12 +27,20 @@ window.addEventListener('load', function () { onReceiveWebMessage('orvaneh5://ge
 </script></head><body><a id="next" href="second.html">next</a></body></html>)HTML";
 const char *kSecondPage = R"HTML(<!doctype html><html><head><meta charset="utf-8"><title>第二页</title></head><body>2</body></html>)HTML";
 
+// Tests run from build/tests, the program and its plug-ins from build/bin.
+QString builtWebViewPlugin()
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).filePath(QFileInfo(WebViewPlugin::pluginPath()).fileName());
+}
+
 class CommonWebPageTest : public functest::FuncModuleFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(kWebSharedContexts);
         FuncModuleFixture::SetUp();
+        QString error;
+        ASSERT_TRUE(WebViewPlugin::load(builtWebViewPlugin(), &error)) << error.toStdString();
         CommonWebPage::install();
         CommonWebUrl::setLoopbackAllowed(true);
         servePage("/h5/bridge.html", kBridgePage);
@@ -64,14 +72,14 @@ protected:
     static Json evaluate(CommonWebPage *page, const QString &script)
     {
         std::optional<QVariant> result;
-        page->webView()->page()->runJavaScript(script, [&result](const QVariant &v) { result = v; });
+        page->webView()->runJavaScript(script, [&result](const QVariant &v) { result = v; });
         testkit::waitUntil([&result] { return result.has_value(); }, 5000);
         const QString text = result ? result->toString() : QString();
         return Json::parse(text.toStdString(), nullptr, false);
     }
     static bool waitLoaded(CommonWebPage *page, const QString &title)
     {
-        return testkit::waitUntil([&] { return page->webView()->page()->title() == title; }, 15000);
+        return testkit::waitUntil([&] { return page->webView()->title() == title; }, 15000);
     }
 };
 
@@ -127,7 +135,7 @@ TEST_F(CommonWebPageTest, BackFollowsHistoryUnlessThePageMarkedCloseAndTheDemoBa
     // A load the browser starts: the engine skips script-made history entries on back.
     page->webView()->load(QUrl(url("/h5/second.html")));
     ASSERT_TRUE(waitLoaded(page, QStringLiteral("第二页")));
-    ASSERT_TRUE(page->webView()->history()->canGoBack());
+    ASSERT_TRUE(page->webView()->canGoBack());
     page->back();
     ASSERT_TRUE(waitLoaded(page, QStringLiteral("桥接测试")));
     EXPECT_EQ(qobject_cast<CommonWebPage *>(topWidget()), page);
@@ -137,9 +145,32 @@ TEST_F(CommonWebPageTest, BackFollowsHistoryUnlessThePageMarkedCloseAndTheDemoBa
     ASSERT_TRUE(waitLoaded(page, QStringLiteral("第二页")));
     page->logic()->currentUrl = page->webView()->url().toString();
     page->logic()->onReceiveWebMessage(QStringLiteral("orvaneh5://webOnceActionMark/1?action=closeWeb&mark=1"));
-    ASSERT_TRUE(page->webView()->history()->canGoBack());
+    ASSERT_TRUE(page->webView()->canGoBack());
     page->back();
     EXPECT_TRUE(testkit::waitUntil([this] { return !qobject_cast<CommonWebPage *>(topWidget()); }, 3000));
+}
+
+// Without the engine the page keeps its bar and says why in place of the web view.
+TEST_F(CommonWebPageTest, WithoutThePlugInThePageSaysSoAndStillGoesBack)
+{
+    for (const QString &plugin : {QDir::temp().filePath(QStringLiteral("no-such-webview.so")),
+                                  QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).filePath(QStringLiteral("serial_port.so"))}) {
+        SCOPED_TRACE(plugin.toStdString());
+        QString error;
+        EXPECT_FALSE(WebViewPlugin::load(plugin, &error));
+        EXPECT_FALSE(error.isEmpty());
+        CommonWebPage *page = open(WebEntrance::none, url("/h5/bridge.html"), QStringLiteral("帮助中心"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->webView(), nullptr);
+        ASSERT_NE(page->unavailableNotice(), nullptr);
+        const auto *notice = qobject_cast<QLabel *>(page->unavailableNotice());
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), WebViewPlugin::unavailableText());
+        EXPECT_TRUE(notice->text().contains(QStringLiteral("网页组件未能加载")));
+        EXPECT_EQ(page->shownTitle(), QStringLiteral("帮助中心"));
+        page->back();
+        EXPECT_TRUE(testkit::waitUntil([this] { return qobject_cast<CommonWebPage *>(topWidget()) == nullptr; }, 3000));
+    }
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include "sandbox_cloud.h"
 #include "test_support.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
+#include "webview/web_view_plugin.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QWebEngineView>
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +24,12 @@ const bool kSharedContexts = [] {
     return true;
 }();
 
+QString builtCaptchaPlugin()
+{
+    // Tests run from build/tests, the program and its plug-ins from build/bin.
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).filePath(QFileInfo(WebViewPlugin::pluginPath()).fileName());
+}
+
 class CaptchaView : public ::testing::Test {
 protected:
     sandbox::DemoData demo;
@@ -31,6 +39,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(kSharedContexts);
+        QString error;
+        ASSERT_TRUE(WebViewPlugin::load(builtCaptchaPlugin(), &error)) << error.toStdString();
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir()));
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
@@ -97,12 +107,29 @@ TEST_F(CaptchaView, DoesNotLeaveTheCaptchaPage)
     EXPECT_EQ(cloud.requestCount("/v1/corporation/list"), 0u);
 }
 
+TEST_F(CaptchaView, WithoutThePlugInTheBoxSaysSoAndClosesTheRun)
+{
+    ASSERT_FALSE(WebViewPlugin::load(QDir::temp().filePath(QStringLiteral("no-such-webview.so"))));
+    QWidget window;
+    window.resize(800, 600);
+    SafeAuthView *view = open(&window);
+    window.show();
+    EXPECT_EQ(view->page(), nullptr);
+    EXPECT_TRUE(view->loadingShown());
+    const auto *status = view->findChild<QLabel *>(QStringLiteral("captchaStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), WebViewPlugin::unavailableText());
+    view->closeMark()->click();
+    EXPECT_TRUE(view->helper()->isClosed);
+    EXPECT_TRUE(passes.empty());
+}
+
 TEST(CaptchaProfile, LivesInTheUsersOwnFolder)
 {
     ASSERT_TRUE(kSharedContexts);
     const QString folder = SafeAuthView::profileFolder();
     EXPECT_FALSE(folder.startsWith(QDir::tempPath()));
-    SafeAuthView::profile();
+    SafeAuthView::prepareProfileFolder();
     const QFileInfo info(folder);
     ASSERT_TRUE(info.isDir());
     EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther), 0);

@@ -52,6 +52,8 @@ protected:
     QDateTime now;
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
+    // A case that looks before the first frame shows the window itself.
+    bool showWindowAtStart = true;
 
     void SetUp() override
     {
@@ -94,7 +96,8 @@ protected:
         main->setGeometry(QRect(QPoint(0, 0), kWindow));
         QString error;
         ASSERT_TRUE(main->start(QStringLiteral("/login_register"), &error)) << error.toStdString();
-        window->show();
+        if (showWindowAtStart)
+            window->show();
         settle();
     }
 

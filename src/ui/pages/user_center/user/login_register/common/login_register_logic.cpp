@@ -42,7 +42,7 @@ void LoginRegisterLogic::initConstant()
     LoginCenter::instance().vCodeLoginSend.userAcct.phone = acct;
 }
 
-void LoginRegisterLogic::viewWillAppear() { LoginLoads::loadIndustryInfo(this, {}); }
+void LoginRegisterLogic::onFirstFrame() { LoginLoads::loadIndustryInfo(this, {}); }
 
 void LoginRegisterLogic::updateUserEnterWay(UserEnterWay way)
 {

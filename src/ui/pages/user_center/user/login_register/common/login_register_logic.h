@@ -37,7 +37,8 @@ public:
     static LoginRegisterLogic *obtain();
 
     void initConstant() override;
-    void viewWillAppear() override;
+    // Once the sign-in page is on screen: what it needs of the cloud, never before that frame.
+    void onFirstFrame();
 
     void updateUserEnterWay(UserEnterWay way);
     void updateShowPwdForget() { showPwdForget = !showPwdForget(); }

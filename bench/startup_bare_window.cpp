@@ -1,0 +1,40 @@
+// The floor of the start-up figures: a bare Qt Widgets window of the client's size that prints
+// its first painted frame and ends, as the client does with ORVANE_EXIT_AFTER_FIRST_FRAME.
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class BareWindow : public QWidget {
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool handled = QWidget::event(e);
+        if (e->type() == QEvent::Paint && !_done) {
+            _done = true;
+            std::printf("first frame BareWindow\n");
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return handled;
+    }
+
+private:
+    bool _done = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    BareWindow w;
+    w.setObjectName(QStringLiteral("BareWindow"));
+    w.setStyleSheet(QStringLiteral("background: white;"));
+    w.resize(1366, 768);
+    w.show();
+    return app.exec();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Work a page leaves until its first frame is on screen, so none of it delays that frame (the
+// sign-in page's industry list and the network probe of its request, say).
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+class FirstFrame {
+public:
+    // Runs work once, one event-loop turn after the page's first paint, while context lives.
+    // A page that is never painted runs nothing.
+    static void after(QWidget *page, QObject *context, std::function<void()> work);
+};
