@@ -54,8 +54,6 @@ function(orvane_add_pch_owner)
   target_include_directories(orvane_pch PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(orvane_pch PUBLIC ${ARGN})
   target_precompile_headers(orvane_pch PRIVATE ${ORVANE_PCH})
-  # It declares no class: nothing to moc (an empty moc file would still load the header).
-  set_target_properties(orvane_pch PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # orvane_add_layer(<target> DIRS <dir>... [LIBS <lib>...])
