@@ -1,5 +1,51 @@
 # Helpers that pick sources up by folder, so adding a file needs no CMake edit.
 
+# AUTOMOC hands moc the compiler's own include folders as well as the target's; moc then parses the
+# whole C++ library for every class (the ui layer's moc step took minutes of CPU). A wrapper drops
+# them: the Qt and project folders stay, so the generated code is byte for byte the same.
+function(orvane_setup_moc)
+  set(ORVANE_MOC_EXECUTABLE "" PARENT_SCOPE)
+  if(NOT CMAKE_HOST_UNIX OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  foreach(_prop IMPORTED_LOCATION IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_RELWITHDEBINFO IMPORTED_LOCATION_NONE)
+    get_target_property(ORVANE_REAL_MOC Qt6::moc ${_prop})
+    if(ORVANE_REAL_MOC)
+      break()
+    endif()
+  endforeach()
+  if(NOT ORVANE_REAL_MOC OR NOT CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    return()
+  endif()
+  set(_skip)
+  foreach(_dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    list(APPEND _skip "'-I${_dir}'")
+  endforeach()
+  list(JOIN _skip " | " ORVANE_MOC_SKIP)
+  set(_out ${CMAKE_BINARY_DIR}/moc_without_compiler_includes.sh)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/moc_without_compiler_includes.sh.in ${_out} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(ORVANE_MOC_EXECUTABLE ${_out} PARENT_SCOPE)
+endfunction()
+
+# Every target of the tree below dir that runs AUTOMOC uses the wrapper (called once, at the end).
+function(orvane_use_moc_wrapper dir)
+  if(NOT ORVANE_MOC_EXECUTABLE)
+    return()
+  endif()
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_automoc ${_t} AUTOMOC)
+    if(_automoc)
+      set_target_properties(${_t} PROPERTIES AUTOMOC_EXECUTABLE ${ORVANE_MOC_EXECUTABLE})
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_d ${_subdirs})
+    orvane_use_moc_wrapper(${_d})
+  endforeach()
+endfunction()
+
 set(ORVANE_PCH ${CMAKE_SOURCE_DIR}/src/pch.h)
 
 # The target that owns the program's precompiled header; the layers reuse it.
@@ -57,6 +103,10 @@ function(orvane_add_test_area area)
   target_link_libraries(${target} PRIVATE orvane_testkit ${T_LIBS})
   target_precompile_headers(${target} REUSE_FROM orvane_testkit)
   target_compile_options(${target} PRIVATE ${ORVANE_TEST_COMPILE_OPTIONS})
+  # Test classes are moc'ed into their own file (#include "x.moc"), so the target's moc file is
+  # empty; loading the test header (a quarter of a gigabyte) for it cost seconds per area.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # Test files share gtest's and the JSON type's template instantiations when compiled together;
   # file-local names must therefore be unique within a folder.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_BATCH})
