@@ -84,6 +84,9 @@ protected:
         EXPECT_NE(b, nullptr) << button.toStdString();
         if (!b)
             return nullptr;
+        // One sheet at a time: an earlier one counts until its route has finished closing, which
+        // comes after it is hidden; a tap in between opens nothing.
+        EXPECT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
         tap(b);
         HDMemberOtherEditPage *sheet = nullptr;
         EXPECT_TRUE(testkit::waitUntil([&] { return (sheet = shown<HDMemberOtherEditPage>()) != nullptr; }));
