@@ -1,6 +1,7 @@
 #include "common/helper_center/global.h"
 
 #include "common/config_center/app_settings.h"
+#include "common/helper_center/process_state.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
@@ -88,6 +89,11 @@ Global::Global()
 {
     MineLogUtil::log(QStringLiteral("Global._internal Global._internal"));
     reset();
+    // The cached lists belong to one signed-in session; nothing of one case may answer the next.
+    ProcessState::addReset("Global caches", [this] {
+        basicJsonCache = Json::object();
+        reset();
+    });
 }
 
 void Global::reset()
