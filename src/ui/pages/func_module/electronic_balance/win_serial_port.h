@@ -44,8 +44,8 @@ public:
     static QString libraryPath();
     static void setLibraryPath(const QString &path);
 
-    // Replaces the library of every WinSerialPort made after the call (empty restores loading the
-    // file): lets a test feed ports and bytes without a device.
+    // Test seam: replaces the library of every WinSerialPort made after the call (empty restores
+    // loading the file), so a test feeds ports and bytes without a device.
     using LibraryFactory = std::function<std::shared_ptr<SerialPortLibrary>()>;
     static void setLibraryFactory(LibraryFactory factory);
 
