@@ -92,7 +92,7 @@ void BM_BulkPrint10000RowsScroll(benchmark::State &state)
     QWidget window;
     auto *lay = new QVBoxLayout(&window);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *view = new MobileBulkPrintProductListView(&logic);
+    auto *view = new MobileBulkPrintProductListView(&logic, MobileBulkProductPageArgs{.emptyText = QStringLiteral("暂无数据"), .rowHeight = 132});
     lay->addWidget(view);
     window.resize(390, 844);
     window.show();

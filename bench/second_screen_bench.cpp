@@ -40,7 +40,9 @@ void BM_CartChangeToRepaint(benchmark::State &state)
     qputenv("ORVANE_SECOND_SCREEN_PROBE", dir.filePath("probe.json").toUtf8());
     qputenv("ORVANE_SECOND_SCREEN_READ_DELAY_MS", QByteArray::number(state.range(1)));
     SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
-    launcher.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/orvane_retail"));
+    // The delivered build's client when scripts/bench names one: this build's logs every line.
+    const QString clientBuild = qEnvironmentVariable("ORVANE_CLIENT_BUILD", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    launcher.setProgram(clientBuild + QStringLiteral("/bin/orvane_retail"));
     int painted = 0;
     launcher.setOutputListener([&painted](int, const QByteArray &line) {
         if (line.startsWith("painted "))

@@ -27,8 +27,11 @@ QString startupClientFolder()
         return folder;
     dir = std::make_unique<QTemporaryDir>();
     folder = dir->filePath(QStringLiteral("bin"));
+    // ORVANE_CLIENT_BUILD (scripts/bench gives the delivered build, without the console log) or
     // BUILD_DIR, as the scripts take it, picks another build's client (an older one to compare).
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.value(QStringLiteral("ORVANE_CLIENT_BUILD")).isEmpty())
+        env.insert(QStringLiteral("BUILD_DIR"), env.value(QStringLiteral("ORVANE_CLIENT_BUILD")));
     if (env.value(QStringLiteral("BUILD_DIR")).isEmpty())
         env.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(ORVANE_BUILD_DIR));
     QProcess copy;

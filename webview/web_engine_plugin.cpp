@@ -2,8 +2,10 @@
 // use, so start-up never maps the engine. Links Qt only.
 #include "webview/web_engine_api.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QWebChannel>
 #include <QWebEngineHistory>
@@ -16,7 +18,29 @@
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
 #include <map>
 
+// Qt's own setter of the context every GL context shares with (exported by Qt GUI, declared only
+// in its private headers).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
 namespace {
+
+// The engine renders through a GL context shared with every other. The program does not ask Qt
+// for one at start (it would load the GL driver, on a machine without a GPU a whole software
+// renderer, into every start), so the plug-in makes it before the engine's first page.
+void shareGlContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(qApp); // lives with the application, as Qt's own would
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    // Kept even when it cannot be made (no GL here): the engine reads the shared context's format
+    // unchecked, and without a valid one draws without the GPU.
+    context->create();
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
 QWebEngineProfile *profileFor(const WebSurfaceSpec &spec)
 {
@@ -141,8 +165,12 @@ public:
 
 extern "C" Q_DECL_EXPORT WebEngine *orvaneWebEngine(int apiVersion)
 {
+    if (apiVersion != kWebEngineApiVersion)
+        return nullptr;
     static Engine engine;
-    return apiVersion == kWebEngineApiVersion ? &engine : nullptr;
+    static const bool shared = (shareGlContexts(), true);
+    Q_UNUSED(shared)
+    return &engine;
 }
 
 #include "web_engine_plugin.moc"

@@ -390,7 +390,7 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
 int orvaneMain(int argc, char **argv)
 {
     registerPlatformFacilities();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the captcha's web view needs it
+    // No shared GL context here: the web view plug-in makes it when the first page opens.
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));

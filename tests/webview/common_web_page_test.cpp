@@ -12,8 +12,7 @@
 
 namespace {
 
-const bool kWebSharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+const bool kWebNoSandbox = [] {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
 }();
@@ -37,7 +36,7 @@ class CommonWebPageTest : public functest::FuncModuleFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kWebSharedContexts);
+        ASSERT_TRUE(kWebNoSandbox);
         FuncModuleFixture::SetUp();
         QString error;
         ASSERT_TRUE(WebViewPlugin::load(builtWebViewPlugin(), &error)) << error.toStdString();

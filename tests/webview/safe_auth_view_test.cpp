@@ -17,9 +17,8 @@
 
 namespace {
 
-// The web engine wants shared GL contexts before the application exists.
-const bool kSharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+// The engine's helper processes run without their sandbox here (as root, in a container).
+const bool kNoSandbox = [] {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
 }();
@@ -38,7 +37,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(kSharedContexts);
+        ASSERT_TRUE(kNoSandbox);
         QString error;
         ASSERT_TRUE(WebViewPlugin::load(builtCaptchaPlugin(), &error)) << error.toStdString();
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir()));
@@ -126,7 +125,7 @@ TEST_F(CaptchaView, WithoutThePlugInTheBoxSaysSoAndClosesTheRun)
 
 TEST(CaptchaProfile, LivesInTheUsersOwnFolder)
 {
-    ASSERT_TRUE(kSharedContexts);
+    ASSERT_TRUE(kNoSandbox);
     const QString folder = SafeAuthView::profileFolder();
     EXPECT_FALSE(folder.startsWith(QDir::tempPath()));
     SafeAuthView::prepareProfileFolder();
