@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -15,7 +16,8 @@ protected:
         const bool handled = QWidget::event(e);
         if (e->type() == QEvent::Paint && !_done) {
             _done = true;
-            std::printf("first frame BareWindow\n");
+            std::printf("first frame BareWindow at %lld ns\n",
+                        static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }

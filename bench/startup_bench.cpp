@@ -8,11 +8,12 @@
 // makes the program end right after that frame. Read min, median and worst of the repetitions.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -93,18 +94,21 @@ void BM_StartToFirstFrame(benchmark::State &state, StartCase c)
         QProcess p;
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::SeparateChannels);
-        QElapsedTimer t;
-        t.start();
+        const auto started = std::chrono::steady_clock::now();
         p.start(program, {});
         p.waitForFinished(20000);
-        const double seconds = double(t.nsecsElapsed()) / 1e9;
         const QByteArray out = p.readAllStandardOutput();
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !out.contains(QByteArray("first frame ") + c.expected)) {
+        // The program names the steady clock at its first paint: what comes after (the exit, the
+        // work it queued behind the paint) is not start-up.
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("first frame %1 at (\\d+) ns").arg(QLatin1String(c.expected))).match(QString::fromLatin1(out));
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !m.hasMatch()) {
             const std::string why = std::string("no first frame of ") + c.expected + " (output: " + out.trimmed().toStdString() + ")";
             state.SkipWithError(why.c_str());
             return;
         }
-        state.SetIterationTime(seconds);
+        const long long paintedNs = m.captured(1).toLongLong();
+        state.SetIterationTime(double(paintedNs - started.time_since_epoch().count()) / 1e9);
     }
 }
 

@@ -82,6 +82,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -106,7 +107,10 @@ protected:
     {
         if (watched == _page && event->type() == QEvent::Paint && !_done) {
             _done = true;
-            std::printf("first frame %s\n", qPrintable(_page->objectName()));
+            // With the steady clock's reading (the same clock in every process of the machine),
+            // so that a caller times the paint itself, not the exit after it.
+            std::printf("first frame %s at %lld ns\n", qPrintable(_page->objectName()),
+                        static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
