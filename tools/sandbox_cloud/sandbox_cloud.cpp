@@ -62,7 +62,10 @@ Json SandboxCloud::ok(Json data, const std::string &msg)
     return j;
 }
 
-std::string SandboxCloud::baseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+std::string SandboxCloud::baseUrl() const
+{
+    return (_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(_port);
+}
 
 std::optional<Json> SandboxCloud::fixtureFor(const std::string &path) const
 {
@@ -121,9 +124,27 @@ std::optional<Json> SandboxCloud::builtInEnvelope(const RecordedRequest &request
 bool SandboxCloud::start(int port, const std::string &host)
 {
     stop();
+    _tls = false;
+    return listen(std::make_unique<httplib::Server>(), port, host);
+}
+
+bool SandboxCloud::startTls(const std::string &certFile, const std::string &keyFile, int port, const std::string &host)
+{
+    stop();
+    _tls = true;
+    auto server = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
+    if (!server->is_valid()) {
+        _error = "cannot load the certificate " + certFile + " or its key " + keyFile;
+        return false;
+    }
+    return listen(std::move(server), port, host);
+}
+
+bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, const std::string &host)
+{
     _error.clear();
     _stopping = false;
-    _server = std::make_unique<httplib::Server>();
+    _server = std::move(server);
     _server->new_task_queue = [] { return new httplib::ThreadPool(16); };
     _server->set_keep_alive_max_count(100000);
     _server->set_tcp_nodelay(true); // else small answers wait for delayed acknowledgements

@@ -73,6 +73,9 @@ public:
     // port 0 picks a free port. Gives false when the port cannot be bound, a taken port included
     // (the bind is exclusive); error() then says why.
     bool start(int port = 0, const std::string &host = "127.0.0.1");
+    // The same cloud over TLS (https), with the certificate and key of these PEM files.
+    bool startTls(const std::string &certFile, const std::string &keyFile, int port = 0,
+                  const std::string &host = "127.0.0.1");
     const std::string &error() const { return _error; }
     void stop();
     int port() const { return _port; }
@@ -114,6 +117,7 @@ public:
     static Json ok(Json data = nullptr, const std::string &msg = "成功");
 
 private:
+    bool listen(std::unique_ptr<httplib::Server> server, int port, const std::string &host);
     std::optional<Json> fixtureFor(const std::string &path) const;
     std::optional<Json> builtInEnvelope(const RecordedRequest &request) const;
 
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;
+    bool _tls = false;
     std::string _error;
     std::atomic<bool> _stopping{false};
     mutable std::mutex _mutex;

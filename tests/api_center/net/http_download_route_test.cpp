@@ -1,0 +1,369 @@
+// Downloads over TLS and through a shop's HTTP proxy, on loopback: the sandbox cloud serves https
+// with a certificate made for the test, a small proxy stands between the client and the cloud.
+#include "code_signing_kit.h"
+#include "net_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace nettest;
+
+namespace routetest {
+
+// A self-signed server certificate (openssl, installed by scripts/install-deps): <name>.pem and <name>.key.
+bool makeServerCertificate(const QString &dir, const QString &name, const QString &altNames)
+{
+    QString output;
+    const bool ok = signkit::runTool(QStringLiteral("openssl"),
+                                     {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                      "-keyout", dir + "/" + name + ".key", "-out", dir + "/" + name + ".pem", "-days", "2",
+                                      "-subj", "/CN=" + name, "-addext", "subjectAltName=" + altNames},
+                                     &output);
+    if (!ok)
+        ADD_FAILURE() << "openssl: " << output.toStdString();
+    return ok;
+}
+
+// The certificates of the process, made once: "trusted" and "misnamed" are added to the trusted
+// ones, "stranger" never is; only "misnamed" is not for 127.0.0.1.
+struct Certificates {
+    QTemporaryDir dir;
+    bool made = false;
+    Certificates()
+    {
+        made = makeServerCertificate(dir.path(), "trusted", "IP:127.0.0.1")
+               && makeServerCertificate(dir.path(), "stranger", "IP:127.0.0.1")
+               && makeServerCertificate(dir.path(), "misnamed", "DNS:cloud.invalid");
+    }
+    std::string pem(const char *name) const { return dir.filePath(QString::fromLatin1(name) + ".pem").toStdString(); }
+    std::string key(const char *name) const { return dir.filePath(QString::fromLatin1(name) + ".key").toStdString(); }
+};
+
+const Certificates &certificates()
+{
+    static const Certificates c;
+    return c;
+}
+
+// An HTTP proxy as a shop's network may have: a request in absolute form is passed on in origin
+// form, CONNECT opens a tunnel. It keeps every request line it got.
+class LoopbackProxy {
+public:
+    enum class Mode { forward, askCredentials, hangUp };
+    Mode mode = Mode::forward;
+    QList<QByteArray> lines;
+
+    LoopbackProxy()
+    {
+        QObject::connect(&_server, &QTcpServer::newConnection, &_server, [this] {
+            while (QTcpSocket *s = _server.nextPendingConnection())
+                accept(s);
+        });
+    }
+    ~LoopbackProxy()
+    {
+        for (const QPointer<QTcpSocket> &s : _sockets)
+            if (s) {
+                s->disconnect();
+                s->abort();
+            }
+    }
+    bool listen() { return _server.listen(QHostAddress::LocalHost); }
+    quint16 port() const { return _server.serverPort(); }
+
+private:
+    struct Link {
+        QTcpSocket *client = nullptr;
+        QTcpSocket *upstream = nullptr;
+        QByteArray head; // of the client, until its end
+        bool open = false;
+    };
+
+    void accept(QTcpSocket *client)
+    {
+        _sockets.append(client);
+        auto link = std::make_shared<Link>();
+        link->client = client;
+        QObject::connect(client, &QTcpSocket::readyRead, client, [this, link] {
+            if (link->open) {
+                link->upstream->write(link->client->readAll());
+                return;
+            }
+            link->head += link->client->readAll();
+            const qsizetype end = link->head.indexOf("\r\n\r\n");
+            if (end >= 0 && !link->upstream)
+                request(link, end + 4);
+        });
+    }
+
+    void request(const std::shared_ptr<Link> &link, qsizetype headSize)
+    {
+        const qsizetype eol = link->head.indexOf("\r\n");
+        const QByteArray line = link->head.left(eol);
+        lines.append(line);
+        QTcpSocket *client = link->client;
+        if (mode == Mode::hangUp) {
+            client->disconnectFromHost();
+            return;
+        }
+        if (mode == Mode::askCredentials) {
+            client->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"shop\"\r\n"
+                          "Content-Length: 0\r\nConnection: close\r\n\r\n");
+            client->disconnectFromHost();
+            return;
+        }
+        const QList<QByteArray> parts = line.split(' ');
+        const bool tunnel = parts.value(0) == "CONNECT";
+        QByteArray first; // what goes upstream once it is connected
+        QString host;
+        quint16 port = 0;
+        if (tunnel) {
+            const QByteArray authority = parts.value(1);
+            host = QString::fromLatin1(authority.left(authority.lastIndexOf(':')));
+            port = quint16(authority.mid(authority.lastIndexOf(':') + 1).toUInt());
+            first = link->head.mid(headSize);
+        } else {
+            const QUrl target(QString::fromLatin1(parts.value(1)));
+            if (target.scheme() != QLatin1String("http") || target.host().isEmpty()) {
+                // Not an address a proxy can pass on.
+                client->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                client->disconnectFromHost();
+                return;
+            }
+            host = target.host();
+            port = quint16(target.port(80));
+            first = parts.value(0) + ' ' + target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + ' '
+                    + parts.value(2) + link->head.mid(eol);
+        }
+        auto *upstream = new QTcpSocket(client);
+        _sockets.append(upstream);
+        link->upstream = upstream;
+        QObject::connect(upstream, &QTcpSocket::connected, upstream, [link, tunnel, first] {
+            if (tunnel)
+                link->client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+            link->upstream->write(first + link->client->readAll());
+            link->open = true;
+        });
+        QObject::connect(upstream, &QTcpSocket::readyRead, upstream,
+                         [link] { link->client->write(link->upstream->readAll()); });
+        // Whatever one side still sent is passed on before the other is closed.
+        QObject::connect(upstream, &QTcpSocket::disconnected, client, [link] {
+            link->client->write(link->upstream->readAll());
+            link->client->disconnectFromHost();
+        });
+        QObject::connect(client, &QTcpSocket::disconnected, upstream, [link] {
+            if (link->open)
+                link->upstream->write(link->client->readAll());
+            link->upstream->disconnectFromHost();
+        });
+        upstream->connectToHost(host, port);
+    }
+
+    QTcpServer _server;
+    QList<QPointer<QTcpSocket>> _sockets;
+};
+
+QByteArray bytesOf(int size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 13 + 5) & 0xff);
+    return b;
+}
+
+// The request line a proxy gets for a download from server: the absolute address of a plain one,
+// only the host of a tunnelled one.
+QByteArray proxyLineFor(const sandbox::SandboxCloud &server, const std::string &path)
+{
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    return QByteArray::fromStdString(server.baseUrl().starts_with("https:") ? "CONNECT " + host + " HTTP/1.1"
+                                                                            : "GET http://" + host + path + " HTTP/1.1");
+}
+
+} // namespace routetest
+
+using routetest::LoopbackProxy;
+
+class DownloadRoute : public NetFixture {
+protected:
+    QTemporaryDir dir;
+    QSslConfiguration systemTls = QSslConfiguration::defaultConfiguration();
+    LoopbackProxy proxy;
+
+    void SetUp() override
+    {
+        NetFixture::SetUp();
+        ASSERT_TRUE(routetest::certificates().made);
+        ASSERT_TRUE(proxy.listen());
+        // The program checks certificates against the default configuration; the test's own are
+        // trusted as a shop's system would trust the cloud's.
+        QSslConfiguration tls = systemTls;
+        for (const char *name : {"trusted", "misnamed"})
+            tls.addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(routetest::certificates().pem(name))));
+        QSslConfiguration::setDefaultConfiguration(tls);
+    }
+
+    void TearDown() override
+    {
+        useProxy(false);
+        QSslConfiguration::setDefaultConfiguration(systemTls);
+        NetFixture::TearDown();
+    }
+
+    // The shop's proxy setting, read into a proxy as at start-up.
+    void useProxy(bool on)
+    {
+        const std::optional<QNetworkProxy> p =
+            Http::_proxyFor(HttpProxySetting{on ? 1 : 0, QStringLiteral("127.0.0.1"), QString::number(proxy.port())});
+        Http().manager()->setProxy(p.value_or(QNetworkProxy(QNetworkProxy::NoProxy)));
+    }
+
+    static bool startTls(sandbox::SandboxCloud &server, const char *certificate)
+    {
+        const bool ok = server.startTls(routetest::certificates().pem(certificate), routetest::certificates().key(certificate));
+        if (!ok)
+            ADD_FAILURE() << server.error();
+        return ok;
+    }
+
+    struct Outcome {
+        std::vector<ResponseData> got;
+        std::vector<std::pair<qint64, qint64>> progress;
+        QString log;
+    };
+
+    Outcome download(const QString &url, const QString &target)
+    {
+        Outcome o;
+        const qsizetype logsFrom = capturedLogs().size();
+        Http().download(url, target, [&](const ResponseData &r) { o.got.push_back(r); },
+                        [&](qint64 a, qint64 b) { o.progress.emplace_back(a, b); });
+        EXPECT_TRUE(testkit::waitUntil([&] { return !o.got.empty(); }));
+        testkit::spin(20);
+        o.log = capturedLogs().mid(logsFrom).join('\n');
+        return o;
+    }
+
+    QStringList leftInOut() const { return QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+};
+
+// The file arrives whole by every road a shop may have, its request with our headers, and the proxy
+// sees the absolute address of a plain request and only the host of a tunnelled one.
+TEST_F(DownloadRoute, ArrivesWholeDirectAndThroughTheProxy)
+{
+    sandbox::SandboxCloud secure;
+    ASSERT_TRUE(startTls(secure, "trusted"));
+    const QByteArray bytes = routetest::bytesOf(300 * 1024);
+    for (sandbox::SandboxCloud *server : {&cloud, &secure}) {
+        server->setFile("/files/sized.bin", bytes.toStdString(), false);
+        server->setFile("/files/chunked.bin", bytes.toStdString(), true);
+    }
+    const struct {
+        const char *road;
+        sandbox::SandboxCloud *server;
+        bool viaProxy;
+    } rows[] = {
+        {"https", &secure, false},
+        {"http through the proxy", &cloud, true},
+        {"https through the proxy", &secure, true},
+    };
+    for (const auto &row : rows) {
+        useProxy(row.viaProxy);
+        for (const char *path : {"/files/sized.bin", "/files/chunked.bin"}) {
+            SCOPED_TRACE(std::string(row.road) + " " + path);
+            proxy.lines.clear();
+            row.server->clearRequests();
+            const QString target = dir.filePath(QStringLiteral("out/") + row.road + path);
+            const Outcome o = download(QString::fromStdString(row.server->baseUrl()) + path, target);
+            ASSERT_EQ(o.got.size(), 1u);
+            EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == bytes);
+            ASSERT_FALSE(o.progress.empty());
+            EXPECT_EQ(o.progress.back(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
+            EXPECT_EQ(proxy.lines, row.viaProxy ? QList{routetest::proxyLineFor(*row.server, path)} : QList<QByteArray>{});
+            const auto req = row.server->lastRequest(path);
+            ASSERT_TRUE(req);
+            EXPECT_EQ(req->target, path);
+            EXPECT_EQ(req->header("Host"), "127.0.0.1:" + std::to_string(row.server->port()));
+            EXPECT_EQ(req->header("Authorization"), "Bearer " + kMerchantToken.toStdString());
+        }
+    }
+}
+
+// A server whose certificate is not the cloud's gets no request (it would carry the tokens) and
+// leaves no file, straight or through the proxy's tunnel.
+TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
+{
+    sandbox::SandboxCloud stranger, misnamed;
+    ASSERT_TRUE(startTls(stranger, "stranger"));
+    ASSERT_TRUE(startTls(misnamed, "misnamed"));
+    const struct {
+        const char *why;
+        sandbox::SandboxCloud *server;
+        bool viaProxy;
+    } rows[] = {
+        {"certificate of no trusted issuer", &stranger, false},
+        {"trusted certificate for another host", &misnamed, false},
+        {"certificate of no trusted issuer, through the proxy", &stranger, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        useProxy(row.viaProxy);
+        proxy.lines.clear();
+        row.server->setFile("/files/secret.bin", "not for an impostor");
+        const Outcome o = download(QString::fromStdString(row.server->baseUrl()) + "/files/secret.bin",
+                                   dir.filePath("out/secret.bin"));
+        ASSERT_EQ(o.got.size(), 1u);
+        EXPECT_EQ(o.got[0].code, BackCode::fail);
+        EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
+        EXPECT_TRUE(o.log.contains("SslHandshakeFailedError")) << o.log.toStdString();
+        EXPECT_EQ(leftInOut(), QStringList{});
+        EXPECT_EQ(row.server->requestCount(), 0u);
+        EXPECT_EQ(proxy.lines, row.viaProxy ? QList{routetest::proxyLineFor(*row.server, "/files/secret.bin")}
+                                            : QList<QByteArray>{});
+    }
+}
+
+// A proxy that wants credentials the shop has not set, or hangs up, ends the download as a
+// failure with its reason in the log, nothing at the cloud and no file.
+TEST_F(DownloadRoute, RefusingProxyFails)
+{
+    sandbox::SandboxCloud secure;
+    ASSERT_TRUE(startTls(secure, "trusted"));
+    for (sandbox::SandboxCloud *server : {&cloud, &secure})
+        server->setFile("/files/a.bin", "bytes");
+    useProxy(true);
+    const struct {
+        sandbox::SandboxCloud *server;
+        LoopbackProxy::Mode mode;
+        const char *logged;
+    } rows[] = {
+        {&cloud, LoopbackProxy::Mode::askCredentials, "ProxyAuthenticationRequiredError"},
+        {&secure, LoopbackProxy::Mode::askCredentials, "ProxyAuthenticationRequiredError"},
+        {&cloud, LoopbackProxy::Mode::hangUp, "RemoteHostClosedError"},
+        {&secure, LoopbackProxy::Mode::hangUp, "ProxyConnectionClosedError"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.server->baseUrl() + " " + row.logged);
+        proxy.mode = row.mode;
+        proxy.lines.clear();
+        const Outcome o = download(QString::fromStdString(row.server->baseUrl()) + "/files/a.bin", dir.filePath("out/a.bin"));
+        ASSERT_EQ(o.got.size(), 1u);
+        EXPECT_EQ(o.got[0].code, BackCode::fail);
+        EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
+        EXPECT_TRUE(o.log.contains(QString::fromLatin1(row.logged))) << o.log.toStdString();
+        EXPECT_EQ(leftInOut(), QStringList{});
+        EXPECT_EQ(row.server->requestCount(), 0u);
+        EXPECT_EQ(proxy.lines, QList{routetest::proxyLineFor(*row.server, "/files/a.bin")});
+    }
+}
