@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -44,9 +45,13 @@ void BM_CartChangeToRepaint(benchmark::State &state)
     const QString clientBuild = qEnvironmentVariable("ORVANE_CLIENT_BUILD", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     launcher.setProgram(clientBuild + QStringLiteral("/bin/orvane_retail"));
     int painted = 0;
-    launcher.setOutputListener([&painted](int, const QByteArray &line) {
-        if (line.startsWith("painted "))
-            painted = line.mid(8).toInt();
+    long long paintedAt = 0; // the steady clock at that paint, as the page reports it
+    launcher.setOutputListener([&](int, const QByteArray &line) {
+        const QList<QByteArray> words = line.trimmed().split(' '); // painted <n> at <ns> ns
+        if (words.size() == 5 && words[0] == "painted" && words[2] == "at") {
+            paintedAt = words[3].toLongLong();
+            painted = words[1].toInt();
+        }
     });
     SecondScreenHelper &helper = SecondScreenHelper::instance();
     std::optional<bool> created;
@@ -70,6 +75,7 @@ void BM_CartChangeToRepaint(benchmark::State &state)
         sale.items.last().amt = sale.items.last().qty * sale.items.last().prc;
         QElapsedTimer t;
         t.start();
+        const long long changedAt = std::chrono::steady_clock::now().time_since_epoch().count();
         SendDataController::updateCashierHomeData(sale, {QStringLiteral("再加5元，可享/满50减5")}, 0);
         helper.sendDataToSecondScreen(SecondScreenType::cashier);
         while (painted == before && t.elapsed() < 5000)
@@ -78,7 +84,8 @@ void BM_CartChangeToRepaint(benchmark::State &state)
             state.SkipWithError("the page did not repaint");
             break;
         }
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        // Change to paint; the page's report after the paint is not counted.
+        state.SetIterationTime(double(paintedAt - changedAt) / 1e9);
     }
     launcher.closeAllNow();
     helper.resetForTest();

@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -214,12 +215,14 @@ void SecondScreenPage::paintEvent(QPaintEvent *)
     p.fillRect(rect(), IColors::c_main_default(Opa::p20));
     if (_probed != _shown && qEnvironmentVariableIsSet("ORVANE_SECOND_SCREEN_PROBE")) {
         _probed = _shown;
-        // After this paint has reached the window, so the report follows the pixels.
-        QTimer::singleShot(0, this, &SecondScreenPage::probe);
+        // After this paint has reached the window, so the report follows the pixels; it names
+        // the paint's time on the steady clock, since gathering the report takes time itself.
+        const long long paintedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        QTimer::singleShot(0, this, [this, paintedAt] { probe(paintedAt); });
     }
 }
 
-void SecondScreenPage::probe()
+void SecondScreenPage::probe(long long paintedAt)
 {
     const QString path = qEnvironmentVariable("ORVANE_SECOND_SCREEN_PROBE");
     Json texts = Json::array();
@@ -246,6 +249,6 @@ void SecondScreenPage::probe()
     const QString picture = qEnvironmentVariable("ORVANE_SECOND_SCREEN_PICTURE");
     if (!picture.isEmpty())
         grab().save(picture);
-    std::printf("painted %d\n", _shown);
+    std::printf("painted %d at %lld ns\n", _shown, paintedAt);
     std::fflush(stdout);
 }

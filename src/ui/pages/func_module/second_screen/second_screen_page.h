@@ -76,7 +76,7 @@ protected:
 private:
     void readLatest();
     void build();
-    void probe();
+    void probe(long long paintedAt);
 
     Json _data;
     SecondScreenData _screenData;
