@@ -55,6 +55,18 @@ protected:
         testkit::spin(50);
         return idle;
     }
+    // The same for a change whose query carries field = value (a typed search goes out after a
+    // pause, behind any reload already under way): that query sent, its rows in.
+    bool reloadedWith(size_t before, const char *field, const Json &value) const
+    {
+        const bool sent = testkit::waitUntil([&] {
+            if (count(kGoodsFlowList) <= before)
+                return false;
+            const Json last = lastList();
+            return last.contains(field) && last[field] == value;
+        }, 5000);
+        return sent && reloaded(before);
+    }
     QListView *rows() const { return page()->listView()->refresher()->listView(); }
     QRect rowRect(int index) const { return rows()->visualRect(page()->listView()->refresher()->model()->index(index, 0)); }
     void tapRow(int index, QPoint inRow)
@@ -114,8 +126,8 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     QInputMethodEvent typed; // Chinese comes in as the input method commits it
     typed.setCommitString(QStringLiteral("饮料"));
     QCoreApplication::sendEvent(search, &typed);
-    ASSERT_TRUE(reloaded(before));
-    testkit::spin(400);
+    ASSERT_TRUE(reloadedWith(before, "strcmp", "饮料"));
+    testkit::spin(400); // the pause again: nothing more is asked
     EXPECT_EQ(lastList()["strcmp"], "饮料");
     ASSERT_EQ(logic()->products().size(), 3); // 绿茶饮料, 橙汁饮料, 功能饮料
     for (const ProductTransItem &r : logic()->products())
@@ -123,7 +135,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     before = count(kGoodsFlowList);
     search->selectAll();
     QTest::keyClick(search, Qt::Key_Backspace);
-    ASSERT_TRUE(reloaded(before));
+    ASSERT_TRUE(reloadedWith(before, "strcmp", ""));
     testkit::spin(400);
     EXPECT_EQ(lastList()["strcmp"], "");
 

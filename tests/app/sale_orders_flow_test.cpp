@@ -2,6 +2,7 @@
 // barcode scanned at keyboard-wedge speed narrows the list, one line of a cash sale goes back for
 // cash, the credit sale is settled in cash and a sale is voided.
 #include "frame_flow_fixture.h"
+#include "animations.h"
 
 #include "app/main_app.h"
 #include "router/i_build_page.h"
@@ -207,6 +208,7 @@ TEST_F(SaleOrdersFlow, ScanReturnSettleAndVoidInTheOrdersTab)
     QTest::mouseClick(tab()->detailPage()->findChild<QWidget *>(QStringLiteral("saleDetailClose")), Qt::LeftButton);
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->isFullList() && !tab()->detailPage(); }));
     settle();
+    ASSERT_TRUE(testkit::waitTransitionsDone()); // the full list stands where the tap aims
     const int voidRow = rowWhere([&](const SaleTransItem &r) { return r.id == creditId; });
     ASSERT_GE(voidRow, 0);
     HDSaleListCell cell;

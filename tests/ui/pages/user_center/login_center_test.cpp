@@ -329,6 +329,8 @@ TEST_F(LoginRoad, KickedOutShowsOneReminderAndLogsOut)
     EXPECT_TRUE(Check::checkListValue(BillStorage::getWaitFinishSale()).empty());
     EXPECT_EQ(UserStorage::getCCode(), QStringLiteral("852")); // unbound settings stay
     EXPECT_FALSE(LoginCenter::instance().loginReminder.isReminding());
+    // The log-out request may still be on its way when the sign-in page shows.
+    EXPECT_TRUE(testkit::waitRequests(cloud, "/v1/user/auth/loginOut", 1, 5000, 0));
     EXPECT_EQ(cloud.requestCount("/v1/user/auth/loginOut"), 1u);
 }
 

@@ -3,6 +3,7 @@
 // account deletion to the exit. No password, SMS code or whole phone number reaches the log
 // (checked by the fixture after every test).
 #include "user_centre_fixture.h"
+#include "answers.h"
 
 #include "common/helper_center/helper.h"
 #include "ui/component/button/i_custom_button.h"
@@ -322,7 +323,7 @@ TEST_F(UserCentre, ReturningToTheWindowChecksAPendingKeyUntilItsAnswerIsFinal)
         const size_t asked = cloud.requestCount("/v1/user/auth/weixin/check/query/key");
         logic->onResumed();
         ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/user/auth/weixin/check/query/key") == asked + 1; }));
-        testkit::spin(50);
+        ASSERT_TRUE(testkit::waitAnswered()); // the answer and what it asked in turn have landed
         if (!row.toast.isEmpty())
             EXPECT_TRUE(waitToast(row.toast)) << row.status;
         EXPECT_EQ(logic->qrCodeKey == key, row.keyKept) << row.status;

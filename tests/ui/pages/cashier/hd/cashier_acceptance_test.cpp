@@ -3,6 +3,7 @@
 // recording printer and a fake clock for the scan payment's seconds.
 #include "cashier_page_fixture.h"
 #include "../common/model/collect_fixture.h"
+#include "animations.h"
 
 #include "scan_payer.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
@@ -107,7 +108,7 @@ protected:
         ASSERT_TRUE(r.isValid());
         view->tapRow(row, QPoint(r.width() / 2, r.height() - 20));
         ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseProductDetailView>() != nullptr; }));
-        testkit::spin(IBuildPage::kTransitionMs + 80);
+        ASSERT_TRUE(testkit::waitTransitionsDone());
         HDChooseProductDetailView *editor = top<HDChooseProductDetailView>();
         ASSERT_NE(editor->qtyStepper(), nullptr);
         auto *field = editor->qtyStepper()->findChild<ITextController *>();
@@ -121,7 +122,7 @@ protected:
         key(Qt::Key_Return);
         ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseProductDetailView>() == nullptr; }));
         ASSERT_TRUE(testkit::waitUntil([this, row, qty] { return logic->sale().items.at(row).qty == qty.toDouble(); }));
-        testkit::spin(IBuildPage::kTransitionMs + 30);
+        ASSERT_TRUE(testkit::waitTransitionsDone());
     }
 
     // F5, the custom discount chip, the ratio typed on the number keys and Enter.

@@ -6,7 +6,9 @@
 #include "storage/store_keys.h"
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/func_module/ai/recognition/ai_recognition_params.h"
+#include "answers.h"
 
+#include <QDeadlineTimer>
 #include <deque>
 
 namespace aibilltest {
@@ -63,8 +65,10 @@ protected:
     }
 
     // Runs queued delays (and what they queue) until none is left or max steps ran. After each
-    // step the test waits for the next one to be queued; the last waits for its reply to land.
-    int runAiSteps(int max = 100000, int lastWaitMs = 600)
+    // step the test waits until what it asked the cloud has been answered and handled, answers
+    // that lead to further requests included, or the next step is queued; where the cloud holds
+    // its answers back, at most waitMs. waitMs 0: the step alone.
+    int runAiSteps(int max = 100000, int waitMs = 600)
     {
         int ran = 0;
         while (!aiSteps.empty() && ran < max) {
@@ -73,9 +77,22 @@ protected:
             now = now.addMSecs(qint64(s.seconds * 1000 + 0.5));
             s.step();
             ++ran;
-            testkit::waitUntil([this] { return !aiSteps.empty(); }, lastWaitMs);
+            if (waitMs > 0)
+                waitStepAnswered(waitMs);
         }
         return ran;
+    }
+
+    void waitStepAnswered(int waitMs)
+    {
+        QDeadlineTimer deadline(waitMs);
+        do {
+            QCoreApplication::sendPostedEvents();
+            testkit::waitUntil([this] { return !aiSteps.empty() || HttpCalls::open() == 0; }, int(deadline.remainingTime()));
+            // What the answer's callback posted runs now; a request it sent keeps the wait going.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        } while (aiSteps.empty() && HttpCalls::open() > 0 && !deadline.hasExpired());
     }
 
     QString aiToast() const

@@ -162,7 +162,9 @@ TEST_F(MarketingEdit, CreateFullReduction)
     edit->addRule();
     edit->toChangeRule(1, 100.0, 15.0);
     ChooseProductLogic *sale = ChooseProductHelper::putChooseProductLogic(BillType::sale);
-    testkit::spin(200); // its own first load clears the mark
+    // Its own first load clears the mark: started and answered before the mark is looked at.
+    ASSERT_TRUE(testkit::waitUntil([sale] { return !sale->isNeedRefresh && !sale->isLoadingProducts(); }));
+    ASSERT_TRUE(testkit::waitAnswered());
     sale->isNeedRefresh = false;
     const size_t lists = cloud.requestCount(kActList);
     edit->toSave();

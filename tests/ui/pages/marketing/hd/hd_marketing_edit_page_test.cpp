@@ -2,6 +2,7 @@
 // operation, the rows each operation shows, rules with their error lines, week days, the goods
 // table, the pickers and saving through the form.
 #include "../marketing_pages_fixture.h"
+#include "work_clock.h"
 
 #include "ui/component/bar/i_multi_select_bar.h"
 #include "ui/component/cell/hd_input_cells.h"
@@ -10,7 +11,6 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <iostream>
 
@@ -311,11 +311,10 @@ TEST_F(HDMarketingEdit, TypingBesideAThousandGoods)
     const QString keys = QStringLiteral("1234567890");
     qint64 worst = 0, total = 0;
     for (const QChar c : keys) {
-        QElapsedTimer t;
-        t.start();
+        const qint64 started = testkit::threadCpuNs();
         QTest::keyClick(edit, c.toLatin1());
         QApplication::processEvents();
-        const qint64 us = t.nsecsElapsed() / 1000;
+        const qint64 us = (testkit::threadCpuNs() - started) / 1000;
         worst = std::max(worst, us);
         total += us;
     }
@@ -323,7 +322,9 @@ TEST_F(HDMarketingEdit, TypingBesideAThousandGoods)
     RecordProperty("keystroke_mean_us", int(total / keys.size()));
     std::cout << "[ figures  ] rule field beside 1000 goods: mean " << total / keys.size() << " us, worst " << worst << " us\n";
     EXPECT_DOUBLE_EQ(logic->marketing().activity_full_disc_rules[0].full_amt, 1234567890.0);
-    EXPECT_LT(worst, 200000); // far above the 16 ms aim, so a loaded machine does not fail it
+    // The keystroke's work on the UI thread, far above the 16 ms aim: what it catches is a
+    // keystroke that redoes every line.
+    EXPECT_LT(worst, testkit::workBound(200000));
 }
 
 } // namespace

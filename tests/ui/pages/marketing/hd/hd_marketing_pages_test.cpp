@@ -2,6 +2,7 @@
 // list with its row buttons, split detail of both types, finishing and the rights; then the phone
 // pages by their routes and the week sheet.
 #include "../marketing_pages_fixture.h"
+#include "work_clock.h"
 
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/bar/i_tab_bar.h"
@@ -16,7 +17,7 @@
 #include "ui/pages/bill/common/common_product_items_view.h"
 
 #include <QLineEdit>
-#include <QElapsedTimer>
+
 #include <QListView>
 #include <QScrollBar>
 #include <iostream>
@@ -407,11 +408,10 @@ TEST_F(HDMarketingPages, ScrollingTenThousandActivities)
     qint64 worst = 0, total = 0;
     int frames = 0;
     for (int step = 0; step < 120; ++step) {
-        QElapsedTimer t;
-        t.start();
+        const qint64 started = testkit::threadCpuNs();
         bar->setValue(bar->value() + bar->maximum() / 120);
         view->viewport()->repaint();
-        const qint64 us = t.nsecsElapsed() / 1000;
+        const qint64 us = (testkit::threadCpuNs() - started) / 1000;
         worst = std::max(worst, us);
         total += us;
         ++frames;
@@ -420,7 +420,9 @@ TEST_F(HDMarketingPages, ScrollingTenThousandActivities)
     RecordProperty("scroll_frame_mean_us", int(total / frames));
     std::cout << "[ figures  ] scrolling 10000 activities: mean " << total / frames << " us, worst " << worst << " us per frame\n";
     EXPECT_GT(bar->value(), bar->maximum() / 2);
-    EXPECT_LT(worst, 200000); // far above the 16 ms aim, so a loaded machine does not fail it
+    // The frame's work on the UI thread, far above the 16 ms aim: what it catches is a frame that
+    // does work for every row.
+    EXPECT_LT(worst, testkit::workBound(200000));
 }
 
 } // namespace

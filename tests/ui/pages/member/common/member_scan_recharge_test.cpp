@@ -35,7 +35,8 @@ protected:
             clock.advance(MemberOtherEditLogic::kPollSeconds);
             if (!testkit::waitUntil([this, before] { return countOf(kTradeQuery) > before || !sheet->isPaymentWaiting(); }, 3000))
                 return;
-            testkit::spin(20);
+            // The answer handled: the next poll is set on the clock before it moves again.
+            testkit::waitAnswered(3000, kTradeQuery);
         }
     }
     bool settled() const { return !sheet->isBusy(); }

@@ -102,7 +102,9 @@ TEST_F(CashierFixture, DrawerAfterASaleFollowsTheCashPart)
         });
         c->curCollectMoneyType = r.way;
         logic->openCashDrawer(true);
-        EXPECT_EQ(drawer, r.opens ? QList<bool>{false} : QList<bool>{}) << enumName(r.way).toStdString();
+        // As a std::vector: Qt's own comparison of an emptied list with an empty one hands memcmp a null.
+        EXPECT_EQ(std::vector<bool>(drawer.begin(), drawer.end()), r.opens ? std::vector<bool>{false} : std::vector<bool>{})
+            << enumName(r.way).toStdString();
     }
 }
 

@@ -62,6 +62,7 @@ protected:
         if (!marketing)
             ChooseProductHelper::putChooseProductLogic(BillType::sale);
         IParamsPtr params = marketing ? std::make_shared<ChooseProductSendPop>(BillType::marketing) : IParams::empty();
+        const size_t asked = count(kHdGoodsPath);
         ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_choose_product"), ITransition::push,
                                                           FromWhere::none, QString(), QString(), params)));
         settle();
@@ -69,9 +70,11 @@ protected:
         ASSERT_NE(page, nullptr);
         c = ChooseProductHelper::findChooseProductLogic(page->billType());
         ASSERT_NE(c, nullptr);
-        ASSERT_TRUE(waitCount(kHdGoodsPath, 1));
+        ASSERT_TRUE(waitCount(kHdGoodsPath, asked + 1));
         ASSERT_TRUE(waitGoods());
-        testkit::spin(300); // the grid replaces its first-load placeholder
+        // The grid replaces its first-load placeholder with the list.
+        ASSERT_TRUE(testkit::waitUntil([this] { return page->panel()->grid()->listView() != nullptr; }));
+        settle();
     }
     int indexOf(const char *name) const
     {
