@@ -3,6 +3,7 @@
 // corrects its stock and prints its label, then ticks goods to move, stop and delete them, shows
 // the stopped goods again and reads which could not be deleted.
 #include "frame_flow_fixture.h"
+#include "answers.h"
 
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
 
@@ -50,10 +51,12 @@ protected:
     {
         if (!testkit::waitUntil([&] { return count(kGoodsFlowList) > before && logic(); }, 5000))
             return false;
+        // Every list query answered and handed over, so the rows are those of the last one.
+        const bool answered = testkit::waitAnswered(5000, kGoodsFlowList);
         auto *rc = dynamic_cast<RefreshController *>(logic()->refreshController().get());
         const bool idle = testkit::waitUntil([&] { return rc && !rc->isRefresh() && !rc->isLoading(); }, 5000);
         testkit::spin(50);
-        return idle;
+        return answered && idle;
     }
     // The same for a change whose query carries field = value (a typed search goes out after a
     // pause, behind any reload already under way): that query sent, its rows in.

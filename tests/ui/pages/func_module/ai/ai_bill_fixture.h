@@ -33,6 +33,8 @@ protected:
     QStringList aiNavigation; // "popUntil:<key>", "pop", "popAndPush:<key>"
     bool purEditOpen = false;
     QStringList pickedImages;
+    QStringList toastsShown;
+    QMetaObject::Connection _toastWatch;
 
     void SetUp() override
     {
@@ -56,10 +58,14 @@ protected:
         h.pop = [this] { aiNavigation << QStringLiteral("pop"); };
         h.popAndPushNamed = [this](const SendArguments &a) { aiNavigation << QStringLiteral("popAndPush:") + a.routerKey; };
         h.isPurEditOpen = [this] { return purEditOpen; };
+        toastsShown.clear();
+        _toastWatch = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
+                                       [this](const QString &text) { toastsShown << text; });
     }
 
     void TearDown() override
     {
+        QObject::disconnect(_toastWatch);
         AIBillHooks::instance() = AIBillHooks();
         StockBillFixture::TearDown();
     }
@@ -94,6 +100,10 @@ protected:
             QCoreApplication::processEvents();
         } while (aiSteps.empty() && HttpCalls::open() > 0 && !deadline.hasExpired());
     }
+
+    // The last toast the program showed in this test, whether or not its time on screen is over
+    // (it goes by the wall clock, which a slow run may pass before the test looks).
+    QString lastToastShown() const { return toastsShown.isEmpty() ? QString() : toastsShown.last(); }
 
     QString aiToast() const
     {

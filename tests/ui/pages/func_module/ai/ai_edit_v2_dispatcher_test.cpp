@@ -219,7 +219,7 @@ TEST_F(AiEditV2, StuckTaskEndsAtTheMinute)
     // One poll every 0.1 s for 60 s; the one due at the minute is not sent.
     EXPECT_EQ(cloud.requestCount(kAiTask), 600u);
     EXPECT_EQ(start.secsTo(now), 60);
-    EXPECT_EQ(aiToast(), AITaskPoll::timeoutText());
+    EXPECT_EQ(lastToastShown(), AITaskPoll::timeoutText());
     EXPECT_TRUE(aiOpened.isEmpty());
 }
 

@@ -158,9 +158,9 @@ TEST_F(AiResultV2Page, WithoutArgumentTheEmptyResultIsStillSent)
     ASSERT_TRUE(waitCount(kAiMatch, 1));
     EXPECT_EQ(lastBody(kAiMatch)["type"], 2);
     EXPECT_FALSE(lastBody(kAiMatch).contains("company_id"));
-    ASSERT_TRUE(testkit::waitUntil([this] { return !aiSteps.empty() || aiToast() == QStringLiteral("未识别到商品"); }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !aiSteps.empty() || lastToastShown() == QStringLiteral("未识别到商品"); }));
     runAiSteps();
-    EXPECT_EQ(aiToast(), QStringLiteral("未识别到商品"));
+    EXPECT_EQ(lastToastShown(), QStringLiteral("未识别到商品"));
     EXPECT_TRUE(aiOpened.isEmpty());
 }
 
