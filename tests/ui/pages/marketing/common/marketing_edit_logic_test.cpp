@@ -161,10 +161,13 @@ TEST_F(MarketingEdit, CreateFullReduction)
     edit->toChangeRule(0, 50.0, 5.0);
     edit->addRule();
     edit->toChangeRule(1, 100.0, 15.0);
+    const std::string goods = "/v1/baseinfo/product/query/list";
+    const size_t goodsAsked = cloud.requestCount(goods);
     ChooseProductLogic *sale = ChooseProductHelper::putChooseProductLogic(BillType::sale);
-    // Its own first load clears the mark: started and answered before the mark is looked at.
-    ASSERT_TRUE(testkit::waitUntil([sale] { return !sale->isNeedRefresh && !sale->isLoadingProducts(); }));
-    ASSERT_TRUE(testkit::waitAnswered());
+    // Its own first load (after the walk-in customer) clears the mark: sent and answered before
+    // the mark is set for the test.
+    ASSERT_TRUE(testkit::waitRequests(cloud, goods, goodsAsked + 1, 5000, 0));
+    ASSERT_TRUE(testkit::waitUntil([sale] { return !sale->isLoadingProducts(); }));
     sale->isNeedRefresh = false;
     const size_t lists = cloud.requestCount(kActList);
     edit->toSave();
