@@ -3,6 +3,7 @@
 // cash, the credit sale is settled in cash and a sale is voided.
 #include "frame_flow_fixture.h"
 #include "animations.h"
+#include "answers.h"
 
 #include "app/main_app.h"
 #include "router/i_build_page.h"
@@ -208,7 +209,9 @@ TEST_F(SaleOrdersFlow, ScanReturnSettleAndVoidInTheOrdersTab)
     QTest::mouseClick(tab()->detailPage()->findChild<QWidget *>(QStringLiteral("saleDetailClose")), Qt::LeftButton);
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->isFullList() && !tab()->detailPage(); }));
     settle();
-    ASSERT_TRUE(testkit::waitTransitionsDone()); // the full list stands where the tap aims
+    // The full list stands where the tap aims: its rows answered, no slide under way.
+    ASSERT_TRUE(testkit::waitAnswered(5000, kFlowSaleList));
+    ASSERT_TRUE(testkit::waitTransitionsDone());
     const int voidRow = rowWhere([&](const SaleTransItem &r) { return r.id == creditId; });
     ASSERT_GE(voidRow, 0);
     HDSaleListCell cell;
