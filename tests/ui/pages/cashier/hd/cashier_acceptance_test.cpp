@@ -106,9 +106,12 @@ protected:
         HDCashierMainView *view = page->mainView();
         const QRect r = view->rowRect(row);
         ASSERT_TRUE(r.isValid());
+        const KeyEventHandlerType cashierKeys = IKeyEventHandlerBinding::currentType();
         view->tapRow(row, QPoint(r.width() / 2, r.height() - 20));
         ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseProductDetailView>() != nullptr; }));
         ASSERT_TRUE(testkit::waitTransitionsDone());
+        // The editor takes the keys a moment after it shows: Enter must reach it, not the till.
+        ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::billEditProduct; }));
         HDChooseProductDetailView *editor = top<HDChooseProductDetailView>();
         ASSERT_NE(editor->qtyStepper(), nullptr);
         auto *field = editor->qtyStepper()->findChild<ITextController *>();
@@ -123,6 +126,7 @@ protected:
         ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseProductDetailView>() == nullptr; }));
         ASSERT_TRUE(testkit::waitUntil([this, row, qty] { return logic->sale().items.at(row).qty == qty.toDouble(); }));
         ASSERT_TRUE(testkit::waitTransitionsDone());
+        ASSERT_TRUE(testkit::waitUntil([cashierKeys] { return IKeyEventHandlerBinding::currentType() == cashierKeys; }));
     }
 
     // F5, the custom discount chip, the ratio typed on the number keys and Enter.
