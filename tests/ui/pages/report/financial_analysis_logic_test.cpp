@@ -18,7 +18,9 @@ protected:
         fund = DI::put(new FinancialAnalysisLogic());
         if (range)
             fund->timeItem = *range;
-        EXPECT_TRUE(waitCount(kFundFlow, 1));
+        // The three parts asked and answered: the overview, the accounts and the first page.
+        for (const std::string &path : {kFundOverview, kFundAccounts, kFundFlow})
+            EXPECT_TRUE(testkit::waitRequests(cloud, path, 1, 5000, 0)) << path;
         settle();
         return fund;
     }

@@ -312,7 +312,9 @@ TEST_P(CategoryRightsTest, EveryEntryAndActionChecksItsRight)
     testkit::spin(150);
     ASSERT_TRUE(l);
     l->toCreateCategory(QStringLiteral("新类"), 0, {});
-    testkit::spin(150);
+    if (c.add)
+        EXPECT_TRUE(testkit::waitRequests(cloud, kTypeCreate, 1, 5000, 0));
+    testkit::spin(150); // nothing further is asked
     EXPECT_EQ(count(kTypeUpdate) + count(kTypeDelete) + count(kTypeSort), c.manage ? 3u : 0u);
     EXPECT_EQ(count(kTypeCreate), c.add ? 1u : 0u);
 }
