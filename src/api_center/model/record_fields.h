@@ -57,6 +57,8 @@
 #include <QString>
 #include <algorithm>
 #include <concepts>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -116,6 +118,39 @@ inline void reserveKeys(Json &object, size_t extra)
 {
     auto &entries = static_cast<std::vector<std::pair<const std::string, Json>> &>(object.get_ref<Json::object_t &>());
     entries.reserve(entries.size() + extra);
+}
+
+// Whether a key of the text is a row's key: most compare equal (answers keep the table's order),
+// so the bytes are compared in words here instead of by a call to memcmp per key.
+[[gnu::always_inline]] inline bool sameKey(const std::string &a, const std::string &b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char *p = a.data();
+    const char *q = b.data();
+    const auto word = [](const char *c) {
+        uint64_t w;
+        std::memcpy(&w, c, 8);
+        return w;
+    };
+    const auto half = [](const char *c) {
+        uint32_t w;
+        std::memcpy(&w, c, 4);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word(p + i) != word(q + i))
+                return false;
+        return word(p + n - 8) == word(q + n - 8); // the last word, overlapping the one before
+    }
+    if (n >= 4)
+        return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
 }
 
 template <JsonRecord T>
@@ -343,11 +378,12 @@ public:
         if (map.is_object()) {
             // Answers list their keys in the table's order, or close to it: the row after the
             // last one found is tried first, and only a key out of that order is hashed.
+            // The entries are walked as the vector they are: ordered_json's iterator asks the
+            // value's type at every step.
             size_t next = 0;
-            for (auto it = map.begin(); it != map.end(); ++it) {
-                const std::string &key = it.key();
+            for (const auto &[key, value] : map.get_ref<const Json::object_t &>()) {
                 size_t row = next;
-                if (row >= _rows.size() || _rows[row].key != key) {
+                if (row >= _rows.size() || !record_detail::sameKey(_rows[row].key, key)) {
                     const auto found = _index.find(key);
                     if (found == _index.end())
                         continue;
@@ -358,7 +394,7 @@ public:
                     seen[row] = 1;
                     ++read;
                 }
-                _rows[row].read(r, it.value());
+                _rows[row].read(r, value);
             }
         }
         if (read == _rows.size())
