@@ -4,6 +4,7 @@
 #include "common/utils/mine_log_util.h"
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 namespace {
 
@@ -86,6 +87,37 @@ void BM_SaleDetailAnswerToRecords(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * reply.body.size());
 }
 BENCHMARK(BM_SaleDetailAnswerToRecords)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// What bounds the two above, measured apart. The fast reader's own pass over the text, with a
+// parser of its own as readJson gives a text of this size:
+void BM_SaleDetailAnswerScanOnly(benchmark::State &state)
+{
+    const QByteArray body = saleDetailAnswer(int(state.range(0)));
+    for (auto _ : state) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.allocate(size_t(body.size()), jsonMaxDepth) != simdjson::SUCCESS
+            || parser.parse(body.constData(), size_t(body.size()), true).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("the fast reader refused the answer");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
+}
+BENCHMARK(BM_SaleDetailAnswerScanOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// And the tree of our Json type itself: making the same values (a copy, no text read) and
+// freeing them, as every reader that hands out a Json must.
+void BM_SaleDetailJsonTreeOnly(benchmark::State &state)
+{
+    const Json tree = *parseJson(saleDetailAnswer(int(state.range(0))));
+    for (auto _ : state) {
+        Json copy = tree;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_SaleDetailJsonTreeOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -57,6 +57,8 @@
 #include <QString>
 #include <algorithm>
 #include <concepts>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -116,6 +118,39 @@ inline void reserveKeys(Json &object, size_t extra)
 {
     auto &entries = static_cast<std::vector<std::pair<const std::string, Json>> &>(object.get_ref<Json::object_t &>());
     entries.reserve(entries.size() + extra);
+}
+
+// Whether a key of the text is a row's key: most compare equal (answers keep the table's order),
+// so the bytes are compared in words here instead of by a call to memcmp per key.
+[[gnu::always_inline]] inline bool sameKey(const std::string &a, const std::string &b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char *p = a.data();
+    const char *q = b.data();
+    const auto word = [](const char *c) {
+        uint64_t w;
+        std::memcpy(&w, c, 8);
+        return w;
+    };
+    const auto half = [](const char *c) {
+        uint32_t w;
+        std::memcpy(&w, c, 4);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word(p + i) != word(q + i))
+                return false;
+        return word(p + n - 8) == word(q + n - 8); // the last word, overlapping the one before
+    }
+    if (n >= 4)
+        return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
 }
 
 template <JsonRecord T>
@@ -304,8 +339,11 @@ public:
     RecordFields(std::initializer_list<Field<R>> rows) : RecordFields(std::vector<Field<R>>(rows)) {}
     explicit RecordFields(std::vector<Field<R>> rows) : _rows(std::move(rows))
     {
-        for (size_t i = 0; i < _rows.size(); ++i)
+        for (size_t i = 0; i < _rows.size(); ++i) {
             _index.emplace(_rows[i].key, i);
+            const size_t bit = keyBit(_rows[i].key);
+            _keyBits[bit / 64] |= uint64_t(1) << (bit % 64);
+        }
     }
 
     // A table of groups of rows, in order: rows several records share come from one place.
@@ -327,27 +365,37 @@ public:
 
     void readInto(R &r, const Json &map) const
     {
+        // The table in locals: a row's reader is opaque to the compiler, which would otherwise
+        // reload the table's size after every row.
+        const Field<R> *const rows = _rows.data();
+        const size_t rowCount = _rows.size();
         // Which rows were read: on the stack for every table of the program (the largest has
         // under a hundred rows).
         constexpr size_t inlineRows = 128;
         char seenInline[inlineRows];
         std::vector<char> seenHeap;
         char *seen = seenInline;
-        if (_rows.size() > inlineRows) {
-            seenHeap.assign(_rows.size(), 0);
+        if (rowCount > inlineRows) {
+            seenHeap.assign(rowCount, 0);
             seen = seenHeap.data();
         } else {
-            std::fill_n(seenInline, _rows.size(), char(0));
+            std::fill_n(seenInline, rowCount, char(0));
         }
         size_t read = 0;
         if (map.is_object()) {
             // Answers list their keys in the table's order, or close to it: the row after the
             // last one found is tried first, and only a key out of that order is hashed.
+            // The entries are walked as the vector they are: ordered_json's iterator asks the
+            // value's type at every step.
             size_t next = 0;
-            for (auto it = map.begin(); it != map.end(); ++it) {
-                const std::string &key = it.key();
+            for (const auto &[key, value] : map.get_ref<const Json::object_t &>()) {
                 size_t row = next;
-                if (row >= _rows.size() || _rows[row].key != key) {
+                if (row >= rowCount || !record_detail::sameKey(rows[row].key, key)) {
+                    // Most keys out of order are keys the table lacks (answers carry more than
+                    // a record reads): one bit of the table's key set turns them away unhashed.
+                    const size_t bit = keyBit(key);
+                    if (!(_keyBits[bit / 64] & (uint64_t(1) << (bit % 64))))
+                        continue;
                     const auto found = _index.find(key);
                     if (found == _index.end())
                         continue;
@@ -358,15 +406,15 @@ public:
                     seen[row] = 1;
                     ++read;
                 }
-                _rows[row].read(r, it.value());
+                rows[row].read(r, value);
             }
         }
-        if (read == _rows.size())
+        if (read == rowCount)
             return;
         static const Json null;
-        for (size_t i = 0; i < _rows.size(); ++i)
+        for (size_t i = 0; i < rowCount; ++i)
             if (!seen[i])
-                _rows[i].read(r, null);
+                rows[i].read(r, null);
     }
 
     // The rows the shape writes, in table order, appended to `into` (a new object by default).
@@ -382,8 +430,16 @@ public:
     }
 
 private:
+    // Where a key falls in _keyBits: its length and its first and last bytes.
+    static size_t keyBit(const std::string &key)
+    {
+        const uint32_t ends = key.empty() ? 0u : (uint32_t(uint8_t(key.front())) << 8) | uint8_t(key.back());
+        return size_t(((uint32_t(key.size()) * 0x9E3779B1u) ^ ends) * 0x85EBCA6Bu >> 22);
+    }
+
     std::vector<Field<R>> _rows;
     std::unordered_map<std::string, size_t> _index;
+    uint64_t _keyBits[16] = {}; // one bit (keyBit) set for every key of the table
 };
 
 // Reads a record from JSON that came from outside: a value the record cannot take gives nothing

@@ -807,7 +807,8 @@ public:
 
 Json Http::_decodeResponse(const HttpReply &reply)
 {
-    if (reply.body.trimmed().isEmpty())
+    // A view: trimming the body itself would copy all of it whenever it ends in a line break.
+    if (QByteArrayView(reply.body).trimmed().isEmpty())
         return Json::object();
     std::string why;
     std::optional<Json> j;

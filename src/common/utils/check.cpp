@@ -145,14 +145,15 @@ QString Check::doubleToString(double value) { return QString::fromLatin1(doubleT
 int64_t Check::checkIntValue(const Json &value, std::optional<int64_t> def)
 {
     int64_t result = 0;
+    // get_ptr after the switch: get<T>() would ask the type once more, out of line.
     switch (value.type()) {
-    case Json::value_t::number_integer: result = value.get<int64_t>(); break;
+    case Json::value_t::number_integer: result = *value.get_ptr<const Json::number_integer_t *>(); break;
     case Json::value_t::number_unsigned: {
-        uint64_t u = value.get<uint64_t>();
+        const uint64_t u = *value.get_ptr<const Json::number_unsigned_t *>();
         result = u > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max() : int64_t(u);
         break;
     }
-    case Json::value_t::number_float: result = clampToInt64(value.get<double>()); break;
+    case Json::value_t::number_float: result = clampToInt64(*value.get_ptr<const Json::number_float_t *>()); break;
     case Json::value_t::string: result = parseIntText(value.get_ref<const std::string &>()).value_or(0); break;
     default: break;
     }
@@ -164,9 +165,9 @@ int64_t Check::checkIntValue(const Json &value, std::optional<int64_t> def)
 double Check::checkDoubleValue(const Json &value)
 {
     switch (value.type()) {
-    case Json::value_t::number_float: return value.get<double>();
-    case Json::value_t::number_integer: return double(value.get<int64_t>());
-    case Json::value_t::number_unsigned: return double(value.get<uint64_t>());
+    case Json::value_t::number_float: return *value.get_ptr<const Json::number_float_t *>();
+    case Json::value_t::number_integer: return double(*value.get_ptr<const Json::number_integer_t *>());
+    case Json::value_t::number_unsigned: return double(*value.get_ptr<const Json::number_unsigned_t *>());
     case Json::value_t::string: return parseDoubleText(value.get_ref<const std::string &>()).value_or(0.0);
     default: return 0.0;
     }
@@ -174,7 +175,8 @@ double Check::checkDoubleValue(const Json &value)
 
 QString Check::checkStringValue(const Json &value, const std::optional<QString> &def)
 {
-    QString result = displayText(value);
+    // A text is read straight (records read tens of thousands of them); the rest as displayed.
+    QString result = value.is_string() ? toQString(*value.get_ptr<const Json::string_t *>()) : displayText(value);
     if (result.isEmpty() && def)
         return *def;
     return result;
@@ -184,10 +186,10 @@ bool Check::checkBoolValue(const Json &value)
 {
     switch (value.type()) {
     case Json::value_t::null: return false;
-    case Json::value_t::boolean: return value.get<bool>();
-    case Json::value_t::number_integer: return value.get<int64_t>() != 0;
-    case Json::value_t::number_unsigned: return value.get<uint64_t>() != 0;
-    case Json::value_t::number_float: return value.get<double>() != 0.0;
+    case Json::value_t::boolean: return *value.get_ptr<const Json::boolean_t *>();
+    case Json::value_t::number_integer: return *value.get_ptr<const Json::number_integer_t *>() != 0;
+    case Json::value_t::number_unsigned: return *value.get_ptr<const Json::number_unsigned_t *>() != 0;
+    case Json::value_t::number_float: return *value.get_ptr<const Json::number_float_t *>() != 0.0;
     case Json::value_t::string: {
         std::string_view s = trimAscii(value.get_ref<const std::string &>());
         if (s == "1")

@@ -2,8 +2,9 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 // parseJson (json_types.h) reads through readJson too: the fast reader first, the reader of record
 // for what it refuses.
@@ -16,79 +17,122 @@ using JsonEntries = std::vector<std::pair<const std::string, Json>>;
 // big answer does not keep its buffers alive.
 constexpr size_t kJsonKeptParserBytes = 256 * 1024;
 
-bool jsonKeysRepeat(simdjson::dom::object object)
+// Where a key lands in the table of jsonKeysRepeat: the first and last 8 bytes and the length
+// tell the keys of a record apart well enough, and a clash costs only a comparison.
+size_t jsonKeySlot(std::string_view key, int bits)
 {
-    const size_t n = object.size();
+    uint64_t a = 0, b = 0;
+    if (key.size() >= 8) {
+        std::memcpy(&a, key.data(), 8);
+        std::memcpy(&b, key.data() + key.size() - 8, 8);
+    } else {
+        for (const char c : key)
+            a = (a << 8) | uint8_t(c);
+    }
+    const uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ key.size()) * 0xC2B2AE3D27D4EB4Full;
+    return size_t(h >> (64 - bits));
+}
+
+// Whether a key of the object just built repeats: an open table of entry positions, on the stack
+// for objects up to 128 keys (a sale line has about 90), one probe per key. Never inlined: its
+// table must not sit in every frame of the recursive jsonFill.
+[[gnu::noinline]] bool jsonKeysRepeat(const JsonEntries &entries)
+{
+    const size_t n = entries.size();
     if (n < 2)
         return false;
-    if (n <= 12) {
-        std::string_view seen[12];
-        size_t i = 0;
-        for (auto field : object) {
+    if (n <= 4) {
+        for (size_t i = 1; i < n; ++i)
             for (size_t j = 0; j < i; ++j)
-                if (seen[j] == field.key)
+                if (entries[j].first == entries[i].first)
                     return true;
-            seen[i++] = field.key;
-        }
         return false;
     }
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(n);
-    for (auto field : object)
-        if (!seen.insert(field.key).second)
-            return true;
+    constexpr size_t kInlineKeys = 128;
+    int bits = 4;
+    while ((size_t(1) << bits) < 2 * n)
+        ++bits;
+    const size_t tableSize = size_t(1) << bits;
+    uint32_t slotInline[2 * kInlineKeys];
+    std::vector<uint32_t> slotHeap;
+    uint32_t *slot = slotInline;
+    if (n > kInlineKeys) {
+        slotHeap.resize(tableSize);
+        slot = slotHeap.data();
+    }
+    std::fill_n(slot, tableSize, 0u); // 0 empty, else the position of the key + 1
+    for (size_t i = 0; i < n; ++i) {
+        const std::string &key = entries[i].first;
+        size_t at = jsonKeySlot(key, bits);
+        while (const uint32_t s = slot[at]) {
+            if (entries[s - 1].first == key)
+                return true;
+            at = (at + 1) & (tableSize - 1);
+        }
+        slot[at] = uint32_t(i + 1);
+    }
     return false;
 }
 
-// Builds our value from the fast reader's. False when an object repeats a key: the reader of
-// record then decides which value stands (the last, at the first one's place).
-bool jsonFromFast(simdjson::dom::element e, Json &out)
+bool jsonFill(simdjson::dom::element e, Json &out);
+
+// A scalar as the reader of record makes it; a list or a map as an empty one, which jsonFill
+// then fills in place (no value is built twice or moved through a temporary tree).
+Json jsonShell(simdjson::dom::element e)
 {
     using T = simdjson::dom::element_type;
     switch (e.type()) {
-    case T::OBJECT: {
-        const simdjson::dom::object object = e.get_object().value_unsafe();
-        if (jsonKeysRepeat(object))
-            return false;
-        out = Json::object();
-        // Appended in text order without ordered_json's key search (the keys are known unique).
-        auto &entries = static_cast<JsonEntries &>(out.get_ref<Json::object_t &>());
-        entries.reserve(object.size());
-        for (auto field : object) {
-            entries.emplace_back(std::string(field.key), Json());
-            if (!jsonFromFast(field.value, entries.back().second))
-                return false;
-        }
-        return true;
-    }
-    case T::ARRAY: {
-        const simdjson::dom::array array = e.get_array().value_unsafe();
-        out = Json::array();
-        auto &items = out.get_ref<Json::array_t &>();
-        items.reserve(array.size());
-        for (auto item : array) {
-            items.emplace_back();
-            if (!jsonFromFast(item, items.back()))
-                return false;
-        }
-        return true;
-    }
-    case T::STRING: out = std::string(e.get_string().value_unsafe()); return true;
+    case T::OBJECT: return Json(Json::value_t::object);
+    case T::ARRAY: return Json(Json::value_t::array);
+    case T::STRING: return Json(e.get_string().value_unsafe());
     case T::INT64: {
         // As the reader of record: a number without a sign is unsigned.
         const int64_t v = e.get_int64().value_unsafe();
-        if (v >= 0)
-            out = uint64_t(v);
-        else
-            out = v;
+        return v >= 0 ? Json(uint64_t(v)) : Json(v);
+    }
+    case T::UINT64: return Json(e.get_uint64().value_unsafe());
+    case T::DOUBLE: return Json(e.get_double().value_unsafe());
+    case T::BOOL: return Json(e.get_bool().value_unsafe());
+    case T::NULL_VALUE: return Json(nullptr);
+    }
+    return Json();
+}
+
+// Fills the shell of `e` made by jsonShell. False when an object repeats a key: the reader of
+// record then decides which value stands (the last, at the first one's place).
+bool jsonFill(simdjson::dom::element e, Json &out)
+{
+    if (out.is_object()) {
+        const simdjson::dom::object object = e.get_object().value_unsafe();
+        // Appended in text order without ordered_json's key search; a repeated key is looked
+        // for once the object is built.
+        auto &entries = static_cast<JsonEntries &>(out.get_ref<Json::object_t &>());
+        entries.reserve(object.size());
+        for (auto field : object) {
+            Json &value = entries.emplace_back(field.key, jsonShell(field.value)).second;
+            if (!value.is_primitive() && !jsonFill(field.value, value))
+                return false;
+        }
+        return !jsonKeysRepeat(entries);
+    }
+    if (out.is_array()) {
+        const simdjson::dom::array array = e.get_array().value_unsafe();
+        auto &items = out.get_ref<Json::array_t &>();
+        items.reserve(array.size());
+        for (auto item : array) {
+            Json &value = items.emplace_back(jsonShell(item));
+            if (!value.is_primitive() && !jsonFill(item, value))
+                return false;
+        }
         return true;
     }
-    case T::UINT64: out = e.get_uint64().value_unsafe(); return true;
-    case T::DOUBLE: out = e.get_double().value_unsafe(); return true;
-    case T::BOOL: out = e.get_bool().value_unsafe(); return true;
-    case T::NULL_VALUE: out = nullptr; return true;
-    }
-    return false;
+    return true;
+}
+
+bool jsonFromFast(simdjson::dom::element e, Json &out)
+{
+    out = jsonShell(e);
+    return out.is_primitive() || jsonFill(e, out);
 }
 
 // The fast reader, for the texts it takes: it refuses nesting beyond jsonMaxDepth itself. Any

@@ -62,6 +62,29 @@ TEST(RecordFields, ReadsEachRowFromItsKeyInAnyOrder)
     }
 }
 
+// A key of the text is the row's only when every byte is: whatever its length, a key one byte
+// off (at its start, middle or end) is not read into the row.
+TEST(RecordFields, AKeyOneByteOffIsNotTheRows)
+{
+    struct One {
+        int64_t value = -1;
+    };
+    for (size_t length = 1; length <= 40; ++length) {
+        std::string key;
+        for (size_t i = 0; i < length; ++i)
+            key += char('a' + i % 26);
+        const RecordFields<One> table{custom<One>(
+            key.c_str(), [](One &o, const Json &v) { o.value = Check::checkIntValue(v); },
+            [](const One &o, WhatJson) { return Json(o.value); })};
+        EXPECT_EQ(table.read(fieldsObject({{key, 5}})).value, 5) << key;
+        for (const size_t at : {size_t(0), length / 2, length - 1}) {
+            std::string off = key;
+            off[at] = 'Z';
+            EXPECT_EQ(table.read(fieldsObject({{off, 5}})).value, 0) << off;
+        }
+    }
+}
+
 // A table longer than the rows kept on the stack reads the same way.
 TEST(RecordFields, LongTablesReadEveryRow)
 {

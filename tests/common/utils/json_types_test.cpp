@@ -75,6 +75,10 @@ TEST(JsonTypes, ReadsEveryTextAsTheStrictParser)
     std::string wide = "{";
     for (int i = 0; i < 40; ++i)
         wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    // Wider than the key table kept on the stack, with long keys alike at both ends.
+    std::string wider = "{";
+    for (int i = 0; i < 200; ++i)
+        wider += "\"field_" + std::to_string(i) + "_of_the_line\":" + std::to_string(i) + ",";
     std::string line = "{\"zeta\":1,\"alpha\":-2,\"name\":\"红富士\\u82f9\\u679c\",\"prc\":3.50,\"qty\":1e2,\"on\":true,"
                        "\"none\":null,\"units\":[{\"id\":1},{\"id\":18446744073709551615}],\"big\":9223372036854775808}";
     std::string list = "[";
@@ -87,6 +91,9 @@ TEST(JsonTypes, ReadsEveryTextAsTheStrictParser)
     const std::string texts[] = {
         line, list, wide + "\"k7\":\"again\"}", wide + "\"last\":0}",
         R"({"a":1,"b":2,"a":3})", // a repeated key: the last value at the first one's place
+        wider + "\"field_7_of_the_line\":\"again\"}", wider + "\"last\":0}",
+        "{\"lines\":[{\"n\":1}," + wide + "\"deep\":[{\"k\":1,\"k\":2}]}]}", // repeated deep down
+        R"({"":1,"":2})", R"({"spec_detail1st_id":1,"spec_detail2nd_id":2,"spec_detail1st_id":3,"x":4,"y":5})",
         R"({"s":"\ud83d\ude00 \u0000 \/ \t"})", "\xEF\xBB\xBF{\"bom\":1}", " [ ] ", "0", "-1", "1.5", "\"text\"",
         "18446744073709551616", "-9223372036854775809", "123456789012345678901234567890", "1e-400",
         jsonTypesNested(jsonMaxDepth), objects,
