@@ -121,7 +121,7 @@ protected:
         testkit::spin(10);
         typeDigits(qty);
         window->setFocus(); // Enter is a hot key only while no field has the focus
-        testkit::spin(80);
+        ASSERT_TRUE(testkit::waitUntil([] { return !IKeyEventHandlerBinding::hasFocus(); }));
         key(Qt::Key_Return);
         ASSERT_TRUE(testkit::waitUntil([this] { return top<HDChooseProductDetailView>() == nullptr; }));
         ASSERT_TRUE(testkit::waitUntil([this, row, qty] { return logic->sale().items.at(row).qty == qty.toDouble(); }));
