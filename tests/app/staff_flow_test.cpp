@@ -41,7 +41,7 @@ protected:
         HDStaffManageView *staff = nullptr;
         EXPECT_TRUE(testkit::waitUntil([&] {
             staff = shown<HDStaffManageView>();
-            return staff && staff->logic() && staff->logic()->items().size() >= 2;
+            return staff && staff->logic() && staff->logic()->items().size() >= 2 && !staff->logic()->roles.isEmpty();
         }));
         settle();
         return staff;

@@ -141,6 +141,7 @@ void StaffManageLogic::_loadRoles()
                 if (item.is_object())
                     roles << Role::fromJson(item);
             emit rebuild();
+            emit rolesLoaded();
         },
         1, 100);
 }

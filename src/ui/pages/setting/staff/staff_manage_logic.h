@@ -77,6 +77,8 @@ public:
 signals:
     // A record held by a dialog changed in place (the warehouse check).
     void operatorChanged();
+    // The roles' answer has come: a dialog opened before it offers them now.
+    void rolesLoaded();
 
 private:
     bool _refusedOwnerChange(const Operator &op) const;

@@ -301,6 +301,11 @@ HDStaffEditView::HDStaffEditView(Operation operation, OperatorRef op, QWidget *p
     buttons->addWidget(ok, 1);
     v->addLayout(buttons);
     rebuild();
+    if (_logic)
+        connect(_logic, &StaffManageLogic::rolesLoaded, this, [this] {
+            if (!_rolesOffered && _logic && !_logic->roles.isEmpty() && StaffManageLogic::canChangeRole(*_op))
+                rebuild();
+        });
     if (_operation == Operation::modify && _logic) {
         QPointer<HDStaffEditView> self(this);
         _logic->loadOperatorDetail(
@@ -382,6 +387,7 @@ void HDStaffEditView::rebuild()
         c.tag = QString::number(_op->role_id);
         selected << c;
     }
+    _rolesOffered = !role.checkers.isEmpty();
     _roleCell = new ISelectiveCell(selected, role);
     _roleCell->setObjectName(QStringLiteral("staffRole"));
     _fields->addWidget(staffField(QStringLiteral("所属角色"), _roleCell, parent));

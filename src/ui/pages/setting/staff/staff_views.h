@@ -68,6 +68,7 @@ private:
     QWidget *_card = nullptr;
     QVBoxLayout *_fields = nullptr;
     ISelectiveCell *_roleCell = nullptr;
+    bool _rolesOffered = false;
 };
 
 class HDStaffActivationView : public QWidget {

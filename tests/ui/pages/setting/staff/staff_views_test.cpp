@@ -2,6 +2,7 @@
 // table and its buttons, the edit dialog (add and modify), the invitation QR (decoded back to the
 // address), and the phone list, cell menu and edit page. Pictures go to build/pictures.
 #include "../role_auth/role_tree_fixture.h"
+#include "answers.h"
 
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -11,6 +12,7 @@
 
 #include <QListView>
 #include <QUrlQuery>
+#include <future>
 
 namespace {
 
@@ -20,6 +22,7 @@ const std::string kStaffViewList = "/v1/corporation/operator/list/setting";
 const std::string kStaffViewAdd = "/v1/corporation/operator/add";
 const std::string kStaffViewGet = "/v1/corporation/operator/get";
 const std::string kStaffViewStatus = "/v1/corporation/operator/status/update";
+const std::string kStaffViewRoles = "/v1/corporation/role/query";
 
 class StaffViews : public RoleFixture {
 protected:
@@ -218,6 +221,45 @@ TEST_F(StaffViews, AddDialogSavesAndShowsTheJoinQr)
     tapNamed(qr, "staffActivationClose");
     EXPECT_EQ(top<HDStaffActivationView>(), nullptr);
     EXPECT_TRUE(waitCount(kStaffViewList, loads + 1));
+}
+
+// The add dialog opened before the roles' answer has come offers the roles once it lands.
+TEST_F(StaffViews, AddDialogOpenedBeforeTheRolesOffersThemWhenTheyCome)
+{
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    struct Release {
+        std::promise<void> &gate;
+        bool done = false;
+        void now()
+        {
+            if (!std::exchange(done, true))
+                gate.set_value();
+        }
+        ~Release() { now(); }
+    } release{gate};
+    cloud.setHandler(kStaffViewRoles, [open](const sandbox::RecordedRequest &) {
+        open.wait_for(std::chrono::seconds(20)); // the server's thread: held until the dialog is up
+        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", {{"list", Json::array({{{"id", 2}, {"name", "收银员"}}})}, {"total", 1}}}};
+    });
+    auto *v = openTable();
+    ASSERT_TRUE(testkit::waitUntil([this] { return count(kStaffViewRoles) >= 1; })); // held: not answered
+    settingkit::tap(v->addButton());
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDStaffEditView>() != nullptr; }));
+    auto *dialog = top<HDStaffEditView>();
+    dialog->record()->operator_name = QStringLiteral("小李");
+    settingkit::tap(dialog->roleCell()->valueBox());
+    EXPECT_FALSE(dialog->roleCell()->isCardOpen()) << "no roles to offer yet";
+    release.now();
+    ASSERT_TRUE(testkit::waitAnswered(5000, kStaffViewRoles));
+    ASSERT_EQ(top<HDStaffEditView>(), dialog);
+    EXPECT_EQ(dialog->record()->operator_name, QStringLiteral("小李")) << "what was typed stays";
+    ISelectiveCell *role = dialog->roleCell();
+    settingkit::tap(role->valueBox());
+    ASSERT_TRUE(testkit::waitUntil([&] { return role->isCardOpen(); }));
+    ASSERT_EQ(role->optionRows().size(), 1);
+    settingkit::tap(role->optionRows().first());
+    EXPECT_EQ(dialog->record()->role_name, QStringLiteral("收银员"));
 }
 
 TEST_F(StaffViews, ModifyDialogLoadsTheDetailAndKeepsThePhone)
