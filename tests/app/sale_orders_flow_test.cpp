@@ -95,7 +95,8 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(testkit::waitUntil([this] { return tab() && tab()->isVisible() && !logic()->items().isEmpty(); }));
-        testkit::spin(80); // the list's key scope becomes current
+        // The list's key scope becomes current a moment after it shows: the scanner is read there.
+        ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::saleList; }));
     }
 
     // Opens the row in the detail beside the list.
