@@ -45,11 +45,27 @@ class GoodsFlow : public FrameFlowFixture {
 protected:
     HDProductListPage *page() const { return shown<HDProductListPage>(); }
     ProductListLogic *logic() const { return page() ? page()->logic() : nullptr; }
-    Json lastList() const { return cloud.lastRequest(kGoodsFlowList)->json(); }
+    // The goods tab's own list queries: the cashier's goods chooser asks the same path, 30 a page,
+    // and one of its loads may come in between.
+    std::vector<Json> goodsQueries() const
+    {
+        std::vector<Json> out;
+        for (const sandbox::RecordedRequest &r : cloud.requests())
+            if (r.path == kGoodsFlowList)
+                if (Json body = r.json(); body.value("page_size", 0) == ProductListLogic::kPageSize)
+                    out.push_back(std::move(body));
+        return out;
+    }
+    size_t goodsCount() const { return goodsQueries().size(); }
+    Json lastList() const
+    {
+        const std::vector<Json> all = goodsQueries();
+        return all.empty() ? Json() : all.back();
+    }
     // The list after a change that reloads it: one more query, its rows in.
     bool reloaded(size_t before) const
     {
-        if (!testkit::waitUntil([&] { return count(kGoodsFlowList) > before && logic(); }, 5000))
+        if (!testkit::waitUntil([&] { return goodsCount() > before && logic(); }, 5000))
             return false;
         // Every list query answered and handed over, so the rows are those of the last one.
         const bool answered = testkit::waitAnswered(5000, kGoodsFlowList);
@@ -63,7 +79,7 @@ protected:
     bool reloadedWith(size_t before, const char *field, const Json &value) const
     {
         const bool sent = testkit::waitUntil([&] {
-            if (count(kGoodsFlowList) <= before)
+            if (goodsCount() <= before)
                 return false;
             const Json last = lastList();
             return last.contains(field) && last[field] == value;
@@ -124,7 +140,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     // A search: typed text reloads once, after the pause.
     QLineEdit *search = page()->searchBar()->findChild<QLineEdit *>();
     ASSERT_NE(search, nullptr);
-    size_t before = count(kGoodsFlowList);
+    size_t before = goodsCount();
     search->setFocus();
     QInputMethodEvent typed; // Chinese comes in as the input method commits it
     typed.setCommitString(QStringLiteral("饮料"));
@@ -135,7 +151,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     ASSERT_EQ(logic()->products().size(), 3); // 绿茶饮料, 橙汁饮料, 功能饮料
     for (const ProductTransItem &r : logic()->products())
         EXPECT_TRUE(r.name.contains(QStringLiteral("饮料"))) << r.name.toStdString();
-    before = count(kGoodsFlowList);
+    before = goodsCount();
     search->selectAll();
     QTest::keyClick(search, Qt::Key_Backspace);
     ASSERT_TRUE(reloadedWith(before, "strcmp", ""));
@@ -143,7 +159,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     EXPECT_EQ(lastList()["strcmp"], "");
 
     // A category from the category sheet.
-    before = count(kGoodsFlowList);
+    before = goodsCount();
     tap(page()->categoryButton());
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<CategoryMangeView>() != nullptr; }));
     chooseCategory(QStringLiteral("零食"));
@@ -154,7 +170,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     EXPECT_EQ(page()->categoryButton()->label().text, QStringLiteral("零食 ›"));
 
     // Sorted by stock: up, as the icon shows.
-    before = count(kGoodsFlowList);
+    before = goodsCount();
     tap(page()->sortIcon());
     ASSERT_TRUE(reloaded(before));
     EXPECT_EQ(lastList()["sorting_type"], 4);
@@ -186,7 +202,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     stockEdit->setFocus();
     stockEdit->selectAll();
     QTest::keyClicks(stockEdit, QStringLiteral("20"));
-    before = count(kGoodsFlowList);
+    before = goodsCount();
     const size_t detailsBefore = count(kGoodsFlowDetail);
     tap(stockAlert->rightButton());
     ASSERT_TRUE(waitCount(kGoodsFlowAdjust, 1));
@@ -226,7 +242,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     move->chooseTarget();
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<CategoryMangeView>() != nullptr; }));
     chooseCategory(QStringLiteral("日用品"));
-    before = count(kGoodsFlowList);
+    before = goodsCount();
     tap(shown<HDMoveCategoryDialog>()->sureButton());
     ASSERT_TRUE(waitCount(kGoodsFlowMove, 1));
     EXPECT_EQ(cloud.lastRequest(kGoodsFlowMove)->json(), (Json{{"target_type_id", 1003}, {"id_list", {a, b}}}));
@@ -235,7 +251,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     EXPECT_EQ(logic()->selectedIds(), (QList<int64_t>{a, b}));
 
     // Stopped by their ids; with "隐藏停用" ticked they are gone from the whole list, unticked they show.
-    before = count(kGoodsFlowList);
+    before = goodsCount();
     tap(page()->categoryButton());
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<CategoryMangeView>() != nullptr; }));
     chooseCategory(QStringLiteral("全部类别"));
@@ -248,7 +264,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     tap(startStop->statusCell()->optionRows()[1]);
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->startStopStatus().id == 2; }));
     testkit::spin(200);
-    before = count(kGoodsFlowList);
+    before = goodsCount();
     tap(shown<HDStartProductDialog>()->sureButton());
     ASSERT_TRUE(waitCount(kGoodsFlowStop, 1));
     EXPECT_EQ(cloud.lastRequest(kGoodsFlowStop)->json(), (Json{{"id_list", {a, b}}}));
@@ -256,7 +272,7 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
     ASSERT_TRUE(reloaded(before));
     EXPECT_TRUE(logic()->selectedIds().isEmpty());
     EXPECT_EQ(logic()->productTrans.total, 48);
-    before = count(kGoodsFlowList);
+    before = goodsCount();
     tap(page()->hideStopCell());
     ASSERT_TRUE(reloaded(before));
     EXPECT_EQ(lastList()["hide_stop"], false);
@@ -314,7 +330,7 @@ TEST_F(GoodsFlow, TheListKeepsTheScannerAfterTheNewGoodsPageCloses)
     ASSERT_TRUE(testkit::waitUntil([&] { return onTop<HDProductAddPage>() == nullptr; }));
     ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::productList; }))
         << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
-    const size_t before = count(kGoodsFlowList);
+    const size_t before = goodsCount();
     const QString code = QStringLiteral("6952601815900");
     scan(code);
     EXPECT_EQ(logic()->searchText(), code);

@@ -130,6 +130,9 @@ TEST_F(SaleOrdersFlow, ScanReturnSettleAndVoidInTheOrdersTab)
     ASSERT_TRUE(testkit::waitUntil([&] {
         return listRequested([&](const Json &b) { return b.is_object() && b.value("product_code", "") == kFlowWaterCode.toStdString(); });
     }));
+    // The rows are those of the filtered query only once its answer is in: until then the list
+    // still holds every sale.
+    ASSERT_TRUE(testkit::waitAnswered(5000, kFlowSaleList));
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->productCode == kFlowWaterCode && !logic()->items().isEmpty(); }));
     testkit::spin(50);
 
