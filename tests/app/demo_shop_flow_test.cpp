@@ -318,7 +318,8 @@ TEST_F(DemoShopFlow, NewGoodsFoundInTheListAndByTheScannerThenRepriced)
     openMenu(QStringLiteral("收银"), MenuMark::cashier);
     HDTabCashierPage *cashier = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
-    testkit::spin(150);
+    // The scanner is read once the cashier's key scope is current, a moment after the page shows.
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
     scan(QStringLiteral("6930000000017"));
     SaleItem scanned;
     ASSERT_TRUE(testkit::waitUntil([&] {

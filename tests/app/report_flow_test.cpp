@@ -12,6 +12,7 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/view/cashier_success_view.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
@@ -202,8 +203,10 @@ TEST_F(ReportsFlow, SalesThenCashierSaleThenGoodsStockAndFundFlow)
     openMenu(QStringLiteral("收银"), MenuMark::cashier);
     HDTabCashierPage *cashier = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
-    testkit::spin(150);
+    // The scanner is read once the cashier's key scope is current, a moment after the page shows.
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
     scan(kRoadWaterCode);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !cashier->logic()->sale().items.isEmpty(); }));
     ASSERT_TRUE(testkit::waitUntil([&] { return cashier->bottomBar() && cashier->bottomBar()->collectButton(); }));
     testkit::spin(50);
     tap(cashier->bottomBar()->collectButton());
