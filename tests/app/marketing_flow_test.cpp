@@ -231,7 +231,8 @@ protected:
         EXPECT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
         if (!cashier)
             return Json();
-        testkit::spin(150);
+        // The scanner is read once the cashier's key scope is current, a moment after the page shows.
+        EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
         CashierLogic *logic = DI::find<CashierLogic>();
         scan(kMktFlowOrangeCode);
         EXPECT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));

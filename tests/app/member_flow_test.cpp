@@ -178,7 +178,7 @@ TEST_F(MemberFlow, FindByPhoneRechargeCashAdjustPointsThenRechargeByScan)
     HDMemberStoreScanCodeView *scanPage = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (scanPage = shown<HDMemberStoreScanCodeView>()) != nullptr; }));
     EXPECT_EQ(scanPage->amount(), 50);
-    testkit::spin(100);
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::memberPreStoreScan; }));
     scan(kMemberFlowPayCode);
     ASSERT_TRUE(waitCount(kMemberFlowPay, 1));
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDMemberOtherEditPage>() == nullptr; }, 5000));
