@@ -2,6 +2,7 @@
 
 #include "common/helper_center/win_screen_helper.h"
 #include "common/helper_center/process_state.h"
+#include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/second_window/second_window_launcher.h"
 #include "storage/setting_storage.h"
@@ -181,7 +182,12 @@ void SecondScreenHelper::sendDataToSecondScreen(SecondScreenType type)
     if (!isShown)
         return;
     const Json map = SendDataController::installSendData(type);
-    MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + MineLogUtil::clipped(jsonText(map)) + QStringLiteral("  "));
+    // One short line: the cart as text costs more than sending it, on every change.
+    const SecondScreenData &sent = SendDataController::sendData();
+    MineLogUtil::log(QStringLiteral("发送数据到副屏, %1: %2 行, 合计 %3")
+                         .arg(sent.secondScreenType)
+                         .arg(sent.sale.items.size())
+                         .arg(INumber::formatCurrency(sent.sale.base.total_amt)));
     _win->sendData(map);
 }
 

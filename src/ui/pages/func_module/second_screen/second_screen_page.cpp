@@ -6,6 +6,7 @@
 #include "platform/second_window/second_window_launcher.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
+#include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -204,8 +205,13 @@ QStringList SecondScreenPage::shownTexts() const
     QStringList out;
     if (!_content)
         return out;
-    for (const ICommonText *t : _content->findChildren<ICommonText *>())
-        out << t->plainText();
+    // The cart's rows are painted, not text controls: their texts stand where the list stands.
+    for (const QWidget *w : _content->findChildren<QWidget *>()) {
+        if (const auto *t = qobject_cast<const ICommonText *>(w))
+            out << t->plainText();
+        else if (const auto *lines = qobject_cast<const second_screen::CashierProductList *>(w))
+            out << lines->texts();
+    }
     return out;
 }
 

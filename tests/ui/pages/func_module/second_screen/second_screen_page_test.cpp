@@ -6,11 +6,14 @@
 #include "test_support.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
+#include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
 #include "ui/pages/func_module/second_screen/second_screen_page.h"
 
 #include <QDir>
 #include <QImage>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -250,6 +253,62 @@ TEST_F(SecondScreenPageTest, CartChangesTouchOnlyTheLinesThatChanged)
     deliver(page, screenMessage(QStringLiteral("cashier"), 0, {}, QStringLiteral("img_vice_def")));
     EXPECT_EQ(page.buildCount(), builds + 1) << "pictures beside the cart change the layout";
     EXPECT_FALSE(page.infoView()->showsPayPanel());
+}
+
+// The lines are painted rows: after a change in place the window must show, pixel for pixel, what
+// a window built from that message alone shows (the changed row repainted, the rows under a row of
+// another height moved), with the newest line in view at the bottom.
+TEST_F(SecondScreenPageTest, ChangedCartPaintsAsAWindowBuiltFromThatMessage)
+{
+    const auto cart = [](const Sale &sale) {
+        SecondScreenData d;
+        d.secondScreenType = QStringLiteral("cashier");
+        d.sale = sale;
+        d.payAmt = 100;
+        return d.toJson();
+    };
+    // What reached the window, not a fresh rendering of its widgets.
+    const auto onScreen = [](SecondScreenPage &page) {
+        return page.screen()->grabWindow(page.winId(), 0, 0, page.width(), page.height()).toImage();
+    };
+    Sale sale = screenSale(40);
+    SecondScreenPage page(Json::object());
+    page.resize(1024, 720);
+    page.show();
+    deliver(page, cart(sale));
+
+    struct Step {
+        const char *what;
+        std::function<void(Sale &)> change;
+    };
+    const Step steps[] = {
+        {"one more of the last line", [](Sale &s) { s.items.last().qty += 1; s.items.last().amt += 5; }},
+        {"a line out of sight", [](Sale &s) { s.items[2].qty = 9; s.items[2].amt = 45; }},
+        {"a new line", [](Sale &s) { SaleItem i = s.items.first(); i.product_name = QStringLiteral("新到香蕉"); s.items << i; }},
+        {"the last line's spec wraps", [](Sale &s) { s.items.last().spec_detail_names = QString(40, QChar(0x89C4)); }},
+        {"a line above grows, the rows under it move",
+         [](Sale &s) { s.items[30].product_name = QString(120, QChar(0x957F)); s.items[30].amt = 1234.5; }},
+        {"lines removed", [](Sale &s) { s.items.removeLast(); s.items.removeAt(5); }},
+        {"an empty cart", [](Sale &s) { s.items.clear(); }},
+        {"a few lines again", [](Sale &s) { s = screenSale(3); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(sale);
+        deliver(page, cart(sale));
+        SecondScreenPage fresh(Json::object());
+        fresh.resize(page.size());
+        fresh.show();
+        deliver(fresh, cart(sale));
+        EXPECT_TRUE(testkit::waitUntil([&] {
+            const QImage shown = onScreen(page);
+            return !shown.isNull() && shown == onScreen(fresh);
+        }));
+        const second_screen::CashierProductList *list = page.infoView()->productList();
+        if (list->verticalScrollBar()->maximum() > 0) {
+            EXPECT_EQ(list->rowRect(list->count() - 1).bottom(), list->viewport()->rect().bottom());
+        }
+    }
 }
 
 TEST(SecondScreenDataTest, ReadsDamagedMessagesAsEmptyParts)

@@ -3,11 +3,10 @@
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
 #include "ui/component/text/i_common_text.h"
-#include "ui/pages/func_module/second_screen/iview/cashier_product_cell.h"
+#include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -97,25 +96,7 @@ void CashierInfoView::showData(const SecondScreenData &data)
 
 void CashierInfoView::showLines(const SecondScreenData &data)
 {
-    const int priceDigits = int(data.sale.base.price_float_num);
-    const int qtyDigits = int(data.sale.base.qty_float_num);
-    const QList<SaleItem> &items = data.sale.items;
-    for (int i = 0; i < items.size(); ++i) {
-        if (i < _cells.size() && _cells[i]->drawn() == second_screen::CashierProductCell::drawnOf(items[i], priceDigits, qtyDigits))
-            continue;
-        auto *cell = new second_screen::CashierProductCell(items[i], priceDigits, qtyDigits, _lineHolder);
-        ++_cellsMade;
-        if (i < _cells.size()) {
-            replaceIn(_lines, _cells[i], cell);
-            _cells[i] = cell;
-        } else {
-            _lines->insertWidget(i, cell); // before the closing stretch
-            cell->show();
-            _cells.append(cell);
-        }
-    }
-    while (_cells.size() > items.size())
-        delete _cells.takeLast(); // a deleted widget leaves its layout
+    _cellsMade += _list->showLines(data.sale.items, int(data.sale.base.price_float_num), int(data.sale.base.qty_float_num));
 }
 
 QWidget *CashierInfoView::salePanel(const SecondScreenData &data)
@@ -125,24 +106,12 @@ QWidget *CashierInfoView::salePanel(const SecondScreenData &data)
     col->setContentsMargins(0, 8, 0, 16);
     col->setSpacing(10);
 
-    _list = new QScrollArea(card);
+    _list = new second_screen::CashierProductList(card);
     _list->setObjectName(QStringLiteral("SecondScreenProductList"));
-    _list->setFrameShape(QFrame::NoFrame);
-    _list->setWidgetResizable(true);
-    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *lines = new QWidget;
-    lines->setStyleSheet(QStringLiteral("background: white;"));
-    auto *ll = new QVBoxLayout(lines);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->setSpacing(0);
-    ll->addStretch(1);
-    _lineHolder = lines;
-    _lines = ll;
-    showLines(data);
-    _list->setWidget(lines);
     // The newest line stays in view.
     QScrollBar *bar = _list->verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int max) { bar->setValue(max); });
+    showLines(data);
     col->addWidget(_list, 1);
     _saleColumn = col;
     _summary = summaryOf(data, card);

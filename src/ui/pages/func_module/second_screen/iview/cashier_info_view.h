@@ -7,10 +7,9 @@
 #include <QWidget>
 
 class QBoxLayout;
-class QScrollArea;
 
 namespace second_screen {
-class CashierProductCell;
+class CashierProductList;
 }
 
 class CashierInfoView : public QWidget {
@@ -19,12 +18,12 @@ public:
     CashierInfoView(const SecondScreenData &data, bool showPayPanel, QWidget *parent = nullptr);
 
     bool showsPayPanel() const { return _showPayPanel; }
-    QScrollArea *productList() const { return _list; }
+    second_screen::CashierProductList *productList() const { return _list; }
     // Shows the next message of the same cart in place: a line that looks as before keeps its
-    // cell, only changed, added or removed lines are touched; the totals under the lines and the
-    // pay panel (a few texts whatever the cart holds) are made anew.
+    // row, only changed, added or removed lines are laid out and painted; the totals under the
+    // lines and the pay panel (a few texts whatever the cart holds) are made anew.
     void showData(const SecondScreenData &data);
-    // Line cells made since this view was built (tests: a change of one line makes one).
+    // Line rows made since this view was built (tests: a change of one line makes one).
     int cellsMade() const { return _cellsMade; }
 
     // The hint text and its badge; empty tips give nothing.
@@ -40,12 +39,9 @@ private:
     void showLines(const SecondScreenData &data);
 
     bool _showPayPanel;
-    QScrollArea *_list = nullptr;
+    second_screen::CashierProductList *_list = nullptr;
     QBoxLayout *_row = nullptr;
     QBoxLayout *_saleColumn = nullptr;
-    QBoxLayout *_lines = nullptr;
-    QWidget *_lineHolder = nullptr;
-    QList<second_screen::CashierProductCell *> _cells;
     QWidget *_summary = nullptr;
     QWidget *_pay = nullptr;
     int _cellsMade = 0;

@@ -2,13 +2,16 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
-#include "ui/component/photos/i_browser_photos.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/pages/func_module/second_screen/second_screen_page.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
 
 namespace second_screen {
 
@@ -29,11 +32,139 @@ QString CashierProductCell::amountText(const SaleItem &item)
 
 namespace {
 
+// The row's measures: the picture at the top left, the name and the chip at its right, the price
+// line under both, a rule at the bottom.
+constexpr int kSide = 12;     // the row's margin at the left and the right
+constexpr int kTop = 10;      // above the picture
+constexpr int kPhoto = 56;    // the picture's side
+constexpr int kPhotoGap = 10; // between the picture and the name
+constexpr int kNameGap = 4;   // between the name and the chip
+constexpr int kGap = 8;       // between the parts of the row, top to bottom, and before the amount
+constexpr int kChipPadX = 6;
+constexpr int kChipPadY = 2;
+constexpr int kChipBorder = 1;
+constexpr int kRule = 1;
+const QColor kRuleColor = IColors::fromHexRGBO(0xF1F5F9);
+const QColor kPhotoColor = IColors::c_line();
+
 // A picture name from the cloud counts only as a web address or a shipped picture's name.
 QString cellPicture(const SaleItem &item)
 {
     return SecondScreenPictures::isHttp(item.picture1) || SecondScreenPictures::isAssetName(item.picture1) ? item.picture1
                                                                                                            : QString();
+}
+
+// The text the text control lays out for these runs and arguments (one style, or runs in order).
+TextBlock textOf(const QList<TextSet> &sets, const ICommonTextArgs &args)
+{
+    const TextSet &first = sets.first();
+    QList<TextSpan> spans;
+    if (args.whatText == WhatText::normal)
+        spans.append(TextSpan{first.text, TextSet::toTextStyleFromTextSet(first), false, std::nullopt});
+    else
+        spans = ITextSpan::normalSpans(sets);
+    return TextBlock(std::move(spans), TextSet::toStrutStyleFromTextSet(first), args.textAlign, args.overflow, args.maxLines);
+}
+
+int ceilOf(double x) { return int(std::ceil(x)); }
+
+// The photo cell's outline as the region that clips it.
+const QRegion &photoMask()
+{
+    static const QRegion mask = [] {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, kPhoto, kPhoto), 5, 5);
+        return QRegion(clip.toFillPolygon().toPolygon());
+    }();
+    return mask;
+}
+
+struct Photo {
+    QSizeF size; // where it is drawn, contained in the square
+    QImage image;
+};
+
+// The picture for the square at the screen's pixel ratio, scaled once for every row that shows it.
+const Photo &photoOf(const QString &key, qreal dpr, const std::function<QImage()> &load)
+{
+    static QHash<QString, Photo> kept;
+    const QString k = key + QLatin1Char('|') + QString::number(dpr);
+    auto it = kept.constFind(k);
+    if (it != kept.constEnd())
+        return *it;
+    if (kept.size() > 256)
+        kept.clear();
+    Photo photo;
+    const QImage source = load();
+    if (!source.isNull()) {
+        photo.size = QSizeF(source.size()).scaled(QSizeF(kPhoto, kPhoto), Qt::KeepAspectRatio);
+        const QSize px(int(std::ceil(photo.size.width() * dpr)), int(std::ceil(photo.size.height() * dpr)));
+        photo.image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                          .scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return *kept.insert(k, photo);
+}
+
+// As the photo cell shows it: the square clipped to its rounded outline as a region (its edge is
+// smoothed only inside it), the picture contained in it. A web picture shows the placeholder
+// until it has come; a shipped one that is missing leaves the bare square.
+void paintPhoto(QPainter &p, const QPoint &at, const QString &picture, QWidget *target)
+{
+    p.save();
+    p.setClipRegion(photoMask().translated(at), Qt::IntersectClip);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath square;
+    square.addRoundedRect(QRectF(at, QSizeF(kPhoto, kPhoto)), 5, 5);
+    p.fillPath(square, kPhotoColor);
+    const QString name = picture.trimmed();
+    const qreal dpr = p.device()->devicePixelRatioF();
+    const bool web = SecondScreenPictures::isHttp(name);
+    const Photo *photo = nullptr;
+    if (web) {
+        const QString url = IImage::_thumbnail(QSizeF(kPhoto, kPhoto), name);
+        const QImage came = IImage::networkImage(url, target);
+        if (!came.isNull())
+            photo = &photoOf(url + QLatin1Char('#') + QString::number(came.cacheKey()), dpr, [came] { return came; });
+    }
+    const QString shipped = web ? QString() : name; // the empty name gives the placeholder
+    if (!photo)
+        photo = &photoOf(shipped, dpr, [shipped] { return IImage::loadImageProvider(shipped); });
+    if (!photo->image.isNull()) {
+        // Smoothly scaled but placed on whole pixels, as the picture control draws it.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setClipRect(QRect(at, QSize(kPhoto, kPhoto)), Qt::IntersectClip);
+        const QSizeF s = photo->size;
+        p.drawImage(QRectF(QPointF(at.x() + (kPhoto - s.width()) / 2, at.y() + (kPhoto - s.height()) / 2), s), photo->image);
+    }
+    p.restore();
+}
+
+// The chip's frame at a size, on the row's white, as the hidden frame of the chip's style draws it.
+QPixmap chipPicture(QWidget *chip, const QSize &size, qreal dpr)
+{
+    const QString key = QStringLiteral("second_screen_chip|%1x%2|%3").arg(size.width()).arg(size.height()).arg(dpr);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap(size * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::white);
+    chip->resize(size);
+    chip->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+// A text in its own box, clipped to it as the text control is.
+void paintText(QPainter &p, const TextBlock &text, const QRect &box)
+{
+    if (box.isEmpty())
+        return;
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    text.paint(p, QRectF(box), true);
+    p.restore();
 }
 
 } // namespace
@@ -44,54 +175,105 @@ QStringList CashierProductCell::drawnOf(const SaleItem &item, int priceDigits, i
             qtyText(item, qtyDigits), amountText(item)};
 }
 
-CashierProductCell::CashierProductCell(const SaleItem &item, int priceDigits, int qtyDigits, QWidget *parent)
-    : QWidget(parent), _drawn(drawnOf(item, priceDigits, qtyDigits))
+CashierProductCell::CashierProductCell(const SaleItem &item, int priceDigits, int qtyDigits)
+    : _drawn(drawnOf(item, priceDigits, qtyDigits))
 {
-    setObjectName(QStringLiteral("SecondScreenProductCell"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#SecondScreenProductCell { background: white; }"));
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(12, 10, 12, 0);
-    col->setSpacing(8);
+    _name = textOf({TextSet::normal(item.product_name, {.color = IColors::c_black()})},
+                   {.overflow = TextOverflow::ellipsis, .maxLines = 3});
+    if (!item.spec_detail_names.isEmpty())
+        _spec = textOf({TextSet::normalSecondary(item.spec_detail_names,
+                                                 {.color = IColors::c_black(Opa::p80), .fontSize = IFontSize::s13})},
+                       {.overflow = TextOverflow::ellipsis, .maxLines = 2});
+    _priceQty = textOf({TextSet::normal(_drawn[3], {.fontSize = IFontSize::s16}), TextSet::medium(_drawn[4], {.fontSize = IFontSize::s16})},
+                       {.whatText = WhatText::rich, .overflow = TextOverflow::ellipsis, .maxLines = 1});
+    _amount = textOf({TextSet::medium(_drawn[5], {.fontSize = IFontSize::s16})}, {.textAlign = Qt::AlignRight});
+}
 
-    auto *top = new QHBoxLayout;
-    top->setSpacing(10);
-    auto *photo = new IBrowserPhotosCell({_drawn.first()}, 56, this);
-    photo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    top->addWidget(photo, 0, Qt::AlignTop);
-    auto *names = new QVBoxLayout;
-    names->setSpacing(4);
-    names->addWidget(new ICommonText(TextSet::normal(item.product_name, {.color = IColors::c_black()}),
-                                     {.overflow = TextOverflow::ellipsis, .maxLines = 3}, this));
-    if (!item.spec_detail_names.isEmpty()) {
-        auto *chip = new QFrame(this);
-        chip->setObjectName(QStringLiteral("SecondScreenSpecChip"));
-        chip->setStyleSheet(QStringLiteral("#SecondScreenSpecChip { border: 1px solid #D9D9D9; border-radius: 4px; }"));
-        auto *cl = new QHBoxLayout(chip);
-        cl->setContentsMargins(6, 2, 6, 2);
-        cl->addWidget(new ICommonText(TextSet::normalSecondary(item.spec_detail_names,
-                                                               {.color = IColors::c_black(Opa::p80),
-                                                                .fontSize = IFontSize::s13}),
-                                      {.overflow = TextOverflow::ellipsis, .maxLines = 2}, chip));
-        names->addWidget(chip, 0, Qt::AlignLeft);
+QStringList CashierProductCell::texts() const
+{
+    QStringList out{_name.plainText()};
+    if (!_drawn[2].isEmpty())
+        out << _spec.plainText();
+    out << _priceQty.plainText() << _amount.plainText();
+    return out;
+}
+
+int CashierProductCell::minimumHeight() { return kTop + kPhoto + 2 * kGap + kRule; }
+
+const CashierProductCell::Places &CashierProductCell::placesAt(int width) const
+{
+    if (_places.width == width)
+        return _places;
+    Places &g = _places;
+    g.width = width;
+    const int inner = std::max(0, width - 2 * kSide);
+    const int namesX = kSide + kPhoto + kPhotoGap;
+    const int namesW = std::max(0, inner - kPhoto - kPhotoGap);
+    const int nameH = ceilOf(_name.heightForWidth(namesW));
+    g.name = QRect(namesX, kTop, namesW, nameH);
+    int namesH = nameH;
+    if (!_drawn[2].isEmpty()) {
+        // The chip is as wide as its text, at most the column; its height is that of the text
+        // wrapped in the whole column.
+        const int pad = 2 * (kChipPadX + kChipBorder);
+        const int chipW = std::min(namesW, ceilOf(_spec.naturalSize().width()) + pad);
+        const int specH = ceilOf(_spec.heightForWidth(std::max(0, namesW - pad)));
+        const int chipH = specH + 2 * (kChipPadY + kChipBorder);
+        g.chip = QRect(namesX, kTop + nameH + kNameGap, chipW, chipH);
+        g.spec = QRect(g.chip.x() + kChipBorder + kChipPadX, g.chip.y() + kChipBorder + kChipPadY, std::max(0, chipW - pad), specH);
+        namesH += kNameGap + chipH;
+    } else {
+        g.chip = g.spec = QRect();
     }
-    names->addStretch(1);
-    top->addLayout(names, 1);
-    col->addLayout(top);
+    const int topH = std::max(kPhoto, namesH);
+    // The amount keeps its width; the price with the quantity takes the rest, cut when too long.
+    const int amountHint = ceilOf(_amount.naturalSize().width());
+    const int priceW = inner - kGap >= amountHint ? inner - kGap - amountHint : 0;
+    const int amountW = inner - kGap >= amountHint ? amountHint : std::max(0, inner - kGap);
+    const int lineH = std::max(ceilOf(_priceQty.naturalSize().height()), ceilOf(_amount.heightForWidth(amountW)));
+    const int lineY = kTop + topH + kGap;
+    g.price = QRect(kSide, lineY, priceW, lineH);
+    g.amount = QRect(kSide + priceW + kGap, lineY, amountW, lineH);
+    g.rule = QRect(kSide, lineY + lineH + kGap, inner, kRule);
+    g.height = g.rule.bottom() + 1;
+    return g;
+}
 
-    auto *line = new QHBoxLayout;
-    line->addWidget(new ICommonText({TextSet::normal(priceText(item, priceDigits), {.fontSize = IFontSize::s16}),
-                                     TextSet::medium(qtyText(item, qtyDigits), {.fontSize = IFontSize::s16})},
-                                    {.whatText = WhatText::rich, .overflow = TextOverflow::ellipsis, .maxLines = 1}, this),
-                    1);
-    line->addWidget(new ICommonText(TextSet::medium(amountText(item), {.fontSize = IFontSize::s16}),
-                                    {.textAlign = Qt::AlignRight}, this));
-    col->addLayout(line);
+int CashierProductCell::heightForWidth(int width) const { return placesAt(width).height; }
 
-    auto *rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #F1F5F9;"));
-    col->addWidget(rule);
+QSize CashierProductCell::naturalSize() const
+{
+    const QSizeF name = _name.naturalSize();
+    double namesW = name.width();
+    double namesH = name.height();
+    if (!_drawn[2].isEmpty()) {
+        const QSizeF spec = _spec.naturalSize();
+        namesW = std::max(namesW, spec.width() + 2 * (kChipPadX + kChipBorder));
+        namesH += kNameGap + spec.height() + 2 * (kChipPadY + kChipBorder);
+    }
+    const int lineW = ceilOf(_priceQty.naturalSize().width()) + kGap + ceilOf(_amount.naturalSize().width());
+    const int lineH = std::max(ceilOf(_priceQty.naturalSize().height()), ceilOf(_amount.naturalSize().height()));
+    const int w = 2 * kSide + std::max(kPhoto + kPhotoGap + ceilOf(namesW), lineW);
+    const int h = kTop + std::max(kPhoto, ceilOf(namesH)) + kGap + lineH + kGap + kRule;
+    return QSize(w, h);
+}
+
+void CashierProductCell::paint(QPainter &p, const QRect &rect, QWidget *target, QWidget *chip) const
+{
+    const Places &g = placesAt(rect.width());
+    const QPoint o = rect.topLeft();
+    p.fillRect(rect, Qt::white);
+    paintPhoto(p, o + QPoint(kSide, kTop), _drawn[0], target);
+    paintText(p, _name, g.name.translated(o));
+    if (!_drawn[2].isEmpty()) {
+        const QRect c = g.chip.translated(o);
+        if (chip && !c.isEmpty())
+            p.drawPixmap(c.topLeft(), chipPicture(chip, c.size(), p.device()->devicePixelRatioF()));
+        paintText(p, _spec, g.spec.translated(o));
+    }
+    paintText(p, _priceQty, g.price.translated(o));
+    paintText(p, _amount, g.amount.translated(o));
+    p.fillRect(g.rule.translated(o), kRuleColor);
 }
 
 } // namespace second_screen

@@ -1,0 +1,48 @@
+#pragma once
+// The cart's lines on the customer-facing window: one view that paints its rows (no widget per
+// line). A change lays out only the rows of the lines that changed; painting touches only the
+// rows in sight, so the cost of a change does not grow with the cart.
+#include "ui/pages/func_module/second_screen/iview/cashier_product_cell.h"
+
+#include <QAbstractScrollArea>
+#include <memory>
+#include <vector>
+
+namespace second_screen {
+
+class CashierProductList : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CashierProductList(QWidget *parent = nullptr);
+    ~CashierProductList() override;
+
+    // The lines of the next message: a line that looks as before keeps its row. Gives the rows
+    // made.
+    int showLines(const QList<SaleItem> &items, int priceDigits, int qtyDigits);
+    int count() const { return int(_rows.size()); }
+    const CashierProductCell &row(int i) const { return *_rows[size_t(i)]; }
+    // Where row i is drawn in the viewport now (above or below it when scrolled out of sight).
+    QRect rowRect(int i) const;
+    // Every row's texts, top to bottom, as drawn.
+    QStringList texts() const;
+
+    // As a scroll area over a column of the rows would ask: the rows' own size, bounded.
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void layoutRows();
+    int heightAt(int width) const;
+
+    std::vector<std::unique_ptr<CashierProductCell>> _rows;
+    QList<int> _tops; // each row's top in the content, then the content's height
+    int _rowWidth = 0;
+    QSize _laidFor; // the viewport's largest size the rows were laid out for
+    QWidget *_chip = nullptr; // hidden: draws the spec chips in the chip's style
+};
+
+} // namespace second_screen
