@@ -211,7 +211,11 @@ TEST_F(SaleOrdersFlow, ScanReturnSettleAndVoidInTheOrdersTab)
 
     // The settled sale is voided from its row's menu in the full list.
     QTest::mouseClick(tab()->detailPage()->findChild<QWidget *>(QStringLiteral("saleDetailClose")), Qt::LeftButton);
-    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->isFullList() && !tab()->detailPage(); }));
+    // The table shows its full list a moment after the logic has switched: taps go to it only then.
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        return logic()->isFullList() && !tab()->detailPage() &&
+               tab()->listPage()->table()->currentList() == tab()->listPage()->table()->fullList();
+    }));
     settle();
     // The full list stands where the tap aims: its rows answered, no slide under way.
     ASSERT_TRUE(testkit::waitAnswered(5000, kFlowSaleList));
