@@ -1,5 +1,5 @@
 // Scrolling the desktop member chooser holding 10,000 members: each frame is a scroll step and a
-// synchronous repaint of the window; the worst frame is reported as worst_frame_ms.
+// synchronous repaint of the window, with the frame counters of list_scroll_support.h.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/choosers_bench
 #include "storage/storage.h"
 #include "ui/base/di.h"
@@ -10,24 +10,13 @@
 #include "list_scroll_support.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
-
-double chooserCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 
 struct MemberWindow {
     explicit MemberWindow(int rows)
@@ -76,24 +65,7 @@ void BM_MemberChooserScroll10000(benchmark::State &state)
         state.SkipWithError("the chooser does not show 10,000 rows");
         return;
     }
-    const int step = int(state.range(0));
-    std::vector<double> wall, cpu;
-    for (auto _ : state) {
-        for (int y = 0; y <= w.bar()->maximum(); y += step) {
-            QElapsedTimer t;
-            t.start();
-            const double c0 = chooserCpuMs();
-            w.bar()->setValue(y);
-            w.frame();
-            wall.push_back(t.nsecsElapsed() / 1e6);
-            cpu.push_back(chooserCpuMs() - c0);
-        }
-        w.bar()->setValue(0);
-        w.frame();
-    }
-    benchlist::frameCounters(state, wall);
-    state.counters["worst_cpu_ms"] = benchlist::percentile(cpu, 1.0);
-    state.counters["p99_cpu_ms"] = benchlist::percentile(cpu, 0.99);
+    benchlist::scrollEndToEnd(state, w.bar(), [&w] { w.frame(); });
 }
 BENCHMARK(BM_MemberChooserScroll10000)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 

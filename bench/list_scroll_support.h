@@ -69,8 +69,11 @@ inline void scrollEndToEnd(benchmark::State &state, QScrollBar *bar, const std::
             const double cpu0 = threadCpuMs();
             bar->setValue(y);
             frame();
-            cpu.push_back(threadCpuMs() - cpu0);
-            wall.push_back(double(t.nsecsElapsed()) / 1e6);
+            // Both clocks are read before anything is stored: growing the lists is no frame's work.
+            const double cpuMs = threadCpuMs() - cpu0;
+            const double wallMs = double(t.nsecsElapsed()) / 1e6;
+            cpu.push_back(cpuMs);
+            wall.push_back(wallMs);
         }
         bar->setValue(0);
         frame();

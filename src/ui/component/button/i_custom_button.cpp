@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/style/i_size.h"
 #include "ui/component/i_widgets/component_debounce.h"
+#include "ui/component/i_widgets/gui_thread_paint.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -224,11 +225,13 @@ void ICustomButton::paintEvent(QPaintEvent *)
     const QList<double> stops = fillStops();
     for (int i = 0; i < _fill.size(); ++i)
         g.setColorAt(stops[i], _fill[i]);
-    p.fillPath(path, g);
-    if (bw > 0 && _border.alpha() > 0) {
-        p.setPen(QPen(_border, bw));
-        p.drawPath(path);
-    }
+    GuiThreadPaint::inBands(p, rect(), [&] {
+        p.fillPath(path, g);
+        if (bw > 0 && _border.alpha() > 0) {
+            p.setPen(QPen(_border, bw));
+            p.drawPath(path);
+        }
+    });
     if (_rippleAnim && _ripple > 0) {
         p.save();
         p.setClipPath(path);

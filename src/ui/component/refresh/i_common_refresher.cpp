@@ -5,6 +5,7 @@
 #include "common/style/i_size.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/empty/i_empty_view.h"
+#include "ui/component/i_widgets/gui_thread_paint.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/toast/loading/custom_loader.h"
 #include "ui/component/toast/loading/custom_loading_stack.h"
@@ -325,6 +326,7 @@ public:
         setUniformItemSizes(false);
         setResizeMode(QListView::Adjust);
         verticalScrollBar()->setSingleStep(40);
+        GuiThreadPaint::install(verticalScrollBar()); // repainted with every scroll step
         viewport()->setAutoFillBackground(true);
     }
 };

@@ -28,7 +28,7 @@
 
 namespace {
 
-double readLenient(const QString &text) { return Check::checkDoubleValue(Json(text.toStdString())); }
+double readLenientNumber(const QString &text) { return Check::checkDoubleValue(Json(text.toStdString())); }
 
 constexpr double kInputWidth = 64;
 
@@ -305,7 +305,7 @@ QString IAddSubTextField::stateText() const
 
 QString IAddSubTextField::badgeText() const
 {
-    const double qty = readLenient(_args.text);
+    const double qty = readLenientNumber(_args.text);
     return qty > INumber::kTolerance ? INumber::formatDoubleNumber(0, qty) : QString();
 }
 
@@ -410,7 +410,7 @@ QString IAddSubTextField::normalise(const QString &text) const
 {
     const int digits = inputFormatter->decimalLimit();
     if (inputFormatter->onlyRetainValidBit())
-        return INumber::formatDoubleInvalidDigits(digits, readLenient(text));
+        return INumber::formatDoubleInvalidDigits(digits, readLenientNumber(text));
     return INumber::formatStringNumber(text, digits);
 }
 
@@ -458,7 +458,7 @@ void IAddSubTextField::_addOnTap()
     focusNode->unfocus();
     if (_useCustom && emptiedByFocus)
         return;
-    const double a = readLenient(textController->text());
+    const double a = readLenientNumber(textController->text());
     if (INumber::compare(a + 1, _maxValue) == Compare::AMoreThanB) {
         IToast::showToast(QStringLiteral("不能大于") + INumber::formatDoubleNumber(inputFormatter->decimalLimit(), _maxValue));
         return;
@@ -472,7 +472,7 @@ void IAddSubTextField::_subOnTap()
     focusNode->unfocus();
     if (_useCustom && emptiedByFocus)
         return;
-    const double a = readLenient(textController->text());
+    const double a = readLenientNumber(textController->text());
     if (a > INumber::kTolerance && a < 1) {
         // A fraction of one unit (a weight): the owner removes the whole remainder.
         fieldCall(_args.subCallback, a);

@@ -1,17 +1,29 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/i_widgets/gui_thread_paint.h"
 #include "ui/component/i_widgets/i_box_decoration.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/line/i_line_solid.h"
+#include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text.h"
 
 #include "test_support.h"
 
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSemaphore>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QThreadPool>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -153,6 +165,205 @@ TEST(IImage, Thumbnails)
     // A signed address keeps its query and gets the size as one more parameter.
     EXPECT_EQ(IImage::_thumbnail(QSizeF(80, 60), "https://a.cos.ap.myqcloud.com/p.png?sign=ab%3D"),
               "https://a.cos.ap.myqcloud.com/p.png?sign=ab%3D&imageView2/2/w/80/h/60/q/99");
+}
+
+// Every thread of Qt's global pool kept busy until the end of the scope: a paint that hands a fill
+// to the pool cannot end before then. Should one wait for it all the same, a watchdog frees the
+// pool after a while, so that the test fails instead of hanging.
+class HeldGlobalPool {
+public:
+    HeldGlobalPool() : _threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < _threads; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                _started.release();
+                _release.acquire();
+            });
+        _started.acquire(_threads);
+        _watchdog = std::thread([this] {
+            if (!_done.tryAcquire(1, 30000)) {
+                _freedByWatchdog = true;
+                _release.release(_threads);
+            }
+        });
+    }
+    ~HeldGlobalPool()
+    {
+        _done.release();
+        _watchdog.join();
+        if (!_freedByWatchdog)
+            _release.release(_threads);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    // True while nothing painted so far has waited for the pool.
+    bool stillHeld() const { return !_freedByWatchdog; }
+
+private:
+    int _threads;
+    QSemaphore _started, _release, _done;
+    std::atomic<bool> _freedByWatchdog = false;
+    std::thread _watchdog;
+};
+
+QImage whiteImage(QSize size, double dpr)
+{
+    QImage img(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::white);
+    return img;
+}
+
+TEST(GuiThreadPaint, BandsPaintWhatTheDrawingPaintsAlone)
+{
+    struct Box {
+        const char *name;
+        QSize size;
+        QRectF box;
+        double radius, border;
+        QColor from, to;
+        double scale;
+    };
+    const QColor main(0x31, 0xBF, 0xCF), main70(0x31, 0xBF, 0xCF, 0xB3), grey(0xB0, 0xB0, 0xB0);
+    const Box boxes[] = {
+        {"a button", {200, 48}, {0, 0, 200, 48}, 6, 1, main, main70, 1},
+        {"a button off the pixel grid", {210, 60}, {3.5, 5.25, 200.3, 48.6}, 8, 1.5, main, main70, 1},
+        {"a tall round button", {160, 130}, {3.5, 5, 150, 120}, 40, 2, Qt::white, Qt::white, 1},
+        {"a pale disabled button", {120, 100}, {0, 0, 120, 100}, 12, 1, QColor(255, 255, 255, 102),
+         QColor(255, 255, 255, 102), 1},
+        {"a tall round button on a dense screen", {160, 130}, {3.5, 5, 150, 120}, 40, 2, main, main70, 2},
+    };
+    for (const Box &b : boxes) {
+        const auto draw = [&](QPainter &p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF edge = b.box.adjusted(b.border / 2, b.border / 2, -b.border / 2, -b.border / 2);
+            const QPainterPath path = IBoxDecoration::roundedPath(edge, IBoxDecoration::borderRadius(ICorner::all, b.radius));
+            QLinearGradient g(b.box.left(), 0, b.box.right(), 0);
+            g.setColorAt(0, b.from);
+            g.setColorAt(1, b.to);
+            p.fillPath(path, g);
+            p.setPen(QPen(grey, b.border));
+            p.drawPath(path);
+        };
+        QImage alone = whiteImage(b.size, b.scale);
+        {
+            QPainter p(&alone);
+            draw(p);
+        }
+        QImage banded = whiteImage(b.size, b.scale);
+        {
+            QPainter p(&banded);
+            GuiThreadPaint::inBands(p, QRect(QPoint(0, 0), b.size), [&] { draw(p); });
+        }
+        EXPECT_EQ(banded, alone) << b.name;
+    }
+}
+
+TEST(GuiThreadPaint, ListBarsLookAsTheStyleDrawsThem)
+{
+    QScrollBar owner(Qt::Vertical);
+    GuiThreadPaint::install(&owner);
+    struct Bar {
+        const char *name;
+        QSize size;
+        Qt::Orientation orientation;
+        int maximum, value;
+        QStyle::State state;
+        QStyle::SubControls active;
+    };
+    const int many = 560000, few = 400;
+    const QStyle::State on = QStyle::State_Enabled;
+    const Bar bars[] = {
+        {"a long list", {12, 600}, Qt::Vertical, many, many / 3, on, QStyle::SC_None},
+        {"at the top", {12, 600}, Qt::Vertical, many, 0, on, QStyle::SC_None},
+        {"at the end", {12, 600}, Qt::Vertical, many, many, on, QStyle::SC_None},
+        {"a short list, a long slider", {12, 600}, Qt::Vertical, few, few / 2, on, QStyle::SC_None},
+        {"the slider under the mouse", {12, 600}, Qt::Vertical, many, many / 3, on | QStyle::State_MouseOver,
+         QStyle::SC_ScrollBarSlider},
+        {"the slider pressed", {12, 600}, Qt::Vertical, many, many / 3, on | QStyle::State_Sunken,
+         QStyle::SC_ScrollBarSlider},
+        {"the down button pressed", {12, 600}, Qt::Vertical, many, many / 3, on | QStyle::State_Sunken,
+         QStyle::SC_ScrollBarAddLine},
+        {"disabled", {12, 600}, Qt::Vertical, many, many / 3, QStyle::State_None, QStyle::SC_None},
+        {"across", {600, 12}, Qt::Horizontal, many, many / 3, on | QStyle::State_Horizontal, QStyle::SC_None},
+    };
+    for (const Bar &b : bars) {
+        QStyleOptionSlider o;
+        o.initFrom(&owner);
+        o.rect = QRect(QPoint(0, 0), b.size);
+        o.state = b.state;
+        o.orientation = b.orientation;
+        o.minimum = 0;
+        o.maximum = b.maximum;
+        o.pageStep = 600;
+        o.singleStep = 40;
+        o.sliderPosition = o.sliderValue = b.value;
+        o.subControls = QStyle::SC_All;
+        o.activeSubControls = b.active;
+        for (const double dpr : {1.0, 2.0}) {
+            QImage styleImage = whiteImage(b.size, dpr);
+            {
+                QPainter p(&styleImage);
+                p.setRenderHint(QPainter::SmoothPixmapTransform); // as a widget's painter has it
+                QApplication::style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, &owner);
+            }
+            // The first paint draws the track, the second copies it.
+            for (const char *paint : {"first", "second"}) {
+                QImage barImage = whiteImage(b.size, dpr);
+                {
+                    QPainter p(&barImage);
+                    p.setRenderHint(QPainter::SmoothPixmapTransform);
+                    owner.style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, &owner);
+                }
+                EXPECT_EQ(barImage, styleImage) << b.name << ", " << paint << " paint at " << dpr;
+            }
+        }
+    }
+
+    // A list's bar painted as a widget looks as a plain bar does.
+    QScrollBar plain(Qt::Vertical), listBar(Qt::Vertical);
+    GuiThreadPaint::install(&listBar);
+    for (QScrollBar *b : {&plain, &listBar}) {
+        b->setRange(0, many);
+        b->setPageStep(600);
+        b->setValue(many / 3);
+        b->resize(12, 600);
+    }
+    QImage plainImage = whiteImage(plain.size(), 1), listImage = whiteImage(plain.size(), 1);
+    plain.render(&plainImage);
+    listBar.render(&listImage);
+    EXPECT_EQ(listImage, plainImage);
+}
+
+TEST(GuiThreadPaint, ButtonsAndListBarsPaintWithoutQtsThreadPool)
+{
+    ICustomButton button({.text = QStringLiteral("确定")});
+    button.resize(200, 48);
+    ICustomButton tall({.text = QStringLiteral("扫码"), .borderColor = QColor(0xB0, 0xB0, 0xB0), .height = 120});
+    tall.resize(160, 120);
+    ICommonRefresherArgs args;
+    args.itemBuilder = [](QPainter &p, const QRect &r, int, const QStyleOptionViewItem &) { p.fillRect(r, Qt::white); };
+    ICommonRefresher list(std::make_shared<RefreshController>(), false, 10000, args);
+    list.resize(400, 700);
+    list.show();
+    QScrollBar *bar = list.listView() ? list.listView()->verticalScrollBar() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_GT(bar->height(), 400);
+    QImage first = whiteImage(bar->size(), 1);
+    bar->render(&first); // the track of this size, drawn once
+
+    HeldGlobalPool pool;
+    for (QWidget *w : {static_cast<QWidget *>(&button), static_cast<QWidget *>(&tall)}) {
+        QImage img = whiteImage(w->size(), 1);
+        w->render(&img);
+        EXPECT_TRUE(pool.stillHeld()) << w->metaObject()->className();
+    }
+    for (const int step : {1, 2, 3}) {
+        bar->setValue(bar->maximum() * step / 3);
+        QImage img = whiteImage(bar->size(), 1);
+        bar->render(&img);
+        EXPECT_TRUE(pool.stillHeld()) << "the list's bar, step " << step;
+    }
 }
 
 } // namespace
