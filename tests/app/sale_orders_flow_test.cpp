@@ -206,8 +206,9 @@ TEST_F(SaleOrdersFlow, ScanReturnSettleAndVoidInTheOrdersTab)
 
     // The list reloads beside the detail after the settlement; let it land before closing.
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kFlowSaleList) > listsBeforeSettle; }));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kFlowSaleList)); // its answer opens the sale beside the list again
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->currentSale().base.id == creditId && !logic()->detailLoading(); }));
-    testkit::spin(100);
+    settle();
 
     // The settled sale is voided from its row's menu in the full list.
     QTest::mouseClick(tab()->detailPage()->findChild<QWidget *>(QStringLiteral("saleDetailClose")), Qt::LeftButton);
