@@ -90,10 +90,14 @@ protected:
         ASSERT_TRUE(main->start(QStringLiteral("/"), &error)) << error.toStdString();
         window->show();
         settle();
+        _toastsSeen.clear();
+        _toastWatch = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
+                                       [this](const QString &text) { _toastsSeen << text; });
     }
 
     void TearDown() override
     {
+        QObject::disconnect(_toastWatch);
         window.reset();
         settle();
         DI::reset();
@@ -133,9 +137,14 @@ protected:
         const auto &box = LoadingManager::currentBox();
         return box && !box->indicator ? box->text : QString();
     }
+    // The toast shows, or has shown since the last one waited for: a loaded machine may let its
+    // display time run out before the test looks.
     bool waitToast(const QString &text, int ms = 5000)
     {
-        return testkit::waitUntil([&] { return toast() == text; }, ms);
+        const bool ok = testkit::waitUntil([&] { return toast() == text || _toastsSeen.contains(text); }, ms);
+        if (ok)
+            _toastsSeen.clear();
+        return ok;
     }
     // Chinese text as the input method commits it.
     static void typeText(QWidget *field, const QString &text)
@@ -174,6 +183,8 @@ protected:
             demo.answer("/v1/baseinfo/supplier/insert", sandbox::Json{{"name", "测试供应商" + std::to_string(i + 1)},
                                                                    {"phone", "1390000" + std::to_string(1000 + i)}});
     }
+    QStringList _toastsSeen;
+    QMetaObject::Connection _toastWatch;
     void addMembers(int n)
     {
         for (int i = 0; i < n; ++i)
