@@ -208,7 +208,8 @@ TEST_F(SaleOrdersFlow, ScanReturnSettleAndVoidInTheOrdersTab)
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kFlowSaleList) > listsBeforeSettle; }));
     ASSERT_TRUE(testkit::waitAnswered(5000, kFlowSaleList)); // its answer opens the sale beside the list again
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->currentSale().base.id == creditId && !logic()->detailLoading(); }));
-    settle();
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    testkit::spin(100);
 
     // The settled sale is voided from its row's menu in the full list.
     QTest::mouseClick(tab()->detailPage()->findChild<QWidget *>(QStringLiteral("saleDetailClose")), Qt::LeftButton);
