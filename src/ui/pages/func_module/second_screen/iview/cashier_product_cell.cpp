@@ -140,7 +140,7 @@ void paintPhoto(QPainter &p, const QPoint &at, const QString &picture, QWidget *
     p.restore();
 }
 
-// The chip's frame at a size, on the row's white, as the hidden frame of the chip's style draws it.
+// The chip's frame at a size, on the row's white, as the hidden frame in the tag's style draws it.
 QPixmap chipPicture(QWidget *chip, const QSize &size, qreal dpr)
 {
     const QString key = QStringLiteral("second_screen_chip|%1x%2|%3").arg(size.width()).arg(size.height()).arg(dpr);

@@ -28,13 +28,13 @@ public:
     // The texts in the order they are drawn: name, spec (when any), price with quantity, amount.
     QStringList texts() const;
 
-    // The row at a width: the picture, the name over the spec chip, the price line and the rule.
+    // The row at a width: the picture, the name over the variant tag, the price line and the rule.
     int heightForWidth(int width) const;
     // No row is lower: the picture and the gaps around it, whatever the texts.
     static int minimumHeight();
     // Unbounded, one line per text (what the list reports as its own size hint).
     QSize naturalSize() const;
-    // chip draws the spec chip's frame at the size it is given (a hidden frame of the chip's style).
+    // chip draws the variant tag's frame at the size it is given (a hidden frame in the tag's style).
     void paint(QPainter &p, const QRect &rect, QWidget *target, QWidget *chip) const;
 
 private:

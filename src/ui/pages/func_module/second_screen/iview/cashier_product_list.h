@@ -42,7 +42,7 @@ private:
     QList<int> _tops; // each row's top in the content, then the content's height
     int _rowWidth = 0;
     QSize _laidFor; // the viewport's largest size the rows were laid out for
-    QWidget *_chip = nullptr; // hidden: draws the spec chips in the chip's style
+    QWidget *_chip = nullptr; // hidden: draws the variant tags in their own style
 };
 
 } // namespace second_screen
