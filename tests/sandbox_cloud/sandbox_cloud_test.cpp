@@ -4,6 +4,8 @@
 
 #include <QEventLoop>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
 
 #include <atomic>
 #include <QNetworkAccessManager>
@@ -193,3 +195,53 @@ TEST_F(SandboxCloudTest, ATakenPortIsRefused)
 }
 
 } // namespace
+
+// A connection closed before one byte of answer, by a FIN or an RST, before or after the work:
+// seen on the wire by a bare socket, which neither retries nor reads anything into it.
+TEST_F(SandboxCloudTest, ClosesWithoutOneByteOfAnswer)
+{
+    std::atomic<int> stored{0};
+    const sandbox::faults::Handler store = [&stored](const sandbox::RecordedRequest &) {
+        ++stored;
+        return sandbox::SandboxCloud::ok({{"id", 7}});
+    };
+    const struct {
+        const char *name;
+        sandbox::Unanswered how;
+        bool afterWork;
+    } rows[] = {
+        {"FIN after the work", sandbox::Unanswered::closed, true},
+        {"RST after the work", sandbox::Unanswered::reset, true},
+        {"FIN before the work", sandbox::Unanswered::closed, false},
+        {"RST before the work", sandbox::Unanswered::reset, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = std::string("/v1/x/closed/") + (row.afterWork ? "after" : "before");
+        if (row.afterWork) {
+            cloud.setHandler(path, sandbox::faults::closedAfterWork(store, row.how));
+        } else {
+            sandbox::Behaviour b;
+            b.handler = store;
+            b.closeBeforeWork = row.how;
+            cloud.setBehaviour(path, b);
+        }
+        const int storedBefore = stored;
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(cloud.port()));
+        ASSERT_TRUE(testkit::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+        socket.write(QByteArray::fromStdString("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                               "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}"));
+        QByteArray received;
+        ASSERT_TRUE(testkit::waitUntil([&] {
+            received += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        }));
+        received += socket.readAll();
+        EXPECT_TRUE(received.isEmpty()) << received.toStdString();
+        EXPECT_EQ(socket.error(), QAbstractSocket::RemoteHostClosedError);
+        EXPECT_EQ(stored - storedBefore, row.afterWork ? 1 : 0);
+        EXPECT_EQ(cloud.requestCount(path), 1u);
+        cloud.clearRequests();
+    }
+}

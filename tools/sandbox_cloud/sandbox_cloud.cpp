@@ -7,8 +7,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
+#include <netinet/in.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace sandbox {
 
@@ -19,6 +23,56 @@ bool iequals(const std::string &a, const std::string &b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+int portOf(const sockaddr_storage &a)
+{
+    if (a.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in &>(a).sin_port);
+    if (a.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6 &>(a).sin6_port);
+    return -1;
+}
+
+// The server library keeps the socket to itself; it is found by the request's two ports.
+int connectionSocket(const httplib::Request &req)
+{
+    DIR *dir = opendir("/proc/self/fd");
+    if (!dir)
+        return -1;
+    int found = -1;
+    while (const dirent *e = readdir(dir)) {
+        const int fd = std::atoi(e->d_name);
+        if (fd <= 2)
+            continue;
+        sockaddr_storage local{}, peer{};
+        socklen_t ll = sizeof(local), pl = sizeof(peer);
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &ll) != 0
+            || getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &pl) != 0)
+            continue;
+        if (portOf(local) == req.local_port && portOf(peer) == req.remote_port) {
+            found = fd;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+// Ends the connection without one byte of answer. The socket stays open for the library, whose
+// answer then goes nowhere: a shutdown sends the FIN, a disconnect (AF_UNSPEC) the RST.
+void closeUnanswered(const httplib::Request &req, Unanswered how)
+{
+    const int fd = connectionSocket(req);
+    if (fd < 0)
+        return;
+    if (how == Unanswered::reset) {
+        sockaddr unspec{};
+        unspec.sa_family = AF_UNSPEC;
+        (void)::connect(fd, &unspec, sizeof(unspec));
+    } else {
+        ::shutdown(fd, SHUT_RDWR);
+    }
 }
 
 } // namespace
@@ -175,6 +229,10 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
             else if (_defaultBehaviour)
                 b = *_defaultBehaviour;
         }
+        if (b.closeBeforeWork != Unanswered::none) {
+            closeUnanswered(req, b.closeBeforeWork);
+            return;
+        }
         if (b.noAnswer) {
             // Hold the connection until the client gives up or the server stops.
             for (int waited = 0; waited < b.holdMs && !_stopping; waited += 10)
@@ -259,6 +317,10 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
             env = b.envelope;
         else if (!(env = builtInEnvelope(rec)))
             env = fixtureFor(req.path);
+        if (env && faults::closedHow(*env) != Unanswered::none) {
+            closeUnanswered(req, faults::closedHow(*env));
+            return;
+        }
         if (env && faults::isDroppedAnswer(*env)) {
             // The work is done; the answer's head goes out and its body never follows.
             res.set_content_provider(size_t(64), "application/json; charset=utf-8",

@@ -44,6 +44,9 @@ struct RecordedRequest {
     Json json() const; // the body as JSON, null when it is not JSON
 };
 
+// How a connection is closed without one byte of answer: a FIN (an orderly close) or an RST.
+enum class Unanswered { none, closed, reset };
+
 // How one path answers instead of its fixture.
 struct Behaviour {
     int delayMs = 0;                 // answer late
@@ -52,6 +55,7 @@ struct Behaviour {
     std::optional<Json> envelope;    // an envelope in place of the fixture
     std::function<Json(const RecordedRequest &)> handler; // computes the envelope
     bool noAnswer = false;           // keep the connection open and never answer
+    Unanswered closeBeforeWork = Unanswered::none; // the request is read, then the connection closes, not one byte back
     int holdMs = 30000;              // how long a connection that never answers is held
     std::string contentType = "application/json; charset=utf-8";
     bool chunked = false;            // send rawBody without a length (chunked transfer)

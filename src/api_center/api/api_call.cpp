@@ -3,6 +3,8 @@
 #include "api_center/model/record_fields.h"
 #include "common/utils/mine_log_util.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -167,6 +169,7 @@ ResponseCallback ApiCall::bind(const ApiContext &context, ResponseCallback handl
     return [context, handler = std::move(handler), whenGone = std::move(whenGone), hold, abort](const ResponseData &r) {
         QObject::disconnect(*abort);
         hold->free();
+        const CloudNumbers fromCloud; // what the handler reads of the answer is bounded
         if (context.isAlive()) {
             runGuarded(handler, r);
             return;
@@ -216,7 +219,17 @@ void ApiCall::post(const ApiContext &context, const QString &path, Json body, Re
         return;
     if (!body.is_object())
         body = Json::object();
-    Http().request(url(path), std::move(bound), {.cancelToken = std::move(token), .data = std::move(body)});
+    Http().request(url(path), std::move(bound),
+                   {.cancelToken = std::move(token), .data = std::move(body), .read = isRead(path)});
+}
+
+bool ApiCall::isRead(const QString &path)
+{
+    // Reads name themselves: "/v1/bill/sale/query/list", "/v1/pay/tradequery". Whatever else is
+    // posted may change the cloud's data and is never sent twice.
+    const QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(segments.begin(), segments.end(),
+                       [](const QString &s) { return s.contains(QLatin1String("query")); });
 }
 
 Json ApiCall::withoutNulls(const Json &object)

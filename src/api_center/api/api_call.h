@@ -109,6 +109,10 @@ public:
     static ResponseCallback routed(const ApiContext &context, ApiErrorCallBack errorCallBack,
                                    ApiSuccessCallBack successCallBack, CancelTokenPtr *token = nullptr);
 
+    // Whether the path only reads (its name says "query"): the network stack may send it again
+    // after a connection closed unanswered. Every other post goes once.
+    static bool isRead(const QString &path);
+
     // A copy of the object without its null-valued top-level entries.
     static Json withoutNulls(const Json &object);
 };

@@ -71,7 +71,7 @@ void FileApi::_getSignedUpUrl(const ApiContext &context, ErrorCallBack errorCall
     if (!done)
         return;
     Http().request(HttpContext::current().domain() + QStringLiteral("/v1/object/get/signedupurl"), std::move(done),
-                   {.cancelToken = token, .data = _signedUpUrlBody(path, type)});
+                   {.cancelToken = token, .data = _signedUpUrlBody(path, type), .read = true});
 }
 
 void FileApi::uploadPicture(const ApiContext &context, const QString &file, WherePhoto where, ErrorCallBack errorCallBack,

@@ -7,6 +7,7 @@
 #include "common/utils/json_reader.h"
 #include "common/utils/mine_log_util.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,6 +85,50 @@ HeaderList responseHeaders(QNetworkReply *reply)
 
 enum class CallKind { request, download, uploadForm, uploadPut };
 
+// The body of a post that is sent once. The access manager's HTTP/1 channel sends a request again
+// by itself when its connection closes before the answer's first byte (a FIN or an RST, on a
+// fresh or a reused connection), and it can only re-send a body it can rewind: this one refuses
+// to go back once read, so that re-send ends as ContentReSendError instead of a second post.
+// It reads from its own device (a buffer of the JSON, a file of a form), which it owns.
+class SentOnceBody : public QIODevice {
+public:
+    SentOnceBody(QIODevice *from, QObject *parent) : QIODevice(parent), _from(from)
+    {
+        _from->setParent(this);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    static SentOnceBody *of(const QByteArray &bytes, QObject *parent)
+    {
+        auto *buffer = new QBuffer;
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        return new SentOnceBody(buffer, parent);
+    }
+    bool isSequential() const override { return false; } // a known size: sent as it stands, not copied first
+    qint64 size() const override { return _from->size(); }
+    bool seek(qint64 pos) override
+    {
+        if (_read && pos != this->pos())
+            return false;
+        return _from->seek(pos) && QIODevice::seek(pos);
+    }
+    bool reset() override { return seek(0); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = _from->read(data, maxSize);
+        if (n > 0)
+            _read = true;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *_from;
+    bool _read = false;
+};
+
 // A body already read as JSON on a worker thread (large answers); why: the reason it did not read.
 struct HttpParsedBody {
     QByteArray body; // the text it was read from
@@ -125,6 +170,7 @@ bool sentWithoutAnswer(QNetworkReply::NetworkError e, int status)
     case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::ProtocolUnknownError:
     case QNetworkReply::ProtocolInvalidOperationError: return false;
+    case QNetworkReply::ContentReSendError: return true; // closed unanswered, and not sent again
     default: return true;
     }
 }
@@ -606,8 +652,17 @@ void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOp
     QNetworkAccessManager *nam = _core.nam;
     const int overallMs = _receiveTimeoutInSeconds() * 1000;
     // The client's own receive time-out stays behind the overall one, so a silent server ends as "请求超时".
-    startCall(call, nam, _core.options, [nam, body](QNetworkRequest &req) { return nam->post(req, body); }, overallMs,
-              options.cancelToken, overallMs + 5000);
+    const bool read = options.read;
+    startCall(call, nam, _core.options,
+              [nam, body, read](QNetworkRequest &req) {
+                  if (read)
+                      return nam->post(req, body);
+                  auto *once = SentOnceBody::of(body, nullptr);
+                  QNetworkReply *reply = nam->post(req, once);
+                  once->setParent(reply); // the reply reads it until it ends
+                  return reply;
+              },
+              overallMs, options.cancelToken, overallMs + 5000);
 }
 
 void Http::download(const QString &url, const QString &savePath, ResponseCallback callback,
@@ -680,7 +735,8 @@ void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCal
         part.setRawHeader("Content-Disposition",
                           "form-data; name=\"" + options.field.toUtf8() + "\"; filename=\"" + quoted.toUtf8() + "\"");
         part.setRawHeader("Content-Type", media.toUtf8());
-        part.setBodyDevice(f);
+        // Each file is read once: a form that creates (an import, say) is never posted twice.
+        part.setBodyDevice(new SentOnceBody(f, multi));
         multi->append(part);
         described.push_back(Json{{"file", toStd(name)}, {"contentType", toStd(media)}});
     }

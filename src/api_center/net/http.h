@@ -40,6 +40,9 @@ using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 struct HttpRequestOptions {
     CancelTokenPtr cancelToken = nullptr;
     Json data = Json::object();
+    // A read, which the network stack may send again by itself when the connection closes before
+    // the answer's first byte. Any other post is sent once: the cloud may have carried it out.
+    bool read = false;
 };
 
 struct UploadFileOptions {

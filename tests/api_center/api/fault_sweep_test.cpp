@@ -2,13 +2,17 @@
 // make. Every call must end in exactly one callback — the failure callback, with a text the page
 // can show — store nothing, and never crash; late answers must not call back a second time.
 #include "api_center/api/print_api.h"
+#include "api_center/net/open_calls.h"
 #include "common/utils/i_device.h"
 #include "api_fixture.h"
 #include "fault_sweep_rows.h"
+#include "sandbox_faults.h"
+#include "ui/base/maybe_saved_guard.h"
 
 #include <QFile>
 #include <cctype>
 #include <iostream>
+#include <map>
 
 using namespace apitest;
 using namespace faultsweep;
@@ -33,10 +37,20 @@ sandbox::Behaviour sweepBody(std::string body, int status = 200, const char *typ
     return b;
 }
 
+// The path's fixture is its work; the connection then closes before the answer's first byte.
+sandbox::faults::Handler sweepClosedAfterWork(sandbox::Unanswered how)
+{
+    return sandbox::faults::closedAfterWork([](const sandbox::RecordedRequest &) { return Json(); }, how);
+}
+
 const std::vector<SweepFault> &sweepFaults()
 {
     static const std::vector<SweepFault> faults = {
         {"time-out, no answer", [](auto &b) { b.noAnswer = true; b.holdMs = kSweepTimeoutMs + 500; }},
+        {"closed before the work, FIN", [](auto &b) { b.closeBeforeWork = sandbox::Unanswered::closed; }},
+        {"closed before the work, RST", [](auto &b) { b.closeBeforeWork = sandbox::Unanswered::reset; }},
+        {"closed after the work, FIN", [](auto &b) { b.handler = sweepClosedAfterWork(sandbox::Unanswered::closed); }},
+        {"closed after the work, RST", [](auto &b) { b.handler = sweepClosedAfterWork(sandbox::Unanswered::reset); }},
         {"late answer after the time-out", [](auto &b) { b.delayMs = kSweepTimeoutMs + 500; }},
         {"connection refused", [](auto &) {}, true, true},
         {"HTTP 500, empty", [](auto &b) { b = sweepBody("", 500); }},
@@ -130,7 +144,8 @@ TEST_P(FaultSweepEach, EveryEndpointAnswersOnceWithAMessage)
     const QMap<QString, QString> filesBefore = sandboxFiles;
     const qsizetype toastsBefore = toasts.size();
     // A body with status 200 is a file like any other to a download.
-    const bool fileServed = !fault.refused && !b.noAnswer && b.delayMs == 0 && b.httpStatus == 200;
+    const bool fileServed = !fault.refused && !b.noAnswer && b.delayMs == 0 && b.httpStatus == 200
+                            && b.closeBeforeWork == sandbox::Unanswered::none && !b.handler;
 
     std::vector<std::shared_ptr<SweepOutcome>> outcomes;
     for (const SweepRow &row : rows) {
@@ -195,6 +210,72 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultSweepEach, ::testing::Range<size_t>(0, swe
                              for (const char c : std::string(sweepFaults().at(info.param).name))
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return std::to_string(info.param) + "_" + name;
+                         });
+
+// A connection closed without one byte of answer: the network stack would send the request again
+// by itself. Each method alone, counted at the cloud: every post that may change the cloud's data
+// arrives once, and the call ends in one failure that says the outcome is open.
+class FaultSweepClosed : public FaultSweep, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FaultSweepClosed, EveryChangingPostReachesTheCloudOnce)
+{
+    const SweepFault &fault = sweepFaults().at(GetParam());
+    SCOPED_TRACE(fault.name);
+    sandbox::Behaviour b;
+    fault.make(b);
+    cloud.setDefaultBehaviour(b);
+    sweepBase() = domain;
+    int changing = 0, twice = 0, decided = 0;
+    for (const SweepRow &row : sweepRows()) {
+        SCOPED_TRACE(row.name);
+        cloud.clearRequests();
+        auto o = std::make_shared<SweepOutcome>();
+        row.call(*o);
+        const bool answers = row.answers != Answers::successOnly && row.answers != Answers::none;
+        EXPECT_TRUE(testkit::waitUntil([&] { return (!answers || o->calls() > 0) && HttpCalls::open() == 0; },
+                                       4 * kSweepTimeoutMs + 2000));
+        testkit::spin(30); // a re-send, were there one, reaches the cloud by now
+        std::map<std::string, int> posts;
+        for (const sandbox::RecordedRequest &r : cloud.requests())
+            if (r.method == "POST" && !ApiCall::isRead(QString::fromStdString(r.path))
+                && r.path != "/v1/object/get/signedupurl")
+                ++posts[r.path];
+        for (const auto &[path, n] : posts) {
+            ++changing;
+            if (n != 1) {
+                ++twice;
+                ADD_FAILURE() << path << " reached the cloud " << n << " times";
+            }
+        }
+        EXPECT_LE(o->calls(), 1);
+        if (row.answers == Answers::both || row.answers == Answers::errorOnly) {
+            ASSERT_EQ(o->errors.size(), 1u);
+            if (!posts.empty() && !MaybeSavedGuard::mayHaveBeenDone(o->errors[0].first)) {
+                ++decided;
+                ADD_FAILURE() << "a changing post without an answer failed as a refusal: "
+                              << toStd(enumName(o->errors[0].first));
+            }
+        }
+    }
+    cloud.clearDefaultBehaviour();
+    Http().manager()->clearConnectionCache();
+    std::cout << "fault sweep, counted (" << fault.name << "): " << changing << " changing posts; sent twice " << twice
+              << ", failed as a refusal " << decided << std::endl;
+    EXPECT_GT(changing, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closed, FaultSweepClosed, ::testing::ValuesIn([] {
+                             std::vector<size_t> closed;
+                             for (size_t i = 0; i < sweepFaults().size(); ++i)
+                                 if (std::string(sweepFaults()[i].name).starts_with("closed "))
+                                     closed.push_back(i);
+                             return closed;
+                         }()),
+                         [](const ::testing::TestParamInfo<size_t> &info) {
+                             std::string name;
+                             for (const char c : std::string(sweepFaults().at(info.param).name))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
                          });
 
 // Calls whose caller takes only a success callback: a failure is shown to the user as a toast with
