@@ -39,6 +39,13 @@ def records():
     for i, c in enumerate(checks):
         write('records', 'check-%02d' % i, b'\x00' + c.encode())
     write('records', 'strict-bool', bytes([5]) + b'{"is_default":"yes","list":[1,{}],"items":[3]}')
+    # Numbers that are no numbers, or beyond every money field: a sale line (reader 24), goods
+    # (68), prices (75).
+    for i, c in enumerate(['"nan"', '"inf"', '"-Infinity"', '"1e400"', '1e400', '"1e308"', '1e308', '1000000000000.5']):
+        write('records', 'non-number-%02d' % i, b'\x00' + c.encode())
+    write('records', 'non-number-sale-item', bytes([24]) + b'{"prc":"inf","qty":1e400,"amt":"nan","oprc":1e308}')
+    write('records', 'non-number-skus', bytes([68]) + b'{"weight":"1e400","cur_stock":"-inf","stock":1e308}')
+    write('records', 'non-number-prc', bytes([75]) + b'{"pur_prc":"NaN","last_prc":1e400,"last_oprc":"inf"}')
 
 
 def size(n):

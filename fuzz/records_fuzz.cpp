@@ -33,15 +33,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
+
+[[noreturn]] void recordsMismatch(const char *what)
+{
+    std::fprintf(stderr, "records: %s\n", what);
+    std::abort();
+}
+
+// A number handed on is one a money field can hold: never NaN, an infinity or beyond the bound.
+void soundDouble(const Json &value)
+{
+    if (!Check::isMoneyNumber(Check::checkDoubleValue(value)))
+        recordsMismatch("a number read is not finite or beyond the bound");
+}
 
 void readChecks(const Json &value, std::string_view text)
 {
     (void)Check::checkIntValue(value);
     (void)Check::checkIntValue(value, 7);
-    (void)Check::checkDoubleValue(value);
+    soundDouble(value);
     (void)Check::checkStringValue(value);
     (void)Check::checkStringValue(value, QStringLiteral("默认"));
     (void)Check::checkBoolValue(value);
@@ -54,7 +69,7 @@ void readChecks(const Json &value, std::string_view text)
     }
     const Json &list = Check::checkListValue(value);
     for (const Json &item : list) {
-        (void)Check::checkDoubleValue(item);
+        soundDouble(item);
         (void)Check::checkBoolValue(item);
     }
     (void)Check::checkMapValue(Json(value));
@@ -68,11 +83,23 @@ void readChecks(const Json &value, std::string_view text)
         (void)Check::doubleToString(*d);
 }
 
+// What a record holds of the cloud's numbers, as it writes them: each a number a money field can hold.
+void soundNumbersWritten(const Json &written)
+{
+    if (written.is_number_float() && !Check::isMoneyNumber(written.get<double>()))
+        recordsMismatch("a record holds a number that is not finite or beyond the bound");
+    if (written.is_structured())
+        for (const Json &e : written)
+            soundNumbersWritten(e);
+}
+
 template <typename R>
 void readRecord(const Json &value, std::string_view)
 {
     try {
         const R first = R::fromJson(value);
+        if constexpr (requires(const R &r) { r.toJson(); })
+            soundNumbersWritten(first.toJson());
         // What a record writes it must read again (stored carts and settings take this road).
         if constexpr (requires(const R &r) { r.toJson(); }) {
             const Json written = first.toJson();
@@ -194,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Json value = Json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded())
         value = Json(std::string(text)); // a text the cloud sent where a value was expected
+    const CloudNumbers fromCloud; // read as an answer of the cloud is
     reader(value, text);
     return 0;
 }

@@ -95,9 +95,16 @@ std::optional<double> Check::parseDoubleText(std::string_view text)
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    if (body == "NaN")
+    // The spellings of the non-numbers, in any case, so that they are known and turned away, not
+    // mistaken for a text that reads 0.
+    const auto named = [body](std::string_view name) {
+        return body.size() == name.size() && std::equal(body.begin(), body.end(), name.begin(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? char(a | 0x20) : a) == b;
+               });
+    };
+    if (named("nan"))
         return std::numeric_limits<double>::quiet_NaN();
-    if (body == "Infinity")
+    if (named("inf") || named("infinity"))
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     // Only plain decimal forms: digits, one point, an exponent.
     size_t i = 0, digits = 0;
@@ -162,15 +169,52 @@ int64_t Check::checkIntValue(const Json &value, std::optional<int64_t> def)
     return result;
 }
 
-double Check::checkDoubleValue(const Json &value)
+// NumberBounds' amount with its 2 decimals, written out: the cloud's answers are compared with it
+// by the thousand.
+double Check::maxNumber() { return 999999999999.99; }
+
+int &CloudNumbers::depth()
 {
+    thread_local int d = 0;
+    return d;
+}
+
+bool Check::isMoneyNumber(double value) { return std::isfinite(value) && std::abs(value) <= maxNumber(); }
+
+bool Check::isSoundNumber(double value)
+{
+    return std::isfinite(value) && (!CloudNumbers::active() || std::abs(value) <= maxNumber());
+}
+
+std::optional<double> Check::checkSoundDouble(const Json &value)
+{
+    const std::optional<double> d = checkFiniteDouble(value);
+    if (d && CloudNumbers::active() && std::abs(*d) > maxNumber())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<double> Check::checkFiniteDouble(const Json &value)
+{
+    double d = 0.0;
     switch (value.type()) {
-    case Json::value_t::number_float: return *value.get_ptr<const Json::number_float_t *>();
-    case Json::value_t::number_integer: return double(*value.get_ptr<const Json::number_integer_t *>());
-    case Json::value_t::number_unsigned: return double(*value.get_ptr<const Json::number_unsigned_t *>());
-    case Json::value_t::string: return parseDoubleText(value.get_ref<const std::string &>()).value_or(0.0);
+    case Json::value_t::number_float: d = *value.get_ptr<const Json::number_float_t *>(); break;
+    case Json::value_t::number_integer: d = double(*value.get_ptr<const Json::number_integer_t *>()); break;
+    case Json::value_t::number_unsigned: d = double(*value.get_ptr<const Json::number_unsigned_t *>()); break;
+    case Json::value_t::string: d = parseDoubleText(value.get_ref<const std::string &>()).value_or(0.0); break;
     default: return 0.0;
     }
+    if (!std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+double Check::checkDoubleValue(const Json &value)
+{
+    if (const std::optional<double> d = checkSoundDouble(value))
+        return *d;
+    MineLogUtil::log(QStringLiteral("数值无效或超出范围，按0读取：") + checkStringValue(value));
+    return 0.0;
 }
 
 QString Check::checkStringValue(const Json &value, const std::optional<QString> &def)

@@ -4,6 +4,22 @@
 #include <cstdint>
 #include <optional>
 
+// While one lives on this thread, the numbers read are the cloud's (an answer being handled):
+// beyond Check::maxNumber() they are refused as well. Outside, only a number that is not finite
+// is: a copy of a record of our own may hold a total computed beyond the bound, which the step
+// that would post it refuses.
+class CloudNumbers {
+public:
+    CloudNumbers() { ++depth(); }
+    ~CloudNumbers() { --depth(); }
+    CloudNumbers(const CloudNumbers &) = delete;
+    CloudNumbers &operator=(const CloudNumbers &) = delete;
+    static bool active() { return depth() > 0; }
+
+private:
+    static int &depth();
+};
+
 // Turns one loosely typed JSON value into the type a reader needs, never failing:
 // a missing or unusable value becomes 0, 0.0, "", an empty list or an empty map.
 class Check {
@@ -21,7 +37,21 @@ public:
     static Json checkListValue(Json &&value);
 
     static int64_t checkIntValue(const Json &value, std::optional<int64_t> def = std::nullopt);
+    // A number that is not sound (isSoundNumber) reads 0, with a log line.
     static double checkDoubleValue(const Json &value);
+    // The number as checkDoubleValue reads it, or nullopt for one that is not sound: records refuse
+    // those as they refuse a wrong type, never take them as 0.
+    static std::optional<double> checkSoundDouble(const Json &value);
+    // The same for a number that is a code, not an amount: only one that is not finite is refused.
+    static std::optional<double> checkFiniteDouble(const Json &value);
+    // The largest magnitude of a number the cloud sends: its widest money field, a bill's amount
+    // (999,999,999,999.99). No price, quantity or total it holds goes beyond, and a double still
+    // carries every cent there.
+    static double maxNumber();
+    // Finite ("nan", "inf", 1e400 are not), and while a CloudNumbers lives, within maxNumber().
+    static bool isSoundNumber(double value);
+    // Finite and within maxNumber(), wherever it came from.
+    static bool isMoneyNumber(double value);
     static QString checkStringValue(const Json &value, const std::optional<QString> &def = std::nullopt);
     // Numbers read true when not 0; texts read true for "true" and "1" in any case.
     static bool checkBoolValue(const Json &value);

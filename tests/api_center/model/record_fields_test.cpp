@@ -1,8 +1,16 @@
 #include "api_center/model/record_fields.h"
+#include "api_center/model/bill/sale.h"
+#include "api_center/model/bill/sale_item.h"
+#include "api_center/model/company/prepaid_bonus.h"
+#include "api_center/model/product/spec_prc_batch.h"
+#include "api_center/model/report/chart_detail.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <random>
 
 namespace {
@@ -109,3 +117,80 @@ TEST(RecordFields, LongTablesReadEveryRow)
 }
 
 } // namespace
+
+// A number field that reads "nan", "inf", 1e400 (a text or a number), or in an answer of the
+// cloud 1e308 or anything beyond a bill's largest amount, stops the read as a wrong type does: it
+// never becomes a price, a quantity or a total, not even 0. A 0 that was sent stays a 0.
+TEST(RecordFields, NumbersThatAreNoNumbersStopTheRead)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *form;
+        Json value;
+        bool readsAnywhere;  // a copy of our own takes any finite number
+        bool readsFromCloud; // an answer only one within the bound
+    } forms[] = {
+        {"text 1e400", Json("1e400"), false, false},
+        {"text nan", Json("nan"), false, false},
+        {"text NaN", Json("NaN"), false, false},
+        {"text inf", Json("inf"), false, false},
+        {"text -Infinity", Json("-Infinity"), false, false},
+        {"number inf", Json(inf), false, false},
+        {"number 1e308", Json(1e308), true, false},
+        {"text 1e308", Json("1e308"), true, false},
+        {"number 1e12", Json(1e12), true, false},
+        {"largest amount", Json(999999999999.99), true, true},
+        {"number 0", Json(0), true, true},
+        {"number 0.0", Json(0.0), true, true},
+        {"text 0", Json("0"), true, true},
+        {"price 12.5", Json(12.5), true, true},
+    };
+    using Read = std::function<double(const Json &)>;
+    const struct {
+        const char *field;
+        Read read;
+    } fields[] = {
+        {"SaleItem.prc", [](const Json &v) { return SaleItem::fromJson(Json{{"prc", v}}).prc; }},
+        {"SaleItem.qty", [](const Json &v) { return SaleItem::fromJson(Json{{"qty", v}}).qty; }},
+        {"Sale.base.total_amt", [](const Json &v) { return Sale::fromJson(Json{{"base", {{"total_amt", v}}}}).base.total_amt; }},
+        {"Sale.sum_qty", [](const Json &v) { return Sale::fromJson(Json{{"items", Json::array()}, {"sum_qty", v}}).sum_qty; }},
+        {"Prc.pur_prc", [](const Json &v) { return Prc::fromJson(Json{{"pur_prc", v}}).pur_prc; }},
+        {"PrcItem.custom_prc1", [](const Json &v) { return PrcItem::fromJson(Json{{"custom_prc1", v}}).custom_prc1; }},
+        {"ChartDetail.sale_num", [](const Json &v) { return ChartDetail::fromJson(Json{{"sale_num", v}}).sale_num; }},
+    };
+    // A bare 1e400 never gets this far: the answer's text does not read as JSON at all.
+    EXPECT_TRUE(Json::parse(R"({"prc":1e400})", nullptr, false).is_discarded());
+    for (const auto &f : fields) {
+        for (const auto &form : forms) {
+            SCOPED_TRACE(std::string(f.field) + ", " + form.form);
+            if (form.readsAnywhere)
+                EXPECT_TRUE(std::isfinite(f.read(form.value)));
+            else
+                EXPECT_THROW(f.read(form.value), RecordReadError);
+            const CloudNumbers fromCloud;
+            if (form.readsFromCloud) {
+                double read = -2;
+                EXPECT_NO_THROW(read = f.read(form.value));
+                EXPECT_EQ(read, Check::checkDoubleValue(form.value));
+            } else {
+                EXPECT_THROW(f.read(form.value), RecordReadError);
+            }
+        }
+    }
+    // A last price is a JSON number or nothing; of the numbers, the same ones are refused.
+    {
+        const CloudNumbers fromCloud;
+        EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 0}}).last_prc, std::optional<double>(0.0));
+        EXPECT_THROW(Prc::fromJson(Json{{"last_prc", inf}}), RecordReadError);
+        EXPECT_THROW(Prc::fromJson(Json{{"last_prc", 1e308}}), RecordReadError);
+    }
+    // A code carried as a number is no amount: any size, but a number.
+    {
+        const CloudNumbers fromCloud;
+        EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", "134567890123456789"}}).pay_code, 134567890123456789.0);
+        EXPECT_THROW(PrepaidRecord::fromJson(Json{{"pay_code", "nan"}}), RecordReadError);
+    }
+    // Counts and ids: a number that is not finite is no count to clamp.
+    EXPECT_THROW(SaleItem::fromJson(Json{{"product_sku_id", inf}}), RecordReadError);
+    EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", 12.0}}).product_sku_id, 12);
+}

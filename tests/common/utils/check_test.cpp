@@ -1,8 +1,10 @@
 #include "common/utils/check.h"
+#include "common/utils/number_bounds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -46,8 +48,50 @@ TEST(CheckDouble, Coerces)
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("false")), 0.0);
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("null")), 0.0);
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(Json()), 0.0);
-    EXPECT_TRUE(std::isnan(Check::checkDoubleValue(j("\"NaN\""))));
-    EXPECT_EQ(Check::checkDoubleValue(j("\"-Infinity\"")), -INFINITY);
+    EXPECT_EQ(Check::checkDoubleValue(j("\"NaN\"")), 0.0);
+    EXPECT_EQ(Check::checkDoubleValue(j("\"-Infinity\"")), 0.0);
+}
+
+// Numbers that are no numbers, or beyond every money field when the cloud sends them, are turned
+// away: never handed on as NaN or inf, and never taken for a 0 that was sent.
+TEST(CheckDouble, NonNumbersAndNumbersBeyondTheBound)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        Json value;
+        bool soundAnywhere;  // finite
+        bool soundFromCloud; // and within the bound
+    } cases[] = {
+        {Json("nan"), false, false},         {Json("NaN"), false, false},       {Json("-nan"), false, false},
+        {Json("inf"), false, false},         {Json("-INF"), false, false},      {Json("Infinity"), false, false},
+        {Json(" infinity "), false, false},  {Json("1e400"), false, false},     {Json("-1e400"), false, false},
+        {Json(inf), false, false},           {Json(-inf), false, false},        {Json(std::nan("")), false, false},
+        {Json(1e308), true, false},          {Json("1e308"), true, false},      {Json(-1e308), true, false},
+        {Json(1e12), true, false},           {Json("18446744073709551615"), true, false},
+        {Json(999999999999.99), true, true}, {Json(-999999999999.99), true, true},
+        {Json(0), true, true},               {Json("0"), true, true},           {Json(0.0), true, true},
+        {Json(12.5), true, true},            {Json("abc"), true, true},         {Json(), true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.dump());
+        EXPECT_EQ(Check::checkSoundDouble(c.value).has_value(), c.soundAnywhere);
+        const double anywhere = Check::checkDoubleValue(c.value);
+        EXPECT_TRUE(std::isfinite(anywhere));
+        if (!c.soundAnywhere)
+            EXPECT_EQ(anywhere, 0.0);
+        const CloudNumbers fromCloud;
+        EXPECT_EQ(Check::checkSoundDouble(c.value).has_value(), c.soundFromCloud);
+        const double read = Check::checkDoubleValue(c.value);
+        EXPECT_TRUE(Check::isMoneyNumber(read)) << read;
+        if (c.soundFromCloud)
+            EXPECT_EQ(read, Check::checkSoundDouble(c.value).value());
+        else
+            EXPECT_EQ(read, 0.0);
+    }
+    // The widest money field: a bill's amount, to the cent.
+    EXPECT_FALSE(NumberBounds::exceeds(NumberKind::amount, 2, Check::maxNumber()));
+    EXPECT_TRUE(NumberBounds::exceeds(NumberKind::amount, 2, Check::maxNumber() + 0.01));
+    EXPECT_FALSE(CloudNumbers::active());
 }
 
 TEST(CheckString, Coerces)

@@ -29,7 +29,9 @@ const RecordFields<PrepaidRecord> &prepaidFields()
         {"company_id", &P::company_id},
         {"create_at", &P::create_at},
         {"operator_id", &P::operator_id},
-        {"pay_code", &P::pay_code},
+        custom<P>(
+            "pay_code", [](P &p, const Json &v) { p.pay_code = record_detail::finiteNumber(v, "pay_code"); },
+            [](const P &p, WhatJson) { return Json(p.pay_code); }), // a code: not bounded as money is
         {"pay_status", &P::pay_status},
         {"recharge_amt", &P::recharge_amt},
         {"remark", &P::remark},
