@@ -229,6 +229,9 @@ TEST_P(FaultSweepClosed, EveryChangingPostReachesTheCloudOnce)
     for (const SweepRow &row : sweepRows()) {
         SCOPED_TRACE(row.name);
         cloud.clearRequests();
+        // A fresh connection each: the stack's re-sends are counted per connection, and a run of
+        // failures would use them up on the first methods.
+        Http().manager()->clearConnectionCache();
         auto o = std::make_shared<SweepOutcome>();
         row.call(*o);
         const bool answers = row.answers != Answers::successOnly && row.answers != Answers::none;
