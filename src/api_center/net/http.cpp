@@ -1,18 +1,19 @@
 #include "api_center/net/http.h"
 #include "api_center/net/open_calls.h"
 #include "api_center/net/api_request_interceptor.h"
-#include "api_center/net/download_channel.h"
 #include "common/config_center/app_settings.h"
 #include "common/utils/check.h"
 #include "common/utils/json_reader.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 #include <stdexcept>
+#include <zlib.h>
 
 namespace {
 
@@ -81,6 +83,78 @@ HeaderList responseHeaders(QNetworkReply *reply)
         h.append(pair);
     return h;
 }
+
+// A body sent compressed although "identity" was asked, unpacked as it comes: a gzip or zlib
+// stream. It counts as whole only where the stream's own end was seen, with nothing after it.
+class DownloadInflater {
+public:
+    DownloadInflater() { _ok = inflateInit2(&_z, 15 + 32) == Z_OK; } // 15 + 32: either header
+    ~DownloadInflater() { inflateEnd(&_z); }
+    DownloadInflater(const DownloadInflater &) = delete;
+    DownloadInflater &operator=(const DownloadInflater &) = delete;
+
+    // False when the bytes are not such a stream, or come after its end.
+    bool feed(const QByteArray &in, QByteArray &out)
+    {
+        if (!_ok)
+            return false;
+        if (_ended)
+            return in.isEmpty();
+        _z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        _z.avail_in = uInt(in.size());
+        char buffer[64 * 1024];
+        do {
+            _z.next_out = reinterpret_cast<Bytef *>(buffer);
+            _z.avail_out = sizeof buffer;
+            const int rc = inflate(&_z, Z_NO_FLUSH);
+            out.append(buffer, qsizetype(sizeof buffer - _z.avail_out));
+            if (rc == Z_STREAM_END) {
+                _ended = true;
+                return _z.avail_in == 0;
+            }
+            if (rc == Z_BUF_ERROR && _z.avail_in == 0)
+                return true; // wants more input
+            if (rc != Z_OK) {
+                _ok = false;
+                return false;
+            }
+        } while (_z.avail_in > 0 || _z.avail_out == 0);
+        return true;
+    }
+    bool ended() const { return _ended; }
+
+private:
+    z_stream _z{};
+    bool _ok = false;
+    bool _ended = false;
+};
+
+QByteArray downloadHeader(const HeaderList &headers, const char *name)
+{
+    QByteArray value;
+    for (const auto &h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            value = h.second.trimmed();
+    return value;
+}
+
+bool downloadSameOrigin(const QUrl &a, const QUrl &b)
+{
+    const auto port = [](const QUrl &u) { return u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80); };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && port(a) == port(b);
+}
+
+// A download follows a redirect to https only; plain http stays for loopback, the sandbox cloud,
+// as the interceptor has it for the cloud's own hosts.
+bool downloadRedirectAllowed(const QUrl &to)
+{
+    const QString scheme = to.scheme().toLower();
+    return !to.host().isEmpty()
+           && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && QHostAddress(to.host()).isLoopback()));
+}
+
+constexpr int kMaxDownloadRedirects = 5;
 
 enum class CallKind { request, download, uploadForm, uploadPut };
 
@@ -191,12 +265,22 @@ public:
     bool cancelled = false;
     qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
     // download state
-    QPointer<DownloadChannel> channel;
-    DownloadChannel::Head head;
+    QNetworkAccessManager *nam = nullptr;
+    QUrl at;             // the address read now, after any redirects
+    HeaderList headers;  // sent to it
+    int redirects = 0;
+    int receiveMs = 0;
+    bool headRead = false;
+    int status = 0;
+    QByteArray reason;
+    HeaderList answerHeaders;
+    qint64 wireTotal = -1; // the announced length, -1 without one
+    qint64 wireReceived = 0;
+    std::unique_ptr<DownloadInflater> inflater;
+    QCryptographicHash digest{QCryptographicHash::Sha256};
+    QByteArray expectedSha256; // lower-case hex; empty when the caller knows none
     std::unique_ptr<QSaveFile> file;
     QString savePath;
-    bool lengthKnown = true;
-    bool complete = false;
 
     void finishWith(const ResponseData &data)
     {
@@ -309,7 +393,7 @@ public:
                 finishWith(Http::_handleResponseData(r));
             }
             return;
-        case CallKind::download: return; // read by its own channel
+        case CallKind::download: return; // read by its own handlers (sendDownload)
         }
     }
 
@@ -351,103 +435,277 @@ public:
         finishWith(ResponseData(BackCode::fail, kAnswerTooLarge));
     }
 
-    void onDownloadProgress(qint64 received, qint64 total)
+    // One GET of the download, to the first address or to where a redirect points.
+    void sendDownload()
     {
-        if (done)
-            return;
-        if (total < 0) {
-            lengthKnown = false;
-            return;
+        headRead = false;
+        status = 0;
+        reason.clear();
+        answerHeaders.clear();
+        wireTotal = -1;
+        wireReceived = 0;
+        inflater.reset();
+        QNetworkRequest req{at};
+        for (const auto &[k, v] : headers)
+            req.setRawHeader(k, v);
+        // The bytes are stored as they come; a body sent compressed all the same is unpacked below.
+        req.setRawHeader("Accept-Encoding", "identity");
+        // A connection of its own, closed after the file: a long transfer holds none of the
+        // connections the cloud's calls share.
+        req.setRawHeader("Connection", "close");
+        req.setTransferTimeout(receiveMs);
+        // Each hop is decided here: where it may go and which headers go with it.
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        // HTTP/1.1 only: the road whose cut bodies are known to end as errors.
+        req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        // Cookies of the first address stay with it; the jar matches hosts without their ports.
+        if (redirects > 0 && !downloadSameOrigin(QUrl(url), at)) {
+            req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+            req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         }
-        complete = received >= total;
-        if (total > 0)
-            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(double(received) / double(total) * 100.0)
-                             + QStringLiteral("%"));
-        if (progress)
-            progress(received, total);
+        QNetworkReply *r = nam->get(req);
+        r->setParent(this);
+        reply = r;
+        QObject::connect(r, &QNetworkReply::metaDataChanged, this, [this, r] {
+            if (r == reply)
+                onDownloadHead();
+        });
+        QObject::connect(r, &QNetworkReply::readyRead, this, [this, r] {
+            if (r == reply)
+                onDownloadData();
+        });
+        QObject::connect(r, &QNetworkReply::finished, this, [this, r] {
+            if (r == reply)
+                onDownloadFinished();
+        });
     }
 
-    void writeDownloaded(const QByteArray &chunk)
+    void dropReply()
     {
-        if (done || !file)
+        if (!reply)
             return;
-        if (!chunk.isEmpty() && file->write(chunk) != chunk.size()) {
+        QNetworkReply *r = reply;
+        reply = nullptr;
+        r->disconnect(this);
+        r->abort();
+        r->deleteLater();
+    }
+
+    // The head decides: a redirect is followed or refused, an error status fails, and a body sent
+    // in a coding that cannot be unpacked is refused before any of it is stored.
+    void onDownloadHead()
+    {
+        if (done || headRead || !reply)
+            return;
+        const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!statusAttr.isValid())
+            return;
+        headRead = true;
+        status = statusAttr.toInt();
+        reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toLatin1();
+        for (const auto &pair : reply->rawHeaderPairs())
+            answerHeaders.append(pair);
+        if (status >= 300 && status <= 399) {
+            followRedirect();
+            return;
+        }
+        if (status < 200 || status > 299) {
+            // The answer's body is not wanted.
+            failDownload(errorKind(statusError(status)), QStringLiteral("server replied: ") + QString::fromLatin1(reason),
+                         status);
+            return;
+        }
+        bool ok = false;
+        const qint64 length = downloadHeader(answerHeaders, "Content-Length").toLongLong(&ok);
+        wireTotal = ok && length >= 0 ? length : -1;
+        const QByteArray coding = downloadHeader(answerHeaders, "Content-Encoding").toLower();
+        if (coding == "gzip" || coding == "x-gzip" || coding == "deflate") {
+            inflater = std::make_unique<DownloadInflater>();
+            MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")的应答体压缩为 ") + QString::fromLatin1(coding)
+                                 + QStringLiteral("，边收边解压"),
+                             QString(), true);
+        } else if (!coding.isEmpty() && coding != "identity") {
+            refuseDownload(kUnavailable, QStringLiteral("的应答体压缩为 ") + QString::fromLatin1(coding)
+                                             + QStringLiteral("，无法解开，文件不保存"));
+        }
+    }
+
+    void followRedirect()
+    {
+        const QByteArray location = downloadHeader(answerHeaders, "Location");
+        const QUrl to = at.resolved(QUrl::fromEncoded(location));
+        QString refused;
+        if (location.isEmpty() || !to.isValid())
+            refused = QStringLiteral("没有可用的地址");
+        else if (!downloadRedirectAllowed(to))
+            refused = QStringLiteral("只跟随到 https 地址");
+        else if (redirects >= kMaxDownloadRedirects)
+            refused = QStringLiteral("重定向次数过多");
+        if (!refused.isEmpty()) {
+            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(status)
+                                 + QStringLiteral(" -> ") + QString::fromUtf8(location) + QStringLiteral("（") + refused
+                                 + QStringLiteral("）"),
+                             QString(), true);
+            interceptor.onError(errorKind(QNetworkReply::ProtocolUnknownError), refused, nullptr);
+            file->cancelWriting();
+            failWithRequestError(QStringLiteral("redirect,") + QString::number(status) + QLatin1Char(',') + url);
+            return;
+        }
+        // Another host (or port, or scheme) gets no credentials of ours: the token and the cookie
+        // stay with the address they were made for, and so does the device code.
+        if (!downloadSameOrigin(at, to)) {
+            HeaderList kept;
+            for (const auto &h : headers)
+                if (h.first.compare("User-Agent", Qt::CaseInsensitive) == 0
+                    || h.first.compare("Accept-Language", Qt::CaseInsensitive) == 0)
+                    kept.append(h);
+            headers = std::move(kept);
+        }
+        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")重定向：HTTP ") + QString::number(status)
+                         + QStringLiteral(" -> ") + to.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+        ++redirects;
+        dropReply();
+        at = to;
+        sendDownload();
+    }
+
+    void onDownloadData()
+    {
+        QNetworkReply *const r = reply;
+        if (done || !r)
+            return;
+        if (!headRead)
+            onDownloadHead();
+        if (done || reply != r) // ended, or gone on to where a redirect points
+            return;
+        const QByteArray bytes = reply->readAll();
+        if (bytes.isEmpty())
+            return;
+        wireReceived += bytes.size();
+        if (wireTotal >= 0 && wireReceived > wireTotal) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("的应答体超过了它的长度，文件不保存"));
+            return;
+        }
+        QByteArray plain;
+        if (inflater) {
+            if (!inflater->feed(bytes, plain)) {
+                refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体无法解开，文件不保存"));
+                return;
+            }
+        } else {
+            plain = bytes;
+        }
+        digest.addData(plain);
+        if (!plain.isEmpty() && file->write(plain) != plain.size()) {
             file->cancelWriting();
             failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
+            return;
+        }
+        // The whole is announced only once the end was checked (onDownloadFinished).
+        if (wireTotal > 0 && wireReceived < wireTotal) {
+            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(double(wireReceived) / double(wireTotal) * 100.0)
+                             + QStringLiteral("%"));
+            if (progress)
+                progress(wireReceived, wireTotal);
         }
     }
 
-    void onDownloadHead(const DownloadChannel::Head &h)
+    void onDownloadFinished()
     {
-        head = h;
-        if (h.status >= 200 && h.status <= 299)
+        if (done || !reply)
             return;
-        // The answer's body is not wanted: the head decides, as an error status always does.
-        failDownload(errorKind(statusError(h.status)),
-                     QStringLiteral("server replied: ") + QString::fromLatin1(h.reason), h.status);
-    }
-
-    void onDownloadFailed(QNetworkReply::NetworkError e, const QString &text)
-    {
-        failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
-                     head.status);
-    }
-
-    void failDownload(const QString &errorName, const QString &text, int status)
-    {
+        if (cancelled) {
+            finishSilently();
+            return;
+        }
+        QNetworkReply *const current = reply;
+        if (!headRead)
+            onDownloadHead();
+        if (done || reply != current)
+            return;
+        if (reply->error() != QNetworkReply::NoError) {
+            const QNetworkReply::NetworkError e = reply->error();
+            failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e),
+                         reply->errorString(), status);
+            return;
+        }
+        onDownloadData(); // whatever is still buffered
         if (done)
             return;
-        if (status >= 300 && status <= 399)
-            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(status)
-                                 + QStringLiteral(" -> ") + QString::fromUtf8(head.header("Location")),
-                             QString(), true);
-        interceptor.onError(errorName, text, nullptr);
-        file->cancelWriting();
-        failWithRequestError(errorName + QLatin1Char(',') + (status > 0 ? QString::number(status) : QString())
-                             + QLatin1Char(',') + url);
-    }
-
-    // The channel saw the body's end; framed: by its length or closing chunk, not by the close.
-    void onDownloadEnd(bool framed)
-    {
-        if (done)
-            return;
-        interceptor.onResponse(intercepted, head.status, QString::fromLatin1(head.reason), head.headers, QByteArray());
+        interceptor.onResponse(intercepted, status, QString::fromLatin1(reason), answerHeaders, QByteArray());
         HttpReply r;
-        r.status = head.status;
-        r.statusText = QString::fromLatin1(head.reason);
+        r.status = status;
+        r.statusText = QString::fromLatin1(reason);
         r.url = url;
-        MineLogUtil::log(QStringLiteral("下载完成222：") + (complete ? QStringLiteral("true") : QStringLiteral("false")));
         logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
         if (r.status != 200) {
             file->cancelWriting();
             finishWith(Http::_handleResponseData(r));
             return;
         }
-        // A body with neither length nor chunks ends where the connection does: a cut looks like its end.
-        if (!framed) {
-            file->cancelWriting();
-            MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")的应答没有长度也没有分块，无法确认收全，文件不保存"),
-                             QString(), true);
-            finishWith(ResponseData(BackCode::fail, kDownloadIncomplete));
+        // The end is checked here, not taken from the transport: a body with neither length nor
+        // chunks ends where the connection does, so a cut looks like its end.
+        const bool chunked = downloadHeader(answerHeaders, "Transfer-Encoding").toLower().endsWith("chunked");
+        if (wireTotal < 0 && !chunked) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
+        if (wireTotal >= 0 && wireReceived != wireTotal) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("只收到 ") + QString::number(wireReceived) + QStringLiteral(" / ")
+                                                    + QString::number(wireTotal) + QStringLiteral(" 字节，文件不保存"));
+            return;
+        }
+        if (inflater && !inflater->ended()) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体没有结尾，文件不保存"));
+            return;
+        }
+        const QByteArray actual = digest.result().toHex();
+        if (!expectedSha256.isEmpty() && actual != expectedSha256) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("的 sha256 不符（应为 ") + QString::fromLatin1(expectedSha256)
+                                                    + QStringLiteral("，收到 ") + QString::fromLatin1(actual)
+                                                    + QStringLiteral("），文件不保存"));
+            return;
+        }
+        const qint64 size = file->size();
         if (!file->commit()) {
             failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
             return;
         }
+        if (progress)
+            progress(size, size);
         r.isDownloadStream = true;
         if (r.statusText.isEmpty())
             r.statusText = QStringLiteral("完成");
         finishWith(Http::_handleResponseData(r));
     }
 
+    // A body that arrived but cannot be taken for the file: nothing is stored.
+    void refuseDownload(const QString &message, const QString &why)
+    {
+        if (done)
+            return;
+        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")") + why, QString(), true);
+        file->cancelWriting();
+        finishWith(ResponseData(BackCode::fail, message));
+    }
+
+    void failDownload(const QString &errorName, const QString &text, int httpStatus)
+    {
+        if (done)
+            return;
+        interceptor.onError(errorName, text, nullptr);
+        file->cancelWriting();
+        failWithRequestError(errorName + QLatin1Char(',') + (httpStatus > 0 ? QString::number(httpStatus) : QString())
+                             + QLatin1Char(',') + url);
+    }
+
     void stop()
     {
         if (overall)
             overall->stop();
-        if (channel)
-            channel->abort();
+        // A download ended early (an error status, a refused body) reads nothing more.
+        if (kind == CallKind::download)
+            dropReply();
     }
 };
 
@@ -611,7 +869,7 @@ void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOp
 }
 
 void Http::download(const QString &url, const QString &savePath, ResponseCallback callback,
-                    ProgressCallback progressCallback)
+                    ProgressCallback progressCallback, const QByteArray &sha256)
 {
     auto *call = new HttpCall(CallKind::download, url, std::move(callback), *_core.interceptor);
     call->progress = std::move(progressCallback);
@@ -629,23 +887,15 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
     }
     if (!admitted(call))
         return;
-    // Read by a channel of its own, not the manager: the file is kept only where the body's end
-    // was seen, and the manager's HTTP/1 channel can take a connection closed in the middle of a
-    // chunked body for that end. Same headers, proxy, certificate checks and receive time-out.
-    HeaderList headers = call->intercepted.headers;
+    call->nam = _core.nam;
+    call->at = QUrl(url);
+    call->headers = call->intercepted.headers;
     if (!call->intercepted.contentType.isEmpty())
-        headers.append({"Content-Type", call->intercepted.contentType});
+        call->headers.append({"Content-Type", call->intercepted.contentType});
     const HttpClientOptions &o = _core.options;
-    DownloadChannel::Handlers handlers;
-    handlers.head = [call](const DownloadChannel::Head &h) { call->onDownloadHead(h); };
-    handlers.data = [call](const QByteArray &bytes) { call->writeDownloaded(bytes); };
-    handlers.progress = [call](qint64 a, qint64 b) { call->onDownloadProgress(a, b); };
-    handlers.end = [call](bool framed) { call->onDownloadEnd(framed); };
-    handlers.failed = [call](QNetworkReply::NetworkError e, const QString &text) { call->onDownloadFailed(e, text); };
-    call->channel = new DownloadChannel(QUrl(url), headers, _core.nam->proxy(),
-                                        o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs),
-                                        std::move(handlers), call);
-    call->channel->start();
+    call->receiveMs = o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs);
+    call->expectedSha256 = sha256.trimmed().toLower();
+    call->sendDownload();
 }
 
 void Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
