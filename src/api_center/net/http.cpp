@@ -456,8 +456,6 @@ public:
         req.setTransferTimeout(receiveMs);
         // Each hop is decided here: where it may go and which headers go with it.
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        // HTTP/1.1 only: the road whose cut bodies are known to end as errors.
-        req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         // Cookies of the first address stay with it; the jar matches hosts without their ports.
         if (redirects > 0 && !downloadSameOrigin(QUrl(url), at)) {
             req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
