@@ -1,6 +1,7 @@
 #include "api_center/net/http.h"
 #include "api_center/net/open_calls.h"
 #include "api_center/net/api_request_interceptor.h"
+#include "api_center/net/download_channel.h"
 #include "common/config_center/app_settings.h"
 #include "common/utils/check.h"
 #include "common/utils/json_reader.h"
@@ -266,6 +267,7 @@ public:
     qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
     // download state
     QNetworkAccessManager *nam = nullptr;
+    QPointer<DownloadChannel> channel;
     QUrl at;             // the address read now, after any redirects
     HeaderList headers;  // sent to it
     int redirects = 0;
@@ -435,7 +437,8 @@ public:
         finishWith(ResponseData(BackCode::fail, kAnswerTooLarge));
     }
 
-    // One GET of the download, to the first address or to where a redirect points.
+    // One GET of the download, to the first address or to where a redirect points, on a channel
+    // of its own that reads the body strictly by its framing (see download_channel.h).
     void sendDownload()
     {
         headRead = false;
@@ -445,64 +448,40 @@ public:
         wireTotal = -1;
         wireReceived = 0;
         inflater.reset();
-        QNetworkRequest req{at};
-        for (const auto &[k, v] : headers)
-            req.setRawHeader(k, v);
-        // The bytes are stored as they come; a body sent compressed all the same is unpacked below.
-        req.setRawHeader("Accept-Encoding", "identity");
-        // A connection of its own, closed after the file: a long transfer holds none of the
-        // connections the cloud's calls share.
-        req.setRawHeader("Connection", "close");
-        req.setTransferTimeout(receiveMs);
-        // Each hop is decided here: where it may go and which headers go with it.
-        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        // Cookies of the first address stay with it; the jar matches hosts without their ports.
-        if (redirects > 0 && !downloadSameOrigin(QUrl(url), at)) {
-            req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-            req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        }
-        QNetworkReply *r = nam->get(req);
-        r->setParent(this);
-        reply = r;
-        QObject::connect(r, &QNetworkReply::metaDataChanged, this, [this, r] {
-            if (r == reply)
-                onDownloadHead();
-        });
-        QObject::connect(r, &QNetworkReply::readyRead, this, [this, r] {
-            if (r == reply)
-                onDownloadData();
-        });
-        QObject::connect(r, &QNetworkReply::finished, this, [this, r] {
-            if (r == reply)
-                onDownloadFinished();
-        });
+        DownloadChannel::Handlers handlers;
+        handlers.head = [this](const DownloadChannel::Head &h) { onDownloadHead(h); };
+        handlers.data = [this](const QByteArray &bytes) { onDownloadData(bytes); };
+        handlers.end = [this](bool framed) { onDownloadFinished(framed); };
+        handlers.failed = [this](QNetworkReply::NetworkError e, const QString &text) {
+            failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
+                         status);
+        };
+        // The channel asks for identity: the bytes are stored as they come, and a body sent
+        // compressed all the same is unpacked here.
+        channel = new DownloadChannel(at, headers, nam->proxy(), receiveMs, std::move(handlers), this);
+        channel->start();
     }
 
-    void dropReply()
+    void dropChannel()
     {
-        if (!reply)
+        if (!channel)
             return;
-        QNetworkReply *r = reply;
-        reply = nullptr;
-        r->disconnect(this);
-        r->abort();
-        r->deleteLater();
+        DownloadChannel *c = channel;
+        channel = nullptr;
+        c->abort();
+        c->deleteLater();
     }
 
     // The head decides: a redirect is followed or refused, an error status fails, and a body sent
     // in a coding that cannot be unpacked is refused before any of it is stored.
-    void onDownloadHead()
+    void onDownloadHead(const DownloadChannel::Head &h)
     {
-        if (done || headRead || !reply)
-            return;
-        const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!statusAttr.isValid())
+        if (done)
             return;
         headRead = true;
-        status = statusAttr.toInt();
-        reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toLatin1();
-        for (const auto &pair : reply->rawHeaderPairs())
-            answerHeaders.append(pair);
+        status = h.status;
+        reason = h.reason;
+        answerHeaders = h.headers;
         if (status >= 300 && status <= 399) {
             followRedirect();
             return;
@@ -562,22 +541,14 @@ public:
         MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")重定向：HTTP ") + QString::number(status)
                          + QStringLiteral(" -> ") + to.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
         ++redirects;
-        dropReply();
+        dropChannel();
         at = to;
         sendDownload();
     }
 
-    void onDownloadData()
+    void onDownloadData(const QByteArray &bytes)
     {
-        QNetworkReply *const r = reply;
-        if (done || !r)
-            return;
-        if (!headRead)
-            onDownloadHead();
-        if (done || reply != r) // ended, or gone on to where a redirect points
-            return;
-        const QByteArray bytes = reply->readAll();
-        if (bytes.isEmpty())
+        if (done || bytes.isEmpty())
             return;
         wireReceived += bytes.size();
         if (wireTotal >= 0 && wireReceived > wireTotal) {
@@ -608,26 +579,9 @@ public:
         }
     }
 
-    void onDownloadFinished()
+    // The channel saw the body's end; framed: by its length or closing chunk, not by the close.
+    void onDownloadFinished(bool framed)
     {
-        if (done || !reply)
-            return;
-        if (cancelled) {
-            finishSilently();
-            return;
-        }
-        QNetworkReply *const current = reply;
-        if (!headRead)
-            onDownloadHead();
-        if (done || reply != current)
-            return;
-        if (reply->error() != QNetworkReply::NoError) {
-            const QNetworkReply::NetworkError e = reply->error();
-            failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e),
-                         reply->errorString(), status);
-            return;
-        }
-        onDownloadData(); // whatever is still buffered
         if (done)
             return;
         interceptor.onResponse(intercepted, status, QString::fromLatin1(reason), answerHeaders, QByteArray());
@@ -643,8 +597,7 @@ public:
         }
         // The end is checked here, not taken from the transport: a body with neither length nor
         // chunks ends where the connection does, so a cut looks like its end.
-        const bool chunked = downloadHeader(answerHeaders, "Transfer-Encoding").toLower().endsWith("chunked");
-        if (wireTotal < 0 && !chunked) {
+        if (!framed) {
             refuseDownload(kDownloadIncomplete, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
@@ -703,7 +656,7 @@ public:
             overall->stop();
         // A download ended early (an error status, a refused body) reads nothing more.
         if (kind == CallKind::download)
-            dropReply();
+            dropChannel();
     }
 };
 

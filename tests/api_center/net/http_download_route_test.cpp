@@ -366,15 +366,7 @@ TEST_F(DownloadRoute, RefusingProxyFails)
         EXPECT_TRUE(o.log.contains(QString::fromLatin1(row.logged))) << o.log.toStdString();
         EXPECT_EQ(leftInOut(), QStringList{});
         EXPECT_EQ(row.server->requestCount(), 0u);
-        // A connection closed before any answer is tried again a few times (the request is a GET),
-        // always the same request; an answer of the proxy is taken at once.
-        const QByteArray line = routetest::proxyLineFor(*row.server, "/files/a.bin");
-        if (row.mode == LoopbackProxy::Mode::hangUp) {
-            EXPECT_FALSE(proxy.lines.isEmpty());
-            EXPECT_EQ(proxy.lines.count(line), proxy.lines.size());
-        } else {
-            EXPECT_EQ(proxy.lines, QList{line});
-        }
+        EXPECT_EQ(proxy.lines, QList{routetest::proxyLineFor(*row.server, "/files/a.bin")});
     }
 }
 
