@@ -13,6 +13,7 @@
 #include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace sandbox {
 
@@ -73,6 +74,23 @@ void closeUnanswered(const httplib::Request &req, Unanswered how)
     } else {
         ::shutdown(fd, SHUT_RDWR);
     }
+}
+
+// bytes compressed as a gzip stream, or a zlib one (HTTP's "deflate").
+std::string compressed(const std::string &bytes, bool gzip)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::string out(deflateBound(&z, uLong(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
 }
 
 } // namespace
@@ -428,6 +446,17 @@ void SandboxCloud::setFile(const std::string &path, std::string bytes, bool chun
     b.rawBody = std::move(bytes);
     b.chunked = chunked;
     b.contentType = "application/octet-stream";
+    setBehaviour(path, std::move(b));
+}
+
+void SandboxCloud::setEncodedFile(const std::string &path, const std::string &bytes, Coding coding, size_t dropFromEnd)
+{
+    std::string wire = compressed(bytes, coding == Coding::gzip);
+    wire.resize(wire.size() - std::min(dropFromEnd, wire.size()));
+    Behaviour b;
+    b.rawBody = std::move(wire);
+    b.contentType = "application/octet-stream";
+    b.headers.emplace_back("Content-Encoding", coding == Coding::gzip ? "gzip" : "deflate");
     setBehaviour(path, std::move(b));
 }
 

@@ -95,6 +95,11 @@ public:
     void setNoAnswer(const std::string &path);
     // Serves a file body (GET downloads); chunked: without a content length.
     void setFile(const std::string &path, std::string bytes, bool chunked = false);
+    // Serves a file compressed (Content-Encoding gzip or deflate) whatever the request asked, its
+    // length that of the compressed bytes; dropFromEnd leaves off the stream's last bytes (its end)
+    // while the length still matches what is sent.
+    enum class Coding { gzip, deflate };
+    void setEncodedFile(const std::string &path, const std::string &bytes, Coding coding, size_t dropFromEnd = 0);
     // Answers with a redirect (302 by default) to location, another host's address say.
     void setRedirect(const std::string &path, const std::string &location, int status = 302);
     // How a cut file is framed: a length of the whole; whole chunks without the closing one; one

@@ -9,11 +9,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -26,6 +28,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 #include <stdexcept>
+#include <zlib.h>
 
 namespace {
 
@@ -82,6 +85,78 @@ HeaderList responseHeaders(QNetworkReply *reply)
         h.append(pair);
     return h;
 }
+
+// A body sent compressed although "identity" was asked, unpacked as it comes: a gzip or zlib
+// stream. It counts as whole only where the stream's own end was seen, with nothing after it.
+class DownloadInflater {
+public:
+    DownloadInflater() { _ok = inflateInit2(&_z, 15 + 32) == Z_OK; } // 15 + 32: either header
+    ~DownloadInflater() { inflateEnd(&_z); }
+    DownloadInflater(const DownloadInflater &) = delete;
+    DownloadInflater &operator=(const DownloadInflater &) = delete;
+
+    // False when the bytes are not such a stream, or come after its end.
+    bool feed(const QByteArray &in, QByteArray &out)
+    {
+        if (!_ok)
+            return false;
+        if (_ended)
+            return in.isEmpty();
+        _z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        _z.avail_in = uInt(in.size());
+        char buffer[64 * 1024];
+        do {
+            _z.next_out = reinterpret_cast<Bytef *>(buffer);
+            _z.avail_out = sizeof buffer;
+            const int rc = inflate(&_z, Z_NO_FLUSH);
+            out.append(buffer, qsizetype(sizeof buffer - _z.avail_out));
+            if (rc == Z_STREAM_END) {
+                _ended = true;
+                return _z.avail_in == 0;
+            }
+            if (rc == Z_BUF_ERROR && _z.avail_in == 0)
+                return true; // wants more input
+            if (rc != Z_OK) {
+                _ok = false;
+                return false;
+            }
+        } while (_z.avail_in > 0 || _z.avail_out == 0);
+        return true;
+    }
+    bool ended() const { return _ended; }
+
+private:
+    z_stream _z{};
+    bool _ok = false;
+    bool _ended = false;
+};
+
+QByteArray downloadHeader(const HeaderList &headers, const char *name)
+{
+    QByteArray value;
+    for (const auto &h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            value = h.second.trimmed();
+    return value;
+}
+
+bool downloadSameOrigin(const QUrl &a, const QUrl &b)
+{
+    const auto port = [](const QUrl &u) { return u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80); };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && port(a) == port(b);
+}
+
+// A download follows a redirect to https only; plain http stays for loopback, the sandbox cloud,
+// as the interceptor has it for the cloud's own hosts.
+bool downloadRedirectAllowed(const QUrl &to)
+{
+    const QString scheme = to.scheme().toLower();
+    return !to.host().isEmpty()
+           && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && QHostAddress(to.host()).isLoopback()));
+}
+
+constexpr int kMaxDownloadRedirects = 5;
 
 enum class CallKind { request, download, uploadForm, uploadPut };
 
@@ -237,12 +312,23 @@ public:
     bool cancelled = false;
     qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
     // download state
+    QNetworkAccessManager *nam = nullptr;
     QPointer<DownloadChannel> channel;
-    DownloadChannel::Head head;
+    QUrl at;             // the address read now, after any redirects
+    HeaderList headers;  // sent to it
+    int redirects = 0;
+    int receiveMs = 0;
+    bool headRead = false;
+    int status = 0;
+    QByteArray reason;
+    HeaderList answerHeaders;
+    qint64 wireTotal = -1; // the announced length, -1 without one
+    qint64 wireReceived = 0;
+    std::unique_ptr<DownloadInflater> inflater;
+    QCryptographicHash digest{QCryptographicHash::Sha256};
+    QByteArray expectedSha256; // lower-case hex; empty when the caller knows none
     std::unique_ptr<QSaveFile> file;
     QString savePath;
-    bool lengthKnown = true;
-    bool complete = false;
 
     void finishWith(const ResponseData &data)
     {
@@ -355,7 +441,7 @@ public:
                 finishWith(Http::_handleResponseData(r));
             }
             return;
-        case CallKind::download: return; // read by its own channel
+        case CallKind::download: return; // read by its own handlers (sendDownload)
         }
     }
 
@@ -397,103 +483,226 @@ public:
         finishWith(ResponseData(BackCode::fail, kAnswerTooLarge));
     }
 
-    void onDownloadProgress(qint64 received, qint64 total)
+    // One GET of the download, to the first address or to where a redirect points, on a channel
+    // of its own that reads the body strictly by its framing (see download_channel.h).
+    void sendDownload()
     {
-        if (done)
-            return;
-        if (total < 0) {
-            lengthKnown = false;
-            return;
-        }
-        complete = received >= total;
-        if (total > 0)
-            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(double(received) / double(total) * 100.0)
-                             + QStringLiteral("%"));
-        if (progress)
-            progress(received, total);
+        headRead = false;
+        status = 0;
+        reason.clear();
+        answerHeaders.clear();
+        wireTotal = -1;
+        wireReceived = 0;
+        inflater.reset();
+        DownloadChannel::Handlers handlers;
+        handlers.head = [this](const DownloadChannel::Head &h) { onDownloadHead(h); };
+        handlers.data = [this](const QByteArray &bytes) { onDownloadData(bytes); };
+        handlers.end = [this](bool framed) { onDownloadFinished(framed); };
+        handlers.failed = [this](QNetworkReply::NetworkError e, const QString &text) {
+            failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
+                         status);
+        };
+        // The channel asks for identity: the bytes are stored as they come, and a body sent
+        // compressed all the same is unpacked here.
+        channel = new DownloadChannel(at, headers, nam->proxy(), receiveMs, std::move(handlers), this);
+        channel->start();
     }
 
-    void writeDownloaded(const QByteArray &chunk)
+    void dropChannel()
     {
-        if (done || !file)
+        if (!channel)
             return;
-        if (!chunk.isEmpty() && file->write(chunk) != chunk.size()) {
-            file->cancelWriting();
-            failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
-        }
+        DownloadChannel *c = channel;
+        channel = nullptr;
+        c->abort();
+        c->deleteLater();
     }
 
+    // The head decides: a redirect is followed or refused, an error status fails, and a body sent
+    // in a coding that cannot be unpacked is refused before any of it is stored.
     void onDownloadHead(const DownloadChannel::Head &h)
     {
-        head = h;
-        if (h.status >= 200 && h.status <= 299)
-            return;
-        // The answer's body is not wanted: the head decides, as an error status always does.
-        failDownload(errorKind(statusError(h.status)),
-                     QStringLiteral("server replied: ") + QString::fromLatin1(h.reason), h.status);
-    }
-
-    void onDownloadFailed(QNetworkReply::NetworkError e, const QString &text)
-    {
-        failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
-                     head.status);
-    }
-
-    void failDownload(const QString &errorName, const QString &text, int status)
-    {
         if (done)
             return;
-        if (status >= 300 && status <= 399)
-            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(status)
-                                 + QStringLiteral(" -> ") + QString::fromUtf8(head.header("Location")),
+        headRead = true;
+        status = h.status;
+        reason = h.reason;
+        answerHeaders = h.headers;
+        if (status >= 300 && status <= 399) {
+            followRedirect();
+            return;
+        }
+        if (status < 200 || status > 299) {
+            // The answer's body is not wanted.
+            failDownload(errorKind(statusError(status)), QStringLiteral("server replied: ") + QString::fromLatin1(reason),
+                         status);
+            return;
+        }
+        bool ok = false;
+        const qint64 length = downloadHeader(answerHeaders, "Content-Length").toLongLong(&ok);
+        wireTotal = ok && length >= 0 ? length : -1;
+        const QByteArray coding = downloadHeader(answerHeaders, "Content-Encoding").toLower();
+        if (coding == "gzip" || coding == "x-gzip" || coding == "deflate") {
+            inflater = std::make_unique<DownloadInflater>();
+            MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")的应答体压缩为 ") + QString::fromLatin1(coding)
+                                 + QStringLiteral("，边收边解压"),
                              QString(), true);
-        interceptor.onError(errorName, text, nullptr);
-        file->cancelWriting();
-        failWithRequestError(errorName + QLatin1Char(',') + (status > 0 ? QString::number(status) : QString())
-                             + QLatin1Char(',') + url);
+        } else if (!coding.isEmpty() && coding != "identity") {
+            refuseDownload(kUnavailable, QStringLiteral("的应答体压缩为 ") + QString::fromLatin1(coding)
+                                             + QStringLiteral("，无法解开，文件不保存"));
+        }
+    }
+
+    void followRedirect()
+    {
+        const QByteArray location = downloadHeader(answerHeaders, "Location");
+        const QUrl to = at.resolved(QUrl::fromEncoded(location));
+        QString refused;
+        if (location.isEmpty() || !to.isValid())
+            refused = QStringLiteral("没有可用的地址");
+        else if (!downloadRedirectAllowed(to))
+            refused = QStringLiteral("只跟随到 https 地址");
+        else if (redirects >= kMaxDownloadRedirects)
+            refused = QStringLiteral("重定向次数过多");
+        if (!refused.isEmpty()) {
+            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(status)
+                                 + QStringLiteral(" -> ") + QString::fromUtf8(location) + QStringLiteral("（") + refused
+                                 + QStringLiteral("）"),
+                             QString(), true);
+            interceptor.onError(errorKind(QNetworkReply::ProtocolUnknownError), refused, nullptr);
+            file->cancelWriting();
+            failWithRequestError(QStringLiteral("redirect,") + QString::number(status) + QLatin1Char(',') + url);
+            return;
+        }
+        // Another host (or port, or scheme) gets no credentials of ours: the token and the cookie
+        // stay with the address they were made for, and so does the device code.
+        if (!downloadSameOrigin(at, to)) {
+            HeaderList kept;
+            for (const auto &h : headers)
+                if (h.first.compare("User-Agent", Qt::CaseInsensitive) == 0
+                    || h.first.compare("Accept-Language", Qt::CaseInsensitive) == 0)
+                    kept.append(h);
+            headers = std::move(kept);
+        }
+        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")重定向：HTTP ") + QString::number(status)
+                         + QStringLiteral(" -> ") + to.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+        ++redirects;
+        dropChannel();
+        at = to;
+        sendDownload();
+    }
+
+    void onDownloadData(const QByteArray &bytes)
+    {
+        if (done || bytes.isEmpty())
+            return;
+        wireReceived += bytes.size();
+        if (wireTotal >= 0 && wireReceived > wireTotal) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("的应答体超过了它的长度，文件不保存"));
+            return;
+        }
+        QByteArray plain;
+        if (inflater) {
+            if (!inflater->feed(bytes, plain)) {
+                refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体无法解开，文件不保存"));
+                return;
+            }
+        } else {
+            plain = bytes;
+        }
+        digest.addData(plain);
+        if (!plain.isEmpty() && file->write(plain) != plain.size()) {
+            file->cancelWriting();
+            failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
+            return;
+        }
+        // The whole is announced only once the end was checked (onDownloadFinished).
+        if (wireTotal > 0 && wireReceived < wireTotal) {
+            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(double(wireReceived) / double(wireTotal) * 100.0)
+                             + QStringLiteral("%"));
+            if (progress)
+                progress(wireReceived, wireTotal);
+        }
     }
 
     // The channel saw the body's end; framed: by its length or closing chunk, not by the close.
-    void onDownloadEnd(bool framed)
+    void onDownloadFinished(bool framed)
     {
         if (done)
             return;
-        interceptor.onResponse(intercepted, head.status, QString::fromLatin1(head.reason), head.headers, QByteArray());
+        interceptor.onResponse(intercepted, status, QString::fromLatin1(reason), answerHeaders, QByteArray());
         HttpReply r;
-        r.status = head.status;
-        r.statusText = QString::fromLatin1(head.reason);
+        r.status = status;
+        r.statusText = QString::fromLatin1(reason);
         r.url = url;
-        MineLogUtil::log(QStringLiteral("下载完成222：") + (complete ? QStringLiteral("true") : QStringLiteral("false")));
         logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
         if (r.status != 200) {
             file->cancelWriting();
             finishWith(Http::_handleResponseData(r));
             return;
         }
-        // A body with neither length nor chunks ends where the connection does: a cut looks like its end.
+        // The end is checked here, not taken from the transport: a body with neither length nor
+        // chunks ends where the connection does, so a cut looks like its end.
         if (!framed) {
-            file->cancelWriting();
-            MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")的应答没有长度也没有分块，无法确认收全，文件不保存"),
-                             QString(), true);
-            finishWith(ResponseData(BackCode::fail, kDownloadIncomplete));
+            refuseDownload(kDownloadIncomplete, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
+        if (wireTotal >= 0 && wireReceived != wireTotal) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("只收到 ") + QString::number(wireReceived) + QStringLiteral(" / ")
+                                                    + QString::number(wireTotal) + QStringLiteral(" 字节，文件不保存"));
+            return;
+        }
+        if (inflater && !inflater->ended()) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体没有结尾，文件不保存"));
+            return;
+        }
+        const QByteArray actual = digest.result().toHex();
+        if (!expectedSha256.isEmpty() && actual != expectedSha256) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("的 sha256 不符（应为 ") + QString::fromLatin1(expectedSha256)
+                                                    + QStringLiteral("，收到 ") + QString::fromLatin1(actual)
+                                                    + QStringLiteral("），文件不保存"));
+            return;
+        }
+        const qint64 size = file->size();
         if (!file->commit()) {
             failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
             return;
         }
+        if (progress)
+            progress(size, size);
         r.isDownloadStream = true;
         if (r.statusText.isEmpty())
             r.statusText = QStringLiteral("完成");
         finishWith(Http::_handleResponseData(r));
     }
 
+    // A body that arrived but cannot be taken for the file: nothing is stored.
+    void refuseDownload(const QString &message, const QString &why)
+    {
+        if (done)
+            return;
+        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")") + why, QString(), true);
+        file->cancelWriting();
+        finishWith(ResponseData(BackCode::fail, message));
+    }
+
+    void failDownload(const QString &errorName, const QString &text, int httpStatus)
+    {
+        if (done)
+            return;
+        interceptor.onError(errorName, text, nullptr);
+        file->cancelWriting();
+        failWithRequestError(errorName + QLatin1Char(',') + (httpStatus > 0 ? QString::number(httpStatus) : QString())
+                             + QLatin1Char(',') + url);
+    }
+
     void stop()
     {
         if (overall)
             overall->stop();
-        if (channel)
-            channel->abort();
+        // A download ended early (an error status, a refused body) reads nothing more.
+        if (kind == CallKind::download)
+            dropChannel();
     }
 };
 
@@ -666,7 +875,7 @@ void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOp
 }
 
 void Http::download(const QString &url, const QString &savePath, ResponseCallback callback,
-                    ProgressCallback progressCallback)
+                    ProgressCallback progressCallback, const QByteArray &sha256)
 {
     auto *call = new HttpCall(CallKind::download, url, std::move(callback), *_core.interceptor);
     call->progress = std::move(progressCallback);
@@ -684,23 +893,15 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
     }
     if (!admitted(call))
         return;
-    // Read by a channel of its own, not the manager: the file is kept only where the body's end
-    // was seen, and the manager's HTTP/1 channel can take a connection closed in the middle of a
-    // chunked body for that end. Same headers, proxy, certificate checks and receive time-out.
-    HeaderList headers = call->intercepted.headers;
+    call->nam = _core.nam;
+    call->at = QUrl(url);
+    call->headers = call->intercepted.headers;
     if (!call->intercepted.contentType.isEmpty())
-        headers.append({"Content-Type", call->intercepted.contentType});
+        call->headers.append({"Content-Type", call->intercepted.contentType});
     const HttpClientOptions &o = _core.options;
-    DownloadChannel::Handlers handlers;
-    handlers.head = [call](const DownloadChannel::Head &h) { call->onDownloadHead(h); };
-    handlers.data = [call](const QByteArray &bytes) { call->writeDownloaded(bytes); };
-    handlers.progress = [call](qint64 a, qint64 b) { call->onDownloadProgress(a, b); };
-    handlers.end = [call](bool framed) { call->onDownloadEnd(framed); };
-    handlers.failed = [call](QNetworkReply::NetworkError e, const QString &text) { call->onDownloadFailed(e, text); };
-    call->channel = new DownloadChannel(QUrl(url), headers, _core.nam->proxy(),
-                                        o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs),
-                                        std::move(handlers), call);
-    call->channel->start();
+    call->receiveMs = o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs);
+    call->expectedSha256 = sha256.trimmed().toLower();
+    call->sendDownload();
 }
 
 void Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)

@@ -76,9 +76,12 @@ public:
 
     // JSON POST. The callback runs once, on the UI thread, unless the request is cancelled.
     void request(const QString &url, ResponseCallback callback, HttpRequestOptions options = {});
-    // Stores the file at url under savePath (written only when complete).
+    // Stores the file at url under savePath, written only when its end was seen and its length
+    // agrees (and its SHA-256, lower-case hex, when the caller knows one). Redirects are followed
+    // to https only, without our credentials once the host changes; a body sent compressed is
+    // unpacked. The last progress report (size, size) comes once the file is in place.
     void download(const QString &url, const QString &savePath, ResponseCallback callback,
-                  ProgressCallback progressCallback = {});
+                  ProgressCallback progressCallback = {}, const QByteArray &sha256 = {});
     void uploadFile(const QString &url, const QStringList &files, ResponseCallback callback,
                     UploadFileOptions options = {});
     // PUT of a file's bytes to a signed storage address.

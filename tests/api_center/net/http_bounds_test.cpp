@@ -39,15 +39,20 @@ TEST_F(HttpBounds, RedirectsAreNotFollowedAndCarryNoCredentials)
     }
     EXPECT_EQ(cloud.requestCount("/v1/shop/list"), 0u);
 
-    // A download and a form upload the same way.
+    // A form upload the same way. A download follows a move (to https; loopback stands in for it
+    // here), but takes no credentials along to the other host.
     QTemporaryDir dir;
     cloud.setRedirect("/files/report.xlsx", otherUrl("/files/report.xlsx"));
-    other.setFile("/files/report.xlsx", "stolen bytes");
+    other.setFile("/files/report.xlsx", "moved bytes");
     std::vector<ResponseData> got;
     Http().download(base + "/files/report.xlsx", dir.filePath("report.xlsx"), [&](const ResponseData &r) { got.push_back(r); });
     ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
-    EXPECT_EQ(got[0].code, BackCode::fail);
-    EXPECT_FALSE(QFile::exists(dir.filePath("report.xlsx")));
+    EXPECT_EQ(got[0].code, BackCode::success);
+    const auto moved = other.lastRequest("/files/report.xlsx");
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->hasHeader("Authorization"));
+    EXPECT_FALSE(moved->hasHeader("X-Device-Code"));
+    other.clearRequests();
     const QString upload = dir.filePath("a.txt");
     {
         QFile f(upload);

@@ -3,8 +3,10 @@
 #include "code_signing_kit.h"
 #include "net_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QNetworkCookieJar>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -366,4 +368,202 @@ TEST_F(DownloadRoute, RefusingProxyFails)
         EXPECT_EQ(row.server->requestCount(), 0u);
         EXPECT_EQ(proxy.lines, QList{routetest::proxyLineFor(*row.server, "/files/a.bin")});
     }
+}
+
+namespace routetest {
+
+QByteArray sha256Of(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+} // namespace routetest
+
+// What a download keeps: a file only where the body's end was seen, its length agrees, a body sent
+// compressed unpacks to its end, and the bytes have the SHA-256 the caller knows. Over plain http,
+// TLS and the proxy's tunnel, since each reads the body on a road of its own.
+TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
+{
+    using Framing = sandbox::SandboxCloud::CutFraming;
+    using Coding = sandbox::SandboxCloud::Coding;
+    sandbox::SandboxCloud secure;
+    ASSERT_TRUE(startTls(secure, "trusted"));
+    const QByteArray bytes = routetest::bytesOf(500000);
+    const QByteArray right = routetest::sha256Of(bytes);
+    const QByteArray wrong = routetest::sha256Of("other bytes");
+    for (sandbox::SandboxCloud *server : {&cloud, &secure}) {
+        const std::string b = bytes.toStdString();
+        server->setFile("/files/sized.bin", b);
+        server->setFile("/files/chunked.bin", b, true);
+        server->setEncodedFile("/files/gzip.bin", b, Coding::gzip);
+        server->setEncodedFile("/files/deflate.bin", b, Coding::deflate);
+        // The compressed stream lacks its end, its length still that of what is sent.
+        server->setEncodedFile("/files/cut-gzip.bin", b, Coding::gzip, 300);
+        sandbox::Behaviour garbled;
+        garbled.rawBody = std::string(4000, 'x');
+        garbled.contentType = "application/octet-stream";
+        garbled.headers.emplace_back("Content-Encoding", "gzip");
+        server->setBehaviour("/files/garbled-gzip.bin", garbled);
+        sandbox::Behaviour brotli = garbled;
+        brotli.headers = {{"Content-Encoding", "br"}};
+        server->setBehaviour("/files/br.bin", brotli);
+        server->setCutFile("/files/cut-in-chunk.bin", b, 200000, Framing::inChunk);
+        server->setCutFile("/files/cut-after-chunks.bin", b, 200000, Framing::chunks);
+        server->setCutFile("/files/short-of-length.bin", b, 200000, Framing::length);
+        server->setCutFile("/files/unframed.bin", b, 200000, Framing::none);
+    }
+    const struct {
+        const char *path;
+        QByteArray sha256; // what the caller expects, "" for nothing
+        bool kept;
+        const char *message; // of a file not kept
+        const char *logged;  // why it was not kept
+    } rows[] = {
+        {"/files/sized.bin", right, true, "", ""},
+        {"/files/chunked.bin", right, true, "", ""},
+        {"/files/gzip.bin", "", true, "", ""},
+        {"/files/gzip.bin", right, true, "", ""},
+        {"/files/deflate.bin", right, true, "", ""},
+        {"/files/sized.bin", wrong, false, "文件下载不完整，请重试", "sha256 不符"},
+        {"/files/chunked.bin", wrong, false, "文件下载不完整，请重试", "sha256 不符"},
+        {"/files/gzip.bin", wrong, false, "文件下载不完整，请重试", "sha256 不符"},
+        {"/files/cut-gzip.bin", "", false, "文件下载不完整，请重试", "压缩应答体没有结尾"},
+        {"/files/garbled-gzip.bin", "", false, "文件下载不完整，请重试", "压缩应答体无法解开"},
+        {"/files/br.bin", "", false, "服务不可用，请稍后再试", "压缩为 br，无法解开"},
+        {"/files/cut-in-chunk.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
+        {"/files/cut-after-chunks.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
+        {"/files/short-of-length.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
+        {"/files/unframed.bin", "", false, "文件下载不完整，请重试", "没有长度也没有分块"},
+    };
+    const struct {
+        const char *road;
+        sandbox::SandboxCloud *server;
+        bool viaProxy;
+    } roads[] = {{"http", &cloud, false}, {"https", &secure, false}, {"https through the proxy", &secure, true}};
+    for (const auto &road : roads) {
+        useProxy(road.viaProxy);
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(road.road) + " " + row.path + " sha256=" + row.sha256.toStdString());
+            const QString target = dir.filePath(QStringLiteral("out/file.bin"));
+            Outcome o;
+            const qsizetype logsFrom = capturedLogs().size();
+            Http().download(QString::fromStdString(road.server->baseUrl()) + row.path, target,
+                            [&](const ResponseData &r) { o.got.push_back(r); },
+                            [&](qint64 a, qint64 b) { o.progress.emplace_back(a, b); }, row.sha256);
+            ASSERT_TRUE(testkit::waitUntil([&] { return !o.got.empty(); }));
+            testkit::spin(20);
+            o.log = capturedLogs().mid(logsFrom).join('\n');
+            ASSERT_EQ(o.got.size(), 1u);
+            if (row.kept) {
+                EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(f.readAll() == bytes) << "the file holds the body as sent before any coding";
+                f.close();
+                ASSERT_FALSE(o.progress.empty());
+                EXPECT_EQ(o.progress.back(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
+                QFile::remove(target);
+            } else {
+                EXPECT_EQ(o.got[0].code, BackCode::fail);
+                EXPECT_EQ(o.got[0].msg, QString::fromUtf8(row.message));
+                EXPECT_TRUE(o.log.contains(QString::fromUtf8(row.logged))) << o.log.toStdString();
+                EXPECT_EQ(leftInOut(), QStringList{});
+                EXPECT_TRUE(std::none_of(o.progress.begin(), o.progress.end(), [](auto p) { return p.first == p.second; }))
+                    << "a progress report announced the whole file";
+            }
+            const auto req = road.server->lastRequest(row.path);
+            ASSERT_TRUE(req);
+            EXPECT_EQ(req->header("Accept-Encoding"), "identity");
+        }
+    }
+}
+
+// A download that moved (to a CDN, say) is followed to https, and to loopback for the sandbox;
+// the token, the device code and the cookies go only to the address they were made for.
+TEST_F(DownloadRoute, FollowsRedirectsToHttpsWithoutCredentialsElsewhere)
+{
+    // The cookie the cloud sets here goes with the test.
+    struct FreshJar {
+        FreshJar() { Http().manager()->setCookieJar(new QNetworkCookieJar); }
+        ~FreshJar() { Http().manager()->setCookieJar(new QNetworkCookieJar); }
+    } freshJar;
+    sandbox::SandboxCloud secure, otherHost;
+    ASSERT_TRUE(startTls(secure, "trusted"));
+    ASSERT_TRUE(otherHost.start(0, "127.0.0.2"));
+    const QByteArray bytes = routetest::bytesOf(120 * 1024);
+    for (sandbox::SandboxCloud *server : {&cloud, &secure, &otherHost})
+        server->setFile("/cdn/file.bin", bytes.toStdString());
+    const std::string otherUrl = "http://127.0.0.2:" + std::to_string(otherHost.port()) + "/cdn/file.bin";
+    const std::string sameHostOtherName = "http://localhost:" + std::to_string(cloud.port()) + "/cdn/file.bin";
+    const struct {
+        const char *why;
+        std::string location;
+        bool viaProxy;
+        sandbox::SandboxCloud *lands; // where the file comes from; null: refused
+        bool credentials;             // the landing request carries ours
+        const char *logged;
+    } rows[] = {
+        {"the same cloud, a relative address", "/cdn/file.bin", false, &cloud, true, "重定向"},
+        {"https elsewhere", secure.baseUrl() + "/cdn/file.bin", false, &secure, false, "重定向"},
+        {"https elsewhere, through the proxy", secure.baseUrl() + "/cdn/file.bin", true, &secure, false, "重定向"},
+        {"another loopback host", otherUrl, false, &otherHost, false, "重定向"},
+        {"plain http to a host that is not loopback", "http://192.0.2.10/cdn/file.bin", false, nullptr, false,
+         "只跟随到 https"},
+        {"a host name for the loopback over plain http", sameHostOtherName, false, nullptr, false, "只跟随到 https"},
+        {"not an address of the web", "file:///etc/passwd", false, nullptr, false, "只跟随到 https"},
+        {"no address", "", false, nullptr, false, "没有可用的地址"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        useProxy(row.viaProxy);
+        for (sandbox::SandboxCloud *server : {&cloud, &secure, &otherHost})
+            server->clearRequests();
+        sandbox::Behaviour moved;
+        moved.httpStatus = 302;
+        moved.rawBody = "";
+        moved.contentType = "text/plain";
+        moved.headers = {{"Location", row.location}, {"Set-Cookie", "access_token=ck-secret-1; Path=/"}};
+        cloud.setBehaviour("/files/moved.bin", moved);
+        const QString target = dir.filePath("out/moved.bin");
+        const Outcome o = download(base + "/files/moved.bin", target);
+        ASSERT_EQ(o.got.size(), 1u);
+        if (!row.lands) {
+            EXPECT_EQ(o.got[0].code, BackCode::fail);
+            EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
+            EXPECT_TRUE(o.log.contains(QString::fromUtf8(row.logged))) << o.log.toStdString();
+            EXPECT_EQ(leftInOut(), QStringList{});
+            EXPECT_EQ(cloud.requestCount("/cdn/file.bin") + secure.requestCount() + otherHost.requestCount(), 0u);
+            continue;
+        }
+        EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == bytes);
+        f.close();
+        QFile::remove(target);
+        const auto landed = row.lands->lastRequest("/cdn/file.bin");
+        ASSERT_TRUE(landed);
+        EXPECT_EQ(landed->header("Authorization"), row.credentials ? "Bearer " + kMerchantToken.toStdString() : "");
+        EXPECT_EQ(landed->header("User-Agent"), "TestAgent/1.0 Product/retail Device/tablet");
+        if (!row.credentials) {
+            EXPECT_FALSE(landed->hasHeader("X-Device-Code"));
+            EXPECT_EQ(landed->header("Cookie"), "");
+        }
+        if (row.viaProxy)
+            EXPECT_EQ(proxy.lines, (QList{routetest::proxyLineFor(cloud, "/files/moved.bin"),
+                                          routetest::proxyLineFor(secure, "/cdn/file.bin")}));
+    }
+}
+
+// A redirect that points back to itself, or one hop after another, ends after a few hops.
+TEST_F(DownloadRoute, EndlessRedirectsEnd)
+{
+    cloud.setRedirect("/files/loop.bin", "/files/loop.bin", 307);
+    const Outcome o = download(base + "/files/loop.bin", dir.filePath("out/loop.bin"));
+    ASSERT_EQ(o.got.size(), 1u);
+    EXPECT_EQ(o.got[0].code, BackCode::fail);
+    EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
+    EXPECT_TRUE(o.log.contains("重定向次数过多")) << o.log.toStdString();
+    EXPECT_EQ(cloud.requestCount("/files/loop.bin"), 6u); // the first request and five hops
+    EXPECT_EQ(leftInOut(), QStringList{});
 }
