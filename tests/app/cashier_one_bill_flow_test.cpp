@@ -102,7 +102,7 @@ protected:
         }
         case 2:
             if (c->recordAcctIndex() < 0) {
-                quickTap(child(v, "collectRecord0"));
+                quickTap(child(v, "collectRecord1"));
                 return;
             }
             break;
@@ -111,8 +111,8 @@ protected:
                 quickTap(child(v, "collectWay_cash"));
                 return;
             }
-            if (!child(v, "collectAmt_wechat")) {
-                quickTap(child(v, "collectWay_wechat"));
+            if (!child(v, "collectAmt_alipay")) {
+                quickTap(child(v, "collectWay_alipay"));
                 return;
             }
             break;
@@ -186,7 +186,11 @@ TEST_P(CashierOneBillFlow, TapsWhileTheCloudIsSlowMakeOneBill)
         if (startedAt >= 0 && clock.elapsed() - startedAt > 1200)
             break; // the next sale is on the screen, and a second of taps on it changed nothing
     }
-    ASSERT_GE(startedAt, 0) << "the next sale never started; creates " << count(kOneBillCreate);
+    if (startedAt < 0)
+        shoot(QStringLiteral("one_bill_%1_stuck.png").arg(QString::fromLatin1(way.name)));
+    ASSERT_GE(startedAt, 0) << "the next sale never started; creates " << count(kOneBillCreate) << ", tab "
+                            << logic->collectMoneyLogic->currentTabIndex() << ", account "
+                            << logic->collectMoneyLogic->recordAcctIndex() << ", toast " << toastText().toStdString();
     shoot(QStringLiteral("one_bill_%1_next_sale.png").arg(QString::fromLatin1(way.name)));
     cloud.clearBehaviours();
     demo.install(cloud);

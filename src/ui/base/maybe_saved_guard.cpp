@@ -22,7 +22,7 @@ bool MaybeSavedGuard::stored() const
 
 void MaybeSavedGuard::store(bool sending)
 {
-    if (_storeName.isEmpty())
+    if (_storeName.isEmpty() || !Storage::isReady())
         return;
     Storage::setMap(storeKey(_storeName, _subject),
                     Json{{"at", QDateTime::currentDateTime().toString(Qt::ISODate).toStdString()}, {"sending", sending}});

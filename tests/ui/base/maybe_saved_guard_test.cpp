@@ -50,8 +50,6 @@ TEST(MaybeSavedGuardTest, AnOpenCreateIsPostedAgainOnlyOnYes)
 // The open outcome as it is kept on disk: written before the post goes, removed only by a
 // decisive answer, found again by the next run of the program (the store read from its file).
 
-namespace {
-
 class MaybeSavedStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,8 +81,6 @@ protected:
 
     QTemporaryDir _dir;
 };
-
-} // namespace
 
 // What the next run finds after each ending of a post: open unless the cloud answered decisively.
 TEST_F(MaybeSavedStoreTest, TheNextRunFindsWhatGotNoDecisiveAnswer)
