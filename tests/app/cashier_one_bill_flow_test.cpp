@@ -76,7 +76,15 @@ protected:
         keyMs += 400; // alone, not the end of a scanned code
         QTest::keyClick(window->windowHandle(), Qt::Key_Return);
     }
-    QWidget *child(QWidget *in, const char *name) const { return in ? in->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr; }
+    // The shown one: a tab's earlier content may wait for its deletion beside the new one.
+    QWidget *child(QWidget *in, const char *name) const
+    {
+        if (in)
+            for (QWidget *w : in->findChildren<QWidget *>(QString::fromLatin1(name)))
+                if (w->isVisible())
+                    return w;
+        return nullptr;
+    }
     // The way's own step on a shown collect view: its tab first, then what confirms it.
     void confirmOn(HDCollectMoneyView *v, const OneBillWay &way)
     {
@@ -113,6 +121,10 @@ protected:
             }
             if (!child(v, "collectAmt_alipay")) {
                 quickTap(child(v, "collectWay_alipay"));
+                return;
+            }
+            if (v->composeFieldText(CollectMoneyType::cash).toDouble() < 0.5) {
+                v->typeComposeAmount(CollectMoneyType::cash, QStringLiteral("1")); // 1.00 cash, 1.00 Alipay
                 return;
             }
             break;
@@ -153,7 +165,7 @@ TEST_P(CashierOneBillFlow, TapsWhileTheCloudIsSlowMakeOneBill)
     ASSERT_TRUE(testkit::waitUntil([&] { return (first = shown<HDCollectMoneyView>()) != nullptr; }));
     testkit::spin(IBuildPage::kTransitionMs);
     // The way's setup taps (tab, account, ways of the split), then the clerk's burst.
-    for (int i = 0; i < 4 && count(kOneBillCreate) == 0; ++i) {
+    for (int i = 0; i < 5 && count(kOneBillCreate) == 0; ++i) {
         if (HDCollectMoneyView *v = shown<HDCollectMoneyView>())
             confirmOn(v, way);
         testkit::spin(120);
