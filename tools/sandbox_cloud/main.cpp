@@ -1,12 +1,18 @@
-// The sandbox cloud as a program: sandbox_cloud [--port N] [--fixtures DIR] [--demo [DIR]]
+// The sandbox cloud as a program: sandbox_cloud [--port N] [--fixtures DIR] [--demo [DIR]] [--late PATH MS]...
 // --demo answers from the demo shop (DIR: its data folder) and the fixtures for everything else.
+// --late PATH MS: the demo does PATH's work at once and answers MS later (a client can be stopped
+// while it waits); each request to such a path prints "received PATH" as it arrives, to count them.
 #include "demo_data.h"
 #include "sandbox_cloud.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -19,12 +25,16 @@ int main(int argc, char **argv)
     std::string fixtures = sandbox::SandboxCloud::defaultFixtureDir();
     bool demo = false;
     std::string demoDir = sandbox::DemoData::defaultDemoDir();
+    std::vector<std::pair<std::string, int>> late;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--port") && i + 1 < argc)
             port = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--fixtures") && i + 1 < argc)
             fixtures = argv[++i];
-        else if (!std::strcmp(argv[i], "--demo")) {
+        else if (!std::strcmp(argv[i], "--late") && i + 2 < argc) {
+            late.emplace_back(argv[i + 1], std::atoi(argv[i + 2]));
+            i += 2;
+        } else if (!std::strcmp(argv[i], "--demo")) {
             demo = true;
             if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
                 demoDir = argv[++i];
@@ -40,6 +50,17 @@ int main(int argc, char **argv)
     sandbox::SandboxCloud cloud(fixtures);
     if (demo)
         demoData.install(cloud);
+    for (const auto &[path, ms] : late) {
+        // The work first, then the wait: a client stopped meanwhile leaves the bill stored.
+        cloud.setHandler(path, [&demoData, path = path, ms = ms](const sandbox::RecordedRequest &r) {
+            std::printf("received %s\n", path.c_str());
+            std::fflush(stdout);
+            sandbox::Json answer = demoData.answer(path, r.json());
+            for (int waited = 0; waited < ms && !g_stop; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return answer;
+        });
+    }
     if (!cloud.start(port)) {
         std::fprintf(stderr,
                      "sandbox cloud: cannot listen on port %d: %s.\n"

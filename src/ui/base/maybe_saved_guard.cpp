@@ -1,19 +1,91 @@
 #include "ui/base/maybe_saved_guard.h"
 
 #include "common/utils/mine_log_util.h"
+#include "storage/storage.h"
+
+#include <QDateTime>
+
+QString MaybeSavedGuard::storeKey(const QString &storeName, const QString &subject)
+{
+    QString key = QStringLiteral("maybeSaved.") + storeName;
+    if (!subject.isEmpty())
+        key += QLatin1Char('.') + subject;
+    return Storage::storeKeyBind(key, true, false);
+}
+
+bool MaybeSavedGuard::stored() const
+{
+    if (_storeName.isEmpty() || !Storage::isReady())
+        return false;
+    return !Storage::getMap(storeKey(_storeName, _subject)).empty();
+}
+
+void MaybeSavedGuard::store(bool sending)
+{
+    if (_storeName.isEmpty() || !Storage::isReady())
+        return;
+    Storage::setMap(storeKey(_storeName, _subject),
+                    Json{{"at", QDateTime::currentDateTime().toString(Qt::ISODate).toStdString()}, {"sending", sending}});
+    // On disk before the request leaves: a power cut right after it still finds it.
+    if (!Storage::flush())
+        MineLogUtil::log(QStringLiteral("未能写入待确认的提交: ") + _storeName, QString(), true);
+}
+
+void MaybeSavedGuard::unstore()
+{
+    if (stored())
+        Storage::remove(storeKey(_storeName, _subject));
+}
+
+void MaybeSavedGuard::useSubject(const QString &subject)
+{
+    if (subject == _subject)
+        return;
+    _subject = subject;
+    _open = false;
+    _sending = false;
+}
+
+void MaybeSavedGuard::sending()
+{
+    // A new post of it: its own answer decides now.
+    _sending = true;
+    _open = false;
+    store(true);
+}
 
 bool MaybeSavedGuard::failed(BackCode code)
 {
-    if (!mayHaveBeenDone(code))
+    _sending = false;
+    if (!mayHaveBeenDone(code)) {
+        // Refused: nothing was saved by this post.
+        unstore();
         return false;
+    }
     MineLogUtil::log(QStringLiteral("提交没有收到应答，") + _kind + QStringLiteral("可能已保存"));
-    _open = true;
+    markOpen();
     return true;
 }
 
+void MaybeSavedGuard::markOpen()
+{
+    _sending = false;
+    _open = true;
+    store(false);
+}
+
+void MaybeSavedGuard::clear()
+{
+    _open = false;
+    _sending = false;
+    unstore();
+}
+
+bool MaybeSavedGuard::isOpen() const { return _open || (!_sending && stored()); }
+
 void MaybeSavedGuard::post(const Ask &ask, const std::function<void()> &send) const
 {
-    if (!_open) {
+    if (!isOpen()) {
         send();
         return;
     }

@@ -139,6 +139,11 @@ void MemberOtherEditLogic::initConstant()
     _loadAccts();
     _loadRechargeGift();
     _loadShops();
+    if (operation == MemberOperation::recharge) {
+        _maybeSaved.useSubject(QString::number(member.id)); // each member has his own outcome
+        if (_maybeSaved.isLeftFromEarlierRun())
+            IToast::showToast(iTr(_maybeSaved.text()), 5); // a recharge of an earlier run got no answer
+    }
 }
 
 void MemberOtherEditLogic::_loadAccts()
@@ -280,6 +285,8 @@ void MemberOtherEditLogic::_savePoints()
 
 void MemberOtherEditLogic::_toRecharge(RechargeWay way)
 {
+    if (operation == MemberOperation::recharge)
+        _maybeSaved.useSubject(QString::number(member.id));
     if (operation == MemberOperation::recharge && _maybeSaved.isOpen()) {
         _maybeSaved.post(
             [](const QString &title, const QString &message, std::function<void()> yes) {
@@ -324,6 +331,8 @@ void MemberOtherEditLogic::_toRecharge(RechargeWay way)
         r.shop_id = shopId;
         r.gift_amt = giftAmt();
         const double amt = rechargeAmt(), gift = giftAmt();
+        if (!_saving.isPending())
+            _maybeSaved.sending();
         PrestoreApi::addPreStore({this, _saving}, fail, r, [self, amt, gift](BackCode, const QString &, const Json &) {
             LoadingManager::dismiss();
             if (!self)

@@ -125,5 +125,5 @@ private:
     Scheduler _scheduler;
     SaveSlot _saving;
     std::optional<KeptBill> _kept;
-    MaybeSavedGuard _maybeSaved{QStringLiteral("充值"), QStringLiteral("储值记录")};
+    MaybeSavedGuard _maybeSaved{QStringLiteral("充值"), QStringLiteral("储值记录"), QStringLiteral("recharge")};
 };

@@ -20,7 +20,11 @@
 #include "ui/pages/choose/product/mobile/mobile_did_choose_product_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 
+#include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
+
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -429,3 +433,52 @@ TEST_F(MobileCashierPages, ConfirmationGivesWayToTheKeyboard)
 }
 
 } // namespace
+
+// The phone collect page stays open over the cashier after the sale is saved: while the cloud
+// takes 2.5 s to answer, and after the answer, the clerk's taps on its "确认收款" every 60 to 300 ms
+// and on the confirmation's "收款" post nothing more, also once the next sale has started.
+TEST_F(MobileCashierPages, TapsOnThePhoneWhileTheCloudIsSlowMakeOneBill)
+{
+    openPhone();
+    plus("矿泉水");
+    ASSERT_TRUE(waitLines(1));
+    phone->chooser()->bar()->doneButton()->tap();
+    settle();
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    auto *sure = top<MobileCashierSurePage>();
+    ASSERT_NE(sure, nullptr);
+    sandbox::Behaviour slow;
+    slow.delayMs = 2500;
+    slow.handler = [this](const sandbox::RecordedRequest &r) { return demo.answer(kPhoneCreate, r.json()); };
+    cloud.setBehaviour(kPhoneCreate, slow);
+    tap(sure->collectButton());
+    ASSERT_EQ(collectViews, 1);
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money"))));
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    QPointer<MobileCollectMoneyPage> collect = top<MobileCollectMoneyPage>();
+    ASSERT_NE(collect, nullptr);
+    collect->tapTab(1);
+    settle();
+    const int gaps[] = {60, 140, 300, 90, 220, 180};
+    QElapsedTimer clock;
+    clock.start();
+    qint64 startedAt = -1;
+    for (int i = 0; clock.elapsed() < 20000; ++i) {
+        now = now.addSecs(2); // every tap counts: no debounce swallows it
+        if (collect && collect->isVisible()) {
+            if (auto *kb = collect->findChild<INumberKeyboardView *>(QStringLiteral("mobileCollectKeyboard")))
+                QTest::mouseClick(kb, Qt::LeftButton, {}, kb->keyRect(QStringLiteral("sure")).center().toPoint());
+        } else if (MobileCashierSurePage *s = top<MobileCashierSurePage>()) {
+            QTest::mouseClick(s->collectButton(), Qt::LeftButton, {}, s->collectButton()->rect().center());
+        }
+        testkit::spin(gaps[i % 6]);
+        if (startedAt < 0 && logic->sale().items.isEmpty())
+            startedAt = clock.elapsed();
+        if (startedAt >= 0 && clock.elapsed() - startedAt > 1200)
+            break;
+    }
+    ASSERT_GE(startedAt, 0) << "the next sale never started; creates " << count(kPhoneCreate);
+    picture(QStringLiteral("mobile_collect_after_slow_save.png"));
+    EXPECT_EQ(count(kPhoneCreate), 1u) << "creates for one tap sequence";
+    EXPECT_EQ(logic->collectMoneyLogic->sale().items.size(), 1) << "the page still shows the saved sale";
+}

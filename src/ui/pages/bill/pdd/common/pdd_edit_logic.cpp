@@ -43,6 +43,8 @@ void PddEditLogic::initConstant()
         if (self)
             self->_onCart(cart, touched);
     };
+    if (_maybeSaved.isLeftFromEarlierRun())
+        IToast::showToast(_maybeSaved.text(), 5); // a save of an earlier run got no answer
 }
 
 void PddEditLogic::_onCart(const QList<PddItem> &, const PddItem &)
@@ -188,6 +190,7 @@ void PddEditLogic::saveBill()
     b.diff_qty = diffTotal();
     MineLogUtil::log(QStringLiteral("saving stocktake bill, lines ") + QString::number(pdd.items.size()));
     _saving = true;
+    _maybeSaved.sending();
     QPointer<PddEditLogic> self(this);
     PddApi::createPddBill(
         this, pdd,

@@ -50,7 +50,7 @@ private:
 
     ChooseProductLogic *_chooser = nullptr;
     bool _saving = false;
-    MaybeSavedGuard _maybeSaved{QStringLiteral("盘点单"), QStringLiteral("盘点")};
+    MaybeSavedGuard _maybeSaved{QStringLiteral("盘点单"), QStringLiteral("盘点"), QStringLiteral("stocktake")};
 };
 
 // The route binding of "/hd_pdd_edit" and "/mobile_pdd_edit": the editor is made at first look-up.

@@ -150,6 +150,8 @@ void PurEditLogic::_listenerLoadChangeNotifier()
             return;
         _startupEnded = true;
         LoadingManager::dismiss();
+        if (operation != Operation::modify && _maybeSaved.isLeftFromEarlierRun())
+            IToast::showToast(_maybeSaved.text(), 5); // a save of an earlier run got no answer
         _calculateTotalValuesWhenInitFinish();
         pur.init_finish = true;
         if (operation == Operation::modify)
@@ -669,6 +671,7 @@ void PurEditLogic::_finishSave()
                 self->_afterSaved(true, result);
         });
     } else {
+        _maybeSaved.sending();
         PurApi::createPurBill(this, billType, fail, request, [self](BackCode, const QString &, const Json &result) {
             if (self)
                 self->_afterSaved(false, result);
@@ -680,7 +683,8 @@ void PurEditLogic::_afterSaved(bool isUpdate, const Json &result)
 {
     LoadingManager::dismiss();
     _saving = false;
-    _maybeSaved.clear();
+    if (!isUpdate)
+        _maybeSaved.clear(); // a change of another bill says nothing about the open create
     const int64_t billId = Check::checkIntValue(result.is_object() && result.contains("id") ? result["id"] : Json());
     // The cloud took the bill: it is saved whether or not the reply names it.
     if (billId == 0)

@@ -140,5 +140,5 @@ private:
     ChooseProductLogic *_chooser = nullptr;
     bool _saving = false;
     bool _startupEnded = false;
-    MaybeSavedGuard _maybeSaved{QStringLiteral("进货单"), QStringLiteral("进货")};
+    MaybeSavedGuard _maybeSaved{QStringLiteral("进货单"), QStringLiteral("进货"), QStringLiteral("purchase")};
 };

@@ -74,6 +74,9 @@ void SaleReturnLogic::loadSaleDetail(int64_t saleId, std::function<void()> onLoa
             if (onLoaded)
                 onLoaded();
             LoadingManager::dismiss();
+            _maybeSaved.useSubject(QString::number(s.base.bind_sale_id));
+            if (_maybeSaved.isLeftFromEarlierRun())
+                IToast::showToast(_maybeSaved.text(), 5); // a return of this sale got no answer before
         });
 }
 
@@ -340,8 +343,7 @@ void SaleReturnLogic::confirmReturn()
         return;
     }
     const bool byScan = returnPayWay.type == CollectMoneyType::scan;
-    if (_maybeSavedSale != bill.base.bind_sale_id)
-        _maybeSaved.clear();
+    _maybeSaved.useSubject(QString::number(bill.base.bind_sale_id)); // each sold bill has its own outcome
     const auto send = CallContext::guard(this, [this, bill, byScan] { _postReturn(bill, byScan); });
     _maybeSaved.post(
         [](const QString &, const QString &message, std::function<void()> yes) {
@@ -356,14 +358,14 @@ void SaleReturnLogic::_postReturn(const Sale &bill, bool byScan)
     if (_saving.isPending())
         return;
     IToast::showLoading({.message = QStringLiteral("处理中...")});
+    _maybeSaved.sending();
     SaleApi::createSaleBill(
         ApiContext(this, _saving),
-        [this, saleId = bill.base.bind_sale_id](BackCode code, const QString &msg) {
+        [this](BackCode code, const QString &msg) {
             if (!_maybeSaved.failed(code)) {
                 IToast::showToast(msg);
                 return;
             }
-            _maybeSavedSale = saleId;
             IToast::showToast(_maybeSaved.text());
         },
         bill,

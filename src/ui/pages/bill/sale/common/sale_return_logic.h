@@ -85,6 +85,5 @@ signals:
 private:
     void _chooseStoredValueWay();
     SaveSlot _saving;
-    MaybeSavedGuard _maybeSaved{QStringLiteral("退货单"), QStringLiteral("订单")};
-    int64_t _maybeSavedSale = 0; // the sale whose return may be stored
+    MaybeSavedGuard _maybeSaved{QStringLiteral("退货单"), QStringLiteral("订单"), QStringLiteral("saleReturn")};
 };

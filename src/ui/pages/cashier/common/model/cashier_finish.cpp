@@ -14,6 +14,7 @@
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
@@ -62,9 +63,15 @@ bool CashierLogic::checkSale(const QString &where)
 
 void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, bool showCollectView)
 {
+    CollectMoneyLogic *c = collectMoneyLogic;
+    // Collected and not yet cleared for the next sale, or a save or payment still under way: a
+    // key, a tap or a scanned code must not post the same cart again.
+    if (_saleDone || c->isBusy()) {
+        MineLogUtil::log(_saleDone ? QStringLiteral("本单已收款，等待开始下一单") : QStringLiteral("收款处理中，忽略再次收款"));
+        return;
+    }
     if (!checkSale(QStringLiteral("collect")))
         return;
-    CollectMoneyLogic *c = collectMoneyLogic;
     c->isSettle = false;
     c->initSale(Sale::fromJson(sale().toJson()));
     CollectMoneyType way = CollectMoneyType::scan;
@@ -104,6 +111,15 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
     c->confirmCashier(way);
 }
 
+void CashierLogic::_tellMaybeSavedFromEarlierRun()
+{
+    if (_toldMaybeSaved || !collectMoneyLogic || !collectMoneyLogic->mayBeSavedFromEarlierRun())
+        return;
+    _toldMaybeSaved = true;
+    MineLogUtil::log(QStringLiteral("上次运行时有单据未收到云端应答，单据可能已保存"));
+    IToast::showToast(iTr(QStringLiteral("未收到云端应答，单据可能已保存，请先到「订单」中查看")), 5);
+}
+
 void CashierLogic::_openCollectViewForKeptBill()
 {
     CollectMoneyLogic *c = collectMoneyLogic;
@@ -130,6 +146,7 @@ void CashierLogic::_handleCollectMoneyResult()
     const ScanPayPhase phase = c->scanPayPhase();
     if (phase != ScanPayPhase::idle && phase != ScanPayPhase::paid)
         return;
+    _saleDone = true; // until initSaleDetail starts the next sale
     auto &hooks = CashierHooks::instance();
     if (hooks.hideAiBalance)
         hooks.hideAiBalance();

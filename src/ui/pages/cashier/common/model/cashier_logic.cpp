@@ -106,6 +106,7 @@ void CashierLogic::viewDidAppear()
 {
     if (ChooseProductLogic *chooser = saleChooser())
         chooser->viewDidAppear();
+    _tellMaybeSavedFromEarlierRun();
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::cashDeskView);
 }
 
@@ -504,6 +505,7 @@ void CashierLogic::initSaleDetail(bool reloadProducts)
     });
     if (collectMoneyLogic)
         collectMoneyLogic->dropKeptBill();
+    _saleDone = false;
     // The adjustments go with the old sale before anything redraws the new, empty one.
     isDoSmallChange = false;
     discountLogic->discountType = DiscountType::none;

@@ -165,6 +165,7 @@ void CollectMoneyLogic::initSale(const Sale &copy)
         scanPayMessage = QString();
     }
     billId = _kept ? _kept->billId : 0;
+    _finished = false; // another collection: a view still showing the finished one stays refused
     sale.set(copy);
     totalAmt = copy.base.total_amt;
     payAmt = totalAmt();
@@ -178,7 +179,6 @@ void CollectMoneyLogic::dropKeptBill()
     _kept.reset();
     billId = 0;
     isSaved = false;
-    _maybeSaved = false;
     _repostConfirmed = false;
     scanPayPhase = ScanPayPhase::idle;
     scanPayMessage = QString();
@@ -581,9 +581,14 @@ bool collectIsOnline(CollectMoneyType type, bool composeOnline)
 
 void CollectMoneyLogic::confirmCashier(CollectMoneyType type)
 {
+    if (_finished) {
+        // A tap or a key on a view that is closing after the sale was done: the sale is saved.
+        MineLogUtil::log(QStringLiteral("收款已完成，忽略再次确认"));
+        return;
+    }
     if (!checkCashierData(type) || isSubmitting)
         return;
-    if (_maybeSaved && !_kept && !isSettle && !_repostConfirmed) {
+    if (_maybeSaved.isOpen() && !_kept && !isSettle && !_repostConfirmed) {
         _askBeforeRepost(type);
         return;
     }
@@ -614,11 +619,14 @@ void CollectMoneyLogic::confirmCashier(CollectMoneyType type)
 void CollectMoneyLogic::cashierNewSale(CollectMoneyType type)
 {
     _repostConfirmed = false; // one confirmation, one post
+    if (_saving.isPending())
+        return;
+    _maybeSaved.sending();
     IToast::showLoading({.enable = false, .message = iTr(QStringLiteral("正在保存单据...."))});
     SaleApi::createSaleBill(
         ApiContext(this, _saving),
         [this](BackCode code, const QString &msg) {
-            if (MaybeSavedGuard::mayHaveBeenDone(code))
+            if (_maybeSaved.failed(code))
                 _saveUndecided(msg);
             else
                 _saveFailed(msg);
@@ -631,13 +639,13 @@ void CollectMoneyLogic::_saveUndecided(const QString &why)
     // The request may have reached the cloud: the sale stays, and posting it again is the
     // clerk's choice after a look at the orders.
     MineLogUtil::log(QStringLiteral("保存单据没有收到应答，单据可能已保存: ") + why);
-    _maybeSaved = true;
     IToast::showToast(iTr(kCollectMaybeSavedText));
     isSubmitting = false;
 }
 
 void CollectMoneyLogic::_askBeforeRepost(CollectMoneyType type)
 {
+    MineLogUtil::log(QStringLiteral("上次收款没有收到云端应答，收款前先询问"));
     auto &hooks = CashierHooks::instance();
     if (!hooks.showAlert) {
         _toast(kCollectMaybeSavedText);
@@ -699,7 +707,7 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
                          QString(), true);
         billId = 0;
         if (online) {
-            _maybeSaved = true;
+            _maybeSaved.markOpen();
             _saveFailed(iTr(kCollectSavedUnpaidText));
             return;
         }
@@ -713,7 +721,7 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
     billId = id > 0 ? id : _kept->billId;
     isSaved = true;
     if (!isSettle)
-        _maybeSaved = false;
+        _maybeSaved.clear();
     if (!online) {
         _kept.reset();
         scanPayPhase = ScanPayPhase::idle;
@@ -916,8 +924,9 @@ void CollectMoneyLogic::_finish()
     _kept.reset();
     isSubmitting = false;
     isSaved = true;
+    _finished = true;
     if (!isSettle)
-        _maybeSaved = false; // a settlement from the sale list leaves the cashier's open sale as it is
+        _maybeSaved.clear(); // a settlement from the sale list leaves the cashier's open sale as it is
     if (collectFinishCallBack)
         collectFinishCallBack();
 }

@@ -18,6 +18,7 @@
 #include "common/enum/enum_names.h"
 #include "common/utils/i_hotkey.h"
 #include "ui/base/base_controller.h"
+#include "ui/base/maybe_saved_guard.h"
 #include "ui/base/rx.h"
 
 #include <QList>
@@ -162,9 +163,18 @@ public:
     QString keptPayCode() const { return _kept ? _kept->payCode : QString(); }
     // The opener starts another sale: the kept bill is no longer this collection's.
     void dropKeptBill();
-    // A create of this sale ended without an answer from the cloud: it may have been saved, and
-    // the next collection asks before posting it again.
-    bool mayBeSavedAlready() const { return _maybeSaved; }
+    // A create ended without an answer from the cloud (in this run or an earlier one: the outcome
+    // is kept in the store): it may have been saved, and the next collection asks before posting.
+    // It stays open until a post gets a decisive answer, whatever sale comes next.
+    bool mayBeSavedAlready() const { return _maybeSaved.isOpen(); }
+    // Left open by an earlier run of the program and not yet told in this one.
+    bool mayBeSavedFromEarlierRun() const { return _maybeSaved.isLeftFromEarlierRun(); }
+    // This collection's sale is done (saved, and paid where it is paid online): nothing confirms
+    // it again until the opener starts another collection (initSale), even when a view of it
+    // stays open after the next sale has started.
+    bool isFinished() const { return _finished; }
+    // A save or a scan payment is under way.
+    bool isBusy() const { return isSubmitting || _saving.isPending() || _attemptOpen; }
 
     // --- seams ---
     // Delayed steps (the poll's second, the countdown's ticks). Tests install a fake clock.
@@ -217,6 +227,8 @@ private:
     // Each scan payment attempt has its own number; answers and ticks of an earlier one are stale.
     quint64 _attempt = 0;
     bool _attemptOpen = false;
-    bool _maybeSaved = false;     // a create of the sale got no answer
+    // A create of a sale got no decisive answer; kept in the store per shop.
+    MaybeSavedGuard _maybeSaved{QStringLiteral("单据"), QStringLiteral("订单"), QStringLiteral("sale")};
+    bool _finished = false;        // the sale of this collection is done
     bool _repostConfirmed = false; // the clerk chose to post it again
 };
