@@ -2,6 +2,7 @@
 
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/func_module/print/common/view/print_preview_cell.h"
