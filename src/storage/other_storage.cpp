@@ -5,7 +5,7 @@
 
 namespace {
 bool boolOf(OtherCfgKey key) { return Storage::getBool(storeKey(key).bound()).value_or(false); }
-void setBoolOf(OtherCfgKey key, bool on) { Storage::setBool(storeKey(key).bound(), on); }
+StoreWrite setBoolOf(OtherCfgKey key, bool on) { return Storage::setBool(storeKey(key).bound(), on); }
 QString textOf(OtherCfgKey key) { return Storage::getString(storeKey(key).bound()).value_or(QString()); }
 void setTextOf(OtherCfgKey key, const QString &text) { Storage::setString(storeKey(key).bound(), text); }
 const Json &at(const Json &map, const char *key)
@@ -27,16 +27,16 @@ Json ProxyIP::toJson() const
 }
 
 ProxyIP OtherStorage::getProxyIpPort() { return ProxyIP::fromJson(Storage::getMap(storeKey(OtherCfgKey::proxyIpPort).bound())); }
-void OtherStorage::saveProxyIpPort(const ProxyIP &proxy)
+StoreWrite OtherStorage::saveProxyIpPort(const ProxyIP &proxy)
 {
-    Storage::setMap(storeKey(OtherCfgKey::proxyIpPort).bound(), proxy.toJson());
+    return Storage::setMap(storeKey(OtherCfgKey::proxyIpPort).bound(), proxy.toJson());
 }
 bool OtherStorage::getMultiDeviceLogin() { return boolOf(OtherCfgKey::multiDeviceLogin); }
-void OtherStorage::saveMultiDeviceLogin(bool on) { setBoolOf(OtherCfgKey::multiDeviceLogin, on); }
+StoreWrite OtherStorage::saveMultiDeviceLogin(bool on) { return setBoolOf(OtherCfgKey::multiDeviceLogin, on); }
 bool OtherStorage::getWebDebugLog() { return boolOf(OtherCfgKey::webDebugLog); }
-void OtherStorage::saveWebDebugLog(bool on) { setBoolOf(OtherCfgKey::webDebugLog, on); }
+StoreWrite OtherStorage::saveWebDebugLog(bool on) { return setBoolOf(OtherCfgKey::webDebugLog, on); }
 bool OtherStorage::getSeeScreenData() { return boolOf(OtherCfgKey::screenData); }
-void OtherStorage::saveSeeScreenData(bool on) { setBoolOf(OtherCfgKey::screenData, on); }
+StoreWrite OtherStorage::saveSeeScreenData(bool on) { return setBoolOf(OtherCfgKey::screenData, on); }
 bool OtherStorage::hideTodaySaleEye() { return boolOf(OtherCfgKey::todaySaleEye); }
 void OtherStorage::setTodaySaleEyeHide(bool hide) { setBoolOf(OtherCfgKey::todaySaleEye, hide); }
 bool OtherStorage::getIsInternational() { return boolOf(OtherCfgKey::isIntl); }

@@ -1,6 +1,7 @@
 #pragma once
 // Switches of the hidden environment page, download and reminder dates, first-time counters.
 #include "common/utils/json_types.h"
+#include "storage/storage.h"
 #include "storage/store_keys.h"
 
 #include <QString>
@@ -18,13 +19,13 @@ struct ProxyIP {
 class OtherStorage {
 public:
     static ProxyIP getProxyIpPort();
-    static void saveProxyIpPort(const ProxyIP &proxy);
+    static StoreWrite saveProxyIpPort(const ProxyIP &proxy);
     static bool getMultiDeviceLogin();
-    static void saveMultiDeviceLogin(bool on);
+    static StoreWrite saveMultiDeviceLogin(bool on);
     static bool getWebDebugLog();
-    static void saveWebDebugLog(bool on);
+    static StoreWrite saveWebDebugLog(bool on);
     static bool getSeeScreenData();
-    static void saveSeeScreenData(bool on);
+    static StoreWrite saveSeeScreenData(bool on);
     static bool hideTodaySaleEye();
     static void setTodaySaleEyeHide(bool hide);
     static bool getIsInternational();

@@ -213,7 +213,7 @@ PaperSize PrintStorage::getPaperSize()
     return PaperSize::size58mm;
 }
 
-void PrintStorage::savePaperSize(PaperSize size) { Storage::setString(printKey(PrintCfgKey::paperSize), paperSizeText(size)); }
+StoreWrite PrintStorage::savePaperSize(PaperSize size) { return Storage::setString(printKey(PrintCfgKey::paperSize), paperSizeText(size)); }
 
 LabelPaperSize PrintStorage::getLabelPaperSize()
 {
@@ -224,9 +224,9 @@ LabelPaperSize PrintStorage::getLabelPaperSize()
     return LabelPaperSize::size4030;
 }
 
-void PrintStorage::saveLabelPaperSize(LabelPaperSize size)
+StoreWrite PrintStorage::saveLabelPaperSize(LabelPaperSize size)
 {
-    Storage::setString(printKey(PrintCfgKey::labelPaperSize), labelPaperSizeText(size));
+    return Storage::setString(printKey(PrintCfgKey::labelPaperSize), labelPaperSizeText(size));
 }
 
 bool PrintStorage::getPrintSetting(PrintContentKey key)
@@ -248,17 +248,17 @@ bool PrintStorage::getPrintSetting(PrintContentKey key)
     return Check::checkBoolValue(*it);
 }
 
-void PrintStorage::_saveContentEntry(PrintContentKey key, const Json &value)
+StoreWrite PrintStorage::_saveContentEntry(PrintContentKey key, const Json &value)
 {
     const QString storeKey = printKey(PrintCfgKey::printContentSet);
     Json map = Storage::getMap(storeKey);
     map[printKeyName(key)] = value;
-    Storage::setMap(storeKey, map);
+    return Storage::setMap(storeKey, map);
 }
 
-void PrintStorage::savePrintSetting(PrintContentKey key, bool value) { _saveContentEntry(key, value); }
+StoreWrite PrintStorage::savePrintSetting(PrintContentKey key, bool value) { return _saveContentEntry(key, value); }
 
-void PrintStorage::savePrintSetting(PrintContentKey key, const QString &value) { _saveContentEntry(key, value.toStdString()); }
+StoreWrite PrintStorage::savePrintSetting(PrintContentKey key, const QString &value) { return _saveContentEntry(key, value.toStdString()); }
 
 QString PrintStorage::getPrintSettingValue()
 {
@@ -271,8 +271,8 @@ QString PrintStorage::getPrintSettingValue()
 
 bool PrintStorage::getAutoPrint() { return Storage::getBool(printKey(PrintCfgKey::printAuto)).value_or(false); }
 
-void PrintStorage::saveAutoPrint(bool on) { Storage::setBool(printKey(PrintCfgKey::printAuto), on); }
+StoreWrite PrintStorage::saveAutoPrint(bool on) { return Storage::setBool(printKey(PrintCfgKey::printAuto), on); }
 
 int PrintStorage::getPrintCount() { return int(Storage::getInt(printKey(PrintCfgKey::printCount)).value_or(1)); }
 
-void PrintStorage::savePrintCount(int count) { Storage::setInt(printKey(PrintCfgKey::printCount), count); }
+StoreWrite PrintStorage::savePrintCount(int count) { return Storage::setInt(printKey(PrintCfgKey::printCount), count); }

@@ -3,6 +3,7 @@
 // content switches, bottom text, copies and automatic printing. Every read goes to the store.
 #include "common/enum/enum_names.h"
 #include "common/utils/json_types.h"
+#include "storage/storage.h"
 
 #include <QSizeF>
 #include <QString>
@@ -100,23 +101,23 @@ public:
     static void saveSingleBoundedBluetoothDevice(const PrinterDevice &device);
 
     static PaperSize getPaperSize();
-    static void savePaperSize(PaperSize size);
+    static StoreWrite savePaperSize(PaperSize size);
     static LabelPaperSize getLabelPaperSize();
-    static void saveLabelPaperSize(LabelPaperSize size);
+    static StoreWrite saveLabelPaperSize(LabelPaperSize size);
 
     // yj always reads false here; its text comes from getPrintSettingValue.
     static bool getPrintSetting(PrintContentKey key);
-    static void savePrintSetting(PrintContentKey key, bool value);
-    static void savePrintSetting(PrintContentKey key, const QString &value);
+    static StoreWrite savePrintSetting(PrintContentKey key, bool value);
+    static StoreWrite savePrintSetting(PrintContentKey key, const QString &value);
     static QString getPrintSettingValue();
 
     static bool getAutoPrint();
-    static void saveAutoPrint(bool on);
+    static StoreWrite saveAutoPrint(bool on);
     static int getPrintCount();
-    static void savePrintCount(int count);
+    static StoreWrite savePrintCount(int count);
 
     static inline const QString kDefaultBottomText = QStringLiteral("谢谢惠顾, 欢迎下次光临!");
 
 private:
-    static void _saveContentEntry(PrintContentKey key, const Json &value);
+    static StoreWrite _saveContentEntry(PrintContentKey key, const Json &value);
 };

@@ -24,10 +24,10 @@ bool SettingStorage::getViceSwitch()
 {
     return Storage::getBool(storeKey(SettingCfgKey::viceSwitch).bound()).value_or(Global::instance().isTouchScreen);
 }
-void SettingStorage::saveViceSwitch(bool on) { Storage::setBool(storeKey(SettingCfgKey::viceSwitch).bound(), on); }
+StoreWrite SettingStorage::saveViceSwitch(bool on) { return Storage::setBool(storeKey(SettingCfgKey::viceSwitch).bound(), on); }
 bool SettingStorage::getOpenAiFresh() { return Storage::getBool(storeKey(SettingCfgKey::openAiFresh).bound()).value_or(false); }
 bool SettingStorage::getAiFreshUnitIsKg()
 {
     return Storage::getBool(storeKey(SettingCfgKey::aiFreshUnitIsKg).bound()).value_or(false);
 }
-void SettingStorage::saveAiFreshUnitKG(bool kg) { Storage::setBool(storeKey(SettingCfgKey::aiFreshUnitIsKg).bound(), kg); }
+StoreWrite SettingStorage::saveAiFreshUnitKG(bool kg) { return Storage::setBool(storeKey(SettingCfgKey::aiFreshUnitIsKg).bound(), kg); }

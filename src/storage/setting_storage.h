@@ -2,6 +2,7 @@
 // Local copies of the server's setting groups and the device's own second-screen and
 // fresh-produce settings. ViceImageSet lives in the model layer: its getters are templates.
 #include "common/utils/json_types.h"
+#include "storage/storage.h"
 #include "storage/store_keys.h"
 
 struct ViceImageSet;
@@ -26,8 +27,8 @@ public:
 
     // Nothing stored: the touch-screen flag found at start-up decides.
     static bool getViceSwitch();
-    static void saveViceSwitch(bool on);
+    static StoreWrite saveViceSwitch(bool on);
     static bool getOpenAiFresh();
     static bool getAiFreshUnitIsKg();
-    static void saveAiFreshUnitKG(bool kg);
+    static StoreWrite saveAiFreshUnitKG(bool kg);
 };

@@ -35,6 +35,8 @@ void StoreWrite::finish(bool ok) const
 struct StoreWriteAccess {
     static StoreWrite make() { return StoreWrite(std::make_shared<StoreWrite::State>()); }
     static void finish(const StoreWrite &w, bool ok) { w.finish(ok); }
+    static void addKey(const StoreWrite &w, std::string key) { w._state->keys.push_back(std::move(key)); }
+    static std::vector<std::string> keys(const StoreWrite &w) { return w._state ? w._state->keys : std::vector<std::string>(); }
 };
 
 namespace {
@@ -60,6 +62,10 @@ struct State {
     bool flushScheduled = false;
     bool exitHooked = false;
     std::vector<StoreWrite> pending;
+    // The file's value (nullopt: not in it) of each key changed since the last write that reached
+    // the file: what a failed write can go back to.
+    std::map<std::string, std::optional<Json>> fileKept;
+    std::function<void()> writeFailed;
 
     // The last chance for a completed write when the program ends without a Qt event loop.
     ~State() { flushAtExit(); }
@@ -70,6 +76,7 @@ State &st()
 {
     static State s;
     static const bool registered = (ProcessState::addReset("Storage", [] {
+                                        Storage::setWriteFailedHandler({});
                                         Storage::resetForTest();
                                         Storage::setFolderForTest(QString());
                                     }),
@@ -121,8 +128,10 @@ std::optional<Json> memoryValue(State &s, const std::string &key, const Json &st
     return value;
 }
 
-bool writeFile(State &s)
+// written: whether the file was replaced (also when a value had to be left out of it).
+bool writeFile(State &s, bool &written)
 {
+    written = false;
     Json values = Json::object();
     bool complete = true;
     for (const auto &[key, value] : s.values) {
@@ -148,6 +157,7 @@ bool writeFile(State &s)
         MineLogUtil::log(QStringLiteral("Storage: cannot write ") + Storage::filePath() + QStringLiteral(": ") + f.errorString(), QString(), true);
         return false;
     }
+    written = true;
     return complete;
 }
 
@@ -157,13 +167,19 @@ bool flushNow(State &s)
     if (!s.ready || !s.dirty)
         return true;
     s.dirty = false;
-    const bool ok = writeFile(s);
+    bool written = false;
+    const bool ok = writeFile(s, written);
+    if (written)
+        s.fileKept.clear();
     if (!ok)
         s.dirty = true; // the next write tries again with everything in memory
     auto pending = std::move(s.pending);
     s.pending.clear();
     for (const StoreWrite &w : pending)
         StoreWriteAccess::finish(w, ok);
+    // Not while the program ends: nobody is there to read it.
+    if (!ok && !pending.empty() && s.writeFailed && QCoreApplication::instance() && !QCoreApplication::closingDown())
+        s.writeFailed();
     return ok;
 }
 
@@ -187,9 +203,20 @@ void scheduleFlush(State &s)
     QTimer::singleShot(Storage::kFlushDelayMs, app, [] { flushNow(st()); });
 }
 
-StoreWrite record(State &s)
+// Notes the file's value of key before its first change since the file was last written.
+void keepFileValue(State &s, const std::string &key)
+{
+    if (s.fileKept.count(key))
+        return;
+    auto it = s.values.find(key);
+    s.fileKept[key] = it == s.values.end() ? std::nullopt : std::optional<Json>(it->second);
+}
+
+StoreWrite record(State &s, std::vector<std::string> keys)
 {
     StoreWrite w = StoreWriteAccess::make();
+    for (std::string &key : keys)
+        StoreWriteAccess::addKey(w, std::move(key));
     s.pending.push_back(w);
     scheduleFlush(s);
     return w;
@@ -200,8 +227,10 @@ StoreWrite put(const QString &key, Json value)
     State &s = st();
     if (!s.ready)
         return StoreWrite();
-    s.values[key.toStdString()] = std::move(value);
-    return record(s);
+    const std::string k = key.toStdString();
+    keepFileValue(s, k);
+    s.values[k] = std::move(value);
+    return record(s, {k});
 }
 
 const Json *find(const QString &key)
@@ -217,6 +246,7 @@ void load(State &s)
 {
     s.values.clear();
     s.sealedCache.clear();
+    s.fileKept.clear();
     s.protect = std::make_unique<StoreProtect>(Storage::folder() + QLatin1Char('/') + QLatin1String(kKeyFileName));
     QFile f(Storage::filePath());
     if (!f.exists())
@@ -318,9 +348,11 @@ StoreWrite Storage::remove(const QString &key)
     State &s = st();
     if (!s.ready)
         return StoreWrite();
-    s.values.erase(key.toStdString());
-    s.sealedCache.erase(key.toStdString());
-    return record(s);
+    const std::string k = key.toStdString();
+    keepFileValue(s, k);
+    s.values.erase(k);
+    s.sealedCache.erase(k);
+    return record(s, {k});
 }
 
 StoreWrite Storage::removeAll()
@@ -328,9 +360,14 @@ StoreWrite Storage::removeAll()
     State &s = st();
     if (!s.ready)
         return StoreWrite();
+    std::vector<std::string> keys;
+    for (const auto &[key, value] : s.values) {
+        keepFileValue(s, key);
+        keys.push_back(key);
+    }
     s.values.clear();
     s.sealedCache.clear();
-    StoreWrite w = record(s);
+    StoreWrite w = record(s, std::move(keys));
     flushNow(s);
     return w;
 }
@@ -353,6 +390,31 @@ bool Storage::isProtectedKey(const QString &key)
 {
     return key == QLatin1String("user") || key == QLatin1String("baseCorpInfo") || key == QLatin1String("voiceToken");
 }
+
+void Storage::keepFileValueOnFailure(const StoreWrite &w, std::function<void()> shown)
+{
+    std::vector<std::string> keys = StoreWriteAccess::keys(w);
+    w.then([keys = std::move(keys), shown = std::move(shown)](bool persisted) {
+        if (persisted)
+            return;
+        State &s = st();
+        for (const std::string &key : keys) {
+            auto it = s.fileKept.find(key);
+            if (it == s.fileKept.end())
+                continue; // written since, or the store was read again
+            if (it->second)
+                s.values[key] = *it->second;
+            else
+                s.values.erase(key);
+            s.sealedCache.erase(key);
+            s.fileKept.erase(it);
+        }
+        if (shown)
+            shown();
+    });
+}
+
+void Storage::setWriteFailedHandler(std::function<void()> handler) { st().writeFailed = std::move(handler); }
 
 bool Storage::flush() { return flushNow(st()); }
 
@@ -379,4 +441,5 @@ void Storage::resetForTest()
     s.values.clear();
     s.sealedCache.clear();
     s.pending.clear();
+    s.fileKept.clear();
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 // The completion of one store write. A null completion (isNull) is what a write before
 // Storage::init gives: nothing was written. Callers normally ignore it.
@@ -25,6 +27,7 @@ private:
         bool done = false;
         bool ok = false;
         std::vector<std::function<void(bool)>> waiting;
+        std::vector<std::string> keys; // what the write changed (every key for removeAll)
     };
     explicit StoreWrite(std::shared_ptr<State> s) : _state(std::move(s)) {}
     void finish(bool ok) const;
@@ -51,6 +54,14 @@ public:
     static StoreWrite setMap(const QString &key, const Json &map);
     static StoreWrite remove(const QString &key);
     static StoreWrite removeAll();
+
+    // A value the clerk set on a page: when its write fails, the store takes back the value its
+    // file kept for the keys of that write (what the next start reads) and `shown` runs, so the
+    // page shows what is kept. A write that reaches the file changes nothing here.
+    static void keepFileValueOnFailure(const StoreWrite &w, std::function<void()> shown = {});
+    // Runs once for each flush that could not write the file (full disk, no permission): the one
+    // place that tells the clerk. Unset: the failure is only logged.
+    static void setWriteFailedHandler(std::function<void()> handler);
 
     // The key under which `key` is stored for the current merchant (cid) and/or user (uid).
     static QString storeKeyBind(const QString &key, bool cid = false, bool uid = false);

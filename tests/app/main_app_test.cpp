@@ -10,10 +10,12 @@
 #include "router/i_build_page.h"
 #include "router/navigator.h"
 #include "storage/other_storage.h"
+#include "storage/print_storage.h"
 #include "common/helper_center/global.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "storage/storage.h"
 #include "test_support.h"
+#include "unwritable_folder.h"
 #include "ui/base/di.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/other/share/i_share.h"
@@ -268,6 +270,33 @@ TEST_F(StoreFixture, WeChatRefusalsAreToastedThroughTheStartUp)
     EXPECT_EQ(toasts, QStringList{QStringLiteral("小程序ID不能为空")});
     LoadingManager::dismiss();
     WxApi::setBridge(nullptr);
+}
+
+// A setting the disk refuses to keep: the start-up's wiring tells the clerk once, and the value
+// read back is the one the file kept.
+TEST_F(StoreFixture, FailedStoreWriteIsToldOnceThroughTheStartUp)
+{
+    installStartup();
+    ASSERT_TRUE(!PrintStorage::savePrintCount(2).isNull());
+    ASSERT_TRUE(Storage::flush());
+    QStringList toasts;
+    QObject listening;
+    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, &listening,
+                     [&toasts](const QString &t) { toasts << t; });
+    {
+        testkit::UnwritableFolder full(_dir.path());
+        ASSERT_TRUE(full.ok());
+        const StoreWrite w = PrintStorage::savePrintCount(3);
+        Storage::keepFileValueOnFailure(w);
+        PrintStorage::saveAutoPrint(true); // the same flush: still one message
+        ASSERT_TRUE(testkit::waitUntil([&] { return w.isDone(); }));
+        EXPECT_FALSE(w.persisted());
+        ASSERT_TRUE(testkit::waitUntil([&] { return !toasts.isEmpty(); })) << "no toast";
+        testkit::spin(20);
+        EXPECT_EQ(toasts, QStringList{QStringLiteral("保存失败，磁盘空间不足或没有写入权限")});
+        EXPECT_EQ(PrintStorage::getPrintCount(), 2);
+    }
+    LoadingManager::dismiss();
 }
 
 } // namespace

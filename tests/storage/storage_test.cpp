@@ -3,6 +3,7 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "test_support.h"
+#include "unwritable_folder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -249,6 +250,63 @@ TEST_F(StorageTest, FailedWriteIsReportedAndTheValueStaysReadable)
     EXPECT_FALSE(w.persisted());
     EXPECT_EQ(Storage::getString("a"), QString("kept"));
     EXPECT_FALSE(Storage::removeAll().persisted());
+}
+
+// A write the disk refuses: a value set from a page goes back to what the file kept, a value
+// written without asking stays readable for the session, the failure is told once for each failed
+// flush and the file is whole for the next start.
+TEST_F(StorageTest, FailedWriteGoesBackToTheFileOnlyWhenAsked)
+{
+    Storage::init();
+    Storage::setInt("copies", 2);
+    Storage::setString("paper", "58mm");
+    Storage::setString("note", "old");
+    ASSERT_TRUE(Storage::flush());
+    int told = 0;
+    Storage::setWriteFailedHandler([&told] { ++told; });
+    {
+        testkit::UnwritableFolder full(_dir.path());
+        ASSERT_TRUE(full.ok());
+        int shown = 0;
+        // In one flush: a key the file holds, set twice; a key the file lacks; a key removed;
+        // and one written without asking.
+        Storage::setInt("copies", 3);
+        Storage::keepFileValueOnFailure(Storage::setInt("copies", 4), [&shown] { ++shown; });
+        Storage::keepFileValueOnFailure(Storage::setBool("auto", true), [&shown] { ++shown; });
+        Storage::keepFileValueOnFailure(Storage::remove("paper"));
+        const StoreWrite plain = Storage::setString("note", "session");
+        ASSERT_TRUE(testkit::waitUntil([&] { return plain.isDone(); }));
+        EXPECT_FALSE(plain.persisted());
+        EXPECT_EQ(shown, 2);
+        EXPECT_EQ(told, 1) << "one flush, one message";
+        EXPECT_EQ(Storage::getInt("copies"), 2);
+        EXPECT_FALSE(Storage::getBool("auto"));
+        EXPECT_EQ(Storage::getString("paper"), QString("58mm"));
+        EXPECT_EQ(Storage::getString("note"), QString("session"));
+
+        // Still failing: the next write is told again, and goes back to the same file value.
+        Storage::keepFileValueOnFailure(Storage::setInt("copies", 5));
+        ASSERT_TRUE(testkit::waitUntil([&] { return told == 2; }));
+        EXPECT_EQ(Storage::getInt("copies"), 2);
+        const std::optional<Json> file = parseJson(readAll(full.aside() + "/store.json"));
+        ASSERT_TRUE(file);
+        EXPECT_EQ((*file)["values"], (Json{{"copies", 2}, {"note", "old"}, {"paper", "58mm"}})) << "the old file is whole";
+    }
+    // The next write that reaches the disk takes what memory holds: the kept values and the one
+    // written without asking.
+    restart();
+    EXPECT_EQ(Storage::getInt("copies"), 2);
+    EXPECT_EQ(Storage::getString("paper"), QString("58mm"));
+    EXPECT_EQ(Storage::getString("note"), QString("session"));
+    EXPECT_FALSE(Storage::getBool("auto"));
+
+    // Once the disk takes writes again, nothing goes back and nothing is told.
+    const StoreWrite w = Storage::setInt("copies", 6);
+    Storage::keepFileValueOnFailure(w);
+    ASSERT_TRUE(testkit::waitUntil([&] { return w.isDone(); }));
+    EXPECT_TRUE(w.persisted());
+    EXPECT_EQ(Storage::getInt("copies"), 6);
+    EXPECT_EQ(told, 2);
 }
 
 // ---- the store seen from another process: normal exit and kill in the middle of writes ----

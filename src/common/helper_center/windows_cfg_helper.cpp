@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QUrl>
 
 #ifdef Q_OS_WIN
@@ -33,6 +34,16 @@ QString readTrimmed(const QString &path, QString *error)
         return QString();
     }
     return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+// The marker's bytes as UTF-8 text, trimmed; nullopt when they are not UTF-8.
+std::optional<QString> utf8Trimmed(const QByteArray &bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    if (decode.hasError())
+        return std::nullopt;
+    return text.trimmed();
 }
 
 } // namespace
@@ -79,25 +90,29 @@ WindowsCfgHelper::ConfigRead WindowsCfgHelper::readConfigFile()
         result.state = ConfigRead::missing;
         return result;
     }
-    QString error;
-    const QString text = readTrimmed(path, &error);
-    if (!error.isEmpty()) {
-        MineLogUtil::log(QStringLiteral("Error reading config: ") + error, QString(), true);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MineLogUtil::log(QStringLiteral("Error reading config: ") + f.errorString(), QString(), true);
         result.state = ConfigRead::unreadable;
         return result;
     }
-    MineLogUtil::log(QStringLiteral("content:-------- ") + text + QStringLiteral("   ") + path, QString(), true);
-    if (text.isEmpty())
+    const std::optional<QString> text = utf8Trimmed(f.readAll());
+    // What a cut or garbled write leaves: the file is there, its content says nothing.
+    const auto damaged = [&result](const QString &why) {
+        MineLogUtil::log(QStringLiteral("Error reading config: ") + why, QString(), true);
+        result.state = ConfigRead::damaged;
         return result;
-    const std::optional<Json> parsed = parseJson(text);
-    if (!parsed) {
-        MineLogUtil::log(QStringLiteral("Error reading config: FormatException: invalid JSON"), QString(), true);
-        return result;
-    }
-    if (!parsed->is_object()) {
-        MineLogUtil::log(QStringLiteral("Error reading config: the configuration is not a JSON object"), QString(), true);
-        return result;
-    }
+    };
+    if (!text)
+        return damaged(QStringLiteral("the configuration is not UTF-8 text"));
+    MineLogUtil::log(QStringLiteral("content:-------- ") + *text + QStringLiteral("   ") + path, QString(), true);
+    if (text->isEmpty())
+        return damaged(QStringLiteral("the configuration is empty"));
+    const std::optional<Json> parsed = parseJson(*text);
+    if (!parsed)
+        return damaged(QStringLiteral("FormatException: invalid JSON"));
+    if (!parsed->is_object())
+        return damaged(QStringLiteral("the configuration is not a JSON object"));
     result.map = *parsed;
     return result;
 }
@@ -125,10 +140,14 @@ bool WindowsCfgHelper::initCfg(const std::function<void()> &removeAll)
     }
     const ConfigRead config = readConfigFile();
     const Json marker{{"notFirstRunApp", true}};
-    if (config.state == ConfigRead::unreadable) {
-        // A marker that is there but cannot be read says nothing about a first run.
-        MineLogUtil::log(QStringLiteral("initCfg: config.json cannot be read, the store is kept"), QString(), true);
-        writeConfig(marker);
+    if (config.state == ConfigRead::unreadable || config.state == ConfigRead::damaged) {
+        // A marker that is there says the program ran here before, whatever a cut write left in it.
+        const bool rewritten = writeConfig(marker);
+        MineLogUtil::log(QStringLiteral("initCfg: config.json ") +
+                             (config.state == ConfigRead::damaged ? QStringLiteral("is damaged") : QStringLiteral("cannot be read")) +
+                             QStringLiteral(", the store is kept") +
+                             (rewritten ? QStringLiteral(", the marker is written again whole") : QString()),
+                         QString(), true);
         return false;
     }
     const auto it = config.map.find("notFirstRunApp");

@@ -14,18 +14,20 @@ public:
     static bool isExeDirectoryError(const QString &dir);
     static QString getConfigPath();
     static Json readConfig();
-    // The configuration with what became of the file: missing, read (blank or broken counts as
-    // read, with an empty map) or there but unreadable.
+    // The configuration with what became of the file: missing, read (a JSON object), damaged (there
+    // but empty, not UTF-8, not JSON or not an object: the map is empty) or there but unreadable.
     struct ConfigRead {
-        enum State { missing, read, unreadable } state = read;
+        enum State { missing, read, damaged, unreadable } state = read;
         Json map = Json::object();
     };
     static ConfigRead readConfigFile();
-    // Gives whether the file was written; a failure is logged.
+    // Replaces the file at once (a cut write leaves the old file); gives whether it was written, a
+    // failure is logged.
     static bool writeConfig(const Json &map);
     // First-run check: writes the marker, then clears the store through removeAll on a first run.
     // Gives true on a first run. Only a marker that reads as a first run and could be rewritten
-    // counts: an unknown or read-only folder, or a marker that cannot be read, clears nothing.
+    // counts: an unknown or read-only folder, or a marker that is damaged or cannot be read, clears
+    // nothing (a damaged one is written again whole).
     static bool initCfg(const std::function<void()> &removeAll);
     static QString readChannel();
     static void gotoInstallWebview2();

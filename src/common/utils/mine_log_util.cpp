@@ -103,7 +103,7 @@ QString replaceEach(const QString &text, const QRegularExpression &re, int group
 // The masks' patterns, made once and never destroyed (see LogUtilState).
 struct MaskPatterns {
     QRegularExpression phoneQuoted, phonePlain, mobile;
-    QRegularExpression bearer, quoted, escaped, plain, payCode, trigger;
+    QRegularExpression bearer, quoted, escaped, keyQuoted, plain, payCode, trigger;
 
     MaskPatterns()
     {
@@ -124,8 +124,13 @@ struct MaskPatterns {
             QStringLiteral("(\\\\\"(?:%1)\\\\\"\\s*:\\s*)(\\\\\"(?:[^\"\\\\]|\\\\[^\"])*\\\\\"|[^,}\\]\\s\\\\]+)")
                 .arg(secretKeys),
             ci);
+        // key=value, key: value (headers, cookies, query strings, also URL-encoded "%3D"), the value
+        // quoted or not; a quote may be escaped (a header inside a JSON dump): access_token=\"v\".
+        const QString keyThen = QStringLiteral("\\b(?:%1)(?:\\s*[:=]\\s*|%3D)").arg(secretKeys);
+        keyQuoted = QRegularExpression(QStringLiteral("(%1)(\\\\*)([\"'])(.*?)(?<!\\\\)\\2\\3").arg(keyThen), ci);
+        // What no closing quote ends (a clipped dump) is masked up to the usual separators.
         plain = QRegularExpression(
-            QStringLiteral("(\\b(?:%1)\\s*[:=]\\s*)(?!\"\\*\\*\\*\")([^,&}\\]\\s\"]+)").arg(secretKeys), ci);
+            QStringLiteral("(%1)(?!\\\\*[\"']\\*\\*\\*)(?:\\\\*[\"'])?([^,;&}\\]\\s\"]+)").arg(keyThen), ci);
         payCode = QRegularExpression(QStringLiteral(
             "(?<![0-9])((?:2[5-9]|30)[0-9]{14,22}|1[0-5][0-9]{16}|62[0-9]{17}|01[0-9]{17})(?![0-9])"));
         // Fast path: most records hold none of the trigger words or long digit runs.
@@ -159,6 +164,7 @@ QString MineLogUtil::mask(const QString &text)
     out.replace(p.bearer, QStringLiteral("\\1***"));
     keepKeyMaskValue(out, p.escaped, QStringLiteral("\\\"***\\\""));
     out.replace(p.quoted, QStringLiteral("\\1\"***\""));
+    out.replace(p.keyQuoted, QStringLiteral("\\1\\2\\3***\\2\\3"));
     out.replace(p.plain, QStringLiteral("\\1***"));
     QRegularExpressionMatchIterator it = p.payCode.globalMatch(out);
     QString result;

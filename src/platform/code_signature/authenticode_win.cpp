@@ -8,6 +8,7 @@
 #include <wintrust.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace authenticode {
 
@@ -20,9 +21,12 @@ std::string hexCode(long code)
     return text;
 }
 
-// The simple display name of the first signer of a verified file.
-std::wstring signerName(HANDLE stateData)
+// The common names of the first signer's certificate subject, read as the certificate's fields
+// (a "/" or "CN=" inside a value belongs to that value): the one name, "" unless there is exactly
+// one. commonNames counts them.
+std::wstring signerName(HANDLE stateData, int *commonNames)
 {
+    *commonNames = 0;
     CRYPT_PROVIDER_DATA *prov = WTHelperProvDataFromStateData(stateData);
     if (!prov)
         return {};
@@ -30,13 +34,29 @@ std::wstring signerName(HANDLE stateData)
     if (!sgnr || !sgnr->pasCertChain || sgnr->csCertChain == 0 || !sgnr->pasCertChain[0].pCert)
         return {};
     PCCERT_CONTEXT cert = sgnr->pasCertChain[0].pCert;
-    const DWORD n = CertGetNameStringW(cert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, nullptr, 0);
-    if (n <= 1)
+    CERT_NAME_INFO *info = nullptr;
+    DWORD size = 0;
+    if (!CryptDecodeObjectEx(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, X509_NAME, cert->pCertInfo->Subject.pbData,
+                             cert->pCertInfo->Subject.cbData, CRYPT_DECODE_ALLOC_FLAG, nullptr, &info, &size) ||
+        !info)
         return {};
-    std::wstring name(n, L'\0');
-    CertGetNameStringW(cert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), n);
-    name.resize(n - 1);
-    return name;
+    std::wstring name;
+    for (DWORD r = 0; r < info->cRDN; ++r) {
+        for (DWORD i = 0; i < info->rgRDN[r].cRDNAttr; ++i) {
+            CERT_RDN_ATTR &attr = info->rgRDN[r].rgRDNAttr[i];
+            if (!attr.pszObjId || std::strcmp(attr.pszObjId, szOID_COMMON_NAME) != 0)
+                continue;
+            ++*commonNames;
+            const DWORD n = CertRDNValueToStrW(attr.dwValueType, &attr.Value, nullptr, 0);
+            std::wstring value(n, L'\0');
+            if (n > 0)
+                CertRDNValueToStrW(attr.dwValueType, &attr.Value, value.data(), n);
+            value.resize(n > 0 ? n - 1 : 0);
+            name = value;
+        }
+    }
+    LocalFree(info);
+    return *commonNames == 1 ? name : std::wstring();
 }
 
 } // namespace
@@ -57,9 +77,12 @@ WinCheck verifyFile(const std::wstring &path, const std::wstring &publisher)
     GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
     const LONG status = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
     if (status == ERROR_SUCCESS) {
-        out.signer = signerName(data.hWVTStateData);
-        if (out.signer.empty())
-            out.reason = "no signer certificate";
+        int commonNames = 0;
+        out.signer = signerName(data.hWVTStateData, &commonNames);
+        if (commonNames == 0)
+            out.reason = "no signer certificate with a common name";
+        else if (commonNames > 1)
+            out.reason = "the signer's certificate names several common names";
         else if (out.signer != publisher)
             out.reason = "signed by another publisher";
         else

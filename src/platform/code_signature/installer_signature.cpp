@@ -3,10 +3,18 @@
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <openssl/objects.h>
+#include <openssl/pkcs7.h>
+#include <openssl/x509.h>
+
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include "platform/code_signature/authenticode_win.h"
@@ -16,7 +24,8 @@ namespace {
 
 constexpr int kSignatureWaitMs = 60000;
 
-// "/C=CN/O=Shop/CN=Name" → "Name"; the last CN counts, as for the leaf's simple name.
+// "/C=CN/O=Shop/CN=Name" → "Name": the verifier's one-line text, for the log only (a value may
+// hold "/" or "CN=" itself, so the publisher is never matched on it).
 QString signatureCommonName(const QString &subject)
 {
     QString cn;
@@ -33,7 +42,70 @@ QString signatureCommonName(const QString &subject)
     return cn.trimmed();
 }
 
+#ifndef Q_OS_WIN
+// Runs the verifier once, bounded in time; done(started, exit code or -1 after a crash, output).
+void runVerifier(QObject *owner, const QString &program, const QStringList &args,
+                 std::function<void(bool started, int code, const QString &output)> done)
+{
+    auto *p = new QProcess(owner);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    auto *limit = new QTimer(p);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, p, [p] { p->kill(); });
+    QObject::connect(p, &QProcess::finished, owner, [p, done](int code, QProcess::ExitStatus status) {
+        const QString output = QString::fromUtf8(p->readAll());
+        p->deleteLater();
+        done(true, status == QProcess::NormalExit ? code : -1, output);
+    });
+    QObject::connect(p, &QProcess::errorOccurred, owner, [p, done](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return; // a crash or the kill ends in finished
+        p->deleteLater();
+        done(false, -1, QString());
+    });
+    limit->start(kSignatureWaitMs);
+    p->start(program, args);
+}
+#endif
+
+QString certificateText(const ASN1_STRING *value)
+{
+    unsigned char *utf8 = nullptr;
+    const int n = ASN1_STRING_to_UTF8(&utf8, value);
+    if (n < 0)
+        return {};
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(utf8), n);
+    OPENSSL_free(utf8);
+    return text;
+}
+
 } // namespace
+
+InstallerSignature::SignerName InstallerSignature::signerOfSignature(const QByteArray &pkcs7Der)
+{
+    SignerName out;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(pkcs7Der.constData());
+    std::unique_ptr<PKCS7, decltype(&PKCS7_free)> p7(d2i_PKCS7(nullptr, &bytes, long(pkcs7Der.size())), PKCS7_free);
+    if (!p7 || !PKCS7_type_is_signed(p7.get()))
+        return out;
+    // The certificate the primary signature names as its signer (issuer and serial), not merely
+    // one that rides along in the certificate list.
+    STACK_OF(X509) *signers = PKCS7_get0_signers(p7.get(), nullptr, 0);
+    if (!signers)
+        return out;
+    if (X509 *leaf = sk_X509_num(signers) > 0 ? sk_X509_value(signers, 0) : nullptr) {
+        const X509_NAME *subject = X509_get_subject_name(leaf);
+        for (int i = X509_NAME_get_index_by_NID(subject, NID_commonName, -1); i >= 0;
+             i = X509_NAME_get_index_by_NID(subject, NID_commonName, i)) {
+            ++out.commonNames;
+            out.commonName = certificateText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, i)));
+        }
+        if (out.commonNames != 1)
+            out.commonName.clear();
+    }
+    sk_X509_free(signers);
+    return out;
+}
 
 QString InstallerSignature::signerOfReport(const QString &report)
 {
@@ -77,31 +149,40 @@ void InstallerSignature::verify(QObject *owner, const QString &path, const QStri
     QStringList args{QStringLiteral("verify"), QStringLiteral("-in"), path};
     if (!caFile.isEmpty())
         args << QStringLiteral("-CAfile") << caFile;
-    auto *p = new QProcess(owner);
-    p->setProcessChannelMode(QProcess::MergedChannels);
-    auto *limit = new QTimer(p);
-    limit->setSingleShot(true);
-    QObject::connect(limit, &QTimer::timeout, p, [p] { p->kill(); });
-    QObject::connect(p, &QProcess::finished, owner, [p, publisher, finish](int code, QProcess::ExitStatus status) {
-        const QString report = QString::fromUtf8(p->readAll());
-        p->deleteLater();
-        SignatureCheck c;
-        c.signer = InstallerSignature::signerOfReport(report);
-        if (status != QProcess::NormalExit || code != 0)
-            c.reason = QStringLiteral("signature not valid (osslsigncode %1)").arg(code);
-        else if (c.signer != publisher)
-            c.reason = QStringLiteral("signed by another publisher");
-        else
-            c.ok = true;
-        finish(c);
+    QPointer<QObject> scope(owner);
+    runVerifier(owner, program, args, [scope, program, path, publisher, finish](bool started, int code, const QString &report) {
+        if (!started) {
+            finish({false, {}, QStringLiteral("osslsigncode did not start")});
+            return;
+        }
+        if (code != 0) {
+            finish({false, InstallerSignature::signerOfReport(report),
+                    QStringLiteral("signature not valid (osslsigncode %1)").arg(code)});
+            return;
+        }
+        if (!scope)
+            return;
+        // The signature holds: who signed is read from the signer's certificate itself.
+        auto dir = std::make_shared<QTemporaryDir>();
+        const QString out = dir->filePath(QStringLiteral("signature.der"));
+        const QStringList extract{QStringLiteral("extract-signature"), QStringLiteral("-in"), path, QStringLiteral("-out"), out};
+        runVerifier(scope, program, extract, [dir, out, publisher, finish](bool started, int code, const QString &) {
+            QFile f(out);
+            if (!started || code != 0 || !f.open(QIODevice::ReadOnly)) {
+                finish({false, {}, QStringLiteral("signature could not be read (osslsigncode %1)").arg(code)});
+                return;
+            }
+            const SignerName signer = InstallerSignature::signerOfSignature(f.readAll());
+            SignatureCheck c;
+            c.signer = signer.commonName;
+            if (signer.commonNames != 1)
+                c.reason = QStringLiteral("the signer's certificate names %1 common names").arg(signer.commonNames);
+            else if (signer.commonName != publisher)
+                c.reason = QStringLiteral("signed by another publisher");
+            else
+                c.ok = true;
+            finish(c);
+        });
     });
-    QObject::connect(p, &QProcess::errorOccurred, owner, [p, finish](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart)
-            return; // a crash or the kill ends in finished
-        p->deleteLater();
-        finish({false, {}, QStringLiteral("osslsigncode did not start")});
-    });
-    limit->start(kSignatureWaitMs);
-    p->start(program, args);
 #endif
 }

@@ -108,3 +108,26 @@ TEST_F(LogSecrets, HyphenatedTokenHeadersAreMasked)
     // Plain "key: value" lines too.
     EXPECT_EQ(MineLogUtil::mask(QStringLiteral("X-Auth-Token: abc123 next")), QStringLiteral("X-Auth-Token: *** next"));
 }
+
+// Token values in quotes inside header values, as a cookie or a gateway's note sends them: neither
+// the answer's header dump nor any other line shows them.
+TEST_F(LogSecrets, QuotedTokensInHeaderValuesAreMasked)
+{
+    const std::vector<std::pair<std::string, std::string>> headers = {
+        {"Set-Cookie", R"(access_token="ck-quoted-51F0"; Path=/; HttpOnly)"},
+        {"X-Session-Info", R"(user=7, access_token="hv-quoted-0B7E", qm_token='hv-single-6C2A')"},
+        {"X-Next", "/v1/x?access_token=hv-query-93D4&page=2"}};
+    sandbox::Behaviour b;
+    b.envelope = sandbox::SandboxCloud::ok(Json{{"id", 1}});
+    b.headers = headers;
+    cloud.setBehaviour("/v1/user/info", b);
+    secretsSent = true;
+    const qsizetype from = capturedLogs().size();
+    const auto got = post(base + "/v1/user/info");
+    ASSERT_EQ(got.size(), 1u);
+    const QString logs = capturedLogs().mid(from).join(QLatin1Char('\n'));
+    ASSERT_TRUE(logs.contains(QStringLiteral("响应头"))) << "the headers were dumped";
+    for (const char *secret : {"ck-quoted-51F0", "hv-quoted-0B7E", "hv-single-6C2A", "hv-query-93D4"})
+        EXPECT_FALSE(logs.contains(QLatin1String(secret))) << secret << "\n" << logs.toStdString();
+    EXPECT_TRUE(logs.contains(QStringLiteral(R"("Set-Cookie":"access_token=\"***\"; Path=/; HttpOnly")"))) << logs.toStdString();
+}

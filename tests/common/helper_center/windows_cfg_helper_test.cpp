@@ -1,4 +1,5 @@
 #include "common/helper_center/windows_cfg_helper.h"
+#include "common/utils/mine_log_util.h"
 #include "storage/storage.h"
 #include "test_support.h"
 
@@ -23,9 +24,10 @@ TEST(WindowsCfgHelper, FirstRunCheck)
         {"text yes", R"({"notFirstRunApp":"yes"})", false},
         {"number", R"({"notFirstRunApp":0})", false},
         {"null", R"({"notFirstRunApp":null})", true},
-        {"array", "[]", true},
-        {"not json", "{not json", true},
-        {"blanks", "  \n\r\n ", true},
+        // A marker that is there but says nothing readable: the program ran here before.
+        {"array", "[]", false},
+        {"not json", "{not json", false},
+        {"blanks", "  \n\r\n ", false},
     };
     for (const auto &c : cases) {
         testkit::ExeDirScope dir;
@@ -37,6 +39,50 @@ TEST(WindowsCfgHelper, FirstRunCheck)
         EXPECT_EQ(removed, c.cleared ? 1 : 0) << c.name;
         EXPECT_EQ(dir.read(QStringLiteral("config.json")), QByteArray(R"({"notFirstRunApp":true})")) << c.name;
     }
+}
+
+// What a power cut or a bad disk leaves of the marker: the shop's store stays, the marker is
+// written again whole and the log says why.
+TEST(WindowsCfgHelper, DamagedMarkerKeepsTheStore)
+{
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    Storage::resetForTest();
+    Storage::setFolderForTest(store.path());
+    Storage::init();
+    QStringList records;
+    MineLogUtil::setRecordSink([&records](const QDateTime &, qint64, const QString &m) { records << m; });
+    const struct {
+        const char *name;
+        QByteArray content;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"zero-filled", QByteArray(4096, '\0')},
+        {"cut in the middle", R"({"notFirstRunApp":tr)"},
+        {"not UTF-8", QByteArray("{\"notFirstRunApp\":\xff\xfe true}")},
+        {"not UTF-8 but valid Latin-1 JSON", QByteArray("{\"notFirstRunApp\":\"\xe9\"}")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(Storage::setString(QStringLiteral("user"), QStringLiteral("signed-in")).isNull());
+        ASSERT_TRUE(Storage::flush());
+        testkit::ExeDirScope dir;
+        dir.write(QStringLiteral("config.json"), c.content);
+        records.clear();
+        EXPECT_FALSE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
+        EXPECT_EQ(Storage::getString(QStringLiteral("user")), QStringLiteral("signed-in"));
+        EXPECT_EQ(dir.read(QStringLiteral("config.json")), QByteArray(R"({"notFirstRunApp":true})"));
+        EXPECT_TRUE(records.join('\n').contains(
+            QStringLiteral("initCfg: config.json is damaged, the store is kept, the marker is written again whole")))
+            << records.join('\n').toStdString();
+        // The rewritten marker reads whole: the next start is an ordinary one.
+        EXPECT_EQ(WindowsCfgHelper::readConfigFile().state, WindowsCfgHelper::ConfigRead::read);
+        EXPECT_FALSE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
+        EXPECT_EQ(Storage::getString(QStringLiteral("user")), QStringLiteral("signed-in"));
+    }
+    MineLogUtil::setRecordSink({});
+    Storage::resetForTest();
+    Storage::setFolderForTest(QString());
 }
 
 TEST(WindowsCfgHelper, UnknownFolderIsNotAFirstRun)

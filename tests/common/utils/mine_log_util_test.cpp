@@ -37,6 +37,39 @@ TEST(MineLogMask, HidesSecrets)
         EXPECT_EQ(MineLogUtil::mask(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+// A token-named key in each form a log line can carry it: the value never shows, the key and
+// the text around it stay.
+TEST(MineLogMask, TokenKeysInEveryForm)
+{
+    const struct {
+        const char *form;
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"JSON", R"({"access_token":"tk-9","uid":7})", R"({"access_token":"***","uid":7})"},
+        {"JSON in JSON", R"({"user":"{\"access_token\":\"tk-9\"}"})", R"({"user":"{\"access_token\":\"***\"}"})"},
+        {"query string", "/v1/x?uid=7&access_token=tk-9&page=1", "/v1/x?uid=7&access_token=***&page=1"},
+        {"URL-encoded query", "next=%2Fv1%3Faccess_token%3Dtk-9%26a%3D1", "next=%2Fv1%3Faccess_token%3D***"},
+        {"header", "X-Access-Token: tk-9", "X-Access-Token: ***"},
+        {"header, quoted", R"(X-Info: access_token="tk-9")", R"(X-Info: access_token="***")"},
+        {"header, single-quoted", "X-Info: access_token='tk-9'", "X-Info: access_token='***'"},
+        {"header, quoted with blanks", R"(X-Info: access_token = "tk 9, more")", R"(X-Info: access_token = "***")"},
+        {"cookie", "Cookie: a=1; access_token=tk-9; b=2", "Cookie: a=1; access_token=***; b=2"},
+        {"cookie, quoted", R"(Set-Cookie: access_token="tk-9"; Path=/; HttpOnly)",
+         R"(Set-Cookie: access_token="***"; Path=/; HttpOnly)"},
+        {"quoted value holding a quote", R"(access_token="tk\"9" next)", R"(access_token="***" next)"},
+        {"header dump (JSON)", R"({"X-Info":"access_token=\"tk-9\"","Set-Cookie":"access_token=\"tk-8\"; Path=/"})",
+         R"({"X-Info":"access_token=\"***\"","Set-Cookie":"access_token=\"***\"; Path=/"})"},
+        {"cut before the closing quote", R"(Set-Cookie: access_token="tk-9)", R"(Set-Cookie: access_token=***)"},
+        {"cut dump", R"({"Set-Cookie":"access_token=\"tk-9)", R"({"Set-Cookie":"access_token=***)"},
+        {"two in one line", R"(qm_token="q-1" idToken='i-2')", R"(qm_token="***" idToken='***')"},
+        {"not a token key", R"(tokens: "5 left", tokenType="bearer")", R"(tokens: "5 left", tokenType="bearer")"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(MineLogUtil::mask(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.form;
+    }
+}
+
 TEST(MineLogConsole, LongTextsInPieces)
 {
     auto sizes = [](const QStringList &pieces) {

@@ -1,5 +1,6 @@
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 
+#include "common/helper_center/call_context.h"
 #include "common/helper_center/global.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
@@ -210,6 +211,13 @@ void CashierSettingLogic::modifyAiFreshUnit(bool kg)
     if (kg == fresh->isAiFreshUnitIsKg())
         return;
     fresh->isAiFreshUnitIsKg = kg;
-    SettingStorage::saveAiFreshUnitKG(kg);
+    QPointer<AiFreshLogic> shown(fresh);
+    // A write the disk refused: the unit goes back to the one the store kept.
+    Storage::keepFileValueOnFailure(SettingStorage::saveAiFreshUnitKG(kg), CallContext::guard(this, [shown] {
+                                        if (!shown)
+                                            return;
+                                        shown->isAiFreshUnitIsKg = SettingStorage::getAiFreshUnitIsKg();
+                                        shown->resetCashierAiBalance();
+                                    }));
     fresh->resetCashierAiBalance();
 }

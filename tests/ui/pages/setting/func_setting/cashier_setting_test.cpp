@@ -4,6 +4,7 @@
 #include "../setting_fixture.h"
 
 #include "storage/setting_storage.h"
+#include "unwritable_folder.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/cell/i_setting_arrow_cell.h"
@@ -157,6 +158,24 @@ TEST_F(CashierSetting, WithoutTheRightEveryChangeIsRefusedUnsent)
     // The weighing unit needs no right and never reaches the cloud.
     logic->modifyAiFreshUnit(true);
     EXPECT_TRUE(SettingStorage::getAiFreshUnitIsKg());
+}
+
+// The weighing unit lives on this device only: when the disk refuses it, the unit in use and the
+// one stored stay the kept one, and the refusal is told once.
+TEST_F(CashierSetting, WeighingUnitTheDiskRefusesStaysTheKeptOne)
+{
+    openLogic();
+    ASSERT_TRUE(logic->aiFreshLogic);
+    ASSERT_FALSE(SettingStorage::getAiFreshUnitIsKg());
+    int told = 0;
+    Storage::setWriteFailedHandler([&told] { ++told; });
+    ASSERT_TRUE(Storage::flush());
+    testkit::UnwritableFolder full(Storage::folder());
+    ASSERT_TRUE(full.ok());
+    logic->modifyAiFreshUnit(true);
+    ASSERT_TRUE(testkit::waitUntil([&] { return told == 1; }));
+    EXPECT_FALSE(SettingStorage::getAiFreshUnitIsKg());
+    EXPECT_FALSE(logic->aiFreshLogic->isAiFreshUnitIsKg());
 }
 
 TEST_F(CashierSetting, ShownChoicesFollowTheStoredNumbers)

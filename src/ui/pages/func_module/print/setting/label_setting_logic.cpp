@@ -1,6 +1,7 @@
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 
 #include "api_center/api/system_global_api.h"
+#include "common/helper_center/call_context.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
@@ -50,7 +51,7 @@ LabelSettingLogic::PrinterBindOpener &LabelSettingLogic::printerBindOpener()
     return opener;
 }
 
-void LabelSettingLogic::initConstant()
+void LabelSettingLogic::_showStoredPaper()
 {
     const QString stored = labelPaperSizeText(PrintStorage::getLabelPaperSize());
     FilterChecker chosen = paperOptions.first();
@@ -58,6 +59,24 @@ void LabelSettingLogic::initConstant()
         if (o.text == stored)
             chosen = o;
     selectedPaper.set(chosen);
+}
+
+std::function<void()> LabelSettingLogic::_showKept()
+{
+    // A write the disk refused: the page goes back to what the store kept.
+    return CallContext::guard(this, [this] {
+        _showStoredPaper();
+        contentItems.update([](QList<PrintContentItem> &list) {
+            for (PrintContentItem &row : list)
+                row.enabled = PrintStorage::getPrintSetting(row.key);
+        });
+        emit rebuild();
+    });
+}
+
+void LabelSettingLogic::initConstant()
+{
+    _showStoredPaper();
     if (UserStorage::isClothingShoes())
         contentItems.update([](QList<PrintContentItem> &rows) {
             rows << PrintContentItem(PrintContentKey::labelColor, QStringLiteral("颜色"))
@@ -89,7 +108,7 @@ void LabelSettingLogic::updatePaperSize(const FilterChecker &option)
         paper = LabelPaperSize::size5030;
     else if (option.text == QLatin1String("60*40mm"))
         paper = LabelPaperSize::size6040;
-    PrintStorage::saveLabelPaperSize(paper);
+    Storage::keepFileValueOnFailure(PrintStorage::saveLabelPaperSize(paper), _showKept());
     emit rebuild();
     IToast::showToast(QStringLiteral("保存成功"));
 }
@@ -153,7 +172,7 @@ void LabelSettingLogic::updateContentSet(const PrintContentItem &tapped)
                     if (row.key == key)
                         row.enabled = next;
             });
-            PrintStorage::savePrintSetting(key, next);
+            Storage::keepFileValueOnFailure(PrintStorage::savePrintSetting(key, next), _showKept());
             emit rebuild();
         },
         QString::fromStdString(content.toJson().dump()));

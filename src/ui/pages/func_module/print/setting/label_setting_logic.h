@@ -44,5 +44,7 @@ public:
     bool isSaving() const { return _saving.isPending(); }
 
 private:
+    void _showStoredPaper();
+    std::function<void()> _showKept();
     SaveSlot _saving;
 };

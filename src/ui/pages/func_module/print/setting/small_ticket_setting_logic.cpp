@@ -1,6 +1,7 @@
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 
 #include "api_center/api/system_global_api.h"
+#include "common/helper_center/call_context.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
@@ -105,7 +106,7 @@ void SmallTicketSettingLogic::updatePaperSize(const FilterChecker &option)
         paper = PaperSize::size80mm;
     else if (option.text == QLatin1String("110mm"))
         paper = PaperSize::size110mm;
-    PrintStorage::savePaperSize(paper);
+    Storage::keepFileValueOnFailure(PrintStorage::savePaperSize(paper), _showKept());
     // The rows are cut for the paper's width, so the preview follows the new paper at once.
     _reloadPreViewData();
     emit rebuild();
@@ -146,7 +147,7 @@ void SmallTicketSettingLogic::toChangePrintCount(OperationType type, std::option
     if (next < 1)
         next = 1; // a typed 0 or a text that is no number prints once, never not at all
     _printCount.set(next);
-    PrintStorage::savePrintCount(next);
+    Storage::keepFileValueOnFailure(PrintStorage::savePrintCount(next), _showKept());
     IToast::showToast(QStringLiteral("保存成功"));
 }
 
@@ -155,8 +156,24 @@ void SmallTicketSettingLogic::updateAutoPrint(bool on)
     if (!checkModifyAuth())
         return;
     autoPrint.set(on);
-    PrintStorage::saveAutoPrint(on);
+    Storage::keepFileValueOnFailure(PrintStorage::saveAutoPrint(on), _showKept());
     IToast::showToast(QStringLiteral("保存成功"));
+}
+
+std::function<void()> SmallTicketSettingLogic::_showKept()
+{
+    // A write the disk refused: the page goes back to what the store kept.
+    return CallContext::guard(this, [this] {
+        initConstant();
+        contentItems.update([](QList<PrintContentItem> &list) {
+            for (PrintContentItem &row : list)
+                row.enabled = PrintStorage::getPrintSetting(row.key);
+        });
+        if (countController)
+            countController->setValue(QString::number(printCount()));
+        _reloadPreViewData();
+        emit rebuild();
+    });
 }
 
 SmallTicketSetContent SmallTicketSettingLogic::_storedContent() const
@@ -194,7 +211,7 @@ void SmallTicketSettingLogic::updateContentSet(const PrintContentItem &tapped)
     const PrintContentKey key = tapped.key;
     requestSaveContent(
         [this, key, next] {
-            PrintStorage::savePrintSetting(key, next);
+            Storage::keepFileValueOnFailure(PrintStorage::savePrintSetting(key, next), _showKept());
             contentItems.update([key, next](QList<PrintContentItem> &list) {
                 for (PrintContentItem &row : list)
                     if (row.key == key)
@@ -229,7 +246,7 @@ void SmallTicketSettingLogic::updateBottomText(const QString &text)
     requestSaveContent(
         [this, text] {
             bottomText.set(text);
-            PrintStorage::savePrintSetting(PrintContentKey::yj, text);
+            Storage::keepFileValueOnFailure(PrintStorage::savePrintSetting(PrintContentKey::yj, text), _showKept());
             _reloadPreViewData();
             emit rebuild();
         },

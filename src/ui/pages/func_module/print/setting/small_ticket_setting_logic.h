@@ -66,5 +66,6 @@ public:
 
 private:
     SmallTicketSetContent _storedContent() const;
+    std::function<void()> _showKept();
     SaveSlot _saving;
 };

@@ -6,6 +6,7 @@
 #include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/func_module/print/common/tspl.h"
+#include "unwritable_folder.h"
 
 namespace {
 
@@ -154,6 +155,32 @@ TEST_F(LabelSettingTest, PaperIsStoredAndTheCardFollows)
     settle();
     EXPECT_EQ(page->card()->sizeHint(), QSize(220, 150));
     EXPECT_EQ(getSize(PrintStorage::getLabelPaperSize()), QSizeF(30, 22));
+}
+
+// The disk refuses the label settings: the paper and the switch the clerk changed show what the
+// store kept, each refusal told once.
+TEST_F(LabelSettingTest, ChangesTheDiskRefusesShowTheKeptValue)
+{
+    int told = 0;
+    Storage::setWriteFailedHandler([&told] { ++told; });
+    PrintStorage::saveLabelPaperSize(LabelPaperSize::size6040);
+    PrintStorage::savePrintSetting(PrintContentKey::labelHyj, false);
+    ASSERT_TRUE(Storage::flush());
+    LabelSettingLogic *logic = open();
+    testkit::UnwritableFolder full(storeDir.path());
+    ASSERT_TRUE(full.ok());
+
+    logic->updatePaperSize(logic->paperOptions.at(1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return told == 1; }));
+    EXPECT_EQ(logic->selectedPaper.value().id, 4);
+    EXPECT_EQ(PrintStorage::getLabelPaperSize(), LabelPaperSize::size6040);
+    EXPECT_TRUE(testkit::waitUntil([&] { return page->card()->sizeHint() == QSize(260, 210); }));
+
+    tap(QStringLiteral("会员价"));
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return told == 2; }));
+    EXPECT_FALSE(PrintStorage::getPrintSetting(PrintContentKey::labelHyj));
+    EXPECT_TRUE(rowTitles().contains(QStringLiteral("会员价-")));
 }
 
 TEST_F(LabelSettingTest, CardShowsWhatTheSwitchesLeaveOn)

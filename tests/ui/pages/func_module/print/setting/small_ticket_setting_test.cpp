@@ -2,11 +2,14 @@
 
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/func_module/print/common/view/print_preview_cell.h"
 #include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
+
+#include "unwritable_folder.h"
 
 #include <QLabel>
 
@@ -194,4 +197,46 @@ TEST_F(SmallTicketSettingTest, ReceiptPictures)
         const QString name = paper == PaperSize::size58mm ? "receipt_preview_58mm.png" : "receipt_preview_80mm.png";
         EXPECT_FALSE(QImage(savePicture(page->preview()->paper(), name)).isNull());
     }
+}
+
+// The disk refuses the settings (full, or no permission): each change is told once and the page
+// shows what the store kept, which is what the next start reads.
+TEST_F(SmallTicketSettingTest, ChangesTheDiskRefusesShowTheKeptValue)
+{
+    const QString refused = QStringLiteral("保存失败，磁盘空间不足或没有写入权限");
+    QStringList told;
+    // As the start-up wires it: the store's one failure report becomes the program's toast.
+    Storage::setWriteFailedHandler([&told, refused] {
+        told << refused;
+        FrameworkHooks::callShowToast(refused);
+    });
+    SmallTicketSettingLogic *logic = open();
+    QTest::mouseClick(page->countField()->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(Storage::flush());
+    ASSERT_EQ(PrintStorage::getPrintCount(), 2);
+
+    testkit::UnwritableFolder full(storeDir.path());
+    ASSERT_TRUE(full.ok());
+    QTest::mouseClick(page->countField()->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitToast(refused));
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(logic->printCount(), 2);
+    ASSERT_TRUE(logic->countController);
+    EXPECT_EQ(logic->countController->text(), QStringLiteral("2"));
+    EXPECT_EQ(PrintStorage::getPrintCount(), 2);
+
+    QTest::mouseClick(page->autoPrintCell()->switcher(), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return told.size() == 2; }));
+    EXPECT_FALSE(logic->autoPrint.value());
+    EXPECT_FALSE(PrintStorage::getAutoPrint());
+    EXPECT_TRUE(testkit::waitUntil([&] { return !page->autoPrintCell()->shownValue(); })) << "the switch shows the kept value";
+
+    logic->updatePaperSize(logic->paperOptions.at(1)); // 80mm
+    ASSERT_TRUE(testkit::waitUntil([&] { return told.size() == 3; }));
+    EXPECT_EQ(logic->selectedPaper.value().text, QStringLiteral("58mm"));
+    EXPECT_EQ(PrintStorage::getPaperSize(), PaperSize::size58mm);
+    EXPECT_TRUE(testkit::waitUntil([&] { return page->preview()->paper()->width() == 270; })) << "the preview is the 58mm strip";
+
+    testkit::spin(30);
+    EXPECT_EQ(told.size(), 3) << "a message for each refused change, none repeated";
 }
