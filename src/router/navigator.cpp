@@ -206,6 +206,10 @@ void Navigator::finish(Route *route, const std::any &result)
 {
     route->_navigator = nullptr;
     emit route->leftNavigator();
+    // The page is taken down before the controllers it was built from (both on a later turn, in
+    // the order asked): whatever it does on its way out still finds them.
+    if (route->_widget)
+        route->_widget->deleteLater();
     DI::removeRoute(route->id());
     if (route->_widget)
         route->_widget->hide();

@@ -6,6 +6,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
+#include "router/navigator.h"
 #include "storage/other_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
@@ -347,6 +348,11 @@ void CommonTabPage::rebuildPages()
         _pages->removeWidget(w);
         w->deleteLater();
     }
+    // Tabs rebuilt after the frame opened (the rights came in) belong to the frame's route as the
+    // first ones do: their controllers go with the frame at a log-out instead of serving the next sign-in.
+    std::optional<DI::RouteScope> scope;
+    if (Route *route = Route::of(this))
+        scope.emplace(route->id());
     for (const QString &key : keys) {
         QWidget *page = nullptr;
         if (std::optional<PageBindings> b = IBuildPage::createFullPageBindings(SendArguments(key), true)) {

@@ -123,7 +123,7 @@ private:
 
     ISelectiveCellArgs _args;
     QList<FilterChecker> _ownerSelection;
-    ISelectiveCellLogic *_logic;
+    QPointer<ISelectiveCellLogic> _logic;
     std::unique_ptr<IPopupMenuController> _controller;
     IPopupMenu *_menu = nullptr;
     QWidget *_valueBox = nullptr;

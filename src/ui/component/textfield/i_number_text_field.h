@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QPointer>
 
 class IFieldBox;
 class IFieldSideArea;
@@ -94,7 +95,7 @@ private:
     void _onSubmitted();
 
     INumberTextFieldArgs _args;
-    INumberTextFieldController *_controller;
+    QPointer<INumberTextFieldController> _controller;
     INumberTextFieldFollower *_follower = nullptr;
     IFieldBox *_box = nullptr;
     IFieldSideArea *_leading = nullptr;

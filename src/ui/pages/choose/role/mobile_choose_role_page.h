@@ -3,6 +3,7 @@
 #include "ui/pages/choose/role/choose_role_logic.h"
 
 #include <QWidget>
+#include <QPointer>
 
 class ICommonRefresher;
 
@@ -18,6 +19,6 @@ public:
     void sure();
 
 private:
-    ChooseRoleLogic *_logic;
+    QPointer<ChooseRoleLogic> _logic;
     ICommonRefresher *_list = nullptr;
 };

@@ -499,3 +499,5 @@ void MarketingEditLogic::sendBuryPoint()
     else if (type == 1)
         GrowingIOCenter::sendBuryPoint(GrowingIOEvent::marketingCreateXSZKSuccess);
 }
+
+ChooseProductLogic *MarketingEditLogic::chooser() const { return _chooser; }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 #include <optional>
+#include <QPointer>
 
 class ChooseProductLogic;
 class TabMarketingLogic;
@@ -34,7 +35,7 @@ public:
     QList<int64_t> ownProductIds;
 
     void initConstant() override;
-    ChooseProductLogic *chooser() const { return _chooser; }
+    ChooseProductLogic *chooser() const;
     // The chooser's confirmed goods lines, as the form shows them.
     QList<SaleItem> chosenItems() const;
 
@@ -80,5 +81,5 @@ public:
     void _syncProductsFromLines();
 
 private:
-    ChooseProductLogic *_chooser = nullptr;
+    QPointer<ChooseProductLogic> _chooser;
 };

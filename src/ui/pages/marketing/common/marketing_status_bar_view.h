@@ -22,7 +22,7 @@ public:
 
 private:
     void rebuild();
-    TabMarketingLogic *_logic;
+    QPointer<TabMarketingLogic> _logic;
     OnTap _onTap;
     QVBoxLayout *_col;
     QPointer<ITabBar> _bar;

@@ -683,3 +683,5 @@ HDMarketingEditPage::HDMarketingEditPage(const SendArguments &arguments, QWidget
 }
 
 QString HDMarketingEditPage::titleText() const { return _title->text(); }
+
+MarketingEditLogic *HDMarketingEditPage::logic() const { return _logic; }

@@ -71,7 +71,7 @@ private:
     QWidget *_content(QWidget *parent);
     QWidget *_goodsSection(QWidget *parent);
 
-    MarketingEditLogic *_logic;
+    QPointer<MarketingEditLogic> _logic;
     QString _shownState;
     bool _quiet = false;
     bool _pending = false;
@@ -88,14 +88,14 @@ class HDMarketingEditPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit HDMarketingEditPage(const SendArguments &arguments, QWidget *parent = nullptr);
-    MarketingEditLogic *logic() const { return _logic; }
+    MarketingEditLogic *logic() const;
     HDMarketingView *form() const { return _form; }
     QString titleText() const;
     QWidget *saveButton() const { return _save; }
     QWidget *cancelButton() const { return _cancel; }
 
 private:
-    MarketingEditLogic *_logic;
+    QPointer<MarketingEditLogic> _logic;
     HDMarketingView *_form = nullptr;
     QLabel *_title = nullptr;
     QWidget *_save = nullptr;

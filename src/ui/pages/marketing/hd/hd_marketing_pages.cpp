@@ -732,3 +732,7 @@ void HDTabMarketingPage::rebuild()
     _current = full ? static_cast<QWidget *>(new HDMarketingListPage(this)) : static_cast<QWidget *>(new HDMarketingDetailPage(_logic, this));
     _col->addWidget(_current);
 }
+
+TabMarketingLogic *HDMarketingListPage::logic() const { return _logic; }
+TabMarketingLogic *HDMarketingDetailPage::logic() const { return _logic; }
+TabMarketingLogic *HDTabMarketingPage::logic() const { return _logic; }

@@ -47,14 +47,14 @@ class HDMarketingListPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit HDMarketingListPage(QWidget *parent = nullptr);
-    TabMarketingLogic *logic() const { return _logic; }
+    TabMarketingLogic *logic() const;
     ISearchBar *searchBar() const { return _search; }
     QWidget *addButton() const { return _add; }
     HDMarketingStatusBarView *statusBar() const { return _status; }
     CommonListDetailView *list() const { return _list; }
 
 private:
-    TabMarketingLogic *_logic;
+    QPointer<TabMarketingLogic> _logic;
     ISearchBar *_search = nullptr;
     QWidget *_add = nullptr;
     HDMarketingStatusBarView *_status = nullptr;
@@ -89,7 +89,7 @@ class HDMarketingDetailPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *parent = nullptr);
-    TabMarketingLogic *logic() const { return _logic; }
+    TabMarketingLogic *logic() const;
     QWidget *rightPane() const { return _right; }
     CommonListDetailView *list() const { return _list; }
     HDMarketingStatusBarView *statusBar() const { return _status; }
@@ -113,7 +113,7 @@ private:
     QWidget *_layoutTerms(QWidget *parent);
     QWidget *_layoutButtons(QWidget *parent);
 
-    TabMarketingLogic *_logic;
+    QPointer<TabMarketingLogic> _logic;
     QWidget *_right = nullptr;
     CommonListDetailView *_list = nullptr;
     HDMarketingStatusBarView *_status = nullptr;
@@ -127,12 +127,12 @@ class HDTabMarketingPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit HDTabMarketingPage(QWidget *parent = nullptr);
-    TabMarketingLogic *logic() const { return _logic; }
+    TabMarketingLogic *logic() const;
     QWidget *current() const { return _current; }
 
 private:
     void rebuild();
-    TabMarketingLogic *_logic;
+    QPointer<TabMarketingLogic> _logic;
     QPointer<QWidget> _current;
     QVBoxLayout *_col;
     bool _shownFull = true;

@@ -242,7 +242,7 @@ MobileMarketingListPage::MobileMarketingListPage(QWidget *parent) : BaseStateful
         },
         this));
     _list = CommonListDetailView::forList(
-        _logic,
+        _logic.data(),
         [lp, self](int i) {
             HDCommonListCell row = MobileMarketingListCell::row(lp, i, [self, i](const Marketing &m, const QString &what) {
                 if (!self)
@@ -935,3 +935,6 @@ void MobileMarketingEditPage::rebuild()
     col->addStretch();
     _scroll->setWidget(content);
 }
+
+TabMarketingLogic *MobileMarketingListPage::logic() const { return _logic; }
+MarketingEditLogic *MobileMarketingEditPage::logic() const { return _logic; }

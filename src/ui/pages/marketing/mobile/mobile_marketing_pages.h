@@ -37,7 +37,7 @@ class MobileMarketingListPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit MobileMarketingListPage(QWidget *parent = nullptr);
-    TabMarketingLogic *logic() const { return _logic; }
+    TabMarketingLogic *logic() const;
     CommonListDetailView *list() const { return _list; }
     QWidget *addItem() const { return _add; }
     // The more menu of an activity.
@@ -46,7 +46,7 @@ public:
     void openDetail(const Marketing &m, int index);
 
 private:
-    TabMarketingLogic *_logic;
+    QPointer<TabMarketingLogic> _logic;
     CommonListDetailView *_list = nullptr;
     QWidget *_add = nullptr;
 };
@@ -63,7 +63,7 @@ public:
 
 private:
     void rebuild();
-    TabMarketingLogic *_logic;
+    QPointer<TabMarketingLogic> _logic;
     QVBoxLayout *_col;
     QWidget *_content = nullptr;
     QWidget *_bottom = nullptr;
@@ -94,7 +94,7 @@ class MobileMarketingEditPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit MobileMarketingEditPage(const SendArguments &arguments, QWidget *parent = nullptr);
-    MarketingEditLogic *logic() const { return _logic; }
+    MarketingEditLogic *logic() const;
     QString titleText() const;
     QWidget *saveItem() const { return _save; }
     QWidget *findNamed(const QString &name) const;
@@ -110,7 +110,7 @@ private:
     QString state() const;
     void quietly(const std::function<void()> &change);
 
-    MarketingEditLogic *_logic;
+    QPointer<MarketingEditLogic> _logic;
     QLabel *_title = nullptr;
     QWidget *_save = nullptr;
     QScrollArea *_scroll = nullptr;

@@ -777,3 +777,6 @@ void HDTabMemberPage::jumpTo(int index)
         _pages->setCurrentIndex(index);
     _logic->sendBuryPoint();
 }
+
+MemberHomeLogic *HDMemberListPage::logic() const { return _logic; }
+MemberHomeLogic *HDMemberDetailPage::logic() const { return _logic; }

@@ -55,7 +55,7 @@ class HDMemberListPage : public BaseStateful {
 public:
     explicit HDMemberListPage(QWidget *parent = nullptr);
 
-    MemberHomeLogic *logic() const { return _logic; }
+    MemberHomeLogic *logic() const;
     ISearchBar *searchBar() const { return _search; }
     QWidget *addButton() const { return _add; }
     QWidget *importButton() const { return _import; }
@@ -67,7 +67,7 @@ public:
 private:
     void updateTotals();
 
-    MemberHomeLogic *_logic;
+    QPointer<MemberHomeLogic> _logic;
     ISearchBar *_search = nullptr;
     QWidget *_add = nullptr;
     QWidget *_import = nullptr;
@@ -80,7 +80,7 @@ class HDMemberDetailPage : public BaseStateful {
 public:
     explicit HDMemberDetailPage(QWidget *parent = nullptr);
 
-    MemberHomeLogic *logic() const { return _logic; }
+    MemberHomeLogic *logic() const;
     QWidget *rightPane() const { return _right; }
     CommonListDetailView *list() const { return _list; }
     QWidget *body() const { return _detail.body; }
@@ -100,7 +100,7 @@ private:
     QWidget *_layoutTransInfo(QWidget *parent);
     QWidget *_layoutBottomView(QWidget *parent);
 
-    MemberHomeLogic *_logic;
+    QPointer<MemberHomeLogic> _logic;
     QWidget *_right = nullptr;
     CommonListDetailView *_list = nullptr;
     HDDetailBody _detail;
@@ -115,7 +115,7 @@ public:
 
 private:
     void rebuild();
-    MemberHomeLogic *_logic;
+    QPointer<MemberHomeLogic> _logic;
     QPointer<QWidget> _current;
     QVBoxLayout *_col;
     bool _shownFull = true;
@@ -134,7 +134,7 @@ public:
 
 private:
     void jumpTo(int index);
-    TabMemberLogic *_logic;
+    QPointer<TabMemberLogic> _logic;
     QStackedWidget *_pages;
 };
 

@@ -248,3 +248,5 @@ HDPointsDetailPage::HDPointsDetailPage(QWidget *parent) : BaseStateless<PointsDe
     _table = storeRecordTable<PointsDetailLogic, BonusRecord>(logic, columns(), &HDPointsDetailPage::rowOf, false, this);
     col->addWidget(_table, 1);
 }
+
+StoreRecordLogic *HDStoreRecordPage::logic() const { return _logic; }

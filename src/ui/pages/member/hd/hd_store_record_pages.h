@@ -6,6 +6,7 @@
 #include "ui/pages/bill/common/common_list_item.h"
 
 #include <QWidget>
+#include <QPointer>
 
 class CommonListView;
 class ICustomDateView;
@@ -19,7 +20,7 @@ class HDStoreRecordPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit HDStoreRecordPage(QWidget *parent = nullptr);
-    StoreRecordLogic *logic() const { return _logic; }
+    StoreRecordLogic *logic() const;
     CommonListView *table() const { return _table; }
     ISearchBar *searchBar() const { return _search; }
 
@@ -28,7 +29,7 @@ public:
 
 private:
     void updateSums();
-    StoreRecordLogic *_logic;
+    QPointer<StoreRecordLogic> _logic;
     CommonListView *_table = nullptr;
     ISearchBar *_search = nullptr;
 };

@@ -226,7 +226,7 @@ MobileMemberListPage::MobileMemberListPage(QWidget *parent) : BaseStateful(paren
     col->addWidget(_totals);
     QPointer<MobileMemberListPage> self(this);
     _list = CommonListDetailView::forList(
-        _logic,
+        _logic.data(),
         [lp, self](int i) {
             HDCommonListCell row = MobileMemberListCell::row(lp, i);
             row.onTap = [lp](const std::any &data, int index) {
@@ -641,3 +641,5 @@ void registerMobileMemberPages()
         return new MobilePointsDetailsPage();
     });
 }
+
+MemberHomeLogic *MobileMemberListPage::logic() const { return _logic; }

@@ -7,6 +7,7 @@
 #include "ui/pages/bill/common/common_list_item.h"
 
 #include <QWidget>
+#include <QPointer>
 
 class CommonListDetailView;
 class CommonListView;
@@ -31,7 +32,7 @@ class MobileMemberListPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit MobileMemberListPage(QWidget *parent = nullptr);
-    MemberHomeLogic *logic() const { return _logic; }
+    MemberHomeLogic *logic() const;
     CommonListDetailView *list() const { return _list; }
     QLabel *totalsLabel() const { return _totals; }
     QWidget *addItem() const { return _add; }
@@ -39,7 +40,7 @@ public:
 
 private:
     void updateTotals();
-    MemberHomeLogic *_logic;
+    QPointer<MemberHomeLogic> _logic;
     CommonListDetailView *_list = nullptr;
     QLabel *_totals = nullptr;
     QWidget *_add = nullptr;
@@ -54,7 +55,7 @@ public:
 
 private:
     void rebuildBody();
-    MemberHomeLogic *_logic;
+    QPointer<MemberHomeLogic> _logic;
     QWidget *_body = nullptr;
     class QScrollArea *_scroll = nullptr;
 };

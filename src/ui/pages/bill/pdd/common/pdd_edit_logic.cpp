@@ -220,3 +220,5 @@ void PddEditLogic::saveBill()
 }
 
 void PddEditBinding::dependencies() { DI::lazyPut<PddEditLogic>(); }
+
+ChooseProductLogic *PddEditLogic::chooser() const { return _chooser; }

@@ -7,6 +7,7 @@
 #include "ui/base/maybe_saved_guard.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
+#include <QPointer>
 
 class ChooseProductLogic;
 
@@ -27,7 +28,7 @@ public:
 
     void initConstant() override;
 
-    ChooseProductLogic *chooser() const { return _chooser; }
+    ChooseProductLogic *chooser() const;
     QList<PddItem> products() const;
 
     Pdd calcPddBaseQty();
@@ -48,7 +49,7 @@ public:
 private:
     void _onCart(const QList<PddItem> &cart, const PddItem &touched);
 
-    ChooseProductLogic *_chooser = nullptr;
+    QPointer<ChooseProductLogic> _chooser;
     bool _saving = false;
     MaybeSavedGuard _maybeSaved{QStringLiteral("盘点单"), QStringLiteral("盘点"), QStringLiteral("stocktake")};
 };

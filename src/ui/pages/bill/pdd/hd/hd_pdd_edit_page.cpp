@@ -444,3 +444,6 @@ void MobilePddEditPage::refresh()
     pal.setColor(QPalette::WindowText, views.isDifNegative() ? IColors::c_text_red() : IColors::c_main_default());
     _dif->setPalette(pal);
 }
+
+PddEditLogic *HDPddEditPage::logic() const { return _logic; }
+PddEditLogic *MobilePddEditPage::logic() const { return _logic; }

@@ -6,6 +6,7 @@
 #include "ui/pages/bill/common/common_list_item.h"
 
 #include <QWidget>
+#include <QPointer>
 
 class PddEditLogic;
 class QLabel;
@@ -38,7 +39,7 @@ class HDPddEditPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit HDPddEditPage(QWidget *parent = nullptr);
-    PddEditLogic *logic() const { return _logic; }
+    PddEditLogic *logic() const;
     StockLineTable *table() const { return _table; }
     QLabel *difLabel() const { return _dif; }
     QLabel *remarkLabel() const { return _remark; }
@@ -47,7 +48,7 @@ public:
     void refresh();
 
 private:
-    PddEditLogic *_logic;
+    QPointer<PddEditLogic> _logic;
     QStackedLayout *_stack = nullptr;
     StockLineTable *_table = nullptr;
     QLabel *_dif = nullptr;
@@ -58,14 +59,14 @@ class MobilePddEditPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit MobilePddEditPage(QWidget *parent = nullptr);
-    PddEditLogic *logic() const { return _logic; }
+    PddEditLogic *logic() const;
     QWidget *bottomBar() const { return _bottom; }
     StockLineTable *table() const { return _table; }
     void goBack();
     void refresh();
 
 private:
-    PddEditLogic *_logic;
+    QPointer<PddEditLogic> _logic;
     QWidget *_bottom = nullptr;
     QWidget *_linesBox = nullptr;
     StockLineTable *_table = nullptr;

@@ -128,3 +128,6 @@ HDPddPage::HDPddPage(QWidget *parent) : StockBillPage(parent), _logic(pddLogic()
     };
     buildDesktop(content, _full, _split, _logic->isFullList, ka);
 }
+
+PddLogic *HDPddDetailView::logic() const { return _logic; }
+PddLogic *HDPddPage::logic() const { return _logic; }

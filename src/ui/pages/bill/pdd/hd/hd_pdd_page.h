@@ -17,13 +17,13 @@ class HDPddDetailView : public StockBillDetailPane {
 public:
     explicit HDPddDetailView(PddLogic *logic, QWidget *parent = nullptr);
     static void showView(int64_t id, std::function<void()> closed = {});
-    PddLogic *logic() const { return _logic; }
+    PddLogic *logic() const;
 
 protected:
     StockBillDetail detail() const override;
 
 private:
-    PddLogic *_logic;
+    QPointer<PddLogic> _logic;
 };
 
 class HDPddListPage : public QWidget {
@@ -58,14 +58,14 @@ class HDPddPage : public StockBillPage {
 public:
     explicit HDPddPage(QWidget *parent = nullptr);
     static PddLogic *pddLogic();
-    PddLogic *logic() const { return _logic; }
+    PddLogic *logic() const;
     HDPddListPage *listPage() const { return _full; }
     HDPddLisAndDetailPage *splitPage() const { return _split; }
     // The phone list, built instead of the desktop pages while the phone-layout flag is set.
     QWidget *mobilePage() const { return _mobile; }
 
 private:
-    PddLogic *_logic;
+    QPointer<PddLogic> _logic;
     QWidget *_mobile = nullptr;
     HDPddListPage *_full = nullptr;
     HDPddLisAndDetailPage *_split = nullptr;

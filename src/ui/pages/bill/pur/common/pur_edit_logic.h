@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <functional>
 #include <utility>
+#include <QPointer>
 
 class ChooseAcctLogic;
 class ChooseProductLogic;
@@ -137,7 +138,7 @@ private:
     void _afterSaved(bool isUpdate, const Json &result);
 
     SendArguments _arguments;
-    ChooseProductLogic *_chooser = nullptr;
+    QPointer<ChooseProductLogic> _chooser;
     bool _saving = false;
     bool _startupEnded = false;
     MaybeSavedGuard _maybeSaved{QStringLiteral("进货单"), QStringLiteral("进货"), QStringLiteral("purchase")};

@@ -376,7 +376,7 @@ HDPurEditPage::HDPurEditPage(const SendArguments &arguments, QWidget *parent) : 
 
 HDPurEditPage::~HDPurEditPage()
 {
-    if (DI::isRegistered<PurEditLogic>() && DI::find<PurEditLogic>() == _logic)
+    if (_logic && DI::isRegistered<PurEditLogic>() && DI::find<PurEditLogic>() == _logic)
         _logic->tabController = nullptr;
 }
 
@@ -666,3 +666,6 @@ void HDPurEditPage::refresh()
         || (_logic->pur.base.acct_id != 0 && _account->currentData().toLongLong() != _logic->pur.base.acct_id))
         _refreshAccounts();
 }
+
+PurEditLogic *HDPurEditPage::logic() const { return _logic; }
+PurEditViews HDPurEditPage::views() const { return PurEditViews(_logic); }

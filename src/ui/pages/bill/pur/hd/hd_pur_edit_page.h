@@ -46,8 +46,8 @@ public:
     explicit HDPurEditPage(const SendArguments &arguments = SendArguments(), QWidget *parent = nullptr);
     ~HDPurEditPage() override;
 
-    PurEditLogic *logic() const { return _logic; }
-    PurEditViews views() const { return PurEditViews(_logic); }
+    PurEditLogic *logic() const;
+    PurEditViews views() const;
     QTabBar *tabBar() const { return _tabs; }
     StockLineTable *table(bool isReturn) const { return isReturn ? _returnTable : _purTable; }
     QString titleText() const; // the bar's title, whichever bar the program installed
@@ -73,7 +73,7 @@ private:
     void _refreshTables();
     void _refreshAccounts();
 
-    PurEditLogic *_logic;
+    QPointer<PurEditLogic> _logic;
     QPointer<QWidget> _title;
     QTabBar *_tabs = nullptr;
     QLabel *_ai = nullptr;

@@ -244,3 +244,6 @@ HDPurPage::HDPurPage(QWidget *parent) : StockBillPage(parent), _logic(purLogic()
     };
     buildDesktop(content, _full, _split, _logic->isFullList, ka);
 }
+
+PurLogic *HDPurDetailView::logic() const { return _logic; }
+PurLogic *HDPurPage::logic() const { return _logic; }

@@ -21,13 +21,13 @@ public:
     explicit HDPurDetailView(PurLogic *logic, QWidget *parent = nullptr);
     // The reports' read-only pop-up of one purchase bill (its own controller under "report_pur").
     static void showView(int64_t id, std::function<void()> closed = {});
-    PurLogic *logic() const { return _logic; }
+    PurLogic *logic() const;
 
 protected:
     StockBillDetail detail() const override;
 
 private:
-    PurLogic *_logic;
+    QPointer<PurLogic> _logic;
 };
 
 // The full-width table of bills with its filters.
@@ -74,14 +74,14 @@ public:
     explicit HDPurPage(QWidget *parent = nullptr);
     // The untagged purchase controller, registered on first use.
     static PurLogic *purLogic();
-    PurLogic *logic() const { return _logic; }
+    PurLogic *logic() const;
     HDPurListPage *listPage() const { return _full; }
     HDPurLisAndDetailPage *splitPage() const { return _split; }
     // The phone list, built instead of the desktop pages while the phone-layout flag is set.
     QWidget *mobilePage() const { return _mobile; }
 
 private:
-    PurLogic *_logic;
+    QPointer<PurLogic> _logic;
     QWidget *_mobile = nullptr;
     HDPurListPage *_full = nullptr;
     HDPurLisAndDetailPage *_split = nullptr;

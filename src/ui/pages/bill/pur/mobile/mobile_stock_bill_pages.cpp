@@ -275,3 +275,6 @@ MobileStockBillDetail MobilePddDetailPage::detail() const
             .voided = _logic->isInvalid(),
             .bottom = [views](QWidget *parent) { return views.bottom(parent, true); }};
 }
+
+PurLogic *MobilePurDetailPage::logic() const { return _logic; }
+PddLogic *MobilePddDetailPage::logic() const { return _logic; }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <QPointer>
 
 class ISearchBar;
 class PddListView;
@@ -93,13 +94,13 @@ class MobilePurDetailPage : public MobileStockBillDetailPage {
     Q_OBJECT
 public:
     explicit MobilePurDetailPage(QWidget *parent = nullptr);
-    PurLogic *logic() const { return _logic; }
+    PurLogic *logic() const;
 
 protected:
     MobileStockBillDetail detail() const override;
 
 private:
-    PurLogic *_logic;
+    QPointer<PurLogic> _logic;
 };
 
 class MobilePddListPage : public MobileStockBillListPage {
@@ -117,11 +118,11 @@ class MobilePddDetailPage : public MobileStockBillDetailPage {
     Q_OBJECT
 public:
     explicit MobilePddDetailPage(QWidget *parent = nullptr);
-    PddLogic *logic() const { return _logic; }
+    PddLogic *logic() const;
 
 protected:
     MobileStockBillDetail detail() const override;
 
 private:
-    PddLogic *_logic;
+    QPointer<PddLogic> _logic;
 };

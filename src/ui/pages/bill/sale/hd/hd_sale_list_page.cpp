@@ -673,3 +673,5 @@ void TabSalePage::resizeEvent(QResizeEvent *)
     const QWidget *win = window();
     _detail->setFixedWidth(int((win ? win->width() : width()) * 0.618));
 }
+
+SaleListDetailLogic *HDSaleListPage::logic() const { return _logic; }

@@ -69,7 +69,7 @@ public:
     explicit HDSaleListPage(QWidget *parent = nullptr);
     ~HDSaleListPage() override;
 
-    SaleListDetailLogic *logic() const { return _logic; }
+    SaleListDetailLogic *logic() const;
     CommonListDetailView *table() const { return _table; }
     ISearchBar *searchBar() const { return _search; }
     QLabel *sumCountLabel() const { return _sumCount; }
@@ -90,7 +90,7 @@ private:
     QWidget *_layoutExpandChooseBar();
     QWidget *_layoutTime();
 
-    SaleListDetailLogic *_logic;
+    QPointer<SaleListDetailLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
     QVBoxLayout *_col = nullptr;
     QHBoxLayout *_topRow = nullptr;
@@ -126,7 +126,7 @@ protected:
 private:
     void rebuild();
 
-    SaleListDetailLogic *_logic;
+    QPointer<SaleListDetailLogic> _logic;
     HDSaleListPage *_list = nullptr;
     QPointer<HDSaleDetailPage> _detail;
     QHBoxLayout *_row = nullptr;

@@ -304,3 +304,5 @@ void PrintPreViewView::scheduleRefresh()
         refresh();
     });
 }
+
+PrintPreViewLogic *PrintPreViewView::logic() const { return _logic; }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QWidget>
 #include <optional>
+#include <QPointer>
 
 class BarcodeInfoView;
 class IAddSubTextField;
@@ -29,7 +30,7 @@ public:
                      bool rowCopies = false);
     void jumperSetting();
 
-    PrintPreViewLogic *logic() const { return _logic; }
+    PrintPreViewLogic *logic() const;
     QStackedWidget *pager() const { return _pager; }
     QLabel *counter() const { return _counter; }
     QLabel *dots() const { return _dots; }
@@ -52,7 +53,7 @@ private:
     bool _refreshPending = false;
     void refresh();
     void refreshCards();
-    PrintPreViewLogic *_logic;
+    QPointer<PrintPreViewLogic> _logic;
     QStackedWidget *_pager;
     QLabel *_counter;
     QLabel *_dots;

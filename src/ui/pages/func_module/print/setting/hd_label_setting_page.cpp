@@ -65,7 +65,7 @@ HDLabelSettingPage::HDLabelSettingPage(QWidget *parent) : QWidget(parent)
 
 void HDLabelSettingPage::refresh()
 {
-    hdPrintPaperAndPrinter(_logic, _paper, _printer);
+    hdPrintPaperAndPrinter(_logic.data(), _paper, _printer);
     _card->setValues(labelSampleValues(_logic));
     refreshRows();
 }
@@ -80,3 +80,5 @@ void HDLabelSettingPage::refreshRows()
 }
 
 void HDLabelSettingPage::scheduleRefresh() { hdPrintRefreshLater(this, _refreshPending, [this] { refresh(); }); }
+
+LabelSettingLogic *HDLabelSettingPage::logic() const { return _logic; }

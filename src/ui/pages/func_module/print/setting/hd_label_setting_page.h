@@ -3,6 +3,7 @@
 // label's facts on the right.
 #include <QList>
 #include <QWidget>
+#include <QPointer>
 
 class BarcodeInfoView;
 class ICheckCell;
@@ -15,7 +16,7 @@ class HDLabelSettingPage : public QWidget {
 public:
     explicit HDLabelSettingPage(QWidget *parent = nullptr);
 
-    LabelSettingLogic *logic() const { return _logic; }
+    LabelSettingLogic *logic() const;
     BarcodeInfoView *card() const { return _card; }
     ISelectiveCell *paperCell() const { return _paper; }
     ISelectiveCell *printerCell() const { return _printer; }
@@ -28,7 +29,7 @@ private:
     void scheduleRefresh();
     bool _refreshPending = false;
     void refreshRows();
-    LabelSettingLogic *_logic;
+    QPointer<LabelSettingLogic> _logic;
     BarcodeInfoView *_card = nullptr;
     ISelectiveCell *_paper = nullptr;
     ISelectiveCell *_printer = nullptr;

@@ -118,7 +118,7 @@ HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(pa
 void HDSmallTicketSettingPage::refresh()
 {
     QPointer<SmallTicketSettingLogic> logic(_logic);
-    hdPrintPaperAndPrinter(_logic, _paper, _printer);
+    hdPrintPaperAndPrinter(_logic.data(), _paper, _printer);
     if (_logic->countController && _logic->countController->text() != QString::number(_logic->printCount())
         && !_count->hasFocus())
         _logic->countController->setValue(QString::number(_logic->printCount()));
@@ -147,3 +147,5 @@ void HDSmallTicketSettingPage::refreshRows()
 }
 
 void HDSmallTicketSettingPage::scheduleRefresh() { hdPrintRefreshLater(this, _refreshPending, [this] { refresh(); }); }
+
+SmallTicketSettingLogic *HDSmallTicketSettingPage::logic() const { return _logic; }

@@ -2,6 +2,7 @@
 // The receipt tab of the print settings: the sample receipt on the left, the settings on the right.
 #include <QList>
 #include <QWidget>
+#include <QPointer>
 
 class IAddSubTextField;
 class ICheckCell;
@@ -16,7 +17,7 @@ class HDSmallTicketSettingPage : public QWidget {
 public:
     explicit HDSmallTicketSettingPage(QWidget *parent = nullptr);
 
-    SmallTicketSettingLogic *logic() const { return _logic; }
+    SmallTicketSettingLogic *logic() const;
     SmallTicketPreviewView *preview() const { return _preview; }
     ISelectiveCell *paperCell() const { return _paper; }
     ISelectiveCell *printerCell() const { return _printer; }
@@ -34,7 +35,7 @@ private:
     void scheduleRefresh();
     bool _refreshPending = false;
     void refreshRows();
-    SmallTicketSettingLogic *_logic;
+    QPointer<SmallTicketSettingLogic> _logic;
     SmallTicketPreviewView *_preview = nullptr;
     ISelectiveCell *_paper = nullptr;
     ISelectiveCell *_printer = nullptr;

@@ -104,7 +104,7 @@ MobileSmallTicketSettingPage::MobileSmallTicketSettingPage(QWidget *parent) : QW
     refresh();
 }
 
-void MobileSmallTicketSettingPage::choosePaper() { mobilePrintPaperSheet(_logic); }
+void MobileSmallTicketSettingPage::choosePaper() { mobilePrintPaperSheet(_logic.data()); }
 
 void MobileSmallTicketSettingPage::refresh()
 {
@@ -205,7 +205,7 @@ MobileSmallTicketContentPage::MobileSmallTicketContentPage(QWidget *parent) : QW
 void MobileSmallTicketContentPage::refresh()
 {
     mobilePrintClear(_list);
-    mobilePrintContentRows(_list, _logic, this, QStringLiteral("小票内容"));
+    mobilePrintContentRows(_list, _logic.data(), this, QStringLiteral("小票内容"));
 }
 
 MobileLabelSettingPage::MobileLabelSettingPage(QWidget *parent) : QWidget(parent)
@@ -220,7 +220,7 @@ MobileLabelSettingPage::MobileLabelSettingPage(QWidget *parent) : QWidget(parent
     refresh();
 }
 
-void MobileLabelSettingPage::choosePaper() { mobilePrintPaperSheet(_logic); }
+void MobileLabelSettingPage::choosePaper() { mobilePrintPaperSheet(_logic.data()); }
 
 void MobileLabelSettingPage::refresh()
 {
@@ -267,7 +267,7 @@ MobileLabelContentPage::MobileLabelContentPage(QWidget *parent) : QWidget(parent
 void MobileLabelContentPage::refresh()
 {
     mobilePrintClear(_list);
-    mobilePrintContentRows(_list, _logic, this, QStringLiteral("标签内容"));
+    mobilePrintContentRows(_list, _logic.data(), this, QStringLiteral("标签内容"));
 }
 
 void registerMobilePrintSettingPages()
@@ -281,3 +281,6 @@ void registerMobilePrintSettingPages()
     IBuildPage::registerPage(QStringLiteral("/mobile_label_content"),
                              [](const SendArguments &) { return new MobileLabelContentPage(); });
 }
+
+SmallTicketSettingLogic *MobileSmallTicketSettingPage::logic() const { return _logic; }
+LabelSettingLogic *MobileLabelSettingPage::logic() const { return _logic; }

@@ -1,6 +1,7 @@
 #pragma once
 // The phone layout of the receipt and label settings: a setting list and a content page each.
 #include <QWidget>
+#include <QPointer>
 
 class LabelSettingLogic;
 class SmallTicketSettingLogic;
@@ -11,12 +12,12 @@ class MobileSmallTicketSettingPage : public QWidget {
     Q_OBJECT
 public:
     explicit MobileSmallTicketSettingPage(QWidget *parent = nullptr);
-    SmallTicketSettingLogic *logic() const { return _logic; }
+    SmallTicketSettingLogic *logic() const;
     void choosePaper();
 
 private:
     void refresh();
-    SmallTicketSettingLogic *_logic;
+    QPointer<SmallTicketSettingLogic> _logic;
     QVBoxLayout *_list;
 };
 
@@ -28,7 +29,7 @@ public:
 
 private:
     void refresh();
-    SmallTicketSettingLogic *_logic;
+    QPointer<SmallTicketSettingLogic> _logic;
     QVBoxLayout *_list;
 };
 
@@ -37,12 +38,12 @@ class MobileLabelSettingPage : public QWidget {
     Q_OBJECT
 public:
     explicit MobileLabelSettingPage(QWidget *parent = nullptr);
-    LabelSettingLogic *logic() const { return _logic; }
+    LabelSettingLogic *logic() const;
     void choosePaper();
 
 private:
     void refresh();
-    LabelSettingLogic *_logic;
+    QPointer<LabelSettingLogic> _logic;
     QVBoxLayout *_list;
 };
 
@@ -54,7 +55,7 @@ public:
 
 private:
     void refresh();
-    LabelSettingLogic *_logic;
+    QPointer<LabelSettingLogic> _logic;
     QVBoxLayout *_list;
 };
 

@@ -651,3 +651,5 @@ void registerProductDetailPages()
 {
     IBuildPage::registerPage(QStringLiteral("/hd_product_detail"), [](const SendArguments &a) { return new HDProductDetailView(a); });
 }
+
+ProductDetailViewLogic *HDProductDetailView::logic() const { return _logic; }

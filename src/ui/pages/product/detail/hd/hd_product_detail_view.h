@@ -33,7 +33,7 @@ public:
 
 private:
     void rebuild();
-    ProductDetailViewLogic *_logic;
+    QPointer<ProductDetailViewLogic> _logic;
     QWidget *_body = nullptr;
     QStringList _headings;
     QList<QStringList> _rows;
@@ -85,7 +85,7 @@ private:
     };
     QRect columnRect(int column, int row) const;
     int columnCount() const;
-    ProductDetailViewLogic *_logic;
+    QPointer<ProductDetailViewLogic> _logic;
     QStringList _specHeadings;
     QList<int> _specCounts;
     QList<TableRow> _rows;
@@ -104,7 +104,7 @@ public:
     static Route *show(const SendArguments &arguments, std::function<void(const QString &)> change = {},
                        std::function<void(const PopArguments &)> pop = {});
 
-    ProductDetailViewLogic *logic() const { return _logic; }
+    ProductDetailViewLogic *logic() const;
     // The label and value pairs of the basic section, and of the simple price section.
     QList<QPair<QString, QString>> basicPairs() const { return _basic; }
     QList<QPair<QString, QString>> pricePairs() const { return _prices; }
@@ -124,7 +124,7 @@ public:
 private:
     void rebuild();
     SendArguments _arguments;
-    ProductDetailViewLogic *_logic;
+    QPointer<ProductDetailViewLogic> _logic;
     QPointer<ProductListLogic> _list;
     IPhotosController _photoController;
     QVBoxLayout *_column = nullptr;

@@ -325,3 +325,5 @@ void registerMobileProductDetailPages()
         return true;
     };
 }
+
+ProductDetailViewLogic *MobileProductDetailView::logic() const { return _logic; }

@@ -6,6 +6,7 @@
 #include "ui/component/photos/i_photos.h"
 
 #include <QPair>
+#include <QPointer>
 
 class HDProductDetailPriceView;
 class ICustomButton;
@@ -16,7 +17,7 @@ class MobileProductDetailView : public BaseStateful {
     Q_OBJECT
 public:
     explicit MobileProductDetailView(const SendArguments &arguments, QWidget *parent = nullptr);
-    ProductDetailViewLogic *logic() const { return _logic; }
+    ProductDetailViewLogic *logic() const;
     // The rows of the cards as (title, value) and the card titles, rebuilt on every notification.
     QList<QPair<QString, QString>> rows() const { return _rows; }
     QStringList cardTitles() const { return _cards; }
@@ -33,7 +34,7 @@ private:
     void rebuild();
     void addRow(QVBoxLayout *card, const QString &title, const QString &value, std::function<void()> onTap = {});
     SendArguments _arguments;
-    ProductDetailViewLogic *_logic;
+    QPointer<ProductDetailViewLogic> _logic;
     IPhotosController _photoController;
     QWidget *_body = nullptr;
     QList<QPair<QString, QString>> _rows;

@@ -78,7 +78,7 @@ private:
     void rewire();
     void openUnitMenu(int index);
     QWidget *buildUnitMenu();
-    ProductListLogic *_logic;
+    QPointer<ProductListLogic> _logic;
     ICommonRefresher *_refresher = nullptr;
     std::unique_ptr<IPopupMenuController> _unitMenuController;
     QPointer<IPopupMenu> _unitPopup;
@@ -107,7 +107,7 @@ protected:
 
 private:
     void refresh();
-    ProductListLogic *_logic;
+    QPointer<ProductListLogic> _logic;
     QWidget *_boxHolder;
     ICheckBox *_box = nullptr;
     QLabel *_allText;

@@ -3,6 +3,7 @@
 #include "ui/pages/func_module/print/common/pre_view_data.h"
 
 #include <QWidget>
+#include <QPointer>
 
 class QLabel;
 
@@ -37,7 +38,7 @@ public:
 
 private:
     void refresh();
-    SmallTicketSettingLogic *_logic;
+    QPointer<SmallTicketSettingLogic> _logic;
     std::optional<int> _width;
     QScrollArea *_scroll;
     QWidget *_paper;
