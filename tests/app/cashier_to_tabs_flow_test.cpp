@@ -9,6 +9,7 @@
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/view/cashier_success_view.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -81,6 +82,8 @@ protected:
         tap(keys, keys->keyRect(QStringLiteral("sure")).center().toPoint());
         ASSERT_TRUE(waitCount(kToTabsSaleCreate, saved + 1)) << askedPaths();
         ASSERT_TRUE(testkit::waitUntil([this] { return cartLines() == 0 && !shown<HDCollectMoneyView>(); }, 5000));
+        // The success view goes by itself; the menu takes taps again after it.
+        ASSERT_TRUE(testkit::waitUntil([&] { return shown<CashierSuccessView>() == nullptr; }, 8000));
         testkit::spin(200);
         waitCashierKeys();
     }
@@ -200,6 +203,11 @@ TEST_F(CashierToTabsFlow, StayingAtTheCashierKeepsTheMenuOnIt)
         return;
     const int cashierTab = menuIndex(QStringLiteral("收银"));
     ASSERT_GE(cashierTab, 0);
+    // A look at the orders first and back, as a shop does during the day (the frame rebuilds its
+    // menu with each switch).
+    openMenu(QStringLiteral("订单"), MenuMark::sale);
+    openMenu(QStringLiteral("收银"), MenuMark::cashier);
+    waitCashierKeys();
     scanIntoCart(QStringLiteral("6952601815900"), 1); // 矿泉水
     MainstayTabColumn *col = frame()->tabBar()->column();
     ASSERT_TRUE(drawnHighlighted(cashierTab));
@@ -212,7 +220,8 @@ TEST_F(CashierToTabsFlow, StayingAtTheCashierKeepsTheMenuOnIt)
         tap(col->tabColumn(), col->tabRect(other).center().toPoint());
         ASSERT_TRUE(testkit::waitUntil([&] { return leaveQuestion() != nullptr; })) << "no question before leaving";
         shootStep(QStringLiteral("leave_asked_") + (title == QStringLiteral("商品") ? "goods" : "orders"));
-        tap(alertButton(QStringLiteral("取消")));
+        ASSERT_EQ(leaveQuestion()->leftButton()->label().text, QStringLiteral("取消"));
+        tap(leaveQuestion()->leftButton());
         ASSERT_TRUE(testkit::waitUntil([&] { return leaveQuestion() == nullptr; }));
         testkit::spin(300); // the highlight's spring has settled
         shootStep(QStringLiteral("stayed_") + (title == QStringLiteral("商品") ? "goods" : "orders"));
@@ -231,7 +240,8 @@ TEST_F(CashierToTabsFlow, StayingAtTheCashierKeepsTheMenuOnIt)
     const int goodsTab = menuIndex(QStringLiteral("商品"));
     tap(col->tabColumn(), col->tabRect(goodsTab).center().toPoint());
     ASSERT_TRUE(testkit::waitUntil([&] { return leaveQuestion() != nullptr; }));
-    tap(alertButton(QStringLiteral("确定")));
+    ASSERT_EQ(leaveQuestion()->rightButton()->label().text, QStringLiteral("确定"));
+    tap(leaveQuestion()->rightButton());
     ASSERT_TRUE(testkit::waitUntil([&] { return frame()->logic()->menu().mark == MenuMark::product; }));
     testkit::spin(300);
     col = frame()->tabBar()->column();
