@@ -162,8 +162,9 @@ TEST_F(CashierToTabsFlow, GoodsTabShowsTheStockEachSaleLeft)
         return;
     ProductTransItem goods;
     for (const ProductTransItem &p : goodsPage()->logic()->products())
-        if (goods.id == 0 && !p.bar_code.isEmpty() && p.unit_list.size() <= 1 && p.sum_stock >= 2 && p.sum_stock == std::floor(p.sum_stock))
-            goods = p;
+        if (goods.id == 0 && !p.bar_code.isEmpty() && p.unit_list.size() == 1 && p.unit_list[0].is_weighing == 0 && p.sum_stock >= 2 &&
+            p.sum_stock == std::floor(p.sum_stock))
+            goods = p; // one unit sold by the piece: a scan adds one to the cart
     ASSERT_GT(goods.id, 0);
     const double stock = cloudStock(goods.id);
     ASSERT_EQ(stock, goods.sum_stock);
