@@ -14,6 +14,7 @@
 #include "test_support.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <filesystem>
@@ -63,6 +64,8 @@ protected:
         EXPECT_TRUE(r.has_value()) << error.toStdString();
         return r.value_or(R{});
     }
+
+    ChangeShifts openShift() { return read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")); }
 
     ProductTrans goodsPage(const Json &query)
     {
@@ -239,11 +242,9 @@ TEST_F(DemoDataTest, MembersAccountsShopsAndShift)
     EXPECT_GT(corp.can_use_shop_num, 0);
     EXPECT_EQ(read<BaseCorporation>(data("/v1/corporation/login", {{"id", corp.corp_id}})).corp_id, corp.corp_id);
 
-    const ChangeShifts shift = read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish"));
+    const ChangeShifts shift = openShift();
     EXPECT_GT(shift.id, 0);
     EXPECT_FALSE(shift.start_time.isEmpty());
-    EXPECT_EQ(shift.sale_amt, 0.0);
-    EXPECT_EQ(shift.cash_amt, 0.0);
 }
 
 TEST_F(DemoDataTest, SettingGroupsAndTheirUpdates)
@@ -295,6 +296,7 @@ TEST_F(DemoDataTest, CreatedSaleAppearsInTheSaleList)
     Json memberRows = data("/v1/baseinfo/customer/query/list", {{"keyword", "王丽"}, {"hide_sys", 1}})["list"];
     ASSERT_EQ(memberRows.size(), 1u);
     const Company wang = read<Company>(memberRows[0]);
+    const ChangeShifts shiftBefore = openShift();
 
     // The sale as the cashier sends it: 3 cans at the member price, cash.
     Sale sale;
@@ -342,7 +344,7 @@ TEST_F(DemoDataTest, CreatedSaleAppearsInTheSaleList)
     EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "可乐"}}).list.value(0).sum_stock, cola.sum_stock - 3);
     const Company wangAfter = read<Company>(data("/v1/baseinfo/customer/query/list", {{"keyword", "王丽"}})["list"][0]);
     EXPECT_DOUBLE_EQ(wangAfter.cur_bonus, wang.cur_bonus + std::floor(3 * cola.min_custom_prc2));
-    EXPECT_DOUBLE_EQ(read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")).cash_amt, 3 * cola.min_custom_prc2);
+    EXPECT_NEAR(openShift().cash_amt, shiftBefore.cash_amt + 3 * cola.min_custom_prc2, 1e-9);
 
     // Voided, it leaves the normal list and gives the stock back.
     data("/v1/bill/sale/invalid", {{"id", id}, {"operate", 2}});
@@ -398,12 +400,13 @@ TEST_F(DemoDataTest, DiscountedSaleAndItsReturnsAgreeWithStockShiftAndReports)
     const ProductTransItem water = goodsPage({{"strcmp", "矿泉水"}}).list.value(0);
     ASSERT_GT(cola.id, 0);
     ASSERT_GT(water.id, 0);
+    const ChangeShifts shiftBefore = openShift();
 
     // A member tops up 100 in cash: the drawer holds it, the gift is no money.
     const Company li = read<Company>(data("/v1/baseinfo/customer/query/list", {{"keyword", "李娜"}, {"hide_sys", 1}})["list"][0]);
     data("/v1/bill/prepaid/recharge", {{"company_id", li.id}, {"acct_id", 501}, {"online_pay", 0}, {"recharge_amt", 100.0},
                                        {"remark", ""}, {"shop_id", 1}, {"gift_amt", 10.0}});
-    EXPECT_DOUBLE_EQ(read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")).cash_amt, 100.0);
+    EXPECT_NEAR(openShift().cash_amt, shiftBefore.cash_amt + 100.0, 1e-9);
 
     // A walk-in sale of 3 cans and a bottle at 9.5折 on the whole bill, paid in cash: 11.00 -> 10.45.
     Sale sale;
@@ -444,18 +447,19 @@ TEST_F(DemoDataTest, DiscountedSaleAndItsReturnsAgreeWithStockShiftAndReports)
     EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "矿泉水"}}).list.value(0).sum_stock, water.sum_stock);
     EXPECT_EQ(Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", saleId}}), WhatJson::response).base.refund_status, 3);
 
-    const ChangeShifts shift = read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish"));
-    EXPECT_DOUBLE_EQ(shift.sale_amt, 10.45);
-    EXPECT_DOUBLE_EQ(shift.refund_amt, 10.45);
-    EXPECT_DOUBLE_EQ(shift.recharge_amt, 100.0);
-    EXPECT_DOUBLE_EQ(shift.cash_amt, 100.0); // the sale's cash went back out with the returns
+    // The sale returned whole leaves the shift's sales as they were and gives its cash back.
+    const ChangeShifts shift = openShift();
+    EXPECT_NEAR(shift.sale_amt, shiftBefore.sale_amt, 1e-9);
+    EXPECT_NEAR(shift.refund_amt, shiftBefore.refund_amt + 10.45, 1e-9);
+    EXPECT_NEAR(shift.recharge_amt, shiftBefore.recharge_amt + 100.0, 1e-9);
+    EXPECT_NEAR(shift.cash_amt, shiftBefore.cash_amt + 100.0, 1e-9); // the sale's cash went back out with the returns
     EXPECT_NEAR(data("/v1/report/sale/retail/query/statistics", statsQuery)["sales_amt"].get<double>(), salesBefore, 1e-9);
 
     // Nothing more to give back: a further return is refused and moves nothing.
     const Json again = post("/v1/bill/sale/return", demoReturnOf(sold, {{sold.items[1].id, 1}}));
     EXPECT_EQ(again.value("msg", ""), "退货数量超出可退数量");
     EXPECT_DOUBLE_EQ(goodsPage({{"strcmp", "矿泉水"}}).list.value(0).sum_stock, water.sum_stock);
-    EXPECT_DOUBLE_EQ(read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")).cash_amt, 100.0);
+    EXPECT_NEAR(openShift().cash_amt, shiftBefore.cash_amt + 100.0, 1e-9);
 }
 
 TEST_F(DemoDataTest, ReturnGivesBackAtMostWhatTheSaleTook)
@@ -604,6 +608,7 @@ TEST_F(DemoDataTest, StoredValueAndPointsRecords)
     ASSERT_EQ(rows.size(), 1u);
     const Company li = read<Company>(rows[0]);
     const Json range = {{"company_id", li.id}, {"page_num", 1}, {"page_size", 10}, {"start_time", ""}, {"end_time", ""}};
+    const ChangeShifts shiftBefore = openShift();
 
     // Her opening balance and points are on record.
     Json first = data("/v1/bill/prepaid/record", range);
@@ -631,13 +636,196 @@ TEST_F(DemoDataTest, StoredValueAndPointsRecords)
     EXPECT_DOUBLE_EQ(r.gift_amt, 10.0);
     EXPECT_EQ(r.acct_name, QStringLiteral("现金"));
     EXPECT_EQ(data("/v1/bill/prepaid/stored/record", {{"company_strcmp", "李娜"}, {"page_num", 1}})["total"], 2);
-    EXPECT_DOUBLE_EQ(read<ChangeShifts>(data("/v1/system/operator/shift/query/nofinish")).recharge_amt, 100.0);
+    EXPECT_NEAR(openShift().recharge_amt, shiftBefore.recharge_amt + 100.0, 1e-9);
 
     // More back than she holds is refused and changes nothing.
     EXPECT_NE(post("/v1/bill/prepaid/refund", {{"company_id", li.id}, {"acct_id", 501}, {"remark", ""},
                                                {"refund_amt", after.prepaid_amt + 1}, {"shop_id", 1}})["code"],
               "00000");
     EXPECT_EQ(data("/v1/bill/prepaid/record", range)["total"], 2);
+}
+
+// The open shift against the shop's own bills, on a clock the test sets (the demo dates its seeded
+// sales from it): what the cashier booked since the shift began, read back through the sale list
+// and the stored-value records as any client reads them.
+class DemoShift : public DemoDataTest {
+protected:
+    std::time_t demoNow = 0;
+
+    // When the demo shop starts, on 2026-12-15.
+    virtual QTime startedAt() const { return QTime(10, 30); }
+    void SetUp() override
+    {
+        demoNow = QDateTime(QDate(2026, 12, 15), startedAt()).toSecsSinceEpoch();
+        sandbox::DemoData::setClockForTest([this] { return demoNow; });
+        DemoDataTest::SetUp();
+    }
+    void TearDown() override { sandbox::DemoData::setClockForTest({}); }
+
+    void minutesLater(int m) { demoNow += m * 60; }
+
+    // The shift's four figures summed from the bills and top-ups booked from start on.
+    struct ShiftSums {
+        double sale = 0, refund = 0, recharge = 0, cash = 0;
+        int bills = 0;
+    };
+    ShiftSums sumsSince(const QString &start)
+    {
+        ShiftSums s;
+        const Json list = data("/v1/bill/sale/query/list", {{"page_num", 1}, {"page_size", 1000}, {"status", "NORMAL"},
+                                                            {"start_date", start.left(10).toStdString()},
+                                                            {"end_date", "2099-12-31"}})["list"];
+        for (const Json &row : list) {
+            if (QString::fromStdString(row.value("create_at", "")) < start)
+                continue;
+            ++s.bills;
+            const bool ret = row.value("type", "") == "RETURN";
+            const double total = std::abs(row.value("total_amt", 0.0));
+            s.sale += ret ? -total : total;
+            s.refund += ret ? total : 0.0;
+            if (row.value("acct_name", "") == "现金")
+                s.cash += row.value("pay_amt", 0.0) - row.value("prepaid_amt", 0.0);
+        }
+        const Json records = data("/v1/bill/prepaid/stored/record",
+                                  {{"company_strcmp", ""}, {"page_num", 1}, {"page_size", 1000}, {"start_time", start.toStdString()}})["list"];
+        for (const Json &r : records) {
+            const int type = r.value("type", 0);
+            const double amt = std::abs(r.value("recharge_amt", 0.0));
+            if (type != 1 && type != 7)
+                continue;
+            s.recharge += type == 1 ? amt : -amt;
+            s.refund += type == 7 ? amt : 0.0;
+            if (r.value("acct_name", "") == "现金")
+                s.cash += type == 1 ? amt : -amt;
+        }
+        return s;
+    }
+    void expectShiftIsItsBills(const ChangeShifts &shift)
+    {
+        const ShiftSums s = sumsSince(shift.start_time);
+        EXPECT_NEAR(shift.sale_amt, s.sale, 0.005) << "销售额";
+        EXPECT_NEAR(shift.refund_amt, s.refund, 0.005);
+        EXPECT_NEAR(shift.recharge_amt, s.recharge, 0.005) << "充值金额";
+        EXPECT_NEAR(shift.cash_amt, s.cash, 0.005) << "实收现金";
+    }
+
+    // A walk-in sale of qty of the goods at its retail price, paid into the account.
+    Json saleOf(const ProductTransItem &goods, double qty, int64_t acctId)
+    {
+        Sale sale;
+        sale.base.shop_id = 1;
+        sale.base.acct_id = acctId;
+        sale.base.bill_date = QStringLiteral("2026-12-15");
+        SaleItem line;
+        line.product_id = goods.id;
+        line.product_name = goods.name;
+        line.product_sku_id = goods.product_sku_ids.value(0);
+        line.unit_name = goods.unit_name;
+        line.oprc = line.prc = goods.min_custom_prc1;
+        line.qty = qty;
+        line.amt = qty * goods.min_custom_prc1;
+        sale.items << line;
+        sale.base.bill_amt = sale.base.disc_amt = sale.base.total_amt = sale.base.bill_pay_amt = line.amt;
+        return sale.toJson(WhatJson::request);
+    }
+};
+
+TEST_F(DemoShift, FiguresAreThoseOfTheBillsAndTopUpsSinceItsStart)
+{
+    // Opened at 08:00: the day's 08:31 and 10:16 sales by the same cashier are in it.
+    const ChangeShifts opened = openShift();
+    EXPECT_EQ(opened.start_time, QStringLiteral("2026-12-15 08:00:00"));
+    EXPECT_EQ(sumsSince(opened.start_time).bills, 2);
+    EXPECT_GT(opened.sale_amt, 0.0);
+    expectShiftIsItsBills(opened);
+
+    const ProductTransItem cola = goodsPage({{"strcmp", "可乐"}}).list.value(0);
+    const ProductTransItem water = goodsPage({{"strcmp", "矿泉水"}}).list.value(0);
+    const Company li = read<Company>(data("/v1/baseinfo/customer/query/list", {{"keyword", "李娜"}, {"hide_sys", 1}})["list"][0]);
+    ASSERT_GT(cola.id, 0);
+    ASSERT_GT(li.id, 0);
+    int64_t cashSale = 0, weChatSale = 0;
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        double saleMoves, cashMoves; // what the step adds to 销售额 and 实收现金
+    };
+    const double colaPrc = cola.min_custom_prc1, waterPrc = water.min_custom_prc1;
+    const std::vector<Step> steps = {
+        {"a cash sale of 3 cans", [&] { cashSale = data("/v1/bill/sale/create", saleOf(cola, 3, 501)).value("id", int64_t(0)); },
+         3 * colaPrc, 3 * colaPrc},
+        {"one can of it back in cash",
+         [&] {
+             const Sale sold = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", cashSale}}), WhatJson::response);
+             ASSERT_FALSE(sold.items.isEmpty());
+             data("/v1/bill/sale/return", demoReturnOf(sold, {{sold.items[0].id, 1}}));
+         },
+         -colaPrc, -colaPrc},
+        {"a WeChat sale of 2 bottles",
+         [&] { weChatSale = data("/v1/bill/sale/create", saleOf(water, 2, 502)).value("id", int64_t(0)); }, 2 * waterPrc, 0},
+        {"a cash top-up of 100 with 10 given",
+         [&] {
+             data("/v1/bill/prepaid/recharge", {{"company_id", li.id}, {"acct_id", 501}, {"online_pay", 0}, {"recharge_amt", 100.0},
+                                                {"remark", ""}, {"shop_id", 1}, {"gift_amt", 10.0}});
+         },
+         0, 100},
+        {"20 of stored value back in cash",
+         [&] { data("/v1/bill/prepaid/refund", {{"company_id", li.id}, {"acct_id", 501}, {"remark", ""}, {"refund_amt", 20.0}, {"shop_id", 1}}); },
+         0, -20},
+        {"the WeChat sale voided", [&] { data("/v1/bill/sale/invalid", {{"id", weChatSale}, {"operate", 2}}); }, -2 * waterPrc, 0},
+    };
+    ChangeShifts before = opened;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        minutesLater(3);
+        step.act();
+        if (HasFatalFailure())
+            return;
+        const ChangeShifts now = openShift();
+        expectShiftIsItsBills(now);
+        EXPECT_NEAR(now.sale_amt - before.sale_amt, step.saleMoves, 0.005);
+        EXPECT_NEAR(now.cash_amt - before.cash_amt, step.cashMoves, 0.005);
+        before = now;
+    }
+    EXPECT_NEAR(before.recharge_amt, opened.recharge_amt + 80, 0.005);
+    EXPECT_NEAR(before.refund_amt, opened.refund_amt + colaPrc + 20, 0.005);
+
+    // Handed over: the record keeps the figures; the next shift starts then, with nothing in it
+    // until the next sale.
+    minutesLater(5);
+    data("/v1/system/operator/shift/finish");
+    const Json records = data("/v1/system/operator/shift/record/query/list", {{"page_num", 1}, {"page_size", 10}})["list"];
+    ASSERT_EQ(records.size(), 1u);
+    const ChangeShifts done = read<ChangeShifts>(records[0]);
+    EXPECT_NEAR(done.sale_amt, before.sale_amt, 0.005);
+    EXPECT_NEAR(done.cash_amt, before.cash_amt, 0.005);
+    EXPECT_EQ(done.end_time, QStringLiteral("2026-12-15 10:53:00"));
+    const ChangeShifts next = openShift();
+    EXPECT_EQ(next.start_time, done.end_time);
+    EXPECT_EQ(next.sale_amt, 0.0);
+    EXPECT_EQ(next.cash_amt, 0.0);
+    minutesLater(1);
+    data("/v1/bill/sale/create", saleOf(cola, 1, 501));
+    EXPECT_NEAR(openShift().cash_amt, colaPrc, 0.005);
+    expectShiftIsItsBills(openShift());
+    const ChangeShifts doneAgain =
+        read<ChangeShifts>(data("/v1/system/operator/shift/record/query/list", {{"page_num", 1}, {"page_size", 10}})["list"][0]);
+    EXPECT_NEAR(doneAgain.cash_amt, done.cash_amt, 0.005) << "a handed-over shift stays as it was";
+}
+
+// Started at 07:10: today's 08:00 is still ahead (as are the day's 08:31 and 10:16 sales, seeded
+// on yesterday's date instead).
+class DemoShiftBeforeEight : public DemoShift {
+protected:
+    QTime startedAt() const override { return QTime(7, 10); }
+};
+
+TEST_F(DemoShiftBeforeEight, TheShiftIsTheOneOpenedYesterday)
+{
+    const ChangeShifts shift = openShift();
+    EXPECT_EQ(shift.start_time, QStringLiteral("2026-12-14 08:00:00"));
+    EXPECT_GE(sumsSince(shift.start_time).bills, 2);
+    expectShiftIsItsBills(shift);
 }
 
 TEST_F(DemoDataTest, PromotionsListAndGoodsMembership)

@@ -86,6 +86,24 @@ std::string timeText(std::time_t t, const char *format)
 
 std::string nowText() { return timeText(DemoData::now(), "%Y-%m-%d %H:%M:%S"); }
 
+// The demo shift opened at 08:00 today, or at 08:00 yesterday while today's is still ahead.
+std::string demoShiftStart(std::time_t now)
+{
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    tm.tm_hour = 8;
+    tm.tm_min = 0;
+    tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    std::time_t start = std::mktime(&tm);
+    if (start > now) {
+        tm.tm_mday -= 1;
+        tm.tm_isdst = -1;
+        start = std::mktime(&tm);
+    }
+    return timeText(start, "%Y-%m-%d %H:%M:%S");
+}
+
 Json okEnvelope(Json data) { return SandboxCloud::ok(std::move(data)); }
 
 Json failEnvelope(const std::string &code, const std::string &msg)
@@ -322,7 +340,7 @@ bool DemoData::load(const std::string &dir)
     loadGoodsInitials(dir);
     _openShift = _merchant["open_shift"];
     if (text(at(_openShift, "start_time")).empty())
-        _openShift["start_time"] = timeText(DemoData::now(), "%Y-%m-%d 08:00:00");
+        _openShift["start_time"] = demoShiftStart(DemoData::now());
     _bills.clear();
     return loadSales(sales);
 }
@@ -1659,16 +1677,11 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
     for (const char *k : {"pay_records", "refund_records"})
         if (!bill[k].is_array())
             bill[k] = Json::array();
-    double cashPaid = 0;
     for (auto &p : bill["pay_records"]) {
         p["amt"] = num(at(p, "amt"));
         if (text(at(p, "acct_name")).empty())
             p["acct_name"] = inum(at(p, "acct_id")) == 0 ? "预存款" : accountName(inum(at(p, "acct_id")));
-        if (accountName(inum(at(p, "acct_id"))) == "现金")
-            cashPaid += (isReturn ? -1 : 1) * std::abs(num(p["amt"]));
     }
-    if (bill["pay_records"].empty() && accountName(inum(at(base, "acct_id"))) == "现金")
-        cashPaid = num(base["pay_amt"]) - num(base["prepaid_amt"]);
 
     // Members earn a point per whole yuan and pay from their stored value; a return takes both back.
     if (moveStock && inum(at(*member, "is_sys")) != 1) {
@@ -1684,15 +1697,6 @@ Json DemoData::storeSale(Json bill, const std::string &type, bool moveStock)
             addPrepaidRecord(*member, isReturn ? 9 : 3, -prepaid, 0, 0, id, code, now);
         }
     }
-    // The open shift: sales and refunds as positive figures, the cash drawer by what went in and out.
-    const double paid = moveStock ? num(base["pay_amt"]) : 0.0;
-    if (isReturn)
-        _openShift["refund_amt"] = round2(num(at(_openShift, "refund_amt")) - paid);
-    else
-        _openShift["sale_amt"] = round2(num(at(_openShift, "sale_amt")) + paid);
-    if (moveStock)
-        _openShift["cash_amt"] = round2(num(at(_openShift, "cash_amt")) + cashPaid);
-
     if (type == "RETURN")
         bindReturn(bill);
     _bills.push_back(std::move(bill));
@@ -1967,7 +1971,63 @@ Json DemoData::saleInvalid(const Json &body)
 
 // ---- shifts ---------------------------------------------------------------------------------
 
-Json DemoData::shiftOpen(const Json &) { return okEnvelope(_openShift); }
+Json DemoData::shiftOpen(const Json &) { return okEnvelope(shiftWithSums(_openShift, std::string())); }
+
+double DemoData::billCash(const Json &bill) const
+{
+    const Json &b = bill["base"];
+    const double sign = text(at(b, "type")) == "RETURN" ? -1.0 : 1.0;
+    if (!at(bill, "pay_records").is_array() || bill["pay_records"].empty())
+        return accountName(inum(at(b, "acct_id"))) == "现金" ? num(at(b, "pay_amt")) - num(at(b, "prepaid_amt")) : 0.0;
+    double cash = 0;
+    for (const auto &p : bill["pay_records"])
+        if (accountName(inum(at(p, "acct_id"))) == "现金")
+            cash += sign * std::abs(num(at(p, "amt")));
+    return cash;
+}
+
+// A shift holds what its cashier booked from its start up to its end (open: up to now): live sale
+// bills and stored-value top-ups and refunds. Sales and top-ups are net of what was given back,
+// as the cash is; the refunds are what was given back.
+Json DemoData::shiftWithSums(Json shift, const std::string &end) const
+{
+    const std::string start = text(at(shift, "start_time"));
+    const std::string cashier = text(at(shift, "operator_name"));
+    auto inShift = [&](const Json &r) {
+        const std::string when = text(at(r, "create_at"));
+        return when >= start && (end.empty() || when < end) && (cashier.empty() || text(at(r, "operator_name")) == cashier);
+    };
+    double sales = 0, refunds = 0, recharges = 0, cash = 0;
+    for (const Json &bill : _bills) {
+        const Json &b = bill["base"];
+        if (text(at(b, "status")) == "INVALID" || !inShift(b))
+            continue;
+        const double total = std::abs(num(at(b, "total_amt")));
+        if (text(at(b, "type")) == "RETURN") {
+            sales -= total;
+            refunds += total;
+        } else {
+            sales += total;
+        }
+        cash += billCash(bill);
+    }
+    for (const auto &r : _prepaidRecords) {
+        const int64_t type = inum(at(r, "type"));
+        if ((type != 1 && type != 7) || !inShift(r))
+            continue; // stored value spent or given back on a bill moves no money
+        const double amt = type == 1 ? std::abs(num(at(r, "recharge_amt"))) : -std::abs(num(at(r, "recharge_amt")));
+        recharges += amt;
+        if (type == 7)
+            refunds -= amt;
+        if (accountName(inum(at(r, "acct_id"))) == "现金") // a gift is no money in the drawer
+            cash += amt;
+    }
+    shift["sale_amt"] = round2(sales);
+    shift["refund_amt"] = round2(refunds);
+    shift["recharge_amt"] = round2(recharges);
+    shift["cash_amt"] = round2(cash);
+    return shift;
+}
 
 Json DemoData::shiftStart(const Json &) { return okEnvelope(nullptr); }
 
@@ -2095,9 +2155,6 @@ Json DemoData::prepaidRecharge(const Json &body)
     const int64_t billId = _nextBillId++;
     const std::string code = "CZ" + timeText(DemoData::now(), "%Y%m%d") + std::to_string(billId % 10000);
     addPrepaidRecord(*m, 1, amt, gift, inum(at(body, "acct_id")), billId, code, nowText());
-    _openShift["recharge_amt"] = round2(num(at(_openShift, "recharge_amt")) + amt);
-    if (accountName(inum(at(body, "acct_id"))) == "现金") // the gift is no money in the drawer
-        _openShift["cash_amt"] = round2(num(at(_openShift, "cash_amt")) + amt);
     return okEnvelope({{"id", billId}, {"code", code}, {"pay_code", nextPayCode()}});
 }
 
@@ -2112,8 +2169,6 @@ Json DemoData::prepaidRefund(const Json &body)
     (*m)["prepaid_amt"] = round2(num(at(*m, "prepaid_amt")) - amt);
     (*m)["prepaid_gift_amt"] = std::min(num((*m)["prepaid_gift_amt"]), num((*m)["prepaid_amt"]));
     addPrepaidRecord(*m, 7, -amt, 0, inum(at(body, "acct_id")), 0, "", nowText());
-    if (accountName(inum(at(body, "acct_id"))) == "现金")
-        _openShift["cash_amt"] = round2(num(at(_openShift, "cash_amt")) - amt);
     return okEnvelope(nullptr);
 }
 
@@ -2288,8 +2343,9 @@ Json DemoData::accepted(const Json &) { return okEnvelope(nullptr); }
 
 Json DemoData::shiftFinish(const Json &)
 {
-    Json done = _openShift;
-    done["end_time"] = nowText();
+    const std::string end = nowText();
+    Json done = shiftWithSums(_openShift, end);
+    done["end_time"] = end;
     _finishedShifts.push_back(done);
     _openShift = {{"id", inum(at(done, "id")) + 1}, {"cash_amt", 0.0}, {"end_time", ""}, {"recharge_amt", 0.0},
                   {"refund_amt", 0.0}, {"remark", ""}, {"sale_amt", 0.0}, {"start_time", done["end_time"]},

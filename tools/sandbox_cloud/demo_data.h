@@ -124,8 +124,8 @@ private:
     std::string priceLevelName(int64_t id) const;
     std::string accountName(int64_t accountId) const;
     std::vector<const Goods *> filteredGoods(const Json &body) const;
-    // Adds a saved bill with numbers normalised; with moveStock also moves the stock, the
-    // member's points and stored value and the open shift (the seeded bills are already in them).
+    // Adds a saved bill with numbers normalised; with moveStock also moves the stock and the
+    // member's points and stored value (the seeded bills are already in them).
     // Null when there is no customer to book it on.
     Json storeSale(Json bill, const std::string &type, bool moveStock);
 
@@ -217,6 +217,11 @@ private:
     Json shiftStart(const Json &body);
     Json shiftFinish(const Json &body);
     Json shiftRecords(const Json &body);
+    // The shift with its figures summed from the bills and top-ups booked in it, up to end
+    // (exclusive; empty: an open shift, up to now).
+    Json shiftWithSums(Json shift, const std::string &end) const;
+    // The cash a bill took in (a return: gave back, negative).
+    double billCash(const Json &bill) const;
     Json passwordChange(const Json &body);
     Json phoneChange(const Json &body);
     Json accountDeactivation(const Json &body);

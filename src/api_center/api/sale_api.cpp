@@ -52,4 +52,8 @@ void SaleApi::saleChangeUpdateOther()
     ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic"));
     ApiHooks::mark(QStringLiteral("StoreRecordLogic"));
     ApiHooks::mark(QStringLiteral("MemberHomeLogic"));
+    // A sale, return or void moves stock as a purchase does: the goods list and the goods
+    // choosers reload the next time they are shown.
+    ApiHooks::mark(QStringLiteral("ProductListLogic"));
+    ApiHooks::mark(QStringLiteral("ChooseProductLogic"));
 }

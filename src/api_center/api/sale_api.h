@@ -15,6 +15,7 @@ public:
                               ApiSuccessCallBack successCallBack);
     static void saleInvalid(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
 
-    // A sale changed: the reports and the member pages reload when shown again.
+    // A sale changed: the reports, the member pages, the goods list and the goods choosers
+    // reload when shown again.
     static void saleChangeUpdateOther();
 };

@@ -42,6 +42,18 @@ QList<IMenu> withoutSetting(const QList<IMenu> &menus)
     return out;
 }
 
+// The frame's selector while this bar is the frame's. A rebuilt frame installs its new bar's
+// selector before the old bar is deleted, so a bar clears only its own.
+struct MainstayBarSelector {
+    QPointer<HDMainstayTabBar> bar;
+    const HDMainstayTabBar *owner = nullptr;
+    void operator()(int index) const
+    {
+        if (bar)
+            bar->_onTapIndexTabMenu(index);
+    }
+};
+
 } // namespace
 
 // A border drawn over the picture, inside the cell.
@@ -250,17 +262,17 @@ HDMainstayTabBar::HDMainstayTabBar(HDMainstayTabBarArgs args, QWidget *parent) :
     col->addWidget(bottom);
 
     if (_args.controller)
-        _args.controller->onSelectIndex = [guard = QPointer<HDMainstayTabBar>(this)](int index) {
-            if (guard)
-                guard->_onTapIndexTabMenu(index);
-        };
+        _args.controller->onSelectIndex = MainstayBarSelector{this, this};
     _onTapIndexTabMenu(_args.selectedIndex);
 }
 
 HDMainstayTabBar::~HDMainstayTabBar()
 {
     // A rebuilt bar installs its own selector; a closed frame's controller may already be gone.
-    if (_args.controller && _args.controllerOwner)
+    if (!_args.controller || !_args.controllerOwner)
+        return;
+    const auto *selector = _args.controller->onSelectIndex.target<MainstayBarSelector>();
+    if (selector && selector->owner == this)
         _args.controller->onSelectIndex = nullptr;
 }
 

@@ -27,8 +27,9 @@ Sale sampleSale()
     return sale;
 }
 
-const QStringList kSaleMarks = {"SaleAnalysisLogic",  "ProductAnalysisLogic", "StockAnalysisLogic",
-                                "FinancialAnalysisLogic", "StoreRecordLogic", "MemberHomeLogic"};
+const QStringList kSaleMarks = {"SaleAnalysisLogic",      "ProductAnalysisLogic", "StockAnalysisLogic",
+                                "FinancialAnalysisLogic", "StoreRecordLogic",     "MemberHomeLogic",
+                                "ProductListLogic",       "ChooseProductLogic"};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
+#include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/di.h"
 #include "ui/base/filter_date_dispatcher.h"
@@ -195,6 +196,16 @@ QList<FilterChecker> CommonFilterLogic::getOperatorCheckers() const
         out << c;
     }
     return out;
+}
+
+std::pair<QString, QString> CommonFilterLogic::billListDates() const
+{
+    const TimeItem range = timeRange();
+    const QString start = range.begin.isEmpty() ? QString() : listbase::requestDate(range.begin);
+    const QString end = range.end.isEmpty() ? QString() : listbase::requestDate(range.end);
+    if (start.isEmpty() || end.isEmpty())
+        return {IDateTime::beforeDaysStrDate(QString(), 30), IDateTime::afterDaysStrDate(7)};
+    return {start, end};
 }
 
 std::optional<int> CommonFilterLogic::storeRecordTypeCode() const

@@ -95,6 +95,9 @@ public:
     // What the lists send.
     QString statusCode() const { return hideInvalid() ? QStringLiteral("NORMAL") : QStringLiteral("ALL"); }
     QString purItemType() const { return purStatusRequestCode(purStatuses()); }
+    // The purchase and stocktake lists' start and end dates ("yyyy-MM-dd"): those of timeRange,
+    // or 30 days before today to 7 days after when either end is empty.
+    std::pair<QString, QString> billListDates() const;
     // The stored-value list's record type number, none for "all" (and an unknown tag).
     std::optional<int> storeRecordTypeCode() const;
 

@@ -1,7 +1,6 @@
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
 
 #include "api_center/api/pdd_api.h"
-#include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -11,6 +10,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <tuple>
 
 PddLogic::PddLogic(int id, bool isDetailMode, QObject *parent) : BillListDetailController<PddTransItem>(isDetailMode, id, parent)
 {
@@ -34,16 +34,9 @@ void PddLogic::viewDidAppear()
 PddTransRequest PddLogic::requestBody() const
 {
     PddTransRequest r;
-    const TimeItem range = filter ? filter->timeRange() : TimeItem();
-    QString start = getStartDate();
-    QString end = getEndDate();
-    if (range.begin.isEmpty() || range.end.isEmpty() || start.isEmpty() || end.isEmpty()) {
-        start = IDateTime::beforeDaysStrDate(QString(), 30);
-        end = IDateTime::afterDaysStrDate(7);
-    }
     r.desc = true;
-    r.start_date = start;
-    r.end_date = end;
+    if (filter)
+        std::tie(r.start_date, r.end_date) = filter->billListDates();
     r.hide_no_diff = false;
     r.house_id = 0;
     r.operator_id = 0;

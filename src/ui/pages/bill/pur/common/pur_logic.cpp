@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <tuple>
 #include <cmath>
 
 PurLogic::PurLogic(int id, bool isDetailMode, QObject *parent)
@@ -42,8 +43,8 @@ CommonTransRequest PurLogic::requestBody() const
 {
     CommonTransRequest r;
     r.company_id = filter ? filter->selectedCompany().id : 0;
-    r.start_date = getStartDate();
-    r.end_date = getEndDate();
+    if (filter)
+        std::tie(r.start_date, r.end_date) = filter->billListDates();
     r.fuzzy_code = QString();
     r.fuzzy_express_num = QString();
     r.fuzzy_remark = QString();

@@ -303,7 +303,7 @@ void HDSaleReturnPage::rebuildView()
     auto *sumRow = new QWidget(card);
     auto *sh = new QHBoxLayout(sumRow);
     sh->setContentsMargins(16, 10, 16, 10);
-    _sum = returnText(QStringLiteral("共退货") + QString::number(s.items.size()) + QStringLiteral("种商品"), sumRow);
+    _sum = returnText(QStringLiteral("共退货") + QString::number(logic->returnedLineCount()) + QStringLiteral("种商品"), sumRow);
     _sumAmt = returnText(QStringLiteral("￥") + QStringLiteral(" ") + INumber::formatDoubleNumber(2, s.base.bill_amt), sumRow, 16,
                          IColors::c_text_title(), true);
     sh->addWidget(_sum);
@@ -501,7 +501,7 @@ void HDSaleReturnAllView::rebuildView()
     ch->setContentsMargins(0, 0, 0, 0);
     ch->setSpacing(0);
     ch->addWidget(returnText(QStringLiteral("共退货 "), countRow));
-    _count = returnText(QString::number(s.items.size()), countRow, 14, IColors::c_main_default(), true);
+    _count = returnText(QString::number(logic->returnedLineCount()), countRow, 14, IColors::c_main_default(), true);
     ch->addWidget(_count);
     ch->addWidget(returnText(QStringLiteral(" 种商品"), countRow));
     ch->addStretch();

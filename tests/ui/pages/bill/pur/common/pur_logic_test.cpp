@@ -81,6 +81,47 @@ TEST_F(PurListLogic, ListBodyFollowsKindsSortVoidedAndSearch)
     EXPECT_EQ(body["product_code"], "6952601815900"); // the label still shows
 }
 
+// Both bill lists of the goods tab ask the chosen range; a range missing either end asks the
+// 30 days before today to the 7 after (today is the fixture's 2026-12-15).
+TEST_F(PurListLogic, PurchaseAndStocktakeListsAskTheRangeOrTheWeeksAroundToday)
+{
+    struct Range {
+        const char *name, *begin, *end, *start, *asksEnd;
+    };
+    const std::vector<Range> ranges = {
+        {"no range", "", "", "2026-11-15", "2026-12-22"},
+        {"no end", "20261201", "", "2026-11-15", "2026-12-22"},
+        {"no begin", "", "20261210", "2026-11-15", "2026-12-22"},
+        {"a range", "20261201", "20261210", "2026-12-01", "2026-12-10"},
+    };
+    PurLogic *pur = makePurList();
+    PddLogic *pdd = makePddList();
+    struct Lst {
+        const char *name;
+        const std::string &path;
+        CommonFilterLogic *filter;
+        std::function<void()> refresh;
+    };
+    const std::vector<Lst> lists = {
+        {"purchases", kPurList, pur->filter, [pur] { pur->onRefresh(std::nullopt, true); }},
+        {"stocktakes", kPddList, pdd->filter, [pdd] { pdd->onRefresh(std::nullopt, true); }},
+    };
+    for (const Lst &l : lists)
+        for (const Range &r : ranges) {
+            SCOPED_TRACE(std::string(l.name) + ": " + r.name);
+            TimeItem t;
+            t.begin = QString::fromLatin1(r.begin);
+            t.end = QString::fromLatin1(r.end);
+            l.filter->changeTime(t);
+            const size_t before = cloud.requestCount(l.path);
+            l.refresh();
+            ASSERT_TRUE(waitCount(l.path, before + 1));
+            const Json body = lastBody(l.path);
+            EXPECT_EQ(body["start_date"], r.start);
+            EXPECT_EQ(body["end_date"], r.asksEnd);
+        }
+}
+
 TEST_F(PurListLogic, PagesAndSumsFromTheCloud)
 {
     for (int i = 0; i < 11; ++i)

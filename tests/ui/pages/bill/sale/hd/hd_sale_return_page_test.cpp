@@ -40,14 +40,14 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
     const SaleItem first = ret->sale().items[0];
     EXPECT_EQ(page->cells()[0]->columnTexts()[1], INumber::formatDoubleInvalidDigits(2, first.origin_qty));
     EXPECT_EQ(page->otherAmtBox(), nullptr) << "no other charges, no switch";
-    EXPECT_EQ(page->sumText(), QStringLiteral("共退货%1种商品|￥ 0.00").arg(ret->sale().items.size()));
+    EXPECT_EQ(page->sumText(), QStringLiteral("共退货0种商品|￥ 0.00")) << "nothing is being returned yet";
 
     QTest::mouseClick(page->cells()[0]->stepper()->addButton(), Qt::LeftButton);
     rebuilt();
     EXPECT_DOUBLE_EQ(ret->sale().items[0].qty, 1.0);
     const double one = INumber::toDoubleFromDoubleNumber(2, first.refund_prc);
-    EXPECT_EQ(page->sumText(), QStringLiteral("共退货%1种商品|￥ %2").arg(ret->sale().items.size()).arg(INumber::formatDoubleNumber(2, one)))
-        << "every line of the sale is counted, not only the returned one";
+    EXPECT_EQ(page->sumText(), QStringLiteral("共退货1种商品|￥ %1").arg(INumber::formatDoubleNumber(2, one)))
+        << "only the line with a return quantity is counted";
     EXPECT_EQ(page->totalText(), QStringLiteral("¥ ") + INumber::formatCurrency(one));
 
     QTest::mouseClick(page->cells()[0]->stepper()->subButton(), Qt::LeftButton);
@@ -56,6 +56,7 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
     QTest::mouseClick(page->cells()[0]->stepper()->subButton(), Qt::LeftButton);
     rebuilt();
     EXPECT_DOUBLE_EQ(ret->sale().items[0].qty, 0.0) << "the stepper refuses to go below 0";
+    EXPECT_TRUE(page->sumText().startsWith(QStringLiteral("共退货0种商品|")));
 
     QTest::mouseClick(page->header()->fullQtyButton(), Qt::LeftButton);
     rebuilt();
@@ -66,6 +67,7 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
         all += INumber::toDoubleFromDoubleNumber(2, l.qty * l.refund_prc);
     }
     EXPECT_EQ(page->totalText(), QStringLiteral("¥ ") + INumber::formatCurrency(all));
+    EXPECT_TRUE(page->sumText().startsWith(QStringLiteral("共退货%1种商品|").arg(ret->sale().items.size())));
     shoot(QStringLiteral("sale_return_page.png"));
 }
 
