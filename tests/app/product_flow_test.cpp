@@ -304,6 +304,38 @@ TEST_F(GoodsFlow, SearchFilterSortDetailThenBulkMoveStopAndDelete)
 
 namespace {
 
+// In the program's own main window: a typed search and its clear button. The press on the ✕ is the
+// button's, so the window does not take the focus (and the button) away before the release.
+TEST_F(GoodsFlow, TheSearchClearButtonEmptiesTheTypedCodeAndReloadsEveryGoods)
+{
+    openMainWindow(kFlowWindow);
+    openMenu(QStringLiteral("商品"), MenuMark::product);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic() && logic()->products().size() == 10; }, 8000)) << askedPaths();
+    settle();
+    ISearchBar *bar = page()->searchBar();
+    QLineEdit *search = bar->findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    tap(search);
+    ASSERT_TRUE(search->hasFocus());
+    size_t before = goodsCount();
+    for (QChar c : QStringLiteral("695260")) {
+        keyMs += 300; // typed by hand, not at a scanner's pace
+        QTest::keyClick(search, c.toLatin1());
+    }
+    ASSERT_TRUE(reloadedWith(before, "strcmp", "695260"));
+    EXPECT_EQ(search->text(), QStringLiteral("695260"));
+    ASSERT_TRUE(bar->isClearShown());
+
+    before = goodsCount();
+    tap(bar, bar->clearRect().center());
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(logic()->searchText(), QString());
+    EXPECT_TRUE(search->hasFocus()); // the focus stays in the field
+    EXPECT_FALSE(bar->isClearShown());
+    ASSERT_TRUE(reloadedWith(before, "strcmp", ""));
+    EXPECT_EQ(logic()->products().size(), 10);
+}
+
 TEST_F(GoodsFlow, TheListKeepsTheScannerAfterTheNewGoodsPageCloses)
 {
     openFrame();

@@ -371,6 +371,20 @@ void ISearchBar::paintEvent(QPaintEvent *)
                        IColors::c_text_black(Opa::p80));
 }
 
+void ISearchBar::mousePressEvent(QMouseEvent *e)
+{
+    // A press on the bar's own buttons is theirs: passed up, the window's press would take the
+    // focus from the field and hide the clear button before its release lands.
+    const QPoint pos = e->position().toPoint();
+    if (e->button() == Qt::LeftButton && ((_clearShown && clearRect().contains(pos)) ||
+                                          (isLabelMode() && chipClearRect().adjusted(-4, -4, 4, 4).contains(pos)) ||
+                                          tailRect().contains(pos))) {
+        e->accept();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
 void ISearchBar::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)

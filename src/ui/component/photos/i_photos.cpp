@@ -495,16 +495,28 @@ QSize IPhotosCell::sizeHint() const
     return QSize(w, heightForWidth(w));
 }
 
+QPixmap IPhotosCell::placeholderOf(const QSize &px)
+{
+    const QString key = QStringLiteral("@placeholder@") + QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height());
+    if (const auto it = _pictures.constFind(key); it != _pictures.constEnd())
+        return *it;
+    const QImage img = IImage::loadImageProvider(QString());
+    const QPixmap pm = img.isNull() ? QPixmap() : QPixmap::fromImage(img.scaled(px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    _pictures.insert(key, pm);
+    return pm;
+}
+
 QPixmap IPhotosCell::pictureOf(const FileSource &item, const QSize &px)
 {
     const QString key = item.src + QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') +
                         QString::number(px.height());
+    const bool web = !item.isLocalFile && item.src.trimmed().startsWith(QLatin1String("http"));
     if (const auto it = _pictures.constFind(key); it != _pictures.constEnd())
-        return *it;
+        return it->isNull() && web ? placeholderOf(px) : *it; // a web picture on its way or not to be had
     QImage img;
     if (item.isLocalFile) {
         img.load(item.src);
-    } else if (item.src.trimmed().startsWith(QLatin1String("http"))) {
+    } else if (web) {
         _pictures.insert(key, QPixmap()); // asked once; drawn when it arrives
         QPointer<IPhotosCell> self(this);
         IFile::fetchNetworkImage(item.src, [self, key, px](const QByteArray &body, const QString &) {
@@ -517,7 +529,7 @@ QPixmap IPhotosCell::pictureOf(const FileSource &item, const QSize &px)
                                                                           Qt::SmoothTransformation)));
             self->update();
         });
-        return QPixmap();
+        return placeholderOf(px);
     } else if (!item.src.trimmed().isEmpty()) {
         img = IImage::loadImageProvider(item.src);
     }

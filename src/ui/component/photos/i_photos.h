@@ -129,6 +129,8 @@ private:
     void _updatePhotos(const QString &tag, const QString &address);
     int tileAt(QPointF p) const;
     QPixmap pictureOf(const FileSource &item, const QSize &px);
+    // The picture that stands in for a web picture while it loads and when it cannot be had.
+    QPixmap placeholderOf(const QSize &px);
     int tilesPerLine(double extent) const;
 
     IPhotosCellArgs _args;

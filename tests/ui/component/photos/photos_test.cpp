@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -363,6 +364,48 @@ TEST_F(PhotoCellTest, PictureOfThePhotoCell)
     const QString out = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(out);
     EXPECT_TRUE(window->grab(QRect(0, 0, 600, 380)).toImage().save(out + "/photo_cell.png"));
+}
+
+// A web picture on its way, or one the address does not give, shows the placeholder picture in its
+// tile, never an empty tile; one that arrives replaces it.
+TEST_F(PhotoCellTest, WebPicturesShowThePlaceholderUntilTheyArriveOrWhenTheyCannot)
+{
+    const QString served = picture("served.png", QColor(0x498EF4));
+    QFile f(served);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    sandbox::Behaviour slow;
+    slow.rawBody = f.readAll().toStdString();
+    slow.contentType = "image/png";
+    slow.delayMs = 800;
+    cloud.setBehaviour("/oss/slow.png", slow);
+    sandbox::Behaviour missing;
+    missing.httpStatus = 404;
+    cloud.setBehaviour("/oss/missing.png", missing);
+    IPhotosCell cell({.sources = {{"w1", oss + "/oss/slow.png", false}, {"w2", oss + "/oss/missing.png", false}},
+                      .maxCount = 5,
+                      .itemSize = QSizeF(68, 68)},
+                     main->topRoute()->widget());
+    cell.setGeometry(40, 40, 400, 120);
+    cell.show();
+    // The colours inside a tile, its rounded corners left out.
+    auto colours = [&cell](int index) {
+        const QImage shot = cell.grab().toImage();
+        const QRect tile = cell.tileRect(index).toRect().adjusted(6, 6, -6, -6);
+        QSet<QRgb> seen;
+        for (int y = tile.top(); y <= tile.bottom(); ++y)
+            for (int x = tile.left(); x <= tile.right(); ++x)
+                seen.insert(shot.pixel(x, y));
+        return seen;
+    };
+    testkit::spin(50);
+    EXPECT_GT(colours(0).size(), 2) << "loading";
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/oss/missing.png") == 1; }));
+    testkit::spin(100);
+    EXPECT_GT(colours(1).size(), 2) << "not to be had";
+    const QString out = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(out);
+    EXPECT_TRUE(cell.grab().save(out + "/photo_cell_web_placeholder.png"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return colours(0).contains(QColor(0x498EF4).rgb()); }, 5000)) << "arrived";
 }
 
 } // namespace

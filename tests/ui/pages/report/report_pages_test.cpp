@@ -24,6 +24,8 @@
 #include "ui/pages/report/common/report_cells.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -427,6 +429,72 @@ TEST_F(ReportPages, TabPageHoldsThePermittedReports)
     EXPECT_NE(reportTitleTabs(window.get()), nullptr);
     signIn(false, {434});
     EXPECT_EQ(reportTitleTabs(window.get()), nullptr); // one report: the plain title
+}
+
+// The ink of a row's column: the height of all of it and of its first line (the first run of rows
+// with ink), 0 when nothing is drawn there.
+QPair<int, int> reportColumnInk(const QImage &img, const QRect &cell)
+{
+    int top = -1, bottom = -1, firstEnd = -1;
+    for (int y = 0; y < img.height() - 1; ++y) { // the last row is the divider
+        bool any = false;
+        for (int x = cell.left(); x <= cell.right() && !any; ++x)
+            any = img.pixel(x, y) != qRgb(255, 255, 255);
+        if (any) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        } else if (top >= 0 && firstEnd < 0) {
+            firstEnd = y - 1;
+        }
+    }
+    if (top < 0)
+        return {0, 0};
+    return {bottom - top + 1, (firstEnd < 0 ? bottom : firstEnd) - top + 1};
+}
+
+// The order table's 销售额 is written as large as the cost and profit beside it, with or without
+// the refund line under it.
+TEST_F(ReportPages, SaleAmountsShareTheTableTextSizeWithTheirNeighbours)
+{
+    struct Case {
+        const char *name;
+        double refund;
+    };
+    for (const Case &c : {Case{"no refund", 0}, Case{"part refunded", 3.5}}) {
+        SCOPED_TRACE(c.name);
+        CustomerSaleCensusItem row;
+        row.id = 1;
+        row.code = QStringLiteral("XS001");
+        row.type = QStringLiteral("SALE");
+        row.total_amt = 12.5;
+        row.cost_amt = 12.5;
+        row.profit_amt = 12.5;
+        row.refund_amt = c.refund;
+        HDCommonListCell cell;
+        cell.items = SaleAnalysisViews::columns(row, false);
+        QStringList titles;
+        for (const CommonListItem &i : cell.items)
+            titles << i.title;
+        const int amount = int(titles.indexOf(QStringLiteral("销售额")));
+        const int profit = int(titles.indexOf(QStringLiteral("毛利")));
+        ASSERT_GE(amount, 0);
+        ASSERT_GE(profit, 0);
+        const QRect rowRect(0, 0, 1000, 72);
+        QImage img(rowRect.size(), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            cell.paint(p, rowRect);
+        }
+        const QList<QRect> rects = cell.cellRects(rowRect);
+        const QPair<int, int> amountInk = reportColumnInk(img, rects[amount]);
+        const QPair<int, int> profitInk = reportColumnInk(img, rects[profit]);
+        ASSERT_GT(profitInk.first, 0);
+        EXPECT_EQ(amountInk.second, profitInk.second); // "12.50" in both, the same size
+        if (c.refund > 0)
+            EXPECT_GT(amountInk.first, amountInk.second + profitInk.second / 2); // the refund line under it
+    }
 }
 
 } // namespace

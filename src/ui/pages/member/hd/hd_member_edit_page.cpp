@@ -7,6 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
@@ -22,30 +23,39 @@
 
 namespace {
 
-QWidget *editChoiceRow(const QString &title, QLabel **value, QWidget *parent, std::function<void()> onTap)
+// The choice rows take the form's look: the title above a bordered box, "请选择" while empty.
+ISelectiveCellArgs editChoiceArgs(const QString &title, std::function<void()> onTap)
 {
-    ICustomButtonArgs a;
-    a.text = QString();
-    a.backgroundColors = {IColors::c_white()};
-    a.borderColor = IColors::c_border_color();
-    a.height = 40;
+    ISelectiveCellArgs a;
+    a.title = iTr(title);
+    a.titlePosition = MarkPosition::top;
+    a.margin = QMargins(0, 4, 0, 4);
     a.onTap = std::move(onTap);
-    auto *row = new QWidget(parent);
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 4, 0, 4);
-    auto *label = new QLabel(iTr(title), row);
-    label->setFixedWidth(90);
-    h->addWidget(label);
-    auto *box = new ICustomButton(a, row);
-    box->setObjectName(title);
-    auto *inner = new QHBoxLayout(box);
-    inner->setContentsMargins(12, 0, 12, 0);
-    *value = new QLabel(box);
-    (*value)->setAttribute(Qt::WA_TransparentForMouseEvents);
-    inner->addWidget(*value);
-    inner->addStretch();
-    h->addWidget(box, 1);
-    return row;
+    return a;
+}
+
+FilterChecker editGenderOption(const QString &tag)
+{
+    FilterChecker c;
+    c.tag = tag;
+    c.id = tag.toInt();
+    c.text = MemberEditLogic::genderText(tag);
+    return c;
+}
+
+// No option for "2" (not given), "男" for "1", "女" for any other value.
+QList<FilterChecker> editGenderSelection(const QString &gender)
+{
+    if (gender == QLatin1String("2"))
+        return {};
+    return {editGenderOption(gender == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"))};
+}
+
+QList<FilterChecker> editShownValue(const QString &text)
+{
+    FilterChecker c;
+    c.text = text;
+    return {c};
 }
 
 HDNormalInputCell *editTextRow(const QString &title, const QString &text, bool star, std::function<void(const QString &)> changed,
@@ -109,20 +119,29 @@ HDMemberEditPage::HDMemberEditPage(QWidget *parent) : BaseStateless<MemberEditLo
             lp->setName(t);
     }, body);
     form->addWidget(_name);
-    form->addWidget(editChoiceRow(QStringLiteral("性别"), &_gender, body, [lp] {
-        if (lp)
-            lp->toChooseSex();
-    }));
-    form->addWidget(editChoiceRow(QStringLiteral("生日"), &_birthday, body, [lp] {
+    ISelectiveCellArgs gender = editChoiceArgs(QStringLiteral("性别"), nullptr);
+    gender.checkers = {editGenderOption(QStringLiteral("1")), editGenderOption(QStringLiteral("0"))};
+    gender.onTapSelect = [lp](const QList<FilterChecker> &chosen) {
+        if (lp && !chosen.isEmpty())
+            lp->setGender(chosen.first().tag);
+    };
+    _gender = new ISelectiveCell(editGenderSelection(d.gender), gender, body);
+    _gender->setObjectName(QStringLiteral("性别"));
+    form->addWidget(_gender);
+    _birthday = new ISelectiveCell(editShownValue(d.birthday), editChoiceArgs(QStringLiteral("生日"), [lp] {
         if (lp)
             lp->toChooseBirthday();
-    }));
-    form->addWidget(editChoiceRow(QStringLiteral("所在区域"), &_area, body, [lp] {
+    }), body);
+    _birthday->setObjectName(QStringLiteral("生日"));
+    form->addWidget(_birthday);
+    _area = new ISelectiveCell(editShownValue(logic->areaText()), editChoiceArgs(QStringLiteral("所在区域"), [lp] {
         IDebounce::debounce([lp] {
             if (lp)
                 lp->toChooseAtArea();
         }, QStringLiteral("memberArea"));
-    }));
+    }), body);
+    _area->setObjectName(QStringLiteral("所在区域"));
+    form->addWidget(_area);
     _address = editTextRow(QStringLiteral("地址"), d.detail_address, false, [lp](const QString &t) {
         if (lp)
             lp->setAddress(t);
@@ -212,9 +231,15 @@ void HDMemberEditPage::refresh()
     put(_phone, d.phone);
     put(_name, d.name);
     put(_address, d.detail_address);
-    _gender->setText(MemberEditLogic::genderText(d.gender));
-    _birthday->setText(d.birthday);
-    _area->setText(logic->areaText());
+    // The choice rows show what the controller holds; a row already showing it is left alone.
+    const QList<FilterChecker> gender = editGenderSelection(d.gender);
+    const QString genderShown = gender.isEmpty() ? QString() : gender.first().text;
+    if (_gender->shownText() != genderShown)
+        _gender->logic()->selection.set(gender);
+    if (_birthday->shownText() != d.birthday)
+        _birthday->logic()->selection.set(editShownValue(d.birthday));
+    if (_area->shownText() != logic->areaText())
+        _area->logic()->selection.set(editShownValue(logic->areaText()));
 }
 
 Route *MemberEditDialog::show(const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback)

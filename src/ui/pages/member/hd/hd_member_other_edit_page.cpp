@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr int kSheetSignInset = 10;
+
 QLabel *sheetLabel(const QString &text, int px, QWidget *parent, const QColor &color = IColors::c_text_title(), bool bold = false)
 {
     auto *l = new QLabel(text, parent);
@@ -50,8 +52,14 @@ HDNormalInputCell *sheetAmountField(const QString &title, const QString &text, i
     a.titlePosition = MarkPosition::top;
     a.text = text;
     a.inputFormatters = {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = decimals, .integerLimit = 9})};
-    if (decimals > 0)
-        a.prefix = sheetLabel(QStringLiteral("¥"), 14, nullptr);
+    if (decimals > 0) {
+        // The sign keeps the field's inset from the border, and the amount a gap from the sign.
+        QLabel *sign = sheetLabel(QStringLiteral("¥"), 14, nullptr);
+        sign->setObjectName(QStringLiteral("amountSign"));
+        sign->setContentsMargins(kSheetSignInset, 0, 0, 0);
+        a.prefix = sign;
+        a.prefixWidth = kSheetSignInset + sign->fontMetrics().horizontalAdvance(sign->text()) + 6;
+    }
     a.cellStatus = enabled ? CellStatus::enable : CellStatus::disable;
     a.textDidChange = changed;
     a.textSubmitted = changed;

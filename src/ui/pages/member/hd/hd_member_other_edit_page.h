@@ -11,6 +11,7 @@
 #include <functional>
 
 class HDNormalInputCell;
+class ISelectiveCell;
 class MemberEditLogic;
 class MemberOtherEditLogic;
 class QLabel;
@@ -65,6 +66,9 @@ public:
     QWidget *saveButton() const { return _save; }
     HDNormalInputCell *phoneField() const { return _phone; }
     HDNormalInputCell *nameField() const { return _name; }
+    ISelectiveCell *genderRow() const { return _gender; }
+    ISelectiveCell *birthdayRow() const { return _birthday; }
+    ISelectiveCell *areaRow() const { return _area; }
 
 private:
     void refresh();
@@ -72,9 +76,9 @@ private:
     HDNormalInputCell *_phone = nullptr;
     HDNormalInputCell *_name = nullptr;
     HDNormalInputCell *_address = nullptr;
-    QLabel *_gender = nullptr;
-    QLabel *_birthday = nullptr;
-    QLabel *_area = nullptr;
+    ISelectiveCell *_gender = nullptr;
+    ISelectiveCell *_birthday = nullptr;
+    ISelectiveCell *_area = nullptr;
 };
 
 class MemberEditDialog {

@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/text_set.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -47,16 +48,21 @@ CellPainter reportTwoLineCell(const QString &text, const QString &mark, Qt::Alig
 {
     return [text, mark, alignment, color](QPainter &p, const QRect &rect) {
         p.save();
-        p.setFont(reportCellFont(15));
-        p.setPen(color);
+        // The amount in the table's own text style, as the plain cells beside it.
+        const TextStyle normal = TextSet::toTextStyleFromTextSet(TextSet::normal(text));
+        p.setFont(normal.font());
+        p.setPen(color.isValid() ? color : IColors::c_text_title());
         if (mark.isEmpty()) {
             reportElided(p, rect, text, alignment);
         } else {
-            const int h = rect.height() / 2;
-            reportElided(p, QRect(rect.x(), rect.y() + h - 20, rect.width(), 20), text, alignment);
-            p.setFont(reportCellFont(14));
+            const int amountH = p.fontMetrics().height();
+            const QFont markFont = reportCellFont(14);
+            const int markH = QFontMetrics(markFont).height();
+            const int top = rect.y() + (rect.height() - amountH - markH) / 2;
+            reportElided(p, QRect(rect.x(), top, rect.width(), amountH), text, alignment);
+            p.setFont(markFont);
             p.setPen(IColors::c_text_gray());
-            reportElided(p, QRect(rect.x(), rect.y() + h, rect.width(), 20), mark, alignment);
+            reportElided(p, QRect(rect.x(), top + amountH, rect.width(), markH), mark, alignment);
         }
         p.restore();
     };

@@ -6,9 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// A text and, when mark is not empty, a second line in grey at size 14.
+// A text in the table's text style (in color when given) and, when mark is not empty, a second
+// line in grey at size 14.
 CellPainter reportTwoLineCell(const QString &text, const QString &mark, Qt::Alignment alignment = Qt::AlignCenter,
-                              const QColor &color = QColor(0, 0, 0));
+                              const QColor &color = QColor());
 // A goods block: the 48-unit picture of pics (the photo cell, painted) and up to three lines
 // (name; attribute values; code), the empty ones left out.
 CellPainter reportGoodsCell(const QStringList &pics, const QString &name, const QString &spec, const QString &code);

@@ -6,6 +6,8 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/pages/member/common/member_edit_logic.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/member/common/store_record_logic.h"
@@ -137,6 +139,22 @@ TEST_F(HDMemberPages, RechargeSheetByCash)
     MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
     ASSERT_TRUE(testkit::waitUntil([logic] { return logic->giftSetting().supply && !logic->payeeAccts().isEmpty(); }));
     ASSERT_NE(sheet->rechargeField(), nullptr) << int(logic->operation) << " " << (sheet->pointsField() != nullptr);
+    settlePages();
+    // The amount fields' "¥" stands inside the box's inset, the amount a gap after it.
+    int signs = 0;
+    for (HDNormalInputCell *amount : sheet->findChildren<HDNormalInputCell *>()) {
+        auto *sign = amount->findChild<QLabel *>(QStringLiteral("amountSign"));
+        if (!sign)
+            continue;
+        ++signs;
+        SCOPED_TRACE(amount->objectName().toStdString());
+        INormalTextField *box = amount->field();
+        const int signLeft = sign->mapTo(box, sign->contentsRect().topLeft()).x();
+        EXPECT_GE(signLeft, 8);
+        EXPECT_GE(box->editor()->mapTo(box, QPoint(0, 0)).x(),
+                  signLeft + sign->fontMetrics().horizontalAdvance(sign->text()) + 4);
+    }
+    EXPECT_EQ(signs, 2); // 充值金额 and 赠送金额
     sheet->rechargeField()->field()->setText(QString());
     typeInto(sheet->rechargeField(), QStringLiteral("100"));
     EXPECT_NEAR(logic->rechargeAmt(), 100, 1e-9);
@@ -278,6 +296,26 @@ TEST_F(HDMemberPages, EditorPageAndPanel)
     home->jumperAddPage();
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberEditPage>() != nullptr; }));
     auto *editor = find<HDMemberEditPage>();
+    settlePages();
+    // The choice rows look like the text rows: the title above a box that reads "请选择" while
+    // nothing is chosen, as the text boxes read their "请输入".
+    for (ISelectiveCell *row : {editor->genderRow(), editor->birthdayRow(), editor->areaRow()}) {
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->objectName().toStdString());
+        EXPECT_EQ(row->shownText(), QString());
+        ASSERT_NE(row->valueView(), nullptr);
+        EXPECT_EQ(row->valueView()->plainText(), QStringLiteral("请选择"));
+        EXPECT_GE(row->valueBox()->y(), 16) << "the title stands above the box";
+        EXPECT_EQ(row->valueBox()->width(), editor->nameField()->field()->width());
+    }
+    EXPECT_EQ(editor->nameField()->field()->hint(), QStringLiteral("请输入"));
+    // 性别 chooses from its own card and the editor keeps the tag.
+    QTest::mouseClick(editor->genderRow()->valueBox(), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([editor] { return editor->genderRow()->optionRows().size() == 2; }));
+    QTest::mouseClick(editor->genderRow()->optionRows()[1], Qt::LeftButton, {}, QPoint(30, 25));
+    ASSERT_TRUE(testkit::waitUntil([editor] { return editor->genderRow()->shownText() == QStringLiteral("女"); }));
+    EXPECT_EQ(DI::find<MemberEditLogic>()->companyDetail().gender, QStringLiteral("0"));
+    settlePages();
     typeInto(editor->phoneField(), QStringLiteral("13911112222"));
     typeInto(editor->nameField(), QStringLiteral("Jay"));
     shoot(QStringLiteral("member_editor_add.png"));

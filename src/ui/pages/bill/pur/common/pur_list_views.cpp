@@ -39,12 +39,23 @@ QList<CommonListItem> PurListCell::headerColumns()
                         {QStringLiteral("制单人"), 2, Qt::AlignRight}});
 }
 
+QList<QRect> PurListCell::compactLines(const QRect &content, int lineHeight)
+{
+    // Supplier and amount at the top, the bill code at the bottom, the date half-way: three lines
+    // of the row's font always stand inside the row, whatever the font's line height.
+    const int h = std::min(lineHeight, content.height() / 3);
+    const int top = content.top();
+    const int bottom = content.top() + content.height() - h;
+    return {QRect(content.left(), top, content.width(), h), QRect(content.left(), (top + bottom) / 2, content.width(), h),
+            QRect(content.left(), bottom, content.width(), h)};
+}
+
 HDCommonListCell PurListCell::row() const
 {
     const PurTransItem it = item;
     const QString m = match;
     const bool full = isFullList;
-    return stockviews::listRow<PurTransItem>(index, it, full, isSelected, [it, m, full] {
+    HDCommonListCell cell = stockviews::listRow<PurTransItem>(index, it, full, isSelected, [it, m, full] {
         if (full) {
             QList<CommonListItem> cols = headerColumns();
             cols[0].cellView = stockviews::dateCell(dateText(it), isVoided(it));
@@ -57,24 +68,25 @@ HDCommonListCell PurListCell::row() const
         CommonListItem c;
         c.cellView = [it, m](QPainter &p, const QRect &r) {
             stockviews::rowFont(p);
-            const int lineH = p.fontMetrics().height();
-            int y = r.top() + 6;
+            const QList<QRect> lines = compactLines(r, p.fontMetrics().height());
+            const int lineH = lines[0].height();
             const QString amount = amountText(it);
             const int aw = p.fontMetrics().horizontalAdvance(amount);
-            stockviews::paintHighlight(p, QRect(r.left(), y, r.width() - aw - 12, lineH), supplierText(it), m, IColors::c_text_black());
+            stockviews::paintHighlight(p, lines[0].adjusted(0, 0, -aw - 12, 0), supplierText(it), m, IColors::c_text_black());
             p.setPen(IColors::c_text_black());
-            p.drawText(QRect(r.right() - aw, y, aw, lineH), Qt::AlignRight | Qt::AlignVCenter, amount);
-            y += lineH + 6;
+            p.drawText(QRect(r.right() - aw, lines[0].top(), aw, lineH), Qt::AlignRight | Qt::AlignVCenter, amount);
             p.setPen(IColors::c_text_black(Opa::p60));
-            p.drawText(QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, dateText(it));
-            y += lineH + 6;
+            p.drawText(lines[1], Qt::AlignLeft | Qt::AlignVCenter, dateText(it));
             const int cw = std::min(r.width() - 70, p.fontMetrics().horizontalAdvance(it.code) + 2);
-            stockviews::paintHighlight(p, QRect(r.left(), y, cw, lineH), it.code, m, IColors::c_text_black(Opa::p60));
+            stockviews::paintHighlight(p, QRect(r.left(), lines[2].top(), cw, lineH), it.code, m, IColors::c_text_black(Opa::p60));
             if (isVoided(it))
-                stockviews::paintVoidedTag(p, r.left() + cw + 6, y + (lineH - 20) / 2);
+                stockviews::paintVoidedTag(p, r.left() + cw + 6, std::min(lines[2].top() + (lineH - 20) / 2, r.top() + r.height() - 20));
         };
         return QList<CommonListItem>{c};
     }, onTap);
+    if (!full)
+        cell.padding = QMargins(HDCommonListCell::kDefaultPadding, kCompactPadding, HDCommonListCell::kDefaultPadding, kCompactPadding);
+    return cell;
 }
 
 // ---- search bar ----

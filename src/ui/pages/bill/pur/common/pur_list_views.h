@@ -17,6 +17,7 @@ class PurListCell {
 public:
     static constexpr int kFullHeight = 56;
     static constexpr int kCompactHeight = 96;
+    static constexpr int kCompactPadding = 8; // above and below the compact row's three lines
 
     int index = 0;
     PurTransItem item;
@@ -30,6 +31,8 @@ public:
     static QString supplierText(const PurTransItem &item);
     static bool isVoided(const PurTransItem &item) { return item.status == QLatin1String("INVALID"); }
     static QList<CommonListItem> headerColumns();
+    // The compact row's three lines (supplier and amount, date, code) inside its content rect.
+    static QList<QRect> compactLines(const QRect &content, int lineHeight);
     HDCommonListCell row() const;
 };
 

@@ -103,6 +103,13 @@ ITapLabel *detailTapLabel(const QString &html, std::function<void()> onTap, QWid
 
 // ---- line ----
 
+QRect HDSaleDetailCell::priceLineRect(const QRect &cell, int lineHeight, bool hasMarks)
+{
+    // The price, with its marks under it, stands centred in the row like the other columns.
+    const int block = lineHeight + (hasMarks ? kMarkGap + kMarkHeight : 0);
+    return QRect(cell.left(), cell.top() + (cell.height() - block) / 2, cell.width(), lineHeight);
+}
+
 HDSaleDetailLineTexts HDSaleDetailCell::texts(const SaleItem &line, int prcDigits, int qtyDigits)
 {
     HDSaleDetailLineTexts t;
@@ -160,7 +167,7 @@ void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line
     // Price: the struck retail price before it, the marks under both.
     const QRect prc = cells[2];
     const int lineH = p.fontMetrics().height();
-    const QRect prcLine(prc.left(), prc.center().y() - lineH, prc.width(), lineH);
+    const QRect prcLine = priceLineRect(prc, lineH, !t.marks.isEmpty());
     QString shown = t.price;
     if (!t.retailPrice.isEmpty()) {
         QFont struck = detailFont(WhatSet::normalSecondary);
@@ -186,7 +193,7 @@ void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line
         int x = prc.center().x() - total / 2;
         for (const QString &m : t.marks) {
             const int w = p.fontMetrics().horizontalAdvance(m) + 10;
-            const QRect r(x, prcLine.bottom() + 4, w, 18);
+            const QRect r(x, prcLine.bottom() + 1 + kMarkGap, w, kMarkHeight);
             p.setPen(IColors::c_assist_orange());
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(r, 3, 3);

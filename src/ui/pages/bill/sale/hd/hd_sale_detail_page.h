@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -30,6 +31,10 @@ struct HDSaleDetailLineTexts {
 class HDSaleDetailCell {
 public:
     static constexpr int kHeight = 88;
+    static constexpr int kMarkGap = 3;     // between the price and its marks
+    static constexpr int kMarkHeight = 18; // a "会员价" or discount mark
+    // Where the price line stands in its cell: centred, or with the marks under it centred as one.
+    static QRect priceLineRect(const QRect &cell, int lineHeight, bool hasMarks);
     static HDSaleDetailLineTexts texts(const SaleItem &line, int prcDigits, int qtyDigits);
     static void paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits);
 };

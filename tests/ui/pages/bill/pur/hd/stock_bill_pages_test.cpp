@@ -25,7 +25,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QImage>
 #include <QListView>
+#include <QPainter>
 #include <QTabBar>
 #include <QTest>
 
@@ -34,6 +36,7 @@ using namespace stockbilltest;
 class StockBillPages : public StockBillFixture {
 protected:
     static constexpr QSize kWindow{1366, 768};
+    QSize windowSize = kWindow; // the maximised window of a wide display is the other size
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
 
@@ -71,7 +74,7 @@ protected:
     void openWindow(const QString &key)
     {
         QString error;
-        main = pagetest::openPageWindow(window, key, kWindow, &error);
+        main = pagetest::openPageWindow(window, key, windowSize, &error);
         ASSERT_NE(main, nullptr) << error.toStdString();
         stockSettle();
     }
@@ -81,7 +84,7 @@ protected:
     {
         return pagetest::topPage<T>(main);
     }
-    void shoot(const QString &name) { pagetest::shootWindow(window.get(), name, kWindow); }
+    void shoot(const QString &name) { pagetest::shootWindow(window.get(), name, windowSize); }
     HDPurPage *openPurPage()
     {
         openWindow(QStringLiteral("/hd_pur"));
@@ -120,6 +123,73 @@ TEST_F(StockBillPages, PurchaseListShowsRowsSumsAndTheOwnersButtons)
     EXPECT_TRUE(PurListCell::isVoided(voided));
     EXPECT_FALSE(PurListCell::isVoided(first));
     shoot(QStringLiteral("pur_list.png"));
+}
+
+namespace {
+
+// What a painter drew on a white canvas three times the row's height, the row in the middle band:
+// ink outside the row's content rect is ink the list's clip cuts off.
+QRect stockInkBox(const CellPainter &paint, const QRect &row, const QRect &content)
+{
+    QImage canvas(row.width(), row.height() * 3, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        p.translate(0, row.height());
+        paint(p, content);
+    }
+    QRect ink;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x, y - row.height(), 1, 1);
+    return ink;
+}
+
+} // namespace
+
+// The split view's compact rows at both window sizes: supplier and amount, date, and the bill code
+// with its voided tag all stand inside the 96-high row.
+TEST_F(StockBillPages, CompactRowsShowTheirThreeLinesWholeAtBothWindowSizes)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window.reset();
+        stockSettle();
+        windowSize = size;
+        HDPurPage *page = openPurPage();
+        ASSERT_NE(page, nullptr);
+        PurLogic *logic = page->logic();
+        logic->goToDetail(logic->items()[0], 0, true);
+        ASSERT_TRUE(testkit::waitUntil([&] { return !logic->isFullList() && logic->purDetail().base.id == logic->items()[0].id &&
+                                                    !logic->detailLoading(); }));
+        stockSettle();
+        shoot(QStringLiteral("pur_split_rows_%1x%2.png").arg(size.width()).arg(size.height()));
+
+        CommonListDetailView *table = page->splitPage()->listView()->table();
+        QListView *list = table->splitList()->listView();
+        ASSERT_NE(list, nullptr);
+        const QRect rowRect(0, 0, list->viewport()->width(), PurListCell::kCompactHeight);
+        EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), PurListCell::kCompactHeight);
+        // The rows as the list paints them, and a voided one with a long code.
+        QList<HDCommonListCell> rows;
+        for (int i = 0; i < std::min<int>(3, int(logic->items().size())); ++i)
+            rows << table->rows(false)->row(i);
+        PurListCell voided;
+        voided.item = logic->items()[0];
+        voided.item.status = QStringLiteral("INVALID");
+        voided.item.code = QStringLiteral("JH-20261217-000000000001");
+        voided.isFullList = false;
+        rows << voided.row();
+        for (const HDCommonListCell &row : rows) {
+            ASSERT_EQ(row.items.size(), 1);
+            const QRect content = HDCommonListItemCell::contentRect(row.cellRects(rowRect)[0], true);
+            const QRect ink = stockInkBox(row.items[0].cellView, rowRect, content);
+            EXPECT_TRUE(content.contains(ink)) << "ink " << ink.top() << ".." << ink.bottom() << " in " << content.top() << ".."
+                                                << content.bottom();
+            EXPECT_GT(ink.bottom(), content.top() + content.height() * 2 / 3); // the code line is drawn
+        }
+    }
 }
 
 TEST_F(StockBillPages, PurchaseListMasksWithoutTheRights)

@@ -1,6 +1,7 @@
 #include "hd_sale_pages_fixture.h"
 
 #include "ui/component/bar/i_search_bar.h"
+#include "ui/pages/bill/common/common_list_item.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
@@ -12,7 +13,9 @@
 #include <QDir>
 #include "ui/component/text/i_common_text.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -407,6 +410,67 @@ TEST_F(HDSaleDetailTest, LinksPaymentTextAndLineTexts)
         EXPECT_EQ(t.qty, QStringLiteral("2.5"));
         EXPECT_EQ(t.amt, QStringLiteral("21.25"));
         EXPECT_EQ(t.code, QStringLiteral("SP01"));
+    }
+}
+
+// The vertical middle of what a painted line drew between x0 and x1 (-1 when nothing).
+double saleInkMiddle(const QImage &img, int x0, int x1)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height() - 1; ++y) // the last row is the separator line
+        for (int x = x0; x < x1; ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255)) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    return top < 0 ? -1 : (top + bottom) / 2.0;
+}
+
+// The price column stands level with the unit, quantity and subtotal of its row, alone or with its
+// marks under it.
+TEST(HDSaleDetailCellLook, ThePriceSitsLevelWithTheRestOfItsRow)
+{
+    struct Row {
+        const char *name;
+        bool member;
+        double disc;
+    };
+    for (const Row &r : {Row{"plain", false, 100}, Row{"member price", true, 100}, Row{"member price and discount", true, 85}}) {
+        SCOPED_TRACE(r.name);
+        SaleItem line;
+        line.product_name = QStringLiteral("矿泉水");
+        line.unit_name = QStringLiteral("瓶");
+        line.prc = 2;
+        line.qty = 3;
+        line.amt = 6;
+        line.disc = r.disc;
+        line.is_use_member_prc = r.member;
+        const QRect row(0, 0, 900, HDSaleDetailCell::kHeight);
+        QImage img(row.size(), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            HDSaleDetailCell::paint(p, row, line, 2, 2);
+        }
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        img.save(dir + QStringLiteral("/sale_detail_line_%1.png").arg(QString::fromLatin1(r.name).replace(QLatin1Char(' '), QLatin1Char('_'))));
+        // The line's columns share the width 35 : 10 : 30 : 16 : 20.
+        QList<CommonListItem> cols;
+        for (int flex : {35, 10, 30, 16, 20}) {
+            CommonListItem c;
+            c.flex = flex;
+            cols << c;
+        }
+        const QList<QRect> cells = HDCommonListItemCell::layout(cols, row.adjusted(16, 8, -16, -8));
+        const double price = saleInkMiddle(img, cells[2].left(), cells[2].right());
+        const double qty = saleInkMiddle(img, cells[3].left(), cells[3].right());
+        const double amt = saleInkMiddle(img, cells[4].left(), cells[4].right());
+        ASSERT_GE(price, 0);
+        EXPECT_NEAR(qty, amt, 1.0);
+        // A price alone is level with the quantity; with marks under it the two stand centred as one.
+        EXPECT_NEAR(price, qty, r.member ? 4.0 : 1.5) << "price " << price << ", quantity " << qty;
     }
 }
 

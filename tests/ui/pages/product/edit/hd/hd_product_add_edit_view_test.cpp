@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSet>
 #include <QTableView>
 
 using namespace productedittest;
@@ -207,6 +208,39 @@ TEST_F(HDProductEditScreens, AtMostFivePicturesAndScannerInputReachTheController
     EXPECT_EQ(page->form()->foundLine()->text(), QStringLiteral("查询到商品：可口可乐 500ml"));
     // The library's picture replaces the ones picked.
     EXPECT_EQ(page->logic()->pictureList.value().size(), 1);
+}
+
+// A barcode typed in and left: the library's entry fills the name and its picture, whose tile shows
+// the placeholder picture while the picture cannot be fetched, never an empty box.
+TEST_F(HDProductEditScreens, ATypedBarcodesLibraryPictureShowsThePlaceholderUntilItLoads)
+{
+    const std::string missing = "/lib/6901234567892.png";
+    sandbox::Behaviour notThere;
+    notThere.httpStatus = 404;
+    cloud.setBehaviour(missing, notThere);
+    cloud.setData(kEditLibrary, sandbox::Json{{"name", "苏打饼干"}, {"picture", cloud.baseUrl() + missing}, {"price", "6.50"}, {"unit", ""}});
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    HDProductAddEditView *form = page->form();
+    QWidget *code = lineOf(form->barcodeCell());
+    ASSERT_NE(code, nullptr);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("6901234567892"));
+    const size_t lookups = count(kEditLibrary);
+    lineOf(form->remarkCell())->setFocus(); // leaving the barcode looks it up
+    ASSERT_TRUE(waitCount(kEditLibrary, lookups + 1));
+    ASSERT_TRUE(testkit::waitUntil([form] { return form->photos()->photos().size() == 1; }, 3000));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(missing) == 1; }));
+    testkit::spin(100);
+    settle();
+    const QImage shot = form->photos()->grab().toImage();
+    const QRect tile = form->photos()->tileRect(0).toRect().adjusted(6, 6, -6, -6);
+    QSet<QRgb> colours;
+    for (int y = tile.top(); y <= tile.bottom(); ++y)
+        for (int x = tile.left(); x <= tile.right(); ++x)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 2) << "an empty tile";
+    shoot(window.get(), QStringLiteral("product_edit_typed_barcode.png"));
 }
 
 TEST_F(HDProductEditScreens, TheEditSheetShowsATwoAttributeStockTable)

@@ -52,8 +52,10 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
     _edit->setPlaceholderText(_args.hint);
     _edit->setMaxLength(_args.maxLength);
     _edit->setFrame(false);
+    // A hidden password shows "•" (U+2022) at the text's size: the style's own mask is a large "●".
     _edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: %1px;"
-                                        " font-weight: 500; selection-background-color: %2; }")
+                                        " font-weight: 500; selection-background-color: %2;"
+                                        " lineedit-password-character: 8226; }")
                              .arg(fontPx)
                              .arg(IColors::c_main_default().name()));
     if (_args.obscure)

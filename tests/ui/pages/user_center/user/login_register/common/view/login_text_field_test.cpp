@@ -1,9 +1,11 @@
-// The entry pages' one-line field: the prefix area's measure and the country code's drop-down mark.
+// The entry pages' one-line field: the prefix area's measure, the country code's drop-down mark and
+// the hidden password's dots.
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 
 #include "ui/component/file_image/i_image.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -50,6 +52,23 @@ TEST(LoginTextFieldPrefix, TheCountryCodeCarriesTheDropDownIconBesideItsText)
             EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/login_text_field_ccode.png")));
         }
     }
+}
+
+TEST(LoginTextFieldObscure, AHiddenPasswordShowsSmallDotsAndTheTextOnceShown)
+{
+    QWidget window;
+    window.resize(420, 80);
+    auto *field = new LoginTextField({.key = QStringLiteral("login_pwd"), .initialText = QStringLiteral("abc123"), .obscure = true}, &window);
+    field->setGeometry(10, 10, 400, 56);
+    window.show();
+    QCoreApplication::processEvents();
+    // The bullet "•" of the text's own size, not the style's large circle "●".
+    EXPECT_EQ(field->edit()->displayText(), QString(6, QChar(0x2022)));
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/login_text_field_password.png")));
+    field->setObscure(false);
+    EXPECT_EQ(field->edit()->displayText(), QStringLiteral("abc123"));
 }
 
 } // namespace
