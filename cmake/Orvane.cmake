@@ -46,14 +46,15 @@ function(orvane_use_moc_wrapper dir)
   endforeach()
 endfunction()
 
-set(ORVANE_PCH ${CMAKE_SOURCE_DIR}/src/pch.h)
-
-# The target that owns the program's precompiled header; the layers reuse it.
+# The target that owns the program's precompiled header (src/pch.h); the layers reuse it.
+# Named in quotes, found on the include path: CMake would write a header named by its absolute
+# path into the header it precompiles, and a clone in another folder would then miss the
+# compiler cache for the header and for every file compiled with it.
 function(orvane_add_pch_owner)
   add_library(orvane_pch OBJECT ${CMAKE_SOURCE_DIR}/src/empty_layer.cpp)
   target_include_directories(orvane_pch PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(orvane_pch PUBLIC ${ARGN})
-  target_precompile_headers(orvane_pch PRIVATE ${ORVANE_PCH})
+  target_precompile_headers(orvane_pch PRIVATE [["pch.h"]])
 endfunction()
 
 # orvane_add_layer(<target> DIRS <dir>... [LIBS <lib>...])
