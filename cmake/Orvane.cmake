@@ -28,6 +28,36 @@ function(orvane_setup_moc)
   set(ORVANE_MOC_EXECUTABLE ${_out} PARENT_SCOPE)
 endfunction()
 
+# rcc through a wrapper (cmake/rcc_same_in_every_clone.sh.in) whose output does not depend on the
+# clone's folder or the time it was made, so that a clone elsewhere hits the compiler cache.
+function(orvane_setup_rcc)
+  if(NOT CMAKE_HOST_UNIX OR NOT TARGET Qt6::rcc)
+    return()
+  endif()
+  set(_props IMPORTED_LOCATION IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_RELWITHDEBINFO
+    IMPORTED_LOCATION_DEBUG IMPORTED_LOCATION_NONE)
+  foreach(_prop ${_props})
+    get_target_property(ORVANE_REAL_RCC Qt6::rcc ${_prop})
+    if(ORVANE_REAL_RCC)
+      break()
+    endif()
+  endforeach()
+  if(NOT ORVANE_REAL_RCC)
+    return()
+  endif()
+  # The source root as a sed pattern (its delimiter is #).
+  string(REGEX REPLACE "([][.*^$\\\\#])" "\\\\\\1" ORVANE_RCC_ROOT "${CMAKE_SOURCE_DIR}")
+  set(_out ${CMAKE_BINARY_DIR}/rcc_same_in_every_clone.sh)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/rcc_same_in_every_clone.sh.in ${_out} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  foreach(_prop ${_props})
+    get_target_property(_set Qt6::rcc ${_prop})
+    if(_set)
+      set_target_properties(Qt6::rcc PROPERTIES ${_prop} ${_out})
+    endif()
+  endforeach()
+endfunction()
+
 # Every target of the tree below dir that runs AUTOMOC uses the wrapper (called once, at the end).
 function(orvane_use_moc_wrapper dir)
   if(NOT ORVANE_MOC_EXECUTABLE)
@@ -46,14 +76,15 @@ function(orvane_use_moc_wrapper dir)
   endforeach()
 endfunction()
 
-set(ORVANE_PCH ${CMAKE_SOURCE_DIR}/src/pch.h)
-
-# The target that owns the program's precompiled header; the layers reuse it.
+# The target that owns the program's precompiled header (src/pch.h); the layers reuse it.
+# Named in quotes, found on the include path: CMake would write a header named by its absolute
+# path into the header it precompiles, and a clone in another folder would then miss the
+# compiler cache for the header and for every file compiled with it.
 function(orvane_add_pch_owner)
   add_library(orvane_pch OBJECT ${CMAKE_SOURCE_DIR}/src/empty_layer.cpp)
   target_include_directories(orvane_pch PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(orvane_pch PUBLIC ${ARGN})
-  target_precompile_headers(orvane_pch PRIVATE ${ORVANE_PCH})
+  target_precompile_headers(orvane_pch PRIVATE [["pch.h"]])
 endfunction()
 
 # orvane_add_layer(<target> DIRS <dir>... [LIBS <lib>...])

@@ -1,5 +1,7 @@
 #include "common/utils/i_pinyin.h"
 
+#include "common/utils/area_pinyin.h"
+
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
@@ -26,6 +28,8 @@ bool isHan(QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }
 
 QString IPinyin::getPinyin(const QString &text)
 {
+    if (const char *known = areaPinyin(text))
+        return QString::fromLatin1(known);
     icu::Transliterator *t = pinyinTransliterator();
     if (!t || text.isEmpty())
         return text;

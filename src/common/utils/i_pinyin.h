@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
 
-// Chinese to pinyin through ICU's "Han-Latin; Latin-ASCII" transliterator: the syllables of a text,
-// without tone marks, joined by ",". Non-Han text passes through (lower-cased letters stay as they are).
+// Chinese to pinyin: the syllables of a text, without tone marks, joined by ",". A built-in region
+// name is read as a word from its table (area_pinyin.h); any other text through ICU's
+// "Han-Latin; Latin-ASCII" transliterator, character by character. Non-Han text passes through
+// (lower-cased letters stay as they are).
 class IPinyin {
 public:
     static QString getPinyin(const QString &text);

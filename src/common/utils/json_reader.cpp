@@ -164,6 +164,13 @@ std::optional<Json> readJsonFast(const char *begin, const char *end)
 
 std::optional<Json> readJson(const char *begin, const char *end, std::string *why)
 {
+    // JSON has no place for a NUL byte, not even inside a string, and the reader of record takes
+    // one as the end of the text: "123" and a NUL, then anything, would read as 123.
+    if (const void *nul = std::memchr(begin, 0, size_t(end - begin))) {
+        if (why)
+            *why = "NUL byte in JSON text at offset " + std::to_string(static_cast<const char *>(nul) - begin);
+        return std::nullopt;
+    }
     if (std::optional<Json> fast = readJsonFast(begin, end))
         return fast;
     if (jsonNestsDeeperThan(begin, end)) {

@@ -48,6 +48,46 @@ TEST(JsonTypes, ReaderGivesTheReasonItRefused)
     EXPECT_TRUE(why.empty());
 }
 
+// Only white space may follow the value. A NUL byte ends the text for the reader of record,
+// which then took "123" and a NUL for 123; JSON has no place for one anywhere.
+TEST(JsonTypes, NothingButWhiteSpaceAfterTheValue)
+{
+    using namespace std::string_literals;
+    std::string big = "[";
+    for (int i = 0; i < 100000; ++i) // past the size of text the kept parser reads
+        big += "1,";
+    big += "1]";
+    const struct {
+        const char *name;
+        std::string text;
+        std::optional<Json> want;
+    } cases[] = {
+        {"NUL after a number", "123\0"s, std::nullopt},
+        {"NUL then text", "123\0abc"s, std::nullopt},
+        {"NUL after an object", "{\"a\":1}\0\0"s, std::nullopt},
+        {"NUL after a string", "\"x\"\0"s, std::nullopt},
+        {"NUL after white space", "[1] \0"s, std::nullopt},
+        {"NUL after a big text", big + "\0"s, std::nullopt},
+        {"NUL alone", "\0"s, std::nullopt},
+        {"NUL inside a list", "[1,\0 2]"s, std::nullopt},
+        {"NUL inside a string", "\"a\0b\""s, std::nullopt},
+        {"text after the value", "[1]x", std::nullopt},
+        {"a second value", "1 2", std::nullopt},
+        {"white space after the value", "123 \t\r\n", Json(123)},
+        {"an escaped NUL is a character", R"({"a":"\u0000"})", Json{{"a", "\0"s}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parseJson(QByteArray::fromStdString(c.text)), c.want);
+        std::string why;
+        EXPECT_EQ(readJson(c.text, &why), c.want);
+        EXPECT_EQ(why.empty(), c.want.has_value()) << why;
+    }
+    std::string why;
+    EXPECT_FALSE(readJson("123\0"s, &why));
+    EXPECT_EQ(why, "NUL byte in JSON text at offset 3");
+}
+
 // Same values, same kinds of number, same key order, all the way down.
 void jsonTypesExpectSameTree(const Json &got, const Json &want, const std::string &path)
 {

@@ -1,4 +1,5 @@
 #include "picker_fixture.h"
+#include "common/utils/area_pinyin.h"
 #include "common/utils/i_pinyin.h"
 #include "ui/component/picker/address/custom_address_dialog.h"
 #include "ui/component/picker/address/index_code_list.h"
@@ -6,6 +7,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -128,6 +130,36 @@ TEST(AddressTable, LookupsAndRows)
     EXPECT_EQ(rows[3].tag, "C");
     EXPECT_EQ(rows.last().tag, "#"); // after every letter
     EXPECT_EQ(IPinyin::indexLetter("成都市"), "C");
+    Address::resetForTest();
+}
+
+// Every name of the built-in table has its reading as a word, and the picker's list files it
+// under that reading's letter (a table regenerated without its readings fails here).
+TEST(AddressTable, EveryBuiltInNameUnderTheLetterOfItsReading)
+{
+    const QRegularExpression syllables(QStringLiteral("^[a-z]+(,[a-z]+)*$"));
+    int names = 0;
+    const Json &t = Address::builtInArea();
+    for (auto parent = t.begin(); parent != t.end(); ++parent) {
+        Json items = Json::array();
+        for (auto child = parent->begin(); child != parent->end(); ++child)
+            items.push_back({{"name", *child}, {"code", child.key()}});
+        for (const CCode &row : Address::getCodeList(items)) {
+            ++names;
+            const char *reading = areaPinyin(row.name);
+            ASSERT_NE(reading, nullptr) << row.name.toStdString();
+            EXPECT_TRUE(syllables.match(QString::fromLatin1(reading)).hasMatch()) << reading;
+            EXPECT_EQ(row.tag, QString(QChar(reading[0]).toUpper())) << row.name.toStdString();
+        }
+    }
+    EXPECT_EQ(names, 3540);
+    EXPECT_EQ(areaPinyin(QStringLiteral("长沙")), nullptr);
+
+    Address::initArea(Json::object());
+    const QList<CCode> hunan = Address::getCodeList(Address::getCities("湖南省"));
+    const auto changsha = std::find_if(hunan.begin(), hunan.end(), [](const CCode &c) { return c.name == "长沙市"; });
+    ASSERT_NE(changsha, hunan.end());
+    EXPECT_EQ(changsha->tag, "C");
     Address::resetForTest();
 }
 
