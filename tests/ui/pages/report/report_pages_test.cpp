@@ -492,8 +492,9 @@ TEST_F(ReportPages, SaleAmountsShareTheTableTextSizeWithTheirNeighbours)
         const QPair<int, int> profitInk = reportColumnInk(img, rects[profit]);
         ASSERT_GT(profitInk.first, 0);
         EXPECT_EQ(amountInk.second, profitInk.second); // "12.50" in both, the same size
-        if (c.refund > 0)
+        if (c.refund > 0) {
             EXPECT_GT(amountInk.first, amountInk.second + profitInk.second / 2); // the refund line under it
+        }
     }
 }
 
