@@ -110,7 +110,7 @@ TEST_F(RoutePageLifetime, EachWayOffTheStackTakesThePageDownFirst)
             expected << r + QStringLiteral(": controller there");
             EXPECT_TRUE(gone(r)) << r.toStdString() << ": its controller goes on the same turn";
         }
-        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(seen.join(QStringLiteral("; ")).toStdString(), expected.join(QStringLiteral("; ")).toStdString());
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(RoutePageLifetime, ANavigatorThatGoesTakesItsPagesDownBeforeTheirControll
     seen.clear();
     window.reset();
     settle();
-    EXPECT_EQ(seen, (QStringList{"a: controller there", "home: controller there"}));
+    EXPECT_EQ(seen.join(QStringLiteral("; ")).toStdString(), "a: controller there; home: controller there");
     EXPECT_TRUE(gone(QStringLiteral("a")));
     EXPECT_TRUE(gone(QStringLiteral("home")));
 }
