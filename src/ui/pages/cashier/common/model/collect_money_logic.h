@@ -173,8 +173,8 @@ public:
     // it again until the opener starts another collection (initSale), even when a view of it
     // stays open after the next sale has started.
     bool isFinished() const { return _finished; }
-    // A save or a scan payment is under way.
-    bool isBusy() const { return isSubmitting || _saving.isPending() || _attemptOpen; }
+    // A save or a scan payment is under way (a lock left set by a finished attempt is not).
+    bool isBusy() const { return _saving.isPending() || _attemptOpen; }
 
     // --- seams ---
     // Delayed steps (the poll's second, the countdown's ticks). Tests install a fake clock.

@@ -1,0 +1,131 @@
+// The cashier in the real window when the cloud's goods carry prices that are no numbers
+// ("inf", 1e400, "nan", 1e308): such goods never reach the cart and nothing is posted; a sale whose
+// totals go beyond what a bill can hold is refused at 收款 with the cart kept; a 0 price is a price.
+#include "frame_flow_fixture.h"
+
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
+#include "ui/pages/cashier/hd/hd_collect_money_view.h"
+#include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace frametest;
+
+const std::string kNumberFlowCreate = "/v1/bill/sale/create";
+const std::string kNumberFlowByCode = "/v1/baseinfo/product/query/by/code";
+const QString kNumberFlowWater = QStringLiteral("6952601815900"); // 矿泉水
+
+class CashierNumberFlow : public FrameFlowFixture {
+protected:
+    HDTabCashierPage *cashier = nullptr;
+    CashierLogic *logic = nullptr;
+
+    void openCashier()
+    {
+        openFrame();
+        openMenu(QStringLiteral("收银"), MenuMark::cashier);
+        ASSERT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
+        testkit::spin(150);
+        logic = DI::find<CashierLogic>();
+        ASSERT_NE(logic, nullptr);
+    }
+    // The demo shop's answer for the water's code, every price of it written as `price` stands
+    // (raw, so that a number no JSON value holds, 1e400, goes out as it is).
+    void serveWaterPricedAs(const std::string &price)
+    {
+        sandbox::Json env = demo.answer(kNumberFlowByCode, sandbox::Json{{"code", kNumberFlowWater.toStdString()}, {"need_activity", true}});
+        ASSERT_TRUE(env["data"]["prc_list"].is_array() && !env["data"]["prc_list"].empty()) << env.dump();
+        for (sandbox::Json &row : env["data"]["prc_list"])
+            for (auto it = row.begin(); it != row.end(); ++it)
+                if (it.key().ends_with("prc") || it.key().starts_with("custom_prc"))
+                    it.value() = "@price@";
+        std::string body = env.dump();
+        for (size_t at; (at = body.find("\"@price@\"")) != std::string::npos;)
+            body.replace(at, 9, price);
+        sandbox::Behaviour b;
+        b.rawBody = body;
+        cloud.setBehaviour(kNumberFlowByCode, b);
+    }
+    void tapCollect()
+    {
+        ASSERT_TRUE(testkit::waitUntil([&] { return cashier->bottomBar() && cashier->bottomBar()->collectButton(); }));
+        testkit::spin(50);
+        tap(cashier->bottomBar()->collectButton());
+    }
+    void shoot(const QString &name)
+    {
+        settle();
+        testkit::spin(200);
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name));
+    }
+};
+
+} // namespace
+
+TEST_F(CashierNumberFlow, GoodsPricedWithNoNumberNeverReachTheCart)
+{
+    openCashier();
+    const struct {
+        const char *form;
+        std::string price;
+    } forms[] = {
+        {"text inf", "\"inf\""},     {"number 1e400", "1e400"}, {"text 1e400", "\"1e400\""},
+        {"text nan", "\"nan\""},     {"number 1e308", "1e308"}, {"text -Infinity", "\"-Infinity\""},
+        {"beyond a bill", "1000000000000.5"},
+    };
+    size_t scans = 0;
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.form);
+        serveWaterPricedAs(f.price);
+        scan(kNumberFlowWater);
+        ASSERT_TRUE(waitCount(kNumberFlowByCode, ++scans));
+        ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == QStringLiteral("数据解析错误"); })) << toastText().toStdString();
+        if (scans == 1)
+            shoot(QStringLiteral("cashier_goods_price_no_number.png"));
+        EXPECT_TRUE(logic->sale().items.isEmpty());
+        tapCollect();
+        testkit::spin(200);
+        EXPECT_EQ(shown<HDCollectMoneyView>(), nullptr);
+        LoadingManager::dismiss();
+    }
+    EXPECT_EQ(count(kNumberFlowCreate), 0u);
+}
+
+TEST_F(CashierNumberFlow, ASaleBeyondWhatABillHoldsIsRefusedAtCollect)
+{
+    openCashier();
+    // The largest price the cloud may hold is taken; two of them make a bill it cannot.
+    serveWaterPricedAs("999999999999.99");
+    scan(kNumberFlowWater);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));
+    EXPECT_EQ(logic->sale().items.at(0).prc, 999999999999.99);
+    scan(kNumberFlowWater);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !logic->sale().items.isEmpty() && logic->sale().items.at(0).qty == 2; }));
+    tapCollect();
+    HDCollectMoneyView *collect = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (collect = shown<HDCollectMoneyView>()) != nullptr; }));
+    testkit::spin(50);
+    collect->tapCashKey(QStringLiteral("sure"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == QStringLiteral("单据金额无效，请检查商品的价格和数量"); }))
+        << toastText().toStdString();
+    shoot(QStringLiteral("cashier_total_beyond_a_bill.png"));
+    testkit::spin(200);
+    EXPECT_EQ(count(kNumberFlowCreate), 0u);
+    ASSERT_EQ(logic->sale().items.size(), 1) << "the cart stays";
+    EXPECT_EQ(logic->sale().items.at(0).qty, 2);
+}
+
+TEST_F(CashierNumberFlow, APriceOfZeroTheCloudSentIsAPrice)
+{
+    openCashier();
+    serveWaterPricedAs("0");
+    scan(kNumberFlowWater);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));
+    EXPECT_EQ(logic->sale().items.at(0).prc, 0.0);
+    EXPECT_EQ(logic->sale().base.total_amt, 0.0);
+}
