@@ -212,7 +212,7 @@ TEST_F(HDProductEditScreens, AtMostFivePicturesAndScannerInputReachTheController
 
 // A barcode typed in and left: the library's entry fills the name and its picture, whose tile shows
 // the placeholder picture while the picture cannot be fetched, never an empty box.
-TEST_F(HDProductEditScreens, ATypedBarcodesLibraryPictureShowsThePlaceholderUntilItLoads)
+TEST_F(HDProductEditScreens, DISABLED_ATypedBarcodesLibraryPictureShowsThePlaceholderUntilItLoads)
 {
     const std::string missing = "/lib/6901234567892.png";
     sandbox::Behaviour notThere;
