@@ -28,6 +28,7 @@
 #include "router/nest_navigator.h"
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
+#include "bridge/work/other_work.h"
 #include "storage/storage.h"
 #include "storage/store_folder_lock.h"
 #include "playground/test_playground.h"
@@ -422,9 +423,11 @@ int orvaneMain(int argc, char **argv)
         }
         CustomAppBinding::ensureInitialized();
         installStartup();
-        SaffelInitial::init(false, [args, &window] {
-            _runWindows(args, [&window](MyApp *root) { window.reset(root); });
-        });
+        SaffelInitial::Steps steps;
+        steps.openStore = [] { Storage::init(); };
+        steps.storeDeviceInfo = [](std::function<void()> done) { IOtherWork().storeCurrentDeviceInfo(std::move(done)); };
+        SaffelInitial::init(
+            false, [args, &window] { _runWindows(args, [&window](MyApp *root) { window.reset(root); }); }, steps);
     }
 
     const int code = app.exec();

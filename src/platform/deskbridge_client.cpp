@@ -1,6 +1,8 @@
 #include "platform/deskbridge_client.h"
 
 #include "bridge/channel/native_plugin.h"
+#include "bridge/channel/uncaught_channel_error.h"
+#include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
@@ -106,3 +108,32 @@ void Deskbridge::restoreKeyboard(Done done)
 {
     channel().invokeMethod(QStringLiteral("restoreKeyboard"), std::move(done));
 }
+
+namespace {
+
+// The keyboard helper stands below the plug-in's client and reaches it through this table.
+KeyboardBridge::Call keyboardCall(void (*method)(Deskbridge::Done))
+{
+    return [method](const QString &operation, KeyboardBridge::Next next) {
+        method([operation, next = std::move(next)](const MethodResult &r) {
+            if (!r.ok()) {
+                UncaughtChannelError::report(operation, *r.error);
+                return;
+            }
+            const std::optional<int64_t> value = r.value.toInteger();
+            next(value ? int(*value) : 0);
+        });
+    };
+}
+
+const bool kKeyboardBridgeFilled = [] {
+    KeyboardBridge &k = KeyboardBridge::instance();
+    k.hideKeyboard = keyboardCall(&Deskbridge::hideKeyboard);
+    k.disableKeyboard = keyboardCall(&Deskbridge::disableKeyboard);
+    k.getInputMode = keyboardCall(&Deskbridge::getInputMode);
+    k.changeInputMode = keyboardCall(&Deskbridge::changeInputMode);
+    k.restoreKeyboard = keyboardCall(&Deskbridge::restoreKeyboard);
+    return true;
+}();
+
+} // namespace

@@ -5,7 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
-#include "ui/base/framework_hooks.h"
+#include "router/route_hooks.h"
 
 namespace {
 
@@ -37,10 +37,12 @@ const PopArguments *IRouter::pendingPopArguments() { return Global::instance().p
 
 void IRouter::beforeNavigation(bool dismissLoading)
 {
-    FrameworkHooks::callHideKeyboard();
+    const RouteHooks &hooks = RouteHooks::instance();
+    if (hooks.hideKeyboard)
+        hooks.hideKeyboard();
     Global::instance().pendingPopArguments.reset();
-    if (dismissLoading)
-        FrameworkHooks::callDismissLoading();
+    if (dismissLoading && hooks.dismissLoading)
+        hooks.dismissLoading();
 }
 
 Navigator *IRouter::navigatorOf(NestNavID id, QString *error)

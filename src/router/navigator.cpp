@@ -1,7 +1,7 @@
 #include "router/navigator.h"
 
 #include "common/utils/mine_log_util.h"
-#include "ui/base/di.h"
+#include "router/route_hooks.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -106,7 +106,7 @@ Navigator::~Navigator()
     auto routes = std::move(_routes);
     _routes.clear();
     for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
-        DI::removeRoute((*it)->id());
+        RouteHooks::callRouteRemoved((*it)->id());
         delete *it;
     }
 }
@@ -156,7 +156,7 @@ void Navigator::install(Route *route, Route::Completion onComplete, bool animate
     route->setParent(this);
     {
         // Controllers registered by the binding or the page belong to this route.
-        DI::RouteScope scope(route->id());
+        RouteHooks::BuildScope scope(route->id());
         if (route->binding)
             route->binding();
         QWidget *page = route->_builder ? route->_builder() : new QWidget;
@@ -210,7 +210,7 @@ void Navigator::finish(Route *route, const std::any &result)
     // the order asked): whatever it does on its way out still finds them.
     if (route->_widget)
         route->_widget->deleteLater();
-    DI::removeRoute(route->id());
+    RouteHooks::callRouteRemoved(route->id());
     if (route->_widget)
         route->_widget->hide();
     // Completion comes after the route is gone, on a later turn of the event loop, in pop order.

@@ -1,4 +1,5 @@
 #include "storage/storage.h"
+#include "common/config_center/common_store.h"
 #include "common/helper_center/process_state.h"
 
 #include "common/utils/check.h"
@@ -443,3 +444,29 @@ void Storage::resetForTest()
     s.pending.clear();
     s.fileKept.clear();
 }
+
+namespace {
+
+// The lowest layer keeps a few values here but cannot include the store: the store hands itself
+// down when this file is part of the program.
+const bool kCommonStoreFilled = [] {
+    CommonStore &c = CommonStore::instance();
+    c.getString = [](const QString &key) { return Storage::getString(key); };
+    c.setString = [](const QString &key, const QString &value, std::function<void(bool)> done) {
+        const StoreWrite w = Storage::setString(key, value);
+        if (w.isNull()) {
+            if (done)
+                done(false);
+            return;
+        }
+        if (done)
+            w.then(std::move(done));
+    };
+    c.getBool = [](const QString &key) { return Storage::getBool(key); };
+    c.getMap = [](const QString &key) { return Storage::getMap(key); };
+    c.setMap = [](const QString &key, const Json &map) { Storage::setMap(key, map); };
+    c.storeKeyBind = [](const QString &key, bool cid, bool uid) { return Storage::storeKeyBind(key, cid, uid); };
+    return true;
+}();
+
+} // namespace

@@ -1,9 +1,9 @@
 #include "common/config_center/i_environment.h"
 
+#include "common/config_center/common_store.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
-#include "storage/storage.h"
 
 #include <QFile>
 
@@ -108,7 +108,7 @@ QString IEnvironment::envZhName(EnvType env)
 
 EnvType IEnvironment::getCurrentEnvironment()
 {
-    const QString stored = Storage::getString(QLatin1String(kEnvKey)).value_or(QString());
+    const QString stored = CommonStore::readString(QLatin1String(kEnvKey)).value_or(QString());
     EnvType env = enumFromName<EnvType>(stored).value_or(EnvType::distribution);
     MineLogUtil::log(QStringLiteral("当前选择的环境：") + enumText(env));
     return env;
@@ -117,13 +117,7 @@ EnvType IEnvironment::getCurrentEnvironment()
 void IEnvironment::setCurrentEnvironment(EnvType env, const std::function<void(bool)> &done)
 {
     MineLogUtil::log(QStringLiteral("当前设置的环境：") + enumName(env));
-    const StoreWrite w = Storage::setString(QLatin1String(kEnvKey), enumName(env));
-    if (w.isNull()) {
-        if (done)
-            done(false);
-        return;
-    }
-    w.then(done);
+    CommonStore::writeString(QLatin1String(kEnvKey), enumName(env), done);
 }
 
 QString IEnvironment::domain(DomainCfgKey cfgKey, std::optional<EnvType> env)
@@ -169,7 +163,7 @@ bool IEnvironment::isDistribution()
 QString IEnvironment::getWebEnvParam()
 {
     // The international flag of the other settings, read where it is kept.
-    const bool intl = Storage::getBool(QStringLiteral("intl")).value_or(false);
+    const bool intl = CommonStore::readBool(QStringLiteral("intl")).value_or(false);
     switch (getCurrentEnvironment()) {
     case EnvType::outer: return intl ? QStringLiteral("omglobal") : QStringLiteral("omweb");
     case EnvType::mock:

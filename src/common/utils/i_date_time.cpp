@@ -1,9 +1,9 @@
 #include "common/utils/i_date_time.h"
+#include "common/config_center/common_store.h"
 #include "common/helper_center/process_state.h"
 
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
-#include "storage/storage.h"
 
 #include <QRegularExpression>
 #include <chrono>
@@ -316,8 +316,8 @@ qint64 IDateTime::dateDifference(const QString &a, TimeDiffer unit, const QStrin
 
 bool IDateTime::isOverLimitTime(const TimeIntervalCfg &cfg)
 {
-    const QString key = Storage::storeKeyBind(QStringLiteral("last_load_time"), true, true);
-    Json map = Storage::getMap(key);
+    const QString key = CommonStore::keyBind(QStringLiteral("last_load_time"), true, true);
+    Json map = CommonStore::readMap(key);
     QString last = Check::checkStringValue(map[cfg.where.toStdString()]);
     // An unreadable record must not hold the load back for ever.
     if (last.isEmpty() || !parseMoment(last))
@@ -330,7 +330,7 @@ bool IDateTime::isOverLimitTime(const TimeIntervalCfg &cfg)
     MineLogUtil::log(QStringLiteral("limit time【") + cfg.where + QStringLiteral("】记录前的时间：") + jsonText(map));
     map[cfg.where.toStdString()] = current.toStdString();
     MineLogUtil::log(QStringLiteral("limit time【") + cfg.where + QStringLiteral("】记录后的时间：") + jsonText(map));
-    Storage::setMap(key, map);
+    CommonStore::writeMap(key, map);
     return true;
 }
 

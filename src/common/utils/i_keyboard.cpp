@@ -1,9 +1,7 @@
 #include "common/utils/i_keyboard.h"
 
-#include "bridge/channel/uncaught_channel_error.h"
 #include "common/helper_center/helper.h"
 #include "common/utils/mine_log_util.h"
-#include "platform/deskbridge_client.h"
 
 #include <QApplication>
 #include <QInputMethod>
@@ -22,24 +20,26 @@ void finish(const IKeyboard::Done &done)
         done();
 }
 
-// Continues with `next` when the call succeeded; a failure stops the operation.
-Deskbridge::Done then(const char *operation, std::function<void(const MethodResult &)> next)
+// One plug-in call: `next` runs when it succeeded; without the plug-in's client nothing runs.
+void call(KeyboardBridge::Call KeyboardBridge::*which, const char *operation, KeyboardBridge::Next next)
 {
-    return [operation, next = std::move(next)](const MethodResult &r) {
-        if (!r.ok()) {
-            UncaughtChannelError::report(QStringLiteral("IKeyboard.") + QLatin1String(operation), *r.error);
-            return;
-        }
-        next(r);
-    };
+    const KeyboardBridge::Call &c = KeyboardBridge::instance().*which;
+    if (c)
+        c(QStringLiteral("IKeyboard.") + QLatin1String(operation), std::move(next));
 }
 
-Deskbridge::Done thenDone(const char *operation, IKeyboard::Done done)
+void callDone(KeyboardBridge::Call KeyboardBridge::*which, const char *operation, IKeyboard::Done done)
 {
-    return then(operation, [done = std::move(done)](const MethodResult &) { finish(done); });
+    call(which, operation, [done = std::move(done)](int) { finish(done); });
 }
 
 } // namespace
+
+KeyboardBridge &KeyboardBridge::instance()
+{
+    static KeyboardBridge bridge;
+    return bridge;
+}
 
 QString IKeyboard::inputModeName(int mode)
 {
@@ -68,7 +68,7 @@ void IKeyboard::hide()
 void IKeyboard::hideWindowsKeyboard(Done done)
 {
     MineLogUtil::log("hideWindowsKeyboard");
-    Deskbridge::disableKeyboard(then("hideWindowsKeyboard", [done = std::move(done)](const MethodResult &) {
+    call(&KeyboardBridge::disableKeyboard, "hideWindowsKeyboard", [done = std::move(done)](int) {
         const QDateTime current = now();
         if (!lastHideTime)
             lastHideTime = current;
@@ -77,59 +77,57 @@ void IKeyboard::hideWindowsKeyboard(Done done)
             return;
         }
         lastHideTime = current;
-        Deskbridge::hideKeyboard(thenDone("hideWindowsKeyboard", done));
-    }));
+        callDone(&KeyboardBridge::hideKeyboard, "hideWindowsKeyboard", done);
+    });
 }
 
 void IKeyboard::becomeEnglishInputMode(Done done)
 {
-    Deskbridge::getInputMode(then("becomeEnglishInputMode", [done = std::move(done)](const MethodResult &r) {
-        const int mode = int(*r.value.toInteger());
+    call(&KeyboardBridge::getInputMode, "becomeEnglishInputMode", [done = std::move(done)](int mode) {
         MineLogUtil::log(QStringLiteral("becomeEnglishInputMode: %1 ").arg(mode), QString(), true);
         if (mode == modeChinese)
-            Deskbridge::changeInputMode(thenDone("becomeEnglishInputMode", done));
+            callDone(&KeyboardBridge::changeInputMode, "becomeEnglishInputMode", done);
         else
             finish(done);
-    }));
+    });
 }
 
 void IKeyboard::saveLastInputMode(Done done)
 {
-    Deskbridge::getInputMode(then("saveLastInputMode", [done = std::move(done)](const MethodResult &r) {
-        lastInputMode = int(*r.value.toInteger());
+    call(&KeyboardBridge::getInputMode, "saveLastInputMode", [done = std::move(done)](int mode) {
+        lastInputMode = mode;
         MineLogUtil::log(QStringLiteral("saveLastInputHKL: %1  %2").arg(lastInputMode).arg(inputModeName(lastInputMode)),
                          QString(), true);
         finish(done);
-    }));
+    });
 }
 
 void IKeyboard::restoreInputMode(Done done)
 {
-    Deskbridge::getInputMode(then("restoreInputMode", [done = std::move(done)](const MethodResult &r) {
+    call(&KeyboardBridge::getInputMode, "restoreInputMode", [done = std::move(done)](int mode) {
         // Only a user who was in Chinese is switched back; the plug-in's change is a toggle.
-        if (lastInputMode == modeChinese && *r.value.toInteger() != modeChinese)
-            Deskbridge::changeInputMode(thenDone("restoreInputMode", done));
+        if (lastInputMode == modeChinese && mode != modeChinese)
+            callDone(&KeyboardBridge::changeInputMode, "restoreInputMode", done);
         else
             finish(done);
-    }));
+    });
 }
 
 void IKeyboard::restoreLastKeyboard(Done done)
 {
     MineLogUtil::log("restoreLastInput");
-    Deskbridge::restoreKeyboard(thenDone("restoreLastKeyboard", std::move(done)));
+    callDone(&KeyboardBridge::restoreKeyboard, "restoreLastKeyboard", std::move(done));
 }
 
 void IKeyboard::restoreKeyboard(Done done)
 {
     MineLogUtil::log("restoreKeyboard");
-    Deskbridge::restoreKeyboard(
-        then("restoreKeyboard", [done = std::move(done)](const MethodResult &) { forceHideKeyboard(done); }));
+    call(&KeyboardBridge::restoreKeyboard, "restoreKeyboard", [done = std::move(done)](int) { forceHideKeyboard(done); });
 }
 
 void IKeyboard::forceHideKeyboard(Done done)
 {
     MineLogUtil::log("forceHideKeyboard  ");
-    Helper::delayed(CallContext::none(), [done = std::move(done)]() { Deskbridge::hideKeyboard(thenDone("forceHideKeyboard", done)); },
+    Helper::delayed(CallContext::none(), [done = std::move(done)]() { callDone(&KeyboardBridge::hideKeyboard, "forceHideKeyboard", done); },
                     forceHideDelaySecs);
 }

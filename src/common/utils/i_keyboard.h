@@ -1,7 +1,24 @@
 #pragma once
 #include <QDateTime>
+#include <QString>
 #include <functional>
 #include <optional>
+
+// The desktop plug-in's keyboard calls. The platform layer, which stands above this one, fills the
+// table when its client is part of the program. Each call runs `next` with the answered value (the
+// input mode where one is read) only when it succeeded; a failure ends there and is reported under
+// the operation's name.
+struct KeyboardBridge {
+    using Next = std::function<void(int value)>;
+    using Call = std::function<void(const QString &operation, Next next)>;
+    Call hideKeyboard;
+    Call disableKeyboard;
+    Call getInputMode;
+    Call changeInputMode;
+    Call restoreKeyboard;
+
+    static KeyboardBridge &instance();
+};
 
 // Keeps the Windows touch keyboard and the input method in order through the desktop plug-in.
 // Every operation answers asynchronously; `done` runs when it has finished. A failed plug-in call

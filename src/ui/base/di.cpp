@@ -1,5 +1,6 @@
 #include "ui/base/di.h"
 #include "common/helper_center/process_state.h"
+#include "router/route_hooks.h"
 
 #include "ui/base/base_controller.h"
 
@@ -223,3 +224,16 @@ QList<QObject *> DI::instancesOfClass(const QString &className)
             found.append(entry.instance.data());
     return found;
 }
+
+namespace {
+
+// Navigation stands below the container: it tells the container about routes through its hooks.
+const bool kRouteHooksFilled = [] {
+    RouteHooks &h = RouteHooks::instance();
+    h.buildBegins = [](quint64 routeId) { scopes().push_back(routeId); };
+    h.buildEnds = [] { scopes().pop_back(); };
+    h.routeRemoved = [](quint64 routeId) { DI::removeRoute(routeId); };
+    return true;
+}();
+
+} // namespace

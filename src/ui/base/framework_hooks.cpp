@@ -1,5 +1,6 @@
 #include "ui/base/framework_hooks.h"
 #include "common/helper_center/process_state.h"
+#include "router/route_hooks.h"
 
 #include "common/helper_center/global.h"
 #include "common/utils/i_keyboard.h"
@@ -63,3 +64,15 @@ bool FrameworkHooks::callIsLogin()
 {
     return instance().isLogin ? instance().isLogin() : false;
 }
+
+namespace {
+
+// Navigation hides the keyboard and the loading overlay through the screen's hooks.
+const bool kNavigationHooksFilled = [] {
+    RouteHooks &h = RouteHooks::instance();
+    h.hideKeyboard = [] { FrameworkHooks::callHideKeyboard(); };
+    h.dismissLoading = [] { FrameworkHooks::callDismissLoading(); };
+    return true;
+}();
+
+} // namespace

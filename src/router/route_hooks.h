@@ -1,0 +1,26 @@
+#pragma once
+// What navigation needs of the layers above it. The controller container ties the controllers made
+// while a route is built to that route and removes them with it; the screen hides the keyboard and
+// the loading overlay before a navigation. Each fills its entries when it is part of the program.
+#include <QtGlobal>
+#include <functional>
+
+struct RouteHooks {
+    std::function<void(quint64 routeId)> buildBegins;
+    std::function<void()> buildEnds;
+    std::function<void(quint64 routeId)> routeRemoved;
+    std::function<void()> hideKeyboard;
+    std::function<void()> dismissLoading;
+
+    static RouteHooks &instance();
+    static void callRouteRemoved(quint64 routeId);
+
+    // Entries made while it lives belong to the route being built.
+    class BuildScope {
+    public:
+        explicit BuildScope(quint64 routeId);
+        ~BuildScope();
+        BuildScope(const BuildScope &) = delete;
+        BuildScope &operator=(const BuildScope &) = delete;
+    };
+};
