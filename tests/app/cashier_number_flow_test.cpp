@@ -70,13 +70,22 @@ protected:
 TEST_F(CashierNumberFlow, DISABLED_GoodsPricedWithNoNumberNeverReachTheCart)
 {
     openCashier();
+    // A bare 1e400 is beyond any double, so the answer itself is no JSON the reader takes; the
+    // others are JSON whose price the record reader refuses.
+    const QString recordRefused = QStringLiteral("数据解析错误");
+    const QString answerUnreadable = QStringLiteral("数据解析错误 应答不是有效的数据");
     const struct {
         const char *form;
         std::string price;
+        QString toast;
     } forms[] = {
-        {"text inf", "\"inf\""},     {"number 1e400", "1e400"}, {"text 1e400", "\"1e400\""},
-        {"text nan", "\"nan\""},     {"number 1e308", "1e308"}, {"text -Infinity", "\"-Infinity\""},
-        {"beyond a bill", "1000000000000.5"},
+        {"text inf", "\"inf\"", recordRefused},
+        {"number 1e400", "1e400", answerUnreadable},
+        {"text 1e400", "\"1e400\"", recordRefused},
+        {"text nan", "\"nan\"", recordRefused},
+        {"number 1e308", "1e308", recordRefused},
+        {"text -Infinity", "\"-Infinity\"", recordRefused},
+        {"beyond a bill", "1000000000000.5", recordRefused},
     };
     size_t scans = 0;
     for (const auto &f : forms) {
@@ -84,7 +93,7 @@ TEST_F(CashierNumberFlow, DISABLED_GoodsPricedWithNoNumberNeverReachTheCart)
         serveWaterPricedAs(f.price);
         scan(kNumberFlowWater);
         ASSERT_TRUE(waitCount(kNumberFlowByCode, ++scans));
-        ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == QStringLiteral("数据解析错误"); })) << toastText().toStdString();
+        ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == f.toast; })) << toastText().toStdString();
         if (scans == 1)
             shoot(QStringLiteral("cashier_goods_price_no_number.png"));
         EXPECT_TRUE(logic->sale().items.isEmpty());
