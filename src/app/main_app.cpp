@@ -28,7 +28,7 @@
 #include "router/nest_navigator.h"
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
-#include "bridge/work/other_work.h"
+#include "bridge/common_bridge_center.h"
 #include "storage/storage.h"
 #include "storage/store_folder_lock.h"
 #include "playground/test_playground.h"

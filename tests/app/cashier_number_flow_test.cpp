@@ -67,7 +67,7 @@ protected:
 
 } // namespace
 
-TEST_F(CashierNumberFlow, DISABLED_GoodsPricedWithNoNumberNeverReachTheCart)
+TEST_F(CashierNumberFlow, GoodsPricedWithNoNumberNeverReachTheCart)
 {
     openCashier();
     // A bare 1e400 is beyond any double, so the answer itself is no JSON the reader takes; the
