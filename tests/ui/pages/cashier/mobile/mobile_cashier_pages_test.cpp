@@ -480,5 +480,13 @@ TEST_F(MobileCashierPages, DISABLED_TapsOnThePhoneWhileTheCloudIsSlowMakeOneBill
     ASSERT_GE(startedAt, 0) << "the next sale never started; creates " << count(kPhoneCreate);
     picture(QStringLiteral("mobile_collect_after_slow_save.png"));
     EXPECT_EQ(count(kPhoneCreate), 1u) << "creates for one tap sequence";
-    EXPECT_EQ(logic->collectMoneyLogic->sale().items.size(), 1) << "the page still shows the saved sale";
+    // The one bill is the sale on the page when the clerk first tapped. The collect logic itself
+    // follows the cashier's sale while a collect view is open, so once the next sale has started
+    // it holds that empty sale: what was saved is read from the recorded create.
+    const auto bill = cloud.lastRequest(kPhoneCreate);
+    ASSERT_TRUE(bill.has_value());
+    const Json b = Json(bill->json());
+    ASSERT_EQ(b["items"].size(), 1u);
+    EXPECT_EQ(b["items"][0]["product_name"].get<std::string>(), "矿泉水");
+    EXPECT_TRUE(logic->collectMoneyLogic->sale().items.isEmpty()) << "the collect logic follows the next sale";
 }
