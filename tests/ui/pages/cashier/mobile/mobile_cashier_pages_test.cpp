@@ -437,7 +437,7 @@ TEST_F(MobileCashierPages, ConfirmationGivesWayToTheKeyboard)
 // The phone collect page stays open over the cashier after the sale is saved: while the cloud
 // takes 2.5 s to answer, and after the answer, the clerk's taps on its "确认收款" every 60 to 300 ms
 // and on the confirmation's "收款" post nothing more, also once the next sale has started.
-TEST_F(MobileCashierPages, DISABLED_TapsOnThePhoneWhileTheCloudIsSlowMakeOneBill)
+TEST_F(MobileCashierPages, TapsOnThePhoneWhileTheCloudIsSlowMakeOneBill)
 {
     openPhone();
     plus("矿泉水");
