@@ -68,6 +68,9 @@ ISearchBar::ISearchBar(ISearchBarArgs args, QWidget *parent) : QWidget(parent), 
     _field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     _field->setAttribute(Qt::WA_MacShowFocusRect, false);
     _field->installEventFilter(this);
+    // A click on the bar's own parts (the clear button above all) finds the focus already in the
+    // field and leaves it there; without this the press gives it to the first clickable ancestor.
+    setFocusProxy(_field);
     connect(_field, &QLineEdit::textEdited, this, &ISearchBar::typed);
     connect(_field, &QLineEdit::returnPressed, this, &ISearchBar::submitted);
     if (isLabelMode())
@@ -373,8 +376,7 @@ void ISearchBar::paintEvent(QPaintEvent *)
 
 void ISearchBar::mousePressEvent(QMouseEvent *e)
 {
-    // A press on the bar's own buttons is theirs: passed up, the window's press would take the
-    // focus from the field and hide the clear button before its release lands.
+    // A press on the bar's own buttons is theirs, not the page's under the bar.
     const QPoint pos = e->position().toPoint();
     if (e->button() == Qt::LeftButton && ((_clearShown && clearRect().contains(pos)) ||
                                           (isLabelMode() && chipClearRect().adjusted(-4, -4, 4, 4).contains(pos)) ||

@@ -214,11 +214,10 @@ TEST_F(HDProductEditScreens, AtMostFivePicturesAndScannerInputReachTheController
 // the placeholder picture while the picture cannot be fetched, never an empty box.
 TEST_F(HDProductEditScreens, DISABLED_ATypedBarcodesLibraryPictureShowsThePlaceholderUntilItLoads)
 {
-    const std::string missing = "/lib/6901234567892.png";
-    sandbox::Behaviour notThere;
-    notThere.httpStatus = 404;
-    cloud.setBehaviour(missing, notThere);
-    cloud.setData(kEditLibrary, sandbox::Json{{"name", "苏打饼干"}, {"picture", cloud.baseUrl() + missing}, {"price", "6.50"}, {"unit", ""}});
+    // The editor takes only https pictures from the library; the sandbox speaks plain http, so this
+    // one is asked for and never had: the tile stands on its placeholder whenever it is looked at.
+    const QString picture = QStringLiteral("https://127.0.0.1:%1/lib/6901234567892.png").arg(cloud.port());
+    cloud.setData(kEditLibrary, sandbox::Json{{"name", "苏打饼干"}, {"picture", picture.toStdString()}, {"price", "6.50"}, {"unit", ""}});
     HDProductAddPage *page = openAdd();
     ASSERT_NE(page, nullptr);
     HDProductAddEditView *form = page->form();
@@ -230,8 +229,7 @@ TEST_F(HDProductEditScreens, DISABLED_ATypedBarcodesLibraryPictureShowsThePlaceh
     lineOf(form->remarkCell())->setFocus(); // leaving the barcode looks it up
     ASSERT_TRUE(waitCount(kEditLibrary, lookups + 1));
     ASSERT_TRUE(testkit::waitUntil([form] { return form->photos()->photos().size() == 1; }, 3000));
-    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(missing) == 1; }));
-    testkit::spin(100);
+    EXPECT_EQ(page->logic()->pictureList.value(), QStringList{picture});
     settle();
     const QImage shot = form->photos()->grab().toImage();
     const QRect tile = form->photos()->tileRect(0).toRect().adjusted(6, 6, -6, -6);
