@@ -306,7 +306,7 @@ namespace {
 
 // In the program's own main window: a typed search and its clear button. The press on the ✕ is the
 // button's, so the window does not take the focus (and the button) away before the release.
-TEST_F(GoodsFlow, DISABLED_TheSearchClearButtonEmptiesTheTypedCodeAndReloadsEveryGoods)
+TEST_F(GoodsFlow, TheSearchClearButtonEmptiesTheTypedCodeAndReloadsEveryGoods)
 {
     openMainWindow(kFlowWindow);
     openMenu(QStringLiteral("商品"), MenuMark::product);

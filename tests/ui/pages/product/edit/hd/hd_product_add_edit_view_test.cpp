@@ -212,7 +212,7 @@ TEST_F(HDProductEditScreens, AtMostFivePicturesAndScannerInputReachTheController
 
 // A barcode typed in and left: the library's entry fills the name and its picture, whose tile shows
 // the placeholder picture while the picture cannot be fetched, never an empty box.
-TEST_F(HDProductEditScreens, DISABLED_ATypedBarcodesLibraryPictureShowsThePlaceholderUntilItLoads)
+TEST_F(HDProductEditScreens, ATypedBarcodesLibraryPictureShowsThePlaceholderUntilItLoads)
 {
     // The editor takes only https pictures from the library; the sandbox speaks plain http, so this
     // one is asked for and never had: the tile stands on its placeholder whenever it is looked at.
