@@ -26,9 +26,7 @@ protected:
     void openCashier()
     {
         openFrame();
-        openMenu(QStringLiteral("收银"), MenuMark::cashier);
-        ASSERT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
-        testkit::spin(150);
+        ASSERT_NE(cashier = openCashierTab(), nullptr);
         logic = DI::find<CashierLogic>();
         ASSERT_NE(logic, nullptr);
     }

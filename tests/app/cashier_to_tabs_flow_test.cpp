@@ -174,8 +174,7 @@ TEST_F(CashierToTabsFlow, GoodsTabShowsTheStockEachSaleLeft)
     // Each sale at the cashier, then the goods tab again: it asks anew and shows what is left.
     for (int sold = 1; sold <= 2; ++sold) {
         SCOPED_TRACE(sold);
-        openMenu(QStringLiteral("收银"), MenuMark::cashier);
-        waitCashierKeys();
+        ASSERT_NE(openCashierTab(), nullptr);
         // The cashier's goods may reload as it shows again; the scanner is read once they are in.
         ChooseProductLogic *chooser = cashier()->logic()->saleChooser();
         ASSERT_TRUE(testkit::waitUntil([&] { return !chooser->isLoadingProducts() && !LoadingManager::currentBox(); }, 5000));
@@ -207,8 +206,7 @@ TEST_F(CashierToTabsFlow, StayingAtTheCashierKeepsTheMenuOnIt)
     // A look at the orders first and back, as a shop does during the day (the frame rebuilds its
     // menu with each switch).
     openMenu(QStringLiteral("订单"), MenuMark::sale);
-    openMenu(QStringLiteral("收银"), MenuMark::cashier);
-    waitCashierKeys();
+    ASSERT_NE(openCashierTab(), nullptr);
     scanIntoCart(QStringLiteral("6952601815900"), 1); // 矿泉水
     MainstayTabColumn *col = frame()->tabBar()->column();
     ASSERT_TRUE(drawnHighlighted(cashierTab));

@@ -315,11 +315,8 @@ TEST_F(DemoShopFlow, NewGoodsFoundInTheListAndByTheScannerThenRepriced)
     settle();
 
     // The scanner at the cashier finds it, at the new price.
-    openMenu(QStringLiteral("收银"), MenuMark::cashier);
-    HDTabCashierPage *cashier = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
-    // The scanner is read once the cashier's key scope is current, a moment after the page shows.
-    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
+    HDTabCashierPage *cashier = openCashierTab();
+    ASSERT_NE(cashier, nullptr);
     scan(QStringLiteral("6930000000017"));
     SaleItem scanned;
     ASSERT_TRUE(testkit::waitUntil([&] {

@@ -22,6 +22,7 @@
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 #include "ui/component/bar/i_tab_bar.h"
 
@@ -205,6 +206,24 @@ protected:
         testkit::spin(80);
     }
 
+    // The cashier tab chosen in the menu, once its page shows and its key scope is current (the
+    // scanner is read there a moment after the page shows); null on a failure.
+    HDTabCashierPage *openCashierTab()
+    {
+        openMenu(QStringLiteral("收银"), MenuMark::cashier);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        HDTabCashierPage *page = nullptr;
+        if (!testkit::waitUntil([&] { return (page = shown<HDTabCashierPage>()) != nullptr; })) {
+            ADD_FAILURE() << "the cashier page did not show";
+            return nullptr;
+        }
+        if (!testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }, 3000)) {
+            ADD_FAILURE() << "the cashier's key scope is not current: " << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
+            return nullptr;
+        }
+        return page;
+    }
     // The frame opened on its settings tab; the hub once its menu is built (null on a failure).
     HDHomeSettingPage *openSettingsHub()
     {

@@ -156,14 +156,10 @@ protected:
     // save is still under way at the log-out.
     void startCashierSave()
     {
-        openMenu(QStringLiteral("收银"), MenuMark::cashier);
-        if (HasFatalFailure())
-            return;
-        HDTabCashierPage *cashier = nullptr;
-        ASSERT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
+        HDTabCashierPage *cashier = openCashierTab();
+        ASSERT_NE(cashier, nullptr);
         CashierLogic *logic = cashier->logic();
         ASSERT_NE(logic, nullptr);
-        ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
         scan(kLogOutWater);
         ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; })) << askedPaths();
         ASSERT_TRUE(testkit::waitUntil([&] { return cashier->bottomBar() && cashier->bottomBar()->collectButton(); }));

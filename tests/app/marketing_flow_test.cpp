@@ -226,13 +226,9 @@ protected:
     // One orange scanned at the cashier and paid in cash: the sale the cloud was sent.
     Json sellOneOrange()
     {
-        openMenu(QStringLiteral("收银"), MenuMark::cashier);
-        HDTabCashierPage *cashier = nullptr;
-        EXPECT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
+        HDTabCashierPage *cashier = openCashierTab();
         if (!cashier)
             return Json();
-        // The scanner is read once the cashier's key scope is current, a moment after the page shows.
-        EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
         CashierLogic *logic = DI::find<CashierLogic>();
         scan(kMktFlowOrangeCode);
         EXPECT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));

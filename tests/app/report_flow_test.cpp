@@ -200,11 +200,8 @@ TEST_F(ReportsFlow, SalesThenCashierSaleThenGoodsStockAndFundFlow)
     const double monthSales = sales->logic()->salesAmt();
 
     // A cash sale at the cashier.
-    openMenu(QStringLiteral("收银"), MenuMark::cashier);
-    HDTabCashierPage *cashier = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] { return (cashier = shown<HDTabCashierPage>()) != nullptr; }));
-    // The scanner is read once the cashier's key scope is current, a moment after the page shows.
-    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
+    HDTabCashierPage *cashier = openCashierTab();
+    ASSERT_NE(cashier, nullptr);
     scan(kRoadWaterCode);
     ASSERT_TRUE(testkit::waitUntil([&] { return !cashier->logic()->sale().items.isEmpty(); }));
     ASSERT_TRUE(testkit::waitUntil([&] { return cashier->bottomBar() && cashier->bottomBar()->collectButton(); }));
