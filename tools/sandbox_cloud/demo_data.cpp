@@ -1,4 +1,5 @@
 #include "demo_data.h"
+#include "sandbox_paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -301,7 +302,7 @@ std::string DemoData::defaultDemoDir()
 {
     if (const char *env = std::getenv("SANDBOX_DEMO"))
         return env;
-    return SANDBOX_DEMO_DIR;
+    return sandbox_paths::demoDir();
 }
 
 bool DemoData::isValidEan13(const std::string &code)

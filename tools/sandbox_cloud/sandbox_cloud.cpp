@@ -1,5 +1,6 @@
 #include "sandbox_cloud.h"
 #include "sandbox_faults.h"
+#include "sandbox_paths.h"
 
 #include <httplib.h>
 
@@ -122,7 +123,7 @@ std::string SandboxCloud::defaultFixtureDir()
 {
     if (const char *env = std::getenv("SANDBOX_FIXTURES"))
         return env;
-    return SANDBOX_FIXTURE_DIR;
+    return sandbox_paths::fixtureDir();
 }
 
 Json SandboxCloud::ok(Json data, const std::string &msg)
