@@ -18,7 +18,7 @@ void SettingStorage::savePrcSetting(const Json &map) { setMapOf(SettingCfgKey::p
 void SettingStorage::saveCommonSetting(const Json &map) { setMapOf(SettingCfgKey::common, map); }
 
 Json SettingStorage::getViceSetInfo() { return getMapOf(SettingCfgKey::viceSet); }
-void SettingStorage::saveViceSetInfo(const Json &map) { setMapOf(SettingCfgKey::viceSet, map); }
+StoreWrite SettingStorage::saveViceSetInfo(const Json &map) { return Storage::setMap(storeKey(SettingCfgKey::viceSet).bound(), map); }
 
 bool SettingStorage::getViceSwitch()
 {

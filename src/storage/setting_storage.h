@@ -21,9 +21,9 @@ public:
     static Json getViceSetInfo();
     template <typename R = ViceImageSet>
     static R getViceImageSet() { return R::fromJson(getViceSetInfo()); }
-    static void saveViceSetInfo(const Json &map);
+    static StoreWrite saveViceSetInfo(const Json &map);
     template <typename R>
-    static void saveViceSet(const R &set) { saveViceSetInfo(set.toJson()); }
+    static StoreWrite saveViceSet(const R &set) { return saveViceSetInfo(set.toJson()); }
 
     // Nothing stored: the touch-screen flag found at start-up decides.
     static bool getViceSwitch();

@@ -40,7 +40,12 @@ public:
     void save(const std::function<void()> &closed = {});
     bool isSaving() const { return _saving.isPending(); }
 
+signals:
+    // A switch's write failed and the store took back its kept value: the page shows it again.
+    void keptRestored();
+
 private:
+    void _keepOnFailure(const StoreWrite &w);
     SaveSlot _saving;
 };
 

@@ -13,6 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,9 +121,27 @@ CustomConfigPage::CustomConfigPage(const SendArguments &arguments, QWidget *pare
     scroll->setWidget(body);
     root->addWidget(scroll, 1);
 
-    if (CustomConfigLogic *logic = controller())
+    if (CustomConfigLogic *logic = controller()) {
         connect(&logic->curEnvType, &RxBase::changed, this, [this] { refreshEnvironmentRows(); });
+        connect(logic, &CustomConfigLogic::keptRestored, this, &CustomConfigPage::refreshSwitches);
+    }
     refreshEnvironmentRows();
+}
+
+void CustomConfigPage::refreshSwitches()
+{
+    CustomConfigLogic *logic = controller();
+    const QList<QPair<QString, bool>> kept = {
+        {QStringLiteral("proxyOpen"), logic && logic->proxy.open == 1},
+        {QStringLiteral("multiDeviceLogin"), CustomConfigLogic::multiDeviceLogin()},
+        {QStringLiteral("webDebugLog"), CustomConfigLogic::webDebugLog()},
+        {QStringLiteral("screenData"), CustomConfigLogic::screenData()},
+    };
+    for (const auto &[name, on] : kept)
+        if (auto *box = findChild<QCheckBox *>(name)) {
+            const QSignalBlocker quiet(box); // showing the kept value stores nothing
+            box->setChecked(on);
+        }
 }
 
 QWidget *CustomConfigPage::section(const QString &title, QWidget *content)

@@ -21,6 +21,7 @@ private:
     QWidget *otherSettingsCard();
     QWidget *infoCard();
     void refreshEnvironmentRows();
+    void refreshSwitches();
 
     SendArguments _arguments;
     struct EnvRow {

@@ -1,6 +1,7 @@
 #include "ui/pages/setting/func_setting/vice_screen_setting_logic.h"
 
 #include "api_center/api/system_global_api.h"
+#include "common/helper_center/call_context.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
@@ -43,7 +44,12 @@ void ViceScreenSettingLogic::updateData()
 {
     const ViceImageSet copy = ViceImageSet::fromJson(pictureSet().toJson());
     pictureSet.set(copy);
-    SettingStorage::saveViceSet(copy);
+    // A write the disk refused: the duration (kept on this machine only) goes back to the stored
+    // one; the pictures are the cloud's and stay.
+    Storage::keepFileValueOnFailure(SettingStorage::saveViceSet(copy), CallContext::guard(this, [this] {
+                                        const int kept = SettingStorage::getViceImageSet<ViceImageSet>().duration;
+                                        pictureSet.update([kept](ViceImageSet &s) { s.duration = kept; });
+                                    }));
     SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::none);
 }
 
@@ -52,7 +58,20 @@ void ViceScreenSettingLogic::updateSwitch(bool on, std::function<void(bool)> don
     SettingStorage::saveViceSwitch(on);
     QPointer<ViceScreenSettingLogic> self(this);
     auto settle = [self, done](bool value) {
-        SettingStorage::saveViceSwitch(value);
+        // A write the disk refused: the switch and the screen follow the value the store kept,
+        // which is what the next start reads.
+        Storage::keepFileValueOnFailure(SettingStorage::saveViceSwitch(value), [self] {
+            const bool kept = SettingStorage::getViceSwitch();
+            if (kept)
+                SecondScreenHelper::instance().showSecondScreen([](bool shown) {
+                    if (shown)
+                        SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::welcome);
+                });
+            else
+                SecondScreenHelper::instance().closeSecondScreen();
+            if (self)
+                self->viceOn.set(kept);
+        });
         if (self)
             self->viceOn.set(value);
         if (done)

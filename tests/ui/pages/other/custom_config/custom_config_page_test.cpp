@@ -9,6 +9,7 @@
 #include "router/nest_navigator.h"
 #include "storage/storage.h"
 #include "test_support.h"
+#include "unwritable_folder.h"
 #include "ui/base/di.h"
 
 #include <QCheckBox>
@@ -139,6 +140,39 @@ TEST_F(CustomConfigPageTest, ProxyOnWithEmptyAddressIsStoredAsIs)
     EXPECT_EQ(stored.open, 1);
     EXPECT_EQ(stored.ip, QString());
     EXPECT_FALSE(Http::_proxyFor(HttpProxySetting{stored.open, stored.ip, stored.port}).has_value());
+}
+
+// The switches are stored as they change: when the disk refuses one, the switch shows the value
+// the store kept (what the next start reads) again, and the refusal is told once.
+TEST_F(CustomConfigPageTest, ASwitchTheDiskRefusesShowsTheKeptValue)
+{
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    int told = 0;
+    Storage::setWriteFailedHandler([&told] { ++told; });
+    ASSERT_TRUE(Storage::flush());
+    testkit::UnwritableFolder full(Storage::folder());
+    ASSERT_TRUE(full.ok());
+    const QList<QPair<const char *, std::function<bool()>>> switches = {
+        {"proxyOpen", [] { return OtherStorage::getProxyIpPort().open == 1; }},
+        {"multiDeviceLogin", &OtherStorage::getMultiDeviceLogin},
+        {"webDebugLog", &OtherStorage::getWebDebugLog},
+        {"screenData", &OtherStorage::getSeeScreenData},
+    };
+    for (const auto &[name, stored] : switches) {
+        SCOPED_TRACE(name);
+        const int before = told;
+        auto *box = child<QCheckBox>(page, name);
+        ASSERT_NE(box, nullptr);
+        box->click();
+        ASSERT_TRUE(testkit::waitUntil([&] { return told == before + 1; }));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(stored());
+    }
+    EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.open, 0);
+    testkit::spin(50);
+    EXPECT_EQ(told, 4);
+    Storage::setWriteFailedHandler({});
 }
 
 TEST(CustomConfigGate, TenthTapAsksForTheCodeFromTheSettings)

@@ -5,6 +5,7 @@
 #include "storage/setting_storage.h"
 #include "storage/storage.h"
 #include "storage/user_storage.h"
+#include "unwritable_folder.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/pages/setting/func_setting/hd_vice_screen_setting_view.h"
@@ -199,6 +200,36 @@ TEST_F(ViceSettingTest, DurationIsLocalAndNeedsTheRight)
     EXPECT_EQ(toastText(), QStringLiteral("管理员暂未分配权限"));
     EXPECT_EQ(SettingStorage::getViceImageSet<ViceImageSet>().duration, 10);
     EXPECT_FALSE(view->photosCell()->showsAddTile());
+}
+
+// The switch and the duration live on this machine: when the disk refuses them, the page shows
+// what the store kept (what the next start reads), and each refusal is told once.
+TEST_F(ViceSettingTest, ChangesTheDiskRefusesShowTheKeptValues)
+{
+    SettingStorage::saveViceSwitch(true);
+    storeLocal(QString(), 5);
+    open();
+    ASSERT_TRUE(view->switchRow()->shownValue());
+    int told = 0;
+    Storage::setWriteFailedHandler([&told] { ++told; });
+    ASSERT_TRUE(Storage::flush());
+    testkit::UnwritableFolder full(Storage::folder());
+    ASSERT_TRUE(full.ok());
+
+    std::optional<bool> settled;
+    view->logic()->updateSwitch(false, [&](bool on) { settled = on; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return told == 1; }));
+    EXPECT_TRUE(SettingStorage::getViceSwitch());
+    EXPECT_TRUE(view->logic()->viceOn());
+    EXPECT_TRUE(view->switchRow()->shownValue());
+
+    tap(view->durationButtons()[2]);
+    ASSERT_TRUE(testkit::waitUntil([&] { return told == 2; }));
+    EXPECT_EQ(SettingStorage::getViceImageSet<ViceImageSet>().duration, 5);
+    EXPECT_EQ(view->logic()->pictureSet().duration, 5);
+    ASSERT_EQ(view->durationButtons().size(), 4);
+    EXPECT_EQ(view->durationButtons()[1]->objectName(), QStringLiteral("ViceDurationOn"));
+    Storage::setWriteFailedHandler({});
 }
 
 TEST_F(ViceSettingTest, SwitchWithOneDisplayTurnsItselfOffAndDefaultPictureTap)
