@@ -1,0 +1,154 @@
+// Large answers read from their text, beside the fast reader's own DOM pass over the same text
+// on the same core, and the growth of a sale detail answer from 1,000 to 100,000 lines:
+// scripts/bench answer_bench (pinned: taskset -c N build/bench/answer_bench)
+#include "answer_texts.h"
+#include "api_center/net/http.h"
+#include "common/utils/json_reader.h"
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QByteArray &answerText(int which)
+{
+    static const QByteArray sale = bench_answers::saleDetailAnswer(1000);
+    static const QByteArray goods = bench_answers::goodsListAnswer(1000);
+    return which == 0 ? sale : goods;
+}
+
+// Each iteration reads the text twice, one pass right after the other: the DOM of the fast
+// reader alone (its parser kept, as it is used at its best), then readJson to a Json that is
+// freed again, as every answer's is. The ratio of the two sums is what a busy machine slows
+// alike.
+void BM_AnswerTextToJson(benchmark::State &state)
+{
+    const QByteArray &text = answerText(int(state.range(0)));
+    state.SetLabel(state.range(0) == 0 ? "sale detail, 1,000 lines" : "goods list, 1,000 rows");
+    simdjson::dom::parser parser;
+    if (parser.allocate(size_t(text.size()), jsonMaxDepth) != simdjson::SUCCESS) {
+        state.SkipWithError("no parser");
+        return;
+    }
+    double domSeconds = 0, readerSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        simdjson::dom::element root;
+        if (parser.parse(text.constData(), size_t(text.size()), true).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("the fast reader refused the answer");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+        const auto t1 = Clock::now();
+        {
+            std::optional<Json> json = readJson(text.constBegin(), text.constEnd());
+            if (!json) {
+                state.SkipWithError("readJson refused the answer");
+                break;
+            }
+            benchmark::DoNotOptimize(*json);
+        }
+        const auto t2 = Clock::now();
+        domSeconds += std::chrono::duration<double>(t1 - t0).count();
+        readerSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    const double n = double(state.iterations());
+    state.counters["MB"] = double(text.size()) / 1e6;
+    state.counters["dom_ms"] = domSeconds / n * 1e3;
+    state.counters["reader_ms"] = readerSeconds / n * 1e3;
+    state.counters["dom_MBps"] = double(text.size()) * n / domSeconds / 1e6;
+    state.counters["reader_MBps"] = double(text.size()) * n / readerSeconds / 1e6;
+    state.counters["ratio"] = readerSeconds / domSeconds;
+}
+BENCHMARK(BM_AnswerTextToJson)->Arg(0)->Arg(1)->UseManualTime()->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// readJson alone, for a profiler.
+void BM_ReadJson(benchmark::State &state)
+{
+    const QByteArray &text = answerText(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readJson(text.constBegin(), text.constEnd()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ReadJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The sale detail answer as the client takes it: the text read, its data handed on and the sale
+// record made of it, then all of it freed.
+void BM_SaleAnswerPath(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const HttpReply reply{.status = 200, .statusText = QStringLiteral("OK"), .body = bench_answers::saleDetailAnswer(lines),
+                          .url = QStringLiteral("http://127.0.0.1/v1/bill/sale/query/detail")};
+    for (auto _ : state) {
+        const ResponseData data = Http::_handleResponseData(reply);
+        const Sale sale = Sale::fromJson(data.result);
+        if (sale.items.size() != lines) {
+            state.SkipWithError("the sale lost lines");
+            break;
+        }
+        benchmark::DoNotOptimize(sale);
+    }
+    state.counters["MB"] = double(reply.body.size()) / 1e6;
+}
+BENCHMARK(BM_SaleAnswerPath)->Arg(1000)->Arg(10000)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleAnswerPath)->Arg(100000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// Prints the figures as ratios once every benchmark ran: reader / DOM per answer, and the time
+// of the sale answer path per line at 10k and 100k lines against 1k (1.0 is linear).
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median")
+                continue;
+            const std::string name = r.run_name.str();
+            if (name.rfind("BM_AnswerTextToJson", 0) == 0) {
+                ratios[r.report_label] = {r.counters.at("ratio").value, r.counters.at("reader_MBps").value,
+                                          r.counters.at("dom_MBps").value};
+            } else if (name.rfind("BM_SaleAnswerPath", 0) == 0) {
+                const int lines = std::stoi(name.substr(name.find('/') + 1));
+                perLine[lines] = r.GetAdjustedRealTime() / double(lines);
+            }
+        }
+    }
+
+    void summary() const
+    {
+        std::printf("\n-- medians of three\n");
+        for (const auto &[label, f] : ratios)
+            std::printf("%-26s readJson %7.0f MB/s, DOM %7.0f MB/s: %.2fx the DOM's time\n", label.c_str(), f[1], f[2], f[0]);
+        const auto base = perLine.find(1000);
+        if (base != perLine.end())
+            for (const auto &[lines, t] : perLine)
+                if (lines != 1000)
+                    std::printf("sale answer path, %6d lines: %.2fx the time per line of 1,000 lines\n", lines, t / base->second);
+    }
+
+private:
+    std::map<std::string, std::array<double, 3>> ratios;
+    std::map<int, double> perLine;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.summary();
+    benchmark::Shutdown();
+    return 0;
+}
