@@ -27,7 +27,8 @@ const QByteArray &answerText(int which)
 // Each iteration reads the text twice, one pass right after the other: the DOM of the fast
 // reader alone (its parser kept, as it is used at its best), then readJson to a Json that is
 // freed again, as every answer's is. The ratio of the two sums is what a busy machine slows
-// alike.
+// alike. Beside them what bounds any reader that hands out a Json: the same tree made (copied
+// from one already read, no text looked at) and freed.
 void BM_AnswerTextToJson(benchmark::State &state)
 {
     const QByteArray &text = answerText(int(state.range(0)));
@@ -37,7 +38,8 @@ void BM_AnswerTextToJson(benchmark::State &state)
         state.SkipWithError("no parser");
         return;
     }
-    double domSeconds = 0, readerSeconds = 0;
+    const Json tree = *readJson(text.constBegin(), text.constEnd());
+    double domSeconds = 0, readerSeconds = 0, treeSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         simdjson::dom::element root;
@@ -56,8 +58,14 @@ void BM_AnswerTextToJson(benchmark::State &state)
             benchmark::DoNotOptimize(*json);
         }
         const auto t2 = Clock::now();
+        {
+            Json copy = tree;
+            benchmark::DoNotOptimize(copy);
+        }
+        const auto t3 = Clock::now();
         domSeconds += std::chrono::duration<double>(t1 - t0).count();
         readerSeconds += std::chrono::duration<double>(t2 - t1).count();
+        treeSeconds += std::chrono::duration<double>(t3 - t2).count();
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
     }
     const double n = double(state.iterations());
@@ -66,7 +74,9 @@ void BM_AnswerTextToJson(benchmark::State &state)
     state.counters["reader_ms"] = readerSeconds / n * 1e3;
     state.counters["dom_MBps"] = double(text.size()) * n / domSeconds / 1e6;
     state.counters["reader_MBps"] = double(text.size()) * n / readerSeconds / 1e6;
+    state.counters["tree_ms"] = treeSeconds / n * 1e3;
     state.counters["ratio"] = readerSeconds / domSeconds;
+    state.counters["tree_ratio"] = treeSeconds / domSeconds;
 }
 BENCHMARK(BM_AnswerTextToJson)->Arg(0)->Arg(1)->UseManualTime()->Repetitions(3)->Unit(benchmark::kMillisecond);
 
@@ -114,7 +124,7 @@ public:
             const std::string name = r.run_name.str();
             if (name.rfind("BM_AnswerTextToJson", 0) == 0) {
                 ratios[r.report_label] = {r.counters.at("ratio").value, r.counters.at("reader_MBps").value,
-                                          r.counters.at("dom_MBps").value};
+                                          r.counters.at("dom_MBps").value, r.counters.at("tree_ratio").value};
             } else if (name.rfind("BM_SaleAnswerPath", 0) == 0) {
                 const int lines = std::stoi(name.substr(name.find('/') + 1));
                 perLine[lines] = r.GetAdjustedRealTime() / double(lines);
@@ -126,7 +136,8 @@ public:
     {
         std::printf("\n-- medians of three\n");
         for (const auto &[label, f] : ratios)
-            std::printf("%-26s readJson %7.0f MB/s, DOM %7.0f MB/s: %.2fx the DOM's time\n", label.c_str(), f[1], f[2], f[0]);
+            std::printf("%-26s readJson %6.0f MB/s, DOM %6.0f MB/s: %.2fx the DOM's time (the tree alone made and freed: %.2fx)\n",
+                        label.c_str(), f[1], f[2], f[0], f[3]);
         const auto base = perLine.find(1000);
         if (base != perLine.end())
             for (const auto &[lines, t] : perLine)
@@ -135,7 +146,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::array<double, 3>> ratios;
+    std::map<std::string, std::array<double, 4>> ratios;
     std::map<int, double> perLine;
 };
 
