@@ -4,6 +4,7 @@
 #include "answer_texts.h"
 #include "api_center/net/http.h"
 #include "common/utils/json_reader.h"
+#include "demo_data.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -111,6 +112,38 @@ void BM_SaleAnswerPath(benchmark::State &state)
 BENCHMARK(BM_SaleAnswerPath)->Arg(1000)->Arg(10000)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaleAnswerPath)->Arg(100000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
+// The demo sandbox answering a 10-row goods page, with its 50 goods and with 10,000: the page
+// should cost about the same, whatever the length of the list it is cut from.
+void BM_DemoGoodsPage(benchmark::State &state)
+{
+    const size_t goods = size_t(state.range(0));
+    sandbox::DemoData demo;
+    if (!demo.load(sandbox::DemoData::defaultDemoDir())) {
+        state.SkipWithError(demo.error().c_str());
+        return;
+    }
+    const sandbox::Json query = {{"page_num", 1}, {"page_size", 10}, {"strcmp", ""}, {"product_type_id", 0}, {"hide_stop", true}};
+    const auto total = [&] { return demo.answer("/v1/baseinfo/product/query/list", query)["data"]["total"].get<size_t>(); };
+    const sandbox::Json first = demo.answer("/v1/baseinfo/product/query/list", query)["data"]["list"][0];
+    for (size_t n = total(); n < goods; ++n) {
+        const sandbox::Json body = {
+            {"base", {{"name", "批量商品" + std::to_string(n)}, {"product_type_id", 0}}},
+            {"unit_list", {{{"id", first["unit_list"][0]["id"]}, {"unit_index", 0}}}},
+            {"prc_list", {{{"unit_index", 0}, {"custom_prc1", 5.0}, {"custom_prc2", 4.5}, {"pur_prc", 3.0}}}}};
+        if (demo.answer("/v1/baseinfo/product/create", body)["code"] != "00000") {
+            state.SkipWithError("the demo refused a goods item");
+            return;
+        }
+    }
+    if (total() < goods) {
+        state.SkipWithError("fewer goods than asked for");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(demo.answer("/v1/baseinfo/product/query/list", query));
+}
+BENCHMARK(BM_DemoGoodsPage)->Arg(50)->Arg(10000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
 // Prints the figures as ratios once every benchmark ran: reader / DOM per answer, and the time
 // of the sale answer path per line at 10k and 100k lines against 1k (1.0 is linear).
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -125,6 +158,8 @@ public:
             if (name.rfind("BM_AnswerTextToJson", 0) == 0) {
                 ratios[r.report_label] = {r.counters.at("ratio").value, r.counters.at("reader_MBps").value,
                                           r.counters.at("dom_MBps").value, r.counters.at("tree_ratio").value};
+            } else if (name.rfind("BM_DemoGoodsPage", 0) == 0) {
+                demoPage[std::stoi(name.substr(name.find('/') + 1))] = r.GetAdjustedRealTime();
             } else if (name.rfind("BM_SaleAnswerPath", 0) == 0) {
                 const int lines = std::stoi(name.substr(name.find('/') + 1));
                 perLine[lines] = r.GetAdjustedRealTime() / double(lines);
@@ -138,6 +173,9 @@ public:
         for (const auto &[label, f] : ratios)
             std::printf("%-26s readJson %6.0f MB/s, DOM %6.0f MB/s: %.2fx the DOM's time (the tree alone made and freed: %.2fx)\n",
                         label.c_str(), f[1], f[2], f[0], f[3]);
+        if (demoPage.count(50) && demoPage.count(10000))
+            std::printf("demo sandbox, 10-row goods page: %.2fx the time with 10,000 goods as with 50\n",
+                        demoPage.at(10000) / demoPage.at(50));
         const auto base = perLine.find(1000);
         if (base != perLine.end())
             for (const auto &[lines, t] : perLine)
@@ -148,6 +186,7 @@ public:
 private:
     std::map<std::string, std::array<double, 4>> ratios;
     std::map<int, double> perLine;
+    std::map<int, double> demoPage;
 };
 
 } // namespace
