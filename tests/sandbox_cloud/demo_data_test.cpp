@@ -163,9 +163,12 @@ TEST_F(DemoDataTest, GoodsAndSkuPagesAreSlicesOfTheWholeList)
             }
             EXPECT_EQ(slices, all) << "pages of " << size;
         }
-        // Past the end, far past it too: no rows, the total still the list's.
-        for (const int64_t n : {int64_t(all.size()) + 1, int64_t(1) << 62}) {
-            body["page_size"] = 1;
+        // Past the end, far past it too (where the first row's place would not fit in 64 bits):
+        // no rows, the total still the list's.
+        const std::pair<int64_t, int64_t> pastTheEnd[] = {
+            {1, int64_t(all.size()) + 1}, {1, int64_t(1) << 62}, {1000, 9223372036854777}};
+        for (const auto &[size, n] : pastTheEnd) {
+            body["page_size"] = size;
             body["page_num"] = n;
             const Json p = data(c.path, body);
             EXPECT_EQ(p["total"], all.size()) << n;
