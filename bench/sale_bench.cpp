@@ -1,4 +1,5 @@
 // Reading and writing (request shape) a sale of 1,000 lines.
+#include "answer_texts.h"
 #include "api_center/model/bill/sale.h"
 #include "api_center/net/http.h"
 #include "common/utils/mine_log_util.h"
@@ -8,23 +9,8 @@
 
 namespace {
 
-Json saleOf(int lines)
-{
-    Sale s;
-    s.base.id = 1;
-    s.base.code = QStringLiteral("XS20261215001");
-    s.base.total_amt = 1234.56;
-    for (int i = 0; i < lines; ++i) {
-        SaleItem item{.id = i, .product_id = 1000 + i, .product_name = QStringLiteral("商品%1").arg(i),
-                      .product_sku_id = 5000 + i, .unit_name = QStringLiteral("个"), .oprc = 12.5, .prc = 11.25,
-                      .qty = 1.0 + i % 7, .amt = 11.25 * (1 + i % 7), .bar_code = QStringLiteral("690123456%1").arg(i)};
-        item.units = {Unit{.id = 1, .name = QStringLiteral("个")},
-                      Unit{.id = 2, .name = QStringLiteral("箱"), .ratio_forward = 12, .unit_index = 1}};
-        item.prcs = {PrcItem{.custom_prc1 = 12.5, .custom_prc2 = 11.0, .product_sku_id = 5000 + i}};
-        s.items.append(item);
-    }
-    return s.toJson();
-}
+using bench_answers::saleDetailAnswer;
+using bench_answers::saleOf;
 
 void BM_SaleFromJson(benchmark::State &state)
 {
@@ -52,20 +38,6 @@ void BM_SaleToJsonLocal(benchmark::State &state)
         benchmark::DoNotOptimize(sale.toJson());
 }
 BENCHMARK(BM_SaleToJsonLocal)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-// A 1,000-line sale detail as the cloud answers it: the answer's text read, its data handed to
-// the caller and the records made of it.
-QByteArray saleDetailAnswer(int lines)
-{
-    Json sale = saleOf(lines);
-    // The cloud's lines carry more than the client writes back: about twice the keys.
-    for (Json &item : sale["items"]) {
-        for (int k = 0; k < 20; ++k)
-            item["extra_" + std::to_string(k)] = k % 3 == 0 ? Json(k * 1.5) : k % 3 == 1 ? Json("文本" + std::to_string(k)) : Json(k);
-    }
-    const Json envelope = {{"code", "00000"}, {"msg", "成功"}, {"data", std::move(sale)}};
-    return QByteArray::fromStdString(envelope.dump());
-}
 
 void BM_SaleDetailAnswerParse(benchmark::State &state)
 {

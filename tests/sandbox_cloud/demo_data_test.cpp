@@ -127,6 +127,62 @@ TEST_F(DemoDataTest, GoodsPagesSearchAndCategories)
     EXPECT_EQ(names, (std::set<std::string>{"未分类", "饮料", "零食", "日用品", "生鲜", "烟酒"}));
 }
 
+// A page is the slice of the whole list that its number and size name: the same rows, byte for
+// byte, in the same order, with the same total; and each row's stock is the goods item's own.
+TEST_F(DemoDataTest, GoodsAndSkuPagesAreSlicesOfTheWholeList)
+{
+    const struct Case {
+        const char *path;
+        Json query;
+    } cases[] = {
+        {"/v1/baseinfo/product/query/list", Json::object()},
+        {"/v1/baseinfo/product/query/list", {{"sorting_type", 4}}},                            // stock up
+        {"/v1/baseinfo/product/query/list", {{"sorting_type", 2}, {"product_type_id", 1001}}}, // newest drinks
+        {"/v1/baseinfo/product/query/list", {{"hide_stop", false}, {"strcmp", "sp00"}}},
+        {"/v1/baseinfo/product/query/skulist", {{"sorting_type", 5}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.query.dump());
+        Json body = c.query;
+        body["page_size"] = 0; // everything
+        const Json whole = data(c.path, body);
+        const Json &all = whole["list"];
+        ASSERT_GT(all.size(), 3u);
+        EXPECT_EQ(whole["total"], all.size());
+        for (const int size : {1, 7, 1000}) {
+            Json slices = Json::array();
+            for (int n = 1; slices.size() < all.size() && n <= 60; ++n) {
+                body["page_size"] = size;
+                body["page_num"] = n;
+                const Json p = data(c.path, body);
+                EXPECT_EQ(p["total"], all.size()) << "page " << n << " of " << size;
+                ASSERT_FALSE(p["list"].empty()) << "page " << n << " of " << size;
+                EXPECT_LE(p["list"].size(), size_t(size));
+                for (const Json &row : p["list"])
+                    slices.push_back(row);
+            }
+            EXPECT_EQ(slices, all) << "pages of " << size;
+        }
+        // Past the end, far past it too (where the first row's place would not fit in 64 bits):
+        // no rows, the total still the list's.
+        const std::pair<int64_t, int64_t> pastTheEnd[] = {
+            {1, int64_t(all.size()) + 1}, {1, int64_t(1) << 62}, {1000, 9223372036854777}};
+        for (const auto &[size, n] : pastTheEnd) {
+            body["page_size"] = size;
+            body["page_num"] = n;
+            const Json p = data(c.path, body);
+            EXPECT_EQ(p["total"], all.size()) << n;
+            EXPECT_TRUE(p["list"].empty()) << n;
+        }
+        for (const Json &row : all) {
+            const bool bundle = row.contains("base");
+            const int64_t id = (bundle ? row["base"]["id"] : row["id"]).get<int64_t>();
+            const double stock = (bundle ? row["stock_list"][0]["cur_stock"] : row["sum_stock"]).get<double>();
+            EXPECT_DOUBLE_EQ(stock, demo.goodsStock(id)) << id;
+        }
+    }
+}
+
 TEST_F(DemoDataTest, RowsCarryPricesUnitsAndValidBarcodes)
 {
     const ProductTrans all = goodsPage({{"page_size", 100}});

@@ -116,20 +116,46 @@ Json failEnvelope(const std::string &code, const std::string &msg)
     return j;
 }
 
-// One page of `rows` by "page_num" (from 1) and "page_size" (0 or absent: everything).
-Json page(const Json &rows, const Json &body)
+// Which of `total` rows one page holds, by "page_num" (from 1) and "page_size" (0 or absent:
+// everything, at most 1,000): [first, end).
+std::pair<size_t, size_t> pageWindow(size_t total, const Json &body)
 {
-    const int64_t total = int64_t(rows.size());
     int64_t size = inum(at(body, "page_size"));
     if (size <= 0)
-        size = total;
+        size = int64_t(total);
     size = std::min<int64_t>(size, 1000);
     const int64_t pageNum = std::max<int64_t>(1, inum(at(body, "page_num")));
+    const auto clamp = [total](int64_t i) { return size_t(std::clamp<int64_t>(i, 0, int64_t(total))); };
+    // A page far beyond the end (or a size times a number past int64) is an empty one.
+    if (pageNum - 1 > int64_t(total) / std::max<int64_t>(size, 1))
+        return {total, total};
+    return {clamp((pageNum - 1) * size), clamp(pageNum * size)};
+}
+
+// The page of a list whose rows are made one by one: only the page's rows are made, so a page of
+// ten costs ten rows however long the list is.
+template <typename Item, typename Make>
+Json pageOf(const std::vector<Item> &items, const Json &body, Make make)
+{
+    const auto [first, end] = pageWindow(items.size(), body);
     Json list = Json::array();
-    for (int64_t i = (pageNum - 1) * size; i < total && i < pageNum * size; ++i)
-        list.push_back(rows[size_t(i)]);
+    for (size_t i = first; i < end; ++i)
+        list.push_back(make(items[i]));
     Json out;
-    out["total"] = total;
+    out["total"] = int64_t(items.size());
+    out["list"] = std::move(list);
+    return out;
+}
+
+// One page of `rows` (see pageWindow).
+Json page(const Json &rows, const Json &body)
+{
+    const auto [first, end] = pageWindow(rows.size(), body);
+    Json list = Json::array();
+    for (size_t i = first; i < end; ++i)
+        list.push_back(rows[i]);
+    Json out;
+    out["total"] = int64_t(rows.size());
     out["list"] = std::move(list);
     return out;
 }
@@ -1087,10 +1113,7 @@ Json DemoData::warehouseList(const Json &body)
 
 Json DemoData::goodsList(const Json &body)
 {
-    Json rows = Json::array();
-    for (const Goods *g : filteredGoods(body))
-        rows.push_back(goodsRow(*g));
-    return okEnvelope(page(rows, body));
+    return okEnvelope(pageOf(filteredGoods(body), body, [this](const Goods *g) { return goodsRow(*g); }));
 }
 
 Json DemoData::goodsDetailQuery(const Json &body)
@@ -1119,10 +1142,7 @@ Json DemoData::skuListByIds(const Json &body)
 
 Json DemoData::skuList(const Json &body)
 {
-    Json rows = Json::array();
-    for (const Goods *g : filteredGoods(body))
-        rows.push_back(skuBundle(*g));
-    return okEnvelope(page(rows, body));
+    return okEnvelope(pageOf(filteredGoods(body), body, [this](const Goods *g) { return skuBundle(*g); }));
 }
 
 Json DemoData::categoryList(const Json &body)

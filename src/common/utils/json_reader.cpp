@@ -13,9 +13,12 @@ namespace {
 
 using JsonEntries = std::vector<std::pair<const std::string, Json>>;
 
-// Texts up to this size reuse one parser per thread; a larger one gets its own, so that a rare
-// big answer does not keep its buffers alive.
-constexpr size_t kJsonKeptParserBytes = 256 * 1024;
+// Each thread keeps its parser for texts of any size: a fresh one costs more than reading a
+// large answer (its buffers are allocated and faulted in on every call). One that grew past this
+// for a big answer gives its buffers back at the first text under a quarter of its size, so that
+// a rare big answer does not keep them alive (large answers are read on pool threads, which
+// end when idle and take theirs along).
+constexpr size_t kJsonParserShrinkBytes = 1024 * 1024;
 
 // Where a key lands in the table of jsonKeysRepeat: the first and last 8 bytes and the length
 // tell the keys of a record apart well enough, and a clash costs only a comparison.
@@ -74,33 +77,52 @@ size_t jsonKeySlot(std::string_view key, int bits)
     return false;
 }
 
-bool jsonFill(simdjson::dom::element e, Json &out);
+// What one read keeps while it builds the tree: per depth, the last object found free of repeated
+// keys. The records of a list have the same keys in the same order, so an object with its
+// sibling's keys is free of repeats too, known by comparing the keys instead of hashing them.
+struct JsonBuild {
+    const JsonEntries *cleared[jsonMaxDepth + 1] = {};
+};
 
-// A scalar as the reader of record makes it; a list or a map as an empty one, which jsonFill
-// then fills in place (no value is built twice or moved through a temporary tree).
-Json jsonShell(simdjson::dom::element e)
+bool jsonSameKeys(const JsonEntries &a, const JsonEntries &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].first != b[i].first)
+            return false;
+    return true;
+}
+
+// Makes the value of `e` where `place` puts it (an entry of an object or an item of a list),
+// built there and never moved: a scalar as the reader of record makes it, a list or a map as an
+// empty one that jsonFill then fills.
+template <typename Place>
+Json &jsonPlace(simdjson::dom::element e, Place &&place)
 {
     using T = simdjson::dom::element_type;
     switch (e.type()) {
-    case T::OBJECT: return Json(Json::value_t::object);
-    case T::ARRAY: return Json(Json::value_t::array);
-    case T::STRING: return Json(e.get_string().value_unsafe());
+    case T::OBJECT: return place(Json::value_t::object);
+    case T::ARRAY: return place(Json::value_t::array);
+    case T::STRING: return place(e.get_string().value_unsafe());
     case T::INT64: {
         // As the reader of record: a number without a sign is unsigned.
         const int64_t v = e.get_int64().value_unsafe();
-        return v >= 0 ? Json(uint64_t(v)) : Json(v);
+        return v >= 0 ? place(uint64_t(v)) : place(v);
     }
-    case T::UINT64: return Json(e.get_uint64().value_unsafe());
-    case T::DOUBLE: return Json(e.get_double().value_unsafe());
-    case T::BOOL: return Json(e.get_bool().value_unsafe());
-    case T::NULL_VALUE: return Json(nullptr);
+    case T::UINT64: return place(e.get_uint64().value_unsafe());
+    case T::DOUBLE: return place(e.get_double().value_unsafe());
+    case T::BOOL: return place(e.get_bool().value_unsafe());
+    case T::NULL_VALUE: break;
     }
-    return Json();
+    return place(nullptr);
 }
 
-// Fills the shell of `e` made by jsonShell. False when an object repeats a key: the reader of
-// record then decides which value stands (the last, at the first one's place).
-bool jsonFill(simdjson::dom::element e, Json &out)
+// Fills the list or map `out` that jsonPlace made for `e`. False when an object repeats a key: the
+// reader of record then decides which value stands (the last, at the first one's place).
+// Flattened: left alone, the compiler keeps the DOM's number getters out of line, a tenth of the
+// time of a large answer.
+[[gnu::flatten]] bool jsonFill(simdjson::dom::element e, Json &out, JsonBuild &build, size_t depth)
 {
     if (out.is_object()) {
         const simdjson::dom::object object = e.get_object().value_unsafe();
@@ -109,30 +131,32 @@ bool jsonFill(simdjson::dom::element e, Json &out)
         auto &entries = static_cast<JsonEntries &>(out.get_ref<Json::object_t &>());
         entries.reserve(object.size());
         for (auto field : object) {
-            Json &value = entries.emplace_back(field.key, jsonShell(field.value)).second;
-            if (!value.is_primitive() && !jsonFill(field.value, value))
+            Json &value = jsonPlace(field.value, [&](auto &&v) -> Json & {
+                return entries.emplace_back(field.key, std::forward<decltype(v)>(v)).second;
+            });
+            if (!value.is_primitive() && !jsonFill(field.value, value, build, depth + 1))
                 return false;
         }
-        return !jsonKeysRepeat(entries);
+        const JsonEntries *&cleared = build.cleared[std::min(depth, size_t(jsonMaxDepth))];
+        if (cleared && jsonSameKeys(*cleared, entries))
+            return true;
+        if (jsonKeysRepeat(entries))
+            return false;
+        cleared = &entries;
+        return true;
     }
     if (out.is_array()) {
         const simdjson::dom::array array = e.get_array().value_unsafe();
         auto &items = out.get_ref<Json::array_t &>();
         items.reserve(array.size());
         for (auto item : array) {
-            Json &value = items.emplace_back(jsonShell(item));
-            if (!value.is_primitive() && !jsonFill(item, value))
+            Json &value = jsonPlace(item, [&](auto &&v) -> Json & { return items.emplace_back(std::forward<decltype(v)>(v)); });
+            if (!value.is_primitive() && !jsonFill(item, value, build, depth + 1))
                 return false;
         }
         return true;
     }
     return true;
-}
-
-bool jsonFromFast(simdjson::dom::element e, Json &out)
-{
-    out = jsonShell(e);
-    return out.is_primitive() || jsonFill(e, out);
 }
 
 // The fast reader, for the texts it takes: it refuses nesting beyond jsonMaxDepth itself. Any
@@ -141,23 +165,25 @@ bool jsonFromFast(simdjson::dom::element e, Json &out)
 std::optional<Json> readJsonFast(const char *begin, const char *end)
 {
     const size_t size = size_t(end - begin);
-    const auto read = [&](simdjson::dom::parser &parser) -> std::optional<Json> {
-        if (parser.max_depth() != size_t(jsonMaxDepth) && parser.allocate(parser.capacity(), jsonMaxDepth) != simdjson::SUCCESS)
+    thread_local simdjson::dom::parser parser;
+    if (parser.capacity() > kJsonParserShrinkBytes && size < parser.capacity() / 4) {
+        if (parser.allocate(size, jsonMaxDepth) != simdjson::SUCCESS)
             return std::nullopt;
-        simdjson::dom::element root;
-        if (parser.parse(begin, size, true).get(root) != simdjson::SUCCESS)
-            return std::nullopt;
-        Json out;
-        if (!jsonFromFast(root, out))
-            return std::nullopt;
-        return out;
-    };
-    if (size <= kJsonKeptParserBytes) {
-        thread_local simdjson::dom::parser kept;
-        return read(kept);
+    } else if (parser.max_depth() != size_t(jsonMaxDepth)
+               && parser.allocate(parser.capacity(), jsonMaxDepth) != simdjson::SUCCESS) {
+        return std::nullopt;
     }
-    simdjson::dom::parser once;
-    return read(once);
+    simdjson::dom::element root;
+    if (parser.parse(begin, size, true).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::optional<Json> out;
+    Json &value = jsonPlace(root, [&](auto &&v) -> Json & { return out.emplace(std::forward<decltype(v)>(v)); });
+    if (!value.is_primitive()) {
+        JsonBuild build;
+        if (!jsonFill(root, value, build, 0))
+            return std::nullopt;
+    }
+    return out;
 }
 
 } // namespace

@@ -134,6 +134,11 @@ TEST(JsonTypes, ReadsEveryTextAsTheStrictParser)
         wider + "\"field_7_of_the_line\":\"again\"}", wider + "\"last\":0}",
         "{\"lines\":[{\"n\":1}," + wide + "\"deep\":[{\"k\":1,\"k\":2}]}]}", // repeated deep down
         R"({"":1,"":2})", R"({"spec_detail1st_id":1,"spec_detail2nd_id":2,"spec_detail1st_id":3,"x":4,"y":5})",
+        // Records of one list share their keys: a record that repeats one after siblings that did
+        // not, as many keys as they or in another list at the same depth, is still a repeat.
+        R"([{"a":1,"b":2},{"a":1,"a":2}])", R"([{"a":1,"b":2,"c":3,"d":4,"e":5},{"a":1,"b":2,"c":3,"d":4,"a":5}])",
+        R"({"x":[{"k":1,"m":2,"n":3,"o":4,"p":5}],"y":[{"k":1,"m":2,"n":3,"o":4,"k":5}]})",
+        R"([{"a":1,"b":2,"c":3,"d":4,"e":5},{"a":1,"b":2,"c":3,"d":4,"e":5},{"e":1,"d":2,"c":3,"b":4,"a":5}])",
         R"({"s":"\ud83d\ude00 \u0000 \/ \t"})", "\xEF\xBB\xBF{\"bom\":1}", " [ ] ", "0", "-1", "1.5", "\"text\"",
         "18446744073709551616", "-9223372036854775809", "123456789012345678901234567890", "1e-400",
         jsonTypesNested(jsonMaxDepth), objects,
@@ -155,6 +160,35 @@ TEST(JsonTypes, ReadsEveryTextAsTheStrictParser)
     }
     // The one difference left: a minus zero reads as an unsigned zero, the same number.
     EXPECT_EQ(parseJson(QByteArray("-0")), Json(0));
+}
+
+// One parser serves a thread's texts of every size in turn: a text read after a larger or a
+// smaller one, or after one refused, reads as the strict parser reads it.
+TEST(JsonTypes, ReadsTextsOfEverySizeInTurn)
+{
+    std::string big = "{\"list\":[";
+    for (int i = 0; i < 25000; ++i)
+        big += std::string(i ? "," : "") + "{\"id\":" + std::to_string(i) + ",\"name\":\"商品" + std::to_string(i)
+               + "\",\"prc\":" + std::to_string(i) + ".5,\"on\":" + (i % 2 ? "true" : "false") + "}";
+    big += "]}";
+    ASSERT_GT(big.size(), size_t(1) << 20); // a parser grown for it gives its buffers back at the next small text
+    std::string bigRepeat = big;
+    bigRepeat.insert(bigRepeat.size() - 3, ",\"id\":-1"); // the last record repeats its id
+    const std::string texts[] = {
+        big, R"({"a":[1,2,{"b":null}]})", "[1,]", "3", big.substr(0, big.size() - 1), R"(["after a refused big one"])",
+        bigRepeat, big, R"({"small":"again"})", big,
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text.substr(0, 40) + " (" + std::to_string(text.size()) + " bytes)");
+        const Json want = Json::parse(text, nullptr, false);
+        const std::optional<Json> got = parseJson(QByteArray::fromStdString(text));
+        if (want.is_discarded()) {
+            EXPECT_FALSE(got.has_value());
+            continue;
+        }
+        ASSERT_TRUE(got.has_value());
+        jsonTypesExpectSameTree(*got, want, "$");
+    }
 }
 
 } // namespace
