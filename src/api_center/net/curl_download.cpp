@@ -189,10 +189,8 @@ struct CurlDownload::State {
         if (easy)
             curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
         const bool viaProxy = proxy.type() == QNetworkProxy::HttpProxy;
-        double connectedAfter = 0;
-        if (easy)
-            curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME, &connectedAfter);
-        const bool tunnelNotOpened = tunnel && connectCode == 0 && connectedAfter > 0;
+        // Connected to the proxy, which closed before it answered the tunnel's CONNECT.
+        const bool tunnelNotOpened = tunnel && connectCode == 0;
         // The proxy answered the tunnel's CONNECT with a refusal.
         if (tunnel && connectCode == 407)
             return QNetworkReply::ProxyAuthenticationRequiredError;
@@ -203,8 +201,6 @@ struct CurlDownload::State {
         case CURLE_COULDNT_RESOLVE_PROXY: return QNetworkReply::ProxyNotFoundError;
         case CURLE_COULDNT_RESOLVE_HOST: return QNetworkReply::HostNotFoundError;
         case CURLE_COULDNT_CONNECT:
-            if (tunnelNotOpened)
-                return QNetworkReply::ProxyConnectionClosedError;
             return viaProxy ? QNetworkReply::ProxyConnectionRefusedError : QNetworkReply::ConnectionRefusedError;
         case CURLE_OPERATION_TIMEDOUT: return QNetworkReply::TimeoutError;
         case CURLE_SSL_CONNECT_ERROR:
@@ -220,7 +216,6 @@ struct CurlDownload::State {
         case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
-            // Closed while the proxy was still to open the tunnel, or by the server itself.
             return tunnelNotOpened ? QNetworkReply::ProxyConnectionClosedError
                                               : QNetworkReply::RemoteHostClosedError;
         case CURLE_WEIRD_SERVER_REPLY:
