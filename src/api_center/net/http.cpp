@@ -1,7 +1,7 @@
 #include "api_center/net/http.h"
 #include "api_center/net/open_calls.h"
 #include "api_center/net/api_request_interceptor.h"
-#include "api_center/net/download_channel.h"
+#include "api_center/net/curl_download.h"
 #include "common/config_center/app_settings.h"
 #include "common/utils/check.h"
 #include "common/utils/json_reader.h"
@@ -36,6 +36,7 @@ const QString kOffline = QStringLiteral("网络不稳定，请检查您的网络
 const QString kTimeout = QStringLiteral("请求超时");
 const QString kUnavailable = QStringLiteral("服务不可用，请稍后再试");
 const QString kDownloadIncomplete = QStringLiteral("文件下载不完整，请重试");
+const QString kDigestMismatch = QStringLiteral("文件校验失败，请重试");
 const QString kAnswerTooLarge = QStringLiteral("返回的数据过大，请缩小查询范围后重试");
 // Answers from this size on are read as JSON on a worker thread, not on the UI thread.
 constexpr qsizetype kParseOffThreadBytes = 512 * 1024;
@@ -313,7 +314,7 @@ public:
     qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
     // download state
     QNetworkAccessManager *nam = nullptr;
-    QPointer<DownloadChannel> channel;
+    QPointer<CurlDownload> transfer;
     QUrl at;             // the address read now, after any redirects
     HeaderList headers;  // sent to it
     int redirects = 0;
@@ -483,8 +484,8 @@ public:
         finishWith(ResponseData(BackCode::fail, kAnswerTooLarge));
     }
 
-    // One GET of the download, to the first address or to where a redirect points, on a channel
-    // of its own that reads the body strictly by its framing (see download_channel.h).
+    // One GET of the download, to the first address or to where a redirect points, through
+    // libcurl, which fails a body cut before its length or closing chunk (see curl_download.h).
     void sendDownload()
     {
         headRead = false;
@@ -494,33 +495,33 @@ public:
         wireTotal = -1;
         wireReceived = 0;
         inflater.reset();
-        DownloadChannel::Handlers handlers;
-        handlers.head = [this](const DownloadChannel::Head &h) { onDownloadHead(h); };
+        CurlDownload::Handlers handlers;
+        handlers.head = [this](const CurlDownload::Head &h) { onDownloadHead(h); };
         handlers.data = [this](const QByteArray &bytes) { onDownloadData(bytes); };
         handlers.end = [this](bool framed) { onDownloadFinished(framed); };
         handlers.failed = [this](QNetworkReply::NetworkError e, const QString &text) {
             failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
                          status);
         };
-        // The channel asks for identity: the bytes are stored as they come, and a body sent
-        // compressed all the same is unpacked here.
-        channel = new DownloadChannel(at, headers, nam->proxy(), receiveMs, std::move(handlers), this);
-        channel->start();
+        // The transfer asks for identity: the bytes are stored as they come, and a body sent
+        // compressed all the same is unpacked here, its end checked.
+        transfer = new CurlDownload(at, headers, nam->proxy(), receiveMs, std::move(handlers), this);
+        transfer->start();
     }
 
-    void dropChannel()
+    void dropTransfer()
     {
-        if (!channel)
+        if (!transfer)
             return;
-        DownloadChannel *c = channel;
-        channel = nullptr;
+        CurlDownload *c = transfer;
+        transfer = nullptr;
         c->abort();
         c->deleteLater();
     }
 
     // The head decides: a redirect is followed or refused, an error status fails, and a body sent
     // in a coding that cannot be unpacked is refused before any of it is stored.
-    void onDownloadHead(const DownloadChannel::Head &h)
+    void onDownloadHead(const CurlDownload::Head &h)
     {
         if (done)
             return;
@@ -587,7 +588,7 @@ public:
         MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")重定向：HTTP ") + QString::number(status)
                          + QStringLiteral(" -> ") + to.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
         ++redirects;
-        dropChannel();
+        dropTransfer();
         at = to;
         sendDownload();
     }
@@ -625,7 +626,7 @@ public:
         }
     }
 
-    // The channel saw the body's end; framed: by its length or closing chunk, not by the close.
+    // The transfer saw the body's end; framed: by its length or closing chunk, not by the close.
     void onDownloadFinished(bool framed)
     {
         if (done)
@@ -658,7 +659,7 @@ public:
         }
         const QByteArray actual = digest.result().toHex();
         if (!expectedSha256.isEmpty() && actual != expectedSha256) {
-            refuseDownload(kDownloadIncomplete, QStringLiteral("的 sha256 不符（应为 ") + QString::fromLatin1(expectedSha256)
+            refuseDownload(kDigestMismatch, QStringLiteral("的 sha256 不符（应为 ") + QString::fromLatin1(expectedSha256)
                                                     + QStringLiteral("，收到 ") + QString::fromLatin1(actual)
                                                     + QStringLiteral("），文件不保存"));
             return;
@@ -702,7 +703,7 @@ public:
             overall->stop();
         // A download ended early (an error status, a refused body) reads nothing more.
         if (kind == CallKind::download)
-            dropChannel();
+            dropTransfer();
     }
 };
 
@@ -903,6 +904,8 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
     call->expectedSha256 = sha256.trimmed().toLower();
     call->sendDownload();
 }
+
+QString Http::digestMismatchText() { return kDigestMismatch; }
 
 void Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
 {

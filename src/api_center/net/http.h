@@ -82,6 +82,8 @@ public:
     // unpacked. The last progress report (size, size) comes once the file is in place.
     void download(const QString &url, const QString &savePath, ResponseCallback callback,
                   ProgressCallback progressCallback = {}, const QByteArray &sha256 = {});
+    // The failure text of a download whose bytes do not have the SHA-256 the caller gave.
+    static QString digestMismatchText();
     void uploadFile(const QString &url, const QStringList &files, ResponseCallback callback,
                     UploadFileOptions options = {});
     // PUT of a file's bytes to a signed storage address.

@@ -424,9 +424,9 @@ TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
         {"/files/gzip.bin", "", true, "", ""},
         {"/files/gzip.bin", right, true, "", ""},
         {"/files/deflate.bin", right, true, "", ""},
-        {"/files/sized.bin", wrong, false, "文件下载不完整，请重试", "sha256 不符"},
-        {"/files/chunked.bin", wrong, false, "文件下载不完整，请重试", "sha256 不符"},
-        {"/files/gzip.bin", wrong, false, "文件下载不完整，请重试", "sha256 不符"},
+        {"/files/sized.bin", wrong, false, "文件校验失败，请重试", "sha256 不符"},
+        {"/files/chunked.bin", wrong, false, "文件校验失败，请重试", "sha256 不符"},
+        {"/files/gzip.bin", wrong, false, "文件校验失败，请重试", "sha256 不符"},
         {"/files/cut-gzip.bin", "", false, "文件下载不完整，请重试", "压缩应答体没有结尾"},
         {"/files/garbled-gzip.bin", "", false, "文件下载不完整，请重试", "压缩应答体无法解开"},
         {"/files/br.bin", "", false, "服务不可用，请稍后再试", "压缩为 br，无法解开"},
@@ -566,4 +566,78 @@ TEST_F(DownloadRoute, EndlessRedirectsEnd)
     EXPECT_TRUE(o.log.contains("重定向次数过多")) << o.log.toStdString();
     EXPECT_EQ(cloud.requestCount("/files/loop.bin"), 6u); // the first request and five hops
     EXPECT_EQ(leftInOut(), QStringList{});
+}
+
+namespace routetest {
+
+// Sets environment variables for one test and puts back what was there.
+class EnvironmentScope {
+public:
+    void set(const char *name, const QByteArray &value)
+    {
+        _saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qputenv(name, value);
+    }
+    ~EnvironmentScope()
+    {
+        for (auto it = _saved.crbegin(); it != _saved.crend(); ++it) {
+            if (it->wasSet)
+                qputenv(it->name, it->value);
+            else
+                qunsetenv(it->name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char *name;
+        bool wasSet;
+        QByteArray value;
+    };
+    QList<Saved> _saved;
+};
+
+} // namespace routetest
+
+// The shop's proxy setting decides the road, not the machine's environment: proxy variables left
+// by another program neither take a download to a proxy the shop did not set, nor keep one from
+// the proxy it did.
+TEST_F(DownloadRoute, TheShopsProxySettingDecidesNotTheEnvironment)
+{
+    sandbox::SandboxCloud secure;
+    ASSERT_TRUE(startTls(secure, "trusted"));
+    const QByteArray bytes = routetest::bytesOf(64 * 1024);
+    for (sandbox::SandboxCloud *server : {&cloud, &secure})
+        server->setFile("/files/env.bin", bytes.toStdString());
+    const QByteArray proxyUrl = "http://127.0.0.1:" + QByteArray::number(proxy.port());
+    const struct {
+        const char *why;
+        bool settingOn;
+        std::vector<std::pair<const char *, QByteArray>> environment;
+    } rows[] = {
+        {"proxy variables, setting off", false,
+         {{"http_proxy", proxyUrl}, {"HTTPS_PROXY", proxyUrl}, {"https_proxy", proxyUrl}, {"ALL_PROXY", proxyUrl}}},
+        {"no_proxy for loopback, setting on", true, {{"no_proxy", "127.0.0.1,localhost"}, {"NO_PROXY", "*"}}},
+    };
+    for (const auto &row : rows) {
+        routetest::EnvironmentScope environment;
+        for (const auto &[name, value] : row.environment)
+            environment.set(name, value);
+        useProxy(row.settingOn);
+        for (sandbox::SandboxCloud *server : {&cloud, &secure}) {
+            SCOPED_TRACE(std::string(row.why) + " " + server->baseUrl());
+            proxy.lines.clear();
+            const QString target = dir.filePath("out/env.bin");
+            const Outcome o = download(QString::fromStdString(server->baseUrl()) + "/files/env.bin", target);
+            ASSERT_EQ(o.got.size(), 1u);
+            EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == bytes);
+            f.close();
+            QFile::remove(target);
+            EXPECT_EQ(proxy.lines, row.settingOn ? QList{routetest::proxyLineFor(*server, "/files/env.bin")}
+                                                 : QList<QByteArray>{});
+        }
+    }
 }

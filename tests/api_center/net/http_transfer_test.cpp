@@ -180,6 +180,38 @@ TEST_F(Transfer, DownloadWithAndWithoutLength)
     }
 }
 
+// Downloads under way together are driven by one event loop; each gets its own bytes, whole, and
+// its own completion, however their answers interleave.
+TEST_F(Transfer, DownloadsAtOnceEachArriveWhole)
+{
+    const struct {
+        const char *name;
+        int size;
+        bool chunked;
+    } rows[] = {{"a.bin", 700 * 1024, false}, {"b.bin", 300 * 1024, true}, {"c.bin", 1, false}, {"d.bin", 900 * 1024, true}};
+    std::vector<QByteArray> bodies;
+    for (const auto &row : rows) {
+        QByteArray b = pattern(row.size);
+        b[0] = row.name[0]; // no two alike
+        cloud.setFile(std::string("/files/together/") + row.name, b.toStdString(), row.chunked);
+        bodies.push_back(b);
+    }
+    std::vector<std::vector<ResponseData>> got(std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i)
+        Http().download(base + "/files/together/" + rows[i].name, dir.filePath(QStringLiteral("together/") + rows[i].name),
+                        [&got, i](const ResponseData &r) { got[i].push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return std::all_of(got.begin(), got.end(), [](auto &g) { return !g.empty(); }); }));
+    testkit::spin(20);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        ASSERT_EQ(got[i].size(), 1u);
+        EXPECT_EQ(got[i][0].code, BackCode::success) << got[i][0].msg.toStdString();
+        QFile f(dir.filePath(QStringLiteral("together/") + rows[i].name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == bodies[i]);
+    }
+}
+
 // A body cut off in the middle is never taken for a whole file: the missing closing chunk or the
 // bytes short of the length show it; without either the cut cannot be seen, so that body is refused.
 TEST_F(Transfer, CutDownloadIsNeitherKeptNorReportedComplete)

@@ -31,6 +31,7 @@
 namespace {
 
 const QString kLatestText = QStringLiteral("当前已经是最新版本");
+const QString kUpgradeVerifyFailedText = QStringLiteral("升级包校验失败，已停止安装，请稍后重试");
 
 AppUpgradeHelper::FileOpener &upgradeOpener()
 {
@@ -255,12 +256,17 @@ void AppUpgradeHelper::_downloadExe(const QString &url)
             _downloading = false;
             LoadingManager::dismiss();
             MineLogUtil::log(QStringLiteral("升级包下载失败：") + msg);
+            // Bytes other than the answer's digest were not kept; the same address gives no better.
+            if (msg == Http::digestMismatchText()) {
+                IToast::showToast(kUpgradeVerifyFailedText);
+                return;
+            }
             // The browser is a way out only for a secure address.
             if (QUrl(url).scheme().toLower() == QLatin1String("https") && Helper::launchUrlCommon(url))
                 return;
             IToast::showToast(QStringLiteral("升级包下载失败，请稍后重试"));
         },
-        [this, expected](const QString &file) { _onDownloaded(file, expected); });
+        [this, expected](const QString &file) { _onDownloaded(file, expected); }, expected);
 }
 
 void AppUpgradeHelper::_onDownloaded(const QString &path, const QString &expected)
@@ -273,7 +279,7 @@ void AppUpgradeHelper::_onDownloaded(const QString &path, const QString &expecte
     if (actual.isEmpty() || (!expected.isEmpty() && actual != expected)) {
         MineLogUtil::log(QStringLiteral("升级包校验失败 expected=") + expected + QStringLiteral(" actual=") + actual, QString(), true);
         QFile::remove(path);
-        IToast::showToast(QStringLiteral("升级包校验失败，已停止安装，请稍后重试"));
+        IToast::showToast(kUpgradeVerifyFailedText);
         return;
     }
     _verifiedDigest = actual;
@@ -300,7 +306,7 @@ void AppUpgradeHelper::_openVerified(const QString &path)
     // The file is read again here: what is opened is what was downloaded and checked.
     if (_verifiedDigest.isEmpty() || fileDigest(path) != _verifiedDigest) {
         MineLogUtil::log(QStringLiteral("升级包校验失败，拒绝打开：") + path, QString(), true);
-        IToast::showToast(QStringLiteral("升级包校验失败，已停止安装，请稍后重试"));
+        IToast::showToast(kUpgradeVerifyFailedText);
         return;
     }
     const QString publisher = AppSettings::text("upgrade_publisher");

@@ -4,6 +4,7 @@
 #include "code_signing_kit.h"
 
 #include "common/config_center/app_settings.h"
+#include "common/utils/mine_log_util.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/other/app_popup/upgrade_alert_view.h"
@@ -212,7 +213,10 @@ TEST_F(UpgradeHelper, InstallerThatDoesNotMatchIsRefused)
     const Row rows[] = {
         {"other digest", sha("something else")},
     };
+    QStringList logged;
+    MineLogUtil::setRecordSink([&logged](const QDateTime &, qint64, const QString &m) { logged << m; });
     for (const Row &r : rows) {
+        logged.clear();
         SCOPED_TRACE(r.name);
         LoadingManager::dismiss();
         cloud.setFile("/files/setup.exe", installer.toStdString(), false);
@@ -225,7 +229,10 @@ TEST_F(UpgradeHelper, InstallerThatDoesNotMatchIsRefused)
         EXPECT_EQ(alertTitled(QStringLiteral("Saffel提醒")), nullptr);
         EXPECT_FALSE(QFile::exists(exeDir.file(QStringLiteral("upgrade/setup.exe")))) << "the bad file is not left to open";
         EXPECT_TRUE(openedFiles.isEmpty());
+        // The download itself refused the bytes: they were never written under the installer's name.
+        EXPECT_TRUE(logged.join('\n').contains(QStringLiteral("sha256 不符"))) << logged.join('\n').toStdString();
     }
+    MineLogUtil::setRecordSink({});
 }
 
 // The cloud's answer names no digest: the code signature alone decides. Only an installer signed

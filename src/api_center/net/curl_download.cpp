@@ -1,0 +1,483 @@
+#include "api_center/net/curl_download.h"
+
+#include <QCryptographicHash>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <curl/curl.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+void initCurlOnce()
+{
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(ready);
+}
+
+bool curlSameName(const QByteArray &a, const char *b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool curlHasHeader(const HeaderList &headers, const char *name)
+{
+    for (const auto &h : headers)
+        if (curlSameName(h.first, name))
+            return true;
+    return false;
+}
+
+// The certificates a connection is checked against are the ones the rest of the client trusts:
+// the system's and those added to the default configuration.
+QByteArray trustedPem()
+{
+    QByteArray pem;
+    std::set<QByteArray> seen;
+    const auto add = [&](const QList<QSslCertificate> &list) {
+        for (const QSslCertificate &c : list) {
+            const QByteArray one = c.toPem();
+            if (seen.insert(c.digest(QCryptographicHash::Sha256)).second)
+                pem += one;
+        }
+    };
+    add(QSslConfiguration::systemCaCertificates());
+    add(QSslConfiguration::defaultConfiguration().caCertificates());
+    return pem;
+}
+
+} // namespace
+
+QByteArray CurlDownload::Head::header(const QByteArray &name) const
+{
+    QByteArray value;
+    for (const auto &h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            value = h.second;
+    return value;
+}
+
+struct CurlDownload::State {
+    CurlDownload *owner = nullptr;
+    QUrl url;
+    HeaderList headers;
+    QNetworkProxy proxy;
+    int idleMs = 0;
+    Handlers handlers;
+
+    CURLM *multi = nullptr;
+    CURL *easy = nullptr;
+    curl_slist *sent = nullptr;
+    QByteArray urlText, proxyText, proxyCredentials, userAgent, caPem;
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::map<curl_socket_t, std::pair<QPointer<QSocketNotifier>, QPointer<QSocketNotifier>>> watched;
+    QTimer *curlTimer = nullptr;
+    QTimer *idle = nullptr;
+
+    bool stopped = false;
+    bool ended = false;
+    int inCurl = 0; // depth of calls into libcurl that may run our callbacks
+    bool tunnel = false;
+
+    Head head;
+    bool headDone = false;
+    bool framed = true;
+    qint64 total = -1;
+    qint64 received = 0;
+
+    bool active() const { return !stopped && !ended; }
+
+    void touch()
+    {
+        if (idle && idleMs > 0 && active())
+            idle->start(idleMs);
+    }
+
+    // Closes the transfer; not while libcurl is running one of our callbacks (it ends that call first).
+    void release()
+    {
+        if (inCurl > 0)
+            return;
+        if (idle)
+            idle->stop();
+        if (curlTimer)
+            curlTimer->stop();
+        if (multi && easy)
+            curl_multi_remove_handle(multi, easy);
+        if (easy)
+            curl_easy_cleanup(easy);
+        easy = nullptr;
+        if (multi)
+            curl_multi_cleanup(multi);
+        multi = nullptr;
+        curl_slist_free_all(sent);
+        sent = nullptr;
+        for (auto &[socket, pair] : watched)
+            for (QSocketNotifier *n : {pair.first.data(), pair.second.data()})
+                if (n) {
+                    n->setEnabled(false);
+                    n->deleteLater();
+                }
+        watched.clear();
+    }
+
+    void fail(QNetworkReply::NetworkError error, const QString &text)
+    {
+        if (!active())
+            return;
+        stopped = true;
+        release();
+        if (handlers.failed)
+            handlers.failed(error, text);
+    }
+
+    // Runs libcurl for a socket event (or its timer) and takes what finished.
+    void drive(curl_socket_t socket, int mask)
+    {
+        if (!multi || !active())
+            return;
+        int running = 0;
+        ++inCurl;
+        curl_multi_socket_action(multi, socket, mask, &running);
+        --inCurl;
+        if (!active()) {
+            release();
+            return;
+        }
+        int left = 0;
+        while (CURLMsg *m = curl_multi_info_read(multi, &left)) {
+            if (m->msg == CURLMSG_DONE) {
+                finished(m->data.result);
+                return;
+            }
+        }
+    }
+
+    void finished(CURLcode rc)
+    {
+        if (!active())
+            return;
+        if (rc != CURLE_OK) {
+            const QNetworkReply::NetworkError e = errorOf(rc);
+            QString text = QString::fromUtf8(curl_easy_strerror(rc));
+            if (errorText[0])
+                text += QStringLiteral(": ") + QString::fromUtf8(errorText);
+            text += QStringLiteral("（已收 ") + QString::number(received) + QStringLiteral(" 字节）");
+            fail(e, text);
+            return;
+        }
+        if (!headDone) {
+            fail(QNetworkReply::ProtocolFailure, QStringLiteral("应答没有可读的头"));
+            return;
+        }
+        // A body without a length learns its size only now; it is reported once it is known whole.
+        if (framed && (total < 0 || received == 0) && handlers.progress)
+            handlers.progress(received, received);
+        if (!active())
+            return;
+        ended = true;
+        release();
+        if (handlers.end)
+            handlers.end(framed);
+    }
+
+    QNetworkReply::NetworkError errorOf(CURLcode rc) const
+    {
+        long connectCode = 0;
+        if (easy)
+            curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+        const bool viaProxy = proxy.type() == QNetworkProxy::HttpProxy;
+        // Connected to the proxy, which closed before it answered the tunnel's CONNECT.
+        const bool tunnelNotOpened = tunnel && connectCode == 0;
+        // The proxy answered the tunnel's CONNECT with a refusal.
+        if (tunnel && connectCode == 407)
+            return QNetworkReply::ProxyAuthenticationRequiredError;
+        if (tunnel && connectCode >= 300)
+            return QNetworkReply::UnknownProxyError;
+        switch (rc) {
+        case CURLE_UNSUPPORTED_PROTOCOL: return QNetworkReply::ProtocolUnknownError;
+        case CURLE_COULDNT_RESOLVE_PROXY: return QNetworkReply::ProxyNotFoundError;
+        case CURLE_COULDNT_RESOLVE_HOST: return QNetworkReply::HostNotFoundError;
+        case CURLE_COULDNT_CONNECT:
+            return viaProxy ? QNetworkReply::ProxyConnectionRefusedError : QNetworkReply::ConnectionRefusedError;
+        case CURLE_OPERATION_TIMEDOUT: return QNetworkReply::TimeoutError;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE: return QNetworkReply::SslHandshakeFailedError;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return tunnelNotOpened ? QNetworkReply::ProxyConnectionClosedError
+                                              : QNetworkReply::RemoteHostClosedError;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_BAD_CONTENT_ENCODING: return QNetworkReply::ProtocolFailure;
+        default: return QNetworkReply::UnknownNetworkError;
+        }
+    }
+
+    // One line of an answer's head; the empty line ends it.
+    size_t onHeaderLine(const char *bytes, size_t size)
+    {
+        if (!active())
+            return 0;
+        touch();
+        if (headDone)
+            return size; // the trailers of a chunked body: not a head of its own
+        QByteArray line(bytes, qsizetype(size));
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith("HTTP/")) {
+            head = Head{};
+            const QList<QByteArray> parts = line.split(' ');
+            bool ok = false;
+            head.status = parts.size() >= 2 ? parts[1].toInt(&ok) : 0;
+            if (!ok || head.status < 100) {
+                fail(QNetworkReply::ProtocolFailure, QStringLiteral("应答不是 HTTP：") + QString::fromLatin1(line.left(80)));
+                return 0;
+            }
+            const qsizetype reasonAt = line.indexOf(' ', line.indexOf(' ') + 1);
+            head.reason = reasonAt < 0 ? QByteArray() : line.mid(reasonAt + 1).trimmed();
+            framed = !line.startsWith("HTTP/1."); // HTTP/2 and later frame every body
+            return size;
+        }
+        if (!line.isEmpty()) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                head.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+            return size;
+        }
+        if (head.status >= 100 && head.status < 200) {
+            if (head.status == 101) {
+                fail(QNetworkReply::ProtocolFailure, QStringLiteral("服务器要求切换协议"));
+                return 0;
+            }
+            return size; // an interim answer; the final one follows
+        }
+        headDone = true;
+        const bool noBody = head.status == 204 || head.status == 304;
+        QByteArray codings;
+        for (const auto &h : head.headers)
+            if (curlSameName(h.first, "Transfer-Encoding"))
+                codings += (codings.isEmpty() ? "" : ",") + h.second.toLower();
+        if (!noBody && !framed) {
+            if (!codings.isEmpty())
+                framed = codings.split(',').last().trimmed() == "chunked";
+            else
+                framed = curlHasHeader(head.headers, "Content-Length");
+        }
+        if (noBody)
+            framed = true;
+        if (codings.isEmpty()) {
+            bool ok = false;
+            const qint64 n = head.header("Content-Length").trimmed().toLongLong(&ok);
+            total = ok && n >= 0 ? n : -1;
+        }
+        if (handlers.head)
+            handlers.head(head);
+        return active() ? size : 0;
+    }
+
+    size_t onBody(const char *bytes, size_t size)
+    {
+        if (!active())
+            return 0;
+        touch();
+        received += qint64(size);
+        if (handlers.data)
+            handlers.data(QByteArray(bytes, qsizetype(size)));
+        if (active() && handlers.progress)
+            handlers.progress(received, total);
+        return active() ? size : 0;
+    }
+
+    void watch(curl_socket_t socket, int what)
+    {
+        if (what == CURL_POLL_REMOVE) {
+            const auto it = watched.find(socket);
+            if (it == watched.end())
+                return;
+            for (QSocketNotifier *n : {it->second.first.data(), it->second.second.data()})
+                if (n) {
+                    n->setEnabled(false);
+                    n->deleteLater(); // it may be the one whose signal runs now
+                }
+            watched.erase(it);
+            return;
+        }
+        auto &[reader, writer] = watched[socket];
+        const auto notifier = [&](QPointer<QSocketNotifier> &n, QSocketNotifier::Type type, int mask, bool on) {
+            if (!on) {
+                if (n)
+                    n->setEnabled(false);
+                return;
+            }
+            if (!n) {
+                n = new QSocketNotifier(qintptr(socket), type, owner);
+                QObject::connect(n, &QSocketNotifier::activated, owner, [this, socket, mask] {
+                    touch();
+                    drive(socket, mask);
+                });
+            }
+            n->setEnabled(true);
+        };
+        notifier(reader, QSocketNotifier::Read, CURL_CSELECT_IN, what == CURL_POLL_IN || what == CURL_POLL_INOUT);
+        notifier(writer, QSocketNotifier::Write, CURL_CSELECT_OUT, what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+    }
+
+    void timeAfter(long ms)
+    {
+        if (ms < 0)
+            curlTimer->stop();
+        else
+            curlTimer->start(int(std::min<long>(ms, 24L * 3600 * 1000)));
+    }
+
+    // libcurl's callbacks, each handed the state as its data.
+    static size_t headerOut(char *bytes, size_t size, size_t count, void *state)
+    {
+        return static_cast<State *>(state)->onHeaderLine(bytes, size * count);
+    }
+    static size_t bodyOut(char *bytes, size_t size, size_t count, void *state)
+    {
+        return static_cast<State *>(state)->onBody(bytes, size * count);
+    }
+    static int socketOut(CURL *, curl_socket_t socket, int what, void *state, void *)
+    {
+        static_cast<State *>(state)->watch(socket, what);
+        return 0;
+    }
+    static int timerOut(CURLM *, long ms, void *state)
+    {
+        static_cast<State *>(state)->timeAfter(ms);
+        return 0;
+    }
+};
+
+CurlDownload::CurlDownload(QUrl url, HeaderList headers, QNetworkProxy proxy, int idleMs, Handlers handlers, QObject *parent)
+    : QObject(parent), _s(std::make_unique<State>())
+{
+    _s->owner = this;
+    _s->url = std::move(url);
+    _s->headers = std::move(headers);
+    _s->proxy = std::move(proxy);
+    _s->idleMs = idleMs;
+    _s->handlers = std::move(handlers);
+}
+
+CurlDownload::~CurlDownload()
+{
+    _s->stopped = true;
+    _s->inCurl = 0;
+    _s->release();
+}
+
+void CurlDownload::abort()
+{
+    _s->stopped = true;
+    _s->release();
+}
+
+void CurlDownload::start()
+{
+    State &s = *_s;
+    const QString scheme = s.url.scheme().toLower();
+    const bool tls = scheme == QLatin1String("https");
+    if (!tls && scheme != QLatin1String("http")) {
+        QTimer::singleShot(0, this, [this] {
+            _s->fail(QNetworkReply::ProtocolUnknownError, QStringLiteral("不支持的协议 ") + _s->url.scheme());
+        });
+        return;
+    }
+    initCurlOnce();
+    s.multi = curl_multi_init();
+    s.easy = curl_easy_init();
+    if (!s.multi || !s.easy) {
+        QTimer::singleShot(0, this, [this] { _s->fail(QNetworkReply::UnknownNetworkError, QStringLiteral("下载无法开始")); });
+        return;
+    }
+    s.curlTimer = new QTimer(this);
+    s.curlTimer->setSingleShot(true);
+    connect(s.curlTimer, &QTimer::timeout, this, [this] { _s->drive(CURL_SOCKET_TIMEOUT, 0); });
+    s.idle = new QTimer(this);
+    s.idle->setSingleShot(true);
+    connect(s.idle, &QTimer::timeout, this, [this] {
+        _s->fail(QNetworkReply::OperationCanceledError,
+                 QStringLiteral("接收超时（") + QString::number(_s->idleMs) + QStringLiteral(" 毫秒无进展）"));
+    });
+
+    curl_multi_setopt(s.multi, CURLMOPT_SOCKETFUNCTION, State::socketOut);
+    curl_multi_setopt(s.multi, CURLMOPT_SOCKETDATA, &s);
+    curl_multi_setopt(s.multi, CURLMOPT_TIMERFUNCTION, State::timerOut);
+    curl_multi_setopt(s.multi, CURLMOPT_TIMERDATA, &s);
+
+    CURL *e = s.easy;
+    s.urlText = s.url.toEncoded(QUrl::RemoveFragment);
+    curl_easy_setopt(e, CURLOPT_URL, s.urlText.constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorText);
+    // No Accept-Encoding option: libcurl then leaves the body as sent; the caller asks for identity.
+    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, State::headerOut);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &s);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, State::bodyOut);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
+    if (s.idleMs > 0)
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s.idleMs));
+    if (tls) {
+        s.caPem = trustedPem();
+        curl_blob blob{s.caPem.data(), size_t(s.caPem.size()), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    }
+    if (s.proxy.type() == QNetworkProxy::HttpProxy) {
+        QUrl p;
+        p.setScheme(QStringLiteral("http"));
+        p.setHost(s.proxy.hostName());
+        p.setPort(s.proxy.port());
+        s.proxyText = p.toEncoded();
+        curl_easy_setopt(e, CURLOPT_PROXY, s.proxyText.constData());
+        curl_easy_setopt(e, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+        curl_easy_setopt(e, CURLOPT_NOPROXY, ""); // the shop's setting, not the environment's
+        curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        if (!s.proxy.user().isEmpty()) {
+            s.proxyCredentials = s.proxy.user().toUtf8() + ':' + s.proxy.password().toUtf8();
+            curl_easy_setopt(e, CURLOPT_PROXYUSERPWD, s.proxyCredentials.constData());
+        }
+        s.tunnel = tls; // https goes through a CONNECT tunnel, TLS end to end
+    } else {
+        curl_easy_setopt(e, CURLOPT_PROXY, ""); // no proxy, whatever the environment says
+    }
+    for (const auto &[name, value] : s.headers)
+        if (!curlSameName(name, "Connection") && !curlSameName(name, "Host"))
+            s.sent = curl_slist_append(s.sent, QByteArray(name + ": " + value).constData());
+    // The bytes are stored as they come: nothing is to be unpacked on the way.
+    if (!curlHasHeader(s.headers, "Accept-Encoding"))
+        s.sent = curl_slist_append(s.sent, "Accept-Encoding: identity");
+    if (!curlHasHeader(s.headers, "User-Agent")) {
+        s.userAgent = "Mozilla/5.0";
+        curl_easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.constData());
+    }
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, s.sent);
+    s.touch();
+    ++s.inCurl;
+    const CURLMcode added = curl_multi_add_handle(s.multi, e);
+    --s.inCurl;
+    if (added != CURLM_OK)
+        QTimer::singleShot(0, this, [this, added] {
+            _s->fail(QNetworkReply::UnknownNetworkError, QString::fromUtf8(curl_multi_strerror(added)));
+        });
+}
