@@ -103,14 +103,19 @@ protected:
 TEST_F(RefresherSlicesTest, ALargeLoadShowsItsFirstRowsAtOnceAndEndsWholeInOrder)
 {
     constexpr int kRows = 100000;
+    // A first page painted: what a process does once (its fonts) is no part of the large load.
+    loadFromLoop(sliceRows(20));
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 20 && painted.size() >= 10; }));
+    painted.clear();
     // What the list shows in the very turn that took the answer.
     int shownWithTheAnswer = -1;
     QObject::connect(&logic->items, &RxBase::changed, logic.get(), [&] {
         if (logic->items().size() == kRows && shownWithTheAnswer < 0)
             shownWithTheAnswer = shownRows();
     });
+    QList<SliceRow> rows = sliceRows(kRows);
     LoopGaps gaps;
-    loadFromLoop(sliceRows(kRows));
+    loadFromLoop(std::move(rows));
     ASSERT_TRUE(testkit::waitUntil([&] { return refresher->showsAllItems() && logic->items().size() == kRows; }, 10000));
     EXPECT_GT(shownWithTheAnswer, 0);
     EXPECT_LT(shownWithTheAnswer, kRows);
