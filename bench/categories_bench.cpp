@@ -103,6 +103,7 @@ void BM_BulkPrint10000RowsScroll(benchmark::State &state)
         state.SkipWithError("the list does not show 10,000 rows");
         return;
     }
+    benchlist::untilWhole(view->refresher());
     benchlist::scrollEndToEnd(state, bar, [&window] { categoriesFrame(window); });
     DI::reset();
 }

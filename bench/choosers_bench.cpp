@@ -65,6 +65,7 @@ void BM_MemberChooserScroll10000(benchmark::State &state)
         state.SkipWithError("the chooser does not show 10,000 rows");
         return;
     }
+    benchlist::untilWhole(w.page->refresher());
     benchlist::scrollEndToEnd(state, w.bar(), [&w] { w.frame(); });
 }
 BENCHMARK(BM_MemberChooserScroll10000)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,16 +1,22 @@
 #pragma once
 // What the list benchmarks share: one painted frame of a window, a percentile of frame times, and
 // scrolling a list from top to bottom one step a frame with the frame counters every list
-// benchmark reports.
+// benchmark reports. With ORVANE_BENCH_SLOW_FRAMES=ms set, every frame whose thread CPU time is
+// over ms is printed with the monotonic clock at its end, to find it in `perf record -k mono`: a
+// frame with far fewer samples than its CPU time holds lost the processor to the machine.
+#include "ui/component/refresh/i_common_refresher.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <functional>
+#include <cstdio>
 #include <vector>
 
 namespace benchlist {
@@ -22,6 +28,13 @@ inline void paintFrame(QWidget &window)
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents();
     window.repaint();
+}
+
+// Turns the event loop until the list holds every item: a large count comes in slices.
+inline void untilWhole(const ICommonRefresher *list)
+{
+    while (!list->showsAllItems())
+        QCoreApplication::processEvents();
 }
 
 inline double percentile(std::vector<double> v, double q)
@@ -60,6 +73,7 @@ inline void frameCounters(benchmark::State &state, const std::vector<double> &wa
 inline void scrollEndToEnd(benchmark::State &state, QScrollBar *bar, const std::function<void()> &frame)
 {
     const int step = int(state.range(0));
+    const double slowFrameMs = qEnvironmentVariable("ORVANE_BENCH_SLOW_FRAMES").toDouble();
     std::vector<double> wall;
     std::vector<double> cpu;
     for (auto _ : state) {
@@ -74,11 +88,52 @@ inline void scrollEndToEnd(benchmark::State &state, QScrollBar *bar, const std::
             const double wallMs = double(t.nsecsElapsed()) / 1e6;
             cpu.push_back(cpuMs);
             wall.push_back(wallMs);
+            if (slowFrameMs > 0 && cpuMs > slowFrameMs) {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                fprintf(stderr, "slow frame at %.6f: y=%d wall=%.2f ms cpu=%.2f ms\n",
+                        double(now.tv_sec) + double(now.tv_nsec) / 1e9, y, wallMs, cpuMs);
+            }
         }
         bar->setValue(0);
         frame();
     }
     frameCounters(state, wall, cpu);
+}
+
+// A load into a list as the event loop sees it: start() runs from the loop, which then turns until
+// whole() holds. A timer that fires at every turn of the loop times the gaps between its ticks:
+// the longest is the longest time the loop could not answer (longest_stall_ms, with its thread CPU
+// time as longest_stall_cpu_ms); load_ms is the time from the start until the list is whole.
+inline void loadCounters(benchmark::State &state, const std::function<void()> &start, const std::function<bool()> &whole)
+{
+    double worstWall = 0, worstCpu = 0, total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        double lastWall = 0, lastCpu = threadCpuMs();
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const double wall = double(clock.nsecsElapsed()) / 1e6, cpu = threadCpuMs();
+            worstWall = std::max(worstWall, wall - lastWall);
+            worstCpu = std::max(worstCpu, cpu - lastCpu);
+            lastWall = wall;
+            lastCpu = cpu;
+        });
+        clock.start();
+        lastCpu = threadCpuMs();
+        tick.start();
+        QTimer::singleShot(0, start);
+        bool started = false;
+        QTimer::singleShot(0, [&] { started = true; });
+        while (!started || !whole())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        total = std::max(total, double(clock.nsecsElapsed()) / 1e6);
+        tick.stop();
+    }
+    state.counters["longest_stall_ms"] = worstWall;
+    state.counters["longest_stall_cpu_ms"] = worstCpu;
+    state.counters["load_ms"] = total;
 }
 
 } // namespace benchlist

@@ -97,6 +97,7 @@ void BM_ProductListScroll10000(benchmark::State &state)
         return;
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
+    benchlist::untilWhole(list);
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_ProductListScroll10000)->Arg(80)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -121,6 +122,29 @@ void BM_ProductListAppendPage(benchmark::State &state)
     state.counters["rows"] = double(w.logic->products().size());
 }
 BENCHMARK(BM_ProductListAppendPage)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// 100,000 goods handed to the list at once (as one answer of that size would), until the list
+// shows them all and is painted: the longest time the event loop could not answer.
+void BM_ProductListLoad100000(benchmark::State &state)
+{
+    ProductListWindow w;
+    const QList<ProductTransItem> rows = productBenchRows(0, 100000);
+    ICommonRefresher *list = w.page->listView()->refresher();
+    benchlist::loadCounters(
+        state,
+        [&] {
+            w.logic->products = QList<ProductTransItem>();
+            w.logic->refreshController()->refreshCompleted();
+            w.logic->products = rows;
+        },
+        [&] {
+            // Whole once laid out: the scroll range covers every row.
+            return list->listView() && list->model()->itemCount() == 100000 &&
+                   list->listView()->verticalScrollBar()->maximum() > 99000 * HDProductListCell::kHeight;
+        });
+    w.frame();
+}
+BENCHMARK(BM_ProductListLoad100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -88,6 +88,7 @@ void BM_StockReportScroll10000(benchmark::State &state)
         return;
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
+    benchlist::untilWhole(list);
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_StockReportScroll10000)->Arg(72)->Arg(720)->Iterations(1)->Unit(benchmark::kMillisecond);

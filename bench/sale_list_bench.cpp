@@ -89,6 +89,7 @@ void BM_SaleListScroll10000(benchmark::State &state)
         return;
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
+    benchlist::untilWhole(list);
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_SaleListScroll10000)->Arg(84)->Arg(840)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -134,6 +135,30 @@ void BM_SaleDetailOpen1000Lines(benchmark::State &state)
     state.counters["open_ms"] = benchlist::percentile(wall, 1.0);
 }
 BENCHMARK(BM_SaleDetailOpen1000Lines)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// 100,000 sales handed to the full table at once, until the table shows them all laid out: the
+// longest time the event loop could not answer.
+void BM_SaleListLoad100000(benchmark::State &state)
+{
+    SaleTabWindow w;
+    const QList<SaleTransItem> rows = saleBenchRows(100000);
+    ICommonRefresher *list = w.tab->listPage()->table()->fullList();
+    benchlist::loadCounters(
+        state,
+        [&] {
+            w.logic->items = QList<SaleTransItem>();
+            w.logic->fullRefreshController->refreshCompleted();
+            w.logic->items = rows;
+            emit w.logic->rebuild();
+        },
+        [&] {
+            // Whole once laid out: the scroll range covers every row.
+            return list->listView() && list->model()->itemCount() == 100000 &&
+                   list->listView()->verticalScrollBar()->maximum() > 99000 * 56;
+        });
+    w.frame();
+}
+BENCHMARK(BM_SaleListLoad100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

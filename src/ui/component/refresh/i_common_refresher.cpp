@@ -387,6 +387,46 @@ ICommonRefresher::ICommonRefresher(std::shared_ptr<IRefreshController> controlle
         });
     syncStates();
     rebuild();
+    // Built with its items: they are laid out with the first frame. Later growth comes in slices.
+    _sliceTimer = new QTimer(this);
+    _sliceTimer->setSingleShot(true);
+    _sliceTimer->setInterval(0);
+    connect(_sliceTimer, &QTimer::timeout, this, &ICommonRefresher::nextSlice);
+}
+
+void ICommonRefresher::showItems(int perLine, bool startSlices)
+{
+    const bool sameShape = perLine == _model->perLine() && _args.enablePullUp == _model->hasFooterSlot();
+    const int shown = sameShape ? _model->itemCount() : 0;
+    if (!startSlices || _itemCount - shown <= kSliceRows) {
+        // A few rows more, fewer rows or a new shape: all at once; slices still due are dropped.
+        _slicing = false;
+        if (_sliceTimer)
+            _sliceTimer->stop();
+        _model->setCount(_itemCount, perLine, _args.enablePullUp);
+        return;
+    }
+    _slicing = true;
+    _model->setCount(shown + kSliceRows, perLine, _args.enablePullUp);
+    _sliceTimer->start();
+}
+
+void ICommonRefresher::nextSlice()
+{
+    if (!_slicing)
+        return;
+    // The list has laid out the rows so far since the last slice (its layout timer was started
+    // before this one); doubling keeps the turns few and each no longer than the last layout.
+    const int shown = _model->itemCount();
+    const int next = std::min(_itemCount, std::max(shown * 2, shown + kSliceRows));
+    _model->setCount(next, _model->perLine(), _model->hasFooterSlot());
+    if (next < _itemCount) {
+        _sliceTimer->start();
+        return;
+    }
+    _slicing = false;
+    _pull->setCanLoad(true);
+    _pull->placeFooter();
 }
 
 void ICommonRefresher::syncStates()
@@ -421,7 +461,7 @@ void ICommonRefresher::wheelCheck()
     QScrollBar *bar = _pull->scrollArea() ? _pull->scrollArea()->verticalScrollBar() : nullptr;
     const bool still = !bar || bar->maximum() == bar->minimum();
     // Only a list with items loads more: an empty one waits for its refresh.
-    if (rc && _itemCount > 0 && currentContent() == _list && (_reachedBottom || still) &&
+    if (rc && _itemCount > 0 && !_slicing && currentContent() == _list && (_reachedBottom || still) &&
         rc->footerStatus() != LoadStatus::noMore)
         rc->requestLoading();
     _reachedBottom = false;
@@ -429,7 +469,9 @@ void ICommonRefresher::wheelCheck()
 
 QRect ICommonRefresher::footerSlot() const
 {
-    if (!_list || !_model->hasFooterSlot() || currentContent() != _list)
+    // A hidden list (the other layout of a list-and-detail page) is not laid out for its footer:
+    // asking where its last row lies would lay out every row now. It is placed when shown.
+    if (!_list || !_model->hasFooterSlot() || currentContent() != _list || !_list->isVisible())
         return QRect();
     return _list->visualRect(_model->index(_model->rowCount() - 1, 0));
 }
@@ -459,6 +501,11 @@ QListView *ICommonRefresher::ensureList()
     return _list;
 }
 
+void ICommonRefresher::showEvent(QShowEvent *)
+{
+    _pull->placeFooter();
+}
+
 bool ICommonRefresher::eventFilter(QObject *watched, QEvent *event)
 {
     if (_list && watched == _list->viewport() && event->type() == QEvent::MouseButtonPress)
@@ -483,14 +530,17 @@ void ICommonRefresher::rebuild()
             }
         } else {
             const int per = _args.gridDelegate ? std::max(1, _args.gridDelegate->crossAxisCount) : 1;
-            _model->setCount(_itemCount, per, _args.enablePullUp);
+            showItems(per, _sliceTimer != nullptr);
             _pull->setContent(ensureList(), false);
-            _pull->setCanLoad(true);
+            _pull->setCanLoad(!_slicing);
         }
         _pull->placeFooter();
         return;
     }
     _pull->setCanLoad(false);
+    _slicing = false;
+    if (_sliceTimer)
+        _sliceTimer->stop();
     QWidget *empty = nullptr;
     if (Global::instance().connectivityResult == ConnectivityResult::none) {
         auto *holder = new QWidget;

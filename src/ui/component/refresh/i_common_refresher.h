@@ -15,6 +15,7 @@
 #include <optional>
 
 class ICommonText;
+class QTimer;
 class QVariantAnimation;
 
 enum class ListViewType { builder, separated, useChild };
@@ -169,6 +170,10 @@ class ICommonRefresher : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFirstRefreshRebuildMs = 200;
+    // A list that grows by more rows than this takes them in slices, one a turn of the event loop:
+    // the first slice shows at once, each next one doubles the rows shown, so that a large answer
+    // never holds the window for the layout of all its rows at once.
+    static constexpr int kSliceRows = 1000;
 
     ICommonRefresher(std::shared_ptr<IRefreshController> controller, bool enablePullDown, int itemCount,
                      ICommonRefresherArgs args = {}, QWidget *parent = nullptr);
@@ -200,6 +205,8 @@ public:
 
     void setItemCount(int itemCount);
     int itemCount() const { return _itemCount; }
+    // Every item is in the list (no slice is still to come).
+    bool showsAllItems() const { return !_slicing; }
     void setIndexPage(int indexPage);
     void setController(std::shared_ptr<IRefreshController> controller);
     // The items' content changed with the same count: repaint the rows on screen.
@@ -224,6 +231,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *) override;
 
 private:
     void checkFirstRefresh();
@@ -231,6 +239,9 @@ private:
     QRect footerSlot() const;
     QListView *ensureList();
     void syncStates();
+    // Puts the items into the model: at once, or the first slice now and the rest over the loop.
+    void showItems(int perLine, bool startSlices);
+    void nextSlice();
 
     std::shared_ptr<IRefreshController> _controller;
     bool _enablePullDown;
@@ -246,4 +257,6 @@ private:
     IHeaderBuilder *_header = nullptr;
     IFooterBuilder *_footer = nullptr;
     QPoint _lastPress;
+    bool _slicing = false;
+    QTimer *_sliceTimer = nullptr;
 };

@@ -2,6 +2,7 @@
 // (thumbnail, highlighted keyword, price), the clothing attribute list, the goods guide's
 // overlay, and the goods chooser's "新增商品" opening the add page.
 #include "../product_edit_fixture.h"
+#include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/text/i_common_text.h"
@@ -15,6 +16,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTableView>
 
 using namespace productedittest;
 
