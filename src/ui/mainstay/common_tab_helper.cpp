@@ -43,6 +43,11 @@ void CommonTabHelper::install()
         if (CommonTabHelper *h = ICommonTabHelper())
             h->_industries.clear();
     });
+    // Calls still out when a case ends are dropped unanswered: their waiters go with them.
+    ProcessState::addReset("CommonTabHelper.operatorWaiters", [] {
+        if (CommonTabHelper *h = ICommonTabHelper())
+            h->_operatorWaiters.reset();
+    });
 }
 
 TimeIntervalCfg CommonTabHelper::printSettingInterval()

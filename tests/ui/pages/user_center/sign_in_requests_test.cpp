@@ -57,8 +57,10 @@ protected:
         logic->updateAgreeVCodeLogin(true);
         logic->toLogin();
         ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
-        // The frame's opening loads are out; the case ends when every one has answered.
-        ASSERT_TRUE(testkit::waitUntil([] { return HttpCalls::open() == 0; }, 8000));
+        // The frame's opening loads are out; the case ends when every one has answered. Only this
+        // cloud's calls count: a call of an earlier case may still be ending.
+        const QString base = QString::fromStdString(cloud.baseUrl());
+        ASSERT_TRUE(testkit::waitUntil([&base] { return HttpCalls::open(base) == 0; }, 8000));
     }
 
     // The round's answers: the demo shop's where it has them, else a plain success.
