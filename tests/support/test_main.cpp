@@ -3,6 +3,7 @@
 #include "common/style/i_font_family.h"
 #include "common/style/i_plain_text.h"
 #include "common/utils/mine_log_util.h"
+#include "platform/devices/device_plugin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", dir);
     }
     QApplication app(argc, argv);
+    DevicePlugin::setFolder(QStringLiteral(ORVANE_DEVICE_PLUGIN_DIR));
     IFontFamily::applyToApplication(); // as the program does: controls without a font of their own
     IPlainText::installOnApplication(); // as the program does: labels without a chosen format show plain text
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));

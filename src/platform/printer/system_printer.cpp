@@ -1,135 +1,42 @@
 #include "platform/printer/system_printer.h"
 
-#include <QPrinter>
-#include <QPrinterInfo>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#include <winspool.h>
-#else
-#include <cups/cups.h>
-#endif
-
-QStringList SystemPrinter::printerNames() { return QPrinterInfo::availablePrinterNames(); }
-
-QVariantMap SystemPrinter::properties(const QString &printer)
-{
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
-    if (info.isNull())
-        return {};
-    QPrinter p(info, QPrinter::HighResolution);
-    QVariantList resolutions;
-    for (int dpi : p.supportedResolutions())
-        resolutions.append(QVariantMap{{QStringLiteral("x"), dpi}, {QStringLiteral("y"), dpi}});
-    return {{QStringLiteral("name"), info.printerName()}, {QStringLiteral("resolutions"), resolutions}};
-}
-
-#ifdef Q_OS_WIN
-
-namespace {
-SystemPrintResult winSpool(const QString &printer, const QByteArray &bytes, const QString &jobName, const wchar_t *dataType)
-{
-    HANDLE h = nullptr;
-    std::wstring name = printer.toStdWString();
-    if (!OpenPrinterW(name.data(), &h, nullptr))
-        return {false, QStringLiteral("OpenPrinter failed: %1").arg(GetLastError())};
-    std::wstring doc = jobName.toStdWString();
-    std::wstring type(dataType);
-    DOC_INFO_1W info{doc.data(), nullptr, type.data()};
-    SystemPrintResult r;
-    if (StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&info)) == 0) {
-        r.error = QStringLiteral("StartDocPrinter failed: %1").arg(GetLastError());
-    } else {
-        DWORD written = 0;
-        const bool ok = StartPagePrinter(h) && WritePrinter(h, const_cast<char *>(bytes.constData()), DWORD(bytes.size()), &written)
-                        && written == DWORD(bytes.size());
-        EndPagePrinter(h);
-        r.ok = EndDocPrinter(h) && ok;
-        if (!r.ok)
-            r.error = QStringLiteral("WritePrinter failed: %1").arg(GetLastError());
-    }
-    ClosePrinter(h);
-    return r;
-}
-} // namespace
-
-SystemPrintResult SystemPrinter::printRaw(const QString &printer, const QByteArray &bytes, const QString &jobName)
-{
-    return winSpool(printer, bytes, jobName, L"RAW");
-}
-
-SystemPrintResult SystemPrinter::printPdf(const QString &printer, const QByteArray &pdf, const QSizeF &, double, const QString &jobName)
-{
-    // Label printers on Windows take the document through their driver's own PDF path.
-    return winSpool(printer, pdf, jobName, L"RAW");
-}
-
-#else
+#include "platform/devices/device_plugin.h"
+#include "platform/devices/printing_api.h"
 
 namespace {
 
-// A queue that is stopped or refuses jobs would keep the job forever: say so instead.
-QString cupsQueueProblem(const QString &printer)
+PrintingApi *systemPrinting()
 {
-    const QByteArray name = printer.toUtf8();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
-    if (!dest)
-        return QStringLiteral("no such printer: ") + printer;
-    QString problem;
-    const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    if (state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED)
-        problem = QStringLiteral("printer stopped: ") + printer;
-    else if (accepting && qstrcmp(accepting, "false") == 0)
-        problem = QStringLiteral("printer not accepting jobs: ") + printer;
-    cupsFreeDests(1, dest);
-    return problem;
+    return static_cast<PrintingApi *>(DevicePlugin::open(QStringLiteral("printing"), kPrintingEntryName, kPrintingApiVersion));
 }
 
-SystemPrintResult cupsJob(const QString &printer, const QByteArray &bytes, const QString &jobName, const char *format,
-                          int numOptions, cups_option_t *options)
-{
-    if (const QString problem = cupsQueueProblem(printer); !problem.isEmpty())
-        return {false, problem};
-    const QByteArray name = printer.toUtf8();
-    const QByteArray title = jobName.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), numOptions, options);
-    if (job <= 0)
-        return {false, QString::fromUtf8(cupsLastErrorString())};
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), format, 1) != HTTP_STATUS_CONTINUE)
-        return {false, QString::fromUtf8(cupsLastErrorString())};
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE) {
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        return {false, QString::fromUtf8(cupsLastErrorString())};
-    }
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK)
-        return {false, QString::fromUtf8(cupsLastErrorString())};
-    return {true, QString()};
-}
+SystemPrintResult systemPrintResult(const PrintingJobResult &r) { return {r.ok, r.error}; }
+
+const SystemPrintResult kNoPrinting{false, QStringLiteral("printing plug-in not loaded")};
 
 } // namespace
 
+QStringList SystemPrinter::printerNames()
+{
+    PrintingApi *p = systemPrinting();
+    return p ? p->printerNames() : QStringList();
+}
+
 SystemPrintResult SystemPrinter::printRaw(const QString &printer, const QByteArray &bytes, const QString &jobName)
 {
-    return cupsJob(printer, bytes, jobName, CUPS_FORMAT_RAW, 0, nullptr);
+    PrintingApi *p = systemPrinting();
+    return p ? systemPrintResult(p->printRaw(printer, bytes, jobName)) : kNoPrinting;
 }
 
 SystemPrintResult SystemPrinter::printPdf(const QString &printer, const QByteArray &pdf, const QSizeF &pagePoints,
                                           double marginPoints, const QString &jobName)
 {
-    // The custom page is forced; the queue's own page settings are not applied.
-    const QByteArray media = QStringLiteral("Custom.%1x%2").arg(qRound(pagePoints.width())).arg(qRound(pagePoints.height())).toLatin1();
-    const QByteArray margin = QByteArray::number(qRound(marginPoints));
-    int n = 0;
-    cups_option_t *options = nullptr;
-    n = cupsAddOption("media", media.constData(), n, &options);
-    n = cupsAddOption("fit-to-page", "true", n, &options);
-    for (const char *side : {"page-left", "page-right", "page-top", "page-bottom"})
-        n = cupsAddOption(side, margin.constData(), n, &options);
-    const SystemPrintResult r = cupsJob(printer, pdf, jobName, CUPS_FORMAT_PDF, n, options);
-    cupsFreeOptions(n, options);
-    return r;
+    PrintingApi *p = systemPrinting();
+    return p ? systemPrintResult(p->printPdf(printer, pdf, pagePoints, marginPoints, jobName)) : kNoPrinting;
 }
 
-#endif
+QVariantMap SystemPrinter::properties(const QString &printer)
+{
+    PrintingApi *p = systemPrinting();
+    return p ? p->properties(printer) : QVariantMap();
+}

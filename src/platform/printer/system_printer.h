@@ -1,6 +1,7 @@
 #pragma once
-// The operating system's printers: their names, raw and PDF jobs, their properties. CUPS here,
-// the Windows spooler on Windows. Calls block; callers run them off the UI thread.
+// The operating system's printers: their names, raw and PDF jobs, their properties, through the
+// printing plug-in (CUPS, the Windows spooler on Windows), loaded at the first call; without it
+// there are no printers and every job fails. Calls block; callers run them off the UI thread.
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>

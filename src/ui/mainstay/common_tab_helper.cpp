@@ -43,6 +43,11 @@ void CommonTabHelper::install()
         if (CommonTabHelper *h = ICommonTabHelper())
             h->_industries.clear();
     });
+    // Calls still out when a case ends are dropped unanswered: their waiters go with them.
+    ProcessState::addReset("CommonTabHelper.operatorWaiters", [] {
+        if (CommonTabHelper *h = ICommonTabHelper())
+            h->_operatorWaiters.reset();
+    });
 }
 
 TimeIntervalCfg CommonTabHelper::printSettingInterval()
@@ -59,10 +64,33 @@ void CommonTabHelper::loadOperatorDetailInfo(const ApiContext &context, bool onc
             callback(UserStorage::getOperator<Operator>());
         return;
     }
-    MOperatorApi::fetchOperatorDetail(context, nullptr, [callback](BackCode, const QString &, const Json &result) {
+    // The frame and the account controller both ask as the frame opens: a load while one is out
+    // waits for that one's answer instead of asking again. Each caller is answered while it lives;
+    // the load itself belongs to no page, since any of them may close first.
+    auto guarded = CallContext::guard(context.call(), [callback](const Operator &op) {
         if (callback)
-            callback(Operator::fromJson(result));
+            callback(op);
     });
+    if (_operatorWaiters) {
+        _operatorWaiters->push_back(std::move(guarded));
+        return;
+    }
+    auto waiters = std::make_shared<std::vector<std::function<void(const Operator &)>>>();
+    waiters->push_back(std::move(guarded));
+    _operatorWaiters = waiters;
+    MOperatorApi::fetchOperatorDetail(
+        ApiContext::none(),
+        [this, waiters](BackCode, const QString &) {
+            if (_operatorWaiters == waiters)
+                _operatorWaiters.reset();
+        },
+        [this, waiters](BackCode, const QString &, const Json &result) {
+            if (_operatorWaiters == waiters)
+                _operatorWaiters.reset();
+            const Operator op = Operator::fromJson(result);
+            for (const auto &answer : *waiters)
+                answer(op);
+        });
 }
 
 void CommonTabHelper::loadAllOperators(const ApiContext &context, bool once)

@@ -10,6 +10,8 @@
 
 #include <QList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CommonTabHelper {
 public:
@@ -42,4 +44,6 @@ public:
 
 private:
     QList<Industry> _industries;
+    // The callers of the operator load that is out; they all get its one answer.
+    std::shared_ptr<std::vector<std::function<void(const Operator &)>>> _operatorWaiters;
 };

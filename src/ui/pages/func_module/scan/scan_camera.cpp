@@ -1,42 +1,48 @@
 #include "ui/pages/func_module/scan/scan_camera.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QSoundEffect>
+#include "platform/devices/device_plugin.h"
+#include "platform/devices/media_api.h"
+
+#include <QPointer>
 #include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
+
+namespace {
+
+MediaApi *scanMedia()
+{
+    return static_cast<MediaApi *>(DevicePlugin::open(QStringLiteral("media"), kMediaEntryName, kMediaApiVersion));
+}
+
+} // namespace
 
 struct ScanCamera::Impl {
-    std::unique_ptr<QCamera> camera;
-    std::unique_ptr<QMediaCaptureSession> session;
-    std::unique_ptr<QVideoSink> sink;
+    std::unique_ptr<MediaCamera> camera;
 };
 
 ScanCamera::ScanCamera(QObject *parent) : QObject(parent), _impl(std::make_unique<Impl>())
 {
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull())
+    MediaApi *media = scanMedia();
+    if (!media)
         return;
-    _impl->camera = std::make_unique<QCamera>(device);
-    _impl->session = std::make_unique<QMediaCaptureSession>();
-    _impl->sink = std::make_unique<QVideoSink>();
-    _impl->session->setCamera(_impl->camera.get());
-    _impl->session->setVideoSink(_impl->sink.get());
-    connect(_impl->sink.get(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &f) {
-        if (f.isValid())
-            emit frame(f.toImage());
-    });
-    connect(_impl->camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error, const QString &message) {
-        emit failed(message);
-    });
+    QPointer<ScanCamera> self(this);
+    _impl->camera.reset(media->createCamera(
+        [self](const QImage &image) {
+            if (self)
+                emit self->frame(image);
+        },
+        [self](const QString &message) {
+            if (self)
+                emit self->failed(message);
+        }));
 }
 
 ScanCamera::~ScanCamera() { release(); }
 
-bool ScanCamera::hasCamera() { return !QMediaDevices::videoInputs().isEmpty(); }
+bool ScanCamera::hasCamera()
+{
+    MediaApi *media = scanMedia();
+    return media && media->hasCamera();
+}
 
 void ScanCamera::start()
 {
@@ -57,29 +63,15 @@ bool ScanCamera::isActive() const { return _impl->camera && _impl->camera->isAct
 
 void ScanCamera::toggleTorch()
 {
-    if (!_impl->camera)
-        return;
-    const bool on = _impl->camera->torchMode() == QCamera::TorchOn;
-    if (_impl->camera->isTorchModeSupported(on ? QCamera::TorchOff : QCamera::TorchOn))
-        _impl->camera->setTorchMode(on ? QCamera::TorchOff : QCamera::TorchOn);
+    if (_impl->camera)
+        _impl->camera->toggleTorch();
 }
 
-void ScanCamera::release()
-{
-    if (_impl->camera)
-        _impl->camera->stop();
-    _impl->session.reset();
-    _impl->sink.reset();
-    _impl->camera.reset();
-}
+void ScanCamera::release() { _impl->camera.reset(); }
 
 void ScanBeep::play()
 {
-    static QSoundEffect *effect = [] {
-        auto *e = new QSoundEffect();
-        // Our own short beep, built in (WAV: the sound player's one format everywhere).
-        e->setSource(QUrl(QStringLiteral("qrc:/assets/data/sound_scan_di.wav")));
-        return e;
-    }();
-    effect->play();
+    // Our own short beep, built in (WAV: the sound player's one format everywhere).
+    if (MediaApi *media = scanMedia())
+        media->playSound(QUrl(QStringLiteral("qrc:/assets/data/sound_scan_di.wav")));
 }

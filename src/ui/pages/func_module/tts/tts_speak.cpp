@@ -3,12 +3,10 @@
 #include "common/helper_center/process_state.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
+#include "platform/devices/device_plugin.h"
+#include "platform/devices/media_api.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QTextToSpeech>
-#include <QTimer>
 
 #include <memory>
 
@@ -89,37 +87,15 @@ void TtsSpeak::speak(const QString &text, std::function<void(bool)> done)
     }
     if (ttsObserver())
         ttsObserver()(said);
-    QTextToSpeech *engine =
-        ttsEngineName().isEmpty() ? new QTextToSpeech(QCoreApplication::instance())
-                               : new QTextToSpeech(ttsEngineName(), QCoreApplication::instance());
-    QPointer<QTextToSpeech> guard(engine);
-    auto end = [guard, answer](bool spoken) {
-        answer(spoken);
-        if (guard)
-            guard->deleteLater();
-    };
-    QTimer::singleShot(kTtsEngineLifeMs, engine, [end] { end(false); });
-    QObject::connect(engine, &QTextToSpeech::errorOccurred, engine,
-                     [end](QTextToSpeech::ErrorReason, const QString &why) {
-                         ttsLogError(why);
-                         end(false);
-                     });
-    bool sawSpeaking = false;
-    QObject::connect(engine, &QTextToSpeech::stateChanged, engine,
-                     [end, sawSpeaking](QTextToSpeech::State state) mutable {
-                         if (state == QTextToSpeech::Speaking)
-                             sawSpeaking = true;
-                         else if (state == QTextToSpeech::Ready && sawSpeaking)
-                             end(true);
-                     });
-    if (engine->state() == QTextToSpeech::Error) {
-        ttsLogError(engine->errorString().isEmpty() ? QStringLiteral("no speech engine") : engine->errorString());
-        end(false);
+    MediaApi *media = static_cast<MediaApi *>(DevicePlugin::open(QStringLiteral("media"), kMediaEntryName, kMediaApiVersion));
+    if (!media) {
+        ttsLogError(QStringLiteral("no speech engine"));
+        answer(false);
         return;
     }
-    engine->say(said);
-    if (engine->state() == QTextToSpeech::Error) {
-        ttsLogError(engine->errorString());
-        end(false);
-    }
+    media->speak(said, ttsEngineName(), kTtsEngineLifeMs, [answer](bool spoken, const QString &error) {
+        if (!error.isEmpty())
+            ttsLogError(error);
+        answer(spoken);
+    });
 }

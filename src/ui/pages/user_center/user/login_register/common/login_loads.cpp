@@ -71,9 +71,12 @@ void LoginLoads::loadAllSettings(const ApiContext &context, Done done)
 
 void LoginLoads::loadAiPackOrigin(const ApiContext &context, Done done)
 {
-    SystemGlobalApi::queryGlobalConfigByKey(
-        context, SysGlobalCropCfgKey::disabledAiPackOrigin, [done](BackCode, const QString &msg) { done(false, msg); },
-        [done](BackCode, const QString &msg, const Json &) { done(true, msg); });
+    // Through the loader, whose interval then answers the frame's own load from this one.
+    CommonTabHelper *helper = ICommonTabHelper();
+    if (!helper)
+        return done(false, QString());
+    helper->loadAiPackOrigin(context, [done](BackCode, const QString &msg) { done(false, msg); },
+                             [done] { done(true, QString()); });
 }
 
 void LoginLoads::loadBeginnerTask(const ApiContext &context, Done done)
