@@ -312,6 +312,7 @@ struct MobileCashierGuideRun {
 TEST_F(MobileCashierPages, GuideBubblesPointAtTheSwitchAndTheFirstLine)
 {
     BillStorage::saveCashierChooseProductWay(QString());
+    CashierHooks::instance().showGuide = showMobileCashierGuide; // the cashier is made with it
     openPhone();
     MobileCashierGuideRun guide;
     ASSERT_EQ(logic->guideScanAnchor.data(), phone->wayControl());

@@ -253,8 +253,11 @@ TEST_F(CashierFixture, TheCashierAndItsDiscountStepAskOnlyThePortsTheyWereMadeWi
     EXPECT_EQ(asked, QList<BillInputType>{BillInputType::disc});
     EXPECT_DOUBLE_EQ(chosen, 0.9);
     EXPECT_EQ(pagesClosed, 1);
-    putCart({cashierLine(3001, 1, 5)});
-    logic->addWaitFinishSale();
+    // Two suspended sales: taking one back opens the list (one alone comes back at once).
+    for (int64_t id : {3001, 3002}) {
+        putCart({cashierLine(id, 1, 5)});
+        logic->addWaitFinishSale();
+    }
     logic->gotoFinishLastSale();
     EXPECT_EQ(listsOpened, 1);
     EXPECT_TRUE(startUp.isEmpty()) << startUp.join(',').toStdString();
