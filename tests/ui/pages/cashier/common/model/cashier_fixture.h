@@ -190,6 +190,9 @@ protected:
             if (amountAnswer)
                 amountAnswer(t, v, std::move(done));
         };
+        // The start-up's table holds the same recorders: controllers that other controllers and
+        // pages make through CashierRegistrar (the collect step of the orders, say) get them.
+        CashierHooks::instance() = ports;
     }
 
     // The cashier as the tab frame makes it, ready and with the walk-in customer loaded.
