@@ -8,7 +8,6 @@
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 
-#include <QDir>
 
 namespace {
 
@@ -18,18 +17,8 @@ const std::string kNumberFlowCreate = "/v1/bill/sale/create";
 const std::string kNumberFlowByCode = "/v1/baseinfo/product/query/by/code";
 const QString kNumberFlowWater = QStringLiteral("6952601815900"); // 矿泉水
 
-class CashierNumberFlow : public FrameFlowFixture {
+class CashierNumberFlow : public CashierFrameFlow {
 protected:
-    HDTabCashierPage *cashier = nullptr;
-    CashierLogic *logic = nullptr;
-
-    void openCashier()
-    {
-        openFrame();
-        ASSERT_NE(cashier = openCashierTab(), nullptr);
-        logic = DI::find<CashierLogic>();
-        ASSERT_NE(logic, nullptr);
-    }
     // The demo shop's answer for the water's code, every price of it written as `price` stands
     // (raw, so that a number no JSON value holds, 1e400, goes out as it is).
     void serveWaterPricedAs(const std::string &price)
@@ -46,20 +35,6 @@ protected:
         sandbox::Behaviour b;
         b.rawBody = body;
         cloud.setBehaviour(kNumberFlowByCode, b);
-    }
-    void tapCollect()
-    {
-        ASSERT_TRUE(testkit::waitUntil([&] { return cashier->bottomBar() && cashier->bottomBar()->collectButton(); }));
-        testkit::spin(50);
-        tap(cashier->bottomBar()->collectButton());
-    }
-    void shoot(const QString &name)
-    {
-        settle();
-        testkit::spin(200);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name));
     }
 };
 
@@ -93,7 +68,7 @@ TEST_F(CashierNumberFlow, GoodsPricedWithNoNumberNeverReachTheCart)
         ASSERT_TRUE(waitCount(kNumberFlowByCode, ++scans));
         ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == f.toast; })) << toastText().toStdString();
         if (scans == 1)
-            shoot(QStringLiteral("cashier_goods_price_no_number.png"));
+            savePicture(QStringLiteral("cashier_goods_price_no_number.png"));
         EXPECT_TRUE(logic->sale().items.isEmpty());
         tapCollect();
         testkit::spin(200);
@@ -120,7 +95,7 @@ TEST_F(CashierNumberFlow, ASaleBeyondWhatABillHoldsIsRefusedAtCollect)
     collect->tapCashKey(QStringLiteral("sure"));
     ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == QStringLiteral("单据金额无效，请检查商品的价格和数量"); }))
         << toastText().toStdString();
-    shoot(QStringLiteral("cashier_total_beyond_a_bill.png"));
+    savePicture(QStringLiteral("cashier_total_beyond_a_bill.png"));
     testkit::spin(200);
     EXPECT_EQ(count(kNumberFlowCreate), 0u);
     ASSERT_EQ(logic->sale().items.size(), 1) << "the cart stays";

@@ -11,7 +11,6 @@
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 
@@ -33,18 +32,8 @@ struct OneBillWay {
 
 void PrintTo(const OneBillWay &w, std::ostream *os) { *os << w.name; }
 
-class CashierOneBillFlow : public FrameFlowFixture, public ::testing::WithParamInterface<OneBillWay> {
+class CashierOneBillFlow : public CashierFrameFlow, public ::testing::WithParamInterface<OneBillWay> {
 protected:
-    HDTabCashierPage *cashier = nullptr;
-    CashierLogic *logic = nullptr;
-
-    void openCashier()
-    {
-        openFrame();
-        ASSERT_NE(cashier = openCashierTab(), nullptr);
-        logic = DI::find<CashierLogic>();
-        ASSERT_NE(logic, nullptr);
-    }
     size_t sales()
     {
         const sandbox::Json env = demo.answer("/v1/bill/sale/query/list", sandbox::Json{{"type", "SALE"}, {"status", "ALL"}});
@@ -134,12 +123,6 @@ protected:
         }
         quickTap(child(v, "collectConfirm"));
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name));
-    }
 };
 
 } // namespace
@@ -191,11 +174,11 @@ TEST_P(CashierOneBillFlow, TapsWhileTheCloudIsSlowMakeOneBill)
         testkit::spin(gaps[i % 6]);
         if (!shotWait && count(kOneBillCreate) == 1 && clock.elapsed() > 600) {
             shotWait = true;
-            shoot(QStringLiteral("one_bill_%1_waiting.png").arg(QString::fromLatin1(way.name)));
+            savePicture(QStringLiteral("one_bill_%1_waiting.png").arg(QString::fromLatin1(way.name)), false);
         }
         if (!shotAnswer && logic->collectMoneyLogic->isFinished()) {
             shotAnswer = true;
-            shoot(QStringLiteral("one_bill_%1_answered.png").arg(QString::fromLatin1(way.name)));
+            savePicture(QStringLiteral("one_bill_%1_answered.png").arg(QString::fromLatin1(way.name)), false);
         }
         if (startedAt < 0 && logic->sale().items.isEmpty())
             startedAt = clock.elapsed();
@@ -203,11 +186,11 @@ TEST_P(CashierOneBillFlow, TapsWhileTheCloudIsSlowMakeOneBill)
             break; // the next sale is on the screen, and a second of taps on it changed nothing
     }
     if (startedAt < 0)
-        shoot(QStringLiteral("one_bill_%1_stuck.png").arg(QString::fromLatin1(way.name)));
+        savePicture(QStringLiteral("one_bill_%1_stuck.png").arg(QString::fromLatin1(way.name)), false);
     ASSERT_GE(startedAt, 0) << "the next sale never started; creates " << count(kOneBillCreate) << ", tab "
                             << logic->collectMoneyLogic->currentTabIndex() << ", account "
                             << logic->collectMoneyLogic->recordAcctIndex() << ", toast " << toastText().toStdString();
-    shoot(QStringLiteral("one_bill_%1_next_sale.png").arg(QString::fromLatin1(way.name)));
+    savePicture(QStringLiteral("one_bill_%1_next_sale.png").arg(QString::fromLatin1(way.name)), false);
     cloud.clearBehaviours();
     demo.install(cloud);
     EXPECT_EQ(count(kOneBillCreate), 1u) << "creates for one tap sequence";

@@ -10,7 +10,6 @@
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 
-#include <QDir>
 
 namespace {
 
@@ -19,18 +18,8 @@ using namespace frametest;
 const std::string kSaveFlowCreate = "/v1/bill/sale/create";
 const QString kSaveFlowWaterCode = QStringLiteral("6952601815900"); // 矿泉水
 
-class CashierSaveFlow : public FrameFlowFixture {
+class CashierSaveFlow : public CashierFrameFlow {
 protected:
-    HDTabCashierPage *cashier = nullptr;
-    CashierLogic *logic = nullptr;
-
-    void openCashier()
-    {
-        openFrame();
-        ASSERT_NE(cashier = openCashierTab(), nullptr);
-        logic = DI::find<CashierLogic>();
-        ASSERT_NE(logic, nullptr);
-    }
     // One bottle scanned and 收款 tapped: the collect view as the clerk sees it.
     HDCollectMoneyView *scanAndCollect(bool scanGoods = true)
     {
@@ -56,14 +45,6 @@ protected:
     {
         return [this](const sandbox::RecordedRequest &r) { return demo.answer(kSaveFlowCreate, r.json()); };
     }
-    void shoot(const QString &name)
-    {
-        settle();
-        testkit::spin(200);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name));
-    }
 };
 
 } // namespace
@@ -80,7 +61,7 @@ TEST_F(CashierSaveFlow, AcceptedWithoutTheIdFinishesTheSaleOnce)
     CashierSuccessView *success = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (success = shown<CashierSuccessView>()) != nullptr; }));
     EXPECT_EQ(success->shownText(), QStringLiteral("收款成功"));
-    shoot(QStringLiteral("cashier_saved_without_id.png"));
+    savePicture(QStringLiteral("cashier_saved_without_id.png"));
     EXPECT_EQ(shown<HDCollectMoneyView>(), nullptr) << "the collect view has closed";
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.isEmpty(); }, 5000)) << "the next sale starts";
     EXPECT_EQ(sales(), before + 1);
@@ -102,7 +83,7 @@ TEST_F(CashierSaveFlow, StoredButUnansweredAsksBeforeASecondBill)
     ASSERT_TRUE(waitCount(kSaveFlowCreate, 1));
     ASSERT_TRUE(testkit::waitUntil([&] { return toastText().contains(QStringLiteral("可能已保存")); }, 8000)) << toastText().toStdString();
     EXPECT_EQ(toastText(), QStringLiteral("未收到云端应答，单据可能已保存，请先到「订单」中查看"));
-    shoot(QStringLiteral("cashier_maybe_saved_toast.png"));
+    savePicture(QStringLiteral("cashier_maybe_saved_toast.png"));
     EXPECT_EQ(sales(), before + 1) << "the cloud did store it";
     EXPECT_EQ(logic->sale().items.size(), 1) << "the cart stays";
 
@@ -113,7 +94,7 @@ TEST_F(CashierSaveFlow, StoredButUnansweredAsksBeforeASecondBill)
     collect->tapCashKey(QStringLiteral("sure"));
     ICustomButton *again = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (again = alertButton(QStringLiteral("仍然收款"))) != nullptr; }));
-    shoot(QStringLiteral("cashier_maybe_saved_question.png"));
+    savePicture(QStringLiteral("cashier_maybe_saved_question.png"));
     testkit::spin(100);
     EXPECT_EQ(count(kSaveFlowCreate), 1u);
     ICustomButton *cancel = alertButton(QStringLiteral("取消"));

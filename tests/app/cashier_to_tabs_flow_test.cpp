@@ -33,14 +33,7 @@ protected:
     int cartLines() const { return cashier() && cashier()->logic() ? int(cashier()->logic()->sale().items.size()) : -1; }
     HDProductListPage *goodsPage() const { return shown<HDProductListPage>(); }
 
-    void shootStep(const QString &name)
-    {
-        settle();
-        testkit::spin(150);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/cashier_to_tabs_") + name + QStringLiteral(".png")));
-    }
+    void shootStep(const QString &name) { savePicture(QStringLiteral("cashier_to_tabs_") + name + QStringLiteral(".png")); }
     // The main window for the stored sign-in, on the cashier with its goods and keys ready.
     void openOnTheCashier()
     {

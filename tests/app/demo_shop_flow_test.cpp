@@ -79,14 +79,7 @@ protected:
     }
     double stockOf(const QString &needle) { return goodsRow(needle).value("sum_stock", -1.0); }
     Json openShift() { return cloudData("/v1/system/operator/shift/query/nofinish"); }
-    void shootFlow(const QString &name)
-    {
-        settle();
-        testkit::spin(150);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name));
-    }
+    void shootFlow(const QString &name) { savePicture(name); }
     static void typeChinese(QWidget *field, const QString &text)
     {
         field->setFocus();

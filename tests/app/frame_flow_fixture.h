@@ -22,11 +22,14 @@
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 #include "ui/component/bar/i_tab_bar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -102,6 +105,18 @@ protected:
     {
         testkit::spin(5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The window as the clerk sees it, saved under build/pictures; after the screen settled unless
+    // the moment itself is the point (a view waiting on a slow answer).
+    void savePicture(const QString &file, bool settleFirst = true)
+    {
+        if (settleFirst) {
+            settle();
+            testkit::spin(200);
+        }
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + file)) << file.toStdString();
     }
     QWidget *topWidget() const { return main && main->topRoute() ? main->topRoute()->widget() : nullptr; }
     CommonTabPage *frame() const { return window ? window->findChild<CommonTabPage *>() : nullptr; }
@@ -256,6 +271,28 @@ protected:
         keyMs += 8;
         QTest::keyClick(window->windowHandle(), Qt::Key_Return);
         testkit::spin(20);
+    }
+};
+
+// The frame opened on the cashier tab, with the page and its controller.
+class CashierFrameFlow : public FrameFlowFixture {
+protected:
+    HDTabCashierPage *cashier = nullptr;
+    CashierLogic *logic = nullptr;
+
+    void openCashier()
+    {
+        openFrame();
+        ASSERT_NE(cashier = openCashierTab(), nullptr);
+        logic = DI::find<CashierLogic>();
+        ASSERT_NE(logic, nullptr);
+    }
+    // 收款 on the bottom bar, once the bar has built it.
+    void tapCollect()
+    {
+        ASSERT_TRUE(testkit::waitUntil([&] { return cashier->bottomBar() && cashier->bottomBar()->collectButton(); }));
+        testkit::spin(50);
+        tap(cashier->bottomBar()->collectButton());
     }
 };
 

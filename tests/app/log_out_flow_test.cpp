@@ -54,14 +54,7 @@ protected:
             target = area;
         tap(target, target->mapFrom(area, p));
     }
-    void shoot(const QString &step)
-    {
-        settle();
-        testkit::spin(150);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/log_out_flow_%1.png").arg(step)));
-    }
+    void shoot(const QString &step) { savePicture(QStringLiteral("log_out_flow_%1.png").arg(step)); }
     void typeInto(LoginTextField *field, const QString &text)
     {
         ASSERT_NE(field, nullptr);

@@ -81,14 +81,7 @@ protected:
         const QRect r = lv->visualRect(list->model()->index(row, 0));
         tap(lv->viewport(), r.topLeft() + inRow);
     }
-    void shootFlow(const QString &name)
-    {
-        settle();
-        testkit::spin(200);
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name));
-    }
+    void shootFlow(const QString &name) { savePicture(name); }
 };
 
 TEST_F(ReportsFlow, TitleBarSubTabsSwitchReportsAndTheShownOneReloadsNothing)

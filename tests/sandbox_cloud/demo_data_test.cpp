@@ -26,6 +26,20 @@ namespace {
 
 using sandbox::Json;
 
+// A line of qty of the goods at its retail price.
+SaleItem saleLineOf(const ProductTransItem &goods, double qty)
+{
+    SaleItem line;
+    line.product_id = goods.id;
+    line.product_name = goods.name;
+    line.product_sku_id = goods.product_sku_ids.value(0);
+    line.unit_name = goods.unit_name;
+    line.oprc = line.prc = goods.min_custom_prc1;
+    line.qty = qty;
+    line.amt = qty * goods.min_custom_prc1;
+    return line;
+}
+
 class DemoDataTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -473,17 +487,8 @@ TEST_F(DemoDataTest, DiscountedSaleAndItsReturnsAgreeWithStockShiftAndReports)
     sale.base.bill_amt = 11.0;
     sale.base.disc = 0.95;
     sale.base.disc_amt = sale.base.total_amt = sale.base.bill_pay_amt = 10.45;
-    for (const auto &[goods, qty] : {std::pair{cola, 3.0}, std::pair{water, 1.0}}) {
-        SaleItem line;
-        line.product_id = goods.id;
-        line.product_name = goods.name;
-        line.product_sku_id = goods.product_sku_ids.value(0);
-        line.unit_name = goods.unit_name;
-        line.oprc = line.prc = goods.min_custom_prc1;
-        line.qty = qty;
-        line.amt = qty * goods.min_custom_prc1;
-        sale.items << line;
-    }
+    for (const auto &[goods, qty] : {std::pair{cola, 3.0}, std::pair{water, 1.0}})
+        sale.items << saleLineOf(goods, qty);
     const int64_t saleId = data("/v1/bill/sale/create", sale.toJson(WhatJson::request)).value("id", int64_t(0));
     ASSERT_GT(saleId, 0);
     const Sale sold = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", saleId}}), WhatJson::response);
@@ -772,14 +777,7 @@ protected:
         sale.base.shop_id = 1;
         sale.base.acct_id = acctId;
         sale.base.bill_date = QStringLiteral("2026-12-15");
-        SaleItem line;
-        line.product_id = goods.id;
-        line.product_name = goods.name;
-        line.product_sku_id = goods.product_sku_ids.value(0);
-        line.unit_name = goods.unit_name;
-        line.oprc = line.prc = goods.min_custom_prc1;
-        line.qty = qty;
-        line.amt = qty * goods.min_custom_prc1;
+        const SaleItem line = saleLineOf(goods, qty);
         sale.items << line;
         sale.base.bill_amt = sale.base.disc_amt = sale.base.total_amt = sale.base.bill_pay_amt = line.amt;
         return sale.toJson(WhatJson::request);

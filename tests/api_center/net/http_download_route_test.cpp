@@ -190,6 +190,16 @@ QByteArray proxyLineFor(const sandbox::SandboxCloud &server, const std::string &
                                                                             : "GET http://" + host + path + " HTTP/1.1");
 }
 
+// The downloaded file holds exactly these bytes; it is removed for the next round.
+void expectLandedWholeAndRemove(const QString &target, const QByteArray &bytes)
+{
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << target.toStdString();
+    EXPECT_TRUE(f.readAll() == bytes) << target.toStdString();
+    f.close();
+    QFile::remove(target);
+}
+
 } // namespace routetest
 
 using routetest::LoopbackProxy;
@@ -536,11 +546,9 @@ TEST_F(DownloadRoute, FollowsRedirectsToHttpsWithoutCredentialsElsewhere)
             continue;
         }
         EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
-        QFile f(target);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(f.readAll() == bytes);
-        f.close();
-        QFile::remove(target);
+        routetest::expectLandedWholeAndRemove(target, bytes);
+        if (testing::Test::HasFatalFailure())
+            return;
         const auto landed = row.lands->lastRequest("/cdn/file.bin");
         ASSERT_TRUE(landed);
         EXPECT_EQ(landed->header("Authorization"), row.credentials ? "Bearer " + kMerchantToken.toStdString() : "");
@@ -549,9 +557,10 @@ TEST_F(DownloadRoute, FollowsRedirectsToHttpsWithoutCredentialsElsewhere)
             EXPECT_FALSE(landed->hasHeader("X-Device-Code"));
             EXPECT_EQ(landed->header("Cookie"), "");
         }
-        if (row.viaProxy)
+        if (row.viaProxy) {
             EXPECT_EQ(proxy.lines, (QList{routetest::proxyLineFor(cloud, "/files/moved.bin"),
                                           routetest::proxyLineFor(secure, "/cdn/file.bin")}));
+        }
     }
 }
 
@@ -631,11 +640,9 @@ TEST_F(DownloadRoute, TheShopsProxySettingDecidesNotTheEnvironment)
             const Outcome o = download(QString::fromStdString(server->baseUrl()) + "/files/env.bin", target);
             ASSERT_EQ(o.got.size(), 1u);
             EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
-            QFile f(target);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(f.readAll() == bytes);
-            f.close();
-            QFile::remove(target);
+            routetest::expectLandedWholeAndRemove(target, bytes);
+            if (testing::Test::HasFatalFailure())
+                return;
             EXPECT_EQ(proxy.lines, row.settingOn ? QList{routetest::proxyLineFor(*server, "/files/env.bin")}
                                                  : QList<QByteArray>{});
         }

@@ -42,7 +42,23 @@ private:
 
 } // namespace
 
-class LogSecrets : public NetFixture {};
+class LogSecrets : public NetFixture {
+protected:
+    // The log lines of one post whose answer carries these headers; the header dump is among them.
+    QString logsOfAnAnswerWith(const std::vector<std::pair<std::string, std::string>> &headers)
+    {
+        sandbox::Behaviour b;
+        b.envelope = sandbox::SandboxCloud::ok(Json{{"id", 1}});
+        b.headers = headers;
+        cloud.setBehaviour("/v1/user/info", b);
+        secretsSent = true;
+        const qsizetype from = capturedLogs().size();
+        EXPECT_EQ(post(base + "/v1/user/info").size(), 1u);
+        const QString logs = capturedLogs().mid(from).join(QLatin1Char('\n'));
+        EXPECT_TRUE(logs.contains(QStringLiteral("响应头"))) << "the headers were dumped";
+        return logs;
+    }
+};
 
 // Sends the secrets in bodies and headers, so the closing search above has something to find.
 TEST_F(LogSecrets, SecretsInBodiesAndHeadersAreMasked)
@@ -91,16 +107,7 @@ TEST_F(LogSecrets, HyphenatedTokenHeadersAreMasked)
     const std::vector<std::pair<std::string, std::string>> headers = {
         {"X-Access-Token", "hdr-access-77AB"}, {"X-Auth-Token", "hdr-auth-3C41"},
         {"x-refresh-token", "hdr-refresh-90FE"}, {"X-Csrf-Token", "hdr-csrf-12D9"}};
-    sandbox::Behaviour b;
-    b.envelope = sandbox::SandboxCloud::ok(Json{{"id", 1}});
-    b.headers = headers;
-    cloud.setBehaviour("/v1/user/info", b);
-    secretsSent = true;
-    const qsizetype from = capturedLogs().size();
-    const auto got = post(base + "/v1/user/info");
-    ASSERT_EQ(got.size(), 1u);
-    const QString logs = capturedLogs().mid(from).join(QLatin1Char('\n'));
-    ASSERT_TRUE(logs.contains(QStringLiteral("响应头"))) << "the headers were dumped";
+    const QString logs = logsOfAnAnswerWith(headers);
     for (const auto &[name, value] : headers) {
         EXPECT_FALSE(logs.contains(QString::fromStdString(value))) << name << ": " << logs.toStdString();
         EXPECT_TRUE(logs.contains(QString::fromStdString("\"" + name + "\":\"***\""))) << name;
@@ -117,16 +124,7 @@ TEST_F(LogSecrets, QuotedTokensInHeaderValuesAreMasked)
         {"Set-Cookie", R"(access_token="ck-quoted-51F0"; Path=/; HttpOnly)"},
         {"X-Session-Info", R"(user=7, access_token="hv-quoted-0B7E", qm_token='hv-single-6C2A')"},
         {"X-Next", "/v1/x?access_token=hv-query-93D4&page=2"}};
-    sandbox::Behaviour b;
-    b.envelope = sandbox::SandboxCloud::ok(Json{{"id", 1}});
-    b.headers = headers;
-    cloud.setBehaviour("/v1/user/info", b);
-    secretsSent = true;
-    const qsizetype from = capturedLogs().size();
-    const auto got = post(base + "/v1/user/info");
-    ASSERT_EQ(got.size(), 1u);
-    const QString logs = capturedLogs().mid(from).join(QLatin1Char('\n'));
-    ASSERT_TRUE(logs.contains(QStringLiteral("响应头"))) << "the headers were dumped";
+    const QString logs = logsOfAnAnswerWith(headers);
     for (const char *secret : {"ck-quoted-51F0", "hv-quoted-0B7E", "hv-single-6C2A", "hv-query-93D4"})
         EXPECT_FALSE(logs.contains(QLatin1String(secret))) << secret << "\n" << logs.toStdString();
     EXPECT_TRUE(logs.contains(QStringLiteral(R"("Set-Cookie":"access_token=\"***\"; Path=/; HttpOnly")"))) << logs.toStdString();
