@@ -252,16 +252,18 @@ protected:
         QString log;
     };
 
-    Outcome download(const QString &url, const QString &target)
+    Outcome download(const QString &url, const QString &target, const QByteArray &sha256 = {})
     {
-        Outcome o;
+        // Held by the callbacks too: a download that outlives a failed wait ends into it, not
+        // into a returned frame.
+        const auto o = std::make_shared<Outcome>();
         const qsizetype logsFrom = capturedLogs().size();
-        Http().download(url, target, [&](const ResponseData &r) { o.got.push_back(r); },
-                        [&](qint64 a, qint64 b) { o.progress.emplace_back(a, b); });
-        EXPECT_TRUE(testkit::waitUntil([&] { return !o.got.empty(); }));
+        Http().download(url, target, [o](const ResponseData &r) { o->got.push_back(r); },
+                        [o](qint64 a, qint64 b) { o->progress.emplace_back(a, b); }, sha256);
+        EXPECT_TRUE(testkit::waitUntil([&] { return !o->got.empty(); }));
         testkit::spin(20);
-        o.log = capturedLogs().mid(logsFrom).join('\n');
-        return o;
+        o->log = capturedLogs().mid(logsFrom).join('\n');
+        return *o;
     }
 
     QStringList leftInOut() const { return QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden | QDir::System); }
@@ -455,14 +457,7 @@ TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
         for (const auto &row : rows) {
             SCOPED_TRACE(std::string(road.road) + " " + row.path + " sha256=" + row.sha256.toStdString());
             const QString target = dir.filePath(QStringLiteral("out/file.bin"));
-            Outcome o;
-            const qsizetype logsFrom = capturedLogs().size();
-            Http().download(QString::fromStdString(road.server->baseUrl()) + row.path, target,
-                            [&](const ResponseData &r) { o.got.push_back(r); },
-                            [&](qint64 a, qint64 b) { o.progress.emplace_back(a, b); }, row.sha256);
-            ASSERT_TRUE(testkit::waitUntil([&] { return !o.got.empty(); }));
-            testkit::spin(20);
-            o.log = capturedLogs().mid(logsFrom).join('\n');
+            const Outcome o = download(QString::fromStdString(road.server->baseUrl()) + row.path, target, row.sha256);
             ASSERT_EQ(o.got.size(), 1u);
             if (row.kept) {
                 EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
