@@ -12,7 +12,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <atomic>
 #include <map>
+#include <thread>
 
 void StoreWrite::then(std::function<void(bool)> cb) const
 {
@@ -47,6 +49,23 @@ const char *const kFileName = "store.json";
 const char *const kKeyFileName = "store.key";
 const char *const kSealed = "sealed";
 
+// One replacement of the file: the contents taken on the UI thread, written (a temporary file
+// synced to disk, then renamed over the old one) on a thread of its own, so a burst of writes
+// costs the UI thread no disk waits.
+struct FileJob {
+    Json file;
+    QString folder;
+    QString path;
+    bool complete = true; // every value made it into `file`
+    std::vector<StoreWrite> pending;
+    // The file's values of the keys changed before the contents were taken.
+    std::map<std::string, std::optional<Json>> kept;
+    // Set by the writer before `done`.
+    bool written = false;
+    QString error;
+    std::atomic<bool> done{false};
+};
+
 struct Sealed {
     std::string plain; // the JSON text the sealed form was made from
     std::string sealed;
@@ -67,9 +86,18 @@ struct State {
     // the file: what a failed write can go back to.
     std::map<std::string, std::optional<Json>> fileKept;
     std::function<void()> writeFailed;
+    // The write under way on the writer's thread, and whether more came in meanwhile.
+    std::shared_ptr<FileJob> inFlight;
+    std::thread writer;
+    bool flushAfterInFlight = false;
 
     // The last chance for a completed write when the program ends without a Qt event loop.
-    ~State() { flushAtExit(); }
+    ~State()
+    {
+        flushAtExit();
+        if (writer.joinable())
+            writer.join();
+    }
     void flushAtExit();
 };
 
@@ -129,63 +157,154 @@ std::optional<Json> memoryValue(State &s, const std::string &key, const Json &st
     return value;
 }
 
-// written: whether the file was replaced (also when a value had to be left out of it).
-bool writeFile(State &s, bool &written)
+// Takes what memory holds now as the next file: the pending writes and the kept file values go
+// with it, later writes start their own.
+std::shared_ptr<FileJob> takeFile(State &s)
 {
-    written = false;
+    auto job = std::make_shared<FileJob>();
     Json values = Json::object();
-    bool complete = true;
     for (const auto &[key, value] : s.values) {
         std::optional<Json> v = fileValue(s, key, value);
         if (!v) {
             // Never write a token in clear: leave it out of the file and report the write failed.
             MineLogUtil::log(QStringLiteral("Storage: cannot protect ") + toQString(key) + QStringLiteral(", not written"), QString(), true);
-            complete = false;
+            job->complete = false;
             continue;
         }
         values[key] = std::move(*v);
     }
-    const Json file{{"format", kFormat}, {"values", std::move(values)}};
-    QDir().mkpath(Storage::folder());
-    QSaveFile f(Storage::filePath());
+    job->file = Json{{"format", kFormat}, {"values", std::move(values)}};
+    job->folder = Storage::folder();
+    job->path = Storage::filePath();
+    job->pending = std::move(s.pending);
+    s.pending.clear();
+    job->kept = std::move(s.fileKept);
+    s.fileKept.clear();
+    s.dirty = false;
+    return job;
+}
+
+// Runs on any thread: touches nothing but the job.
+void writeFile(FileJob &job)
+{
+    QDir().mkpath(job.folder);
+    QSaveFile f(job.path);
     if (!f.open(QIODevice::WriteOnly)) {
-        MineLogUtil::log(QStringLiteral("Storage: cannot open ") + Storage::filePath() + QStringLiteral(": ") + f.errorString(), QString(), true);
-        return false;
+        job.error = QStringLiteral("Storage: cannot open ") + job.path + QStringLiteral(": ") + f.errorString();
+        return;
     }
-    const std::string text = file.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string text = job.file.dump(-1, ' ', false, Json::error_handler_t::replace);
     f.write(text.data(), qint64(text.size()));
     if (!f.commit()) {
-        MineLogUtil::log(QStringLiteral("Storage: cannot write ") + Storage::filePath() + QStringLiteral(": ") + f.errorString(), QString(), true);
-        return false;
+        job.error = QStringLiteral("Storage: cannot write ") + job.path + QStringLiteral(": ") + f.errorString();
+        return;
     }
-    written = true;
-    return complete;
+    job.written = true;
+}
+
+void finishFile(State &s, FileJob &job)
+{
+    if (!job.error.isEmpty())
+        MineLogUtil::log(job.error, QString(), true);
+    const bool ok = job.written && job.complete;
+    if (!job.written) {
+        // The file still holds what it held before this job: its kept values are the older ones.
+        for (auto &[key, value] : job.kept)
+            s.fileKept[key] = std::move(value);
+    }
+    if (!ok)
+        s.dirty = true; // the next write tries again with everything in memory
+    for (const StoreWrite &w : job.pending)
+        StoreWriteAccess::finish(w, ok);
+    // Not while the program ends: nobody is there to read it.
+    if (!ok && !job.pending.empty() && s.writeFailed && QCoreApplication::instance() && !QCoreApplication::closingDown())
+        s.writeFailed();
+}
+
+bool flushNow(State &s);
+
+// Whatever ends the program writes what is pending and waits for the write under way.
+void hookExit(State &s)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || s.exitHooked)
+        return;
+    s.exitHooked = true;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { flushNow(st()); });
+    qAddPostRoutine([] { flushNow(st()); });
+}
+
+void startFile(State &s);
+
+// Ends the write under way once its thread is through (wait: also while it still writes).
+void collectInFlight(State &s, bool wait)
+{
+    if (!s.inFlight || (!wait && !s.inFlight->done.load()))
+        return;
+    if (s.writer.joinable())
+        s.writer.join();
+    const std::shared_ptr<FileJob> job = std::move(s.inFlight);
+    s.inFlight.reset();
+    finishFile(s, *job);
+}
+
+void startFile(State &s)
+{
+    s.flushAfterInFlight = false;
+    std::shared_ptr<FileJob> job = takeFile(s);
+    s.inFlight = job;
+    hookExit(s);
+    if (s.writer.joinable())
+        s.writer.join();
+    s.writer = std::thread([job, app = QCoreApplication::instance()] {
+        writeFile(*job);
+        job->done.store(true);
+        // Whoever ends the program joins this thread first, so the application is still there.
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                State &s = st();
+                collectInFlight(s, false);
+                if (s.flushAfterInFlight && !s.inFlight && s.ready && s.dirty)
+                    startFile(s);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool flushNow(State &s)
 {
     s.flushScheduled = false;
+    s.flushAfterInFlight = false;
+    collectInFlight(s, true);
     if (!s.ready || !s.dirty)
         return true;
-    s.dirty = false;
-    bool written = false;
-    const bool ok = writeFile(s, written);
-    if (written)
-        s.fileKept.clear();
-    if (!ok)
-        s.dirty = true; // the next write tries again with everything in memory
-    auto pending = std::move(s.pending);
-    s.pending.clear();
-    for (const StoreWrite &w : pending)
-        StoreWriteAccess::finish(w, ok);
-    // Not while the program ends: nobody is there to read it.
-    if (!ok && !pending.empty() && s.writeFailed && QCoreApplication::instance() && !QCoreApplication::closingDown())
-        s.writeFailed();
-    return ok;
+    std::shared_ptr<FileJob> job = takeFile(s);
+    writeFile(*job);
+    finishFile(s, *job);
+    return job->written && job->complete;
+}
+
+// The delayed flush: written on the writer's thread unless the program is ending.
+void flushLater(State &s)
+{
+    s.flushScheduled = false;
+    if (!s.ready || !s.dirty)
+        return;
+    if (s.inFlight) {
+        s.flushAfterInFlight = true;
+        return;
+    }
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) {
+        flushNow(s);
+        return;
+    }
+    startFile(s);
 }
 
 void State::flushAtExit()
 {
+    collectInFlight(*this, true);
     if (ready && dirty)
         flushNow(*this);
 }
@@ -201,7 +320,7 @@ void scheduleFlush(State &s)
         return;
     }
     s.flushScheduled = true;
-    QTimer::singleShot(Storage::kFlushDelayMs, app, [] { flushNow(st()); });
+    QTimer::singleShot(Storage::kFlushDelayMs, app, [] { flushLater(st()); });
 }
 
 // Notes the file's value of key before its first change since the file was last written.
@@ -287,11 +406,7 @@ void Storage::init()
     s.folder = folder();
     load(s);
     s.ready = true;
-    if (QCoreApplication *app = QCoreApplication::instance(); app && !s.exitHooked) {
-        s.exitHooked = true;
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { flushNow(st()); });
-        qAddPostRoutine([] { flushNow(st()); });
-    }
+    hookExit(s);
     if (s.dirty)
         scheduleFlush(s);
 }

@@ -309,6 +309,44 @@ TEST_F(StorageTest, FailedWriteGoesBackToTheFileOnlyWhenAsked)
     EXPECT_EQ(told, 2);
 }
 
+// Writes keep coming while an earlier one is on its way to the disk: each finishes in the order
+// it was made, a flush asked for puts the newest state on disk before it returns, and a write that
+// was under way then never lands over it afterwards.
+TEST_F(StorageTest, WritesMadeWhileOneIsUnderWayLandInOrder)
+{
+    Storage::init();
+    const auto blob = [](int64_t n) { return QString(60000, QChar(u'a' + int(n % 26))) + QString::number(n); };
+    const auto seqOnDisk = [this] {
+        const std::optional<Json> file = parseJson(fileBytes());
+        return file ? Check::checkIntValue((*file)["values"]["seq"]) : int64_t(-1);
+    };
+    std::vector<int64_t> finished;
+    StoreWrite last;
+    for (int64_t n = 1; n <= 120; ++n) {
+        Storage::setString("blob", blob(n));
+        last = Storage::setInt("seq", n);
+        last.then([&finished, n](bool ok) { finished.push_back(ok ? n : -n); });
+        if (n % 10 == 0) {
+            ASSERT_TRUE(Storage::flush());
+            ASSERT_EQ(seqOnDisk(), n);
+            EXPECT_TRUE(last.persisted());
+            testkit::spin(3 * Storage::kFlushDelayMs);
+            ASSERT_EQ(seqOnDisk(), n) << "an older write landed after the asked flush";
+        } else {
+            // Sometimes before the delayed write starts, sometimes while it writes.
+            testkit::spin(int(n % 4) * 2);
+        }
+    }
+    Storage::setInt("seq", 121);
+    ASSERT_TRUE(testkit::waitUntil([&] { return seqOnDisk() == 121; }));
+    ASSERT_EQ(finished.size(), 120u);
+    for (size_t i = 0; i < finished.size(); ++i)
+        ASSERT_EQ(finished[i], int64_t(i + 1)) << "finished out of order or not persisted";
+    restart();
+    EXPECT_EQ(Storage::getInt("seq"), 121);
+    EXPECT_EQ(Storage::getString("blob"), blob(120));
+}
+
 // ---- the store seen from another process: normal exit and kill in the middle of writes ----
 
 const char *const kChildDir = "ORVANE_STORE_CHILD_DIR";

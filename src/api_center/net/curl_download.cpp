@@ -1,6 +1,7 @@
 #include "api_center/net/curl_download.h"
 
 #include <QCryptographicHash>
+#include <QLibrary>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QSslCertificate>
@@ -14,10 +15,61 @@
 
 namespace {
 
-void initCurlOnce()
+// libcurl and the two dozen libraries under it (TLS, Kerberos, LDAP, ...) are loaded with the
+// first download, not with the program: a start maps none of them.
+struct CurlLib {
+    bool loaded = false;
+    CURLcode (*global_init)(long) = nullptr;
+    CURLM *(*multi_init)() = nullptr;
+    CURLMcode (*multi_setopt)(CURLM *, CURLMoption, ...) = nullptr;
+    CURLMcode (*multi_add_handle)(CURLM *, CURL *) = nullptr;
+    CURLMcode (*multi_remove_handle)(CURLM *, CURL *) = nullptr;
+    CURLMcode (*multi_socket_action)(CURLM *, curl_socket_t, int, int *) = nullptr;
+    CURLMsg *(*multi_info_read)(CURLM *, int *) = nullptr;
+    CURLMcode (*multi_cleanup)(CURLM *) = nullptr;
+    const char *(*multi_strerror)(CURLMcode) = nullptr;
+    CURL *(*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL *, CURLoption, ...) = nullptr;
+    CURLcode (*easy_getinfo)(CURL *, CURLINFO, ...) = nullptr;
+    void (*easy_cleanup)(CURL *) = nullptr;
+    const char *(*easy_strerror)(CURLcode) = nullptr;
+    curl_slist *(*slist_append)(curl_slist *, const char *) = nullptr;
+    void (*slist_free_all)(curl_slist *) = nullptr;
+};
+
+template <typename F>
+bool curlResolve(QLibrary &lib, F &f, const char *name)
 {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(ready);
+    f = reinterpret_cast<F>(lib.resolve(name));
+    return f != nullptr;
+}
+
+// Loaded (and initialised) once; `loaded` is false when the library or one of its functions is missing.
+const CurlLib &curlLib()
+{
+    static const CurlLib lib = [] {
+        CurlLib c;
+#ifdef Q_OS_WIN
+        QLibrary so(QStringLiteral("libcurl"));
+#else
+        QLibrary so(QStringLiteral("curl"), 4);
+#endif
+        if (!so.load())
+            return c;
+        const bool all = curlResolve(so, c.global_init, "curl_global_init") && curlResolve(so, c.multi_init, "curl_multi_init")
+            && curlResolve(so, c.multi_setopt, "curl_multi_setopt") && curlResolve(so, c.multi_add_handle, "curl_multi_add_handle")
+            && curlResolve(so, c.multi_remove_handle, "curl_multi_remove_handle")
+            && curlResolve(so, c.multi_socket_action, "curl_multi_socket_action")
+            && curlResolve(so, c.multi_info_read, "curl_multi_info_read") && curlResolve(so, c.multi_cleanup, "curl_multi_cleanup")
+            && curlResolve(so, c.multi_strerror, "curl_multi_strerror") && curlResolve(so, c.easy_init, "curl_easy_init")
+            && curlResolve(so, c.easy_setopt, "curl_easy_setopt") && curlResolve(so, c.easy_getinfo, "curl_easy_getinfo")
+            && curlResolve(so, c.easy_cleanup, "curl_easy_cleanup") && curlResolve(so, c.easy_strerror, "curl_easy_strerror")
+            && curlResolve(so, c.slist_append, "curl_slist_append") && curlResolve(so, c.slist_free_all, "curl_slist_free_all");
+        // Never unloaded: libcurl's global state lives until the program ends.
+        c.loaded = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return c;
+    }();
+    return lib;
 }
 
 bool curlSameName(const QByteArray &a, const char *b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -105,14 +157,15 @@ struct CurlDownload::State {
         if (curlTimer)
             curlTimer->stop();
         if (multi && easy)
-            curl_multi_remove_handle(multi, easy);
+            curlLib().multi_remove_handle(multi, easy);
         if (easy)
-            curl_easy_cleanup(easy);
+            curlLib().easy_cleanup(easy);
         easy = nullptr;
         if (multi)
-            curl_multi_cleanup(multi);
+            curlLib().multi_cleanup(multi);
         multi = nullptr;
-        curl_slist_free_all(sent);
+        if (sent)
+            curlLib().slist_free_all(sent);
         sent = nullptr;
         for (auto &[socket, pair] : watched)
             for (QSocketNotifier *n : {pair.first.data(), pair.second.data()})
@@ -140,14 +193,14 @@ struct CurlDownload::State {
             return;
         int running = 0;
         ++inCurl;
-        curl_multi_socket_action(multi, socket, mask, &running);
+        curlLib().multi_socket_action(multi, socket, mask, &running);
         --inCurl;
         if (!active()) {
             release();
             return;
         }
         int left = 0;
-        while (CURLMsg *m = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg *m = curlLib().multi_info_read(multi, &left)) {
             if (m->msg == CURLMSG_DONE) {
                 finished(m->data.result);
                 return;
@@ -161,7 +214,7 @@ struct CurlDownload::State {
             return;
         if (rc != CURLE_OK) {
             const QNetworkReply::NetworkError e = errorOf(rc);
-            QString text = QString::fromUtf8(curl_easy_strerror(rc));
+            QString text = QString::fromUtf8(curlLib().easy_strerror(rc));
             if (errorText[0])
                 text += QStringLiteral(": ") + QString::fromUtf8(errorText);
             text += QStringLiteral("（已收 ") + QString::number(received) + QStringLiteral(" 字节）");
@@ -187,7 +240,7 @@ struct CurlDownload::State {
     {
         long connectCode = 0;
         if (easy)
-            curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+            curlLib().easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
         const bool viaProxy = proxy.type() == QNetworkProxy::HttpProxy;
         // Connected to the proxy, which closed before it answered the tunnel's CONNECT.
         const bool tunnelNotOpened = tunnel && connectCode == 0;
@@ -399,9 +452,15 @@ void CurlDownload::start()
         });
         return;
     }
-    initCurlOnce();
-    s.multi = curl_multi_init();
-    s.easy = curl_easy_init();
+    const CurlLib &curl = curlLib();
+    if (!curl.loaded) {
+        QTimer::singleShot(0, this, [this] {
+            _s->fail(QNetworkReply::UnknownNetworkError, QStringLiteral("下载组件未能加载，无法下载。请重新安装VelmoraAI零售后再试。"));
+        });
+        return;
+    }
+    s.multi = curl.multi_init();
+    s.easy = curl.easy_init();
     if (!s.multi || !s.easy) {
         QTimer::singleShot(0, this, [this] { _s->fail(QNetworkReply::UnknownNetworkError, QStringLiteral("下载无法开始")); });
         return;
@@ -416,32 +475,32 @@ void CurlDownload::start()
                  QStringLiteral("接收超时（") + QString::number(_s->idleMs) + QStringLiteral(" 毫秒无进展）"));
     });
 
-    curl_multi_setopt(s.multi, CURLMOPT_SOCKETFUNCTION, State::socketOut);
-    curl_multi_setopt(s.multi, CURLMOPT_SOCKETDATA, &s);
-    curl_multi_setopt(s.multi, CURLMOPT_TIMERFUNCTION, State::timerOut);
-    curl_multi_setopt(s.multi, CURLMOPT_TIMERDATA, &s);
+    curlLib().multi_setopt(s.multi, CURLMOPT_SOCKETFUNCTION, State::socketOut);
+    curlLib().multi_setopt(s.multi, CURLMOPT_SOCKETDATA, &s);
+    curlLib().multi_setopt(s.multi, CURLMOPT_TIMERFUNCTION, State::timerOut);
+    curlLib().multi_setopt(s.multi, CURLMOPT_TIMERDATA, &s);
 
     CURL *e = s.easy;
     s.urlText = s.url.toEncoded(QUrl::RemoveFragment);
-    curl_easy_setopt(e, CURLOPT_URL, s.urlText.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorText);
+    curlLib().easy_setopt(e, CURLOPT_URL, s.urlText.constData());
+    curlLib().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlLib().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curlLib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curlLib().easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorText);
     // No Accept-Encoding option: libcurl then leaves the body as sent; the caller asks for identity.
-    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, State::headerOut);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &s);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, State::bodyOut);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
+    curlLib().easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curlLib().easy_setopt(e, CURLOPT_HEADERFUNCTION, State::headerOut);
+    curlLib().easy_setopt(e, CURLOPT_HEADERDATA, &s);
+    curlLib().easy_setopt(e, CURLOPT_WRITEFUNCTION, State::bodyOut);
+    curlLib().easy_setopt(e, CURLOPT_WRITEDATA, &s);
     if (s.idleMs > 0)
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s.idleMs));
+        curlLib().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s.idleMs));
     if (tls) {
         s.caPem = trustedPem();
         curl_blob blob{s.caPem.data(), size_t(s.caPem.size()), CURL_BLOB_NOCOPY};
-        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curlLib().easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        curlLib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curlLib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     }
     if (s.proxy.type() == QNetworkProxy::HttpProxy) {
         QUrl p;
@@ -449,35 +508,35 @@ void CurlDownload::start()
         p.setHost(s.proxy.hostName());
         p.setPort(s.proxy.port());
         s.proxyText = p.toEncoded();
-        curl_easy_setopt(e, CURLOPT_PROXY, s.proxyText.constData());
-        curl_easy_setopt(e, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        curl_easy_setopt(e, CURLOPT_NOPROXY, ""); // the shop's setting, not the environment's
-        curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curlLib().easy_setopt(e, CURLOPT_PROXY, s.proxyText.constData());
+        curlLib().easy_setopt(e, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+        curlLib().easy_setopt(e, CURLOPT_NOPROXY, ""); // the shop's setting, not the environment's
+        curlLib().easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         if (!s.proxy.user().isEmpty()) {
             s.proxyCredentials = s.proxy.user().toUtf8() + ':' + s.proxy.password().toUtf8();
-            curl_easy_setopt(e, CURLOPT_PROXYUSERPWD, s.proxyCredentials.constData());
+            curlLib().easy_setopt(e, CURLOPT_PROXYUSERPWD, s.proxyCredentials.constData());
         }
         s.tunnel = tls; // https goes through a CONNECT tunnel, TLS end to end
     } else {
-        curl_easy_setopt(e, CURLOPT_PROXY, ""); // no proxy, whatever the environment says
+        curlLib().easy_setopt(e, CURLOPT_PROXY, ""); // no proxy, whatever the environment says
     }
     for (const auto &[name, value] : s.headers)
         if (!curlSameName(name, "Connection") && !curlSameName(name, "Host"))
-            s.sent = curl_slist_append(s.sent, QByteArray(name + ": " + value).constData());
+            s.sent = curlLib().slist_append(s.sent, QByteArray(name + ": " + value).constData());
     // The bytes are stored as they come: nothing is to be unpacked on the way.
     if (!curlHasHeader(s.headers, "Accept-Encoding"))
-        s.sent = curl_slist_append(s.sent, "Accept-Encoding: identity");
+        s.sent = curlLib().slist_append(s.sent, "Accept-Encoding: identity");
     if (!curlHasHeader(s.headers, "User-Agent")) {
         s.userAgent = "Mozilla/5.0";
-        curl_easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.constData());
+        curlLib().easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.constData());
     }
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, s.sent);
+    curlLib().easy_setopt(e, CURLOPT_HTTPHEADER, s.sent);
     s.touch();
     ++s.inCurl;
-    const CURLMcode added = curl_multi_add_handle(s.multi, e);
+    const CURLMcode added = curlLib().multi_add_handle(s.multi, e);
     --s.inCurl;
     if (added != CURLM_OK)
         QTimer::singleShot(0, this, [this, added] {
-            _s->fail(QNetworkReply::UnknownNetworkError, QString::fromUtf8(curl_multi_strerror(added)));
+            _s->fail(QNetworkReply::UnknownNetworkError, QString::fromUtf8(curlLib().multi_strerror(added)));
         });
 }

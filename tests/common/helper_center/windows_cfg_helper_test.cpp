@@ -41,6 +41,19 @@ TEST(WindowsCfgHelper, FirstRunCheck)
     }
 }
 
+// A returning start finds the marker whole and leaves the file as it is: no write, so nothing
+// waits on the disk before the first frame.
+TEST(WindowsCfgHelper, WholeMarkerIsNotWrittenAgain)
+{
+    testkit::ExeDirScope dir;
+    const QByteArray spaced = "{ \"notFirstRunApp\" : true }\n";
+    dir.write(QStringLiteral("config.json"), spaced);
+    int removed = 0;
+    EXPECT_FALSE(WindowsCfgHelper::initCfg([&] { ++removed; }));
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(dir.read(QStringLiteral("config.json")), spaced) << "written again";
+}
+
 // What a power cut or a bad disk leaves of the marker: the shop's store stays, the marker is
 // written again whole and the log says why.
 TEST(WindowsCfgHelper, DamagedMarkerKeepsTheStore)
