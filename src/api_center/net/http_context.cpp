@@ -10,6 +10,9 @@
 
 #include <QUrl>
 
+#include <mutex>
+#include <optional>
+
 namespace {
 
 QStringList settingList(const char *key)
@@ -19,6 +22,60 @@ QStringList settingList(const char *key)
         if (const QString s = Check::checkStringValue(v); !s.isEmpty())
             out << s;
     return out;
+}
+
+// What the interceptor and the answer reader check every request against. It changes only when
+// the settings or the hosts are reloaded or the sandbox redirection moves, so it is built once per
+// change instead of once per request (about 30 addresses built and parsed each time).
+struct HostLists {
+    quint64 settingsGeneration = 0;
+    quint64 hostsGeneration = 0;
+    QByteArray sandboxUrl;
+    QStringList cloudDomains;
+    QStringList cloudHosts;
+    QStringList logServiceBases;
+    QString releaseFilesPrefix;
+};
+
+HostLists buildHostLists()
+{
+    HostLists l;
+    l.cloudDomains = settingList("cloud_domain_suffixes");
+    // Every host of the environment table is the cloud's own, except the usage-log service.
+    for (size_t e = 0; e < enumCount<EnvType>(); ++e)
+        for (size_t k = 0; k < enumCount<DomainCfgKey>(); ++k) {
+            if (static_cast<DomainCfgKey>(k) == DomainCfgKey::service)
+                continue;
+            const QString host = QUrl(IEnvironment::domain(static_cast<DomainCfgKey>(k), static_cast<EnvType>(e))).host();
+            if (!host.isEmpty() && !l.cloudHosts.contains(host))
+                l.cloudHosts << host;
+        }
+    l.logServiceBases = settingList("log_service_base_urls");
+    for (size_t e = 0; e < enumCount<EnvType>(); ++e) {
+        const QString base = IEnvironment::domain(DomainCfgKey::service, static_cast<EnvType>(e));
+        if (!base.isEmpty() && !l.logServiceBases.contains(base))
+            l.logServiceBases << base;
+    }
+    l.releaseFilesPrefix = AppSettings::text("release_files_prefix");
+    return l;
+}
+
+// A copy (shared, not deep): answers are read off the UI thread too.
+HostLists hostLists()
+{
+    static std::mutex mutex;
+    static std::optional<HostLists> kept;
+    const quint64 settings = AppSettings::generation();
+    const quint64 hosts = IEnvironment::hostsGeneration();
+    const QByteArray sandbox = qgetenv("ORVANE_SANDBOX_URL");
+    const std::lock_guard lock(mutex);
+    if (!kept || kept->settingsGeneration != settings || kept->hostsGeneration != hosts || kept->sandboxUrl != sandbox) {
+        kept = buildHostLists();
+        kept->settingsGeneration = settings;
+        kept->hostsGeneration = hosts;
+        kept->sandboxUrl = sandbox;
+    }
+    return *kept;
 }
 
 HttpContext defaults()
@@ -46,30 +103,10 @@ HttpContext defaults()
     };
     c.proxySetting = [] { return HttpProxySetting{}; };
     c.loginReminder = [] { return static_cast<ILoginReminder *>(nullptr); };
-    c.cloudDomains = [] { return settingList("cloud_domain_suffixes"); };
-    // Every host of the environment table is the cloud's own, except the usage-log service.
-    c.cloudHosts = [] {
-        QStringList hosts;
-        for (size_t e = 0; e < enumCount<EnvType>(); ++e)
-            for (size_t k = 0; k < enumCount<DomainCfgKey>(); ++k) {
-                if (static_cast<DomainCfgKey>(k) == DomainCfgKey::service)
-                    continue;
-                const QString host = QUrl(IEnvironment::domain(static_cast<DomainCfgKey>(k), static_cast<EnvType>(e))).host();
-                if (!host.isEmpty() && !hosts.contains(host))
-                    hosts << host;
-            }
-        return hosts;
-    };
-    c.logServiceBases = [] {
-        QStringList bases = settingList("log_service_base_urls");
-        for (size_t e = 0; e < enumCount<EnvType>(); ++e) {
-            const QString base = IEnvironment::domain(DomainCfgKey::service, static_cast<EnvType>(e));
-            if (!base.isEmpty() && !bases.contains(base))
-                bases << base;
-        }
-        return bases;
-    };
-    c.releaseFilesPrefix = [] { return AppSettings::text("release_files_prefix"); };
+    c.cloudDomains = [] { return hostLists().cloudDomains; };
+    c.cloudHosts = [] { return hostLists().cloudHosts; };
+    c.logServiceBases = [] { return hostLists().logServiceBases; };
+    c.releaseFilesPrefix = [] { return hostLists().releaseFilesPrefix; };
     return c;
 }
 

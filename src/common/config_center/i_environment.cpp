@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <atomic>
+
 namespace {
 
 const char *const kEnvKey = "cur_env";
@@ -60,6 +62,8 @@ std::optional<Json> &hostsCache()
     static std::optional<Json> c;
     return c;
 }
+
+std::atomic<quint64> g_hostsGeneration{0};
 
 const Json &hosts()
 {
@@ -172,4 +176,10 @@ QString IEnvironment::getWebEnvParam()
     }
 }
 
-void IEnvironment::reloadHosts() { hostsCache().reset(); }
+void IEnvironment::reloadHosts()
+{
+    hostsCache().reset();
+    ++g_hostsGeneration;
+}
+
+quint64 IEnvironment::hostsGeneration() { return g_hostsGeneration.load(); }
