@@ -186,7 +186,8 @@ int main(int argc, char **argv)
     g_cloud = &cloud;
     serveSmallAnswer();
     HttpContext::current().domain = [&cloud] { return QString::fromStdString(cloud.baseUrl()); };
-    HttpContext::current().cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+    // The program's own host lists (the loopback sandbox is among them), so that what the client
+    // checks every request against is measured too.
     HttpContext::current().merchantToken = [] { return QStringLiteral("bench-merchant-token"); };
     Http().httpConfigure().reloadTokenUrlsWhenNeed();
     // Warm the connection so neither side pays for connecting inside the loop.
