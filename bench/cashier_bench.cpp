@@ -7,6 +7,7 @@
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ struct BenchCashier {
         SettingStorage::saveBillSetting(Json{{"small_change_type", 3}, {"enable_small_change", 1}});
         DI::reset();
         ChooseProductHelper::resetForTest();
-        logic = DI::put(new CashierLogic());
+        logic = DI::put(CashierRegistrar::makeCashier());
         QList<SaleItem> items;
         for (int i = 0; i < lines; ++i) {
             SaleItem l;

@@ -11,6 +11,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 #include "ui/pages/cashier/hd/hd_cashier_main_view.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -45,7 +46,7 @@ struct CashierPageBench {
         CashierHooks::instance().sendDataToSecondScreen = [](bool) {};
         DI::reset();
         ChooseProductHelper::resetForTest();
-        logic = DI::put(new CashierLogic());
+        logic = DI::put(CashierRegistrar::makeCashier());
         QCoreApplication::processEvents();
         QList<SaleItem> items;
         for (int i = 0; i < lines; ++i) {

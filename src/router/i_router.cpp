@@ -45,6 +45,17 @@ void IRouter::beforeNavigation(bool dismissLoading)
         hooks.dismissLoading();
 }
 
+std::optional<SendArguments> IRouter::topSendArguments(NestNavID id)
+{
+    Navigator *nav = navigatorOf(id);
+    Route *top = nav ? nav->topRoute() : nullptr;
+    if (!top)
+        return std::nullopt;
+    if (const auto *args = std::any_cast<SendArguments>(&top->settings().arguments))
+        return *args;
+    return std::nullopt;
+}
+
 Navigator *IRouter::navigatorOf(NestNavID id, QString *error)
 {
     NavigatorKey *key = NestNavigator::existingKey(id);

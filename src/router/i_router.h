@@ -30,6 +30,9 @@ public:
 
     // The navigator with id, or nullptr (with the reason) when it was never created or is gone.
     static Navigator *navigatorOf(NestNavID id, QString *error = nullptr);
+    // The SendArguments the top route of that navigator was opened with; none when it has no
+    // route or was opened with other arguments. For controllers, which see no navigator.
+    static std::optional<SendArguments> topSendArguments(NestNavID id = NestNavID::appMain);
 
     // The result popUntil hands to the routes it removes (held by Global); emptied by every operation.
     static const PopArguments *pendingPopArguments();

@@ -50,13 +50,17 @@ protected:
         const sandbox::Json env = demo.answer("/v1/bill/sale/query/list", sandbox::Json{{"type", "SALE"}, {"status", "ALL"}});
         return size_t(env["data"]["total"].get<int64_t>());
     }
-    // The member chooser has its own tests: here it hands over 张伟 (120.00 stored) at once.
-    void chooseMember()
+    // The member chooser has its own tests: here it hands over 张伟 (120.00 stored) at once. Put in
+    // before the cashier is made, which takes the start-up's table then.
+    static void standInMemberChooser()
     {
         CashierHooks::instance().chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
             chosen(Company::fromJson(Json{{"id", 102}, {"name", "张伟"}, {"phone", "13700000002"}, {"is_sys", 0},
                                           {"status", 1}, {"prepaid_amt", 120.0}}));
         };
+    }
+    void chooseMember()
+    {
         logic->gotoChooseCompany();
         ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().base.company_id == 102 && logic->company().id == 102; }));
         testkit::spin(100);
@@ -146,6 +150,8 @@ protected:
 TEST_P(CashierOneBillFlow, TapsWhileTheCloudIsSlowMakeOneBill)
 {
     const OneBillWay way = GetParam();
+    if (way.member)
+        standInMemberChooser();
     openCashier();
     if (way.member)
         chooseMember();

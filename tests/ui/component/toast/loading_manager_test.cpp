@@ -2,6 +2,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/custom_loader.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/component/toast/loading/loading_overlay.h"
 
 #include "test_support.h"
 

@@ -1,22 +1,12 @@
 #pragma once
+#include "ui/component/toast/loading/loading_box_set.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class TextBlock;
-
-// What a loading box shows; the overlay builds the box from it.
-struct LoadingBoxSet {
-    double topStrip = 0;
-    bool passThrough = true;
-    QString text;
-    // Builds the indicator above the text; empty means none.
-    std::function<QWidget *(QWidget *parent)> indicator;
-    QColor boxColor = QColor::fromRgba(0xBA000000);
-    QColor shadowColor = QColor(0, 0, 0, 66); // black at 26 %
-    QColor textColor = Qt::white;
-};
 
 // The loading or toast box: a layer over the page (leaving the top strip and 16 on either side
 // free) with the box centred in it.

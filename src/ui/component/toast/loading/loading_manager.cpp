@@ -4,6 +4,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/custom_loader.h"
+#include "ui/component/toast/loading/loading_overlay.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -23,6 +24,8 @@ void LoadingManager::setOverlayEntry(LoadingOverlayBuilder *entry)
     _entry = entry;
     rebuild();
 }
+
+LoadingOverlayBuilder *LoadingManager::overlayEntry() const { return _entry; }
 
 void LoadingManager::rebuild()
 {

@@ -1,12 +1,17 @@
 #pragma once
-#include "ui/component/toast/loading/custom_loading_stack.h"
+// The one loading or toast box of the application and its timer. Widget-free on purpose:
+// controllers reach it; the overlay that draws the box is in loading_overlay.h.
+#include "ui/component/toast/loading/loading_box_set.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
+class CustomLoadingStack;
 class LoadingOverlayBuilder;
 class QTimer;
+class QWidget;
 
 struct LoadingShowArgs {
     std::function<QWidget *(QWidget *parent)> indicator; // empty: the white spinner
@@ -43,7 +48,7 @@ public:
     void _runTimer(double seconds);
     void _cancelTimer();
     void setOverlayEntry(LoadingOverlayBuilder *entry);
-    LoadingOverlayBuilder *overlayEntry() const { return _entry; }
+    LoadingOverlayBuilder *overlayEntry() const;
 
 signals:
     // A toast went up (its text); it stays for its seconds unless another box replaces it.
@@ -57,22 +62,4 @@ private:
     std::optional<LoadingBoxSet> _box;
     QTimer *_timer = nullptr;
     quint64 _shownSerial = 0;
-};
-
-// Puts the loading box above the application's content.
-class LoadingOverlayBuilder : public QWidget {
-    Q_OBJECT
-public:
-    explicit LoadingOverlayBuilder(QWidget *child = nullptr, QWidget *parent = nullptr);
-    ~LoadingOverlayBuilder() override;
-    QWidget *child() const { return _child; }
-    CustomLoadingStack *box() const { return _box; }
-    void rebuild(const std::optional<LoadingBoxSet> &set);
-
-protected:
-    void resizeEvent(QResizeEvent *) override;
-
-private:
-    QPointer<QWidget> _child;
-    QPointer<CustomLoadingStack> _box;
 };

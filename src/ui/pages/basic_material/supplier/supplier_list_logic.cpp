@@ -5,7 +5,6 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -20,13 +19,8 @@ const QString kHiddenPhone = QStringLiteral("****");
 // The remark of the arguments the top route of the main navigator was opened with.
 QString supplierRouteRemark()
 {
-    Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
-    Route *top = nav ? nav->topRoute() : nullptr;
-    if (!top)
-        return QString();
-    if (const auto *args = std::any_cast<SendArguments>(&top->settings().arguments))
-        return args->remark;
-    return QString();
+    const std::optional<SendArguments> args = IRouter::topSendArguments();
+    return args ? args->remark : QString();
 }
 
 QList<Company> supplierRows(const Json &result)

@@ -225,8 +225,7 @@ void HDCashierMainView::rebuildMember()
             lp->clearCompany();
     }, card));
     col->addLayout(top);
-    const auto &hooks = CashierHooks::instance();
-    const bool mayRecharge = hooks.mayRecharge ? hooks.mayRecharge() : AuthMember::chargeRefund();
+    const bool mayRecharge = lp && lp->mayRecharge();
     QString balance = QStringLiteral("余额：") + mainViewMoney(m.prepaid_amt);
     auto *balanceLine = mainViewLabel(balance, 14, IColors::c_text_black(Opa::p80), false, card, [lp, mayRecharge] {
         if (lp && mayRecharge)

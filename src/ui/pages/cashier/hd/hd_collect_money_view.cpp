@@ -1,5 +1,6 @@
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 
 #include "common/style/i_colors.h"
@@ -202,9 +203,7 @@ HDCollectMoneyView::HDCollectMoneyView(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("#HDCollectMoneyView { background: %1; }").arg(IColors::c_background().name()));
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    if (!DI::isRegistered<CollectMoneyLogic>())
-        DI::put(new CollectMoneyLogic());
-    _logic = DI::find<CollectMoneyLogic>();
+    _logic = CashierRegistrar::collectMoney();
 
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);

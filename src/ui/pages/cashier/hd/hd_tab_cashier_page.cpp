@@ -1,4 +1,5 @@
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/mobile/mobile_cashier_page.h"
 
 #include "common/style/i_colors.h"
@@ -49,7 +50,7 @@ HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *p
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#HDTabCashierPage { background: %1; }").arg(IColors::c_background().name()));
     // A registered cashier stays the one every cashier screen uses.
-    _logic = DI::put(new CashierLogic());
+    _logic = DI::put(CashierRegistrar::makeCashier());
     tabCashierPage() = this;
     // Until the page has its size the navigator's stands in; resizeEvent follows the real one.
     _fixedWidth = screenWidth.has_value();

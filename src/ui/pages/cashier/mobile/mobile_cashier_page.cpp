@@ -19,6 +19,7 @@
 #include "ui/component/textfield/i_remark_text_field.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/mobile/mobile_collect_money_page.h"
 #include "ui/pages/choose/product/mobile/mobile_choose_product_page.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
@@ -41,9 +42,7 @@ constexpr const char *kMobileCollectMoneyRoute = "/mobile_collect_money";
 CashierLogic *cashierMobileLogic()
 {
     // One registered already stays: the confirmation works on the sale that opened it.
-    if (CashierLogic *c = DI::find<CashierLogic>())
-        return c;
-    return DI::put(new CashierLogic());
+    return CashierRegistrar::cashier();
 }
 
 // The sale's lines, read-only, painted one under the other.

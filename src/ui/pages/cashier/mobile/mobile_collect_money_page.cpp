@@ -16,6 +16,7 @@
 #include "ui/component/textfield/number_keyborad/i_number_input_dispatcher.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
 #include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
@@ -52,8 +53,7 @@ MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#MobileCollectMoneyPage { background: white; }"));
     // Like the desktop view: the registered controller, or a new one when none is.
-    if (!DI::find<CollectMoneyLogic>())
-        DI::put(new CollectMoneyLogic());
+    CashierRegistrar::collectMoney();
     CollectMoneyLogic *c = logic();
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);

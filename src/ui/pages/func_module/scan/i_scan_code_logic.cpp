@@ -6,7 +6,6 @@
 #include "common/utils/mine_log_util.h"
 #include "common/utils/system_permission.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
 #include "ui/base/di.h"
 
 #include <QCoreApplication>
@@ -22,11 +21,7 @@ double &scanOpenDelay()
 
 void IScanCodeLogic::initConstant()
 {
-    Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
-    Route *top = nav ? nav->topRoute() : nullptr;
-    if (!top)
-        return;
-    if (const auto *args = std::any_cast<SendArguments>(&top->settings().arguments)) {
+    if (const std::optional<SendArguments> args = IRouter::topSendArguments()) {
         fromWhere = args->where;
         MineLogUtil::log(QStringLiteral("fromWhere ") + enumName(fromWhere));
     }

@@ -6,10 +6,8 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
-#include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/setting/corp/hd_choose_industry_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/login_loads.h"
@@ -17,20 +15,6 @@
 #include <QPointer>
 
 bool operator==(const ChoiceCorporation &a, const ChoiceCorporation &b) { return a.toJson() == b.toJson(); }
-
-namespace {
-
-void corpAlert(const QString &message)
-{
-    ICommonAlertViewArgs a;
-    a.title = iTr(QStringLiteral("温馨提示"));
-    a.message = iTr(message);
-    a.alertStyle = AlertStyle::onlyRightButton;
-    a.rightButtonText = iTr(QStringLiteral("知道了"));
-    ICommonAlertView::show(a);
-}
-
-} // namespace
 
 void ChooseCorpLogic::initConstant()
 {
@@ -87,11 +71,13 @@ void ChooseCorpLogic::clickToChangeCorporation(const ChoiceCorporation &corp)
         return;
     }
     if (corp.can_use_shop_num <= 0) {
-        corpAlert(QStringLiteral("所在门店已被停用/删除，请联系管理员"));
+        if (showAlert)
+            showAlert(QStringLiteral("所在门店已被停用/删除，请联系管理员"));
         return;
     }
     if (corp.user_status != 1) {
-        corpAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
+        if (showAlert)
+            showAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
         return;
     }
     if (_saving.isPending())
@@ -105,8 +91,8 @@ void ChooseCorpLogic::clickToChangeCorporation(const ChoiceCorporation &corp)
 
 void ChooseCorpLogic::toCreateCorporation()
 {
-    LoginLoads::loadIndustryInfo(this, [](bool, const QList<Industry> &list) {
-        HDChooseIndustryView::show({}, list.isEmpty() ? std::nullopt : std::optional<Industry>(list.first()),
-                                   FromWhere::createCorporation);
+    LoginLoads::loadIndustryInfo(this, [this](bool, const QList<Industry> &list) {
+        if (chooseIndustry)
+            chooseIndustry(list.isEmpty() ? std::nullopt : std::optional<Industry>(list.first()));
     });
 }

@@ -6,6 +6,9 @@
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
 
+#include <functional>
+#include <optional>
+
 class ChooseCorpLogic : public BaseController {
     Q_OBJECT
 public:
@@ -13,6 +16,9 @@ public:
     BaseCorporation curCorp;
     Rx<QList<ChoiceCorporation>> corporations;
     Rx<bool> loaded{false};
+    // What the choice asks of the screen: the page that makes the controller sets them.
+    std::function<void(const QString &message)> showAlert;
+    std::function<void(const std::optional<Industry> &first)> chooseIndustry;
 
     void initConstant() override;
     void viewWillAppear() override { loadCorporationList(); }

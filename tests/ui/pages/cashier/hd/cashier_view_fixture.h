@@ -29,6 +29,9 @@ protected:
 
     void SetUp() override
     {
+        // The collect controller is made with the dialogs as the program installs them.
+        HDCashierDialogs::install();
+        ports = CashierHooks::instance();
         collecttest::CollectFixture::SetUp();
         if (HasFatalFailure())
             return;
@@ -43,7 +46,6 @@ protected:
         QString error;
         ASSERT_TRUE(main->start(QStringLiteral("/"), &error)) << error.toStdString();
         window->show();
-        HDCashierDialogs::install();
         settle();
     }
 

@@ -9,6 +9,7 @@
 #include "ui/base/keyboard_insets.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/textfield/i_remark_text_field.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/newer_guide/newer_guide_popup.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
@@ -311,6 +312,7 @@ struct MobileCashierGuideRun {
 TEST_F(MobileCashierPages, GuideBubblesPointAtTheSwitchAndTheFirstLine)
 {
     BillStorage::saveCashierChooseProductWay(QString());
+    CashierHooks::instance().showGuide = showMobileCashierGuide; // the cashier is made with it
     openPhone();
     MobileCashierGuideRun guide;
     ASSERT_EQ(logic->guideScanAnchor.data(), phone->wayControl());
@@ -350,7 +352,7 @@ TEST_F(MobileCashierPages, GuideShowsNothingWithoutItsAnchor)
 {
     MobileCashierGuideRun guide;
     // No phone page: neither the switch nor a first line is there to point at.
-    CashierLogic *bare = DI::put(new CashierLogic());
+    CashierLogic *bare = DI::put(CashierRegistrar::makeCashier());
     ASSERT_NE(bare, nullptr);
     for (int step : {0, 1}) {
         SCOPED_TRACE(step);

@@ -17,6 +17,7 @@
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/bill/sale/common/sale_return_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
@@ -41,7 +42,7 @@ SaleListDetailLogic::SaleListDetailLogic(int id, bool isDetailMode, QObject *par
     : BillListDetailController<SaleTransItem>(isDetailMode, id, parent)
 {
     currentSale.set(Sale::fromJson(Json::object()));
-    collectMoneyLogic = saleListShared<CollectMoneyLogic>();
+    collectMoneyLogic = CashierRegistrar::collectMoney();
     saleReturnLogic = saleListShared<SaleReturnLogic>();
     // A saved return reloads the pages' list (the untagged one) on its sale.
     connect(saleReturnLogic, &SaleReturnLogic::returnSaved, this, [this](int64_t saleId) {

@@ -25,9 +25,8 @@ namespace {
 bool finishIsZero(double x) { return std::abs(x) <= INumber::kTolerance; }
 
 // Saved without an id in the answer: the receipt is printed from the sale as it was sent.
-void finishPrintUnnumbered(const Sale &sent)
+void finishPrintUnnumbered(const CashierHooks &hooks, const Sale &sent)
 {
-    auto &hooks = CashierHooks::instance();
     if (!hooks.isAutoPrint || !hooks.isAutoPrint() || !hooks.ticketPrint)
         return;
     MineLogUtil::log(QStringLiteral("单据没有id，按提交的单据打印小票"));
@@ -85,8 +84,8 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
         // Only a confirmed collection closes the view; an unconfirmed one leaves it for another try.
         const ScanPayPhase phase = collectMoneyLogic->scanPayPhase();
         const bool confirmed = collectMoneyLogic->isSaved && (phase == ScanPayPhase::idle || phase == ScanPayPhase::paid);
-        if (confirmed && showCollectView && CashierHooks::instance().closeTopPage && collectMoneyLogic->isShowCollectView)
-            CashierHooks::instance().closeTopPage();
+        if (confirmed && showCollectView && _ports.closeTopPage && collectMoneyLogic->isShowCollectView)
+            _ports.closeTopPage();
         _handleCollectMoneyResult();
         collectMoneyLogic->isSubmitting = false;
         _refresh();
@@ -132,8 +131,8 @@ void CashierLogic::_showCollectView()
 {
     collectMoneyLogic->collectViewOpened();
     auto closed = CallContext::guard(this, [this] { collectMoneyLogic->collectViewClosed(); });
-    if (CashierHooks::instance().openCollectView)
-        CashierHooks::instance().openCollectView(std::move(closed));
+    if (_ports.openCollectView)
+        _ports.openCollectView(std::move(closed));
 }
 
 void CashierLogic::_handleCollectMoneyResult()
@@ -147,7 +146,7 @@ void CashierLogic::_handleCollectMoneyResult()
     if (phase != ScanPayPhase::idle && phase != ScanPayPhase::paid)
         return;
     _saleDone = true; // until initSaleDetail starts the next sale
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (hooks.hideAiBalance)
         hooks.hideAiBalance();
     if (hooks.showSuccessView)
@@ -157,7 +156,7 @@ void CashierLogic::_handleCollectMoneyResult()
     if (c->billId != 0)
         _todoPrint(c->billId);
     else
-        finishPrintUnnumbered(c->sale());
+        finishPrintUnnumbered(_ports, c->sale());
     Helper::delayed(
         this, [this] {
             _refreshSaleList();
@@ -207,13 +206,13 @@ QString CashierLogic::speechText(bool success) const
 void CashierLogic::_speak(bool success)
 {
     const QString text = speechText(success);
-    if (!text.isEmpty() && CashierHooks::instance().speak)
-        CashierHooks::instance().speak(text);
+    if (!text.isEmpty() && _ports.speak)
+        _ports.speak(text);
 }
 
 void CashierLogic::openCashDrawer(bool afterSale)
 {
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (!hooks.cashDrawerCommand)
         return;
     if (!afterSale) {
@@ -235,21 +234,21 @@ void CashierLogic::openCashDrawer(bool afterSale)
 
 void CashierLogic::_todoPrint(int64_t billId)
 {
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (!hooks.isAutoPrint || !hooks.isAutoPrint())
         return;
     SaleApi::fetchSaleDetail(
         this, billId, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [](BackCode, const QString &, const Json &result) {
+        [this](BackCode, const QString &, const Json &result) {
             const Sale saved = Sale::fromJson(result, WhatJson::response);
-            if (CashierHooks::instance().ticketPrint)
-                CashierHooks::instance().ticketPrint(saved);
+            if (_ports.ticketPrint)
+                _ports.ticketPrint(saved);
         });
 }
 
 void CashierLogic::_refreshSaleList()
 {
     BaseHelper::setNeedRefreshMarkOf(QStringLiteral("SaleListDetailLogic"));
-    if (CashierHooks::instance().loadHomeSaleValue)
-        CashierHooks::instance().loadHomeSaleValue();
+    if (_ports.loadHomeSaleValue)
+        _ports.loadHomeSaleValue();
 }

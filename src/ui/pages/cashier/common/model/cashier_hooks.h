@@ -1,7 +1,9 @@
 #pragma once
-// What the cashier's controllers ask of screens, dialogs and devices they do not own. The cashier
-// screens, the print worker, speech and the second screen install the real ones; tests put their
-// own in place. Every unset hook does nothing (a question without a hook is not answered).
+// What the cashier's controllers ask of screens, dialogs and devices they do not own: their ports.
+// The start-up fills instance() (the cashier screens, the print worker, speech and the second
+// screen); each controller is made with a copy of it (CashierRegistrar) and keeps that copy, and a
+// test makes the controller with a table of its own. Every unset hook does nothing (a question
+// without a hook is not answered).
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/product/product_detail.h"
@@ -64,6 +66,7 @@ struct CashierHooks {
     std::function<void()> loadHomeSaleValue;
     std::function<bool()> mayRecharge; // unset: AuthMember::chargeRefund
 
+    // The start-up's table; only the installers and CashierRegistrar use it.
     static CashierHooks &instance();
     // Puts the printer, drawer, speech, scale and second screen behind the device hooks that are still unset.
     static void installDevices();

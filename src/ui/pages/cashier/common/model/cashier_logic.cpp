@@ -52,14 +52,14 @@ QString cashierToday() { return IDateTime::commonFormatDateTime(QString(), IDate
 
 // ---- creation and lifecycle ----
 
-CashierLogic::CashierLogic(QObject *parent) : BaseController(parent)
+CashierLogic::CashierLogic(CashierHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
 {
     sale.set(Sale::fromJson(Json::object()));
     company.set(emptyCompany(0));
     retailCompany = emptyCompany(0);
-    discountLogic = DI::isRegistered<DiscountLogic>() ? DI::find<DiscountLogic>() : DI::put(new DiscountLogic());
+    discountLogic = DI::isRegistered<DiscountLogic>() ? DI::find<DiscountLogic>() : DI::put(new DiscountLogic(_ports));
     collectMoneyLogic =
-        DI::isRegistered<CollectMoneyLogic>() ? DI::find<CollectMoneyLogic>() : DI::put(new CollectMoneyLogic());
+        DI::isRegistered<CollectMoneyLogic>() ? DI::find<CollectMoneyLogic>() : DI::put(new CollectMoneyLogic(_ports));
 }
 
 CashierLogic::~CashierLogic() = default;
@@ -86,9 +86,9 @@ void CashierLogic::initConstant()
             onCartChanged(cart, touched);
         }));
     Helper::delayed(
-        this, [] {
-            if (CashierHooks::instance().initScale)
-                CashierHooks::instance().initScale();
+        this, [this] {
+            if (_ports.initScale)
+                _ports.initScale();
         },
         1.0);
     Helper::delayed(this, [this] { showNewerGuidePopup(); }, 0.2);
@@ -121,7 +121,7 @@ bool CashierLogic::_isMemberSale() const { return sale().base.company_is_sys == 
 void CashierLogic::_alert(const QString &title, const QString &message, std::function<void()> onConfirm,
                           const QString &confirmText, bool onlyConfirm, const QString &subtitle)
 {
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (!hooks.showAlert)
         return;
     CashierAlert a;
@@ -167,8 +167,8 @@ void CashierLogic::onCartChanged(const QList<SaleItem> &cart, const SaleItem &to
     Helper::delayed(
         this, [this, index, count] {
             ListViewHelper::jumpTo(index, &scrollController, count);
-            if (CashierHooks::instance().scrollCartTo)
-                CashierHooks::instance().scrollCartTo(index, count);
+            if (_ports.scrollCartTo)
+                _ports.scrollCartTo(index, count);
         },
         0);
 }
@@ -427,7 +427,7 @@ void CashierLogic::removeSmallChange()
 
 void CashierLogic::inputOtherCost()
 {
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (!hooks.inputAmount)
         return;
     hooks.inputAmount(BillInputType::expressAmt, sale().base.express_amt, CallContext::guard(this, [this](double amount) {
@@ -465,8 +465,8 @@ void CashierLogic::gotoSetDiscount()
         _refresh();
     });
     discountLogic->loadBillSetting();
-    if (CashierHooks::instance().openDiscountView)
-        CashierHooks::instance().openDiscountView();
+    if (_ports.openDiscountView)
+        _ports.openDiscountView();
 }
 
 void CashierLogic::removeDiscount()
@@ -560,7 +560,7 @@ void CashierLogic::gotoChooseCompany()
         AuthOther::showNoPermissionToast();
         return;
     }
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (!hooks.chooseMember)
         return;
     Company current = emptyCompany(sale().base.company_is_sys);
@@ -659,11 +659,12 @@ void CashierLogic::_loadMemberDetail(int64_t id)
         });
 }
 
+bool CashierLogic::mayRecharge() const { return _ports.mayRecharge ? _ports.mayRecharge() : AuthMember::chargeRefund(); }
+
 void CashierLogic::gotoRecharge()
 {
-    auto &hooks = CashierHooks::instance();
-    const bool may = hooks.mayRecharge ? hooks.mayRecharge() : AuthMember::chargeRefund();
-    if (!may || !hooks.openRecharge)
+    const CashierHooks &hooks = _ports;
+    if (!mayRecharge() || !hooks.openRecharge)
         return;
     hooks.openRecharge(company(), CallContext::guard(this, [this](const Company &updated) {
                            company.set(updated);
@@ -695,7 +696,7 @@ void CashierLogic::gotoModifySaleItem(int index)
                 [this, index, line](BackCode, const QString &, const Json &result) {
                     const ProductDetail detail = ProductDetail::fromJson(result);
                     LoadingManager::dismiss();
-                    auto &hooks = CashierHooks::instance();
+                    const CashierHooks &hooks = _ports;
                     if (!hooks.editLine)
                         return;
                     hooks.editLine(company(), detail, line, CallContext::guard(this, [this, index, line](const SaleItem &edited) {
@@ -747,7 +748,7 @@ void CashierLogic::refreshSaleItems(int64_t productId)
 
 void CashierLogic::gotoInputRemark()
 {
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (!hooks.inputRemark)
         return;
     hooks.inputRemark(sale().base.remark, CallContext::guard(this, [this](const QString &text) {
@@ -814,7 +815,7 @@ void CashierLogic::openScanView(bool show)
 void CashierLogic::hotkeyCallBack(Hotkey hotkey)
 {
     MineLogUtil::log(QStringLiteral("_hotkeyCallBack-----") + enumName(hotkey));
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     const bool hasLines = !sale().items.isEmpty();
     switch (hotkey) {
     case Hotkey::f1:
@@ -859,8 +860,7 @@ void CashierLogic::hotkeyCallBack(Hotkey hotkey)
             _alert(kCashierTip, QStringLiteral("确定清空单据所有信息？"), [this] { clearAll(); });
         break;
     case Hotkey::ctrlY: {
-        const bool may = hooks.mayRecharge ? hooks.mayRecharge() : AuthMember::chargeRefund();
-        if (may && sale().base.company_is_sys == 0)
+        if (mayRecharge() && sale().base.company_is_sys == 0)
             gotoRecharge();
         break;
     }
@@ -890,8 +890,8 @@ void CashierLogic::showNewerGuidePopup(int step)
 {
     if (AppPopupCenter::instance().guideHelper.guideType != GuideType::cashier)
         return;
-    if (CashierHooks::instance().showGuide)
-        CashierHooks::instance().showGuide(step);
+    if (_ports.showGuide)
+        _ports.showGuide(step);
 }
 
 void CashierLogic::guideChooseScan()
@@ -918,15 +918,15 @@ void CashierLogic::guideComplete()
 
 void CashierLogic::gotoCashierSurePage()
 {
-    if (checkSale() && CashierHooks::instance().openCashierSurePage)
-        CashierHooks::instance().openCashierSurePage();
+    if (checkSale() && _ports.openCashierSurePage)
+        _ports.openCashierSurePage();
 }
 
 // ---- second screen ----
 
 void CashierLogic::_sendDataToSecondScreen()
 {
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (sale().items.isEmpty()) {
         if (hooks.sendDataToSecondScreen)
             hooks.sendDataToSecondScreen(true);

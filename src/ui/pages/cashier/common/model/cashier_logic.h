@@ -1,7 +1,8 @@
 #pragma once
 // The cashier: the sale being rung up, its member, its amounts (activities, whole-bill discount,
 // other cost, cash rounding), its collection and the suspended sales. One instance serves every
-// cashier screen; the screens and devices are reached through CashierHooks.
+// cashier screen; the screens and devices are reached through the ports it is made with
+// (CashierRegistrar hands it the start-up's).
 #include "api_center/api/api_call.h"
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/company/company.h"
@@ -12,6 +13,7 @@
 #include "ui/base/rx.h"
 #include "ui/pages/bill/common/bill_common_dispatcher.h"
 #include "ui/pages/bill/common/preferential_helper.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/common/model/discount_logic.h"
 
 #include <QHash>
@@ -31,7 +33,7 @@ class CashierLogic : public BaseController {
 public:
     static constexpr int kMaxWaitFinishSales = 50;
 
-    explicit CashierLogic(QObject *parent = nullptr);
+    explicit CashierLogic(CashierHooks ports, QObject *parent = nullptr);
     ~CashierLogic() override;
 
     int guideStep = 0;
@@ -58,6 +60,11 @@ public:
 
     // The empty customer record; the walk-in variant has is_sys 1.
     static Company emptyCompany(int64_t isSys);
+
+    // The screens and devices this cashier was made with.
+    const CashierHooks &ports() const { return _ports; }
+    // Whether the clerk may top up the member's stored value here (unset port: the member right).
+    bool mayRecharge() const;
 
     // --- lifecycle ---
     void initConstant() override;
@@ -159,6 +166,7 @@ private:
     // A sale may have been saved by an earlier run of the program: told once when the cashier shows.
     void _tellMaybeSavedFromEarlierRun();
 
+    const CashierHooks _ports;
     BillCommonDispatcher _dispatcher{};
     bool _companyLoading = false;
     // The sale was collected and the next one has not started yet: nothing collects it again.

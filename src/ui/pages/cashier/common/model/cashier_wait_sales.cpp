@@ -89,8 +89,8 @@ void CashierLogic::gotoFinishLastSale()
         restoreLastSale(0);
         return;
     }
-    if (CashierHooks::instance().openWaitFinishSaleList)
-        CashierHooks::instance().openWaitFinishSaleList();
+    if (_ports.openWaitFinishSaleList)
+        _ports.openWaitFinishSaleList();
 }
 
 void CashierLogic::restoreLastSale(int index)
@@ -143,8 +143,8 @@ void CashierLogic::deleteWaitFinishSale(int index)
         waitFinishSales.update([index](QList<Sale> &list) { list.removeAt(index); });
         _cacheWaitFinishSale();
         _refresh();
-        if (waitFinishSales().isEmpty() && CashierHooks::instance().closeTopPage)
-            CashierHooks::instance().closeTopPage();
+        if (waitFinishSales().isEmpty() && _ports.closeTopPage)
+            _ports.closeTopPage();
     });
 }
 

@@ -37,7 +37,8 @@ const QString kCollectSavedUnpaidText = QStringLiteral("单据已保存，但应
 
 } // namespace
 
-CollectMoneyLogic::CollectMoneyLogic(QObject *parent) : BaseController(parent)
+CollectMoneyLogic::CollectMoneyLogic(CashierHooks ports, QObject *parent)
+    : BaseController(parent), _ports(std::move(ports))
 {
     sale.set(Sale::fromJson(Json::object()));
 }
@@ -646,7 +647,7 @@ void CollectMoneyLogic::_saveUndecided(const QString &why)
 void CollectMoneyLogic::_askBeforeRepost(CollectMoneyType type)
 {
     MineLogUtil::log(QStringLiteral("上次收款没有收到云端应答，收款前先询问"));
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (!hooks.showAlert) {
         _toast(kCollectMaybeSavedText);
         return;
@@ -859,8 +860,8 @@ void CollectMoneyLogic::showScanPayWaitView()
         emit rebuild();
     } else {
         isScanPayPopupShown = true;
-        if (CashierHooks::instance().showScanPayWaitPopup)
-            CashierHooks::instance().showScanPayWaitPopup(this);
+        if (_ports.showScanPayWaitPopup)
+            _ports.showScanPayWaitPopup(this);
     }
     _startWaitCountdown();
 }

@@ -20,6 +20,7 @@
 #include "ui/base/base_controller.h"
 #include "ui/base/maybe_saved_guard.h"
 #include "ui/base/rx.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
 
 #include <QList>
 #include <QString>
@@ -57,7 +58,7 @@ public:
     static constexpr int kWaitSeconds = 20;
     static constexpr double kQueryDelaySeconds = 1.0;
 
-    explicit CollectMoneyLogic(QObject *parent = nullptr);
+    explicit CollectMoneyLogic(CashierHooks ports, QObject *parent = nullptr);
     ~CollectMoneyLogic() override;
 
     // --- state (the views observe the Rx values and rebuild on rebuild()) ---
@@ -221,6 +222,7 @@ private:
     static QString _fingerprint(const Sale &sale);
     void _toast(const QString &text);
 
+    const CashierHooks _ports;
     Scheduler _scheduler{};
     SaveSlot _saving{};
     std::optional<KeptBill> _kept{};

@@ -43,7 +43,7 @@ bool discountHas(const QList<double> &values, double v)
 
 } // namespace
 
-DiscountLogic::DiscountLogic(QObject *parent) : BaseController(parent) {}
+DiscountLogic::DiscountLogic(CashierHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports)) {}
 
 void DiscountLogic::initConstant() { loadBillSetting(); }
 
@@ -73,7 +73,7 @@ std::optional<double> DiscountLogic::valueFromInput(double input, DiscountType k
 
 void DiscountLogic::gotoAddDiscount(DiscountType kind)
 {
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (!hooks.inputAmount)
         return;
     const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;
@@ -105,7 +105,7 @@ void DiscountLogic::deleteDiscount(int index, DiscountType kind)
 
 void DiscountLogic::gotoSetCustomDiscount(DiscountType kind)
 {
-    auto &hooks = CashierHooks::instance();
+    const CashierHooks &hooks = _ports;
     if (!hooks.inputAmount)
         return;
     const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;
@@ -116,8 +116,8 @@ void DiscountLogic::gotoSetCustomDiscount(DiscountType kind)
                           if (onChoose)
                               onChoose(*value, kind);
                           // The input dialog closes itself; the discount dialog goes with it.
-                          if (CashierHooks::instance().closeTopPage)
-                              CashierHooks::instance().closeTopPage();
+                          if (_ports.closeTopPage)
+                              _ports.closeTopPage();
                       }));
 }
 
@@ -134,8 +134,8 @@ void DiscountLogic::choosePreset(int index, DiscountType kind)
     }
     if (onChoose)
         onChoose(value, kind);
-    if (CashierHooks::instance().closeTopPage)
-        CashierHooks::instance().closeTopPage();
+    if (_ports.closeTopPage)
+        _ports.closeTopPage();
 }
 
 void DiscountLogic::switchEditStatus()

@@ -5,6 +5,7 @@
 #include "common/enum/enum_names.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
 
 #include <QList>
 #include <functional>
@@ -19,7 +20,7 @@ public:
     // 10 折 is no discount; a ratio above 1 would raise the bill.
     static constexpr double kMaxDiscInZhe = 10.0;
 
-    explicit DiscountLogic(QObject *parent = nullptr);
+    explicit DiscountLogic(CashierHooks ports, QObject *parent = nullptr);
 
     Rx<QList<double>> discountValues{};
     Rx<QList<double>> preferentialValues{};
@@ -44,5 +45,6 @@ public:
     static std::optional<double> valueFromInput(double input, DiscountType kind);
 
 private:
+    const CashierHooks _ports;
     SaveSlot _saving{};
 };

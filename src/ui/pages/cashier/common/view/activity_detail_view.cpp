@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "ui/base/di.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 
 #include <QHBoxLayout>
@@ -17,9 +18,7 @@ ActivityDetailView::ActivityDetailView(QWidget *parent) : QWidget(parent)
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(12, 6, 12, 6);
     _col->setSpacing(4);
-    if (!DI::isRegistered<CashierLogic>())
-        DI::put(new CashierLogic());
-    _logic = DI::find<CashierLogic>();
+    _logic = CashierRegistrar::cashier();
     if (_logic)
         connect(_logic, &BaseController::rebuild, this, &ActivityDetailView::refresh);
     refresh();

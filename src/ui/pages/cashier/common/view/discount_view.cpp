@@ -9,6 +9,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
@@ -135,9 +136,7 @@ DiscountView::DiscountView(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("#DiscountView { background: %1; }").arg(IColors::c_background().name()));
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    if (!DI::isRegistered<DiscountLogic>())
-        DI::put(new DiscountLogic());
-    _logic = DI::find<DiscountLogic>();
+    _logic = CashierRegistrar::discount();
     const int panelWidth = int(dialogWindowSize().width() * 0.618);
     _columns = std::max(1, (panelWidth - 64) / (DiscountChip::kWidth + 16));
 

@@ -6,7 +6,7 @@
 #include "storage/print_storage.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
-#include "ui/pages/func_module/print/common/view/barcode_info_view.h"
+#include "ui/pages/func_module/print/common/barcode_info_values.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 
 #include <QList>

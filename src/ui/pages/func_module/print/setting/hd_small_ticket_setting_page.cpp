@@ -88,8 +88,11 @@ HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(pa
                                    .text = QString::number(_logic->printCount()),
                                    .textDidChange = typed,
                                    .didCreateController = [logic](ITextController *c) {
-                                       if (logic)
-                                           logic->countController = c;
+                                       if (!logic)
+                                           return;
+                                       logic->countController = c;
+                                       QObject::connect(logic, &SmallTicketSettingLogic::printCountShown, c,
+                                                        [c](const QString &text) { c->setValue(text); });
                                    },
                                    .hintText = QStringLiteral("1")},
                                   body);

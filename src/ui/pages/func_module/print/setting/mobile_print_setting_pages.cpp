@@ -146,8 +146,11 @@ void MobileSmallTicketSettingPage::refresh()
                                         .text = QString::number(_logic->printCount()),
                                         .textDidChange = typed,
                                         .didCreateController = [guard](ITextController *c) {
-                                            if (guard)
-                                                guard->countController = c;
+                                            if (!guard)
+                                                return;
+                                            guard->countController = c;
+                                            QObject::connect(guard, &SmallTicketSettingLogic::printCountShown, c,
+                                                             [c](const QString &text) { c->setValue(text); });
                                         },
                                         .hintText = QStringLiteral("1")},
                                        countRow);

@@ -6,7 +6,6 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
-#include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/setting/func_setting/print/print_setting_logic.h"
@@ -133,8 +132,7 @@ void SmallTicketSettingLogic::toChangePrintCount(OperationType type, std::option
         // The shown count is the stored one: nothing changed.
         const int stored = PrintStorage::getPrintCount();
         _printCount.set(stored);
-        if (countController)
-            countController->setValue(QString::number(stored));
+        emit printCountShown(QString::number(stored));
         emit rebuild();
         return;
     }
@@ -169,8 +167,7 @@ std::function<void()> SmallTicketSettingLogic::_showKept()
             for (PrintContentItem &row : list)
                 row.enabled = PrintStorage::getPrintSetting(row.key);
         });
-        if (countController)
-            countController->setValue(QString::number(printCount()));
+        emit printCountShown(QString::number(printCount()));
         _reloadPreViewData();
         emit rebuild();
     });

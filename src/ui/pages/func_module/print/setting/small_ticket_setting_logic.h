@@ -33,6 +33,7 @@ public:
     Rx<QString> bottomText;
     Rx<QList<PrintContentItem>> contentItems;
     Rx<QList<PreViewData>> previewRows;
+    // The count field the page made (the page keeps it showing printCountShown).
     QPointer<ITextController> countController;
 
     int printCount() const { return _printCount.value(); }
@@ -63,6 +64,10 @@ public:
     using RemarkOpener = std::function<void(const QString &title, const QString &text, int maxLength,
                                             std::function<void(const QString &)> done)>;
     static RemarkOpener &remarkOpener();
+
+signals:
+    // The count the field is to show now, written as given (its formatters do not run).
+    void printCountShown(const QString &text);
 
 private:
     SmallTicketSetContent _storedContent() const;

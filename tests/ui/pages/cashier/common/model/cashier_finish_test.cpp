@@ -203,9 +203,9 @@ TEST(CashierSpeech, AmountsHaveAtMostTwoDecimals)
 
 TEST_F(CashierFixture, KeysThatNeedLinesOrSettingsDoNothingWithout)
 {
-    makeCashier();
     int remarks = 0;
-    CashierHooks::instance().inputRemark = [&remarks](const QString &, std::function<void(const QString &)>) { ++remarks; };
+    ports.inputRemark = [&remarks](const QString &, std::function<void(const QString &)>) { ++remarks; };
+    makeCashier();
     for (Hotkey k : {Hotkey::ctrlQ, Hotkey::ctrlB, Hotkey::esc, Hotkey::f6})
         logic->hotkeyCallBack(k);
     EXPECT_TRUE(alerts.isEmpty());

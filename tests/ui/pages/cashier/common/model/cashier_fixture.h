@@ -82,8 +82,11 @@ protected:
     QTemporaryDir storeDir;
     QDateTime now;
     CashierLogic *logic = nullptr;
+    // The ports makeCashier builds the cashier with: recorders below; a case swaps one before it
+    // makes the cashier.
+    CashierHooks ports;
 
-    // What the hooks were asked, in order.
+    // What the ports were asked, in order.
     QList<CashierAlert> alerts;
     QStringList spoken;
     QList<bool> drawer;      // showToast flag of each drawer command
@@ -172,8 +175,7 @@ protected:
 
     void installHooks()
     {
-        CashierHooks &h = CashierHooks::instance();
-        h = CashierHooks();
+        CashierHooks &h = ports;
         h.showAlert = [this](const CashierAlert &a) { alerts.append(a); };
         h.speak = [this](const QString &t) { spoken.append(t); };
         h.cashDrawerCommand = [this](bool toast) { drawer.append(toast); };
@@ -188,12 +190,15 @@ protected:
             if (amountAnswer)
                 amountAnswer(t, v, std::move(done));
         };
+        // The start-up's table holds the same recorders: controllers that other controllers and
+        // pages make through CashierRegistrar (the collect step of the orders, say) get them.
+        CashierHooks::instance() = ports;
     }
 
     // The cashier as the tab frame makes it, ready and with the walk-in customer loaded.
     CashierLogic *makeCashier()
     {
-        logic = DI::put(new CashierLogic());
+        logic = DI::put(new CashierLogic(ports));
         logic->collectMoneyLogic->setScheduler([this](double, std::function<void()> step) { scheduled.push_back(std::move(step)); });
         EXPECT_TRUE(testkit::waitUntil([this] { return logic->retailCompany.id > 0 && logic->sale().base.company_id > 0; }));
         EXPECT_TRUE(testkit::waitUntil([this] { return logic->collectMoneyLogic->cashAcct.account_id > 0; }));

@@ -12,7 +12,7 @@ TEST_F(CashierFixture, SecondScreenShowsWelcomeForAnEmptyCartAndTheCartOtherwise
     cashierActivity(l, 7, {{100, 10}});
     QStringList tips;
     double freeAmt = -1;
-    CashierHooks::instance().updateCashierHomeData = [&](const Sale &s, const QStringList &t, double f) {
+    ports.updateCashierHomeData = [&](const Sale &s, const QStringList &t, double f) {
         tips = t;
         freeAmt = f;
         EXPECT_EQ(s.base.price_float_num, 2);
@@ -52,17 +52,17 @@ TEST_F(CashierFixture, EditingALineOpensOneEditorAndRecomputes)
 {
     // The debounce keeps its last tap across tests: start well after any of them.
     now = QDateTime::currentDateTime().addDays(1);
-    makeCashier();
-    putCart({cashierLine(3001, 1, 2), cashierLine(3002, 1, 3.5)});
     int editors = 0;
     std::function<void(const SaleItem &)> answer;
-    CashierHooks::instance().editLine = [&](const Company &, const ProductDetail &d, const SaleItem &line,
-                                            std::function<void(const SaleItem &)> edited) {
+    ports.editLine = [&](const Company &, const ProductDetail &d, const SaleItem &line,
+                         std::function<void(const SaleItem &)> edited) {
         ++editors;
         EXPECT_EQ(d.base.id, 3002);
         EXPECT_EQ(line.product_id, 3002);
         answer = edited;
     };
+    makeCashier();
+    putCart({cashierLine(3001, 1, 2), cashierLine(3002, 1, 3.5)});
     logic->gotoModifySaleItem(1);
     logic->gotoModifySaleItem(1); // a double tap
     ASSERT_TRUE(testkit::waitUntil([&] { return editors == 1; }));
@@ -155,17 +155,17 @@ TEST_F(CashierFixture, ATakenBackLineBeyondTheStockIsFlaggedAndCollectingIsRefus
 
 TEST_F(CashierFixture, RechargeNeedsTheRightAndAMember)
 {
-    makeCashier();
     bool may = false;
     int opened = 0;
-    CashierHooks::instance().mayRecharge = [&may] { return may; };
-    CashierHooks::instance().openRecharge = [&opened](const Company &, std::function<void(const Company &)>) { ++opened; };
-    CashierHooks::instance().chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
+    ports.mayRecharge = [&may] { return may; };
+    ports.openRecharge = [&opened](const Company &, std::function<void(const Company &)>) { ++opened; };
+    ports.chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
         Company c = CashierLogic::emptyCompany(0);
         c.id = 101;
         c.status = 1;
         chosen(c);
     };
+    makeCashier();
     logic->hotkeyCallBack(Hotkey::ctrlY); // walk-in customer
     may = true;
     logic->hotkeyCallBack(Hotkey::ctrlY);
@@ -204,7 +204,7 @@ TEST_F(CashierFixture, WithoutAWalkInCustomerTheNextChangeLooksAgain)
     cloud.setHandler(list, [](const sandbox::RecordedRequest &) {
         return sandbox::SandboxCloud::ok(sandbox::Json{{"list", sandbox::Json::array({{{"id", 101}, {"name", "王丽"}, {"sys_name", ""}}})}});
     });
-    logic = DI::put(new CashierLogic());
+    logic = DI::put(new CashierLogic(ports));
     ASSERT_TRUE(waitCount(list, 1));
     EXPECT_EQ(logic->retailCompany.id, 0);
     EXPECT_EQ(base().company_id, 0);
@@ -229,4 +229,36 @@ TEST_F(CashierFixture, EnterOpensTheCollectViewOnTheDefaultTab)
     EXPECT_EQ(logic->collectMoneyLogic->currentTabIndex(), 1);
     EXPECT_FALSE(logic->collectMoneyLogic->isSettle);
     EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
+}
+
+// The cashier keeps the ports it was made with, and so does the discount step it makes: the
+// start-up's table, filled with other screens, is never asked.
+TEST_F(CashierFixture, TheCashierAndItsDiscountStepAskOnlyThePortsTheyWereMadeWith)
+{
+    QStringList startUp;
+    CashierHooks &table = CashierHooks::instance();
+    table.inputAmount = [&startUp](BillInputType, double, std::function<void(double)>) { startUp << QStringLiteral("amount"); };
+    table.openWaitFinishSaleList = [&startUp] { startUp << QStringLiteral("list"); };
+    table.closeTopPage = [&startUp] { startUp << QStringLiteral("close"); };
+    QList<BillInputType> asked;
+    amountAnswer = [&asked](BillInputType t, double, std::function<void(double)> done) {
+        asked << t;
+        done(9);
+    };
+    makeCashier();
+    ASSERT_NE(logic->discountLogic, nullptr);
+    double chosen = 0;
+    logic->discountLogic->onChoose = [&chosen](double value, DiscountType) { chosen = value; };
+    logic->discountLogic->gotoSetCustomDiscount(DiscountType::disc);
+    EXPECT_EQ(asked, QList<BillInputType>{BillInputType::disc});
+    EXPECT_DOUBLE_EQ(chosen, 0.9);
+    EXPECT_EQ(pagesClosed, 1);
+    // Two suspended sales: taking one back opens the list (one alone comes back at once).
+    for (int64_t id : {3001, 3002}) {
+        putCart({cashierLine(id, 1, 5)});
+        logic->addWaitFinishSale();
+    }
+    logic->gotoFinishLastSale();
+    EXPECT_EQ(listsOpened, 1);
+    EXPECT_TRUE(startUp.isEmpty()) << startUp.join(',').toStdString();
 }

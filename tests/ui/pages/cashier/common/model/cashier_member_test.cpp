@@ -30,11 +30,11 @@ Company memberRecord(int64_t id, const char *name)
 
 TEST_F(CashierFixture, ChoosingAMemberRepricesTheLinesAndBackToWalkIn)
 {
-    makeCashier();
-    CashierHooks::instance().chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
+    ports.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
         EXPECT_EQ(current.is_sys, 1);
         chosen(memberRecord(101, "王丽"));
     };
+    makeCashier();
     putCart({memberLine(3001, 2, 2.0, 1.8), memberLine(3002, 1, 3.5, 0)});
     EXPECT_DOUBLE_EQ(base().total_amt, 7.5);
     logic->hotkeyCallBack(Hotkey::f2);
@@ -52,10 +52,10 @@ TEST_F(CashierFixture, ChoosingAMemberRepricesTheLinesAndBackToWalkIn)
 
 TEST_F(CashierFixture, AMemberWithIdZeroLeavesTheSaleAlone)
 {
-    makeCashier();
-    CashierHooks::instance().chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
+    ports.chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
         chosen(memberRecord(0, "无名"));
     };
+    makeCashier();
     logic->gotoChooseCompany();
     EXPECT_EQ(toast(), QStringLiteral("会员id为0，请重新选择"));
     EXPECT_EQ(base().company_is_sys, 1);
@@ -65,9 +65,9 @@ TEST_F(CashierFixture, TheMemberChooserNeedsTheMemberViewRight)
 {
     UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"is_owner", 0}, {"corp_id", 2001}});
     AuthStorage::savePermissionInfo(Json::object());
-    makeCashier();
     int opened = 0;
-    CashierHooks::instance().chooseMember = [&opened](const Company &, std::function<void(const Company &)>) { ++opened; };
+    ports.chooseMember = [&opened](const Company &, std::function<void(const Company &)>) { ++opened; };
+    makeCashier();
     logic->hotkeyCallBack(Hotkey::f2);
     logic->gotoChooseCompany();
     EXPECT_EQ(opened, 0);
@@ -76,10 +76,10 @@ TEST_F(CashierFixture, TheMemberChooserNeedsTheMemberViewRight)
 
 TEST_F(CashierFixture, AMemberDisabledMeanwhileLeadsBackToTheWalkInCustomer)
 {
-    makeCashier();
-    CashierHooks::instance().chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
+    ports.chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
         chosen(memberRecord(101, "王丽"));
     };
+    makeCashier();
     putCart({memberLine(3001, 2, 2.0, 1.8)});
     logic->gotoChooseCompany();
     EXPECT_DOUBLE_EQ(base().total_amt, 3.6);

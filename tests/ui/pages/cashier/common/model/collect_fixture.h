@@ -80,6 +80,9 @@ protected:
     QTemporaryDir storeDir;
     CollectClock clock;
     CollectMoneyLogic *logic = nullptr;
+    // The ports SetUp makes the controller with: none set (a question falls back to a toast); a
+    // fixture that needs one sets it before.
+    CashierHooks ports;
     int finished = 0;
     int failed = 0;
 
@@ -116,7 +119,7 @@ protected:
         UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"operator_name", "店长小林"}, {"is_owner", 1},
                                            {"corp_id", 2001}});
 
-        logic = new CollectMoneyLogic;
+        logic = new CollectMoneyLogic(ports);
         logic->setScheduler([this](double seconds, std::function<void()> step) { clock.add(seconds, std::move(step)); });
         ASSERT_EQ(DI::put<CollectMoneyLogic>(logic), logic);
         ASSERT_TRUE(testkit::waitUntil([this] { return logic->cashAcct.account_id == 501 && logic->hasMerchant(); }));

@@ -34,6 +34,18 @@ protected:
     void expectOneBill() const { EXPECT_EQ(cloud.requestCount(kCreate), 1u); }
 };
 
+// The same with the cashier's alert port recorded: the controller is made with it.
+class CollectScanPayAsking : public CollectScanPay {
+protected:
+    QList<CashierAlert> alerts;
+
+    void SetUp() override
+    {
+        ports.showAlert = [this](const CashierAlert &a) { alerts.append(a); };
+        CollectScanPay::SetUp();
+    }
+};
+
 // Paid at once: no wait, the finish callback once, the amount with two decimals and the pay code.
 TEST_F(CollectScanPay, PaidAtOnce)
 {
@@ -389,11 +401,9 @@ const QString kMaybeSavedText = QStringLiteral("未收到云端应答，单据�
 // overlay), the lock free, the sale as it was, no finish; the next confirmation saves.
 // A save without a decisive answer may be stored: the message says where to look, the sale
 // stays, and the next confirmation asks first; only the clerk's yes posts the sale again.
-TEST_F(CollectScanPay, SaveFaults)
+TEST_F(CollectScanPayAsking, SaveFaults)
 {
     Http().baseOptions().receiveTimeoutMs = 1000; // whole seconds
-    QList<CashierAlert> alerts;
-    CashierHooks::instance().showAlert = [&alerts](const CashierAlert &a) { alerts.append(a); };
     for (const CollectFault &fault : collectFaults()) {
         SCOPED_TRACE(fault.name);
         resetCloud(sandbox::ScanPayer::paidAtOnce());
@@ -437,7 +447,7 @@ TEST_F(CollectScanPay, SaveFaults)
 // An accepted sale whose answer lacks the id is saved: finished once, never posted again. A scan
 // payment cannot be asked for without the bill's pay code: the clerk is told to look at the orders
 // and the next confirmation asks first.
-TEST_F(CollectScanPay, AcceptedWithoutTheId)
+TEST_F(CollectScanPayAsking, AcceptedWithoutTheId)
 {
     const auto saleBills = [this] {
         return size_t(demo.answer("/v1/bill/sale/query/list", sandbox::Json{{"type", "SALE"}, {"status", "ALL"}})["data"]["total"].get<int64_t>());
@@ -462,8 +472,7 @@ TEST_F(CollectScanPay, AcceptedWithoutTheId)
     MineLogUtil::setRecordSink({});
     EXPECT_TRUE(logged.join('\n').contains(QStringLiteral("应答没有单据id")));
 
-    QList<CashierAlert> alerts;
-    CashierHooks::instance().showAlert = [&alerts](const CashierAlert &a) { alerts.append(a); };
+    EXPECT_TRUE(alerts.isEmpty());
     logic->dropKeptBill();
     finished = 0;
     open(demoSale(40));

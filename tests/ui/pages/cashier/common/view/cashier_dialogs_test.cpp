@@ -8,6 +8,7 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/view/activity_detail_view.h"
 #include "ui/pages/cashier/common/view/bill_input_view.h"
 #include "ui/pages/cashier/common/view/cashier_success_view.h"
@@ -216,7 +217,7 @@ protected:
         SettingStorage::saveBillSetting(Json{{"bill_discount_values", {0.95, 0.9}}, {"bill_preferential_values", {5, 12.5}}});
         disc = DI::find<DiscountLogic>();
         if (!disc)
-            disc = DI::put(new DiscountLogic());
+            disc = DI::put(CashierRegistrar::makeDiscount());
         disc->isEditing = false;
         disc->currentDisc = currentDisc;
         disc->currentPreferentialAmt = currentPref;
@@ -400,7 +401,7 @@ TEST_F(CashierDialogs, ActivityStripRows)
         {{}, {}},
         {{"满50减5"}, {{"满50减5", "满50减5"}}},
     };
-    auto *cashier = new CashierLogic();
+    auto *cashier = CashierRegistrar::makeCashier();
     DI::put(cashier);
     ActivityDetailView strip;
     for (const Row &row : rows) {

@@ -8,6 +8,7 @@
 #include "bridge/work/bluetooth_printer_work.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/print_storage.h"
+#include "ui/component/toast/loading/loading_overlay.h"
 #include "ui/pages/func_module/print/common/bluetooth_format.h"
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"

@@ -2,20 +2,11 @@
 // One goods label on screen as the label printer will print it: name, colour and size, prices and
 // the barcode, each only while its content switch is on. The name wraps like the printed label.
 #include "storage/print_storage.h"
+#include "ui/pages/func_module/print/common/barcode_info_values.h"
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
-
-struct BarcodeInfoValues {
-    QString code;
-    QString name;
-    QString retailPrice;
-    QString memberPrice;
-    LabelPaperSize paperSize = LabelPaperSize::size4030;
-    QString color;
-    QString size;
-};
 
 enum class LabelBarcodeKind { none, ean13, code128 };
 
