@@ -3,6 +3,7 @@
 #include "api_center/net/api_request_interceptor.h"
 #include "api_center/net/curl_download.h"
 #include "common/config_center/app_settings.h"
+#include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 #include "common/utils/json_reader.h"
 #include "common/utils/mine_log_util.h"
@@ -296,6 +297,10 @@ public:
         : kind(kind), url(std::move(url)), callback(std::move(callback)), interceptor(interceptor)
     {
         g_openCalls.push_back(this);
+        // Back to the defaults (a test's end): a call left under way ends with it, so that it
+        // counts as open in no later case.
+        static const bool registered = (ProcessState::addReset("HttpCalls", [] { HttpCalls::cancelAll(); }), true);
+        Q_UNUSED(registered);
         elapsed.start();
     }
     ~HttpCall() override { std::erase(g_openCalls, this); }
@@ -719,10 +724,19 @@ void CancelToken::cancel()
 
 int HttpCalls::open(QStringView urlPart)
 {
-    if (urlPart.isEmpty())
-        return int(g_openCalls.size());
-    return int(std::count_if(g_openCalls.begin(), g_openCalls.end(),
-                             [urlPart](const HttpCall *c) { return c->url.contains(urlPart); }));
+    // A call that has ended lives on until its deferred delete, which a loop without exec() (a
+    // test's) may not run for a while: it is no longer open.
+    return int(std::count_if(g_openCalls.begin(), g_openCalls.end(), [urlPart](const HttpCall *c) {
+        return !c->done && (urlPart.isEmpty() || c->url.contains(urlPart));
+    }));
+}
+
+void HttpCalls::cancelAll()
+{
+    const std::vector<const HttpCall *> calls = g_openCalls;
+    for (const HttpCall *c : calls)
+        if (std::find(g_openCalls.begin(), g_openCalls.end(), c) != g_openCalls.end())
+            const_cast<HttpCall *>(c)->cancel();
 }
 
 Http::Core &Http::_internal()

@@ -403,7 +403,8 @@ TEST_F(HDMarketingPages, ScrollingTenThousandActivities)
     settlePages();
     QListView *view = find<HDMarketingListPage>()->list()->currentList()->listView();
     ASSERT_NE(view, nullptr);
-    ASSERT_GE(view->model()->rowCount(), 10000);
+    // A large list comes in slices over the next turns of the loop.
+    ASSERT_TRUE(testkit::waitUntil([view] { return view->model()->rowCount() >= 10000; })) << view->model()->rowCount();
     QScrollBar *bar = view->verticalScrollBar();
     qint64 worst = 0, total = 0;
     int frames = 0;
