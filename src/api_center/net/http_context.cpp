@@ -10,8 +10,9 @@
 
 #include <QUrl>
 
+#include <cstdlib>
+#include <memory>
 #include <mutex>
-#include <optional>
 
 namespace {
 
@@ -60,29 +61,34 @@ HostLists buildHostLists()
     return l;
 }
 
-// A copy (shared, not deep): answers are read off the UI thread too.
-HostLists hostLists()
+// Shared, never changed once built: a request reads the lists several times, so each read costs
+// a reference, not a copy of the lists. Requests and answers are handled on the UI thread, where
+// the sandbox redirection is set too.
+std::shared_ptr<const HostLists> hostLists()
 {
     static std::mutex mutex;
-    static std::optional<HostLists> kept;
+    static std::shared_ptr<const HostLists> kept;
     const quint64 settings = AppSettings::generation();
     const quint64 hosts = IEnvironment::hostsGeneration();
-    const QByteArray sandbox = qgetenv("ORVANE_SANDBOX_URL");
     const std::lock_guard lock(mutex);
-    if (!kept || kept->settingsGeneration != settings || kept->hostsGeneration != hosts || kept->sandboxUrl != sandbox) {
-        kept = buildHostLists();
-        kept->settingsGeneration = settings;
-        kept->hostsGeneration = hosts;
-        kept->sandboxUrl = sandbox;
+    // Compared where it stands: a copy of the variable for every read costs more than the rest.
+    const char *sandbox = std::getenv("ORVANE_SANDBOX_URL");
+    const QByteArrayView sandboxNow = sandbox ? QByteArrayView(sandbox) : QByteArrayView();
+    if (!kept || kept->settingsGeneration != settings || kept->hostsGeneration != hosts || kept->sandboxUrl != sandboxNow) {
+        auto l = std::make_shared<HostLists>(buildHostLists());
+        l->settingsGeneration = settings;
+        l->hostsGeneration = hosts;
+        l->sandboxUrl = sandboxNow.toByteArray();
+        kept = std::move(l);
     }
-    return *kept;
+    return kept;
 }
 
 HttpContext defaults()
 {
     HttpContext c;
     c.checkNetwork = [](std::function<void(bool)> done) {
-        Global::instance().checkNetwork([done](std::optional<ConnectivityResult> kind) {
+        Global::instance().checkNetwork([done = std::move(done)](std::optional<ConnectivityResult> kind) {
             // A probe that cannot tell leaves the last known state.
             done(kind.value_or(Global::instance().connectivityResult) != ConnectivityResult::none);
         });
@@ -103,10 +109,10 @@ HttpContext defaults()
     };
     c.proxySetting = [] { return HttpProxySetting{}; };
     c.loginReminder = [] { return static_cast<ILoginReminder *>(nullptr); };
-    c.cloudDomains = [] { return hostLists().cloudDomains; };
-    c.cloudHosts = [] { return hostLists().cloudHosts; };
-    c.logServiceBases = [] { return hostLists().logServiceBases; };
-    c.releaseFilesPrefix = [] { return hostLists().releaseFilesPrefix; };
+    c.cloudDomains = [] { return hostLists()->cloudDomains; };
+    c.cloudHosts = [] { return hostLists()->cloudHosts; };
+    c.logServiceBases = [] { return hostLists()->logServiceBases; };
+    c.releaseFilesPrefix = [] { return hostLists()->releaseFilesPrefix; };
     return c;
 }
 

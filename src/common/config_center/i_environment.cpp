@@ -114,7 +114,9 @@ EnvType IEnvironment::getCurrentEnvironment()
 {
     const QString stored = CommonStore::readString(QLatin1String(kEnvKey)).value_or(QString());
     EnvType env = enumFromName<EnvType>(stored).value_or(EnvType::distribution);
-    MineLogUtil::log(QStringLiteral("当前选择的环境：") + enumText(env));
+    // Read for every request: the line is console-only, so it is not built without the console.
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("当前选择的环境：") + enumText(env));
     return env;
 }
 
