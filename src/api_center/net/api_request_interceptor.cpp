@@ -36,12 +36,16 @@ bool ApiRequestInterceptor::_isCloudUrl(const QString &url)
                           || (scheme == QLatin1String("http") && QHostAddress(host).isLoopback());
     if (!schemeOk)
         return false;
+    // Every request is checked against all the lists: lower-case entries (the usual) are compared
+    // as they stand, without a lowered copy each.
+    const auto lowered = [](const QString &s) { return s.isLower() ? s : s.toLower(); };
     for (const QString &h : c.cloudHosts())
-        if (host == h.toLower())
+        if (host == lowered(h))
             return true;
     for (const QString &d : c.cloudDomains()) {
-        const QString domain = d.toLower();
-        if (!domain.isEmpty() && (host == domain || host.endsWith(QLatin1Char('.') + domain)))
+        const QString domain = lowered(d);
+        const qsizetype cut = host.size() - domain.size();
+        if (!domain.isEmpty() && host.endsWith(domain) && (cut == 0 || (cut > 0 && host.at(cut - 1) == QLatin1Char('.'))))
             return true;
     }
     return false;
@@ -60,9 +64,11 @@ HeaderList ApiRequestInterceptor::_installHeaders(WhatToken token) const
     h.append(qMakePair(QByteArray("User-Agent"), c.userAgent().toUtf8()));
     if (c.isInternational())
         h.append(qMakePair(QByteArray("Accept-Language"), c.languageCode().replace(QLatin1Char('_'), QLatin1Char('-')).toUtf8()));
-    if (c.isKeFuLogin())
+    // Asked once: it reads the stored environment (canMultiDeviceLogin would read it again).
+    const bool kefu = c.isKeFuLogin();
+    if (kefu)
         h.append(qMakePair(QByteArray("X-KF-Environment"), QByteArray("1")));
-    if (!_configure.canMultiDeviceLogin())
+    if (!kefu && !c.multiDeviceLoginSwitch())
         h.append(qMakePair(QByteArray("X-Device-Code"), "tablet:" + c.deviceCode().toUtf8()));
     return h;
 }

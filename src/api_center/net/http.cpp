@@ -51,6 +51,8 @@ QString errorKind(QNetworkReply::NetworkError e)
 
 void logElapsed(const QString &prefix, const QString &url, qint64 ms)
 {
+    if (!console())
+        return; // console-only lines: not built for every answer without it
     MineLogUtil::log(prefix + QStringLiteral("接口(") + url + QStringLiteral(")网络请求耗时：(") + QString::number(ms)
                      + QStringLiteral(" 毫秒)"));
     MineLogUtil::log(QStringLiteral("\n\n"));
@@ -421,7 +423,8 @@ public:
                 failWithRequestError(detail);
             return;
         }
-        interceptor.onResponse(intercepted, status, statusText, responseHeaders(reply), body);
+        // The headers are for the console dump only.
+        interceptor.onResponse(intercepted, status, statusText, console() ? responseHeaders(reply) : HeaderList(), body);
         HttpReply r;
         r.status = status;
         r.statusText = statusText;
@@ -862,7 +865,9 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
 
 void Http::request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
 {
-    whenOnline(url, callback, [url, callback, options]() mutable { Http()._request(url, std::move(callback), std::move(options)); });
+    whenOnline(url, callback, [url, callback, options = std::move(options)]() mutable {
+        Http()._request(url, std::move(callback), std::move(options));
+    });
 }
 
 void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOptions options)

@@ -10,6 +10,10 @@
 
 #include <QUrl>
 
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
 namespace {
 
 QStringList settingList(const char *key)
@@ -21,11 +25,70 @@ QStringList settingList(const char *key)
     return out;
 }
 
+// What the interceptor and the answer reader check every request against. It changes only when
+// the settings or the hosts are reloaded or the sandbox redirection moves, so it is built once per
+// change instead of once per request (about 30 addresses built and parsed each time).
+struct HostLists {
+    quint64 settingsGeneration = 0;
+    quint64 hostsGeneration = 0;
+    QByteArray sandboxUrl;
+    QStringList cloudDomains;
+    QStringList cloudHosts;
+    QStringList logServiceBases;
+    QString releaseFilesPrefix;
+};
+
+HostLists buildHostLists()
+{
+    HostLists l;
+    l.cloudDomains = settingList("cloud_domain_suffixes");
+    // Every host of the environment table is the cloud's own, except the usage-log service.
+    for (size_t e = 0; e < enumCount<EnvType>(); ++e)
+        for (size_t k = 0; k < enumCount<DomainCfgKey>(); ++k) {
+            if (static_cast<DomainCfgKey>(k) == DomainCfgKey::service)
+                continue;
+            const QString host = QUrl(IEnvironment::domain(static_cast<DomainCfgKey>(k), static_cast<EnvType>(e))).host();
+            if (!host.isEmpty() && !l.cloudHosts.contains(host))
+                l.cloudHosts << host;
+        }
+    l.logServiceBases = settingList("log_service_base_urls");
+    for (size_t e = 0; e < enumCount<EnvType>(); ++e) {
+        const QString base = IEnvironment::domain(DomainCfgKey::service, static_cast<EnvType>(e));
+        if (!base.isEmpty() && !l.logServiceBases.contains(base))
+            l.logServiceBases << base;
+    }
+    l.releaseFilesPrefix = AppSettings::text("release_files_prefix");
+    return l;
+}
+
+// Shared, never changed once built: a request reads the lists several times, so each read costs
+// a reference, not a copy of the lists. Requests and answers are handled on the UI thread, where
+// the sandbox redirection is set too.
+std::shared_ptr<const HostLists> hostLists()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<const HostLists> kept;
+    const quint64 settings = AppSettings::generation();
+    const quint64 hosts = IEnvironment::hostsGeneration();
+    const std::lock_guard lock(mutex);
+    // Compared where it stands: a copy of the variable for every read costs more than the rest.
+    const char *sandbox = std::getenv("ORVANE_SANDBOX_URL");
+    const QByteArrayView sandboxNow = sandbox ? QByteArrayView(sandbox) : QByteArrayView();
+    if (!kept || kept->settingsGeneration != settings || kept->hostsGeneration != hosts || kept->sandboxUrl != sandboxNow) {
+        auto l = std::make_shared<HostLists>(buildHostLists());
+        l->settingsGeneration = settings;
+        l->hostsGeneration = hosts;
+        l->sandboxUrl = sandboxNow.toByteArray();
+        kept = std::move(l);
+    }
+    return kept;
+}
+
 HttpContext defaults()
 {
     HttpContext c;
     c.checkNetwork = [](std::function<void(bool)> done) {
-        Global::instance().checkNetwork([done](std::optional<ConnectivityResult> kind) {
+        Global::instance().checkNetwork([done = std::move(done)](std::optional<ConnectivityResult> kind) {
             // A probe that cannot tell leaves the last known state.
             done(kind.value_or(Global::instance().connectivityResult) != ConnectivityResult::none);
         });
@@ -46,30 +109,10 @@ HttpContext defaults()
     };
     c.proxySetting = [] { return HttpProxySetting{}; };
     c.loginReminder = [] { return static_cast<ILoginReminder *>(nullptr); };
-    c.cloudDomains = [] { return settingList("cloud_domain_suffixes"); };
-    // Every host of the environment table is the cloud's own, except the usage-log service.
-    c.cloudHosts = [] {
-        QStringList hosts;
-        for (size_t e = 0; e < enumCount<EnvType>(); ++e)
-            for (size_t k = 0; k < enumCount<DomainCfgKey>(); ++k) {
-                if (static_cast<DomainCfgKey>(k) == DomainCfgKey::service)
-                    continue;
-                const QString host = QUrl(IEnvironment::domain(static_cast<DomainCfgKey>(k), static_cast<EnvType>(e))).host();
-                if (!host.isEmpty() && !hosts.contains(host))
-                    hosts << host;
-            }
-        return hosts;
-    };
-    c.logServiceBases = [] {
-        QStringList bases = settingList("log_service_base_urls");
-        for (size_t e = 0; e < enumCount<EnvType>(); ++e) {
-            const QString base = IEnvironment::domain(DomainCfgKey::service, static_cast<EnvType>(e));
-            if (!base.isEmpty() && !bases.contains(base))
-                bases << base;
-        }
-        return bases;
-    };
-    c.releaseFilesPrefix = [] { return AppSettings::text("release_files_prefix"); };
+    c.cloudDomains = [] { return hostLists()->cloudDomains; };
+    c.cloudHosts = [] { return hostLists()->cloudHosts; };
+    c.logServiceBases = [] { return hostLists()->logServiceBases; };
+    c.releaseFilesPrefix = [] { return hostLists()->releaseFilesPrefix; };
     return c;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <atomic>
+
 namespace {
 
 std::optional<Json> readObject(const QString &path)
@@ -41,6 +43,8 @@ std::optional<Json> &cache()
     return c;
 }
 
+std::atomic<quint64> g_generation{0};
+
 } // namespace
 
 const Json &AppSettings::all()
@@ -59,4 +63,10 @@ Json AppSettings::value(const char *key)
 
 QString AppSettings::text(const char *key) { return Check::checkStringValue(value(key)); }
 
-void AppSettings::overrideForTest(const std::optional<Json> &settings) { cache() = settings; }
+void AppSettings::overrideForTest(const std::optional<Json> &settings)
+{
+    cache() = settings;
+    ++g_generation;
+}
+
+quint64 AppSettings::generation() { return g_generation.load(); }

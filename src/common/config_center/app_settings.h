@@ -12,4 +12,6 @@ public:
     static QString text(const char *key);
     // Tests replace the settings; an empty optional reloads the files.
     static void overrideForTest(const std::optional<Json> &settings);
+    // Bumped whenever the settings are replaced: what is built from them can be kept until then.
+    static quint64 generation();
 };

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <atomic>
+
 namespace {
 
 const char *const kEnvKey = "cur_env";
@@ -61,6 +63,8 @@ std::optional<Json> &hostsCache()
     return c;
 }
 
+std::atomic<quint64> g_hostsGeneration{0};
+
 const Json &hosts()
 {
     if (!hostsCache())
@@ -110,7 +114,9 @@ EnvType IEnvironment::getCurrentEnvironment()
 {
     const QString stored = CommonStore::readString(QLatin1String(kEnvKey)).value_or(QString());
     EnvType env = enumFromName<EnvType>(stored).value_or(EnvType::distribution);
-    MineLogUtil::log(QStringLiteral("当前选择的环境：") + enumText(env));
+    // Read for every request: the line is console-only, so it is not built without the console.
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("当前选择的环境：") + enumText(env));
     return env;
 }
 
@@ -172,4 +178,10 @@ QString IEnvironment::getWebEnvParam()
     }
 }
 
-void IEnvironment::reloadHosts() { hostsCache().reset(); }
+void IEnvironment::reloadHosts()
+{
+    hostsCache().reset();
+    ++g_hostsGeneration;
+}
+
+quint64 IEnvironment::hostsGeneration() { return g_hostsGeneration.load(); }

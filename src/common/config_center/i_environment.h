@@ -42,4 +42,6 @@ public:
     static QString envZhName(EnvType env);
     // Reads the hosts files again (tests, after changing the files).
     static void reloadHosts();
+    // Bumped by each reload of the hosts: what is built from them can be kept until then.
+    static quint64 hostsGeneration();
 };

@@ -95,6 +95,27 @@ TEST_F(Interceptor, CloudHostRule)
         EXPECT_EQ(ApiRequestInterceptor::_isCloudUrl(url), cloudUrl) << url.toStdString();
 }
 
+// Hosts and domains as a setting may spell them, in capitals: they match as lower case, and a
+// domain still matches only whole labels.
+TEST_F(Interceptor, CloudHostRuleListsInCapitals)
+{
+    HttpContext &c = HttpContext::current();
+    c.cloudHosts = [] { return QStringList{QStringLiteral("Shop.Example"), QStringLiteral("127.0.0.1")}; };
+    c.cloudDomains = [] { return QStringList{QStringLiteral(""), QStringLiteral("VelmoraAI.COM")}; };
+    const std::vector<std::pair<QString, bool>> rows = {
+        {"https://shop.example/v1/a", true},
+        {"https://SHOP.example/v1/a", true},
+        {"https://www.shop.example/v1/a", false}, // a host, not a domain
+        {"https://velmoraai.com/v1/a", true},
+        {"https://retail.VELMORAAI.com/v1/a", true},
+        {"https://evilvelmoraai.com/v1/a", false},
+        {"https://com/v1/a", false},
+        {"https://x.velmoraai.com.evil.net/v1/a", false},
+    };
+    for (const auto &[url, cloudUrl] : rows)
+        EXPECT_EQ(ApiRequestInterceptor::_isCloudUrl(url), cloudUrl) << url.toStdString();
+}
+
 TEST_F(Interceptor, MissingTokenFailsAtOnceWithoutSending)
 {
     merchantToken.clear();
