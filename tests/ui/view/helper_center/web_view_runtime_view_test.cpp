@@ -40,9 +40,9 @@ TEST(WebViewRuntimeView, TheAlertIsAMessageBoxWhoseRightButtonRunsTheOffer)
         ASSERT_NE(chosen, nullptr);
         chosen->click();
         EXPECT_EQ(offers, c.offers);
-        // Answered, the box closes (and deletes itself).
-        EXPECT_TRUE(box.isNull() || !box->isVisible());
-        EXPECT_TRUE(box.isNull() || box->testAttribute(Qt::WA_DeleteOnClose));
+        // Answered, the box closes and deletes itself.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(box.isNull());
     }
     WebViewRuntime::setPresenter({});
 }
