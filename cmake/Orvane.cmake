@@ -76,21 +76,27 @@ function(orvane_use_moc_wrapper dir)
   endforeach()
 endfunction()
 
-# The target that owns the program's precompiled header (src/pch.h); the layers reuse it.
+# orvane_add_pch_owner(<target> <header> <lib>...)
+# A target that owns a precompiled header of src/ (pch.h for the layers below the screen,
+# pch_widgets.h for those that draw it); the layers reuse it, so it links what they link.
 # Named in quotes, found on the include path: CMake would write a header named by its absolute
 # path into the header it precompiles, and a clone in another folder would then miss the
 # compiler cache for the header and for every file compiled with it.
-function(orvane_add_pch_owner)
-  add_library(orvane_pch OBJECT ${CMAKE_SOURCE_DIR}/src/empty_layer.cpp)
-  target_include_directories(orvane_pch PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(orvane_pch PUBLIC ${ARGN})
-  target_precompile_headers(orvane_pch PRIVATE [["pch.h"]])
+function(orvane_add_pch_owner target header)
+  add_library(${target} OBJECT ${CMAKE_SOURCE_DIR}/src/empty_layer.cpp)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARGN})
+  target_precompile_headers(${target} PRIVATE "\"${header}\"")
 endfunction()
 
-# orvane_add_layer(<target> DIRS <dir>... [LIBS <lib>...])
-# One static library per layer group; dirs are relative to src/.
+# orvane_add_layer(<target> DIRS <dir>... [LIBS <lib>...] [PCH <owner>])
+# One static library per layer group; dirs are relative to src/. PCH names the owner of the
+# precompiled header the layer reuses (orvane_pch unless given).
 function(orvane_add_layer target)
-  cmake_parse_arguments(L "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "PCH" "DIRS;LIBS" ${ARGN})
+  if(NOT L_PCH)
+    set(L_PCH orvane_pch)
+  endif()
   set(_srcs)
   foreach(d ${L_DIRS})
     file(GLOB_RECURSE _found CONFIGURE_DEPENDS
@@ -103,8 +109,8 @@ function(orvane_add_layer target)
   add_library(${target} STATIC ${_srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${L_LIBS})
-  # One precompiled header for all layers (same flags everywhere).
-  target_precompile_headers(${target} REUSE_FROM orvane_pch)
+  # The layers of one precompiled header share its flags.
+  target_precompile_headers(${target} REUSE_FROM ${L_PCH})
   if(ORVANE_UNITY_LAYERS)
     set_target_properties(${target} PROPERTIES ORVANE_UNITY ON)
   endif()

@@ -1,6 +1,8 @@
 #pragma once
-// Precompiled for every library of the program: the Qt and JSON headers most files include.
-// Kept to single class headers: a whole-module PCH is hundreds of megabytes and slower to load.
+// Precompiled for the libraries below the screen (core, model, net): the Qt and JSON headers most
+// files include, none of Qt Widgets (those layers do not see its headers); pch_widgets.h adds them
+// for the layers that draw. Kept to single class headers: a whole-module PCH is hundreds of
+// megabytes and slower to load.
 #include <QByteArray>
 #include <QDateTime>
 #include <QDebug>
@@ -16,9 +18,6 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
-#include <QWidget>
-#include <QLabel>
-#include <QBoxLayout>
 #include <nlohmann/json.hpp>
 // The program's JSON type is instantiated once, in common/utils/json_types.cpp.
 extern template class nlohmann::basic_json<nlohmann::ordered_map>;

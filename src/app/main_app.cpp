@@ -6,14 +6,11 @@
 #include "api_center/net/http_context.h"
 #include "common/config_center/i_environment.h"
 #include "common/helper_center/global.h"
+#include "common/helper_center/helper.h"
 #include "common/helper_center/log_output_helper.h"
 #include "common/helper_center/saffel_initial.h"
 #include "common/helper_center/win_screen_helper.h"
-#include "common/helper_center/window_helper.h"
 #include "common/helper_center/windows_cfg_helper.h"
-#include "common/other/catch_exception_handler.h"
-#include "common/style/i_font_family.h"
-#include "common/style/i_plain_text.h"
 #include "common/style/i_set.h"
 #include "common/utils/check.h"
 #include "common/utils/i_device.h"
@@ -21,7 +18,6 @@
 #include "common/utils/mine_log_util.h"
 #include "common/utils/wx_util.h"
 #include "platform/deskbridge_client.h"
-#include "platform/image_picker_stand_in.h"
 #include "router/i_build_page.h"
 #include "router/i_router_observer.h"
 #include "router/navigator.h"
@@ -72,6 +68,13 @@
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
+#include "ui/view/helper_center/web_view_runtime_view.h"
+#include "ui/view/helper_center/window_helper.h"
+#include "ui/view/other/catch_exception_handler.h"
+#include "ui/view/platform/image_picker_stand_in.h"
+#include "ui/view/style/i_font_family_view.h"
+#include "ui/view/style/i_plain_text.h"
+#include "ui/view/utils/i_keyboard_view.h"
 #include "webview/common_web_page.h"
 #include "webview/safe_auth_view.h"
 
@@ -178,6 +181,8 @@ void installProgramSources()
     AppPopupCenter::install();
     IAppBar::installPageBarBuilder();
     ImagePickerStandIn::install();
+    WebViewRuntimeView::install();
+    Helper::setCloseWindow([] { WindowHelper::close(); });
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
         alert.title = title;
@@ -401,8 +406,9 @@ int orvaneMain(int argc, char **argv)
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
-    IFontFamily::applyToApplication(); // both windows, every control without a font of its own
+    IFontFamilyView::applyToApplication(); // both windows, every control without a font of its own
     IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup
+    IKeyboardView::install(); // both windows: hiding the keyboard takes the focus
     // The host loads its native plug-in before any channel call; without it the bridge's
     // stand-in answers as a desktop.
     Deskbridge::loadPlugin();

@@ -3,7 +3,7 @@
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 
 #include "common/helper_center/win_screen_helper.h"
-#include "common/helper_center/window_helper.h"
+#include "ui/view/helper_center/window_helper.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/mine_log_util.h"
 #include "common/utils/wx_util.h"

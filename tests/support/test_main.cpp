@@ -1,9 +1,10 @@
 // The shared main of every test executable: a Qt application on the offscreen platform.
 #include "common/helper_center/process_state.h"
-#include "common/style/i_font_family.h"
-#include "common/style/i_plain_text.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/devices/device_plugin.h"
+#include "ui/view/style/i_font_family_view.h"
+#include "ui/view/style/i_plain_text.h"
+#include "ui/view/utils/i_keyboard_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,8 +43,9 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     DevicePlugin::setFolder(QStringLiteral(ORVANE_DEVICE_PLUGIN_DIR));
-    IFontFamily::applyToApplication(); // as the program does: controls without a font of their own
+    IFontFamilyView::applyToApplication(); // as the program does: controls without a font of their own
     IPlainText::installOnApplication(); // as the program does: labels without a chosen format show plain text
+    IKeyboardView::install(); // as the program does: hiding the keyboard takes the focus
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener);

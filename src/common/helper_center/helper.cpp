@@ -1,10 +1,10 @@
 #include "common/helper_center/helper.h"
 #include "common/helper_center/process_state.h"
 
-#include "common/helper_center/window_helper.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -19,6 +19,12 @@ Helper::BeforeExit &beforeExit()
     static const bool registered = (ProcessState::addReset("Helper beforeExit", [] { hook = {}; }), true);
     Q_UNUSED(registered)
     return hook;
+}
+
+std::function<void()> &closeWindowHook()
+{
+    static std::function<void()> close;
+    return close;
 }
 
 } // namespace
@@ -60,10 +66,15 @@ bool Helper::launchUrlCommon(const QString &link, QString *error)
 
 void Helper::setBeforeExit(BeforeExit hook) { beforeExit() = std::move(hook); }
 
+void Helper::setCloseWindow(std::function<void()> close) { closeWindowHook() = std::move(close); }
+
 void Helper::manualExit(const std::function<void(bool)> &done)
 {
     auto closeWindow = [done] {
-        WindowHelper::close();
+        if (closeWindowHook())
+            closeWindowHook()();
+        else
+            QCoreApplication::exit(0);
         if (done)
             done(true);
     };

@@ -35,6 +35,9 @@ public:
     static void manualExit(const std::function<void(bool)> &done = {});
     using BeforeExit = std::function<void(std::function<void()> finished)>;
     static void setBeforeExit(BeforeExit hook);
+    // How the main window is closed and the process ended; the start-up hands in the window's own
+    // close. Without one, the process ends.
+    static void setCloseWindow(std::function<void()> close);
 
     static QString showStars(int len = 4);
     // Each item as text, trimmed; empty ones skipped; joined with ",".

@@ -1,9 +1,5 @@
 #include "common/helper_center/web_view_runtime.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-
 #if __has_include(<QtWebEngineCore/qtwebenginecoreversion.h>) && defined(ORVANE_HAS_WEBENGINE)
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
 #define ORVANE_WEBENGINE_VERSION QTWEBENGINECORE_VERSION_STR
@@ -30,21 +26,6 @@ void WebViewRuntime::setPresenter(Presenter p) { presenter() = std::move(p); }
 
 void WebViewRuntime::showAlert(const AlertSpec &alert)
 {
-    if (presenter()) {
+    if (presenter())
         presenter()(alert);
-        return;
-    }
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    auto *box = new QMessageBox(QMessageBox::Warning, alert.title, alert.message, QMessageBox::NoButton,
-                                QApplication::activeWindow());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->addButton(alert.leftText, QMessageBox::RejectRole);
-    QPushButton *right = box->addButton(alert.rightText, QMessageBox::AcceptRole);
-    auto onRight = alert.onRight;
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [right, onRight](QAbstractButton *b) {
-        if (b == right && onRight)
-            onRight();
-    });
-    box->open();
 }

@@ -15,7 +15,7 @@ public:
         QString rightText;
         std::function<void()> onRight;
     };
-    // The program's alert view takes this over once it exists; until then a plain message box.
+    // The start-up sets a plain message box (WebViewRuntimeView); without a presenter nothing is shown.
     using Presenter = std::function<void(const AlertSpec &)>;
     static void setPresenter(Presenter presenter);
     static void showAlert(const AlertSpec &alert);

@@ -1,6 +1,5 @@
 #include "common/style/i_font_family.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
@@ -34,11 +33,4 @@ QStringList IFontFamily::families(const QString &family)
     if (first == lastResort())
         return {first};
     return {first, lastResort()};
-}
-
-void IFontFamily::applyToApplication()
-{
-    QFont f = QApplication::font();
-    f.setFamilies(families(presetFamily()));
-    QApplication::setFont(f);
 }

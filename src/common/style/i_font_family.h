@@ -16,7 +16,5 @@ public:
     static QString installed(const QString &family);
     // What a QFont is given: the installed family, then the last resort.
     static QStringList families(const QString &family);
-    // Makes the preset family the application's default font (its size unchanged), for every control
-    // that does not set its own. Needs the application object.
-    static void applyToApplication();
+    // The application's default font is set by IFontFamilyView (ui/view/style/i_font_family_view.h).
 };

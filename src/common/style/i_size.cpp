@@ -6,22 +6,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextLayout>
-#include <QWidget>
 
 namespace {
 QSizeF g_tabletSize(1366, 768);
-
-const QScreen *screenOf(const QWidget *context)
-{
-    if (context && context->screen())
-        return context->screen();
-    return QGuiApplication::primaryScreen();
-}
 } // namespace
 
 double ISize::maxSheetViewHeight()
 {
-    const QScreen *s = screenOf(nullptr);
+    const QScreen *s = QGuiApplication::primaryScreen();
     return s ? s->geometry().height() / 2.0 : g_tabletSize.height() / 2.0;
 }
 
@@ -39,9 +31,9 @@ double ISize::bottomSafeAreaHeight(const QWidget *context)
 
 bool ISize::bottomIsHasSafeArea(const QWidget *context) { return bottomSafeAreaHeight(context) > 1; }
 
-double ISize::contentWidth(const QWidget *context)
+double ISize::contentWidth()
 {
-    const QScreen *s = screenOf(context);
+    const QScreen *s = QGuiApplication::primaryScreen();
     const double w = s ? s->geometry().width() : g_tabletSize.width();
     MineLogUtil::log(QStringLiteral("height height height: ") + QString::number(w));
     return w;
@@ -88,12 +80,4 @@ QPointF ISize::framePosition(IAlignment alignment, const QRectF &box, double off
     const double hf = (a % 3) * 0.5;
     const double vf = (a / 3) * 0.5;
     return QPointF(box.left() + box.width() * hf, box.top() + box.height() * vf + offsetVertical);
-}
-
-QPointF ISize::findRenderObjectFramePosition(IAlignment alignment, const QWidget *context, double offsetVertical)
-{
-    QRectF box(0, 0, 0, 0);
-    if (context)
-        box = QRectF(QPointF(context->mapToGlobal(QPoint(0, 0))), QSizeF(context->size()));
-    return framePosition(alignment, box, offsetVertical);
 }

@@ -36,17 +36,17 @@ public:
     static void setTabletSize(const QSizeF &size);
     static QMargins getBillPadding();
 
-    // The desktop has no bottom safe area; the inset is kept as a measurement for other screens.
+    // The desktop has no bottom safe area; the inset is kept as a measurement for other screens
+    // (the context is not read).
     static double bottomSafeAreaHeight(const QWidget *context = nullptr);
     static bool bottomIsHasSafeArea(const QWidget *context = nullptr);
-    static double contentWidth(const QWidget *context = nullptr);
+    // The primary screen's width; ISizeView (ui/view/style/i_size_view.h) measures a control's screen.
+    static double contentWidth();
 
     // The natural size of a text in a font (longest line as width), for measuring.
     static QSizeF textPainter(const QFont &font, const QString &text, std::optional<int> maxLines = std::nullopt);
     // Insets that centre one line of the font vertically in a field of that height.
     static QMarginsF textFieldContentPadding(const QFont &font, double height);
-    static QPointF findRenderObjectFramePosition(IAlignment alignment, const QWidget *context,
-                                                 double offsetVertical = 0);
-    // The same from a box already in screen coordinates.
+    // A point of a box already in screen coordinates (ISizeView takes a control's box).
     static QPointF framePosition(IAlignment alignment, const QRectF &screenBox, double offsetVertical = 0);
 };

@@ -3,9 +3,8 @@
 #include "common/helper_center/helper.h"
 #include "common/utils/mine_log_util.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QInputMethod>
-#include <QWidget>
 
 namespace {
 
@@ -60,8 +59,8 @@ void IKeyboard::hide()
     MineLogUtil::log("IKeyboard ------ hide ");
     becomeEnglishInputMode();
     hideWindowsKeyboard();
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
+    if (clearFocus)
+        clearFocus();
     QGuiApplication::inputMethod()->hide();
 }
 

@@ -48,4 +48,7 @@ public:
     static inline int lastInputMode = modeEnglish;
     // The clock of the hide rate limit (tests move it).
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // Takes the focus from the focused control (hide() does so first). The widget side fills it
+    // (IKeyboardView::install, ui/view/utils/i_keyboard_view.h) for both windows; unset, the focus stays.
+    static inline std::function<void()> clearFocus;
 };

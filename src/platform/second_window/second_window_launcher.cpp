@@ -5,14 +5,11 @@
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QTimer>
-#include <QWidget>
 #include <QtEndian>
 
 namespace {
@@ -80,7 +77,7 @@ bool SecondWindowFrames::take(QByteArray &buffer, QList<Json> &out)
 
 SecondWindowLauncher &SecondWindowLauncher::instance()
 {
-    static SecondWindowLauncher *launcher = new SecondWindowLauncher(qApp);
+    static SecondWindowLauncher *launcher = new SecondWindowLauncher(QCoreApplication::instance());
     static const bool registered = (ProcessState::addReset("SecondWindowLauncher",
                                                            [] {
                                                                SecondWindowLauncher &l = SecondWindowLauncher::instance();
@@ -351,7 +348,7 @@ void SecondWindowLauncher::closeAllNow()
 
 SubWindowChannel &SubWindowChannel::instance()
 {
-    static SubWindowChannel *channel = new SubWindowChannel(qApp);
+    static SubWindowChannel *channel = new SubWindowChannel(QCoreApplication::instance());
     return *channel;
 }
 
@@ -396,7 +393,11 @@ bool SubWindowChannel::connectToMain(int windowId)
 
 bool SubWindowChannel::isConnected() const { return _socket && _socket->state() == QLocalSocket::ConnectedState; }
 
-void SubWindowChannel::setWindow(QWidget *window) { _window = window; }
+void SubWindowChannel::setWindow(QObject *window, SubWindowActions actions)
+{
+    _window = window;
+    _actions = std::move(actions);
+}
 
 void SubWindowChannel::setMethodCallHandler(MethodHandler handler) { _handler = std::move(handler); }
 
@@ -413,26 +414,26 @@ void SubWindowChannel::onFrame(const Json &frame)
     }
     if (!_window)
         return;
+    const auto run = [](const std::function<void()> &action) {
+        if (action)
+            action();
+    };
     if (op == QLatin1String("title")) {
         const auto t = frame.find("text");
-        _window->setWindowTitle(t == frame.end() ? QString() : Check::checkStringValue(*t));
+        if (_actions.setTitle)
+            _actions.setTitle(t == frame.end() ? QString() : Check::checkStringValue(*t));
     } else if (op == QLatin1String("frame")) {
         const QRect r(swFrameInt(frame, "x"), swFrameInt(frame, "y"), swFrameInt(frame, "w"), swFrameInt(frame, "h"));
-        if (r.width() > 0 && r.height() > 0)
-            _window->setGeometry(r);
+        if (r.width() > 0 && r.height() > 0 && _actions.setFrame)
+            _actions.setFrame(r);
     } else if (op == QLatin1String("center")) {
-        if (QScreen *s = _window->screen()) {
-            QRect r = _window->frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            _window->move(r.topLeft());
-        }
+        run(_actions.center);
     } else if (op == QLatin1String("show")) {
-        _window->show();
-        _window->raise();
+        run(_actions.show);
     } else if (op == QLatin1String("hide")) {
-        _window->hide();
+        run(_actions.hide);
     } else if (op == QLatin1String("close")) {
-        _window->close();
+        run(_actions.close);
         QCoreApplication::exit(0);
     }
 }

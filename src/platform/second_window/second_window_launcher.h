@@ -21,7 +21,6 @@ class QLocalServer;
 class QLocalSocket;
 class QProcess;
 class QTimer;
-class QWidget;
 
 // Length-prefixed JSON frames (4 bytes big-endian, then compact UTF-8 JSON).
 class SecondWindowFrames {
@@ -99,6 +98,17 @@ private:
     std::function<void(int, const QByteArray &)> _output;
 };
 
+// What the main window's frames do to the sub-window. The widget side fills it for its window
+// (SubWindowView, ui/view/platform/second_window/sub_window_view.h).
+struct SubWindowActions {
+    std::function<void(const QString &title)> setTitle;
+    std::function<void(const QRect &frame)> setFrame;
+    std::function<void()> center; // on its screen's free area
+    std::function<void()> show; // and raise
+    std::function<void()> hide;
+    std::function<void()> close;
+};
+
 // The sub-window's side.
 class SubWindowChannel : public QObject {
     Q_OBJECT
@@ -110,8 +120,9 @@ public:
     // main window goes, this instance ends.
     bool connectToMain(int windowId);
     bool isConnected() const;
-    // The window that the main window's title, frame, show, hide and close act on.
-    void setWindow(QWidget *window);
+    // The window that the main window's title, frame, show, hide and close act on (through
+    // actions), while it lives.
+    void setWindow(QObject *window, SubWindowActions actions);
     void setMethodCallHandler(MethodHandler handler);
 
 private:
@@ -120,7 +131,8 @@ private:
 
     QLocalSocket *_socket = nullptr;
     QByteArray _buffer;
-    QPointer<QWidget> _window;
+    QPointer<QObject> _window;
+    SubWindowActions _actions;
     MethodHandler _handler;
     bool _broken = false;
 };

@@ -131,6 +131,29 @@ TEST(Helper, LaunchesOnlyWebPhoneAndMailLinks)
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
+TEST(Helper, ExitClosesWhatMustCloseFirstThenTheWindow)
+{
+    QStringList steps;
+    Helper::setCloseWindow([&steps] { steps << QStringLiteral("window"); });
+    std::function<void()> held;
+    Helper::setBeforeExit([&](std::function<void()> finished) {
+        steps << QStringLiteral("port");
+        held = std::move(finished);
+    });
+    Helper::manualExit([&steps](bool started) { steps << (started ? QStringLiteral("done") : QStringLiteral("refused")); });
+    // The window stays until what closes first has finished.
+    EXPECT_EQ(steps, QStringList({QStringLiteral("port")}));
+    ASSERT_TRUE(held);
+    held();
+    EXPECT_EQ(steps, QStringList({QStringLiteral("port"), QStringLiteral("window"), QStringLiteral("done")}));
+
+    steps.clear();
+    Helper::setBeforeExit({});
+    Helper::manualExit();
+    EXPECT_EQ(steps, QStringList({QStringLiteral("window")}));
+    Helper::setCloseWindow({});
+}
+
 } // namespace
 
 #include "helper_test.moc"

@@ -1,5 +1,4 @@
 #include "common/helper_center/win_screen_helper.h"
-#include "common/helper_center/window_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -42,19 +41,6 @@ TEST(WinScreenHelper, SecondDisplay)
     EXPECT_EQ(WinScreenHelper::mainScreen.size, QSize(1920, 1080));
     EXPECT_EQ(WinScreenHelper::secondWindowSize, QSize(1566, 1197));
     EXPECT_EQ(WinScreenHelper::secondWindowOffset, QPoint(1912, -10));
-}
-
-TEST(WindowHelper, RestoreKeepsSmallDisplaysMaximized)
-{
-    QWidget w;
-    WindowHelper::setMainWindow(&w);
-    WinScreenHelper::isMainWindowMaximized = true;
-    WindowHelper::unmaximize();
-    EXPECT_TRUE(WindowHelper::isMaximized);
-    WinScreenHelper::isMainWindowMaximized = false;
-    WindowHelper::unmaximize();
-    EXPECT_FALSE(WindowHelper::isMaximized);
-    WindowHelper::setMainWindow(nullptr);
 }
 
 } // namespace

@@ -45,7 +45,6 @@ TEST(ISize, PaddingSafeAreaAndFramePosition)
     EXPECT_FALSE(ISize::bottomIsHasSafeArea());
     EXPECT_EQ(ISize::framePosition(IAlignment::bottomCenter, QRectF(100, 50, 200, 40), 4), QPointF(200, 94));
     EXPECT_EQ(ISize::framePosition(IAlignment::topLeft, QRectF(100, 50, 200, 40)), QPointF(100, 50));
-    EXPECT_EQ(ISize::findRenderObjectFramePosition(IAlignment::center, nullptr, 3), QPointF(0, 3));
     QFont f;
     f.setPixelSize(16);
     const QMarginsF pad = ISize::textFieldContentPadding(f, 48);

@@ -1,7 +1,6 @@
 #include "ui/component/bar/i_app_bar.h"
 
 #include "common/helper_center/helper.h"
-#include "common/helper_center/window_helper.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/mine_log_util.h"
@@ -14,6 +13,7 @@
 #include "ui/component/i_widgets/i_box_decoration.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/view/helper_center/window_helper.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>

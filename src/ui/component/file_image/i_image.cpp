@@ -2,8 +2,8 @@
 
 #include "common/config_center/app_settings.h"
 #include "common/utils/check.h"
-#include "common/helper_center/window_helper.h"
 #include "ui/component/file_image/image_cropper.h"
+#include "ui/view/helper_center/window_helper.h"
 
 #include <QCache>
 #include <QCoreApplication>

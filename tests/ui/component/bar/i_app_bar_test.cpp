@@ -3,7 +3,6 @@
 #include "common/helper_center/global.h"
 #include "common/helper_center/helper.h"
 #include "common/helper_center/win_screen_helper.h"
-#include "common/helper_center/window_helper.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 #include "router/navigator.h"
@@ -11,6 +10,7 @@
 #include "test_support.h"
 #include "ui/base/base_page.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/view/helper_center/window_helper.h"
 
 #include <QEnterEvent>
 #include <QLabel>

@@ -1,5 +1,4 @@
 #include "../picker/picker_fixture.h"
-#include "platform/image_picker_stand_in.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/photos/i_photos.h"
 #include "api_center/api/file_api.h"
@@ -7,6 +6,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text.h"
+#include "ui/view/platform/image_picker_stand_in.h"
 
 #include <QDir>
 #include <atomic>

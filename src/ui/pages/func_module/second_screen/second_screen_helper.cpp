@@ -8,6 +8,7 @@
 #include "storage/setting_storage.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/second_screen/second_screen_page.h"
+#include "ui/view/platform/second_window/sub_window_view.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -110,8 +111,8 @@ QWidget *WinSecondScreen::runSecondWindow(const Json &map, int windowId)
     auto *page = new SecondScreenPage(map);
     page->setAttribute(Qt::WA_DeleteOnClose, false);
     page->resize(WinScreenHelper::mainWindowSize);
+    SubWindowView::attach(page);
     SubWindowChannel &channel = SubWindowChannel::instance();
-    channel.setWindow(page);
     // Started by the main window: it places and shows the window. Started by hand: show it here.
     if (!channel.connectToMain(windowId))
         page->show();

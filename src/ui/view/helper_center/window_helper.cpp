@@ -1,4 +1,4 @@
-#include "common/helper_center/window_helper.h"
+#include "ui/view/helper_center/window_helper.h"
 
 #include "common/helper_center/win_screen_helper.h"
 

@@ -1,4 +1,4 @@
-#include "common/other/catch_exception_handler.h"
+#include "ui/view/other/catch_exception_handler.h"
 
 #include "common/utils/mine_log_util.h"
 

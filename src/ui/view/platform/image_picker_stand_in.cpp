@@ -1,4 +1,4 @@
-#include "platform/image_picker_stand_in.h"
+#include "ui/view/platform/image_picker_stand_in.h"
 
 #include "bridge/channel/method_channel.h"
 #include "bridge/work/image_picker_work.h"

@@ -1,4 +1,4 @@
-#include "common/style/i_plain_text.h"
+#include "ui/view/style/i_plain_text.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-#include "common/other/catch_exception_handler.h"
-#include "common/other/double_tap_back_exit_app.h"
+#include "ui/view/other/catch_exception_handler.h"
+#include "ui/view/other/double_tap_back_exit_app.h"
+
 #include "common/utils/mine_log_util.h"
 #include "test_support.h"
 

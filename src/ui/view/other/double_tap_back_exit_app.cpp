@@ -1,4 +1,4 @@
-#include "common/other/double_tap_back_exit_app.h"
+#include "ui/view/other/double_tap_back_exit_app.h"
 
 #include "common/utils/mine_log_util.h"
 
