@@ -1,6 +1,8 @@
 // The sign-in road end to end against the sandbox's demo shop.
 #include "sign_in_fixture.h"
 
+#include "answers.h"
+
 #include "api_center/api/func_setting_api.h"
 #include "storage/bill_storage.h"
 #include "ui/component/button/i_custom_button.h"

@@ -1,0 +1,23 @@
+#include "ui/component/dialog/i_common_alert.h"
+
+#include "common/helper_center/process_state.h"
+
+namespace {
+
+ICommonAlert::Opener &alertOpener()
+{
+    static ICommonAlert::Opener opener;
+    static const bool registered = (ProcessState::addReset("ICommonAlert opener", [] { opener = {}; }), true);
+    Q_UNUSED(registered)
+    return opener;
+}
+
+} // namespace
+
+void ICommonAlert::setOpener(Opener opener) { alertOpener() = std::move(opener); }
+
+Route *ICommonAlert::show(const ICommonAlertViewArgs &args)
+{
+    const Opener &open = alertOpener();
+    return open ? open(args) : nullptr;
+}
