@@ -36,6 +36,8 @@ struct ICommonAlert {
     // Opens the alert (ICommonAlertView::show): full window, an outside tap never closes it.
     // nullptr when no alert can open.
     static Route *show(const ICommonAlertViewArgs &args);
+    // "温馨提示" over message and one button, "知道了", that only closes it (all translated).
+    static Route *showNotice(const QString &message);
 
     static void setOpener(Opener opener);
 };

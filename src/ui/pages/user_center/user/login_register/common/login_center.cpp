@@ -31,16 +31,6 @@ void blockingLoading(const QString &text)
     IToast::showLoading(a);
 }
 
-void oneButtonAlert(const QString &message)
-{
-    ICommonAlertViewArgs a;
-    a.title = iTr(QStringLiteral("温馨提示"));
-    a.message = iTr(message);
-    a.alertStyle = AlertStyle::onlyRightButton;
-    a.rightButtonText = iTr(QStringLiteral("知道了"));
-    ICommonAlert::show(a);
-}
-
 // A request of this road is out (a second tap), or its owner has gone: nothing to start.
 bool isBusy(const ApiContext &context)
 {
@@ -256,7 +246,7 @@ void LoginCenter::_toDoCorporationLogic(const ApiContext &context, const Json &r
             loginVerifyCorporation(context, only.corp_id, only.uid);
         } else {
             LoadingManager::dismiss();
-            oneButtonAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
+            ICommonAlert::showNotice(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
         }
         return;
     }
