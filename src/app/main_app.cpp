@@ -62,6 +62,7 @@
 #include "ui/pages/other/splash/splash_page.h"
 #include "ui/pages/other/system_init/system_init_page.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/other/app_popup/app_popup_widgets.h"
 #include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -76,6 +77,7 @@
 #include "ui/view/style/i_plain_text.h"
 #include "ui/view/utils/i_keyboard_view.h"
 #include "webview/common_web_page.h"
+#include "ui/pages/user_center/user/login_register/common/safe_auth_plain_view.h"
 #include "webview/safe_auth_view.h"
 
 #include <QApplication>
@@ -183,6 +185,8 @@ void installProgramSources()
     ImagePickerStandIn::install();
     WebViewRuntimeView::install();
     Helper::setCloseWindow([] { WindowHelper::close(); });
+    installDialogViews();
+    installAppPopupViews();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
         alert.title = title;
@@ -243,6 +247,7 @@ void registerStartupPages()
     HDTabCashierPage::registerPages();
     HDCashierDialogs::install();
     registerPlaygroundPages();
+    installSafeAuthPlainView(); // where no web view is built in
     SafeAuthView::install();
     CommonWebPage::install();
     IBuildPage::registerPage(QStringLiteral("/"), [](const SendArguments &) { return new SystemInitPage(); });

@@ -4,7 +4,7 @@
 #include "router/i_router.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 
 #include <QVBoxLayout>
 

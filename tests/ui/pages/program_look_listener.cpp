@@ -1,8 +1,12 @@
-// Every case of the ui tests runs with the palette and the bars the program sets at start, so pages
-// and their pictures look as in the program; a case may still set its own.
+// Every case of the ui tests runs with the palette, the bars and the dialogs' widget side the program
+// sets at start, so pages and their pictures look and open as in the program; a case may still set
+// its own.
 #include "ui/base/base_page.h"
 #include "ui/base/root_theme.h"
 #include "ui/component/bar/i_app_bar.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/pages/other/app_popup/app_popup_widgets.h"
+#include "ui/pages/user_center/user/login_register/common/safe_auth_plain_view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,9 @@ class ProgramLookListener : public ::testing::EmptyTestEventListener {
     {
         applyRootTheme();
         IAppBar::installPageBarBuilder();
+        installDialogViews();
+        installAppPopupViews();
+        installSafeAuthPlainView();
     }
     void OnTestEnd(const ::testing::TestInfo &) override { BasePageBar::setBuilder({}); }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The standard question or message alert, and the white card every alert of the library sits in.
-#include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/component/text/text_set.h"
+#include "ui/component/dialog/i_common_alert.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,9 +12,6 @@ class ICustomButton;
 class ICommonText;
 class QScrollArea;
 class QVBoxLayout;
-
-enum class AlertStyle { showAllButtons, hideAllButtons, onlyLeftButton, onlyRightButton };
-ORVANE_ENUM_NAMES(AlertStyle, "showAllButtons", "hideAllButtons", "onlyLeftButton", "onlyRightButton");
 
 // The alert card: white, corner radius 8, 320 wide; its owner centres it in the window.
 class ICommonAlertCard : public QWidget {
@@ -69,24 +66,6 @@ private:
     int _maxHeight = 10000;
 };
 
-struct ICommonAlertViewArgs {
-    QString title;
-    QString subtitle;
-    QString message;
-    QList<TextSet> messageSets;
-    QWidget *customMsgWidget = nullptr; // taken over by the alert
-    std::optional<Qt::Alignment> textAlign; // none: centred
-    AlertStyle alertStyle = AlertStyle::showAllButtons;
-    std::optional<QString> leftButtonText;  // none: "取消"
-    std::optional<QString> rightButtonText; // none: "确定"
-    std::function<void()> leftOnTap;
-    std::function<void()> rightOnTap;
-    bool leftTapAutoDismiss = true;
-    bool rightTapAutoDismiss = true;
-    PopInvokedResult onPopInvokedResult;
-    DialogClosed onClosed;
-};
-
 class ICommonAlertView : public ICommonAlertPage {
     Q_OBJECT
 public:
@@ -122,3 +101,7 @@ void transparentScrollArea(QScrollArea *scroll);
 // The left button of a two-button row ("取消" look: white, grey border) and the main button.
 ICustomButton *alertLeftButton(const QString &text, std::function<void()> onTap, QWidget *parent = nullptr);
 ICustomButton *alertRightButton(const QString &text, std::function<void()> onTap, QWidget *parent = nullptr);
+
+// Puts the widget side of the dialogs into the widget-free facades (DialogHooks, ICommonAlert);
+// the start-up calls it once.
+void installDialogViews();

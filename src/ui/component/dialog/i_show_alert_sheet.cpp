@@ -1,279 +1,31 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 
-#include "common/helper_center/global.h"
-#include "common/style/i_size.h"
-#include "common/utils/i_debounce.h"
-#include "common/utils/i_keyboard.h"
-#include "common/utils/mine_log_util.h"
-#include "router/i_build_page.h"
-#include "router/i_router.h"
-#include "router/navigator.h"
-#include "router/nest_navigator.h"
-#include "ui/base/framework_hooks.h"
-#include "ui/component/dialog/hd_nest_home_view.h"
+#include "common/helper_center/process_state.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QVBoxLayout>
-#include <cmath>
-
-namespace {
-
-constexpr double kGolden = 0.618;
-constexpr double kHalfScreenTapShare = 0.382;
-// Outside taps of a dismissible alert close it at most once in this many seconds.
-constexpr double kOutsideTapSeconds = 3;
-
-void hideEveryKeyboard() { FrameworkHooks::callHideKeyboard(); }
-
-Navigator *mainNavigator()
+DialogHooks &DialogHooks::instance()
 {
-    NavigatorKey *key = NestNavigator::getNestNavigator();
-    Navigator *nav = key ? key->navigator() : nullptr;
-    if (!nav)
-        MineLogUtil::log(QStringLiteral("dialog: the main navigator is not available"));
-    return nav;
+    static DialogHooks hooks;
+    static const bool registered = (ProcessState::addReset("DialogHooks", [] { hooks = DialogHooks(); }), true);
+    Q_UNUSED(registered)
+    return hooks;
 }
-
-// A route whose pop requests are refused and reported; only an explicit pop closes it.
-void guardPops(Route *route, PopInvokedResult report, std::function<void()> beforeReport = {})
-{
-    route->onPopRequest = [report = std::move(report), beforeReport = std::move(beforeReport)] {
-        if (beforeReport)
-            beforeReport();
-        if (report)
-            report(false, std::any());
-        return false;
-    };
-}
-
-} // namespace
 
 QColor defaultBarrierColor() { return QColor(0, 0, 0, 102); }
 
-QSize dialogWindowSize()
-{
-    NavigatorKey *key = NestNavigator::getNestNavigator();
-    if (Navigator *nav = key ? key->navigator() : nullptr; nav && nav->width() > 0 && nav->height() > 0)
-        return nav->size();
-    const QSizeF design = ISize::tabletSize();
-    return design.isEmpty() ? QSize(1366, 768) : design.toSize();
-}
-
-ICommonAlertLayer::ICommonAlertLayer(Mode mode, QWidget *content, QColor barrier, QWidget *parent)
-    : QWidget(parent), _mode(mode), _content(content), _barrier(barrier)
-{
-    setObjectName(QStringLiteral("alertLayer"));
-    setFocusPolicy(Qt::StrongFocus);
-    switch (mode) {
-    case Mode::fullWindow: {
-        auto *lay = new QVBoxLayout(this);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->addWidget(content, 1);
-        break;
-    }
-    case Mode::sheet: {
-        auto *lay = new QVBoxLayout(this);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->setSpacing(0);
-        lay->addStretch(1);
-        lay->addWidget(content);
-        break;
-    }
-    case Mode::golden:
-    case Mode::halfScreen: {
-        auto *lay = new QHBoxLayout(this);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->setSpacing(0);
-        _tapArea = new QWidget(this);
-        _tapArea->setObjectName(QStringLiteral("alertTapArea"));
-        _panel = new QWidget(this);
-        _panel->setObjectName(QStringLiteral("alertPanel"));
-        auto *pl = new QVBoxLayout(_panel);
-        pl->setContentsMargins(0, 0, 0, 0);
-        pl->setSpacing(0);
-        if (mode == Mode::golden) {
-            // The content chooses its own height, centred in the full height.
-            pl->addStretch(1);
-            pl->addWidget(content);
-            pl->addStretch(1);
-        } else {
-            pl->addWidget(content, 1);
-        }
-        lay->addWidget(_tapArea, 1);
-        lay->addWidget(_panel);
-        break;
-    }
-    }
-}
-
-void ICommonAlertLayer::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), _barrier);
-}
-
-void ICommonAlertLayer::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    if (_mode == Mode::golden) {
-        _panel->setFixedWidth(int(std::lround(width() * kGolden)));
-        if (_content)
-            _content->setMaximumHeight(height());
-    } else if (_mode == Mode::halfScreen) {
-        _tapArea->setFixedWidth(int(std::lround(width() * kHalfScreenTapShare)));
-    }
-}
-
-void ICommonAlertLayer::mousePressEvent(QMouseEvent *e)
-{
-    // Only presses that no control of the content took arrive here.
-    e->accept();
-    const QPoint pos = e->position().toPoint();
-    bool outside = false;
-    switch (_mode) {
-    case Mode::fullWindow: outside = true; break;
-    case Mode::sheet: outside = !_content || !_content->geometry().contains(pos); break;
-    case Mode::golden:
-    case Mode::halfScreen: outside = _tapArea->geometry().contains(pos); break;
-    }
-    if (outside && onOutsideTap)
-        onOutsideTap();
-}
-
-void ICommonAlertLayer::keyPressEvent(QKeyEvent *e)
-{
-    e->accept();
-    if (e->key() != Qt::Key_Escape)
-        return;
-    // Esc asks the route as a back request does, and only where a barrier tap could dismiss it.
-    Route *route = Route::of(this);
-    if (route && route->isCurrent() && route->barrierDismissible)
-        route->navigator()->maybePop();
-}
-
 Route *iShowCommonAlert(QWidget *content, CommonAlertArgs args)
 {
-    hideEveryKeyboard();
-    Navigator *nav = mainNavigator();
-    if (!nav) {
-        delete content;
-        return nullptr;
-    }
-    const auto mode = args.isGoldenScreen ? ICommonAlertLayer::Mode::golden : ICommonAlertLayer::Mode::fullWindow;
-    const QColor barrier = args.barrierColor.value_or(defaultBarrierColor());
-    const bool dismissible = args.barrierDismissible;
-    const SendArguments arguments = args.arguments.value_or(SendArguments());
-
-    auto builder = [content, mode, barrier, dismissible]() -> QWidget * {
-        auto *layer = new ICommonAlertLayer(mode, content, barrier);
-        layer->onOutsideTap = [dismissible] {
-            MineLogUtil::log(QStringLiteral("iShowCommonAlert 点击了弹窗外部区域, barrierDismissible: ") +
-                             (dismissible ? QStringLiteral("true") : QStringLiteral("false")));
-            if (dismissible)
-                IDebounce::debounce([] { IRouter::pop(); }, QString(), kOutsideTapSeconds);
-            hideEveryKeyboard();
-        };
-        return layer;
-    };
-    auto *route = new Route(RouteKind::dialog, RouteSettings{QString(), false, std::any(arguments)}, builder);
-    route->barrierDismissible = dismissible;
-    route->slide = RouteSlide::none;
-    guardPops(route, args.onPopInvokedResult);
-    nav->push(route, [report = args.onPopInvokedResult, closed = args.onClosed](const std::any &result) {
-        if (report)
-            report(true, result);
-        if (closed)
-            closed();
-    });
-    if (route->widget())
-        route->widget()->setFocus();
-    return route;
+    const auto &open = DialogHooks::instance().showCommonAlert;
+    return open ? open(content, std::move(args)) : nullptr;
 }
 
 Route *iShowCommonSheet(QWidget *content, CommonSheetArgs args)
 {
-    hideEveryKeyboard();
-    Navigator *nav = mainNavigator();
-    if (!nav) {
-        delete content;
-        return nullptr;
-    }
-    const bool dismissible = args.isDismissible;
-    auto builder = [content, dismissible]() -> QWidget * {
-        auto *layer = new ICommonAlertLayer(ICommonAlertLayer::Mode::sheet, content, defaultBarrierColor());
-        QPointer<ICommonAlertLayer> guard(layer);
-        layer->onOutsideTap = [guard, dismissible] {
-            Route *route = guard ? Route::of(guard) : nullptr;
-            if (dismissible && route && route->isCurrent())
-                route->navigator()->pop();
-        };
-        return layer;
-    };
-    auto *route = new Route(RouteKind::bottomSheet, RouteSettings{}, builder);
-    route->barrierDismissible = dismissible;
-    route->slide = RouteSlide::none;
-    nav->push(route, [closed = args.onClosed](const std::any &) {
-        if (closed)
-            closed();
-    });
-    if (route->widget())
-        route->widget()->setFocus();
-    return route;
+    const auto &open = DialogHooks::instance().showCommonSheet;
+    return open ? open(content, std::move(args)) : nullptr;
 }
 
 Route *iShowHalfScreenCommonAlert(const SendArguments &arguments, HalfScreenAlertArgs args)
 {
-    IKeyboard::hideWindowsKeyboard();
-    Navigator *nav = mainNavigator();
-    if (!nav)
-        return nullptr;
-    HDNestHomeView::registerRoute();
-    Global::instance().barrierDismissible = args.barrierDismissible;
-    const QColor barrier = args.barrierColor.value_or(defaultBarrierColor());
-
-    auto builder = []() -> QWidget * {
-        auto *nested = new Navigator(NestNavigator::setNestNavigator(NestNavID::goldenDivide),
-                                     &IBuildPage::getOnGenerateRoute);
-        nested->setObjectName(QStringLiteral("halfScreenNavigator"));
-        return nested;
-    };
-    // The layer is built around the nested navigator; the navigator starts once it is in place.
-    auto layerBuilder = [builder, barrier]() -> QWidget * {
-        auto *nested = static_cast<Navigator *>(builder());
-        auto *layer = new ICommonAlertLayer(ICommonAlertLayer::Mode::halfScreen, nested, barrier);
-        layer->onOutsideTap = [] {
-            const bool dismissible = Global::instance().barrierDismissible;
-            MineLogUtil::log(QStringLiteral("iShowHalfScreenCommonAlert halfScreenBarrierDismissible: ") +
-                             (dismissible ? QStringLiteral("true") : QStringLiteral("false")));
-            if (dismissible)
-                IRouter::pop();
-            hideEveryKeyboard();
-        };
-        QString error;
-        if (!nested->start(QStringLiteral("/hd_nest_home"), &error))
-            MineLogUtil::log(QStringLiteral("iShowHalfScreenCommonAlert: ") + error);
-        return layer;
-    };
-    auto *route = new Route(RouteKind::dialog, RouteSettings{QString(), false, std::any(arguments)}, layerBuilder);
-    route->barrierDismissible = args.barrierDismissible;
-    route->slide = RouteSlide::none;
-    const PopInvokedResult report = args.onPopInvokedResult;
-    guardPops(route, report, [] {
-        MineLogUtil::log(QStringLiteral("iShowHalfScreenCommonAlert pop: false"));
-        Global::instance().barrierDismissible = true;
-    });
-    nav->push(route, [report, closed = args.onClosed](const std::any &result) {
-        MineLogUtil::log(QStringLiteral("iShowHalfScreenCommonAlert pop: true"));
-        Global::instance().barrierDismissible = true;
-        if (report)
-            report(true, result);
-        if (closed)
-            closed();
-    });
-    if (route->widget())
-        route->widget()->setFocus();
-    return route;
+    const auto &open = DialogHooks::instance().showHalfScreenCommonAlert;
+    return open ? open(arguments, std::move(args)) : nullptr;
 }

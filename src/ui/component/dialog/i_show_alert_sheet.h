@@ -1,16 +1,16 @@
 #pragma once
 // The three ways a dialog or sheet opens: every one is a route of the main navigator, so IRouter::pop
 // closes it and the caller hears of the close through onClosed, after the route is gone.
+// Widget-free: the layer and its route are built on the widget side (i_show_alert_sheet_view.h),
+// which the start-up puts into DialogHooks.
 #include "router/router_arguments.h"
 
 #include <QColor>
-#include <QPointer>
-#include <QWidget>
 #include <any>
 #include <functional>
 #include <optional>
 
-class Navigator;
+class QWidget;
 class Route;
 
 // (didPop, the value the route was closed with): false for a refused back request or Esc.
@@ -49,36 +49,13 @@ Route *iShowHalfScreenCommonAlert(const SendArguments &arguments, HalfScreenAler
 
 // The dim colour of the layer under dialogs and sheets when the caller gives none.
 QColor defaultBarrierColor();
-// The size dialogs measure themselves against: the main navigator's, else the design window size.
-QSize dialogWindowSize();
 
-// The full-window layer of a dialog or sheet: paints the barrier, places the content and turns
-// taps that no control took and the Esc key into the route's rules.
-class ICommonAlertLayer : public QWidget {
-    Q_OBJECT
-public:
-    enum class Mode { fullWindow, golden, sheet, halfScreen };
-    ICommonAlertLayer(Mode mode, QWidget *content, QColor barrier, QWidget *parent = nullptr);
+// Who builds the three: installDialogViews() (i_common_alert_view.h) at start-up. Unset, nothing
+// opens and the functions above give nullptr.
+struct DialogHooks {
+    std::function<Route *(QWidget *content, CommonAlertArgs args)> showCommonAlert;
+    std::function<Route *(QWidget *content, CommonSheetArgs args)> showCommonSheet;
+    std::function<Route *(const SendArguments &arguments, HalfScreenAlertArgs args)> showHalfScreenCommonAlert;
 
-    Mode mode() const { return _mode; }
-    QWidget *content() const { return _content; }
-    // The left tap area of the golden and half-screen layers (nullptr in the other modes).
-    QWidget *tapArea() const { return _tapArea; }
-    // The right-hand box of the golden and half-screen layers.
-    QWidget *panel() const { return _panel; }
-
-    std::function<void()> onOutsideTap;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void resizeEvent(QResizeEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    Mode _mode;
-    QPointer<QWidget> _content;
-    QColor _barrier;
-    QWidget *_tapArea = nullptr;
-    QWidget *_panel = nullptr;
+    static DialogHooks &instance();
 };

@@ -6,7 +6,7 @@
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/home_ai/ai_common_logic.h"

@@ -16,5 +16,6 @@ struct AiHomeHooks {
     std::function<void(QObject *context, double seconds, std::function<void()> step)> delay;
 
     static AiHomeHooks &instance();
+    // Defined with the pages (home_ai_pages.cpp): the real alert is a widget.
     static void installDefaults();
 };

@@ -1,4 +1,4 @@
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 
 #include "common/utils/i_debounce.h"
 #include "dialog_fixture.h"

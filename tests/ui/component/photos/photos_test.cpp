@@ -3,6 +3,7 @@
 #include "ui/component/photos/i_photos.h"
 #include "api_center/api/file_api.h"
 #include "bridge/work/image_picker_work.h"
+#include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text.h"

@@ -1,9 +1,12 @@
 // The sign-in road end to end against the sandbox's demo shop.
 #include "sign_in_fixture.h"
 
+#include "answers.h"
+
 #include "api_center/api/func_setting_api.h"
 #include "storage/bill_storage.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/pages/setting/corp/choose_corp_logic.h"
 #include "ui/pages/setting/corp/choose_corp_page.h"
 #include "ui/pages/setting/corp/choose_industry_logic.h"
@@ -379,6 +382,61 @@ TEST_F(LoginRoad, DecliningTheOtherDeviceKeepsThePreviousMerchant)
     EXPECT_EQ(topRoute(), QStringLiteral("/choose_corp"));
     EXPECT_EQ(UserStorage::getBaseCorpInfo(), before);
     EXPECT_TRUE(UserStorage::isLogin());
+}
+
+// A stopped account or shop says so the same way on the sign-in road and in the merchant chooser:
+// "温馨提示", the reason and only "知道了", which closes it where it was and signs nothing in.
+TEST_F(LoginRoad, StoppedAccountNoticeIsTheSameOnEveryRoad)
+{
+    auto expectNotice = [&](const QString &message, const QString &under) {
+        ICommonAlertView *a = waitAlert();
+        ASSERT_NE(a, nullptr) << message.toStdString();
+        ASSERT_NE(a->titleView(), nullptr);
+        EXPECT_EQ(a->titleView()->plainText(), QStringLiteral("温馨提示"));
+        auto *text = qobject_cast<ICommonText *>(a->messageView());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->plainText(), message);
+        EXPECT_EQ(a->leftButton(), nullptr);
+        ASSERT_NE(a->rightButton(), nullptr);
+        EXPECT_EQ(a->rightButton()->label().text, QStringLiteral("知道了"));
+        tap(a->rightButton());
+        ASSERT_TRUE(waitRoute(under)) << topRoute().toStdString();
+        EXPECT_EQ(alert(), nullptr);
+    };
+
+    const QString signInPage = topRoute();
+    LoginCenter::instance()._toDoCorporationLogic(
+        logic(), Json{{"list", Json::array({Json{{"corp_id", 7}, {"is_owner", 1}, {"user_status", 2}}})}});
+    expectNotice(QStringLiteral("您的账号已停用，请联系管理员启用或删除"), signInPage);
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/login"), 0u);
+
+    signInDemo(logic());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    cloud.setData("/v1/corporation/list", twoMerchants());
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp"), ITransition::push, FromWhere::settingSwitchCorporation));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/choose_corp")));
+    auto *page = qobject_cast<ChooseCorpPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->loaded(); }));
+    settle();
+    const size_t logins = cloud.requestCount("/v1/corporation/login");
+    const struct {
+        int64_t shops;
+        int64_t userStatus;
+        const char *message;
+    } rows[] = {
+        {1, 2, "您的账号已停用，请联系管理员启用或删除"},
+        {0, 1, "所在门店已被停用/删除，请联系管理员"},
+    };
+    for (const auto &row : rows) {
+        ChoiceCorporation corp;
+        corp.corp_id = 9001;
+        corp.can_use_shop_num = row.shops;
+        corp.user_status = row.userStatus;
+        page->logic()->clickToChangeCorporation(corp);
+        expectNotice(QString::fromUtf8(row.message), QStringLiteral("/choose_corp"));
+    }
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/login"), logins);
 }
 
 TEST_F(LoginRoad, ChoiceOfCountryCodeReachesEveryForm)

@@ -5,7 +5,7 @@
 #include "common/utils/i_hotkey.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"

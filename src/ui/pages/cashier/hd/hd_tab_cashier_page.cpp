@@ -11,7 +11,7 @@
 #include "ui/base/di.h"
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"

@@ -4,7 +4,7 @@
 #include "router/navigator.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/component/bar/i_app_bar.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/choose/choose_name_row.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"

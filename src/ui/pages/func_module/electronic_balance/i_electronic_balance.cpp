@@ -4,7 +4,7 @@
 #include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/bill_storage.h"
-#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_alert.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
@@ -126,7 +126,7 @@ void IElectronicBalance::showNoScaleAlert()
     a.textAlign = Qt::AlignLeft;
     a.alertStyle = AlertStyle::onlyRightButton;
     a.rightButtonText = QStringLiteral("知道了");
-    ICommonAlertView::show(a);
+    ICommonAlert::show(a);
 }
 
 bool IElectronicBalance::_initWinBalance()

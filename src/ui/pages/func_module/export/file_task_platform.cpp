@@ -3,7 +3,7 @@
 #include "common/helper_center/helper.h"
 
 #include "common/utils/mine_log_util.h"
-#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_alert.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -99,5 +99,5 @@ void FileTaskPlatform::askOpenFile(const QString &path)
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             MineLogUtil::log(QStringLiteral("打开文件失败：") + path);
     };
-    ICommonAlertView::show(a);
+    ICommonAlert::show(a);
 }

@@ -9,7 +9,7 @@
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/model/filter_model.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"

@@ -6,7 +6,7 @@
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/func_module/export/hd_file_task_list.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/func_module/import/import_alerts.h"
 
-#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_alert.h"
 
 void ImportAlerts::showNotice(const QString &title, const QString &message, const QString &button)
 {
@@ -9,5 +9,5 @@ void ImportAlerts::showNotice(const QString &title, const QString &message, cons
     a.message = message;
     a.alertStyle = AlertStyle::onlyRightButton;
     a.rightButtonText = button;
-    ICommonAlertView::show(a);
+    ICommonAlert::show(a);
 }

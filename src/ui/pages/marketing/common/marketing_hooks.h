@@ -29,4 +29,7 @@ struct MarketingHooks {
     static MarketingHooks &instance();
     // The real ones, also after a test replaced them.
     static MarketingHooks defaults();
+    // The type chooser and the range pickers are widgets: the pages hand in what fills them
+    // (registerMarketingPages); it becomes part of defaults() and fills the hooks still unset.
+    static void setViewDefaults(std::function<void(MarketingHooks &)> fill);
 };

@@ -11,8 +11,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
+#include "ui/pages/other/app_popup/app_popup_views.h"
 
 #include <QPointer>
 
@@ -276,4 +275,4 @@ void AppGuideHelper::checkOneTaskFinish(std::function<void(bool productTaskFinis
     });
 }
 
-void AppGuideHelper::showGuideAlertView() { iShowCommonSheet(new NewerGuideAlertView()); }
+void AppGuideHelper::showGuideAlertView() { AppPopupViews::showGuideSheet(); }

@@ -8,8 +8,8 @@
 #include "router/i_router.h"
 #include "storage/user_storage.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/other/app_popup/app_popup_views.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 
 #include <QPointer>
@@ -46,7 +46,7 @@ void AgreementUpdateHelper::checkPrivacyAgreementUpdate(std::function<void()> co
                 done();
                 return;
             }
-            AgreePrivacyAlertView::show(
+            AppPopupViews::showAgreePrivacy(
                 [] {
                     IRouter::pop();
                     LoginCenter::instance().loginReminder.logout();

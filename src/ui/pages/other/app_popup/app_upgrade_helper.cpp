@@ -15,10 +15,10 @@
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
 #include "ui/base/time_interval_cfg.h"
-#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_alert.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/other/app_popup/upgrade_alert_view.h"
+#include "ui/pages/other/app_popup/app_popup_views.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -195,7 +195,7 @@ void AppUpgradeHelper::checkUpgrade(const QString &from, std::function<void()> d
             }
             const bool forced = upgradeInfo.isForce == 1;
             QPointer<QObject> alive(_calls.get());
-            UpgradeAlertView::show(
+            AppPopupViews::showUpgradeAlert(
                 forced, [day] { OtherStorage::saveUpgradeTipDate(day); }, upgradeInfo.comment,
                 [dismiss](bool didPop) {
                     // A refused close (Esc on a forced reminder) leaves it up: the chain waits.
@@ -298,7 +298,7 @@ void AppUpgradeHelper::gotoInstall(const QString &path)
         if (alive)
             _openVerified(path);
     };
-    ICommonAlertView::show(a);
+    ICommonAlert::show(a);
 }
 
 void AppUpgradeHelper::_openVerified(const QString &path)

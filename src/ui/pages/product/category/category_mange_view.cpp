@@ -8,7 +8,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_multi_normal_text_field_alert.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/toast/i_toast.h"

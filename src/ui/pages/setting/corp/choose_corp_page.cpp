@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_alert.h"
 #include "ui/pages/setting/corp/choose_corp_logic.h"
 #include "ui/pages/setting/corp/hd_choose_industry_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -45,14 +45,7 @@ ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) 
     setStyleSheet(QStringLiteral("#ChooseCorpPage { background: %1; }").arg(IColors::c_background().name()));
     _logic = DI::put<ChooseCorpLogic>();
     _logic->where = arguments.where;
-    _logic->showAlert = [](const QString &message) {
-        ICommonAlertViewArgs a;
-        a.title = iTr(QStringLiteral("温馨提示"));
-        a.message = iTr(message);
-        a.alertStyle = AlertStyle::onlyRightButton;
-        a.rightButtonText = iTr(QStringLiteral("知道了"));
-        ICommonAlertView::show(a);
-    };
+    _logic->showAlert = [](const QString &message) { ICommonAlert::showNotice(message); };
     _logic->chooseIndustry = [](const std::optional<Industry> &first) {
         HDChooseIndustryView::show({}, first, FromWhere::createCorporation);
     };

@@ -9,7 +9,7 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_input_cells.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"

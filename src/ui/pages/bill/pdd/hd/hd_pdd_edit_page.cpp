@@ -5,7 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/key_event/i_key_event_handler.h"

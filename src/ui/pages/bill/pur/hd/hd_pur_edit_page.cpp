@@ -8,7 +8,7 @@
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/text/i_common_text.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/picker/date_sheet_picker.h"

@@ -6,7 +6,7 @@
 #include "common/utils/i_number.h"
 #include "router/navigator.h"
 #include "ui/component/bar/i_app_bar.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"

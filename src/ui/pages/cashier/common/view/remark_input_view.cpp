@@ -4,7 +4,7 @@
 #include "common/utils/i_keyboard.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"

@@ -7,7 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/text_set.h"

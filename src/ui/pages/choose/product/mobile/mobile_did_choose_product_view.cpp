@@ -9,7 +9,7 @@
 #include "ui/base/di.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/refresh/i_common_refresher.h"

@@ -7,7 +7,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/print_storage.h"
-#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_alert.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/print/common/bluetooth_format.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
@@ -46,7 +46,7 @@ void PrintWorker::ticketPrint(BillType billType, const Sale &sale, bool isAutoPr
             IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_print_setting"), ITransition::push, FromWhere::labelPrintPreView,
                                                   QString(), QString(), std::make_shared<PrintSettingSend>(PrintType::smallTicket)));
         };
-        ICommonAlertView::show(args);
+        ICommonAlert::show(args);
         return;
     }
     _getPrintFrontData(billType, [sale](const CompanyDetail &detail) { _bluePrint(detail, sale); }, sale);

@@ -11,7 +11,7 @@
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/file_image/i_image.h"

@@ -9,7 +9,7 @@
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"

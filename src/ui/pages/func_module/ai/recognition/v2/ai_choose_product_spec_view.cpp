@@ -4,7 +4,7 @@
 #include "common/utils/i_keyboard.h"
 #include "router/navigator.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/text_set.h"

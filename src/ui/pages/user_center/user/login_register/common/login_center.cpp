@@ -1,5 +1,6 @@
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/other/app_popup/app_popup_views.h"
 
 #include "api_center/api/login_api.h"
 #include "api_center/api/user_corp_api.h"
@@ -12,10 +13,9 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
-#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_alert.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/setting/corp/hd_choose_industry_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/login_loads.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
@@ -29,16 +29,6 @@ void blockingLoading(const QString &text)
     a.enable = false;
     a.message = text;
     IToast::showLoading(a);
-}
-
-void oneButtonAlert(const QString &message)
-{
-    ICommonAlertViewArgs a;
-    a.title = iTr(QStringLiteral("温馨提示"));
-    a.message = iTr(message);
-    a.alertStyle = AlertStyle::onlyRightButton;
-    a.rightButtonText = iTr(QStringLiteral("知道了"));
-    ICommonAlertView::show(a);
 }
 
 // A request of this road is out (a second tap), or its owner has gone: nothing to start.
@@ -189,11 +179,11 @@ void LoginCenter::demoNeedFirstChooseIndustry(const ApiContext &context)
         [this, context](bool ok, const QList<Industry> &list) {
             if (!ok || list.isEmpty())
                 return;
-            HDChooseIndustryView::show(CallContext::guard(context.call(),
-                                                          [this, context](const Industry &industry, const Corporation &) {
-                                                              demoLogin(context, industry);
-                                                          }),
-                                       list.first(), FromWhere::demoLogin);
+            AppPopupViews::showChooseIndustry(CallContext::guard(context.call(),
+                                                                [this, context](const Industry &industry, const Corporation &) {
+                                                                    demoLogin(context, industry);
+                                                                }),
+                                             list.first(), FromWhere::demoLogin);
         },
         true);
 }
@@ -256,7 +246,7 @@ void LoginCenter::_toDoCorporationLogic(const ApiContext &context, const Json &r
             loginVerifyCorporation(context, only.corp_id, only.uid);
         } else {
             LoadingManager::dismiss();
-            oneButtonAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
+            ICommonAlert::showNotice(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
         }
         return;
     }
@@ -343,7 +333,7 @@ void LoginCenter::_kickOutCheck(const ApiContext &context, int64_t corpId, int64
                                                });
             });
             a.leftOnTap = [this, onlyClearCorpInfo] { _declineOtherDevice(onlyClearCorpInfo); };
-            ICommonAlertView::show(a);
+            ICommonAlert::show(a);
         });
 }
 

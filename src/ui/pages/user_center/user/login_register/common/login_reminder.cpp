@@ -8,7 +8,7 @@
 #include "router/i_router.h"
 #include "storage/bill_storage.h"
 #include "storage/user_storage.h"
-#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_common_alert.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
 
@@ -31,7 +31,7 @@ void LoginReminder::remind(const QString &title, const QString &message, const Q
         _reminding = false;
     };
     a.onClosed = [this] { _reminding = false; };
-    if (!ICommonAlertView::show(a))
+    if (!ICommonAlert::show(a))
         _reminding = false;
 }
 

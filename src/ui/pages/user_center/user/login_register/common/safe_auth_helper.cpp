@@ -11,13 +11,17 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QHostAddress>
-#include <QLabel>
 #include <QUrlQuery>
-#include <QVBoxLayout>
 
 namespace {
 
 SafeAuthHelper::ViewFactory &viewFactory()
+{
+    static SafeAuthHelper::ViewFactory f;
+    return f;
+}
+
+SafeAuthHelper::ViewFactory &plainViewFactory()
 {
     static SafeAuthHelper::ViewFactory f;
     return f;
@@ -29,22 +33,12 @@ QPointer<SafeAuthHelper> &currentHelper()
     return h;
 }
 
-// Where no web view is built in: a box that says so; the run ends when it is closed.
-QWidget *plainCaptchaBox(SafeAuthHelper *helper)
-{
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("SafeAuthView"));
-    helper->setParent(box);
-    auto *col = new QVBoxLayout(box);
-    col->addWidget(new QLabel(QStringLiteral("滑动验证不可用")), 0, Qt::AlignCenter);
-    return box;
-}
-
 } // namespace
 
 SafeAuthHelper::SafeAuthHelper(QObject *parent) : QObject(parent) {}
 
 void SafeAuthHelper::setViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
+void SafeAuthHelper::setPlainViewFactory(ViewFactory factory) { plainViewFactory() = std::move(factory); }
 SafeAuthHelper *SafeAuthHelper::current() { return currentHelper().data(); }
 
 bool SafeAuthHelper::isOpen()
@@ -66,7 +60,12 @@ bool SafeAuthHelper::show(ResultCallBack callback, const UserLoginSend &send)
         return false;
     }
     helper->resultCallBack = std::move(callback);
-    QWidget *view = viewFactory() ? viewFactory()(helper) : plainCaptchaBox(helper);
+    const ViewFactory &factory = viewFactory() ? viewFactory() : plainViewFactory();
+    QWidget *view = factory ? factory(helper) : nullptr;
+    if (!view) {
+        delete helper;
+        return false;
+    }
     currentHelper() = helper;
     CommonAlertArgs args;
     args.barrierDismissible = false;

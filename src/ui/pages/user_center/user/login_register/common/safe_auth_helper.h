@@ -33,6 +33,8 @@ public:
     // Opens the captcha for the account of send; false (and a toast) when there is no bind key.
     static bool show(ResultCallBack callback, const UserLoginSend &send);
     static void setViewFactory(ViewFactory factory);
+    // The view where no web view is built in (setViewFactory unset); the page side puts it in at start-up.
+    static void setPlainViewFactory(ViewFactory factory);
     // The helper of the newest run while its view is open.
     static SafeAuthHelper *current();
     // A captcha dialog is on screen: a second one is not opened over it.

@@ -1,0 +1,64 @@
+// The start and login pop-ups that the helpers without widgets ask for by plain data.
+#include "../popup_fixture.h"
+
+#include "ui/pages/other/app_popup/app_popup_views.h"
+#include "ui/pages/other/app_popup/upgrade_alert_view.h"
+#include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
+#include "ui/pages/setting/corp/hd_choose_industry_view.h"
+#include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
+
+using namespace popuptest;
+
+namespace {
+
+class AppPopupViewsTest : public PopupFixture {
+protected:
+    struct Row {
+        const char *what;
+        std::function<Route *()> open;
+        std::function<bool(AppPopupViewsTest &)> shown;
+    };
+    static QList<Row> popupRows()
+    {
+        return {
+            {"upgrade reminder",
+             [] { return AppPopupViews::showUpgradeAlert(false, {}, QStringLiteral("1. 修复若干问题"), {}, {}); },
+             [](AppPopupViewsTest &t) { return t.top<UpgradeAlertView>() != nullptr; }},
+            {"agreement update", [] { return AppPopupViews::showAgreePrivacy({}, {}); },
+             [](AppPopupViewsTest &t) { return t.top<AgreePrivacyAlertView>() != nullptr; }},
+            {"guide sheet", [] { return AppPopupViews::showGuideSheet(); },
+             [](AppPopupViewsTest &t) { return t.top<NewerGuideAlertView>() != nullptr; }},
+            {"industry chooser", [] { return AppPopupViews::showChooseIndustry({}, Industry{}, FromWhere::hdHomeUpdateIndustry); },
+             [](AppPopupViewsTest &t) { return t.top<HDChooseIndustryView>() != nullptr; }},
+        };
+    }
+};
+
+// Each opens its own view as a dialog of the main navigator; closing it leaves the frame as it was.
+TEST_F(AppPopupViewsTest, EachOpensItsView)
+{
+    for (const Row &row : popupRows()) {
+        const int dialogs = dialogCount();
+        ASSERT_NE(row.open(), nullptr) << row.what;
+        settle();
+        EXPECT_TRUE(row.shown(*this)) << row.what;
+        EXPECT_EQ(dialogCount(), dialogs + 1) << row.what;
+        IRouter::pop();
+        settle();
+        EXPECT_EQ(dialogCount(), dialogs) << row.what;
+    }
+}
+
+// Where no widget side is installed (the controllers alone), nothing opens and nothing breaks.
+TEST_F(AppPopupViewsTest, WithoutTheWidgetSideNothingOpens)
+{
+    AppPopupViews::instance() = AppPopupViews();
+    const int dialogs = dialogCount();
+    for (const Row &row : popupRows()) {
+        EXPECT_EQ(row.open(), nullptr) << row.what;
+        settle();
+        EXPECT_EQ(dialogCount(), dialogs) << row.what;
+    }
+}
+
+} // namespace
