@@ -5,7 +5,7 @@
 #include "playground/test_playground.h"
 #include "router/i_router.h"
 #include "ui/base/filter_date_dispatcher.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"

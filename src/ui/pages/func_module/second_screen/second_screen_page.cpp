@@ -4,7 +4,7 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/second_window/second_window_launcher.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 

@@ -10,7 +10,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/empty/i_empty_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 

@@ -19,7 +19,7 @@
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QImage>
 #include <QLabel>
