@@ -1,44 +1,35 @@
 #include "ui/pages/marketing/common/marketing_hooks.h"
 
-#include "ui/pages/marketing/common/marketing_select_view.h"
-
+#include "common/helper_center/process_state.h"
 #include "router/i_router.h"
-#include "ui/component/picker/date_sheet_picker.h"
-#include "ui/component/picker/p_duration.h"
-#include "ui/component/dialog/i_common_alert_view.h"
 
 MarketingHooks MarketingHooks::defaults()
 {
     MarketingHooks h;
     h.confirm = [](const QString &title, const QString &message, std::function<void()> ok) {
-        ICommonAlertViewArgs args;
-        args.title = title;
-        args.message = message;
-        args.rightOnTap = std::move(ok);
-        ICommonAlertView::show(args);
+        if (const auto &confirm = screen().confirm)
+            confirm(title, message, std::move(ok));
     };
-    h.chooseType = [](std::function<void(const QString &)> answer) { MarketingSelectView::show(std::move(answer)); };
+    h.chooseType = [](std::function<void(const QString &)> answer) {
+        if (const auto &chooseType = screen().chooseType)
+            chooseType(std::move(answer));
+    };
     h.jump = [](const SendArguments &a) { IRouter::jumpToNextPage(a, NestNavID::appMain); };
     h.pop = [](const std::optional<PopArguments> &a) { IRouter::pop(a, NestNavID::appMain); };
     h.pickRange = [](const QString &begin, const QString &end, bool times, const QDate &minDate,
                      std::function<void(const QString &, const QString &)> done) {
-        DateSheetPicker().showRange(
-            nullptr, begin, end,
-            [times, done](const QString &start, const QString &stop, TimeType) {
-                if (times) {
-                    done(start, stop);
-                    return;
-                }
-                // The sheet answers "yyyyMMdd".
-                auto dashed = [](const QString &t) {
-                    const QDate d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
-                    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : t;
-                };
-                done(dashed(start), dashed(stop));
-            },
-            times ? DateMode::HM : DateMode::YMD, false, 0, PDuration(minDate.year(), minDate.month(), minDate.day()));
+        if (const auto &pickRange = screen().pickRange)
+            pickRange(begin, end, times, minDate, std::move(done));
     };
     return h;
+}
+
+MarketingHooks &MarketingHooks::screen()
+{
+    static MarketingHooks screen;
+    static const bool registered = (ProcessState::addReset("MarketingHooks screen", [] { screen = MarketingHooks(); }), true);
+    Q_UNUSED(registered)
+    return screen;
 }
 
 MarketingHooks &MarketingHooks::instance()

@@ -29,4 +29,8 @@ struct MarketingHooks {
     static MarketingHooks &instance();
     // The real ones, also after a test replaced them.
     static MarketingHooks defaults();
+    // What the real confirm, chooseType and pickRange show: the alert, the type dialog and the
+    // range sheets, filled at start-up (installMarketingViews, marketing_hooks_view.h). Unset,
+    // nothing shows and no answer comes.
+    static MarketingHooks &screen();
 };
