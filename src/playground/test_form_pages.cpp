@@ -12,7 +12,7 @@
 #include "ui/component/dialog/i_multi_normal_text_field_alert.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 

@@ -24,7 +24,7 @@
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include "unit_chooser_fixture.h"
 #include "answers.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"

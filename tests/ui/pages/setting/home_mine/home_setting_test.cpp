@@ -4,7 +4,7 @@
 #include "../setting_fixture.h"
 
 #include "storage/other_storage.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/cell/i_cell_common.h"
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"

@@ -17,7 +17,7 @@
 #include "ui/component/popup_menu/i_popup_menu.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/common/unit_helper.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/func_module/import/hd_import_home_view.h"
 #include "ui/pages/product/category/category_mange_view.h"
