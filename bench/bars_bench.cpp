@@ -3,8 +3,8 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/i_bottom_button_bar.h"
 #include "ui/component/bar/i_filter_bar.h"
-#include "ui/component/bar/i_search_bar.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 
 #include <QApplication>

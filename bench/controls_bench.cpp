@@ -5,7 +5,7 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/line/i_line_solid.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QApplication>
 #include <QImage>

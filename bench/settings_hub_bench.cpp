@@ -10,7 +10,7 @@
 #include "storage/storage.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 

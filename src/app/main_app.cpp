@@ -52,6 +52,9 @@
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
+#include "ui/pages/func_module/export/file_task_platform_view.h"
+#include "ui/pages/func_module/web/common_web_url_view.h"
+#include "ui/pages/marketing/common/marketing_hooks_view.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/choose/chooser_pages.h"
@@ -151,7 +154,7 @@ QWidget *runSecondScreen(const QStringList &args)
     const StartArguments start = StartArguments::parse(args);
     if (!start.mountsSecondScreen)
         return nullptr;
-    QWidget *page = WinSecondScreen::runSecondWindow(start.data, start.windowId);
+    QWidget *page = SecondScreenPage::runSecondWindow(start.data, start.windowId);
     catchExceptionHandler();
     return page;
 }
@@ -182,6 +185,9 @@ void installProgramSources()
     CommonTabHelper::install();
     AppPopupCenter::install();
     IAppBar::installPageBarBuilder();
+    installFileTaskDialogs();
+    installCommonWebUrlViews();
+    installMarketingViews();
     ImagePickerStandIn::install();
     WebViewRuntimeView::install();
     Helper::setCloseWindow([] { WindowHelper::close(); });

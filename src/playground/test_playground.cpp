@@ -5,6 +5,7 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QVBoxLayout>
 

@@ -3,7 +3,7 @@
 // the buttons; and the registration of every playground route.
 #include "api_center/model/product/product_detail.h"
 #include "router/router_arguments.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QWidget>
 #include <functional>

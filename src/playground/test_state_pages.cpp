@@ -6,7 +6,7 @@
 #include "playground/test_playground.h"
 #include "router/i_router.h"
 #include "ui/component/bar/i_app_bar.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 

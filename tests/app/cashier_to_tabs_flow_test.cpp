@@ -6,7 +6,7 @@
 
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/view/cashier_success_view.h"

@@ -12,7 +12,7 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "ui/base/refresh_controller.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/refresh/i_common_refresher.h"

@@ -4,7 +4,7 @@
 #include "frame_flow_fixture.h"
 
 #include "common/utils/i_number.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/i_normal_text_field.h"

@@ -8,7 +8,7 @@
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"

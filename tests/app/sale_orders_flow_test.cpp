@@ -12,7 +12,7 @@
 #include "storage/bill_storage.h"
 #include "common/utils/i_number.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"

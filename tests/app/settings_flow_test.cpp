@@ -4,7 +4,7 @@
 #include "frame_flow_fixture.h"
 
 #include "router/i_router.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/setting/func_setting/print/print_setting_logic.h"

@@ -3,7 +3,7 @@
 // stopped, and the new member is deleted again.
 #include "frame_flow_fixture.h"
 
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/refresh/i_common_refresher.h"

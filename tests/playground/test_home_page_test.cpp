@@ -5,6 +5,7 @@
 #include "playground/test_home_page.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/photos/i_photos.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QMouseEvent>
 

@@ -2,7 +2,8 @@
 #include "playground_fixture.h"
 
 #include "playground/test_state_pages.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
+#include "ui/component/text/i_common_text_view.h"
 
 using namespace playgroundtest;
 

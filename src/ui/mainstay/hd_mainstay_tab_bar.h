@@ -2,7 +2,7 @@
 // The dark vertical menu on the left of the logged-in frame: logo, one text tab per menu item
 // (the settings item aside), and the settings button at the bottom. It follows the frame's own
 // selection changes through the shared MainstayTabBarController without calling back.
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/mainstay/common_tab_logic.h"
 
 #include <QPointer>

@@ -5,11 +5,11 @@
 #include "ui/component/bar/i_bottom_button_bar.h"
 #include "ui/component/bar/i_filter_bar.h"
 #include "ui/component/bar/i_multi_select_bar.h"
-#include "ui/component/bar/i_search_bar.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include "test_support.h"
 

@@ -8,7 +8,7 @@
 #include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/line/i_line_solid.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 

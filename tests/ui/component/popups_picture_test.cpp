@@ -5,7 +5,7 @@
 #include "ui/component/popup/popup_custom_view.h"
 #include "ui/component/popup_menu/i_popup_menu.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include "test_support.h"
 

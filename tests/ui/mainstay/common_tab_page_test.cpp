@@ -7,7 +7,7 @@
 #include "router/nest_navigator.h"
 #include "storage/bill_storage.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/other/ad/i_ad_center.h"

@@ -2,7 +2,6 @@
 
 #include "ui/component/file_image/i_image.h"
 
-#include <QWidget>
 #include <cmath>
 
 TextBlock barpaint::line(const QList<TextSet> &runs, Qt::Alignment align, TextOverflow overflow)

@@ -11,7 +11,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_box_decoration.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/view/helper_center/window_helper.h"
 

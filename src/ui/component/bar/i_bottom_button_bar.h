@@ -3,7 +3,7 @@
 // buttons on the right, sharing the rest of the width.
 #include "common/enum/enum_names.h"
 #include "common/utils/json_types.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "ui/component/cell/i_cell_common.h"
 
 #include "common/style/i_size.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>

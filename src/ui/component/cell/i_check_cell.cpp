@@ -1,6 +1,6 @@
 #include "ui/component/cell/i_check_cell.h"
 
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

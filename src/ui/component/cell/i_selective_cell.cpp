@@ -7,7 +7,7 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/line/i_line_solid.h"
 #include "ui/component/popup_menu/i_popup_menu.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -4,7 +4,7 @@
 #include "common/style/i_size.h"
 #include "ui/component/cell/i_cell_common.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/style/i_size.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 #include "common/style/i_size.h"
 #include "router/i_router.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 #include "router/i_router.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QPainter;
-class QScrollBar;
 
 namespace GuiThreadPaint {
 
@@ -20,10 +19,5 @@ inline constexpr int kBandRows = 16;
 // no clip of its own (a replaced clip would paint a pixel once per band). Drawn once as it is
 // where the painter scales: clipped rows of a scaled curve can differ in a pixel's last bit.
 void inBands(QPainter &p, const QRect &area, const std::function<void()> &draw);
-
-// The bar keeps the application style's look; its track, which does not move with the value, is
-// drawn once for its size and look and copied from then on, so a scroll step fills only the slider
-// and the arrow buttons.
-void install(QScrollBar *bar);
 
 } // namespace GuiThreadPaint

@@ -1,7 +1,7 @@
 #include "ui/component/i_widgets/i_mark.h"
 
 #include "common/style/i_colors.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainter>

@@ -4,10 +4,10 @@
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 #include "router/navigator.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/i_toast.h"
 
 #include <QHBoxLayout>

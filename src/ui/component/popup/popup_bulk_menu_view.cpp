@@ -2,7 +2,7 @@
 
 #include "ui/base/size_adapt.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

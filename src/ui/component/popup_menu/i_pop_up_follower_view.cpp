@@ -1,7 +1,7 @@
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 
 #include "router/navigator.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>

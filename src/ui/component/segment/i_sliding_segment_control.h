@@ -2,7 +2,7 @@
 // A row of equally wide text segments over a track, with a thumb that slides under the selected
 // one. The widget works by index; ISlidingSegmentControl<T> maps the owner's values onto it.
 #include "ui/base/rx.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QMargins>
 #include <QPointer>

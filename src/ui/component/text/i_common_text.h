@@ -2,7 +2,6 @@
 #include "ui/component/text/text_set.h"
 
 #include <QTextLayout>
-#include <QWidget>
 #include <memory>
 
 enum class TextOverflow { clip, ellipsis, fade, visible };
@@ -72,40 +71,4 @@ private:
     std::optional<int> _maxLines;
     mutable Laid _laid;
     mutable std::optional<QSizeF> _natural;
-};
-
-// The one text control: a plain one-style text, or a rich text of tappable spans.
-class ICommonText : public QWidget {
-    Q_OBJECT
-public:
-    explicit ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &args = {}, QWidget *parent = nullptr);
-    explicit ICommonText(const TextSet &textSet, const ICommonTextArgs &args = {}, QWidget *parent = nullptr)
-        : ICommonText(QList<TextSet>{textSet}, args, parent) {}
-
-    // The spans drawn, in order (for a plain text: the first run alone).
-    const QList<TextSpan> &spans() const { return _block.spans(); }
-    QString plainText() const { return _block.plainText(); }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int w) const override;
-
-    // The embedded controls, in span order.
-    const QList<QWidget *> &embeddedControls() const { return _embedded; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-
-private:
-    void placeEmbedded();
-
-    TextBlock _block;
-    QList<QWidget *> _embedded;
-    QList<int> _embeddedSpan;
-    TextOnTap _onTap;
-    int _pressedSpan = -1;
 };

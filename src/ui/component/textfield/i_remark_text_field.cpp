@@ -3,7 +3,7 @@
 #include "common/helper_center/helper.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_keyboard.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_field_box.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"

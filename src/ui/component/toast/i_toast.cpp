@@ -1,7 +1,7 @@
 #include "ui/component/toast/i_toast.h"
 
 #include "common/style/i_colors.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
 #include <QLinearGradient>

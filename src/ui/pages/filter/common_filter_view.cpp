@@ -14,7 +14,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/picker/i_custom_date_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 

@@ -2,12 +2,8 @@
 
 #include "router/i_build_page.h"
 #include "ui/base/di.h"
-#include "ui/component/picker/date_sheet_picker.h"
-#include "ui/component/picker/p_duration.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
-#include "ui/pages/marketing/common/marketing_select_view.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
 #include "ui/pages/marketing/hd/hd_marketing_pages.h"
@@ -15,27 +11,6 @@
 
 void registerMarketingPages()
 {
-    MarketingHooks::setViewDefaults([](MarketingHooks &h) {
-        h.chooseType = [](std::function<void(const QString &)> answer) { MarketingSelectView::show(std::move(answer)); };
-        h.pickRange = [](const QString &begin, const QString &end, bool times, const QDate &minDate,
-                         std::function<void(const QString &, const QString &)> done) {
-            DateSheetPicker().showRange(
-                nullptr, begin, end,
-                [times, done](const QString &start, const QString &stop, TimeType) {
-                    if (times) {
-                        done(start, stop);
-                        return;
-                    }
-                    // The sheet answers "yyyyMMdd".
-                    auto dashed = [](const QString &t) {
-                        const QDate d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
-                        return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : t;
-                    };
-                    done(dashed(start), dashed(stop));
-                },
-                times ? DateMode::HM : DateMode::YMD, false, 0, PDuration(minDate.year(), minDate.month(), minDate.day()));
-        };
-    });
     IBuildPage::registerPage(QStringLiteral("/hd_tab_marking"), [](const SendArguments &) { return new HDTabMarketingPage(); });
     IBuildPage::registerPage(QStringLiteral("/hd_marketing_edit"), [](const SendArguments &args) {
         DI::lazyPut<MarketingEditLogic>();

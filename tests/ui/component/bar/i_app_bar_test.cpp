@@ -11,6 +11,7 @@
 #include "ui/base/base_page.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/view/helper_center/window_helper.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QEnterEvent>
 #include <QLabel>

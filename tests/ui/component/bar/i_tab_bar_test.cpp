@@ -1,5 +1,5 @@
 #include "ui/component/bar/i_multi_select_bar.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 
 #include "test_support.h"
 

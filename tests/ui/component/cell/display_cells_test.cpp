@@ -6,7 +6,7 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include "test_support.h"
 

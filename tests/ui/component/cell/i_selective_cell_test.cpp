@@ -1,7 +1,7 @@
 #include "ui/component/cell/i_selective_cell.h"
 
 #include "ui/base/framework_hooks.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include "test_support.h"
 

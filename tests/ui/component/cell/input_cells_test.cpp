@@ -3,7 +3,7 @@
 
 #include "ui/base/framework_hooks.h"
 #include "ui/component/line/i_line_solid.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_field_box.h"
 #include "ui/component/textfield/i_text_controller.h"
 

@@ -7,7 +7,7 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QDir>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 #include "dialog_fixture.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/ai_common_alert_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -3,7 +3,7 @@
 
 #include "common/style/i_colors.h"
 #include "dialog_fixture.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 #include "common/utils/i_debounce.h"
 #include "dialog_fixture.h"
 #include "ui/component/dialog/hd_nest_home_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QLabel>
 #include <QPushButton>

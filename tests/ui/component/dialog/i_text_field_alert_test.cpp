@@ -2,7 +2,7 @@
 
 #include "dialog_fixture.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/toast/loading/loading_manager.h"

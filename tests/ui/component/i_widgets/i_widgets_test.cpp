@@ -1,14 +1,14 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/i_widgets/gui_thread_paint.h"
+#include "ui/component/i_widgets/gui_thread_paint_view.h"
 #include "ui/component/i_widgets/i_box_decoration.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/line/i_line_solid.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include "test_support.h"
 

@@ -1,5 +1,5 @@
 #include "picker_fixture.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/picker/date_sheet_picker.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/button/i_custom_button.h"

@@ -9,7 +9,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/empty/i_empty_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QLabel>
 #include <QNetworkAccessManager>

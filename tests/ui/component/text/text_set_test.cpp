@@ -1,4 +1,4 @@
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QMouseEvent>
 #include <cmath>

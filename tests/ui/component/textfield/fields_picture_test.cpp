@@ -1,7 +1,7 @@
 // Renders a goods form with the number keypad open, for a person to look at:
 // <build>/pictures/fields_sample.png at 1366x768.
 #include "common/style/i_colors.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"

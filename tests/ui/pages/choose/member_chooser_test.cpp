@@ -1,7 +1,7 @@
 // The member chooser against the sandbox: paging to the end with and without "全部", search,
 // the pick, the keys, the right it checks itself and a failed load.
 #include "chooser_fixture.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"

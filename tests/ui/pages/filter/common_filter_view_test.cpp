@@ -7,6 +7,7 @@
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/picker/i_custom_date_view.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 
 #include <QCoreApplication>

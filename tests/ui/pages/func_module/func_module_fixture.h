@@ -22,6 +22,7 @@
 #include "ui/component/toast/loading/custom_loading_stack.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/export/file_task_platform.h"
+#include "ui/pages/func_module/export/file_task_platform_view.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ protected:
         UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"operator_name", "店长小林"},
                                            {"is_owner", 1}, {"corp_id", 2001}, {"corp_name", "小林便利店"}});
         FileTaskPlatform::resetForTest();
+        installFileTaskDialogs(); // the question as the program shows it; the cases replace the file dialogs
         FileTaskPlatform::delays().pollSeconds = 0.05;
         FileTaskPlatform::delays().dismissSeconds = 0.02;
         FileTaskPlatform::delays().templateSeconds = 0.03;

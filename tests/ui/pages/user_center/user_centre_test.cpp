@@ -7,7 +7,7 @@
 
 #include "common/helper_center/helper.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 #include "ui/pages/user_center/user/user_info/common/wx_bind_flow.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_bind_wx_view.h"

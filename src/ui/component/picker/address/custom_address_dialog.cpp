@@ -5,7 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/navigator.h"
 #include "ui/component/bar/i_app_bar.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/picker/address/index_code_list.h"
 #include "ui/component/picker/pickers.h"

@@ -5,7 +5,7 @@
 #include "router/navigator.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/empty/i_empty_view.h"

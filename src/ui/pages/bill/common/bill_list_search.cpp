@@ -3,7 +3,6 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/component/bar/i_search_bar.h"
 
-#include <QPointer>
 #include <QTimer>
 
 BillSearchField::BillSearchField(BillListSearch *search, QObject *owner)
@@ -64,40 +63,4 @@ void BillListSearch::productCodeCleared()
     if (searchBarController.setLabelText)
         searchBarController.setLabelText(QString());
     _searchRefresh(false);
-}
-
-ISearchBar *BillListSearch::buildBar(BillListSearch *search, QObject *owner, const BarArgs &args, QWidget *parent)
-{
-    QPointer<QObject> guard(owner);
-    ISearchBarArgs sa;
-    sa.controller = args.controller;
-    sa.fillColor = args.fillColor;
-    sa.hintText = args.hint;
-    sa.text = search->_searchTextRef();
-    sa.labelText = search->_productCodeRef();
-    sa.onChanged = [guard, search](const QString &t) {
-        if (guard)
-            search->searchChanged(t);
-    };
-    sa.onSubmitted = [guard, search](const QString &t) {
-        if (guard)
-            search->searchSubmitted(t);
-    };
-    sa.onLabelCleared = [guard, search] {
-        if (guard)
-            search->productCodeCleared();
-    };
-    auto *bar = new ISearchBar(sa, parent);
-    if (!args.objectName.isEmpty())
-        bar->setObjectName(args.objectName);
-    ISearchBarController *controller = args.controller;
-    search->searchBarController.setText = [controller](const QString &t) {
-        if (controller && controller->setText)
-            controller->setText(t);
-    };
-    search->searchBarController.setLabelText = [controller](const QString &t) {
-        if (controller && controller->setLabelText)
-            controller->setLabelText(t);
-    };
-    return bar;
 }

@@ -35,6 +35,7 @@ public:
     void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
 
     // The field bound to a list: its texts, its callbacks (guarded by owner) and the hooks above.
+    // Built with the pages (bill_list_search_view.cpp): the controller side never makes the widget.
     struct BarArgs {
         ISearchBarController *controller = nullptr;
         QString hint;

@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"

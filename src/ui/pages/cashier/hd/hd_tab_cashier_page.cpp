@@ -9,7 +9,7 @@
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"

@@ -5,7 +5,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_state.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_native_camera.h"
 #include "ui/pages/func_module/scan/scan_camera.h"

@@ -1,13 +1,10 @@
 #include "ui/pages/func_module/export/file_task_platform.h"
 
 #include "common/helper_center/helper.h"
-
+#include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/component/dialog/i_common_alert.h"
 
-#include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QUrl>
 
 std::function<QString(const QString &, const QString &)> FileTaskPlatform::saveDialogForTest;
@@ -32,6 +29,14 @@ void FileTaskPoll::stop()
 {
     _scheduled = false;
     ++_generation;
+}
+
+FileTaskPlatform::Dialogs &FileTaskPlatform::dialogs()
+{
+    static Dialogs dialogs;
+    static const bool registered = (ProcessState::addReset("FileTaskPlatform dialogs", [] { dialogs = Dialogs(); }), true);
+    Q_UNUSED(registered);
+    return dialogs;
 }
 
 FileTaskDelays &FileTaskPlatform::delays()
@@ -71,7 +76,8 @@ QString FileTaskPlatform::chooseSavePath(const QString &fileName, const QString 
     if (saveDialogForTest)
         return saveDialogForTest(proposed, extension);
     const QString filter = QStringLiteral("(*.") + extension + QLatin1Char(')');
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("下载模板"), proposed, filter);
+    const auto &save = dialogs().saveFile;
+    return save ? save(QStringLiteral("下载模板"), proposed, filter) : QString();
 }
 
 QString FileTaskPlatform::chooseOpenFile(const QStringList &extensions)
@@ -81,23 +87,21 @@ QString FileTaskPlatform::chooseOpenFile(const QStringList &extensions)
     QStringList patterns;
     for (const QString &e : extensions)
         patterns << QStringLiteral("*.") + e;
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                        QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    const auto &open = dialogs().openFile;
+    return open ? open(QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')) : QString();
 }
 
 void FileTaskPlatform::askOpenFile(const QString &path)
 {
-    ICommonAlertViewArgs a;
-    a.message = QStringLiteral("文件已保存到本地，是否打开？");
-    a.leftButtonText = QStringLiteral("取消");
-    a.rightButtonText = QStringLiteral("打开");
-    a.rightOnTap = [path] {
+    const auto &confirm = dialogs().confirm;
+    if (!confirm)
+        return;
+    confirm(QStringLiteral("文件已保存到本地，是否打开？"), QStringLiteral("取消"), QStringLiteral("打开"), [path] {
         if (fileOpenerForTest) {
             fileOpenerForTest(path);
             return;
         }
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             MineLogUtil::log(QStringLiteral("打开文件失败：") + path);
-    };
-    ICommonAlert::show(a);
+    });
 }

@@ -32,6 +32,18 @@ public:
     // The question "文件已保存到本地，是否打开？"; "打开" opens the file with its default application.
     static void askOpenFile(const QString &path);
 
+    // The desktop's side: the dialogs themselves and the question, filled at start-up
+    // (installFileTaskDialogs, file_task_platform_view.h). Unset, a dialog answers "" and no
+    // question is asked.
+    struct Dialogs {
+        std::function<QString(const QString &title, const QString &proposed, const QString &filter)> saveFile;
+        std::function<QString(const QString &filter)> openFile;
+        std::function<void(const QString &message, const QString &cancelText, const QString &okText,
+                           std::function<void()> onOk)>
+            confirm;
+    };
+    static Dialogs &dialogs();
+
     // Replacements (tests); empty: the real dialogs.
     static std::function<QString(const QString &fileName, const QString &extension)> saveDialogForTest;
     static std::function<QString(const QStringList &extensions)> openDialogForTest;

@@ -7,8 +7,6 @@
 #include "platform/second_window/second_window_launcher.h"
 #include "storage/setting_storage.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/func_module/second_screen/second_screen_page.h"
-#include "ui/view/platform/second_window/sub_window_view.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -99,24 +97,6 @@ void WinSecondScreen::forgetVanishedWindow()
         return;
     _window.reset();
     canCreateWindow = true;
-}
-
-QWidget *WinSecondScreen::runSecondWindow(const Json &map, int windowId)
-{
-    // Measurements may shorten the page's read delay.
-    bool delaySet = false;
-    const int delay = qEnvironmentVariableIntValue("ORVANE_SECOND_SCREEN_READ_DELAY_MS", &delaySet);
-    if (delaySet && delay >= 0)
-        SecondScreenPage::readDelayMs = delay;
-    auto *page = new SecondScreenPage(map);
-    page->setAttribute(Qt::WA_DeleteOnClose, false);
-    page->resize(WinScreenHelper::mainWindowSize);
-    SubWindowView::attach(page);
-    SubWindowChannel &channel = SubWindowChannel::instance();
-    // Started by the main window: it places and shows the window. Started by hand: show it here.
-    if (!channel.connectToMain(windowId))
-        page->show();
-    return page;
 }
 
 SecondScreenHelper &SecondScreenHelper::instance()

@@ -35,9 +35,6 @@ public:
     // one can be made.
     void forgetVanishedWindow();
 
-    // The entry of the second window's instance: the page given the creation map.
-    static QWidget *runSecondWindow(const Json &map, int windowId);
-
 private:
     std::optional<int> _window;
     bool _closing = false;

@@ -1,12 +1,14 @@
 #include "ui/pages/func_module/second_screen/second_screen_page.h"
 
+#include "common/helper_center/win_screen_helper.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/second_window/second_window_launcher.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
+#include "ui/view/platform/second_window/sub_window_view.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -257,4 +259,22 @@ void SecondScreenPage::probe(long long paintedAt)
         grab().save(picture);
     std::printf("painted %d at %lld ns\n", _shown, paintedAt);
     std::fflush(stdout);
+}
+
+SecondScreenPage *SecondScreenPage::runSecondWindow(const Json &map, int windowId)
+{
+    // Measurements may shorten the page's read delay.
+    bool delaySet = false;
+    const int delay = qEnvironmentVariableIntValue("ORVANE_SECOND_SCREEN_READ_DELAY_MS", &delaySet);
+    if (delaySet && delay >= 0)
+        SecondScreenPage::readDelayMs = delay;
+    auto *page = new SecondScreenPage(map);
+    page->setAttribute(Qt::WA_DeleteOnClose, false);
+    page->resize(WinScreenHelper::mainWindowSize);
+    SubWindowView::attach(page);
+    SubWindowChannel &channel = SubWindowChannel::instance();
+    // Started by the main window: it places and shows the window. Started by hand: show it here.
+    if (!channel.connectToMain(windowId))
+        page->show();
+    return page;
 }

@@ -1,17 +1,15 @@
 #include "ui/pages/func_module/web/common_web_url.h"
 
-#include <QWidget>
-
 #include "api_center/api/login_api.h"
 #include "common/config_center/app_settings.h"
 #include "common/config_center/i_environment.h"
 #include "common/helper_center/global.h"
+#include "common/helper_center/process_state.h"
 #include "common/utils/i_app_info.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/other/ad/i_ad_center.h"
@@ -263,6 +261,14 @@ CommonWebSend CommonWebUrl::_installWebEntranceSend(WebEntrance entrance, const 
     return send;
 }
 
+CommonWebUrl::HalfScreenOpener &CommonWebUrl::halfScreenOpener()
+{
+    static HalfScreenOpener opener;
+    static const bool registered = (ProcessState::addReset("CommonWebUrl half screen", [] { opener = {}; }), true);
+    Q_UNUSED(registered)
+    return opener;
+}
+
 void CommonWebUrl::jumpToWebView(WebEntrance entrance, const JumpToWebViewOptions &options)
 {
     if (options.showLoading)
@@ -273,9 +279,10 @@ void CommonWebUrl::jumpToWebView(WebEntrance entrance, const JumpToWebViewOption
     auto open = [loading, half](bool dismissible, const SendArguments &arguments) {
         if (loading)
             LoadingManager::dismiss();
-        if (half)
-            iShowHalfScreenCommonAlert(arguments, {.barrierDismissible = dismissible});
-        else
+        if (half) {
+            if (const HalfScreenOpener &opener = halfScreenOpener())
+                opener(arguments, dismissible);
+        } else
             IRouter::jumpToNextPage(arguments);
     };
     installWebLink(
@@ -295,13 +302,6 @@ QString WebUserAgent::httpUserAgent()
                        QStringLiteral(" BuildNumber/") + info.buildNumber + QStringLiteral(" Product/retail Device/tablet");
     MineLogUtil::log(QStringLiteral("获取到系统+自定义的UA：") + ua);
     return ua;
-}
-
-QWidget *WebUserAgent::layoutWebView(QObject *)
-{
-    auto *empty = new QWidget;
-    empty->setFixedSize(0, 0);
-    return empty;
 }
 
 void WebUserAgent::initAndSaveUserAgent(QObject *)

@@ -6,6 +6,7 @@
 #include "ui/pages/func_module/web/common_web_send.h"
 #include "ui/pages/func_module/web/rec_h5_parameter.h"
 
+#include <functional>
 #include <optional>
 
 using WebLinkCallBack = std::function<void(BackCode code, const QString &msg, const SendArguments &arguments)>;
@@ -25,6 +26,10 @@ public:
     static bool installWebLink(const ApiContext &context, WebLinkCallBack failure, WebLinkCallBack success,
                                const CommonWebSend &send);
     static void jumpToWebView(WebEntrance entrance, const JumpToWebViewOptions &options = {});
+    // What jumpToWebView opens for showHalfScreen: the page in the window's right-hand panel.
+    // Filled at start-up (installCommonWebUrlViews, common_web_url_view.h); unset, nothing opens.
+    using HalfScreenOpener = std::function<void(const SendArguments &arguments, bool barrierDismissible)>;
+    static HalfScreenOpener &halfScreenOpener();
 
     // https (or http on loopback in the sandbox) on a host equal to an allowed suffix or below it.
     static bool isWhiteDomains(const QString &address);
@@ -61,7 +66,8 @@ public:
         "Version/4.0 Chrome/83.0.4103.106 Mobile Safari/537.36";
     static QString httpUserAgent();
     // The first-run privacy page's web view: the desktop lays out nothing (an empty, zero-size
-    // element) and consults no web view for its user agent.
+    // element, made with the pages in common_web_url_view.cpp) and consults no web view for its
+    // user agent.
     static QWidget *layoutWebView(QObject *webViewController);
     static void initAndSaveUserAgent(QObject *webViewController);
 };

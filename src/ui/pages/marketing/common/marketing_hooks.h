@@ -29,7 +29,8 @@ struct MarketingHooks {
     static MarketingHooks &instance();
     // The real ones, also after a test replaced them.
     static MarketingHooks defaults();
-    // The type chooser and the range pickers are widgets: the pages hand in what fills them
-    // (registerMarketingPages); it becomes part of defaults() and fills the hooks still unset.
-    static void setViewDefaults(std::function<void(MarketingHooks &)> fill);
+    // What the real confirm, chooseType and pickRange show: the alert, the type dialog and the
+    // range sheets, filled at start-up (installMarketingViews, marketing_hooks_view.h). Unset,
+    // nothing shows and no answer comes.
+    static MarketingHooks &screen();
 };

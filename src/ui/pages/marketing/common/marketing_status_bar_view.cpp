@@ -1,6 +1,6 @@
 #include "ui/pages/marketing/common/marketing_status_bar_view.h"
 
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "common/style/i_colors.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_search_bar.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"

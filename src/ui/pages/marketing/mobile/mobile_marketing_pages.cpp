@@ -6,7 +6,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/cell/i_check_cell.h"

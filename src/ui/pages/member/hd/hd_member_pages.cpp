@@ -4,7 +4,7 @@
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/bar/model/filter_model.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"

@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/pages/bill/common/common_list_view.h"

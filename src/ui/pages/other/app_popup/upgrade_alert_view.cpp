@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

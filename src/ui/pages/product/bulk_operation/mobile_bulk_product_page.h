@@ -4,7 +4,7 @@
 // and the count. A page gives its controller, its texts and the buttons right of the count; the
 // frame registers the controller and removes it again with the page.
 #include "router/router_arguments.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 
 #include <QPointer>
 #include <QString>

@@ -2,7 +2,7 @@
 // The category manager's screen: navigation bar with "管理" / "+新增一级分类", the search bar, the
 // tree and the bottom bar. Opened as a side sheet (show) or as the page "/category_manage".
 #include "router/router_arguments.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/pages/product/category/category_tree_view.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 // searchText, changeSearch, scanned, setSearchFieldText, toChangeCategory and categoryName.
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/product/category/category_mange_view.h"

@@ -4,7 +4,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"

@@ -4,7 +4,7 @@
 #include "common/utils/i_app_info.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/app_popup/app_upgrade_helper.h"
 #include "ui/pages/func_module/web/common_web_url.h"

@@ -7,7 +7,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_view.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"

@@ -5,7 +5,7 @@
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 

@@ -5,7 +5,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_check_cell.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"

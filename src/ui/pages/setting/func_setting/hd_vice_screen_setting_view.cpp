@@ -7,7 +7,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/func_setting/vice_screen_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"

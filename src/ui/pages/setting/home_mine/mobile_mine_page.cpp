@@ -9,7 +9,7 @@
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/setting/corp/corp_info_logic.h"

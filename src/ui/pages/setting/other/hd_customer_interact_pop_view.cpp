@@ -6,7 +6,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_decorations.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
 
 #include <QHBoxLayout>

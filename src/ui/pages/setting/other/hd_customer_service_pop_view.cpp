@@ -7,7 +7,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_decorations.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "ui/base/base_page.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
 
 #include <QScrollArea>

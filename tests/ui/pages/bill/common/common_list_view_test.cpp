@@ -3,7 +3,7 @@
 #include "common/utils/i_date_time.h"
 #include "test_support.h"
 #include "ui/component/empty/i_empty_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -4,13 +4,13 @@
 
 #include "unit_chooser_fixture.h"
 #include "answers.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/empty/i_empty_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 

@@ -7,7 +7,7 @@
 #include "test_support.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
 #include <QTemporaryDir>

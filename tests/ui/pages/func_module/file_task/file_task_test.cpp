@@ -3,7 +3,7 @@
 #include "api_center/model/report/fund_flow_request.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/func_module/import/hd_import_home_view.h"
 

@@ -4,8 +4,8 @@
 #include "../marketing_pages_fixture.h"
 #include "work_clock.h"
 
-#include "ui/component/bar/i_search_bar.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/bill/common/common_list_view.h"

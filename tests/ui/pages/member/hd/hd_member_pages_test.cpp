@@ -2,7 +2,7 @@
 // list, the detail, the sheet of each operation, the scan page, the editor and the record tables.
 #include "../member_pages_fixture.h"
 
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/component/cell/hd_input_cells.h"
@@ -19,7 +19,7 @@
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -7,6 +7,7 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/app_popup/upgrade_alert_view.h"
 
 #include <QCryptographicHash>

@@ -3,7 +3,7 @@
 #include "bulk_fixture.h"
 
 #include "ui/component/empty/i_empty_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 

@@ -6,7 +6,7 @@
 #include "ui/component/bar/i_filter_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/i_widgets/i_check_box.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/product/detail/hd/hd_product_detail_view.h"

@@ -7,7 +7,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/key_event/i_key_event_handler.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/empty/i_empty_view.h"

@@ -3,7 +3,7 @@
 
 #include "common/utils/i_app_info.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/about/about_page.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "common/style/i_colors.h"

@@ -10,7 +10,7 @@
 #include "ui/component/cell/i_setting_arrow_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/i_widgets/i_check_box.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_view.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"

@@ -9,7 +9,7 @@
 #include "ui/component/cell/i_cell_common.h"
 #include "ui/component/cell/i_setting_arrow_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
 #include "ui/pages/setting/func_setting/hd_general_setting_view.h"
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"

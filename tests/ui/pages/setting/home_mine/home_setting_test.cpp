@@ -4,7 +4,7 @@
 #include "../setting_fixture.h"
 
 #include "storage/other_storage.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/cell/i_cell_common.h"
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
@@ -13,7 +13,7 @@
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
 #include "ui/pages/setting/home_mine/mobile_mine_page.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/corp/corp_info_logic.h"
 #include "ui/mainstay/common_tab_logic.h"
 

@@ -4,7 +4,7 @@
 
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
 #include "ui/pages/setting/other/hd_customer_interact_pop_view.h"

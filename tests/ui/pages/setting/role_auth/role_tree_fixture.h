@@ -8,7 +8,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
 #include "ui/component/dialog/i_common_sheet_menus.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 

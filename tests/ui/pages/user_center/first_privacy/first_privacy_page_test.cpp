@@ -4,7 +4,7 @@
 #include "common/helper_center/helper.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 

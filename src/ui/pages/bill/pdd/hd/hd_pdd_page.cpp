@@ -1,7 +1,7 @@
 #include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
 
 #include "common/utils/mine_log_util.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/pdd/common/pdd_logic.h"

@@ -7,7 +7,7 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"

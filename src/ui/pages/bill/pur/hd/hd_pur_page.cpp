@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"

@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/common/stock_bill_panes.h"

@@ -8,7 +8,7 @@
 #include "common/utils/i_number.h"
 #include "router/i_build_page.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/file_image/i_image.h"

@@ -7,7 +7,7 @@
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_sheet_menus.h"
 #include "ui/component/empty/i_empty_view.h"

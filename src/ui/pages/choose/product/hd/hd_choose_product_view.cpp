@@ -9,7 +9,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_hotkey.h"
 #include "storage/user_storage.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/empty/i_empty_view.h"

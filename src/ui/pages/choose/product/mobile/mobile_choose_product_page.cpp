@@ -7,7 +7,7 @@
 #include "router/navigator.h"
 #include "ui/base/base_page.h"
 #include "ui/base/framework_hooks.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/empty/i_empty_view.h"

@@ -18,7 +18,7 @@ namespace {
 QThreadPool &printerPool()
 {
     static QThreadPool *pool = [] {
-        auto *p = new QThreadPool(qApp);
+        auto *p = new QThreadPool(QCoreApplication::instance());
         p->setMaxThreadCount(1);
         p->setExpiryTimeout(-1);
         return p;
@@ -36,7 +36,8 @@ template <typename R>
 void printerRun(std::function<R()> work, std::function<void(const R &)> done)
 {
     ++printerPending();
-    QtConcurrent::run(&printerPool(), std::move(work)).then(qApp, [done = std::move(done)](const R &r) {
+    QObject *app = QCoreApplication::instance();
+    QtConcurrent::run(&printerPool(), std::move(work)).then(app, [done = std::move(done)](const R &r) {
         --printerPending();
         if (done)
             done(r);

@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "ui/base/di.h"
 #include "ui/component/cell/i_selective_cell.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/print/common/view/barcode_info_view.h"
 #include "ui/pages/func_module/print/setting/hd_print_setting_parts.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"

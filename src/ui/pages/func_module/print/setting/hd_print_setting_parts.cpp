@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/cell/i_check_cell.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "common/utils/check.h"
 #include "ui/base/di.h"
 #include "ui/component/cell/i_selective_cell.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"

@@ -10,7 +10,7 @@
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
 #include "ui/component/i_widgets/i_widget_util.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_remark_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"

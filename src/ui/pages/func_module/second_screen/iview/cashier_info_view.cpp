@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 
 #include <QFrame>

@@ -4,7 +4,7 @@
 // only for the lines that change. The cashier has its own row class of the same name; this one
 // lives in its own namespace.
 #include "api_center/model/bill/sale_item.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QRect>
 #include <QStringList>

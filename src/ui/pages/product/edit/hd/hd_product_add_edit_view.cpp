@@ -17,7 +17,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/photos/i_photos.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/input_number_formatter.h"

@@ -6,7 +6,7 @@
 #include "storage/user_storage.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_filter_bar.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/key_event/i_key_event_handler.h"

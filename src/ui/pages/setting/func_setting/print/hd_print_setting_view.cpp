@@ -4,7 +4,7 @@
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/cell/i_setting_arrow_cell.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_view.h"

@@ -5,7 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

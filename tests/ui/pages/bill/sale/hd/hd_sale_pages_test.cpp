@@ -1,6 +1,6 @@
 #include "hd_sale_pages_fixture.h"
 
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/pages/bill/common/common_list_item.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QImage>
 #include <QLabel>

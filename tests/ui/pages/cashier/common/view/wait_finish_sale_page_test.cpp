@@ -4,7 +4,7 @@
 // and the picture of the list under <build>/pictures/.
 #include "../../hd/cashier_page_fixture.h"
 
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/cashier/common/view/wait_finish_sale_page.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 

@@ -6,7 +6,7 @@
 
 #include "api_center/model/bill/sale_item.h"
 #include "storage/setting_storage.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/pages/bill/common/bill_product_item.h"

@@ -8,7 +8,7 @@
 #include "common/style/i_colors.h"
 #include "storage/setting_storage.h"
 #include "ui/base/keyboard_insets.h"
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"

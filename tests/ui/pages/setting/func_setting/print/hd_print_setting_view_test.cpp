@@ -4,7 +4,7 @@
 #include "router/i_router.h"
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
-#include "ui/component/bar/i_tab_bar.h"
+#include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
 #include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"

@@ -6,7 +6,7 @@
 #include "storage/bill_storage.h"
 #include "storage/storage.h"
 #include "ui/component/cell/i_selective_cell.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/func_setting/weigh/hd_weigh_setting_view.h"
 

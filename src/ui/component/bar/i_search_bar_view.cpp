@@ -1,4 +1,4 @@
-#include "ui/component/bar/i_search_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
 
 #include "common/helper_center/helper.h"
 #include "common/style/i_colors.h"

@@ -1,0 +1,111 @@
+#pragma once
+// Text tab rows with an underline under the selected tab, and the settings hub's column of menu
+// tabs beside the page of the selected one.
+#include "ui/component/bar/i_tab_bar.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QPainter;
+class QScrollArea;
+class QStackedWidget;
+
+class ITabBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ITabBar(ITabBarArgs args, QWidget *parent = nullptr);
+
+    int selectedIndex() const;
+    QRectF tabRect(int index) const;
+    QRectF indicatorRect() const;
+    TextSet labelSet(int index) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    double labelWidth(int index) const;
+    QList<QRectF> layoutTabs() const;
+
+    ITabBarArgs _args;
+    QPointer<ITabController> _controller;
+};
+
+// The column of tabs and the page view; works by index (IVerticalTabBar maps the menus).
+class IVerticalTabBarView : public QWidget {
+    Q_OBJECT
+public:
+    IVerticalTabBarView(const QStringList &titles, const QList<QWidget *> &pages, const IVerticalTabLook &look,
+                        QWidget *parent);
+
+    int selectedIndex() const { return _selected; }
+    int currentPage() const;
+    // The tab column (scrolls when the tabs are higher than the bar).
+    QWidget *tabColumn() const { return _column; }
+    QRectF tabRect(int index) const;
+    const IVerticalTabLook &look() const { return _look; }
+    QStringList titles() const { return _titles; }
+    // A tap on the tab at index (what the column reports).
+    void tapped(int index);
+    // Moves the highlight without reporting (-1: no tab highlighted).
+    void setSelectedQuietly(int index);
+    // Draws one tab of the column; a bar of another look overrides it.
+    virtual void paintTab(QPainter &p, int index, const QRectF &rect, bool selected) const;
+
+protected:
+    // Selects index and reports it (before the page moves).
+    void select(int index);
+    virtual void reportSelected(int index) = 0;
+    // Runs the creation rule; called by the owner's constructor once the menus are known.
+    void start(int selectedIndex);
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    IVerticalTabLook _look;
+    QStringList _titles;
+    int _selected = -1;
+    QWidget *_column = nullptr;
+    QScrollArea *_columnArea = nullptr;
+    QStackedWidget *_pages = nullptr;
+};
+
+// Menus are the tab frame's records; a tab shows the menu's title.
+template <typename Menu>
+class IVerticalTabBar : public IVerticalTabBarView {
+public:
+    struct Args {
+        int selectedIndex = 0;
+        QList<Menu> menus;
+        QList<QWidget *> pages;
+        IVerticalTabLook look;
+        std::function<void(const Menu &)> onTap;
+    };
+
+    explicit IVerticalTabBar(Args args, QWidget *parent = nullptr)
+        : IVerticalTabBarView(titles(args.menus), args.pages, args.look, parent), _menus(args.menus),
+          _onTap(std::move(args.onTap))
+    {
+        start(args.selectedIndex);
+    }
+
+protected:
+    void reportSelected(int index) override
+    {
+        if (_onTap && index >= 0 && index < _menus.size())
+            _onTap(_menus.at(index));
+    }
+
+private:
+    static QStringList titles(const QList<Menu> &menus)
+    {
+        QStringList out;
+        for (const Menu &m : menus)
+            out.append(m.title);
+        return out;
+    }
+
+    QList<Menu> _menus;
+    std::function<void(const Menu &)> _onTap;
+};
