@@ -4,7 +4,7 @@
 #include "router/i_router_observer.h"
 #include "router_fixture.h"
 #include "ui/base/base_controller.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 // Every case of the ui tests runs with the palette and the bars the program sets at start, so pages
 // and their pictures look as in the program; a case may still set its own.
-#include "ui/base/base_page.h"
-#include "ui/base/root_theme.h"
+#include "ui/view/base/base_page.h"
+#include "ui/view/base/root_theme.h"
 #include "ui/component/bar/i_app_bar.h"
 
 #include <gtest/gtest.h>

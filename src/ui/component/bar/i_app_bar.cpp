@@ -7,7 +7,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "router/navigator.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/component/bar/bar_paint.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"

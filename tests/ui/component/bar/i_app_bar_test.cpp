@@ -9,7 +9,7 @@
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "test_support.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/component/button/i_custom_button.h"
 
 #include <QEnterEvent>

@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "router/navigator.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/text/text_set.h"

@@ -5,7 +5,7 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "router/navigator.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_search_bar.h"
 #include "ui/component/button/i_custom_button.h"

@@ -5,7 +5,7 @@
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/pages/choose/product/common/choose_product_detail_logic.h"
-#include "ui/base/keyboard_insets.h"
+#include "ui/view/base/keyboard_insets.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/text_set.h"
 

@@ -7,7 +7,7 @@
 #include "router/navigator.h"
 #include "router/nest_navigator.h"
 #include "ui/base/di.h"
-#include "ui/base/first_frame.h"
+#include "ui/view/base/first_frame.h"
 #include "ui/pages/setting/corp/choose_corp_page.h"
 #include "ui/pages/setting/corp/mobile_choose_industry_page.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"

@@ -1,4 +1,4 @@
-#include "ui/base/back_guard.h"
+#include "ui/view/base/back_guard.h"
 
 #include "router/navigator.h"
 
