@@ -45,6 +45,7 @@
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/component/toast/toast_view.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
@@ -251,6 +252,7 @@ void registerStartupPages()
 void installStartup()
 {
     installProgramSources();
+    installToastViews();
     registerStartupPages();
 }
 

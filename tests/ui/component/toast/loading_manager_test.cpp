@@ -3,6 +3,7 @@
 #include "ui/component/toast/loading/custom_loader.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/component/toast/loading/loading_overlay.h"
+#include "ui/component/toast/toast_view.h"
 
 #include "test_support.h"
 
@@ -16,6 +17,7 @@ class Overlay : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        installToastViews(); // as the start-up does: this area does not link it
         page = new QPushButton("page");
         QObject::connect(page, &QPushButton::clicked, [this] { ++pageTaps; });
         root.reset(static_cast<LoadingOverlayBuilder *>(LoadingManager::builder(page)));
