@@ -24,7 +24,7 @@
 #include "platform/image_picker_stand_in.h"
 #include "router/i_build_page.h"
 #include "router/i_router_observer.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
@@ -253,6 +253,7 @@ void installStartup()
 {
     installProgramSources();
     installToastViews();
+    installNavigatorViews();
     registerStartupPages();
 }
 

@@ -6,7 +6,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/view/base/base_page.h"
 #include "ui/component/bar/bar_paint.h"
 #include "ui/component/button/i_custom_button.h"

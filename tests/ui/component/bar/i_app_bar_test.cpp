@@ -6,7 +6,7 @@
 #include "common/helper_center/window_helper.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "test_support.h"
 #include "ui/view/base/base_page.h"

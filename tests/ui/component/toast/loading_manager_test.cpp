@@ -127,4 +127,36 @@ TEST_F(Overlay, ProgressLoadingAnimatesAndReportsTheEnd)
     EXPECT_TRUE(testkit::waitUntil([&] { return ends == 1; }, 2000));
 }
 
+// The facades the controllers call make no widget of their own: with no views installed a box is
+// still kept and timed as before, and the application's content stands without the overlay.
+TEST(LoadingWithoutViews, BoxesAreKeptAndTheContentStandsAlone)
+{
+    struct Restore {
+        LoadingViews saved = LoadingViews::instance();
+        ~Restore()
+        {
+            LoadingManager::dismiss();
+            LoadingViews::instance() = saved;
+        }
+    } restore;
+    LoadingViews::instance() = LoadingViews();
+
+    QWidget content;
+    EXPECT_EQ(LoadingManager::builder(&content), &content);
+    IToast::showLoading();
+    ASSERT_TRUE(LoadingManager::currentBox());
+    ASSERT_TRUE(LoadingManager::currentBox()->indicator); // a loading box, which dismissLoading ends
+    EXPECT_EQ(LoadingManager::currentBox()->indicator(&content), nullptr);
+    EXPECT_EQ(LoadingManager::timerIntervalMs(), 20000);
+    EXPECT_EQ(LoadingManager::currentWidget(), nullptr);
+    LoadingManager::dismissLoading();
+    EXPECT_FALSE(LoadingManager::currentBox());
+
+    IToast::showToast(QString());
+    ASSERT_TRUE(LoadingManager::currentBox());
+    EXPECT_EQ(LoadingManager::currentBox()->text, IToast::emptyToastText());
+    LoadingManager::dismissLoading(); // a toast stays for its time
+    EXPECT_TRUE(LoadingManager::currentBox());
+}
+
 } // namespace

@@ -5,7 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "storage/bill_storage.h"
 #include "ui/view/base/back_guard.h"
 #include "ui/base/di.h"

@@ -5,7 +5,7 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "common/utils/i_keyboard.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/view/base/back_guard.h"
 #include "ui/view/base/base_page.h"
 #include "ui/base/di.h"

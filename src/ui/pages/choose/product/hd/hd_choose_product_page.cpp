@@ -1,7 +1,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
 
 #include "common/style/i_colors.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"

@@ -4,7 +4,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/view/base/base_page.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_search_bar.h"

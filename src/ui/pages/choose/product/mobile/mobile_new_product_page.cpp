@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/view/base/base_page.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
