@@ -1,5 +1,6 @@
 #include "ui/component/toast/loading/loading_manager.h"
 
+#include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,13 @@ LoadingManager::LoadingManager() : QObject(QCoreApplication::instance()) {}
 LoadingManager *LoadingManager::instance()
 {
     static QPointer<LoadingManager> _instance;
+    // A box one test case left up (a toast has two seconds) is not the next case's.
+    static const bool registered = (ProcessState::addReset("LoadingManager box", [] {
+                                        if (_instance)
+                                            dismiss();
+                                    }),
+                                    true);
+    Q_UNUSED(registered)
     if (!_instance)
         _instance = new LoadingManager;
     return _instance;
