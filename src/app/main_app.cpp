@@ -20,7 +20,7 @@
 #include "platform/deskbridge_client.h"
 #include "router/i_build_page.h"
 #include "router/i_router_observer.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/other_storage.h"
 #include "storage/user_storage.h"
@@ -41,6 +41,7 @@
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/component/toast/toast_view.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
@@ -267,6 +268,8 @@ void registerStartupPages()
 void installStartup()
 {
     installProgramSources();
+    installToastViews();
+    installNavigatorViews();
     registerStartupPages();
 }
 

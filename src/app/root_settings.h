@@ -1,7 +1,7 @@
 #pragma once
 // Settings of the root view that Qt keeps per application: scroll dragging, theme colours,
 // the locale, and the platform facilities registered before the entry.
-#include "ui/base/root_theme.h"
+#include "ui/view/base/root_theme.h"
 
 #include <QObject>
 #include <QSet>

@@ -3,7 +3,7 @@
 // the customer-facing second screen, and the scanner choices.
 #include "common/helper_center/win_screen_helper.h"
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include <optional>
 

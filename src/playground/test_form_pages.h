@@ -2,7 +2,7 @@
 // Playground pages of forms, dates and a wide table: the form controls side by side, the date
 // range drop-down and fields, and a table whose first column stays while the rest scrolls sideways.
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/time_item.h"
 #include "ui/component/bar/model/filter_model.h"

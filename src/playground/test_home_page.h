@@ -3,7 +3,7 @@
 // changes nothing, so the buttons keep the order of the entries).
 #include "router/router_arguments.h"
 #include "ui/base/base_controller.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include <QList>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "playground/test_logic.h"
 #include "router/router_arguments.h"
 #include "ui/base/base_controller.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/rx.h"
 
 #include <functional>

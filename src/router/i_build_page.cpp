@@ -2,8 +2,8 @@
 
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
+#include "router/route_hooks.h"
 
-#include <QVBoxLayout>
 #include <map>
 
 namespace {
@@ -226,7 +226,10 @@ Route::Builder builderFor(const TableRow &row, const SendArguments &arguments)
         return [maker, arguments] { return maker(arguments); };
     }
     const QString key = row.key, page = row.page;
-    return [key, page] { return new RoutePlaceholderPage(key, page); };
+    return [key, page]() -> QWidget * {
+        const RouteHooks &hooks = RouteHooks::instance();
+        return hooks.placeholderPage ? hooks.placeholderPage(key, page) : nullptr;
+    };
 }
 
 QString slideName(RouteSlide s)
@@ -250,20 +253,6 @@ Json PageEntry::toJson() const
     j["arguments"] = arguments.toJson();
     return j;
 }
-
-RoutePlaceholderPage::RoutePlaceholderPage(const QString &routerKey, const QString &pageName, QWidget *parent)
-    : QWidget(parent), _key(routerKey), _page(pageName)
-{
-    setObjectName(pageName);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("RoutePlaceholderPage { background: white; }"));
-    auto *lay = new QVBoxLayout(this);
-    _label = new QLabel(routerKey, this);
-    _label->setAlignment(Qt::AlignCenter);
-    lay->addWidget(_label);
-}
-
-QString RoutePlaceholderPage::shownText() const { return _label->text(); }
 
 RouteSlide IBuildPage::_transition(ITransition transition)
 {

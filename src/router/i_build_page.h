@@ -1,13 +1,12 @@
 #pragma once
 // The route factory of every navigator: route key + SendArguments -> page route.
 // Keys are looked up in the full-page table, then in the table of views shown inside nested
-// navigators. A key maps to a plain page showing its key until the code that owns the page
-// registers its maker.
+// navigators. A key maps to a plain page showing its key (RoutePlaceholderPage,
+// ui/view/router/navigator_view.h) until the code that owns the page registers its maker.
 #include "common/utils/json_types.h"
 #include "router/navigator.h"
 #include "router/router_arguments.h"
 
-#include <QLabel>
 #include <functional>
 #include <optional>
 
@@ -26,21 +25,6 @@ struct PageEntry {
 struct PageBindings {
     Route::Builder page;
     PageBinding binding; // empty: none
-};
-
-// The page a key shows until its real page is registered.
-class RoutePlaceholderPage : public QWidget {
-    Q_OBJECT
-public:
-    RoutePlaceholderPage(const QString &routerKey, const QString &pageName, QWidget *parent = nullptr);
-    QString routerKey() const { return _key; }
-    QString pageName() const { return _page; }
-    QString shownText() const;
-
-private:
-    QString _key;
-    QString _page;
-    QLabel *_label;
 };
 
 class IBuildPage {

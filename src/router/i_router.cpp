@@ -47,7 +47,7 @@ void IRouter::beforeNavigation(bool dismissLoading)
 
 std::optional<SendArguments> IRouter::topSendArguments(NestNavID id)
 {
-    Navigator *nav = navigatorOf(id);
+    RouteStack *nav = stackOf(id);
     Route *top = nav ? nav->topRoute() : nullptr;
     if (!top)
         return std::nullopt;
@@ -56,19 +56,25 @@ std::optional<SendArguments> IRouter::topSendArguments(NestNavID id)
     return std::nullopt;
 }
 
-Navigator *IRouter::navigatorOf(NestNavID id, QString *error)
+RouteStack *IRouter::stackOf(NestNavID id, QString *error)
 {
     NavigatorKey *key = NestNavigator::existingKey(id);
-    Navigator *nav = key ? key->navigator() : nullptr;
+    RouteStack *nav = key ? key->stack() : nullptr;
     if (!nav && error)
         *error = QStringLiteral("navigator ") + nestNavName(id) + QStringLiteral(" is not available");
     return nav;
 }
 
+Navigator *IRouter::navigatorOf(NestNavID id, QString *error)
+{
+    RouteStack *nav = stackOf(id, error);
+    return nav ? nav->view() : nullptr;
+}
+
 bool IRouter::jumpToNextPage(const SendArguments &arguments, NestNavID id, PopCallback popCallback, ErrorCallback onError)
 {
     QString error;
-    Navigator *nav = navigatorOf(id, &error);
+    RouteStack *nav = stackOf(id, &error);
     if (!nav)
         return fail(onError, error);
     beforeNavigation(true);
@@ -87,7 +93,7 @@ void IRouter::popRaw(const std::any &value, NestNavID id)
 {
     log(QStringLiteral("pop-----pop"));
     QString error;
-    Navigator *nav = navigatorOf(id, &error);
+    RouteStack *nav = stackOf(id, &error);
     if (!nav) {
         log(error);
         return;
@@ -100,7 +106,7 @@ void IRouter::popRaw(const std::any &value, NestNavID id)
 bool IRouter::popUntil(const PopArguments &arguments, NestNavID id, ErrorCallback onError)
 {
     QString error;
-    Navigator *nav = navigatorOf(id, &error);
+    RouteStack *nav = stackOf(id, &error);
     if (!nav)
         return fail(onError, error);
     beforeNavigation(false);
@@ -128,7 +134,7 @@ bool IRouter::_popUntilAccepts(Route *route, const QString &removeToRouterKey)
 bool IRouter::pushNamedAndRemoveUntil(const SendArguments &arguments, PopCallback done, ErrorCallback onError)
 {
     QString error;
-    Navigator *nav = navigatorOf(NestNavID::appMain, &error);
+    RouteStack *nav = stackOf(NestNavID::appMain, &error);
     if (!nav)
         return fail(onError, error);
     beforeNavigation(true);
@@ -142,7 +148,7 @@ bool IRouter::pushNamedAndRemoveUntil(const SendArguments &arguments, PopCallbac
 bool IRouter::pushReplacementNamed(const SendArguments &arguments, PopCallback done, ErrorCallback onError)
 {
     QString error;
-    Navigator *nav = navigatorOf(NestNavID::appMain, &error);
+    RouteStack *nav = stackOf(NestNavID::appMain, &error);
     if (!nav)
         return fail(onError, error);
     beforeNavigation(true);
@@ -155,7 +161,7 @@ bool IRouter::pushReplacementNamed(const SendArguments &arguments, PopCallback d
 bool IRouter::popAndPushNamed(const SendArguments &arguments, PopCallback done, ErrorCallback onError)
 {
     QString error;
-    Navigator *nav = navigatorOf(NestNavID::appMain, &error);
+    RouteStack *nav = stackOf(NestNavID::appMain, &error);
     if (!nav)
         return fail(onError, error);
     beforeNavigation(true);

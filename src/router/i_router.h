@@ -11,6 +11,7 @@
 
 class Navigator;
 class Route;
+class RouteStack;
 
 class IRouter {
 public:
@@ -48,4 +49,6 @@ public:
 
 private:
     static void beforeNavigation(bool dismissLoading);
+    // The stack of navigator id, or nullptr with the reason.
+    static RouteStack *stackOf(NestNavID id, QString *error = nullptr);
 };

@@ -4,11 +4,8 @@
 #include "router/route_hooks.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPropertyAnimation>
-#include <QResizeEvent>
-#include <QVBoxLayout>
+#include <QTimer>
+#include <QVariant>
 #include <algorithm>
 
 namespace {
@@ -19,40 +16,8 @@ quint64 nextRouteId()
     return ++n;
 }
 
+// The page's property that names its route (set by the navigator that builds it).
 const char *kRouteProperty = "_orvaneRoute";
-
-// The dimmed layer under a dialog or sheet; a tap on it outside the content closes the route.
-class Barrier : public QWidget {
-public:
-    Barrier(QWidget *content, RouteKind kind) : _content(content)
-    {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("background: rgba(0,0,0,0.4);"));
-        auto *lay = new QVBoxLayout(this);
-        lay->setContentsMargins(0, 0, 0, 0);
-        if (kind == RouteKind::bottomSheet) {
-            lay->addStretch(1);
-            lay->addWidget(content);
-        } else {
-            lay->addStretch(1);
-            lay->addWidget(content, 0, Qt::AlignHCenter);
-            lay->addStretch(1);
-        }
-        content->setStyleSheet(content->styleSheet().isEmpty() ? QStringLiteral("background: white;")
-                                                               : content->styleSheet());
-    }
-    std::function<void()> onBarrierTap;
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        if (_content && !_content->geometry().contains(e->position().toPoint()) && onBarrierTap)
-            onBarrierTap();
-    }
-
-private:
-    QPointer<QWidget> _content;
-};
 
 } // namespace
 
@@ -63,8 +28,15 @@ Route::Route(RouteKind kind, RouteSettings settings, Builder builder)
 
 Route::~Route()
 {
-    if (_widget)
-        delete _widget.data();
+    if (_widgetObject)
+        delete _widgetObject.data();
+}
+
+void Route::setPage(QWidget *page, QObject *sameObject)
+{
+    sameObject->setProperty(kRouteProperty, QVariant::fromValue<QObject *>(this));
+    _widget = page;
+    _widgetObject = sameObject;
 }
 
 QString Route::text() const
@@ -76,15 +48,17 @@ QString Route::text() const
     return kind + QLatin1Char('(') + (_settings.hasName ? _settings.name : QStringLiteral("null")) + QLatin1Char(')');
 }
 
-bool Route::isFirst() const { return _navigator && !_navigator->routes().empty() && _navigator->routes().front() == this; }
+Navigator *Route::navigator() const { return _stack ? _stack->view() : nullptr; }
 
-bool Route::isCurrent() const { return _navigator && _navigator->topRoute() == this; }
+bool Route::isFirst() const { return _stack && !_stack->routes().empty() && _stack->routes().front() == this; }
+
+bool Route::isCurrent() const { return _stack && _stack->topRoute() == this; }
 
 void Route::addLocalHistoryEntry(std::function<void()> onRemove) { _localHistory.push_back(std::move(onRemove)); }
 
-Route *Route::of(const QWidget *w)
+Route *Route::of(const QObject *w)
 {
-    for (const QWidget *p = w; p; p = p->parentWidget()) {
+    for (const QObject *p = w; p; p = p->parent()) {
         const QVariant v = p->property(kRouteProperty);
         if (v.isValid())
             return qobject_cast<Route *>(v.value<QObject *>());
@@ -92,15 +66,20 @@ Route *Route::of(const QWidget *w)
     return nullptr;
 }
 
-Navigator::Navigator(NavigatorKey *key, RouteFactory factory, QWidget *parent)
-    : QWidget(parent), _key(key), _factory(std::move(factory))
+RouteStack::RouteStack(NavigatorKey *key, RouteFactory factory, Navigator *view)
+    : _key(key), _factory(std::move(factory)), _view(view)
 {
     if (_key)
         _key->attach(this);
-    setFocusPolicy(Qt::StrongFocus);
 }
 
-Navigator::~Navigator()
+RouteStack::~RouteStack()
+{
+    if (_key && _key->stack() == this)
+        _key->attach(nullptr);
+}
+
+void RouteStack::removeAllRoutes()
 {
     // Routes still on the stack go with the navigator; their controllers with them.
     auto routes = std::move(_routes);
@@ -111,7 +90,7 @@ Navigator::~Navigator()
     }
 }
 
-bool Navigator::start(const QString &initialRoute, QString *error)
+bool RouteStack::start(const QString &initialRoute, QString *error)
 {
     Route *route = nullptr;
     {
@@ -130,14 +109,14 @@ bool Navigator::start(const QString &initialRoute, QString *error)
     return true;
 }
 
-void Navigator::addObserver(NavigatorObserver *observer) { _observers.push_back(observer); }
+void RouteStack::addObserver(NavigatorObserver *observer) { _observers.push_back(observer); }
 
-void Navigator::removeObserver(NavigatorObserver *observer)
+void RouteStack::removeObserver(NavigatorObserver *observer)
 {
     _observers.erase(std::remove(_observers.begin(), _observers.end(), observer), _observers.end());
 }
 
-Route *Navigator::build(const QString &name, std::any arguments, QString *error)
+Route *RouteStack::build(const QString &name, std::any arguments, QString *error)
 {
     QString err;
     Route *route = _factory ? _factory(RouteSettings::named(name, std::move(arguments)), &err) : nullptr;
@@ -146,47 +125,30 @@ Route *Navigator::build(const QString &name, std::any arguments, QString *error)
     return route;
 }
 
-void Navigator::install(Route *route, Route::Completion onComplete, bool animate)
+void RouteStack::install(Route *route, Route::Completion onComplete, bool animate)
 {
     Route *previous = topRoute();
-    route->_navigator = this;
+    route->_stack = this;
     route->_completion = std::move(onComplete);
     route->_below = previous;
     route->_hasBelow = previous != nullptr;
-    route->setParent(this);
     {
         // Controllers registered by the binding or the page belong to this route.
         RouteHooks::BuildScope scope(route->id());
         if (route->binding)
             route->binding();
-        QWidget *page = route->_builder ? route->_builder() : new QWidget;
-        if (!page)
-            page = new QWidget;
-        page->setParent(this);
-        page->setProperty(kRouteProperty, QVariant::fromValue<QObject *>(route));
-        route->_widget = page;
+        buildPage(route);
     }
     _routes.push_back(route);
-    layoutRoute(route);
-    route->_widget->show();
-    route->_widget->raise();
-    updateVisibility();
-    if (animate && route->_kind == RouteKind::page && route->slide != RouteSlide::none && route->transitionMs > 0 &&
-        width() > 0 && height() > 0) {
-        auto *anim = new QPropertyAnimation(route->_widget, "pos", route->_widget);
-        anim->setDuration(route->transitionMs);
-        anim->setStartValue(route->slide == RouteSlide::fromBottom ? QPoint(0, height()) : QPoint(width(), 0));
-        anim->setEndValue(QPoint(0, 0));
-        anim->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    showPage(route, animate);
     for (auto *o : std::vector<NavigatorObserver *>(_observers))
         o->didPush(route, previous);
-    emit stackChanged();
+    notifyStackChanged();
 }
 
-void Navigator::push(Route *route, Route::Completion onComplete) { install(route, std::move(onComplete), true); }
+void RouteStack::push(Route *route, Route::Completion onComplete) { install(route, std::move(onComplete), true); }
 
-bool Navigator::pushNamed(const QString &name, std::any arguments, Route::Completion onComplete, QString *error)
+bool RouteStack::pushNamed(const QString &name, std::any arguments, Route::Completion onComplete, QString *error)
 {
     Route *route = build(name, std::move(arguments), error);
     if (!route)
@@ -195,31 +157,31 @@ bool Navigator::pushNamed(const QString &name, std::any arguments, Route::Comple
     return true;
 }
 
-bool Navigator::canPop() const
+bool RouteStack::canPop() const
 {
     if (_routes.empty())
         return false;
     return _routes.size() > 1 || _routes.back()->willHandlePopInternally();
 }
 
-void Navigator::finish(Route *route, const std::any &result)
+void RouteStack::finish(Route *route, const std::any &result)
 {
-    route->_navigator = nullptr;
+    route->_stack = nullptr;
     emit route->leftNavigator();
     // The page is taken down before the controllers it was built from (both on a later turn, in
     // the order asked): whatever it does on its way out still finds them.
-    if (route->_widget)
-        route->_widget->deleteLater();
+    if (route->_widgetObject)
+        route->_widgetObject->deleteLater();
     RouteHooks::callRouteRemoved(route->id());
-    if (route->_widget)
-        route->_widget->hide();
+    if (route->widget())
+        hidePage(route);
     // Completion comes after the route is gone, on a later turn of the event loop, in pop order.
     if (!route->_completed) {
         route->_completed = true;
         if (auto done = std::move(route->_completion)) {
             // The completion is the code of the page below; if that page left first, nobody waits.
             // (popUntil removes from the top, so each removed route still hands its result down.)
-            if (route->_hasBelow && (!route->_below || !route->_below->navigator()))
+            if (route->_hasBelow && (!route->_below || !route->_below->stack()))
                 MineLogUtil::log(QStringLiteral("route completion dropped: the page that asked is gone"));
             else
                 // Tied to the page below: if it goes before that turn (its navigator closed in the
@@ -232,7 +194,7 @@ void Navigator::finish(Route *route, const std::any &result)
     route->deleteLater();
 }
 
-bool Navigator::pop(const std::any &result)
+bool RouteStack::pop(const std::any &result)
 {
     if (!canPop())
         return false;
@@ -250,11 +212,11 @@ bool Navigator::pop(const std::any &result)
     for (auto *o : std::vector<NavigatorObserver *>(_observers))
         o->didPop(top, previous);
     finish(top, result);
-    emit stackChanged();
+    notifyStackChanged();
     return true;
 }
 
-bool Navigator::maybePop()
+bool RouteStack::maybePop()
 {
     Route *top = topRoute();
     if (top && top->onPopRequest && !top->onPopRequest())
@@ -262,7 +224,7 @@ bool Navigator::maybePop()
     return pop(std::any());
 }
 
-void Navigator::popUntil(const std::function<bool(Route *)> &predicate)
+void RouteStack::popUntil(const std::function<bool(Route *)> &predicate)
 {
     while (Route *top = topRoute()) {
         if (predicate(top))
@@ -275,9 +237,9 @@ void Navigator::popUntil(const std::function<bool(Route *)> &predicate)
     }
 }
 
-bool Navigator::pushNamedAndRemoveUntil(const QString &name, std::any arguments,
-                                        const std::function<bool(Route *)> &predicate, Route::Completion onComplete,
-                                        QString *error)
+bool RouteStack::pushNamedAndRemoveUntil(const QString &name, std::any arguments,
+                                         const std::function<bool(Route *)> &predicate, Route::Completion onComplete,
+                                         QString *error)
 {
     Route *route = build(name, std::move(arguments), error);
     if (!route)
@@ -298,12 +260,12 @@ bool Navigator::pushNamedAndRemoveUntil(const QString &name, std::any arguments,
     route->_below = _routes.size() > 1 ? _routes[_routes.size() - 2] : nullptr;
     route->_hasBelow = _routes.size() > 1;
     updateVisibility();
-    emit stackChanged();
+    notifyStackChanged();
     return true;
 }
 
-bool Navigator::pushReplacementNamed(const QString &name, std::any arguments, Route::Completion onComplete,
-                                     const std::any &result, QString *error)
+bool RouteStack::pushReplacementNamed(const QString &name, std::any arguments, Route::Completion onComplete,
+                                      const std::any &result, QString *error)
 {
     Route *route = build(name, std::move(arguments), error);
     if (!route)
@@ -323,12 +285,12 @@ bool Navigator::pushReplacementNamed(const QString &name, std::any arguments, Ro
         o->didReplace(route, old);
     finish(old, result);
     updateVisibility();
-    emit stackChanged();
+    notifyStackChanged();
     return true;
 }
 
-bool Navigator::popAndPushNamed(const QString &name, std::any arguments, Route::Completion onComplete,
-                                const std::any &result, QString *error)
+bool RouteStack::popAndPushNamed(const QString &name, std::any arguments, Route::Completion onComplete,
+                                 const std::any &result, QString *error)
 {
     Route *route = build(name, std::move(arguments), error);
     if (!route)
@@ -346,74 +308,10 @@ bool Navigator::popAndPushNamed(const QString &name, std::any arguments, Route::
     return true;
 }
 
-Route *Navigator::showDialog(QWidget *content, Route::Completion onComplete, bool barrierDismissible)
-{
-    return showOverRoute(RouteKind::dialog, RouteSlide::none, content, std::move(onComplete), barrierDismissible);
-}
-
-Route *Navigator::showBottomSheet(QWidget *content, Route::Completion onComplete, bool barrierDismissible)
-{
-    return showOverRoute(RouteKind::bottomSheet, RouteSlide::fromBottom, content, std::move(onComplete),
-                         barrierDismissible);
-}
-
-Route *Navigator::showOverRoute(RouteKind kind, RouteSlide slide, QWidget *content, Route::Completion onComplete,
-                                bool barrierDismissible)
-{
-    auto *route = new Route(kind, RouteSettings{}, nullptr);
-    route->barrierDismissible = barrierDismissible;
-    route->slide = slide;
-    QPointer<Route> guard(route);
-    route->_builder = [this, content, guard, kind]() -> QWidget * {
-        auto *barrier = new Barrier(content, kind);
-        barrier->onBarrierTap = [this, guard] {
-            if (guard && guard->barrierDismissible && topRoute() == guard)
-                pop();
-        };
-        return barrier;
-    };
-    install(route, std::move(onComplete), false);
-    return route;
-}
-
-QStringList Navigator::routeNames() const
+QStringList RouteStack::routeNames() const
 {
     QStringList names;
     for (Route *r : _routes)
         names << (r->hasName() ? r->name() : QStringLiteral("<") + r->text() + QStringLiteral(">"));
     return names;
 }
-
-void Navigator::layoutRoute(Route *route)
-{
-    if (route->_widget)
-        route->_widget->setGeometry(rect());
-}
-
-void Navigator::updateVisibility()
-{
-    // Everything from the topmost page up stays visible (overlays show the page below them).
-    int firstShown = 0;
-    for (int i = int(_routes.size()) - 1; i >= 0; --i) {
-        if (_routes[size_t(i)]->_kind == RouteKind::page) {
-            firstShown = i;
-            break;
-        }
-    }
-    for (int i = 0; i < int(_routes.size()); ++i) {
-        QWidget *w = _routes[size_t(i)]->_widget;
-        if (!w)
-            continue;
-        w->setVisible(i >= firstShown);
-        if (i >= firstShown)
-            w->raise();
-    }
-}
-
-void Navigator::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    for (Route *r : _routes)
-        layoutRoute(r);
-}
-

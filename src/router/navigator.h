@@ -2,14 +2,19 @@
 // A navigator: a stack of routes shown inside one widget. Page routes fill the navigator; dialog and
 // bottom-sheet routes are overlays over the page below them, and so are light pop-up routes. Results reach the pusher through the
 // route's completion callback when the route leaves the stack (popped, replaced or removed).
+// This header is the stack (RouteStack) and its routes; the widget that shows them, Navigator, is
+// ui/view/router/navigator_view.h. Nothing here needs a widget header: a page is a handle.
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
+#include <QStringList>
 #include <any>
 #include <functional>
 #include <vector>
 
 class Navigator;
 class NavigatorKey;
+class QWidget;
+class RouteStack;
 
 enum class RouteKind { page, dialog, bottomSheet, popup };
 enum class RouteSlide { fromRight, fromBottom, none };
@@ -51,8 +56,11 @@ public:
     // Asked by maybePop (a back request, a dismissal key); false keeps the route. Explicit pops never ask.
     std::function<bool()> onPopRequest;
 
-    QWidget *widget() const { return _widget; }
-    Navigator *navigator() const { return _navigator; }
+    // The page while it exists.
+    QWidget *widget() const { return _widgetObject ? _widget : nullptr; }
+    // The navigator showing the route while it is on one.
+    Navigator *navigator() const;
+    RouteStack *stack() const { return _stack; }
     bool isFirst() const;
     bool isCurrent() const;
 
@@ -61,8 +69,8 @@ public:
     int localHistoryCount() const { return int(_localHistory.size()); }
     bool willHandlePopInternally() const { return !_localHistory.empty(); }
 
-    // The route whose widget holds w (nullptr when none).
-    static Route *of(const QWidget *w);
+    // The route whose widget holds w (nullptr when none); w is a widget, its parents are widgets.
+    static Route *of(const QObject *w);
 
 protected:
     // For route kinds that make their page from their own state.
@@ -73,13 +81,19 @@ signals:
     void leftNavigator();
 
 private:
+    friend class RouteStack;
     friend class Navigator;
+    // The navigator gives the page it built: the page and the same object as a QObject, so that
+    // this header needs no widget header to follow the page's life.
+    void setPage(QWidget *page, QObject *sameObject);
+
     quint64 _id;
     RouteKind _kind;
     RouteSettings _settings;
     Builder _builder;
-    QPointer<QWidget> _widget;
-    Navigator *_navigator = nullptr;
+    QPointer<QObject> _widgetObject;
+    QWidget *_widget = nullptr;
+    RouteStack *_stack = nullptr;
     Completion _completion;
     // The route below this one when it was pushed: the completion is its code, so it runs only
     // while that route is still on a navigator.
@@ -101,14 +115,18 @@ public:
     virtual void didStopUserGesture() {}
 };
 
-class Navigator : public QWidget {
-    Q_OBJECT
+// The stack of routes of one navigator and every operation on it. The widget that shows it
+// (Navigator) builds, places and takes down the pages through the functions it overrides.
+class RouteStack {
 public:
     // Makes the route for a name; on failure gives nullptr and the reason in *error.
     using RouteFactory = std::function<Route *(const RouteSettings &settings, QString *error)>;
 
-    Navigator(NavigatorKey *key, RouteFactory factory, QWidget *parent = nullptr);
-    ~Navigator() override;
+    // view: the navigator widget that is this stack.
+    RouteStack(NavigatorKey *key, RouteFactory factory, Navigator *view);
+    virtual ~RouteStack();
+    RouteStack(const RouteStack &) = delete;
+    RouteStack &operator=(const RouteStack &) = delete;
 
     // Pushes the initial route without arguments. Gives false (and the error) when it cannot be built.
     bool start(const QString &initialRoute, QString *error = nullptr);
@@ -131,10 +149,6 @@ public:
     bool popAndPushNamed(const QString &name, std::any arguments, Route::Completion onComplete,
                          const std::any &result = {}, QString *error = nullptr);
 
-    // Overlay routes; content is owned by the route from now on.
-    Route *showDialog(QWidget *content, Route::Completion onComplete, bool barrierDismissible = true);
-    Route *showBottomSheet(QWidget *content, Route::Completion onComplete, bool barrierDismissible = true);
-
     // Pops the top route as the system back gesture or Esc does: without a value, and only when
     // the route's onPopRequest (if any) agrees.
     bool maybePop();
@@ -144,25 +158,31 @@ public:
     int depth() const { return int(_routes.size()); }
     QStringList routeNames() const;
     NavigatorKey *key() const { return _key; }
-
-signals:
-    void stackChanged();
+    // The widget that shows this stack.
+    Navigator *view() const { return _view; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    // Builds the route's page (inside the route's build scope) and gives it to the route.
+    virtual void buildPage(Route *route) = 0;
+    // Shows the page of a route just put on top, sliding it in when animate.
+    virtual void showPage(Route *route, bool animate) = 0;
+    // Hides the page of a route that left (it is deleted on a later turn).
+    virtual void hidePage(Route *route) = 0;
+    // Shows everything from the topmost page up, hides the rest.
+    virtual void updateVisibility() = 0;
+    virtual void notifyStackChanged() = 0;
+
+    void install(Route *route, Route::Completion onComplete, bool animate);
+    // Deletes every route still on the stack, newest first (the navigator is going).
+    void removeAllRoutes();
 
 private:
-    // A dialog or bottom sheet: the content over a barrier that a tap can dismiss.
-    Route *showOverRoute(RouteKind kind, RouteSlide slide, QWidget *content, Route::Completion onComplete,
-                         bool barrierDismissible);
     Route *build(const QString &name, std::any arguments, QString *error);
-    void install(Route *route, Route::Completion onComplete, bool animate);
     void finish(Route *route, const std::any &result);
-    void layoutRoute(Route *route);
-    void updateVisibility();
 
     NavigatorKey *_key;
     RouteFactory _factory;
+    Navigator *_view;
     std::vector<Route *> _routes;
     std::vector<NavigatorObserver *> _observers;
 };
@@ -174,10 +194,12 @@ public:
     explicit NavigatorKey(int number) : _number(number) {}
     int number() const { return _number; }
     // The navigator built with this key, while it exists.
-    Navigator *navigator() const { return _navigator.data(); }
-    void attach(Navigator *navigator) { _navigator = navigator; }
+    Navigator *navigator() const { return _stack ? _stack->view() : nullptr; }
+    RouteStack *stack() const { return _stack; }
+    // The stack attaches itself as it is made and takes itself out as it goes.
+    void attach(RouteStack *stack) { _stack = stack; }
 
 private:
     int _number;
-    QPointer<Navigator> _navigator;
+    RouteStack *_stack = nullptr;
 };

@@ -1,9 +1,13 @@
 #pragma once
 // What navigation needs of the layers above it. The controller container ties the controllers made
 // while a route is built to that route and removes them with it; the screen hides the keyboard and
-// the loading overlay before a navigation. Each fills its entries when it is part of the program.
+// the loading overlay before a navigation; the navigator's widgets make the page a key shows until
+// its real page is registered. Each fills its entries when it is part of the program.
 #include <QtGlobal>
 #include <functional>
+
+class QString;
+class QWidget;
 
 struct RouteHooks {
     std::function<void(quint64 routeId)> buildBegins;
@@ -11,6 +15,8 @@ struct RouteHooks {
     std::function<void(quint64 routeId)> routeRemoved;
     std::function<void()> hideKeyboard;
     std::function<void()> dismissLoading;
+    // Unset: a key without a page builds none (the navigator shows an empty page).
+    std::function<QWidget *(const QString &routerKey, const QString &pageName)> placeholderPage;
 
     static RouteHooks &instance();
     static void callRouteRemoved(quint64 routeId);

@@ -8,6 +8,7 @@
 
 #include "router/i_router.h"
 #include "router/i_router_observer.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/segment/i_sliding_segment_control.h"

@@ -10,7 +10,7 @@
 #include "common/helper_center/win_screen_helper.h"
 #include "storage/other_storage.h"
 #include "router/i_build_page.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/bill_storage.h"
 #include "ui/base/base_helper.h"

@@ -8,7 +8,7 @@
 #include "common/utils/mine_log_util.h"
 #include "common/utils/wx_util.h"
 #include "router/i_build_page.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "storage/other_storage.h"
 #include "storage/print_storage.h"
 #include "common/helper_center/global.h"

@@ -2,7 +2,7 @@
 #include "app/root_settings.h"
 #include "common/style/i_colors.h"
 #include "router/i_build_page.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "test_support.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"

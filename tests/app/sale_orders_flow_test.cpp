@@ -7,7 +7,7 @@
 
 #include "app/main_app.h"
 #include "router/i_build_page.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/bill_storage.h"
 #include "common/utils/i_number.h"

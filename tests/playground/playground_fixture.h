@@ -6,7 +6,7 @@
 
 #include "common/utils/mine_log_util.h"
 #include "playground/test_playground.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/toast/loading/loading_manager.h"

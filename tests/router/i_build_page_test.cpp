@@ -2,9 +2,10 @@
 
 #include "router/i_router_key.h"
 #include "router/i_router_observer.h"
+#include "ui/view/router/navigator_view.h"
 #include "router_fixture.h"
 #include "ui/base/base_controller.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 // A route's page goes before the controllers registered for it, whichever way the route leaves
 // the stack: what the page does on its way out (a destructor that clears the hooks it left in its
 // controller) still reaches a living controller, and the controller goes on the same turn.
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "test_support.h"
 #include "ui/base/di.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The page of "/common_tab": the vertical tab menu on the left, and to its right the top bar over
 // the page of the current tab. All state lives in CommonTabLogic.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/mainstay/common_tab_logic.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 // of the keyboard takes its height as bottom margin and gives it back.
 #include "../../router/router_fixture.h"
 
-#include "ui/base/back_guard.h"
-#include "ui/base/keyboard_insets.h"
+#include "ui/view/base/back_guard.h"
+#include "ui/view/base/keyboard_insets.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

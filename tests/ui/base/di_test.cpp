@@ -4,7 +4,7 @@
 #include "test_support.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/base_helper.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/rx.h"
 #include "ui/base/size_adapt.h"
 

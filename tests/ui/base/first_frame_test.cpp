@@ -1,6 +1,6 @@
 // Work left for a page's first frame: nothing before that paint, once after it, nothing when the
 // one who asked is gone by then.
-#include "ui/base/first_frame.h"
+#include "ui/view/base/first_frame.h"
 
 #include "test_support.h"
 

@@ -10,6 +10,7 @@
 #include "ui/component/line/i_line_solid.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/toast_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
 #include "test_support.h"
@@ -142,6 +143,7 @@ QWidget *buildSamplePage()
 
 TEST(ControlsPicture, SamplePageAt1366x768)
 {
+    installToastViews(); // as the start-up does: this area does not link it
     std::unique_ptr<QWidget> root(LoadingManager::builder(buildSamplePage()));
     root->resize(1366, 768);
     root->show();

@@ -3,7 +3,7 @@
 #include "frame_fixture.h"
 
 #include "router/i_build_page.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/bill_storage.h"
 #include "ui/component/button/i_custom_button.h"

@@ -3,7 +3,7 @@
 // window, the page on top, settling a transition and a picture under build/pictures/.
 #include "router/i_build_page.h"
 #include "router/i_router_observer.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
 // Every case of the ui tests runs with the palette, the bars and the dialogs' widget side the program
 // sets at start, so pages and their pictures look and open as in the program; a case may still set
 // its own.
-#include "ui/base/base_page.h"
-#include "ui/base/root_theme.h"
+#include "ui/view/base/base_page.h"
+#include "ui/view/base/root_theme.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/pages/other/app_popup/app_popup_widgets.h"

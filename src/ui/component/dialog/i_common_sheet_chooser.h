@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/bar/model/filter_model.h"
 

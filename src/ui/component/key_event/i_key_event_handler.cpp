@@ -3,7 +3,7 @@
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/component/photos/i_browser_photos.h"
 
 #include "common/style/i_colors.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_file.h"
 #include "ui/component/file_image/i_image.h"

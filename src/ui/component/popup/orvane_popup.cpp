@@ -3,6 +3,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "router/nest_navigator.h"
+#include "ui/view/router/navigator_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // Light pop-up routes: one child over an optional dark mask, pushed on the navigator that holds the
 // page. The mask can leave a strip at the top and left clear (drop-downs under a bar) or cut a
 // rounded hole around one control (the guide's highlight). Popping the route closes the pop-up.
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 
 #include <QColor>
 #include <QList>

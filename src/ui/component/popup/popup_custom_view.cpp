@@ -2,6 +2,7 @@
 
 #include "router/i_router.h"
 #include "router/nest_navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/size_adapt.h"
 
 #include <QGraphicsDropShadowEffect>

@@ -1,6 +1,6 @@
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/text/i_common_text_view.h"
 
 #include <QGraphicsDropShadowEffect>

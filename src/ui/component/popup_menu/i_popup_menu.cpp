@@ -1,7 +1,7 @@
 #include "ui/component/popup_menu/i_popup_menu.h"
 
 #include "common/utils/mine_log_util.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,61 +1,9 @@
 #include "ui/component/toast/i_toast.h"
 
-#include "common/style/i_colors.h"
-#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
-
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPointer>
-#include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 double g_lastFraction = 0;
-
-// A bar 180 x 10 that animates from the fraction it showed before to the new one.
-class PercentBar : public QWidget {
-public:
-    PercentBar(double from, double to, std::function<void()> onEnd, QWidget *parent)
-        : QWidget(parent), _value(from)
-    {
-        setFixedSize(180, 10);
-        auto *anim = new QVariantAnimation(this);
-        anim->setStartValue(from);
-        anim->setEndValue(to);
-        anim->setDuration(300);
-        connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            _value = v.toDouble();
-            update();
-        });
-        connect(anim, &QVariantAnimation::finished, this, [onEnd] {
-            if (onEnd)
-                onEnd();
-        });
-        anim->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(IColors::c_background());
-        p.drawRoundedRect(rect(), 4, 4);
-        const double w = width() * std::clamp(_value, 0.0, 1.0);
-        if (w <= 0)
-            return;
-        QLinearGradient g(0, 0, width(), 0);
-        g.setColorAt(0, IColors::c_main_default(Opa::p60));
-        g.setColorAt(1, IColors::c_main_default());
-        p.setBrush(g);
-        p.drawRoundedRect(QRectF(0, 0, w, height()), 4, 4);
-    }
-
-private:
-    double _value;
-};
 } // namespace
 
 QString IToast::emptyToastText() { return QStringLiteral("请求失败，请稍后重试"); }
@@ -77,17 +25,8 @@ void IToast::showProgressLoading(double fraction, std::function<void()> onAnimat
     const double from = g_lastFraction;
     g_lastFraction = fraction;
     auto indicator = [from, fraction, onAnimationEnd](QWidget *parent) -> QWidget * {
-        auto *col = new QWidget(parent);
-        auto *box = new QVBoxLayout(col);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(26);
-        auto *text = new ICommonText(TextSet::normal(QStringLiteral("正在加载"),
-                                                     {.color = IColors::c_white(Opa::p90), .fontSize = IFontSize::s17}),
-                                     {.textAlign = Qt::AlignHCenter}, col);
-        box->addWidget(text, 0, Qt::AlignHCenter);
-        box->addWidget(new PercentBar(from, fraction, onAnimationEnd, col), 0, Qt::AlignHCenter);
-        col->adjustSize();
-        return col;
+        const LoadingViews &views = LoadingViews::instance();
+        return views.progress ? views.progress(from, fraction, onAnimationEnd, parent) : nullptr;
     };
     LoadingManager::showLoading(true, 20, {.indicator = indicator});
 }

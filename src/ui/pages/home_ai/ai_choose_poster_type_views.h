@@ -1,7 +1,7 @@
 #pragma once
 // The poster type chooser: the grouped type buttons, the sample picture, the desktop dialog and
 // the phone page, all over the poster types and the choice of AiCommonLogic.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/home_ai/poster_type.h"
 
 #include <QList>

@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "ui/base/framework_hooks.h"
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop AI tab: today's and yesterday's figures, the assistant's chat box and the six AI
 // tools; the beginner guide in their place while beginner tasks remain.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/mainstay/i_menu.h"
 
 #include <QPointer>

@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "storage/bill_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"

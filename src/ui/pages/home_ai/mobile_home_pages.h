@@ -1,7 +1,7 @@
 #pragma once
 // The phone home: today's figures, the grid menu of business pages and the AI tools; and the
 // empty centre tab page.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/mainstay/i_menu.h"
 
 #include <QPointer>

@@ -5,6 +5,7 @@
 
 #include "router/i_router.h"
 #include "router/nest_navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "test_support.h"
 #include "ui/base/framework_hooks.h"
 

@@ -3,6 +3,7 @@
 #include "ui/component/toast/loading/custom_loader.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/component/toast/loading/loading_overlay.h"
+#include "ui/component/toast/toast_view.h"
 
 #include "test_support.h"
 
@@ -16,6 +17,7 @@ class Overlay : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        installToastViews(); // as the start-up does: this area does not link it
         page = new QPushButton("page");
         QObject::connect(page, &QPushButton::clicked, [this] { ++pageTaps; });
         root.reset(static_cast<LoadingOverlayBuilder *>(LoadingManager::builder(page)));
@@ -123,6 +125,38 @@ TEST_F(Overlay, ProgressLoadingAnimatesAndReportsTheEnd)
     EXPECT_TRUE(LoadingManager::currentBox()->passThrough);
     EXPECT_TRUE(LoadingManager::currentBox()->text.isEmpty());
     EXPECT_TRUE(testkit::waitUntil([&] { return ends == 1; }, 2000));
+}
+
+// The facades the controllers call make no widget of their own: with no views installed a box is
+// still kept and timed as before, and the application's content stands without the overlay.
+TEST(LoadingWithoutViews, BoxesAreKeptAndTheContentStandsAlone)
+{
+    struct Restore {
+        LoadingViews saved = LoadingViews::instance();
+        ~Restore()
+        {
+            LoadingManager::dismiss();
+            LoadingViews::instance() = saved;
+        }
+    } restore;
+    LoadingViews::instance() = LoadingViews();
+
+    QWidget content;
+    EXPECT_EQ(LoadingManager::builder(&content), &content);
+    IToast::showLoading();
+    ASSERT_TRUE(LoadingManager::currentBox());
+    ASSERT_TRUE(LoadingManager::currentBox()->indicator); // a loading box, which dismissLoading ends
+    EXPECT_EQ(LoadingManager::currentBox()->indicator(&content), nullptr);
+    EXPECT_EQ(LoadingManager::timerIntervalMs(), 20000);
+    EXPECT_EQ(LoadingManager::currentWidget(), nullptr);
+    LoadingManager::dismissLoading();
+    EXPECT_FALSE(LoadingManager::currentBox());
+
+    IToast::showToast(QString());
+    ASSERT_TRUE(LoadingManager::currentBox());
+    EXPECT_EQ(LoadingManager::currentBox()->text, IToast::emptyToastText());
+    LoadingManager::dismissLoading(); // a toast stays for its time
+    EXPECT_TRUE(LoadingManager::currentBox());
 }
 
 } // namespace

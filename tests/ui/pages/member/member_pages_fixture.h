@@ -5,7 +5,7 @@
 
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 

@@ -5,7 +5,7 @@
 #include "../../mainstay/frame_fixture.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/bill_storage.h"
 #include "ui/mainstay/common_tab_logic.h"

@@ -3,7 +3,7 @@
 #include "api_center/api/area_api.h"
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"

@@ -1,31 +1,42 @@
 #include "ui/component/toast/loading/loading_manager.h"
 
+#include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/base/framework_hooks.h"
-#include "ui/component/toast/i_toast.h"
-#include "ui/component/toast/loading/custom_loader.h"
-#include "ui/component/toast/loading/loading_overlay.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
+
+LoadingViews &LoadingViews::instance()
+{
+    static LoadingViews views;
+    return views;
+}
 
 LoadingManager::LoadingManager() : QObject(QCoreApplication::instance()) {}
 
 LoadingManager *LoadingManager::instance()
 {
     static QPointer<LoadingManager> _instance;
+    // A box one test case left up (a toast has two seconds) is not the next case's.
+    static const bool registered = (ProcessState::addReset("LoadingManager box", [] {
+                                        if (_instance)
+                                            dismiss();
+                                    }),
+                                    true);
+    Q_UNUSED(registered)
     if (!_instance)
         _instance = new LoadingManager;
     return _instance;
 }
 
-void LoadingManager::setOverlayEntry(LoadingOverlayBuilder *entry)
+void LoadingManager::setOverlayEntry(LoadingBoxHost *entry)
 {
     _entry = entry;
     rebuild();
 }
 
-LoadingOverlayBuilder *LoadingManager::overlayEntry() const { return _entry; }
+LoadingBoxHost *LoadingManager::overlayEntry() const { return _entry; }
 
 void LoadingManager::rebuild()
 {
@@ -43,7 +54,8 @@ void LoadingManager::showLoading(bool enable, double seconds, const LoadingShowA
     set.text = args.text;
     set.indicator = args.indicator ? args.indicator
                                    : [](QWidget *parent) -> QWidget * {
-        return new CustomLoader(QSize(30, 30), 3, Qt::white, parent);
+        const LoadingViews &views = LoadingViews::instance();
+        return views.spinner ? views.spinner(parent) : nullptr;
     };
     m->_box = std::move(set);
     ++m->_shownSerial;
@@ -112,7 +124,11 @@ void LoadingManager::dismissLoading()
         dismiss();
 }
 
-QWidget *LoadingManager::builder(QWidget *content) { return new LoadingOverlayBuilder(content); }
+QWidget *LoadingManager::builder(QWidget *content)
+{
+    const LoadingViews &views = LoadingViews::instance();
+    return views.overlay ? views.overlay(content) : content;
+}
 
 const std::optional<LoadingBoxSet> &LoadingManager::currentBox() { return instance()->_box; }
 
@@ -125,46 +141,3 @@ CustomLoadingStack *LoadingManager::currentWidget()
 bool LoadingManager::isTimerActive() { return instance()->_timer && instance()->_timer->isActive(); }
 
 int LoadingManager::timerIntervalMs() { return instance()->_timer ? instance()->_timer->interval() : 0; }
-
-LoadingOverlayBuilder::LoadingOverlayBuilder(QWidget *child, QWidget *parent) : QWidget(parent), _child(child)
-{
-    if (_child)
-        _child->setParent(this);
-    // The router dismisses the box before it opens a page; the list bases show and dismiss it.
-    FrameworkHooks &hooks = FrameworkHooks::instance();
-    hooks.dismissLoading = [] { LoadingManager::dismiss(); };
-    hooks.dismissLoadingOnly = [] { LoadingManager::dismissLoading(); };
-    hooks.showLoading = [] { IToast::showLoading(); };
-    hooks.showToast = [](const QString &message) { IToast::showToast(message); };
-    LoadingManager::instance()->setOverlayEntry(this);
-}
-
-LoadingOverlayBuilder::~LoadingOverlayBuilder()
-{
-    if (LoadingManager::instance()->overlayEntry() == this)
-        LoadingManager::instance()->setOverlayEntry(nullptr);
-}
-
-void LoadingOverlayBuilder::rebuild(const std::optional<LoadingBoxSet> &set)
-{
-    if (_box) {
-        // A show or dismiss may come from inside an event of the old box: hide now, delete later.
-        _box->hide();
-        _box->deleteLater();
-        _box = nullptr;
-    }
-    if (!set)
-        return;
-    _box = new CustomLoadingStack(*set, this);
-    _box->fitInto(rect());
-    _box->raise();
-    _box->show();
-}
-
-void LoadingOverlayBuilder::resizeEvent(QResizeEvent *)
-{
-    if (_child)
-        _child->setGeometry(rect());
-    if (_box)
-        _box->fitInto(rect());
-}

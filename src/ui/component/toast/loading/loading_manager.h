@@ -1,15 +1,14 @@
 #pragma once
 // The one loading or toast box of the application and its timer. Widget-free on purpose:
-// controllers reach it; the overlay that draws the box is in loading_overlay.h.
+// controllers reach it; the overlay that draws the box is in loading_overlay.h, and the widgets
+// are made through LoadingViews, which installToastViews() (toast_view.h) fills at start-up.
 #include "ui/component/toast/loading/loading_box_set.h"
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 #include <optional>
 
 class CustomLoadingStack;
-class LoadingOverlayBuilder;
 class QTimer;
 class QWidget;
 
@@ -17,6 +16,25 @@ struct LoadingShowArgs {
     std::function<QWidget *(QWidget *parent)> indicator; // empty: the white spinner
     QString text;
     double topOfEnable = 0;
+};
+
+// The widget that shows the box; the manager tells it each change.
+class LoadingBoxHost {
+public:
+    virtual ~LoadingBoxHost() = default;
+    virtual void rebuild(const std::optional<LoadingBoxSet> &set) = 0;
+    virtual CustomLoadingStack *box() const = 0;
+};
+
+// The makers of the box's widgets. Unset, a box still counts as shown but draws no indicator,
+// and builder hands the content back unwrapped.
+struct LoadingViews {
+    std::function<QWidget *(QWidget *content)> overlay;
+    std::function<QWidget *(QWidget *parent)> spinner;
+    // The progress bar under "正在加载", filling from `from` to `to`; onEnd when the fill ends.
+    std::function<QWidget *(double from, double to, std::function<void()> onEnd, QWidget *parent)> progress;
+
+    static LoadingViews &instance();
 };
 
 // Owns the one box over the whole application (loading or toast) and its one timer.
@@ -47,8 +65,8 @@ public:
 
     void _runTimer(double seconds);
     void _cancelTimer();
-    void setOverlayEntry(LoadingOverlayBuilder *entry);
-    LoadingOverlayBuilder *overlayEntry() const;
+    void setOverlayEntry(LoadingBoxHost *entry);
+    LoadingBoxHost *overlayEntry() const;
 
 signals:
     // A toast went up (its text); it stays for its seconds unless another box replaces it.
@@ -58,7 +76,7 @@ private:
     LoadingManager();
     void rebuild();
 
-    QPointer<LoadingOverlayBuilder> _entry;
+    LoadingBoxHost *_entry = nullptr; // the host takes itself out as it goes
     std::optional<LoadingBoxSet> _box;
     QTimer *_timer = nullptr;
     quint64 _shownSerial = 0;

@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/i_search_bar_view.h"

@@ -1,5 +1,5 @@
 // The real alerts behind the supplier controller's edit and delete.
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_multi_normal_text_field_alert.h"
 #include "ui/pages/basic_material/supplier/supplier_list_logic.h"

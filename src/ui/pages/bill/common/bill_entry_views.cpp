@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
 #include "router/i_router.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"

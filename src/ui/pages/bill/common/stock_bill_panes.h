@@ -4,7 +4,7 @@
 // beside the detail, the page that switches between the full list and that split view, and the
 // reports' pop-up of one bill.
 #include "common/utils/mine_log_util.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/bill/common/bill_list_search.h"

@@ -7,7 +7,7 @@
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/i_number.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"

@@ -1,7 +1,7 @@
 #include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
 
 #include "common/style/i_colors.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"

@@ -6,7 +6,7 @@
 #include "common/utils/i_hotkey.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_search_bar_view.h"

@@ -2,7 +2,7 @@
 // The desktop cashier tab ("/hd_tab_cashier"): the cart panel at the left, the sale goods chooser
 // at the right (61.8 % of the screen) and the cashier's bottom bar under them, all inside the
 // cashier's key scope (scanner input and hot keys go to CashierLogic). The page keeps no sale state.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPointer>
 #include <memory>

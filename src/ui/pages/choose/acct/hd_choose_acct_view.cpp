@@ -1,7 +1,7 @@
 #include "ui/pages/choose/acct/hd_choose_acct_view.h"
 
 #include "common/style/i_colors.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"

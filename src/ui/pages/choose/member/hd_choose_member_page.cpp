@@ -1,7 +1,7 @@
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 
 #include "common/style/i_colors.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/i_search_bar_view.h"

@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_send.h"

@@ -3,7 +3,7 @@
 // bottom bar; the goods table paints its rows, so a thousand goods cost nothing while typing.
 #include "api_center/model/bill/sale_item.h"
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPointer>
 #include <QScrollArea>

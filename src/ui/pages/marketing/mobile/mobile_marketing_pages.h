@@ -3,7 +3,7 @@
 // menu, the activity detail, the editor and its week-day sheet.
 #include "api_center/model/marketing/marketing.h"
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
 
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/button/i_custom_button.h"

@@ -3,7 +3,7 @@
 // page for a customer's payment code, and the member editor's desktop page and panel.
 #include "api_center/model/company/company.h"
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/member/common/member_hooks.h"
 
 #include <QPointer>

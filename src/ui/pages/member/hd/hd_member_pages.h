@@ -2,7 +2,7 @@
 // The desktop member tab: its sub-tabs, the member list with stored value, points, status and row
 // actions, and the member detail beside the compact list.
 #include "api_center/model/company/company.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
 

@@ -2,7 +2,7 @@
 // The stored-value records of all members ("储值记录"), and one member's balance changes and
 // points records, as desktop tables.
 #include "api_center/model/company/prepaid_bonus.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The member routes and the real dialogs, sheets and pickers behind the member controllers' hooks.
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_common_sheet_menus.h"

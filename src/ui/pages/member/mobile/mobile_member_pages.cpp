@@ -4,6 +4,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_search_bar_view.h"

@@ -3,7 +3,7 @@
 // one member's balance changes and points records.
 #include "api_center/model/company/company.h"
 #include "api_center/model/company/prepaid_bonus.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
 
 #include <QWidget>

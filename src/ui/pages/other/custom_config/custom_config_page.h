@@ -1,6 +1,6 @@
 #pragma once
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 
 #include <QList>

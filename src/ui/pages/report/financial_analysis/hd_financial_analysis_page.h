@@ -1,7 +1,7 @@
 #pragma once
 // The desktop page of the fund-flow report: the foldable overview (two ring charts with their
 // legends) and account analysis, and the account change table with its filters and export.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
 #include "ui/pages/report/financial_analysis/financial_analysis_logic.h"
 

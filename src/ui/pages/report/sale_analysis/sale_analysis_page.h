@@ -3,7 +3,7 @@
 // its export entry. In the report tab it has no navigation bar; opened on its own (tag "home") it
 // has one and a controller of its own.
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
 #include "ui/pages/report/sale_analysis/sale_analysis_logic.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The report tab's page: the permitted reports in a pager that only the frame's title bar moves.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/report/tab/tab_report_logic.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // The about page: logo, title and running version, the four agreement pages and the version
 // check. The desktop hub shows it as a pane; the phone opens it as "/about".
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/func_module/web/common_web_send.h"
 
 class IArrowChooseCell;

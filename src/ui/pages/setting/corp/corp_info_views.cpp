@@ -3,6 +3,7 @@
 #include "common/helper_center/global.h"
 #include "common/style/i_colors.h"
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"

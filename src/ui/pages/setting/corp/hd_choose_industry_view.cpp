@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_keyboard.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/file_image/i_image.h"

@@ -4,7 +4,7 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_check_cell.h"

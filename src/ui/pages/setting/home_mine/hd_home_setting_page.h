@@ -1,7 +1,7 @@
 #pragma once
 // The settings tab of the desktop frame: the hub's menu on the left, the chosen area's view on
 // the right.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/mainstay/i_menu.h"
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The phone "我的" page: the signed-in user and merchant, and the rows to the administration and
 // settings pages the user may see, and to help.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 class QVBoxLayout;
 

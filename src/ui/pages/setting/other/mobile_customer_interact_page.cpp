@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"

@@ -4,7 +4,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"

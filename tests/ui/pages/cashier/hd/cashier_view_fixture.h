@@ -5,7 +5,7 @@
 #include "../common/model/collect_fixture.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"

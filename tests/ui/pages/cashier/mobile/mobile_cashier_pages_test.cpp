@@ -6,7 +6,7 @@
 
 #include "common/utils/i_number.h"
 #include "storage/bill_storage.h"
-#include "ui/base/keyboard_insets.h"
+#include "ui/view/base/keyboard_insets.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/textfield/i_remark_text_field.h"
 #include "ui/pages/cashier/common/model/cashier_registrar.h"

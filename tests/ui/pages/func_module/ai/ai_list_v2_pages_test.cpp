@@ -7,6 +7,7 @@
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "router/i_router_observer.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/refresh/i_common_refresher.h"

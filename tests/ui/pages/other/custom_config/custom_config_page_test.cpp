@@ -5,7 +5,7 @@
 #include "common/config_center/app_settings.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/storage.h"
 #include "test_support.h"

@@ -3,6 +3,7 @@
 // "/scan_code" that answers the code set in scannedCode.
 #include "../category/category_fixture.h"
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/bar/i_filter_bar.h"
 #include "ui/component/i_widgets/i_check_box.h"
 

@@ -2,7 +2,7 @@
 // The stocktake editor pages: the desktop "/hd_pdd_edit" with the goods chooser beside the lines,
 // and the phone "/mobile_pdd_edit", which adds goods through the phone chooser page.
 #include "api_center/model/bill/pdd.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 // their line tables, preferential amount, remark, the amount to pay, the account and the buttons on
 // the left; the purchase goods chooser on the right.
 #include "api_center/model/bill/sale_item.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/common/common_list_item.h"
 #include "ui/pages/bill/common/stock_line_table.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The phone-layout pages of the purchase and stocktake bills: lists and details, reached by their
 // route keys (the phone-layout flag is off in this program).
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/time_item.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/bill/common/bill_list_search.h"

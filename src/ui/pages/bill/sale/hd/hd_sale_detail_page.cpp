@@ -8,7 +8,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_only_show_text_cell.h"

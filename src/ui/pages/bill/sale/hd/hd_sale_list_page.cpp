@@ -7,6 +7,7 @@
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"

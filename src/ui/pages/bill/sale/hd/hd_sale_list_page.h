@@ -2,7 +2,7 @@
 // The desktop sale list: search, filters, the table of sale bills and their sums, and the sales
 // tab that shows it alone or beside the chosen bill's detail.
 #include "api_center/model/bill/sale_trans.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/component/bar/model/filter_model.h"
 #include "ui/pages/bill/common/common_list_item.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"

@@ -2,7 +2,7 @@
 // The two views in which a clerk returns goods of a sale: the page "/sale_return" for a line
 // return of a settled sale and the whole-bill pop-up for an unsettled credit sale. Both show the
 // one SaleReturnLogic and rebuild whenever it notifies them.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/sale/common/sale_return_logic.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The phone-layout sale pages, shown only when something navigates to their routes:
 // "/mobile_sale_list" over the untagged SaleListDetailLogic and "/mobile_sale_detail" over the
 // list's controller or one of its own in detail mode.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 
 #include <QAbstractListModel>

@@ -4,7 +4,7 @@
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/i_number.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"

@@ -2,7 +2,7 @@
 
 #include "common/helper_center/helper.h"
 #include "common/style/i_colors.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"

@@ -1,7 +1,7 @@
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/text_set.h"
 

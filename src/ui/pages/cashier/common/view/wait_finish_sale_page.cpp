@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"

@@ -1,8 +1,8 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
 
 #include "common/style/i_colors.h"
-#include "router/navigator.h"
-#include "ui/base/base_page.h"
+#include "ui/view/router/navigator_view.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/text/text_set.h"

@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"

@@ -5,7 +5,7 @@
 #include "common/style/i_size.h"
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/component/dialog/i_common_alert_view.h"

@@ -1,11 +1,11 @@
 #include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
 
 #include "common/style/i_colors.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/pages/choose/product/common/choose_product_detail_logic.h"
-#include "ui/base/keyboard_insets.h"
+#include "ui/view/base/keyboard_insets.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/text_set.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "router/i_build_page.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_bottom_button_bar.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"

@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
 #include "ui/base/base_helper.h"

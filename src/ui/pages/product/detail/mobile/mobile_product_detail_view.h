@@ -2,7 +2,7 @@
 // "/mobile_product_detail": the goods detail as a column of cards (header, attributes, prices,
 // stock, remark) and a bottom bar (打印标签, 编辑 by right). No delete here.
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/component/photos/i_photos.h"
 
 #include <QPair>

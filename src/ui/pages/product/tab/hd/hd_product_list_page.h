@@ -3,7 +3,7 @@
 // sort), the paged list whose rows are painted with their hit areas (check box, picture, unit
 // drop-down), and the bulk bar.
 #include "api_center/model/product/product_trans.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/product/tab/common/product_list_logic.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // "/hd_tab_product": the goods tab, one whole page per sub-tab the user may see; the frame's title
 // bar carries the sub-tab titles.
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/product/tab/common/tab_product_logic.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // The phone goods list ("/mobile_product_list"): search, a filter bar whose items open the category
 // and sort panels or the bulk menu, and the shared goods list; and "/mobile_product_manage".
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/base/list_sort_type.h"
 #include "ui/component/popup/orvane_popup.h"
 #include "ui/pages/product/tab/common/product_list_logic.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The print settings hub: a tab per printer role over the receipt and label setting pages.
 #include "storage/print_storage.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include <QStringList>
 #include <QWidget>

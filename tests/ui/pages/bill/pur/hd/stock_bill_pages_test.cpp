@@ -4,6 +4,7 @@
 #include "../../../page_window.h"
 
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/picker/pickers.h"

@@ -7,7 +7,7 @@
 #include "api_center/model/bill/sale_item.h"
 #include "common/style/i_colors.h"
 #include "storage/setting_storage.h"
-#include "ui/base/keyboard_insets.h"
+#include "ui/view/base/keyboard_insets.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"

@@ -9,6 +9,7 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/print_storage.h"
 #include "ui/component/toast/loading/loading_overlay.h"
+#include "ui/component/toast/toast_view.h"
 #include "ui/pages/func_module/print/common/bluetooth_format.h"
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
@@ -27,6 +28,7 @@ protected:
         FrameFixture::SetUp();
         signIn(true);
         UserStorage::saveFullCorpInfo(Json{{"corp_id", 2001}, {"name", "收银台"}});
+        installToastViews(); // as the start-up does: this area does not link it
         _page = new QPushButton(QStringLiteral("page"));
         _root.reset(static_cast<LoadingOverlayBuilder *>(LoadingManager::builder(_page)));
         _root->resize(800, 600);

@@ -2,7 +2,7 @@
 
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/pages/func_module/print/setting/hd_label_setting_page.h"

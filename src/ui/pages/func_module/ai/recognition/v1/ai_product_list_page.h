@@ -3,7 +3,7 @@
 // generation, one AIProductCell each, with the counts and "确定" below.
 #include "api_center/model/ai/ai_product_model.h"
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // "/ai_recognition_edit": the first-generation entry of AI purchase recognition, with a text tab,
 // a picture tab and, from the purchase editor, a scan tab.
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 class AIEditProvider;
 class QPlainTextEdit;

@@ -2,7 +2,7 @@
 // "/ai_recognition_result": the table read from a bill picture (goods, quantity, unit); a tap on
 // a cell opens the row editor, "下一步" matches the rows to the merchant's goods.
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/func_module/ai/recognition/ai_recognition_params.h"
 
 class AIResultDispatcher;

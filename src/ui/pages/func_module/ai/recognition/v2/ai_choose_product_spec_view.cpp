@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_keyboard.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"

@@ -3,7 +3,7 @@
 // to the cloud's recognition. The picture goes on to the recognised table; the text is matched
 // to goods at once and opens the recognised goods list.
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPointer>
 

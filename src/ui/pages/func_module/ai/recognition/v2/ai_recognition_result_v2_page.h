@@ -2,7 +2,7 @@
 // "图片识别结果": the table the cloud read from a bill picture, every cell open to correction,
 // and "下一步", which has the corrected table matched to goods.
 #include "router/router_arguments.h"
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/func_module/ai/recognition/ai_recognition_params.h"
 
 #include <QMap>

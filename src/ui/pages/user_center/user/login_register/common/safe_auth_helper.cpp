@@ -5,7 +5,7 @@
 #include "common/style/i_set.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"

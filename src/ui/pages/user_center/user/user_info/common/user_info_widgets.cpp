@@ -3,7 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"

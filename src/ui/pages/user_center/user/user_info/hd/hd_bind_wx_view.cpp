@@ -6,7 +6,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/toast/i_toast.h"

@@ -8,6 +8,7 @@
 #include "common/utils/mine_log_util.h"
 #include "common/utils/wx_util.h"
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
 #include "ui/component/dialog/i_common_alert_view.h"

@@ -6,6 +6,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/func_module/ai/recognition/ai_edit_v2_dispatcher.h"
 #include "router/i_build_page.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_edit_v2_page.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_recognition_result_v2_page.h"

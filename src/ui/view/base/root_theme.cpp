@@ -1,4 +1,4 @@
-#include "ui/base/root_theme.h"
+#include "ui/view/base/root_theme.h"
 
 #include "common/style/i_colors.h"
 

@@ -1,4 +1,4 @@
-#include "ui/base/base_page.h"
+#include "ui/view/base/base_page.h"
 
 #include "router/i_router.h"
 

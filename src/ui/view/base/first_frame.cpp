@@ -1,4 +1,4 @@
-#include "ui/base/first_frame.h"
+#include "ui/view/base/first_frame.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/base/keyboard_insets.h"
+#include "ui/view/base/keyboard_insets.h"
 
 #include <QApplication>
 #include <QGuiApplication>

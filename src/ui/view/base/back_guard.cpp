@@ -1,6 +1,6 @@
-#include "ui/base/back_guard.h"
+#include "ui/view/base/back_guard.h"
 
-#include "router/navigator.h"
+#include "ui/view/router/navigator_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,0 +1,173 @@
+#include "ui/view/router/navigator_view.h"
+
+#include "router/route_hooks.h"
+
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// The dimmed layer under a dialog or sheet; a tap on it outside the content closes the route.
+class Barrier : public QWidget {
+public:
+    Barrier(QWidget *content, RouteKind kind) : _content(content)
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("background: rgba(0,0,0,0.4);"));
+        auto *lay = new QVBoxLayout(this);
+        lay->setContentsMargins(0, 0, 0, 0);
+        if (kind == RouteKind::bottomSheet) {
+            lay->addStretch(1);
+            lay->addWidget(content);
+        } else {
+            lay->addStretch(1);
+            lay->addWidget(content, 0, Qt::AlignHCenter);
+            lay->addStretch(1);
+        }
+        content->setStyleSheet(content->styleSheet().isEmpty() ? QStringLiteral("background: white;")
+                                                               : content->styleSheet());
+    }
+    std::function<void()> onBarrierTap;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (_content && !_content->geometry().contains(e->position().toPoint()) && onBarrierTap)
+            onBarrierTap();
+    }
+
+private:
+    QPointer<QWidget> _content;
+};
+
+QWidget *placeholderPage(const QString &key, const QString &page) { return new RoutePlaceholderPage(key, page); }
+
+} // namespace
+
+void installNavigatorViews() { RouteHooks::instance().placeholderPage = &placeholderPage; }
+
+Navigator::Navigator(NavigatorKey *key, RouteFactory factory, QWidget *parent)
+    : QWidget(parent), RouteStack(key, std::move(factory), this)
+{
+    // A route table's pages stand as their placeholders wherever a navigator shows them.
+    if (!RouteHooks::instance().placeholderPage)
+        installNavigatorViews();
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+Navigator::~Navigator() { removeAllRoutes(); }
+
+void Navigator::buildPage(Route *route)
+{
+    route->setParent(this);
+    QWidget *page = route->_builder ? route->_builder() : new QWidget;
+    if (!page)
+        page = new QWidget;
+    page->setParent(this);
+    route->setPage(page, page);
+}
+
+void Navigator::showPage(Route *route, bool animate)
+{
+    QWidget *page = route->widget();
+    layoutRoute(route);
+    page->show();
+    page->raise();
+    updateVisibility();
+    if (animate && route->kind() == RouteKind::page && route->slide != RouteSlide::none && route->transitionMs > 0 &&
+        width() > 0 && height() > 0) {
+        auto *anim = new QPropertyAnimation(page, "pos", page);
+        anim->setDuration(route->transitionMs);
+        anim->setStartValue(route->slide == RouteSlide::fromBottom ? QPoint(0, height()) : QPoint(width(), 0));
+        anim->setEndValue(QPoint(0, 0));
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void Navigator::hidePage(Route *route)
+{
+    if (QWidget *page = route->widget())
+        page->hide();
+}
+
+void Navigator::notifyStackChanged() { emit stackChanged(); }
+
+Route *Navigator::showDialog(QWidget *content, Route::Completion onComplete, bool barrierDismissible)
+{
+    return showOverRoute(RouteKind::dialog, RouteSlide::none, content, std::move(onComplete), barrierDismissible);
+}
+
+Route *Navigator::showBottomSheet(QWidget *content, Route::Completion onComplete, bool barrierDismissible)
+{
+    return showOverRoute(RouteKind::bottomSheet, RouteSlide::fromBottom, content, std::move(onComplete),
+                         barrierDismissible);
+}
+
+Route *Navigator::showOverRoute(RouteKind kind, RouteSlide slide, QWidget *content, Route::Completion onComplete,
+                                bool barrierDismissible)
+{
+    auto *route = new Route(kind, RouteSettings{}, nullptr);
+    route->barrierDismissible = barrierDismissible;
+    route->slide = slide;
+    QPointer<Route> guard(route);
+    route->_builder = [this, content, guard, kind]() -> QWidget * {
+        auto *barrier = new Barrier(content, kind);
+        barrier->onBarrierTap = [this, guard] {
+            if (guard && guard->barrierDismissible && topRoute() == guard)
+                pop();
+        };
+        return barrier;
+    };
+    install(route, std::move(onComplete), false);
+    return route;
+}
+
+void Navigator::layoutRoute(Route *route)
+{
+    if (QWidget *page = route->widget())
+        page->setGeometry(rect());
+}
+
+void Navigator::updateVisibility()
+{
+    // Everything from the topmost page up stays visible (overlays show the page below them).
+    const std::vector<Route *> &stack = routes();
+    int firstShown = 0;
+    for (int i = int(stack.size()) - 1; i >= 0; --i) {
+        if (stack[size_t(i)]->kind() == RouteKind::page) {
+            firstShown = i;
+            break;
+        }
+    }
+    for (int i = 0; i < int(stack.size()); ++i) {
+        QWidget *w = stack[size_t(i)]->widget();
+        if (!w)
+            continue;
+        w->setVisible(i >= firstShown);
+        if (i >= firstShown)
+            w->raise();
+    }
+}
+
+void Navigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (Route *r : routes())
+        layoutRoute(r);
+}
+
+RoutePlaceholderPage::RoutePlaceholderPage(const QString &routerKey, const QString &pageName, QWidget *parent)
+    : QWidget(parent), _key(routerKey), _page(pageName)
+{
+    setObjectName(pageName);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("RoutePlaceholderPage { background: white; }"));
+    auto *lay = new QVBoxLayout(this);
+    _label = new QLabel(routerKey, this);
+    _label->setAlignment(Qt::AlignCenter);
+    lay->addWidget(_label);
+}
+
+QString RoutePlaceholderPage::shownText() const { return _label->text(); }
