@@ -89,20 +89,25 @@ function(orvane_add_pch_owner target header)
   target_precompile_headers(${target} PRIVATE "\"${header}\"")
 endfunction()
 
-# orvane_add_layer(<target> DIRS <dir>... [LIBS <lib>...] [PCH <owner>])
-# One static library per layer group; dirs are relative to src/. PCH names the owner of the
-# precompiled header the layer reuses (orvane_pch unless given).
+# orvane_add_layer(<target> [DIRS <dir>...] [FILES <file>...] [EXCLUDE <file>...] [LIBS <lib>...]
+#                  [PCH <owner>])
+# One static library per layer group; dirs are relative to src/, files absolute. EXCLUDE leaves
+# out files of those folders that another layer holds. PCH names the owner of the precompiled
+# header the layer reuses (orvane_pch unless given).
 function(orvane_add_layer target)
-  cmake_parse_arguments(L "" "PCH" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "PCH" "DIRS;FILES;EXCLUDE;LIBS" ${ARGN})
   if(NOT L_PCH)
     set(L_PCH orvane_pch)
   endif()
-  set(_srcs)
+  set(_srcs ${L_FILES})
   foreach(d ${L_DIRS})
     file(GLOB_RECURSE _found CONFIGURE_DEPENDS
       ${CMAKE_SOURCE_DIR}/src/${d}/*.cpp ${CMAKE_SOURCE_DIR}/src/${d}/*.h)
     list(APPEND _srcs ${_found})
   endforeach()
+  if(L_EXCLUDE)
+    list(REMOVE_ITEM _srcs ${L_EXCLUDE})
+  endif()
   if(NOT _srcs)
     set(_srcs ${CMAKE_SOURCE_DIR}/src/empty_layer.cpp)
   endif()

@@ -5,7 +5,7 @@
 #include "common/style/i_set.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "ui/view/router/navigator_view.h"
+#include "router/navigator.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -113,9 +113,9 @@ void SafeAuthHelper::close()
     isClosed = true;
     if (!_route)
         return;
-    Navigator *nav = _route->navigator();
-    if (nav && nav->topRoute() == _route)
-        nav->pop();
+    RouteStack *stack = _route->stack();
+    if (stack && stack->topRoute() == _route)
+        stack->pop();
 }
 
 void SafeAuthHelper::onInterceptOrvaneProtocolUrl(const QString &text)
