@@ -66,6 +66,8 @@
 #include "ui/pages/other/splash/splash_page.h"
 #include "ui/pages/other/system_init/system_init_page.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/basic_material/supplier/supplier_alerts.h"
+#include "ui/pages/product/tab/hd/product_list_screens.h"
 #include "ui/pages/other/app_popup/app_popup_widgets.h"
 #include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
@@ -193,6 +195,8 @@ void installProgramSources()
     WebViewRuntimeView::install();
     Helper::setCloseWindow([] { WindowHelper::close(); });
     installDialogViews();
+    installSupplierAlerts();
+    installProductListScreens();
     installAppPopupViews();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;

@@ -2,6 +2,7 @@
 #include "ui/view/router/navigator_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_multi_normal_text_field_alert.h"
+#include "ui/pages/basic_material/supplier/supplier_alerts.h"
 #include "ui/pages/basic_material/supplier/supplier_list_logic.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
@@ -57,8 +58,9 @@ void showSupplierConfirm(const QString &title, const QString &message, std::func
 
 } // namespace
 
-SupplierAlertHooks &SupplierAlertHooks::instance()
+void installSupplierAlerts()
 {
-    static SupplierAlertHooks hooks{showSupplierEdit, showSupplierConfirm};
-    return hooks;
+    SupplierAlertHooks &hooks = SupplierAlertHooks::instance();
+    hooks.showEdit = showSupplierEdit;
+    hooks.showConfirm = showSupplierConfirm;
 }

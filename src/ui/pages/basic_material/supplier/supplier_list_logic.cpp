@@ -284,3 +284,10 @@ void SupplierListLogic::pick(const Company &company)
     if (onSelectItem)
         onSelectItem(company);
 }
+
+// Filled by the start-up (installSupplierAlerts); unset, no alert opens.
+SupplierAlertHooks &SupplierAlertHooks::instance()
+{
+    static SupplierAlertHooks hooks;
+    return hooks;
+}

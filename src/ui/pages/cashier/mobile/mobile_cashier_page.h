@@ -2,11 +2,11 @@
 // The phone cashier: "/mobile_cashier" (the sale goods chooser with the list / scan switch and
 // the member), "/mobile_cashier_sure" (the order confirmation with its adjustment chips, remark
 // and "收款"), both on the one CashierLogic that the desktop cashier uses too.
+#include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/view/base/base_page.h"
 
 #include <QPointer>
 
-class CashierLogic;
 class IRemarkTextField;
 class MobileChooseProductView;
 class MobileTapLabel;

@@ -3,14 +3,13 @@
 #include "api_center/api/product_api.h"
 #include "common/utils/check.h"
 #include "ui/base/framework_hooks.h"
-#include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/pages/func_module/print/preview/print_pre_view_view.h"
+#include "ui/component/dialog/i_common_alert.h"
 #include "ui/pages/product/bulk_operation/bulk_print_product_logic.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
 BulkPrintProductMixin::PreviewOpener &BulkPrintProductMixin::previewOpener()
 {
-    static PreviewOpener open = [](const QList<ProductTransItem> &rows) { PrintPreViewView::show(rows, std::nullopt, true); };
+    static PreviewOpener open; // the preview window (installProductListScreens)
     return open;
 }
 
@@ -21,7 +20,7 @@ void BulkPrintProductMixin::showEmptyDialog(std::function<void()> onConfirm)
     a.message = iTr(QStringLiteral("是否随机生成所有条形码后再打印"));
     a.rightButtonText = iTr(QStringLiteral("生成并打印"));
     a.rightOnTap = std::move(onConfirm);
-    ICommonAlertView::show(a);
+    ICommonAlert::show(a);
 }
 
 void BulkPrintProductMixin::goToPrintPreviewPage(const QList<PrintProductItem> &rows, const PrintProducts &summary)

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop second-screen settings: the switch, seconds per picture, the default picture and
 // the merchant's custom pictures.
+#include "ui/pages/setting/func_setting/vice_screen_setting_logic.h"
 #include "ui/component/photos/i_photos.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 class ICustomButton;
 class ISwitcherCell;
-class ViceScreenSettingLogic;
 
 // The shipped default picture, marked while it is the one played.
 class ViceDefaultPictureCell : public QWidget {

@@ -2,6 +2,7 @@
 // The desktop pop-up "/hd_new_product": goods the cloud's library knows for a code none of the
 // merchant's goods carries, with "新增该商品", which opens the goods editor prefilled; goods the
 // editor saves go straight into the chooser's cart.
+#include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "api_center/model/product/product_detail.h"
 #include "router/router_arguments.h"
 
@@ -9,7 +10,6 @@
 #include <QWidget>
 #include <functional>
 
-class ChooseProductLogic;
 class Route;
 
 class HDNewProductView : public QWidget {

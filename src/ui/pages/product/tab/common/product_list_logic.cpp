@@ -687,3 +687,58 @@ void ProductListLogic::jumpToBatchEditPage()
                                     self->onRefresh();
                             });
 }
+
+ProductListLogic::Screens::Views &ProductListLogic::Screens::views()
+{
+    static Views v;
+    return v;
+}
+
+void ProductListLogic::Screens::confirm(const QString &title, const QString &message, const std::optional<QString> &rightText,
+                                        std::function<void()> onConfirm)
+{
+    if (views().confirm)
+        views().confirm(title, message, rightText, std::move(onConfirm));
+}
+
+void ProductListLogic::Screens::showFailedProducts()
+{
+    if (views().showFailedProducts)
+        views().showFailedProducts();
+}
+
+void ProductListLogic::Screens::showMoveDialog()
+{
+    if (views().showMoveDialog)
+        views().showMoveDialog();
+}
+
+void ProductListLogic::Screens::showSetCodeDialog()
+{
+    if (views().showSetCodeDialog)
+        views().showSetCodeDialog();
+}
+
+void ProductListLogic::Screens::showStartDialog()
+{
+    if (views().showStartDialog)
+        views().showStartDialog();
+}
+
+void ProductListLogic::Screens::showDetail(const SendArguments &arguments)
+{
+    if (views().showDetail)
+        views().showDetail(arguments);
+}
+
+void ProductListLogic::Screens::showFilter(CommonFilterLogic *filter, std::function<void()> onSure)
+{
+    if (views().showFilter)
+        views().showFilter(filter, std::move(onSure));
+}
+
+ProductListLogic::Screens::PreviewOpener &ProductListLogic::Screens::previewOpener()
+{
+    static PreviewOpener open;
+    return open;
+}

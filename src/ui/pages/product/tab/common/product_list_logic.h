@@ -133,6 +133,17 @@ public:
         // Tests hear the label preview here instead of a window.
         using PreviewOpener = std::function<void(const QList<ProductTransItem> &rows, const std::optional<ProductDetail> &detail)>;
         static PreviewOpener &previewOpener();
+        // What the steps above open, filled by the widget side (installProductListScreens,
+        // product_list_screens.h); unset, nothing opens.
+        struct Views {
+            std::function<void(const QString &title, const QString &message, const std::optional<QString> &rightText,
+                               std::function<void()> onConfirm)>
+                confirm;
+            std::function<void()> showFailedProducts, showMoveDialog, showSetCodeDialog, showStartDialog;
+            std::function<void(const SendArguments &arguments)> showDetail;
+            std::function<void(CommonFilterLogic *filter, std::function<void()> onSure)> showFilter;
+        };
+        static Views &views();
     };
 
 private:

@@ -1,0 +1,3 @@
+#pragma once
+// Fills the goods list controller's screens (ProductListLogic::Screens::views) with the real ones.
+void installProductListScreens();
