@@ -32,6 +32,8 @@ bool waitUntil(const std::function<bool()> &cond, int timeoutMs)
     return true;
 }
 
+int stretched(int ms) { return ms * kSlowdown; }
+
 void spin(int ms)
 {
     QElapsedTimer t;

@@ -14,6 +14,9 @@ namespace testkit {
 bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 5000);
 // Runs the event loop for ms milliseconds.
 void spin(int ms);
+// A bound the program itself keeps (a time-out it is given), stretched as waitUntil stretches its
+// deadline: under the sanitizers everything runs several times slower.
+int stretched(int ms);
 
 // A private folder that stands in for the executable's folder for the life of the object.
 class ExeDirScope {

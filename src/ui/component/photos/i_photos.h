@@ -90,6 +90,8 @@ public:
 
     const QList<FileSource> &photos() const { return _photos; }
     const QList<FileSource> &files() const { return _files; }
+    // A tile held long enough is picked up and follows the pointer until release.
+    bool isReordering() const { return _dragFrom >= 0; }
     int remaining() const { return _remaining; }
     QList<FileSource> allItems() const { return _photos + _files; }
     bool showsAddTile() const;

@@ -229,7 +229,8 @@ TEST_F(PhotoCellTest, ReorderByLongPressAndDrag)
     const QPoint from = cell.tileRect(0).center().toPoint();
     const QPoint to = cell.tileRect(2).center().toPoint();
     QTest::mousePress(&cell, Qt::LeftButton, {}, from);
-    testkit::spin(IPhotosCell::kLongPressMs + 80);
+    // The long press ends in the timer's own event, however late a loaded machine delivers it.
+    ASSERT_TRUE(testkit::waitUntil([&] { return cell.isReordering(); }, IPhotosCell::kLongPressMs * 4));
     QTest::mouseMove(&cell, to);
     QTest::mouseRelease(&cell, Qt::LeftButton, {}, to);
     ASSERT_FALSE(changes.isEmpty());

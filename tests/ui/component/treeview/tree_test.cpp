@@ -289,8 +289,7 @@ TEST_F(TreeViewTest, DragOrdersAcceptThenDropOnceAndCollapsesTheDraggedNode)
     controller->notifyListeners();
     press(a);
     TreeDraggableBase *source = draggableOf(a);
-    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
-    ASSERT_TRUE(view->isDragging());
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->isDragging(); })); // the long press's own timer
     EXPECT_FALSE(controller->getExpansionState(a)); // picked up: collapsed
     // Over itself: no mark.
     moveTo(a, centreOf(a));
@@ -324,8 +323,7 @@ TEST_F(TreeViewTest, ShortPressSelfDropAndDropOutsideCallNothing)
     testkit::spin(TreeDraggableBase::kLongPressMs);
     EXPECT_FALSE(view->isDragging());
     press(a);
-    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
-    ASSERT_TRUE(view->isDragging());
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->isDragging(); })); // the long press's own timer
     release(draggableOf(a), centreOf(a));
     EXPECT_TRUE(events.isEmpty());
     press(a);
@@ -342,8 +340,7 @@ TEST_F(TreeViewTest, PointerNearTheBottomScrollsToTheEnd)
     build(300);
     TreeTestNode *first = forest.roots->first();
     press(first);
-    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
-    ASSERT_TRUE(view->isDragging());
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->isDragging(); })); // the long press's own timer
     const QPoint nearBottom = view->viewport()->mapToGlobal(QPoint(200, view->viewport()->height() - 10));
     moveTo(first, nearBottom);
     EXPECT_TRUE(view->isAutoScrolling());
@@ -367,8 +364,7 @@ TEST_F(TreeViewTest, PictureOfATreeMidDrag)
     TreeTestNode *dragged = forest.roots->at(1)->children.at(0);
     ASSERT_TRUE(testkit::waitUntil([&] { return view->animatingSet().isEmpty() && rowOf(dragged); }, 2000));
     press(dragged);
-    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
-    ASSERT_TRUE(view->isDragging());
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->isDragging(); })); // the long press's own timer
     moveTo(dragged, centreOf(forest.roots->at(3), 0.45));
     testkit::spin(50);
     const QImage shot = window->grab().toImage();

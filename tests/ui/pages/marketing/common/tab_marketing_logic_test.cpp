@@ -278,7 +278,8 @@ TEST_F(TabMarketing, ActionsCheckTheirRights)
             jumps.clear();
             const size_t finishes = cloud.requestCount(kActFinish);
             c.run();
-            testkit::spin(60);
+            // A refused call opens none; an allowed finish has reached the cloud once its call ended.
+            ASSERT_TRUE(testkit::waitAnswered(5000, kActFinish));
             const bool went = c.isFinish ? cloud.requestCount(kActFinish) > finishes : !jumps.isEmpty();
             EXPECT_EQ(went, c.allowed);
             if (!c.allowed)

@@ -37,7 +37,7 @@ TEST_F(BulkFixture, PicturesOfTheManagerSheetInBothModes)
         handle = handle->parentWidget();
     ASSERT_NE(handle, nullptr);
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(handle->width() / 3, handle->height() / 2));
-    testkit::spin(TreeDraggableBase::kLongPressMs + 80);
+    ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<TreeDraggableBase *>(handle)->isDragging(); })); // the long press's own timer
     CategoryTreeRow *dst = row(QStringLiteral("饮料"));
     ASSERT_NE(dst, nullptr);
     const QPoint over = dst->mapToGlobal(QPoint(dst->width() / 3, int(dst->height() * 0.12)));

@@ -123,7 +123,7 @@ protected:
         // Press on the name, away from the buttons.
         const QPoint local(handle->width() / 3, handle->height() / 2);
         QTest::mousePress(handle, Qt::LeftButton, {}, local);
-        testkit::spin(TreeDraggableBase::kLongPressMs + 80);
+        ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<TreeDraggableBase *>(handle)->isDragging(); })); // the long press's own timer
         CategoryTreeRow *dst = row(to);
         ASSERT_NE(dst, nullptr) << to.toStdString();
         const QPoint global = dst->mapToGlobal(QPoint(dst->width() / 3, int(dst->height() * yShare)));

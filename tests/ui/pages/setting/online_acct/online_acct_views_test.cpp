@@ -61,8 +61,9 @@ TEST_F(AcctViews, EmptyListOffersTheAddButtonAndThePopUpQrIsTheAddress)
     settle(20);
     EXPECT_EQ(view->addButton(), nullptr); // an empty panel until the first reply
     ASSERT_TRUE(waitCount(kAcctViewList, 1));
-    settle(150);
-    ASSERT_NE(view->addButton(), nullptr);
+    // The answer is held back on purpose: the pane is built once it has landed.
+    ASSERT_TRUE(testkit::waitAnswered(5000, kAcctViewList));
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->addButton() != nullptr; }));
     // The empty pane says what the account is for, not only offers to add one.
     auto *hint = view->findChild<QLabel *>(QStringLiteral("onlineAcctHint"));
     ASSERT_NE(hint, nullptr);

@@ -342,9 +342,10 @@ TEST_P(CashierBillCountTest, OneSaleOneBillOrAQuestionFirst)
         HttpClientOptions kept = Http().baseOptions();
         ~BillCountTimeout() { Http().baseOptions() = kept; }
     } restore;
-    Http().baseOptions().receiveTimeoutMs = 1000;
     billSetting(Json{{"payment_way", 2}});
     makeCashier();
+    // Only the sale's own post waits this short: the cashier's opening calls keep their own bound.
+    Http().baseOptions().receiveTimeoutMs = testkit::stretched(1000);
     const size_t before = bills();
     // The demo's own handler stores the bill; the fault spoils only its answer.
     f.inject(cloud, [this](const sandbox::RecordedRequest &r) { return demo.answer(kSaleCreate, r.json()); });
@@ -403,7 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
                        1, true},
         BillCountFault{"stored_then_timed_out",
                        [](sandbox::SandboxCloud &c, sandbox::faults::Handler work) {
-                           c.setHandler(kSaleCreate, sandbox::faults::lateAfterWork(work, 2500));
+                           // Answers well after the sale's post has stopped waiting for it.
+                           c.setHandler(kSaleCreate, sandbox::faults::lateAfterWork(work, testkit::stretched(2500)));
                        },
                        1, false},
         BillCountFault{"stored_then_dropped",
