@@ -6,7 +6,7 @@
 #include "api_center/api/func_setting_api.h"
 #include "storage/bill_storage.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/corp/choose_corp_logic.h"
 #include "ui/pages/setting/corp/choose_corp_page.h"
 #include "ui/pages/setting/corp/choose_industry_logic.h"

@@ -99,12 +99,15 @@ void HDExportDataLogic::openFile(const QString &path) { FileTaskPlatform::askOpe
 
 void HDExportDataLogic::doDownload(const ExportTask &task)
 {
-    // Ends whatever overlay shows by then: the one before the dialog, or an early download overlay.
-    Helper::delayed(this, [] { LoadingManager::dismiss(); }, FileTaskPlatform::delays().dismissSeconds);
+    // Ends by then the overlay before the dialog, or the download's own; never the toast of a
+    // failure that came sooner.
+    const auto shown = std::make_shared<quint64>(LoadingManager::shownSerial());
+    Helper::delayed(this, [shown] { LoadingManager::dismissIfShown(*shown); }, FileTaskPlatform::delays().dismissSeconds);
     const QString path = gotoChooseSavePath(task.file_name);
     if (path.isEmpty())
         return;
     IToast::showLoading({.message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
+    *shown = LoadingManager::shownSerial();
     FileApi::downloadFile(
         this, task.file_path, path,
         [path](qint64 received, qint64 total) {

@@ -200,12 +200,16 @@ void HDImportDataLogic::openFile(const QString &path) { HDExportDataLogic::openF
 void HDImportDataLogic::doDownload(const QString &url)
 {
     const QString fileName = fileTaskNameOfUrl(url);
-    Helper::delayed(this, [] { LoadingManager::dismiss(); }, FileTaskPlatform::delays().dismissSeconds);
+    // Ends by then the overlay before the dialog, or the download's own; never the toast of a
+    // failure that came sooner.
+    const auto shown = std::make_shared<quint64>(LoadingManager::shownSerial());
+    Helper::delayed(this, [shown] { LoadingManager::dismissIfShown(*shown); }, FileTaskPlatform::delays().dismissSeconds);
     const QString path = gotoChooseSavePath(fileName);
     MineLogUtil::log(QStringLiteral("savePath savePath   ") + path);
     if (path.isEmpty())
         return;
     IToast::showLoading({.message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
+    *shown = LoadingManager::shownSerial();
     FileApi::downloadFile(
         this, url, path,
         [path](qint64 received, qint64 total) {
