@@ -94,6 +94,36 @@ bool jsonSameKeys(const JsonEntries &a, const JsonEntries &b)
     return true;
 }
 
+// One value of the parsed text, read off the DOM with its getters inlined: left out of line, they
+// cost a tenth of the time of a large answer. Only this small reader is flattened; flattening the
+// tree walk as well inlines the JSON type's whole construction into it and costs the compiler
+// minutes for nothing measurable.
+struct JsonScalar {
+    simdjson::dom::element_type type;
+    union {
+        int64_t i;
+        uint64_t u;
+        double d;
+        bool b;
+    };
+    std::string_view s;
+};
+
+[[gnu::flatten, gnu::always_inline]] inline JsonScalar jsonScalar(simdjson::dom::element e)
+{
+    using T = simdjson::dom::element_type;
+    JsonScalar v{e.type(), {0}, {}};
+    switch (v.type) {
+    case T::STRING: v.s = e.get_string().value_unsafe(); break;
+    case T::INT64: v.i = e.get_int64().value_unsafe(); break;
+    case T::UINT64: v.u = e.get_uint64().value_unsafe(); break;
+    case T::DOUBLE: v.d = e.get_double().value_unsafe(); break;
+    case T::BOOL: v.b = e.get_bool().value_unsafe(); break;
+    default: break;
+    }
+    return v;
+}
+
 // Makes the value of `e` where `place` puts it (an entry of an object or an item of a list),
 // built there and never moved: a scalar as the reader of record makes it, a list or a map as an
 // empty one that jsonFill then fills.
@@ -101,18 +131,16 @@ template <typename Place>
 Json &jsonPlace(simdjson::dom::element e, Place &&place)
 {
     using T = simdjson::dom::element_type;
-    switch (e.type()) {
+    const JsonScalar v = jsonScalar(e);
+    switch (v.type) {
     case T::OBJECT: return place(Json::value_t::object);
     case T::ARRAY: return place(Json::value_t::array);
-    case T::STRING: return place(e.get_string().value_unsafe());
-    case T::INT64: {
-        // As the reader of record: a number without a sign is unsigned.
-        const int64_t v = e.get_int64().value_unsafe();
-        return v >= 0 ? place(uint64_t(v)) : place(v);
-    }
-    case T::UINT64: return place(e.get_uint64().value_unsafe());
-    case T::DOUBLE: return place(e.get_double().value_unsafe());
-    case T::BOOL: return place(e.get_bool().value_unsafe());
+    case T::STRING: return place(v.s);
+    // As the reader of record: a number without a sign is unsigned.
+    case T::INT64: return v.i >= 0 ? place(uint64_t(v.i)) : place(v.i);
+    case T::UINT64: return place(v.u);
+    case T::DOUBLE: return place(v.d);
+    case T::BOOL: return place(v.b);
     case T::NULL_VALUE: break;
     }
     return place(nullptr);
@@ -120,9 +148,7 @@ Json &jsonPlace(simdjson::dom::element e, Place &&place)
 
 // Fills the list or map `out` that jsonPlace made for `e`. False when an object repeats a key: the
 // reader of record then decides which value stands (the last, at the first one's place).
-// Flattened: left alone, the compiler keeps the DOM's number getters out of line, a tenth of the
-// time of a large answer.
-[[gnu::flatten]] bool jsonFill(simdjson::dom::element e, Json &out, JsonBuild &build, size_t depth)
+bool jsonFill(simdjson::dom::element e, Json &out, JsonBuild &build, size_t depth)
 {
     if (out.is_object()) {
         const simdjson::dom::object object = e.get_object().value_unsafe();
