@@ -152,6 +152,18 @@ void ICommonAlertLayer::keyPressEvent(QKeyEvent *e)
         route->navigator()->maybePop();
 }
 
+// Puts a layer's route on top: no slide, its barrier as asked, the focus on the layer (keys go
+// to it, not to the page under it).
+static Route *pushLayer(Navigator *nav, Route *route, bool dismissible, Route::Completion popped)
+{
+    route->barrierDismissible = dismissible;
+    route->slide = RouteSlide::none;
+    nav->push(route, std::move(popped));
+    if (route->widget())
+        route->widget()->setFocus();
+    return route;
+}
+
 Route *showCommonAlertLayer(QWidget *content, CommonAlertArgs args)
 {
     hideEveryKeyboard();
@@ -177,18 +189,13 @@ Route *showCommonAlertLayer(QWidget *content, CommonAlertArgs args)
         return layer;
     };
     auto *route = new Route(RouteKind::dialog, RouteSettings{QString(), false, std::any(arguments)}, builder);
-    route->barrierDismissible = dismissible;
-    route->slide = RouteSlide::none;
     guardPops(route, args.onPopInvokedResult);
-    nav->push(route, [report = args.onPopInvokedResult, closed = args.onClosed](const std::any &result) {
+    return pushLayer(nav, route, dismissible, [report = args.onPopInvokedResult, closed = args.onClosed](const std::any &result) {
         if (report)
             report(true, result);
         if (closed)
             closed();
     });
-    if (route->widget())
-        route->widget()->setFocus();
-    return route;
 }
 
 Route *showCommonSheetLayer(QWidget *content, CommonSheetArgs args)
@@ -210,16 +217,11 @@ Route *showCommonSheetLayer(QWidget *content, CommonSheetArgs args)
         };
         return layer;
     };
-    auto *route = new Route(RouteKind::bottomSheet, RouteSettings{}, builder);
-    route->barrierDismissible = dismissible;
-    route->slide = RouteSlide::none;
-    nav->push(route, [closed = args.onClosed](const std::any &) {
-        if (closed)
-            closed();
-    });
-    if (route->widget())
-        route->widget()->setFocus();
-    return route;
+    return pushLayer(nav, new Route(RouteKind::bottomSheet, RouteSettings{}, builder), dismissible,
+                     [closed = args.onClosed](const std::any &) {
+                         if (closed)
+                             closed();
+                     });
 }
 
 Route *showHalfScreenCommonAlertLayer(const SendArguments &arguments, HalfScreenAlertArgs args)
@@ -256,14 +258,12 @@ Route *showHalfScreenCommonAlertLayer(const SendArguments &arguments, HalfScreen
         return layer;
     };
     auto *route = new Route(RouteKind::dialog, RouteSettings{QString(), false, std::any(arguments)}, layerBuilder);
-    route->barrierDismissible = args.barrierDismissible;
-    route->slide = RouteSlide::none;
     const PopInvokedResult report = args.onPopInvokedResult;
     guardPops(route, report, [] {
         MineLogUtil::log(QStringLiteral("iShowHalfScreenCommonAlert pop: false"));
         Global::instance().barrierDismissible = true;
     });
-    nav->push(route, [report, closed = args.onClosed](const std::any &result) {
+    return pushLayer(nav, route, args.barrierDismissible, [report, closed = args.onClosed](const std::any &result) {
         MineLogUtil::log(QStringLiteral("iShowHalfScreenCommonAlert pop: true"));
         Global::instance().barrierDismissible = true;
         if (report)
@@ -271,7 +271,4 @@ Route *showHalfScreenCommonAlertLayer(const SendArguments &arguments, HalfScreen
         if (closed)
             closed();
     });
-    if (route->widget())
-        route->widget()->setFocus();
-    return route;
 }
