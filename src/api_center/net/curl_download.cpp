@@ -10,6 +10,7 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -35,6 +36,7 @@ struct CurlLib {
     const char *(*easy_strerror)(CURLcode) = nullptr;
     curl_slist *(*slist_append)(curl_slist *, const char *) = nullptr;
     void (*slist_free_all)(curl_slist *) = nullptr;
+    curl_version_info_data *(*version_info)(CURLversion) = nullptr;
 };
 
 template <typename F>
@@ -64,7 +66,8 @@ const CurlLib &curlLib()
             && curlResolve(so, c.multi_strerror, "curl_multi_strerror") && curlResolve(so, c.easy_init, "curl_easy_init")
             && curlResolve(so, c.easy_setopt, "curl_easy_setopt") && curlResolve(so, c.easy_getinfo, "curl_easy_getinfo")
             && curlResolve(so, c.easy_cleanup, "curl_easy_cleanup") && curlResolve(so, c.easy_strerror, "curl_easy_strerror")
-            && curlResolve(so, c.slist_append, "curl_slist_append") && curlResolve(so, c.slist_free_all, "curl_slist_free_all");
+            && curlResolve(so, c.slist_append, "curl_slist_append") && curlResolve(so, c.slist_free_all, "curl_slist_free_all")
+            && curlResolve(so, c.version_info, "curl_version_info");
         // Never unloaded: libcurl's global state lives until the program ends.
         c.loaded = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return c;
@@ -82,22 +85,118 @@ bool curlHasHeader(const HeaderList &headers, const char *name)
     return false;
 }
 
-// The certificates a connection is checked against are the ones the rest of the client trusts:
-// the system's and those added to the default configuration.
-QByteArray trustedPem()
+// OpenSSL, libcurl's TLS library here, reached through the copy libcurl loaded: the trust of
+// every download is one certificate store, read once and handed to each connection, instead of
+// a bundle each connection reads again.
+struct CurlSsl {
+    bool loaded = false;
+    void *(*bio_new_mem_buf)(const void *, int) = nullptr;
+    int (*bio_free)(void *) = nullptr;
+    void *(*pem_read_bio_x509)(void *, void **, void *, void *) = nullptr;
+    void (*x509_free)(void *) = nullptr;
+    void *(*store_new)() = nullptr;
+    int (*store_add_cert)(void *, void *) = nullptr;
+    int (*store_up_ref)(void *) = nullptr;
+    void (*store_free)(void *) = nullptr;
+    void (*ctx_set1_cert_store)(void *, void *) = nullptr;
+};
+
+const CurlSsl &curlSsl()
 {
+    static const CurlSsl lib = [] {
+        CurlSsl c;
+        const curl_version_info_data *v = curlLib().loaded ? curlLib().version_info(CURLVERSION_NOW) : nullptr;
+        if (!v || !v->ssl_version || std::strncmp(v->ssl_version, "OpenSSL/3", 9) != 0)
+            return c;
+        QLibrary ssl(QStringLiteral("ssl"), 3), crypto(QStringLiteral("crypto"), 3);
+        if (!ssl.load() || !crypto.load())
+            return c;
+        c.loaded = curlResolve(crypto, c.bio_new_mem_buf, "BIO_new_mem_buf") && curlResolve(crypto, c.bio_free, "BIO_free")
+            && curlResolve(crypto, c.pem_read_bio_x509, "PEM_read_bio_X509") && curlResolve(crypto, c.x509_free, "X509_free")
+            && curlResolve(crypto, c.store_new, "X509_STORE_new") && curlResolve(crypto, c.store_add_cert, "X509_STORE_add_cert")
+            && curlResolve(crypto, c.store_up_ref, "X509_STORE_up_ref") && curlResolve(crypto, c.store_free, "X509_STORE_free")
+            && curlResolve(ssl, c.ctx_set1_cert_store, "SSL_CTX_set1_cert_store");
+        return c;
+    }();
+    return lib;
+}
+
+// The certificates a connection is checked against are the ones the rest of the client trusts:
+// the system's and those added to the default configuration. The system's are read once: Qt
+// reads and parses every file again on each call (tens of milliseconds, seconds under the
+// sanitizers), and they do not change while the program runs.
+struct CurlTrust {
+    QList<QSslCertificate> added; // the default configuration's, when pem was made
+    bool made = false;
+    QByteArray pem;
+    void *store = nullptr; // OpenSSL's X509_STORE of pem; one reference is ours
+    int storesMade = 0;
+};
+
+CurlTrust &curlTrust()
+{
+    static CurlTrust t;
+    return t;
+}
+
+const QByteArray &trustedPem()
+{
+    CurlTrust &t = curlTrust();
+    const QList<QSslCertificate> added = QSslConfiguration::defaultConfiguration().caCertificates();
+    if (t.made && added == t.added)
+        return t.pem;
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
     QByteArray pem;
     std::set<QByteArray> seen;
     const auto add = [&](const QList<QSslCertificate> &list) {
-        for (const QSslCertificate &c : list) {
-            const QByteArray one = c.toPem();
+        for (const QSslCertificate &c : list)
             if (seen.insert(c.digest(QCryptographicHash::Sha256)).second)
-                pem += one;
-        }
+                pem += c.toPem();
     };
-    add(QSslConfiguration::systemCaCertificates());
-    add(QSslConfiguration::defaultConfiguration().caCertificates());
-    return pem;
+    add(system);
+    add(added);
+    if (t.store) {
+        curlSsl().store_free(t.store); // connections that hold it keep their own reference
+        t.store = nullptr;
+    }
+    t.added = added;
+    t.pem = pem;
+    t.made = true;
+    return t.pem;
+}
+
+// The store of trustedPem(), with a reference for the caller; null without OpenSSL at hand.
+void *trustedStore()
+{
+    const CurlSsl &ssl = curlSsl();
+    if (!ssl.loaded)
+        return nullptr;
+    const QByteArray &pem = trustedPem();
+    CurlTrust &t = curlTrust();
+    if (!t.store) {
+        void *store = ssl.store_new();
+        void *bio = store ? ssl.bio_new_mem_buf(pem.constData(), int(pem.size())) : nullptr;
+        if (!bio) {
+            if (store)
+                ssl.store_free(store);
+            return nullptr;
+        }
+        while (void *x = ssl.pem_read_bio_x509(bio, nullptr, nullptr, nullptr)) {
+            ssl.store_add_cert(store, x); // takes its own reference
+            ssl.x509_free(x);
+        }
+        ssl.bio_free(bio);
+        t.store = store;
+        ++t.storesMade;
+    }
+    ssl.store_up_ref(t.store);
+    return t.store;
+}
+
+CURLcode curlSslContextOut(CURL *, void *sslContext, void *store)
+{
+    curlSsl().ctx_set1_cert_store(sslContext, store);
+    return CURLE_OK;
 }
 
 } // namespace
@@ -123,6 +222,7 @@ struct CurlDownload::State {
     CURL *easy = nullptr;
     curl_slist *sent = nullptr;
     QByteArray urlText, proxyText, proxyCredentials, userAgent, caPem;
+    void *trust = nullptr; // the connection's reference to the shared certificate store
     char errorText[CURL_ERROR_SIZE] = {};
     std::map<curl_socket_t, std::pair<QPointer<QSocketNotifier>, QPointer<QSocketNotifier>>> watched;
     QTimer *curlTimer = nullptr;
@@ -161,6 +261,9 @@ struct CurlDownload::State {
         if (easy)
             curlLib().easy_cleanup(easy);
         easy = nullptr;
+        if (trust)
+            curlSsl().store_free(trust);
+        trust = nullptr;
         if (multi)
             curlLib().multi_cleanup(multi);
         multi = nullptr;
@@ -441,6 +544,8 @@ void CurlDownload::abort()
     _s->release();
 }
 
+int CurlDownload::trustStoresMade() { return curlTrust().storesMade; }
+
 void CurlDownload::start()
 {
     State &s = *_s;
@@ -496,9 +601,18 @@ void CurlDownload::start()
     if (s.idleMs > 0)
         curlLib().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s.idleMs));
     if (tls) {
-        s.caPem = trustedPem();
-        curl_blob blob{s.caPem.data(), size_t(s.caPem.size()), CURL_BLOB_NOCOPY};
-        curlLib().easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        // libcurl's own bundle is not read: the trust is the client's.
+        curlLib().easy_setopt(e, CURLOPT_CAINFO, static_cast<const char *>(nullptr));
+        curlLib().easy_setopt(e, CURLOPT_CAPATH, static_cast<const char *>(nullptr));
+        s.trust = trustedStore();
+        if (s.trust) {
+            curlLib().easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, curlSslContextOut);
+            curlLib().easy_setopt(e, CURLOPT_SSL_CTX_DATA, s.trust);
+        } else {
+            s.caPem = trustedPem();
+            curl_blob blob{s.caPem.data(), size_t(s.caPem.size()), CURL_BLOB_NOCOPY};
+            curlLib().easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        }
         curlLib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curlLib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     }

@@ -41,6 +41,10 @@ public:
     void start();
     void abort(); // silently: no handler runs afterwards
 
+    // How many times the downloads' trust was read into a certificate store: once, and again
+    // after each change of the default configuration's certificates.
+    static int trustStoresMade();
+
 private:
     struct State;
     std::unique_ptr<State> _s;

@@ -3,6 +3,8 @@
 #include "code_signing_kit.h"
 #include "net_fixture.h"
 
+#include "api_center/net/curl_download.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -346,6 +348,34 @@ TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
         EXPECT_EQ(proxy.lines, row.viaProxy ? QList{routetest::proxyLineFor(*row.server, "/files/secret.bin")}
                                             : QList<QByteArray>{});
     }
+}
+
+// Every download checks against one store of the trusted certificates, read once: a second
+// download reads none again; a certificate added to the trust counts from the next download on.
+TEST_F(DownloadRoute, TrustIsReadOnceAndAgainWhenItChanges)
+{
+    sandbox::SandboxCloud stranger;
+    ASSERT_TRUE(startTls(stranger, "stranger"));
+    stranger.setFile("/files/a.bin", "for a trusted stranger");
+    const QString url = QString::fromStdString(stranger.baseUrl()) + "/files/a.bin";
+    const QString target = dir.filePath("out/a.bin");
+    ASSERT_EQ(download(url, target).got.at(0).code, BackCode::fail);
+    const int made = CurlDownload::trustStoresMade();
+    ASSERT_EQ(download(url, target).got.at(0).code, BackCode::fail);
+    EXPECT_EQ(CurlDownload::trustStoresMade(), made);
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(routetest::certificates().pem("stranger"))));
+    QSslConfiguration::setDefaultConfiguration(tls);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Outcome o = download(url, target);
+        ASSERT_EQ(o.got.size(), 1u);
+        EXPECT_EQ(o.got[0].code, BackCode::success) << o.log.toStdString();
+        routetest::expectLandedWholeAndRemove(target, "for a trusted stranger");
+        EXPECT_EQ(CurlDownload::trustStoresMade(), made + 1);
+    }
+    EXPECT_EQ(stranger.requestCount(), 2u);
 }
 
 // A proxy that wants credentials the shop has not set, or hangs up, ends the download as a

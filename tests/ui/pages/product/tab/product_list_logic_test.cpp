@@ -345,6 +345,8 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
         EXPECT_TRUE(waitToast(QStringLiteral("操作成功")));
         EXPECT_TRUE(l->selectedIds().isEmpty());
         ASSERT_TRUE(testkit::waitUntil([&] { return top<HDStartProductDialog>() == nullptr; }));
+        // The list reloads after the change; the next case's whole query takes its total.
+        ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }));
     }
     EXPECT_EQ(demo.goodsStatus(a), 1);
     // Without a selection in scope 1; a refusal keeps the dialog and shows the cloud's message.
