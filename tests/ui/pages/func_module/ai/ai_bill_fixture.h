@@ -72,9 +72,10 @@ protected:
 
     // Runs queued delays (and what they queue) until none is left or max steps ran. After each
     // step the test waits until what it asked the cloud has been answered and handled, answers
-    // that lead to further requests included, or the next step is queued; where the cloud holds
-    // its answers back, at most waitMs. waitMs 0: the step alone.
-    int runAiSteps(int max = 100000, int waitMs = 600)
+    // that lead to further requests included, or the next step is queued; at most waitMs, the
+    // bound of an answer that never comes (a slow one is waited for: under the sanitizers on a busy
+    // machine one answer took longer than a second). waitMs 0: the step alone.
+    int runAiSteps(int max = 100000, int waitMs = 5000)
     {
         int ran = 0;
         while (!aiSteps.empty() && ran < max) {
