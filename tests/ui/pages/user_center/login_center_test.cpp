@@ -272,13 +272,22 @@ TEST_F(LoginRoad, SignUpCreatesTheFirstMerchantInTheFirstIndustry)
     passCaptcha();
     ASSERT_TRUE(testkit::waitUntil([&] { return !demo.sentSmsCode(phone.toStdString()).empty(); }));
     EXPECT_EQ(cloud.lastRequest("/v1/user/sms/vcode/send")->json()["type"], 1);
+    QStringList toasts;
+    const auto watch = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
+                                        [&toasts](const QString &text) { toasts << text; });
     logic()->toRegister();
-    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+    // The road ends on the frame, which then asks the new merchant's industry over it, once.
+    HDChooseIndustryView *chooser = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (chooser = window->findChild<HDChooseIndustryView *>()) != nullptr; }, 8000))
+        << "on top: " << topRoute().toStdString();
+    QObject::disconnect(watch);
+    EXPECT_EQ(main->routes().front()->name(), QStringLiteral("/common_tab"));
+    EXPECT_EQ(chooser->fromWhere(), FromWhere::hdHomeUpdateIndustry);
+    EXPECT_FALSE(c.needFirstChooseIndustry);
     const Json created = cloud.lastRequest("/v1/corporation/create")->json();
     EXPECT_EQ(created["industry"], "便利店");
     EXPECT_EQ(created["industry_id"], 1);
-    EXPECT_TRUE(c.needFirstChooseIndustry);
-    EXPECT_EQ(toast(), QStringLiteral("Hi，欢迎回来！"));
+    EXPECT_TRUE(toasts.contains(QStringLiteral("Hi，欢迎回来！"))) << toasts.join(' ').toStdString();
 }
 
 TEST_F(LoginRoad, DemoEntryOpensTheIndustryChooser)

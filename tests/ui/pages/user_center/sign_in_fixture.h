@@ -141,9 +141,12 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
     QString topRoute() const { return main->topRoute() ? main->topRoute()->name() : QString(); }
-    bool waitRoute(const QString &name, int ms = 8000)
+    // Fails naming the route on top instead.
+    ::testing::AssertionResult waitRoute(const QString &name, int ms = 8000)
     {
-        return testkit::waitUntil([&] { return topRoute() == name; }, ms);
+        if (testkit::waitUntil([&] { return topRoute() == name; }, ms))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "on top: \"" << topRoute().toStdString() << "\"";
     }
     QString toast() const
     {
