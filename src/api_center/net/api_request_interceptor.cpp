@@ -32,6 +32,19 @@ const QStringList &loweredList(const QStringList &list, QStringList &source, QSt
     return lowered;
 }
 
+// Plain http is for loopback only (the sandbox, a developer's cloud), whose host comes again and
+// again: the last one asked is kept with its answer.
+bool isLoopbackHost(const QString &host)
+{
+    thread_local QString last;
+    thread_local bool lastIsLoopback = false;
+    if (last.isNull() || host != last) {
+        lastIsLoopback = QHostAddress(host).isLoopback();
+        last = host;
+    }
+    return lastIsLoopback;
+}
+
 } // namespace
 
 bool ApiRequestInterceptor::_isCloudUrl(const QString &url) { return _isCloudUrl(url, QUrl(url)); }
@@ -49,7 +62,7 @@ bool ApiRequestInterceptor::_isCloudUrl(const QString &url, const QUrl &u)
         return false;
     const QString scheme = u.scheme().toLower();
     const bool schemeOk = scheme == QLatin1String("https")
-                          || (scheme == QLatin1String("http") && QHostAddress(host).isLoopback());
+                          || (scheme == QLatin1String("http") && isLoopbackHost(host));
     if (!schemeOk)
         return false;
     // The UI thread asks; each thread keeps its own lowered lists.

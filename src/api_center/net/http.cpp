@@ -8,7 +8,6 @@
 #include "common/utils/json_reader.h"
 #include "common/utils/mine_log_util.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -169,7 +168,7 @@ enum class CallKind { request, download, uploadForm, uploadPut };
 // by itself when its connection closes before the answer's first byte (a FIN or an RST, on a
 // fresh or a reused connection), and it can only re-send a body it can rewind: this one refuses
 // to go back once read, so that re-send ends as ContentReSendError instead of a second post.
-// It reads from its own device (a buffer of the JSON, a file of a form), which it owns.
+// It reads the bytes it was given (the JSON of a post) or its own device (a file of a form).
 class SentOnceBody : public QIODevice {
 public:
     SentOnceBody(QIODevice *from, QObject *parent) : QIODevice(parent), _from(from)
@@ -177,27 +176,36 @@ public:
         _from->setParent(this);
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    static SentOnceBody *of(const QByteArray &bytes, QObject *parent)
+    // Bytes in memory are read where they stand, without a buffer device of their own.
+    SentOnceBody(const QByteArray &bytes, QObject *parent) : QIODevice(parent), _bytes(bytes)
     {
-        auto *buffer = new QBuffer;
-        buffer->setData(bytes);
-        buffer->open(QIODevice::ReadOnly);
-        return new SentOnceBody(buffer, parent);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
+    static SentOnceBody *of(const QByteArray &bytes, QObject *parent) { return new SentOnceBody(bytes, parent); }
     bool isSequential() const override { return false; } // a known size: sent as it stands, not copied first
-    qint64 size() const override { return _from->size(); }
+    qint64 size() const override { return _from ? _from->size() : _bytes.size(); }
     bool seek(qint64 pos) override
     {
         if (_read && pos != this->pos())
             return false;
-        return _from->seek(pos) && QIODevice::seek(pos);
+        if (_from)
+            return _from->seek(pos) && QIODevice::seek(pos);
+        return pos <= _bytes.size() && QIODevice::seek(pos);
     }
     bool reset() override { return seek(0); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 n = _from->read(data, maxSize);
+        qint64 n = 0;
+        if (_from) {
+            n = _from->read(data, maxSize);
+        } else {
+            n = std::min(maxSize, _bytes.size() - pos());
+            if (n <= 0)
+                return 0;
+            memcpy(data, _bytes.constData() + pos(), size_t(n));
+        }
         if (n > 0)
             _read = true;
         return n;
@@ -205,7 +213,8 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QIODevice *_from;
+    QIODevice *_from = nullptr;
+    QByteArray _bytes;
     bool _read = false;
 };
 
