@@ -17,15 +17,44 @@ Json headersJson(const HeaderList &headers)
     return j;
 }
 
+// The lower-case form of a host list, made again only when another list is handed out: the lists
+// change with the settings, and every request is checked against them. Holding the list keeps its
+// storage alive, so the same storage is the same, unchanged list (a shared list is never written).
+const QStringList &loweredList(const QStringList &list, QStringList &source, QStringList &lowered)
+{
+    if (list.constData() != source.constData() || list.size() != source.size()) {
+        lowered.clear();
+        lowered.reserve(list.size());
+        for (const QString &s : list)
+            lowered << (s.isLower() ? s : s.toLower());
+        source = list;
+    }
+    return lowered;
+}
+
+// Plain http is for loopback only (the sandbox, a developer's cloud), whose host comes again and
+// again: the last one asked is kept with its answer.
+bool isLoopbackHost(const QString &host)
+{
+    thread_local QString last;
+    thread_local bool lastIsLoopback = false;
+    if (last.isNull() || host != last) {
+        lastIsLoopback = QHostAddress(host).isLoopback();
+        last = host;
+    }
+    return lastIsLoopback;
+}
+
 } // namespace
 
-bool ApiRequestInterceptor::_isCloudUrl(const QString &url)
+bool ApiRequestInterceptor::_isCloudUrl(const QString &url) { return _isCloudUrl(url, QUrl(url)); }
+
+bool ApiRequestInterceptor::_isCloudUrl(const QString &url, const QUrl &u)
 {
     const HttpContext &c = HttpContext::current();
     for (const QString &base : c.logServiceBases())
         if (!base.isEmpty() && url.startsWith(base))
             return false;
-    const QUrl u(url);
     if (!u.isValid())
         return false;
     const QString host = u.host().toLower();
@@ -33,17 +62,15 @@ bool ApiRequestInterceptor::_isCloudUrl(const QString &url)
         return false;
     const QString scheme = u.scheme().toLower();
     const bool schemeOk = scheme == QLatin1String("https")
-                          || (scheme == QLatin1String("http") && QHostAddress(host).isLoopback());
+                          || (scheme == QLatin1String("http") && isLoopbackHost(host));
     if (!schemeOk)
         return false;
-    // Every request is checked against all the lists: lower-case entries (the usual) are compared
-    // as they stand, without a lowered copy each.
-    const auto lowered = [](const QString &s) { return s.isLower() ? s : s.toLower(); };
-    for (const QString &h : c.cloudHosts())
-        if (host == lowered(h))
+    // The UI thread asks; each thread keeps its own lowered lists.
+    thread_local QStringList hostsFrom, hosts, domainsFrom, domains;
+    for (const QString &h : loweredList(c.cloudHosts(), hostsFrom, hosts))
+        if (host == h)
             return true;
-    for (const QString &d : c.cloudDomains()) {
-        const QString domain = lowered(d);
+    for (const QString &domain : loweredList(c.cloudDomains(), domainsFrom, domains)) {
         const qsizetype cut = host.size() - domain.size();
         if (!domain.isEmpty() && host.endsWith(domain) && (cut == 0 || (cut > 0 && host.at(cut - 1) == QLatin1Char('.'))))
             return true;
@@ -54,28 +81,43 @@ bool ApiRequestInterceptor::_isCloudUrl(const QString &url)
 HeaderList ApiRequestInterceptor::_installHeaders(WhatToken token) const
 {
     const HttpContext &c = HttpContext::current();
-    HeaderList h;
+    HeaderMakings m;
+    m.token = token;
     if (token == WhatToken::crop || token == WhatToken::user) {
-        const QString t = token == WhatToken::crop ? c.merchantToken() : c.userToken();
-        if (t.isEmpty())
+        m.bearer = token == WhatToken::crop ? c.merchantToken() : c.userToken();
+        if (m.bearer.isEmpty())
             return {};
-        h.append(qMakePair(QByteArray("Authorization"), "Bearer " + t.toUtf8()));
     }
-    h.append(qMakePair(QByteArray("User-Agent"), c.userAgent().toUtf8()));
-    if (c.isInternational())
-        h.append(qMakePair(QByteArray("Accept-Language"), c.languageCode().replace(QLatin1Char('_'), QLatin1Char('-')).toUtf8()));
+    m.agent = c.userAgent();
+    m.international = c.isInternational();
+    if (m.international)
+        m.language = c.languageCode();
     // Asked once: it reads the stored environment (canMultiDeviceLogin would read it again).
-    const bool kefu = c.isKeFuLogin();
-    if (kefu)
+    m.kefu = c.isKeFuLogin();
+    m.deviceHeader = !m.kefu && !c.multiDeviceLoginSwitch();
+    if (m.deviceHeader)
+        m.device = c.deviceCode();
+    if (_lastMakings && *_lastMakings == m)
+        return _lastHeaders;
+    HeaderList h;
+    h.reserve(5);
+    if (token == WhatToken::crop || token == WhatToken::user)
+        h.append(qMakePair(QByteArray("Authorization"), "Bearer " + m.bearer.toUtf8()));
+    h.append(qMakePair(QByteArray("User-Agent"), m.agent.toUtf8()));
+    if (m.international)
+        h.append(qMakePair(QByteArray("Accept-Language"), QString(m.language).replace(QLatin1Char('_'), QLatin1Char('-')).toUtf8()));
+    if (m.kefu)
         h.append(qMakePair(QByteArray("X-KF-Environment"), QByteArray("1")));
-    if (!kefu && !c.multiDeviceLoginSwitch())
-        h.append(qMakePair(QByteArray("X-Device-Code"), "tablet:" + c.deviceCode().toUtf8()));
+    if (m.deviceHeader)
+        h.append(qMakePair(QByteArray("X-Device-Code"), "tablet:" + m.device.toUtf8()));
+    _lastMakings = std::move(m);
+    _lastHeaders = h;
     return h;
 }
 
 bool ApiRequestInterceptor::onRequest(InterceptedRequest &request) const
 {
-    if (!_isCloudUrl(request.url))
+    if (!_isCloudUrl(request.url, request.address.isEmpty() ? QUrl(request.url) : request.address))
         return true; // foreign hosts (signed storage addresses, say) get nothing of ours
     const bool dump = MineLogUtil::consoleEnabled();
     if (dump)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QUrl>
+#include <optional>
 
 class HttpConfigure;
 
@@ -14,6 +16,7 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 // A request on its way out, as the interceptor sees and changes it.
 struct InterceptedRequest {
     QString url;
+    QUrl address; // url parsed, when the client has it already; empty: parsed from url
     QByteArray method = "POST";
     QByteArray contentType; // the request's own; kept beside the replaced headers
     HeaderList headers;     // the whole header set that goes out
@@ -37,7 +40,19 @@ public:
     // The cloud's own hosts: exactly a cloud host or a sub-host of a cloud domain, over https
     // (plain http only to a loopback address); never the usage-log service.
     static bool _isCloudUrl(const QString &url);
+    static bool _isCloudUrl(const QString &url, const QUrl &parsed);
 
 private:
+    // What the headers of the last request were made of, and the headers: the next request with
+    // the same makings gets a shared copy instead of building and converting them again.
+    struct HeaderMakings {
+        WhatToken token = WhatToken::none;
+        QString bearer, agent, language, device;
+        bool international = false, kefu = false, deviceHeader = false;
+        bool operator==(const HeaderMakings &) const = default;
+    };
+
     const HttpConfigure &_configure;
+    mutable std::optional<HeaderMakings> _lastMakings;
+    mutable HeaderList _lastHeaders;
 };

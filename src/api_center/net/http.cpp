@@ -8,7 +8,6 @@
 #include "common/utils/json_reader.h"
 #include "common/utils/mine_log_util.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,6 +23,7 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <vector>
 #include <QThread>
 #include <QTimer>
@@ -168,7 +168,7 @@ enum class CallKind { request, download, uploadForm, uploadPut };
 // by itself when its connection closes before the answer's first byte (a FIN or an RST, on a
 // fresh or a reused connection), and it can only re-send a body it can rewind: this one refuses
 // to go back once read, so that re-send ends as ContentReSendError instead of a second post.
-// It reads from its own device (a buffer of the JSON, a file of a form), which it owns.
+// It reads the bytes it was given (the JSON of a post) or its own device (a file of a form).
 class SentOnceBody : public QIODevice {
 public:
     SentOnceBody(QIODevice *from, QObject *parent) : QIODevice(parent), _from(from)
@@ -176,27 +176,36 @@ public:
         _from->setParent(this);
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    static SentOnceBody *of(const QByteArray &bytes, QObject *parent)
+    // Bytes in memory are read where they stand, without a buffer device of their own.
+    SentOnceBody(const QByteArray &bytes, QObject *parent) : QIODevice(parent), _bytes(bytes)
     {
-        auto *buffer = new QBuffer;
-        buffer->setData(bytes);
-        buffer->open(QIODevice::ReadOnly);
-        return new SentOnceBody(buffer, parent);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
+    static SentOnceBody *of(const QByteArray &bytes, QObject *parent) { return new SentOnceBody(bytes, parent); }
     bool isSequential() const override { return false; } // a known size: sent as it stands, not copied first
-    qint64 size() const override { return _from->size(); }
+    qint64 size() const override { return _from ? _from->size() : _bytes.size(); }
     bool seek(qint64 pos) override
     {
         if (_read && pos != this->pos())
             return false;
-        return _from->seek(pos) && QIODevice::seek(pos);
+        if (_from)
+            return _from->seek(pos) && QIODevice::seek(pos);
+        return pos <= _bytes.size() && QIODevice::seek(pos);
     }
     bool reset() override { return seek(0); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 n = _from->read(data, maxSize);
+        qint64 n = 0;
+        if (_from) {
+            n = _from->read(data, maxSize);
+        } else {
+            n = std::min(maxSize, _bytes.size() - pos());
+            if (n <= 0)
+                return 0;
+            memcpy(data, _bytes.constData() + pos(), size_t(n));
+        }
         if (n > 0)
             _read = true;
         return n;
@@ -204,7 +213,8 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QIODevice *_from;
+    QIODevice *_from = nullptr;
+    QByteArray _bytes;
     bool _read = false;
 };
 
@@ -314,7 +324,7 @@ public:
     const ApiRequestInterceptor &interceptor;
     InterceptedRequest intercepted;
     QPointer<QNetworkReply> reply;
-    QTimer *overall = nullptr;
+    int overallTimer = 0; // the call's whole time; a timer of its own, not a QTimer per call
     QElapsedTimer elapsed;
     bool done = false;
     bool cancelled = false;
@@ -368,6 +378,15 @@ public:
     {
         MineLogUtil::log(kUnavailable + QStringLiteral("，结果未知\n(") + detail + QStringLiteral(")"));
         finishWith(ResponseData(BackCode::timeout, kUnavailable));
+    }
+
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() != overallTimer)
+            return QObject::timerEvent(event);
+        killTimer(overallTimer);
+        overallTimer = 0;
+        onTimeout();
     }
 
     void cancel()
@@ -705,10 +724,17 @@ public:
                              + QLatin1Char(',') + url);
     }
 
+    void startOverallTimer(int ms)
+    {
+        overallTimer = startTimer(ms, Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
+    }
+
     void stop()
     {
-        if (overall)
-            overall->stop();
+        if (overallTimer) {
+            killTimer(overallTimer);
+            overallTimer = 0;
+        }
         // A download ended early (an error status, a refused body) reads nothing more.
         if (kind == CallKind::download)
             dropTransfer();
@@ -795,13 +821,15 @@ int Http::_receiveTimeoutInSeconds(std::optional<int> optionsReceiveTimeoutMs)
 
 namespace {
 
-// Asks the probe; offline, nothing is sent and the callback gets the offline failure.
-void whenOnline(const QString &url, const ResponseCallback &callback, std::function<void()> send)
+// Asks the probe; offline, nothing is sent and the callback gets the offline failure. The call's
+// parts are moved along, not copied: the probe answers through several hands.
+using SendCall = std::function<void(const QString &url, ResponseCallback callback)>;
+void whenOnline(const QString &url, ResponseCallback callback, SendCall send)
 {
     const HttpContext &c = HttpContext::current();
-    c.checkNetwork([url, callback, send = std::move(send)](bool available) {
+    c.checkNetwork([url, callback = std::move(callback), send = std::move(send)](bool available) mutable {
         if (available) {
-            send();
+            send(url, std::move(callback));
             return;
         }
         const ResponseData data = Http::_handleResponseData(syntheticReply(409, kOffline, url));
@@ -810,6 +838,55 @@ void whenOnline(const QString &url, const ResponseCallback &callback, std::funct
 }
 
 } // namespace
+
+// A request to url with the interceptor's headers. Consecutive requests mostly differ in their
+// address only: what else they carry is set up once for as long as the interceptor hands out the
+// same (shared) headers, and each request is a copy of it with its own address.
+static QNetworkRequest preparedRequest(const QUrl &url, const HeaderList &headers, const QByteArray &contentType,
+                                       int transferTimeoutMs)
+{
+    struct Prepared {
+        HeaderList headers; // held, so that the same storage is the same, unchanged list
+        QByteArray contentType;
+        int transferTimeoutMs = -1;
+        QNetworkRequest request;
+    };
+    thread_local Prepared kept;
+    if (headers.constData() != kept.headers.constData() || headers.size() != kept.headers.size()
+        || contentType != kept.contentType || transferTimeoutMs != kept.transferTimeoutMs) {
+        QNetworkRequest req;
+        for (const auto &[k, v] : headers)
+            req.setRawHeader(k, v);
+        if (!contentType.isEmpty())
+            req.setRawHeader("Content-Type", contentType);
+        if (transferTimeoutMs > 0)
+            req.setTransferTimeout(transferTimeoutMs);
+        // A redirect is never followed: it would carry the headers (the tokens among them) to wherever
+        // it points and count that host's answer as the cloud's. It ends as a failure.
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        kept = {headers, contentType, transferTimeoutMs, req};
+    }
+    QNetworkRequest req = kept.request;
+    req.setUrl(url);
+    return req;
+}
+
+// Requests go to a few addresses again and again: the last ones are kept parsed.
+static QUrl parsedAddress(const QString &url)
+{
+    struct Kept {
+        QString text;
+        QUrl address;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local size_t next = 0;
+    for (const Kept &k : kept)
+        if (!k.text.isNull() && k.text == url)
+            return k.address;
+    Kept &k = kept[next++ % kept.size()];
+    k = {url, QUrl(url)};
+    return k.address;
+}
 
 // The interceptor sets the headers; without a token the URL needs the call fails unsent.
 static bool admitted(HttpCall *call)
@@ -833,17 +910,16 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
         }
         cancelToken->_attach(call);
     }
+    call->intercepted.address = parsedAddress(call->url); // for the interceptor and the request
     if (!admitted(call))
         return;
-    QNetworkRequest req{QUrl(call->url)};
-    for (const auto &[k, v] : call->intercepted.headers)
-        req.setRawHeader(k, v);
-    if (!call->intercepted.contentType.isEmpty())
-        req.setRawHeader("Content-Type", call->intercepted.contentType);
-    req.setTransferTimeout(transferMs > 0 ? transferMs : std::max(options.connectTimeoutMs, options.receiveTimeoutMs));
-    // A redirect is never followed: it would carry the headers (the tokens among them) to wherever
-    // it points and count that host's answer as the cloud's. It ends as a failure.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The overall timer ends the call before any transfer time-out could, which stays set only
+    // where no overall timer runs: Qt restarts it with a queued call at every step of the reply.
+    const int transferTimeoutMs = overallMs > 0  ? 0
+                                  : transferMs > 0 ? transferMs
+                                                   : std::max(options.connectTimeoutMs, options.receiveTimeoutMs);
+    QNetworkRequest req = preparedRequest(call->intercepted.address, call->intercepted.headers,
+                                          call->intercepted.contentType, transferTimeoutMs);
     QNetworkReply *reply = send(req);
     Q_UNUSED(nam);
     call->reply = reply;
@@ -854,20 +930,16 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
                          [call](qint64 received, qint64 total) { call->onAnswerProgress(received, total); });
     }
     QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
-    if (overallMs > 0) {
-        call->overall = new QTimer(call);
-        call->overall->setSingleShot(true);
-        call->overall->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
-        QObject::connect(call->overall, &QTimer::timeout, call, [call] { call->onTimeout(); });
-        call->overall->start(overallMs);
-    }
+    if (overallMs > 0)
+        call->startOverallTimer(overallMs);
 }
 
 void Http::request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
 {
-    whenOnline(url, callback, [url, callback, options = std::move(options)]() mutable {
-        Http()._request(url, std::move(callback), std::move(options));
-    });
+    whenOnline(url, std::move(callback),
+               [options = std::move(options)](const QString &url, ResponseCallback callback) mutable {
+                   Http()._request(url, std::move(callback), std::move(options));
+               });
 }
 
 void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
@@ -880,7 +952,7 @@ void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOp
     const QByteArray body = QByteArray::fromStdString(call->intercepted.body.dump(-1, ' ', false, Json::error_handler_t::replace));
     QNetworkAccessManager *nam = _core.nam;
     const int overallMs = _receiveTimeoutInSeconds() * 1000;
-    // The client's own receive time-out stays behind the overall one, so a silent server ends as "请求超时".
+    // A silent server ends at the overall time-out, as "请求超时".
     const bool read = options.read;
     startCall(call, nam, _core.options,
               [nam, body, read](QNetworkRequest &req) {
@@ -928,9 +1000,10 @@ QString Http::digestMismatchText() { return kDigestMismatch; }
 
 void Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
 {
-    whenOnline(url, callback, [url, files, callback, options]() mutable {
-        Http()._uploadFile(url, files, std::move(callback), std::move(options));
-    });
+    whenOnline(url, std::move(callback),
+               [files, options = std::move(options)](const QString &url, ResponseCallback callback) mutable {
+                   Http()._uploadFile(url, files, std::move(callback), std::move(options));
+               });
 }
 
 void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
@@ -991,9 +1064,10 @@ void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCal
 void Http::uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
                            ProgressCallback progressCallback)
 {
-    whenOnline(url, callback, [url, file, callback, progressCallback]() mutable {
-        Http()._uploadDirection(url, file, std::move(callback), std::move(progressCallback));
-    });
+    whenOnline(url, std::move(callback),
+               [file, progressCallback = std::move(progressCallback)](const QString &url, ResponseCallback callback) mutable {
+                   Http()._uploadDirection(url, file, std::move(callback), std::move(progressCallback));
+               });
 }
 
 void Http::_uploadDirection(const QString &url, const QString &file, ResponseCallback callback,

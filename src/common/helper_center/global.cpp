@@ -148,13 +148,14 @@ void Global::setWinPackageChannel(const std::function<void()> &done)
 
 void Global::setNetworkProbe(std::shared_ptr<NetworkProbe> probe) { _probe = std::move(probe); }
 
-void Global::checkNetwork(const std::function<void(std::optional<ConnectivityResult>)> &done)
+void Global::checkNetwork(std::function<void(std::optional<ConnectivityResult>)> done)
 {
     if (!_probe)
         _probe = std::make_shared<SystemNetworkProbe>();
-    // Keep the probe alive for its answer even if a test swaps it meanwhile.
+    // Keep the probe alive for its answer even if a test swaps it meanwhile. The answer is moved
+    // in: a request's whole call rides on it, before every request.
     std::shared_ptr<NetworkProbe> probe = _probe;
-    probe->checkConnectivity([this, done, probe](const std::optional<QList<ConnectivityResult>> &kinds,
+    probe->checkConnectivity([this, done = std::move(done), probe](const std::optional<QList<ConnectivityResult>> &kinds,
                                                  const QString &error) {
         if (!kinds || kinds->isEmpty()) {
             MineLogUtil::log(QStringLiteral("网络检测失败：") + error);

@@ -61,7 +61,7 @@ public:
     PackageInfo packageInfo() const;
     // Asks the probe (created on the first call) and keeps its last kind; none given on failure,
     // and the last known state stays.
-    void checkNetwork(const std::function<void(std::optional<ConnectivityResult>)> &done);
+    void checkNetwork(std::function<void(std::optional<ConnectivityResult>)> done);
     // The cached list of the kind, an empty list when none.
     Json getBasicJson(WhatJson kind) const;
     // An empty list does not replace the cached one.

@@ -63,6 +63,51 @@ TEST_F(Interceptor, CustomerServiceAndInternationalHeaders)
     EXPECT_NE(req->header("Accept-Language"), "zh-CN");
 }
 
+// Each request goes out with what the program holds at that moment, whatever the one before it
+// carried: the token, the agent, the device code and the host lists are read for every request.
+TEST_F(Interceptor, EachRequestCarriesWhatHoldsNow)
+{
+    QString agent = QStringLiteral("Agent/1");
+    QString device = QStringLiteral("d1");
+    QStringList hosts{QStringLiteral("127.0.0.1")};
+    HttpContext &c = HttpContext::current();
+    c.userAgent = [&agent] { return agent; };
+    c.deviceCode = [&device] { return device; };
+    c.cloudHosts = [&hosts] { return hosts; };
+    merchantToken = QStringLiteral("m1");
+    struct Row {
+        const char *name;
+        std::function<void()> change;
+        std::string authorization, agent, device; // empty: not sent
+    };
+    const std::vector<Row> rows = {
+        {"as set up", [] {}, "Bearer m1", "Agent/1", "tablet:d1"},
+        {"the same again", [] {}, "Bearer m1", "Agent/1", "tablet:d1"},
+        {"another token", [&] { merchantToken = QStringLiteral("m2"); }, "Bearer m2", "Agent/1", "tablet:d1"},
+        {"another agent", [&] { agent = QStringLiteral("Agent/2"); }, "Bearer m2", "Agent/2", "tablet:d1"},
+        {"another device code", [&] { device = QStringLiteral("d2"); }, "Bearer m2", "Agent/2", "tablet:d2"},
+        {"the loopback no longer a cloud host", [&] { hosts = {QStringLiteral("cloud.example")}; }, "", "", ""},
+        {"a cloud host again, in capitals", [&] { hosts = {QStringLiteral("LOCALHOST"), QStringLiteral("127.0.0.1")}; },
+         "Bearer m2", "Agent/2", "tablet:d2"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        cloud.clearRequests();
+        ASSERT_EQ(post(base + "/v1/bill/sale/create").size(), 1u);
+        const auto req = cloud.lastRequest();
+        ASSERT_TRUE(req);
+        EXPECT_EQ(req->header("Authorization"), row.authorization);
+        EXPECT_EQ(req->hasHeader("Authorization"), !row.authorization.empty());
+        EXPECT_EQ(req->header("X-Device-Code"), row.device);
+        EXPECT_EQ(req->hasHeader("X-Device-Code"), !row.device.empty());
+        if (row.agent.empty())
+            EXPECT_FALSE(req->header("User-Agent").starts_with("Agent/")); // the transport's own
+        else
+            EXPECT_EQ(req->header("User-Agent"), row.agent);
+    }
+}
+
 TEST_F(Interceptor, ForeignHostsAreLeftAlone)
 {
     // Same server, but "localhost" is not a cloud host.
