@@ -1,7 +1,10 @@
 // The floor of the start-up figures: a bare Qt Widgets window of the client's size that prints
 // its first painted frame and ends, as the client does with ORVANE_EXIT_AFTER_FIRST_FRAME.
+// With the argument "text" it also shows one line of Chinese text: the floor of any window that
+// paints Chinese (the font configuration read, a CJK face loaded and shaped).
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -37,6 +40,10 @@ int main(int argc, char **argv)
     w.setObjectName(QStringLiteral("BareWindow"));
     w.setStyleSheet(QStringLiteral("background: white;"));
     w.resize(1366, 768);
+    if (argc > 1 && QByteArray(argv[1]) == "text") {
+        auto *label = new QLabel(QStringLiteral("欢迎使用，请输入手机号码登录"), &w);
+        label->move(560, 360);
+    }
     w.show();
     return app.exec();
 }

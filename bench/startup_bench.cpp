@@ -1,8 +1,9 @@
-// Process start to the first painted frame, offscreen, whole process, three ways:
+// Process start to the first painted frame, offscreen, whole process, four ways:
 //  - first run: a machine where the client never ran, which opens the privacy consent page;
 //  - returning user: the consent stored, which opens the sign-in page;
 //  - a bare Qt Widgets window of the same size (startup_bare_window, built beside this bench),
-//    the floor any Qt program pays.
+//    the floor any Qt program pays, and the same window with one line of Chinese text, the floor
+//    of any window that paints Chinese.
 // The client runs from a private copy of its folder (copy_client of scripts/env.sh), so what it
 // writes beside itself stays there; each run gets a fresh data folder. ORVANE_EXIT_AFTER_FIRST_FRAME
 // makes the program end right after that frame. Read min, median and worst of the repetitions.
@@ -51,6 +52,7 @@ enum class StartKind { firstRun, returningUser, bareWindow };
 struct StartCase {
     StartKind kind;
     const char *expected; // what the first frame line names
+    const char *argument = nullptr; // the bare window's: "text" shows a line of Chinese
 };
 
 // Sets up the client folder and a data folder as the kind asks; false when it could not.
@@ -95,7 +97,7 @@ void BM_StartToFirstFrame(benchmark::State &state, StartCase c)
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::SeparateChannels);
         const auto started = std::chrono::steady_clock::now();
-        p.start(program, {});
+        p.start(program, c.argument ? QStringList{QString::fromLatin1(c.argument)} : QStringList{});
         p.waitForFinished(20000);
         const QByteArray out = p.readAllStandardOutput();
         // The program names the steady clock at its first paint: what comes after (the exit, the
@@ -124,6 +126,8 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, first_run_consent_page, StartCase{StartK
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, returning_user_sign_in_page, StartCase{StartKind::returningUser, "LoginRegisterPage"})
     ->Apply(startupStatistics);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, bare_qt_widgets_window, StartCase{StartKind::bareWindow, "BareWindow"})
+    ->Apply(startupStatistics);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, bare_window_with_chinese_text, StartCase{StartKind::bareWindow, "BareWindow", "text"})
     ->Apply(startupStatistics);
 
 } // namespace
