@@ -11,6 +11,7 @@
 #include "router/nest_navigator.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/hd_nest_home_view.h"
+#include "ui/view/router/navigator_view.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
