@@ -525,10 +525,10 @@ TEST_F(ProductTabFixture, FilterSheetOpensOnTheListFlagsAndSetsThem)
     EXPECT_FALSE(sheet->workingCopy()->hideNoStockProduct());
     // The sheet's choice, confirmed.
     sheet->workingCopy()->hideNoStockProduct = true;
-    const size_t before = count(kTabGoodsList);
     sheet->tapSure();
-    ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
+    // A reload asked before the sheet may still arrive first: the one after it carries the choice.
+    ASSERT_TRUE(testkit::waitUntil([&] { return lastBody(kTabGoodsList)["hide_no_stock"] == true; }));
     EXPECT_TRUE(l->isHideNoStock());
     EXPECT_FALSE(l->isHideStop());
-    EXPECT_EQ(lastBody(kTabGoodsList)["hide_no_stock"], true);
+    EXPECT_EQ(lastBody(kTabGoodsList)["hide_stop"], false);
 }
