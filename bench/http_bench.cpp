@@ -61,16 +61,21 @@ void BM_RawLoopbackRoundTrip(benchmark::State &state)
     state.counters["per_request_us"] = g_rawMicros;
 }
 
-// The same request through a bare QNetworkAccessManager: the floor the transport sets.
-void BM_BareQnamRoundTrip(benchmark::State &state)
-{
+// The bench's request through a bare QNetworkAccessManager: the floor the transport sets.
+struct BareQnam {
     QNetworkAccessManager nam;
-    nam.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest req(QUrl(QString::fromStdString(g_cloud->baseUrl()) + "/v1/baseinfo/product/query/list"));
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QByteArray body = QByteArray::fromStdString(kBody.dump());
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    QNetworkRequest req;
+    QByteArray body = QByteArray::fromStdString(kBody.dump());
+
+    BareQnam()
+    {
+        nam.setProxy(QNetworkProxy::NoProxy);
+        req.setUrl(QUrl(QString::fromStdString(g_cloud->baseUrl()) + "/v1/baseinfo/product/query/list"));
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    }
+    // One post, waited for and read.
+    void roundTrip()
+    {
         QNetworkReply *reply = nam.post(req, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -79,6 +84,14 @@ void BM_BareQnamRoundTrip(benchmark::State &state)
         benchmark::DoNotOptimize(reply->readAll());
         delete reply;
     }
+};
+
+void BM_BareQnamRoundTrip(benchmark::State &state)
+{
+    BareQnam bare;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        bare.roundTrip();
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     state.counters["per_request_us"] = us / double(state.iterations());
 }
@@ -137,22 +150,11 @@ template <typename F> Spent timed(F &&f)
 void BM_ClientOverBareQnam(benchmark::State &state)
 {
     constexpr int kTurn = 10;
-    QNetworkAccessManager nam;
-    nam.setProxy(QNetworkProxy::NoProxy);
-    const QString url = QString::fromStdString(g_cloud->baseUrl()) + "/v1/baseinfo/product/query/list";
-    QNetworkRequest req{QUrl(url)};
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QByteArray body = QByteArray::fromStdString(kBody.dump());
+    BareQnam qnam;
+    const QString url = qnam.req.url().toString();
     const auto bare = [&] {
-        for (int i = 0; i < kTurn; ++i) {
-            QNetworkReply *reply = nam.post(req, body);
-            QEventLoop loop;
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            if (!reply->isFinished())
-                loop.exec();
-            benchmark::DoNotOptimize(reply->readAll());
-            delete reply;
-        }
+        for (int i = 0; i < kTurn; ++i)
+            qnam.roundTrip();
     };
     bool failed = false;
     const auto client = [&] {
