@@ -153,6 +153,17 @@ void ICommonAlertLayer::keyPressEvent(QKeyEvent *e)
         route->navigator()->maybePop();
 }
 
+// The navigator a layer of content opens on, the keyboards hidden first; without one the content
+// is dropped.
+static Navigator *layerNavigator(QWidget *content)
+{
+    hideEveryKeyboard();
+    Navigator *nav = mainNavigator();
+    if (!nav)
+        delete content;
+    return nav;
+}
+
 // Puts a layer's route on top: no slide, its barrier as asked, the focus on the layer (keys go
 // to it, not to the page under it).
 static Route *pushLayer(Navigator *nav, Route *route, bool dismissible, Route::Completion popped)
@@ -167,12 +178,9 @@ static Route *pushLayer(Navigator *nav, Route *route, bool dismissible, Route::C
 
 Route *showCommonAlertLayer(QWidget *content, CommonAlertArgs args)
 {
-    hideEveryKeyboard();
-    Navigator *nav = mainNavigator();
-    if (!nav) {
-        delete content;
+    Navigator *nav = layerNavigator(content);
+    if (!nav)
         return nullptr;
-    }
     const auto mode = args.isGoldenScreen ? ICommonAlertLayer::Mode::golden : ICommonAlertLayer::Mode::fullWindow;
     const QColor barrier = args.barrierColor.value_or(defaultBarrierColor());
     const bool dismissible = args.barrierDismissible;
@@ -201,12 +209,9 @@ Route *showCommonAlertLayer(QWidget *content, CommonAlertArgs args)
 
 Route *showCommonSheetLayer(QWidget *content, CommonSheetArgs args)
 {
-    hideEveryKeyboard();
-    Navigator *nav = mainNavigator();
-    if (!nav) {
-        delete content;
+    Navigator *nav = layerNavigator(content);
+    if (!nav)
         return nullptr;
-    }
     const bool dismissible = args.isDismissible;
     auto builder = [content, dismissible]() -> QWidget * {
         auto *layer = new ICommonAlertLayer(ICommonAlertLayer::Mode::sheet, content, defaultBarrierColor());
