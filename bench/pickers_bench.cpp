@@ -1,5 +1,6 @@
 // A 366-day trend chart built and painted, and a category tree of 5,000 nodes expanded.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/pickers_bench
+#include "platform/devices/device_plugin.h"
 #include "ui/component/treeview/animated_tree_view.h"
 #include "ui/component/trend/trend_view.h"
 
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QtCharts/QSplineSeries>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <deque>
@@ -36,14 +36,14 @@ void BM_TrendChart366DaysBuildAndPaint(benchmark::State &state)
     int points = 0;
     for (auto _ : state) {
         TrendView view(data, TimeType::month, &host);
-        view.chart()->setAnimationOptions(QChart::NoAnimation);
+        view.setAnimated(false);
         view.setGeometry(0, 0, 820, 215);
         view.show();
         target.fill(Qt::white);
         QPainter p(&target);
         view.render(&p);
         p.end();
-        points = view.line() ? view.line()->count() : 0;
+        points = view.pointCount();
         benchmark::DoNotOptimize(target.bits());
     }
     state.counters["points"] = points;
@@ -108,6 +108,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    DevicePlugin::setFolder(QStringLiteral(ORVANE_BUILD_DIR "/bin")); // the chart plug-in, as built
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

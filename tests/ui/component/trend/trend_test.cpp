@@ -8,9 +8,6 @@
 #include <QTest>
 #include <QtMath>
 #include <cmath>
-#include <QtCharts/QCategoryAxis>
-#include <QtCharts/QPieSeries>
-#include <QtCharts/QSplineSeries>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,20 +108,19 @@ TEST(TrendChart, BuildsTheSeriesAxesAndTouch)
     view.resize(820, 215);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(view.line());
-    EXPECT_EQ(view.line()->count(), 30);
-    EXPECT_EQ(view.axisX()->categoriesLabels(), QStringList({"1", "5", "10", "15", "20", "25", "30日"}));
-    EXPECT_EQ(view.axisY()->categoriesLabels().first(), "0");
-    EXPECT_EQ(view.axisY()->categoriesLabels().last(), "2.1千"); // 2100 is already a bound
+    ASSERT_EQ(view.pointCount(), 30);
+    EXPECT_EQ(view.axisLabels(Qt::Horizontal), QStringList({"1", "5", "10", "15", "20", "25", "30日"}));
+    EXPECT_EQ(view.axisLabels(Qt::Vertical).first(), "0");
+    EXPECT_EQ(view.axisLabels(Qt::Vertical).last(), "2.1千"); // 2100 is already a bound
     testkit::spin(200);
-    const QPointF p = view.chart()->mapToPosition(view.data().spots[9], view.line());
-    const QPointF viewPos = view.mapFromScene(view.chart()->mapToScene(p));
+    const QPointF viewPos = view.pointPosition(9);
     EXPECT_EQ(view.pointAt(viewPos + QPointF(4, 30)), 9);
     view.showTouch(9);
     EXPECT_TRUE(view.tooltip()->isVisible());
     EXPECT_TRUE(view.tooltip()->text().contains("2024-03-10"));
     TrendView empty(TrendData{}, TimeType::day);
-    EXPECT_EQ(empty.line(), nullptr);
+    EXPECT_EQ(empty.pointCount(), 0);
+    EXPECT_TRUE(empty.axisLabels(Qt::Horizontal).isEmpty());
 }
 
 TEST(TrendChart, PictureOfAThirtyDayTrend)
@@ -173,7 +169,7 @@ TEST(PieChart, SectionsValuesColoursAndTouch)
     three.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&three));
     testkit::spin(50);
-    const QPointF c = three.mapFromScene(three.chart()->mapToScene(three.chart()->plotArea().center()));
+    const QPointF c = three.centre();
     three.touch(c); // the hole
     EXPECT_EQ(three.touchedIndex(), -1);
     EXPECT_EQ(three.centreText(), "");
@@ -194,7 +190,7 @@ TEST(PieChart, PaintsEachSectionInItsColourAndThickness)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     testkit::spin(400); // past the 150 ms animation
     const QImage shot = view.grab().toImage();
-    const QPointF c = view.mapFromScene(view.chart()->mapToScene(view.chart()->plotArea().center()));
+    const QPointF c = view.centre();
     const auto pixel = [&](double degreesFromThree, double r) {
         const double a = qDegreesToRadians(degreesFromThree);
         return shot.pixelColor(QPointF(c.x() + std::cos(a) * r, c.y() + std::sin(a) * r).toPoint());

@@ -1,0 +1,395 @@
+// The charts plug-in: the sales trend and the category ring drawn on Qt Charts, loaded when a
+// report first shows one (src/ui/component/trend/charts_api.h). Links Qt only.
+#include "ui/component/trend/charts_api.h"
+
+#include <QEasingCurve>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+#include <QtCharts/QSplineSeries>
+#include <QtMath>
+
+namespace {
+
+// The view made a chart of its own; setChart hands it back instead of deleting it.
+void replaceChart(QChartView *view, QChart *chart)
+{
+    QChart *madeByView = view->chart();
+    view->setChart(chart);
+    delete madeByView;
+}
+
+class TrendChart final : public QChartView, public TrendChartSurface {
+public:
+    TrendChart(QWidget *parent, std::function<void(QPointF)> onHover) : QChartView(parent), _onHover(std::move(onHover))
+    {
+        setRenderHint(QPainter::Antialiasing);
+        setMouseTracking(true);
+        setStyleSheet(QStringLiteral("background: transparent"));
+        auto *chart = new QChart;
+        chart->setBackgroundVisible(false);
+        chart->setPlotAreaBackgroundVisible(false);
+        chart->legend()->hide();
+        chart->setMargins(QMargins(0, 8, 8, 0));
+        chart->setAnimationOptions(QChart::SeriesAnimations);
+        chart->setAnimationDuration(150);
+        chart->setAnimationEasingCurve(QEasingCurve::InOutQuad);
+        replaceChart(this, chart);
+        _tip = new QLabel(this);
+        _tip->setTextFormat(Qt::RichText); // the point's lines are escaped into it
+        _tip->setStyleSheet(QStringLiteral("background: rgba(0,0,0,204); color: white; border-radius: 5px;"
+                                           "padding: 8px 15px 8px 10px; font-size: 12px"));
+        _tip->setMaximumWidth(120);
+        _tip->hide();
+    }
+
+    QWidget *widget() override { return this; }
+
+    void setSpec(const TrendChartSpec &spec) override
+    {
+        _spots = spec.spots;
+        QChart *c = chart();
+        c->removeAllSeries();
+        // The area does not own its bounding lines: they go with it here, and with the chart at the end.
+        delete _upper;
+        delete _zero;
+        _upper = nullptr;
+        _zero = nullptr;
+        for (QAbstractAxis *a : c->axes())
+            c->removeAxis(a), delete a;
+        _line = nullptr;
+        _area = nullptr;
+        _axisX = _axisY = nullptr;
+        _markLine = nullptr;
+        _markDot = nullptr;
+        _tip->hide();
+        if (spec.spots.isEmpty())
+            return; // an empty box; the owner shows its own empty view
+
+        _upper = new QSplineSeries(c);
+        _zero = new QLineSeries(c);
+        _upper->replace(spec.spots);
+        _zero->append(1, 0);
+        _zero->append(qMax(1, spec.count), 0);
+        _area = new QAreaSeries(_upper, _zero);
+        QLinearGradient g(QPointF(0, 0), QPointF(0, 1));
+        g.setCoordinateMode(QGradient::ObjectBoundingMode);
+        g.setColorAt(0, spec.areaTop);
+        g.setColorAt(1, QColor(spec.line.red(), spec.line.green(), spec.line.blue(), 0));
+        _area->setBrush(g);
+        _area->setPen(Qt::NoPen);
+        c->addSeries(_area);
+
+        _line = new QSplineSeries;
+        _line->replace(spec.spots);
+        QPen pen(spec.line, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        _line->setPen(pen);
+        _line->setPointsVisible(false);
+        c->addSeries(_line);
+
+        const QColor grid(0, 0, 0, 26);
+        const QColor labelColor(0, 0, 0, 102);
+        QFont labelFont = font();
+        labelFont.setPixelSize(12);
+
+        _axisX = new QCategoryAxis;
+        _axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        _axisX->setRange(1, qMax(1.0001, double(spec.count)));
+        for (const TrendChartLabel &l : spec.xLabels)
+            _axisX->append(l.text, l.value);
+        _axisX->setStartValue(1);
+        _axisX->setLabelsFont(labelFont);
+        _axisX->setLabelsColor(labelColor);
+        _axisX->setGridLineColor(grid);
+        _axisX->setGridLinePen(QPen(grid, 0));
+        _axisX->setLinePen(QPen(Qt::transparent));
+
+        _axisY = new QCategoryAxis;
+        _axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        _axisY->setRange(spec.minValue, spec.maxValue);
+        _axisY->setStartValue(spec.minValue);
+        for (const TrendChartLabel &l : spec.yLabels)
+            _axisY->append(l.text, l.value);
+        _axisY->setLabelsFont(labelFont);
+        _axisY->setLabelsColor(labelColor);
+        _axisY->setGridLinePen(QPen(grid, 0.5));
+        _axisY->setLinePen(QPen(grid, 0.2));
+        _axisY->setTruncateLabels(false);
+
+        c->addAxis(_axisX, Qt::AlignBottom);
+        c->addAxis(_axisY, Qt::AlignLeft);
+        for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(_area), static_cast<QAbstractSeries *>(_line)}) {
+            s->attachAxis(_axisX);
+            s->attachAxis(_axisY);
+        }
+        _markLine = new QGraphicsLineItem(c);
+        _markLine->setPen(QPen(QColor(0x21, 0x96, 0xF3), 0.4));
+        _markLine->setZValue(10);
+        _markLine->hide();
+        _markDot = new QGraphicsEllipseItem(-4, -4, 8, 8, c);
+        _markDot->setBrush(spec.line);
+        _markDot->setPen(Qt::NoPen);
+        _markDot->setZValue(11);
+        _markDot->hide();
+    }
+
+    int pointAt(QPointF viewPos) const override
+    {
+        if (_spots.isEmpty() || !_line)
+            return -1;
+        const QPointF scenePos = mapToScene(viewPos.toPoint());
+        const QPointF chartPos = chart()->mapFromScene(scenePos);
+        int best = -1;
+        double bestDx = 10.0001;
+        for (int i = 0; i < _spots.size(); ++i) {
+            const double dx = qAbs(chart()->mapToPosition(_spots[i], _line).x() - chartPos.x());
+            if (dx <= bestDx) {
+                bestDx = dx;
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    void showMark(int index, const QString &tipHtml) override
+    {
+        if (index < 0 || !_line || index >= _spots.size()) {
+            _tip->hide();
+            if (_markLine)
+                _markLine->hide(), _markDot->hide();
+            return;
+        }
+        const QPointF p = chart()->mapToPosition(_spots[index], _line);
+        const QPointF base = chart()->mapToPosition(QPointF(_spots[index].x(), 0), _line);
+        _markLine->setLine(QLineF(base, p));
+        _markLine->show();
+        _markDot->setPos(p);
+        _markDot->show();
+        _tip->setText(tipHtml);
+        _tip->adjustSize();
+        const QPoint at = mapFromScene(chart()->mapToScene(p));
+        const int x = qBound(0, at.x() - _tip->width() / 2, qMax(0, width() - _tip->width()));
+        _tip->move(x, at.y() - 16 - _tip->height());
+        _tip->show();
+        _tip->raise();
+    }
+
+    QLabel *tooltip() const override { return _tip; }
+    int pointCount() const override { return _line ? int(_line->count()) : 0; }
+
+    QStringList axisLabels(Qt::Orientation axis) const override
+    {
+        QCategoryAxis *a = axis == Qt::Horizontal ? _axisX : _axisY;
+        return a ? a->categoriesLabels() : QStringList();
+    }
+
+    QPointF pointPosition(int index) const override
+    {
+        if (!_line || index < 0 || index >= _spots.size())
+            return {};
+        return mapFromScene(chart()->mapToScene(chart()->mapToPosition(_spots[index], _line)));
+    }
+
+    void setAnimated(bool on) override { chart()->setAnimationOptions(on ? QChart::SeriesAnimations : QChart::NoAnimation); }
+
+protected:
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (_onHover)
+            _onHover(e->position());
+        QChartView::mouseMoveEvent(e);
+    }
+
+private:
+    std::function<void(QPointF)> _onHover;
+    QList<QPointF> _spots;
+    QSplineSeries *_line = nullptr;
+    QLineSeries *_zero = nullptr;
+    QSplineSeries *_upper = nullptr;
+    QAreaSeries *_area = nullptr;
+    QCategoryAxis *_axisX = nullptr;
+    QCategoryAxis *_axisY = nullptr;
+    QLabel *_tip = nullptr;
+    QGraphicsLineItem *_markLine = nullptr;
+    QGraphicsEllipseItem *_markDot = nullptr;
+};
+
+class PieChart final : public QChartView, public PieChartSurface {
+public:
+    PieChart(QWidget *parent, double holeRadius, std::function<void(QPointF, bool)> onPointer)
+        : QChartView(parent), _holeRadius(holeRadius), _onPointer(std::move(onPointer))
+    {
+        setRenderHint(QPainter::Antialiasing);
+        setMouseTracking(true);
+        auto *chart = new QChart;
+        chart->setBackgroundVisible(false);
+        chart->legend()->hide();
+        chart->setMargins(QMargins(0, 0, 0, 0));
+        chart->setAnimationOptions(QChart::SeriesAnimations);
+        chart->setAnimationDuration(150);
+        chart->setAnimationEasingCurve(QEasingCurve::Linear);
+        replaceChart(this, chart);
+        _centre = new QLabel(this);
+        _centre->setAlignment(Qt::AlignCenter);
+        _centre->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont f = font();
+        f.setPixelSize(14);
+        f.setWeight(QFont::Medium);
+        _centre->setFont(f);
+        // The plot area settles after the chart's own layout pass, later than the view's resize.
+        connect(chart, &QChart::plotAreaChanged, this, [this] { layoutRing(); });
+    }
+
+    QWidget *widget() override { return this; }
+    QLabel *centreLabel() const override { return _centre; }
+
+    QPointF centre() const override
+    {
+        const QRectF plot = chart()->plotArea();
+        return QPointF(mapFromScene(chart()->mapToScene(plot.center())));
+    }
+
+    // One series per section, each spanning its own angle: a series has one thickness for all its
+    // slices, and the touched section is drawn thicker. (An overlay series with see-through slices
+    // does not work: the chart's animation drops the alpha of slice colours and paints them black.)
+    void setSections(const QList<PieSection> &sections, const QString &centreText) override
+    {
+        _sections = sections;
+        QChart *c = chart();
+        if (_series.size() != sections.size()) {
+            c->removeAllSeries();
+            _series.clear();
+            for (int i = 0; i < sections.size(); ++i) {
+                auto *series = new QPieSeries;
+                c->addSeries(series);
+                QPieSlice *slice = series->append(sections[i].title, sections[i].value);
+                slice->setLabelVisible(false);
+                _series.append(series);
+            }
+        }
+        double total = 0;
+        for (const PieSection &s : sections)
+            total += s.value;
+        // The 1 px gap between sections, as an angle at the outer edge of the ring.
+        const double gap = sections.size() > 1 ? qRadiansToDegrees(1.0 / (_holeRadius + 18)) : 0;
+        double angle = 90; // the chart counts from twelve o'clock clockwise: three o'clock
+        for (int i = 0; i < sections.size(); ++i) {
+            const PieSection &s = sections[i];
+            const double span = total > 0 ? s.value / total * 360 : 0;
+            QPieSeries *series = _series[i];
+            series->setPieStartAngle(angle + gap / 2);
+            series->setPieEndAngle(angle + qMax(gap / 2, span - gap / 2));
+            angle += span;
+            QPieSlice *slice = series->slices().constFirst();
+            slice->setLabel(s.title);
+            slice->setValue(s.value);
+            // Set after the series is in the chart: the theme colours slices as they are added.
+            slice->setBrush(s.color);
+            slice->setPen(Qt::NoPen);
+        }
+        // Titles outside the ring, drawn by the view itself (the chart's own labels hang on arms).
+        for (QGraphicsSimpleTextItem *t : std::as_const(_titles))
+            delete t;
+        _titles.clear();
+        for (const PieSection &s : sections) {
+            auto *t = new QGraphicsSimpleTextItem(s.title);
+            QFont f = font();
+            f.setPixelSize(int(s.titleSize));
+            f.setBold(s.selected);
+            t->setFont(f);
+            t->setBrush(QColor(0, 0, 0, s.selected ? 178 : 128));
+            t->setZValue(10);
+            scene()->addItem(t);
+            _titles.append(t);
+        }
+        _centre->setText(centreText);
+        layoutRing();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (_onPointer)
+            _onPointer(e->position(), true);
+    }
+
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (_onPointer)
+            _onPointer(e->position(), false);
+    }
+
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QChartView::resizeEvent(e);
+        layoutRing();
+    }
+
+private:
+    // Ring sizes, title positions and the centre text's box for the current plot area.
+    void layoutRing()
+    {
+        const QRectF plot = chart()->plotArea();
+        const double d = qMax(1.0, qMin(plot.width(), plot.height()));
+        double total = 0;
+        for (const PieSection &s : std::as_const(_sections))
+            total += s.value;
+        const QPointF sceneCentre = chart()->mapToScene(plot.center());
+        double angle = 90;
+        for (int i = 0; i < _sections.size() && i < _series.size(); ++i) {
+            const PieSection &s = _sections[i];
+            _series[i]->setHoleSize(qMin(0.99, 2 * _holeRadius / d));
+            _series[i]->setPieSize(qMin(1.0, 2 * (_holeRadius + s.thickness) / d));
+            const double span = total > 0 ? s.value / total * 360 : 0;
+            const double middle = qDegreesToRadians(angle + span / 2);
+            angle += span;
+            if (i < _titles.size()) {
+                // The title's centre on the section's middle line, the hole's radius plus twice
+                // the thickness from the centre.
+                const double r = _holeRadius + 2 * s.thickness;
+                const QPointF at = sceneCentre + QPointF(std::sin(middle) * r, -std::cos(middle) * r);
+                const QRectF box = _titles[i]->boundingRect();
+                _titles[i]->setPos(at - box.center());
+            }
+        }
+        const QPointF c = centre();
+        _centre->setGeometry(int(c.x() - _holeRadius), int(c.y() - 10), int(2 * _holeRadius), 20);
+    }
+
+    double _holeRadius;
+    std::function<void(QPointF, bool)> _onPointer;
+    QList<PieSection> _sections;
+    QList<QPieSeries *> _series;
+    QList<QGraphicsSimpleTextItem *> _titles;
+    QLabel *_centre = nullptr;
+};
+
+class QtCharts final : public ChartsApi {
+public:
+    TrendChartSurface *createTrend(QWidget *parent, std::function<void(QPointF)> onHover) override
+    {
+        return new TrendChart(parent, std::move(onHover));
+    }
+
+    PieChartSurface *createPie(QWidget *parent, double holeRadius, std::function<void(QPointF, bool)> onPointer) override
+    {
+        return new PieChart(parent, holeRadius, std::move(onPointer));
+    }
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT void *orvaneCharts(int version)
+{
+    static QtCharts charts;
+    return version == kChartsApiVersion ? static_cast<ChartsApi *>(&charts) : nullptr;
+}
