@@ -1,5 +1,6 @@
 // The camera scanner's cost per frame: decoding a 1280 x 720 camera picture (with a code and
 // without) and the acceptance rules per detection.
+#include "platform/devices/device_plugin.h"
 #include "ui/pages/func_module/scan/i_scan_code_rules.h"
 #include "ui/pages/func_module/scan/scan_code_decoder.h"
 
@@ -9,6 +10,12 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The decoder reads through the codes plug-in, as built.
+const bool scanBenchPlugins = [] {
+    DevicePlugin::setFolder(QStringLiteral(ORVANE_BUILD_DIR "/bin"));
+    return true;
+}();
 
 QImage scanBenchFrame(bool withCode)
 {

@@ -1,34 +1,32 @@
 #include "ui/pages/func_module/scan/scan_code_decoder.h"
 
-// Texts as UTF-8 (the library's coming default).
-#ifndef ZX_USE_UTF8
-#define ZX_USE_UTF8
-#endif
-#include <ZXing/ReadBarcode.h>
+#include "platform/devices/codes_api.h"
+#include "platform/devices/device_plugin.h"
 
 #include <vector>
 
 namespace {
 
-ScanCodeFormat scanFormatOf(ZXing::BarcodeFormat f)
+ScanCodeFormat scanFormatOf(CodeReadFormat f)
 {
-    using F = ZXing::BarcodeFormat;
+    using F = CodeReadFormat;
     switch (f) {
-    case F::QRCode: return ScanCodeFormat::qrCode;
-    case F::Code128: return ScanCodeFormat::code128;
-    case F::EAN13: return ScanCodeFormat::ean13;
-    case F::EAN8: return ScanCodeFormat::ean8;
-    case F::UPCA: return ScanCodeFormat::upcA;
-    case F::UPCE: return ScanCodeFormat::upcE;
-    case F::Code39: return ScanCodeFormat::code39;
-    case F::Code93: return ScanCodeFormat::code93;
-    case F::ITF: return ScanCodeFormat::itf;
-    case F::Codabar: return ScanCodeFormat::codabar;
-    case F::DataMatrix: return ScanCodeFormat::dataMatrix;
-    case F::PDF417: return ScanCodeFormat::pdf417;
-    case F::Aztec: return ScanCodeFormat::aztec;
-    default: return ScanCodeFormat::other;
+    case F::qrCode: return ScanCodeFormat::qrCode;
+    case F::code128: return ScanCodeFormat::code128;
+    case F::ean13: return ScanCodeFormat::ean13;
+    case F::ean8: return ScanCodeFormat::ean8;
+    case F::upcA: return ScanCodeFormat::upcA;
+    case F::upcE: return ScanCodeFormat::upcE;
+    case F::code39: return ScanCodeFormat::code39;
+    case F::code93: return ScanCodeFormat::code93;
+    case F::itf: return ScanCodeFormat::itf;
+    case F::codabar: return ScanCodeFormat::codabar;
+    case F::dataMatrix: return ScanCodeFormat::dataMatrix;
+    case F::pdf417: return ScanCodeFormat::pdf417;
+    case F::aztec: return ScanCodeFormat::aztec;
+    case F::other: break;
     }
+    return ScanCodeFormat::other;
 }
 
 } // namespace
@@ -63,20 +61,13 @@ QList<ScanDetectedCode> ScanCodeDecoder::decode(const QImage &image)
         bits = grey.constBits();
         stride = int(grey.bytesPerLine());
     }
-    const ZXing::ImageView view(bits, image.width(), image.height(), ZXing::ImageFormat::Lum, stride);
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    hints.setTryRotate(false);
-    // One symbol a frame: this library release aborts (an assertion) when it merges several linear
-    // results of one picture. The rules look across frames anyway.
-    hints.setMaxNumberOfSymbols(1);
-    for (const ZXing::Result &r : ZXing::ReadBarcodes(view, hints)) {
-        if (!r.isValid())
-            continue;
+    auto *codes = static_cast<CodesApi *>(DevicePlugin::open(QStringLiteral("codes"), kCodesEntryName, kCodesApiVersion));
+    if (!codes)
+        return out;
+    for (const CodeRead &r : codes->read(bits, image.width(), image.height(), stride)) {
         ScanDetectedCode code;
-        code.format = scanFormatOf(r.format());
-        const std::string text = r.text();
-        code.text = QString::fromStdString(text);
+        code.format = scanFormatOf(r.format);
+        code.text = r.text;
         out.append(code);
     }
     return out;

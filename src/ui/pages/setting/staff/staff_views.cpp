@@ -2,6 +2,8 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
+#include "platform/devices/codes_api.h"
+#include "platform/devices/device_plugin.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "ui/view/router/navigator_view.h"
@@ -39,7 +41,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <memory>
-#include <qrencode.h>
+#include <optional>
 
 StaffManageLogic *obtainStaffManageLogic()
 {
@@ -50,12 +52,14 @@ StaffManageLogic *obtainStaffManageLogic()
 
 namespace {
 
-// The smallest version that holds the text's UTF-8 bytes at level L; null when it does not fit.
-std::unique_ptr<QRcode, void (*)(QRcode *)> staffQrEncode(const QString &text)
+// The smallest version that holds the text's UTF-8 bytes at level L; nothing when it does not fit.
+std::optional<CodeModules> staffQrEncode(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    QRcode *code = bytes.isEmpty() ? nullptr : QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_L);
-    return {code, &QRcode_free};
+    auto *codes = static_cast<CodesApi *>(DevicePlugin::open(QStringLiteral("codes"), kCodesEntryName, kCodesApiVersion));
+    CodeModules code;
+    if (!codes || !codes->qrEncode(text.toUtf8(), &code))
+        return std::nullopt;
+    return code;
 }
 
 } // namespace
@@ -83,7 +87,7 @@ QImage staffQrImage(const QString &text, int side)
     QPainter p(&img);
     for (int y = 0; y < modules; ++y)
         for (int x = 0; x < modules; ++x)
-            if (code->data[y * modules + x] & 1)
+            if (code->dark(x, y))
                 p.fillRect(offset + x * unit, offset + y * unit, unit, unit, Qt::black);
     return img;
 }

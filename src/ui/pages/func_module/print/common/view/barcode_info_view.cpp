@@ -2,13 +2,13 @@
 
 #include "common/style/i_colors.h"
 #include "common/style/i_font_family.h"
+#include "platform/devices/codes_api.h"
+#include "platform/devices/device_plugin.h"
 #include "storage/user_storage.h"
 #include "ui/pages/func_module/print/common/label_print_worker.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 
 namespace {
 
@@ -93,16 +93,11 @@ QImage BarcodeInfoView::barcodeImage(const QString &code, LabelBarcodeKind kind,
 {
     if (kind == LabelBarcodeKind::none || size.isEmpty())
         return {};
-    ZXing::BitMatrix bars;
-    try {
-        ZXing::MultiFormatWriter writer(kind == LabelBarcodeKind::ean13 ? ZXing::BarcodeFormat::EAN13
-                                                                         : ZXing::BarcodeFormat::Code128);
-        writer.setMargin(0);
-        bars = writer.encode(code.toStdWString(), 0, 1);
-    } catch (const std::exception &) {
+    auto *codes = static_cast<CodesApi *>(DevicePlugin::open(QStringLiteral("codes"), kCodesEntryName, kCodesApiVersion));
+    CodeModules bars;
+    if (!codes || !codes->write(kind == LabelBarcodeKind::ean13 ? CodeSymbology::ean13 : CodeSymbology::code128, code, 0, 1, 0, &bars))
         return {}; // Code 128 takes no Chinese, say
-    }
-    if (bars.width() <= 0)
+    if (bars.width <= 0 || bars.height <= 0)
         return {};
 
     QImage image(size, QImage::Format_RGB32);
@@ -111,12 +106,12 @@ QImage BarcodeInfoView::barcodeImage(const QString &code, LabelBarcodeKind kind,
     const QFont font = labelCardFont(11);
     const int textHeight = QFontMetrics(font).height();
     const int barsHeight = std::max(1, size.height() - textHeight);
-    const double module = double(size.width()) / bars.width();
-    for (int x = 0; x < bars.width(); ++x) {
-        if (!bars.get(x, 0))
+    const double module = double(size.width()) / bars.width;
+    for (int x = 0; x < bars.width; ++x) {
+        if (!bars.dark(x, 0))
             continue;
         int run = 1;
-        while (x + run < bars.width() && bars.get(x + run, 0))
+        while (x + run < bars.width && bars.dark(x + run, 0))
             ++run;
         p.fillRect(QRectF(x * module, 0, run * module, barsHeight), Qt::black);
         x += run - 1;

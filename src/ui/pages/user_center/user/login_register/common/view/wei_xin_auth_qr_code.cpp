@@ -1,11 +1,11 @@
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 
 #include "common/style/i_colors.h"
+#include "platform/devices/codes_api.h"
+#include "platform/devices/device_plugin.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/user_center/user/login_register/common/auth3rd_helper.h"
 
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,18 +93,15 @@ QImage WeiXinAuthQRCode::qrImage(const QString &text, int side)
 {
     if (text.isEmpty())
         return {};
-    try {
-        ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
-        writer.setMargin(0);
-        const ZXing::BitMatrix m = writer.encode(text.toStdWString(), side, side);
-        QImage img(m.width(), m.height(), QImage::Format_RGB32);
-        for (int y = 0; y < m.height(); ++y)
-            for (int x = 0; x < m.width(); ++x)
-                img.setPixel(x, y, m.get(x, y) ? 0xFF000000 : 0xFFFFFFFF);
-        return img;
-    } catch (...) {
+    auto *codes = static_cast<CodesApi *>(DevicePlugin::open(QStringLiteral("codes"), kCodesEntryName, kCodesApiVersion));
+    CodeModules m;
+    if (!codes || !codes->write(CodeSymbology::qrCode, text, side, side, 0, &m))
         return {};
-    }
+    QImage img(m.width, m.height, QImage::Format_RGB32);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            img.setPixel(x, y, m.dark(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+    return img;
 }
 
 bool WeiXinAuthQRCode::hasCover() const
