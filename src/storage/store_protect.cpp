@@ -13,9 +13,9 @@
 #pragma comment(lib, "crypt32")
 #endif
 #else
+#include "common/utils/crypto_lib.h"
+
 #include <fcntl.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -83,8 +83,9 @@ bool StoreProtect::ensureKey(bool create)
     if (!create)
         return false;
 
+    const CryptoLib *c = CryptoLib::get();
     QByteArray key(kKeyLen, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeyLen) != 1)
+    if (!c || c->RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeyLen) != 1)
         return false;
     QDir().mkpath(QFileInfo(_keyFile).absolutePath());
     // Created 0600 from the start and renamed into place, so the key is never briefly open
@@ -108,27 +109,28 @@ std::optional<QByteArray> StoreProtect::protect(const QByteArray &plain, const Q
 {
     if (!ensureKey(true))
         return std::nullopt;
+    const CryptoLib *c = CryptoLib::get(); // loaded by ensureKey already
     QByteArray out(kNonceLen + plain.size() + kTagLen, '\0');
     auto *nonce = reinterpret_cast<unsigned char *>(out.data());
     auto *body = nonce + kNonceLen;
-    if (RAND_bytes(nonce, kNonceLen) != 1)
+    if (!c || c->RAND_bytes(nonce, kNonceLen) != 1)
         return std::nullopt;
 
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX *ctx = c->EVP_CIPHER_CTX_new();
     if (!ctx)
         return std::nullopt;
     int len = 0;
     int total = 0;
-    bool ok = EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) == 1
-        && EVP_EncryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char *>(_key.constData()), nonce) == 1
-        && EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char *>(label.constData()), int(label.size())) == 1
-        && EVP_EncryptUpdate(ctx, body, &len, reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size())) == 1;
+    bool ok = c->EVP_EncryptInit_ex(ctx, c->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && c->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) == 1
+        && c->EVP_EncryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char *>(_key.constData()), nonce) == 1
+        && c->EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char *>(label.constData()), int(label.size())) == 1
+        && c->EVP_EncryptUpdate(ctx, body, &len, reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size())) == 1;
     total = len;
-    ok = ok && EVP_EncryptFinal_ex(ctx, body + total, &len) == 1;
+    ok = ok && c->EVP_EncryptFinal_ex(ctx, body + total, &len) == 1;
     total += len;
-    ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagLen, body + total) == 1;
-    EVP_CIPHER_CTX_free(ctx);
+    ok = ok && c->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagLen, body + total) == 1;
+    c->EVP_CIPHER_CTX_free(ctx);
     if (!ok || total != plain.size())
         return std::nullopt;
     return out;
@@ -144,21 +146,22 @@ std::optional<QByteArray> StoreProtect::unprotect(const QByteArray &sealed, cons
     QByteArray tag = sealed.right(kTagLen);
     QByteArray plain(bodyLen, '\0');
 
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    const CryptoLib *c = CryptoLib::get();
+    EVP_CIPHER_CTX *ctx = c ? c->EVP_CIPHER_CTX_new() : nullptr;
     if (!ctx)
         return std::nullopt;
     int len = 0;
     int total = 0;
-    bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) == 1
-        && EVP_DecryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char *>(_key.constData()), nonce) == 1
-        && EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char *>(label.constData()), int(label.size())) == 1
-        && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(plain.data()), &len, body, bodyLen) == 1;
+    bool ok = c->EVP_DecryptInit_ex(ctx, c->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && c->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) == 1
+        && c->EVP_DecryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char *>(_key.constData()), nonce) == 1
+        && c->EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char *>(label.constData()), int(label.size())) == 1
+        && c->EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(plain.data()), &len, body, bodyLen) == 1;
     total = len;
-    ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagLen, tag.data()) == 1;
+    ok = ok && c->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagLen, tag.data()) == 1;
     // The tag check: a changed value, a wrong key or a value moved from another key fails here.
-    ok = ok && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(plain.data()) + total, &len) == 1;
-    EVP_CIPHER_CTX_free(ctx);
+    ok = ok && c->EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(plain.data()) + total, &len) == 1;
+    c->EVP_CIPHER_CTX_free(ctx);
     if (!ok)
         return std::nullopt;
     return plain;

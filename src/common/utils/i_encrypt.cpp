@@ -1,11 +1,10 @@
 #include "common/utils/i_encrypt.h"
 
 #include "common/config_center/app_settings.h"
+#include "common/utils/crypto_lib.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCryptographicHash>
-
-#include <openssl/evp.h>
 
 #include <memory>
 
@@ -13,12 +12,12 @@ namespace {
 
 constexpr qsizetype kKeyLength = 16;
 
-const EVP_CIPHER *cipherForKey(qsizetype bytes)
+const EVP_CIPHER *cipherForKey(const CryptoLib &c, qsizetype bytes)
 {
     switch (bytes) {
-    case 16: return EVP_aes_128_cbc();
-    case 24: return EVP_aes_192_cbc();
-    case 32: return EVP_aes_256_cbc();
+    case 16: return c.EVP_aes_128_cbc();
+    case 24: return c.EVP_aes_192_cbc();
+    case 32: return c.EVP_aes_256_cbc();
     default: return nullptr;
     }
 }
@@ -33,22 +32,27 @@ QString IEncrypt::encryptAesEncode(const QString &text, const QString &keyText)
     const QByteArray key = keyChars.toUtf8();
     const QByteArray iv = AppSettings::text("aes_iv").toUtf8();
     // A key of non-ASCII characters has more than 16 bytes; only the AES key sizes are usable.
-    const EVP_CIPHER *cipher = cipherForKey(key.size());
-    if (!cipher || iv.size() != EVP_CIPHER_iv_length(EVP_aes_128_cbc())) {
+    const CryptoLib *c = CryptoLib::get();
+    if (!c) {
+        MineLogUtil::log(QStringLiteral("AES加密失败"), QString(), true);
+        return QString();
+    }
+    const EVP_CIPHER *cipher = cipherForKey(*c, key.size());
+    if (!cipher || iv.size() != c->EVP_CIPHER_get_iv_length(c->EVP_aes_128_cbc())) {
         MineLogUtil::log(QStringLiteral("AES加密失败：密钥或向量长度不可用"), QString(), true);
         return QString();
     }
 
     const QByteArray plain = text.toUtf8();
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(c->EVP_CIPHER_CTX_free)> ctx(c->EVP_CIPHER_CTX_new(), c->EVP_CIPHER_CTX_free);
     QByteArray out(plain.size() + EVP_MAX_BLOCK_LENGTH, Qt::Uninitialized);
     int written = 0, tail = 0;
     const bool ok = ctx
-        && EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+        && c->EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
                               reinterpret_cast<const unsigned char *>(iv.constData())) == 1
-        && EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
+        && c->EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
                              reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size())) == 1
-        && EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &tail) == 1;
+        && c->EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &tail) == 1;
     if (!ok) {
         MineLogUtil::log(QStringLiteral("AES加密失败"), QString(), true);
         return QString();

@@ -1,5 +1,6 @@
 #include "platform/code_signature/installer_signature.h"
 
+#include "common/utils/crypto_lib.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
@@ -9,10 +10,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <openssl/objects.h>
-#include <openssl/pkcs7.h>
-#include <openssl/x509.h>
 
 #include <memory>
 
@@ -68,14 +65,14 @@ void runVerifier(QObject *owner, const QString &program, const QStringList &args
 }
 #endif
 
-QString certificateText(const ASN1_STRING *value)
+QString certificateText(const CryptoLib &c, const ASN1_STRING *value)
 {
     unsigned char *utf8 = nullptr;
-    const int n = ASN1_STRING_to_UTF8(&utf8, value);
+    const int n = c.ASN1_STRING_to_UTF8(&utf8, value);
     if (n < 0)
         return {};
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(utf8), n);
-    OPENSSL_free(utf8);
+    c.CRYPTO_free(utf8, OPENSSL_FILE, OPENSSL_LINE); // what OPENSSL_free does
     return text;
 }
 
@@ -84,26 +81,31 @@ QString certificateText(const ASN1_STRING *value)
 InstallerSignature::SignerName InstallerSignature::signerOfSignature(const QByteArray &pkcs7Der)
 {
     SignerName out;
+    const CryptoLib *c = CryptoLib::get();
+    if (!c)
+        return out;
     const auto *bytes = reinterpret_cast<const unsigned char *>(pkcs7Der.constData());
-    std::unique_ptr<PKCS7, decltype(&PKCS7_free)> p7(d2i_PKCS7(nullptr, &bytes, long(pkcs7Der.size())), PKCS7_free);
-    if (!p7 || !PKCS7_type_is_signed(p7.get()))
+    std::unique_ptr<PKCS7, decltype(c->PKCS7_free)> p7(c->d2i_PKCS7(nullptr, &bytes, long(pkcs7Der.size())), c->PKCS7_free);
+    // PKCS7_type_is_signed, through the table.
+    if (!p7 || c->OBJ_obj2nid(p7->type) != NID_pkcs7_signed)
         return out;
     // The certificate the primary signature names as its signer (issuer and serial), not merely
     // one that rides along in the certificate list.
-    STACK_OF(X509) *signers = PKCS7_get0_signers(p7.get(), nullptr, 0);
+    STACK_OF(X509) *signers = c->PKCS7_get0_signers(p7.get(), nullptr, 0);
     if (!signers)
         return out;
-    if (X509 *leaf = sk_X509_num(signers) > 0 ? sk_X509_value(signers, 0) : nullptr) {
-        const X509_NAME *subject = X509_get_subject_name(leaf);
-        for (int i = X509_NAME_get_index_by_NID(subject, NID_commonName, -1); i >= 0;
-             i = X509_NAME_get_index_by_NID(subject, NID_commonName, i)) {
+    const auto *stack = reinterpret_cast<const OPENSSL_STACK *>(signers);
+    if (auto *leaf = c->OPENSSL_sk_num(stack) > 0 ? static_cast<X509 *>(c->OPENSSL_sk_value(stack, 0)) : nullptr) {
+        const X509_NAME *subject = c->X509_get_subject_name(leaf);
+        for (int i = c->X509_NAME_get_index_by_NID(subject, NID_commonName, -1); i >= 0;
+             i = c->X509_NAME_get_index_by_NID(subject, NID_commonName, i)) {
             ++out.commonNames;
-            out.commonName = certificateText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, i)));
+            out.commonName = certificateText(*c, c->X509_NAME_ENTRY_get_data(c->X509_NAME_get_entry(subject, i)));
         }
         if (out.commonNames != 1)
             out.commonName.clear();
     }
-    sk_X509_free(signers);
+    c->OPENSSL_sk_free(reinterpret_cast<OPENSSL_STACK *>(signers));
     return out;
 }
 
