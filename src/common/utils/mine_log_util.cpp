@@ -145,6 +145,29 @@ const MaskPatterns &maskPatterns()
     return *p;
 }
 
+// A text the trigger pattern cannot match: none of its words (in any case) and no run of eleven
+// digits. Checked before the pattern, whose first use compiles it, on every record written before
+// the first frame. The Kelvin sign and the long s match k and s in the pattern's case-blind match.
+bool plainlyNothingToMask(QStringView text)
+{
+    static constexpr QLatin1StringView words[] = {
+        QLatin1StringView("bearer"), QLatin1StringView("password"), QLatin1StringView("pwd"), QLatin1StringView("code"),
+        QLatin1StringView("token"), QLatin1StringView("secret"), QLatin1StringView("app_key"), QLatin1StringView("ticket"),
+        QLatin1StringView("phone"), QLatin1StringView("acct"), QLatin1StringView("bind"), QLatin1StringView("mobile")};
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c == QChar(0x212A) || c == QChar(0x017F))
+            return false;
+        digits = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? digits + 1 : 0;
+        if (digits >= 11)
+            return false;
+    }
+    for (const QLatin1StringView w : words)
+        if (text.contains(w, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 QString maskPhones(const QString &text)
 {
     const MaskPatterns &p = maskPatterns();
@@ -157,6 +180,8 @@ QString maskPhones(const QString &text)
 
 QString MineLogUtil::mask(const QString &text)
 {
+    if (plainlyNothingToMask(text))
+        return text;
     const MaskPatterns &p = maskPatterns();
     if (!p.trigger.match(text).hasMatch())
         return text;
