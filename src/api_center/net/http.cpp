@@ -301,6 +301,27 @@ struct Http::Core {
 class HttpCall;
 static std::vector<const HttpCall *> g_openCalls; // alive, UI thread only
 
+// What only a download carries (its transfer, file and digest); the other calls go without.
+struct DownloadPart {
+    QNetworkAccessManager *nam = nullptr;
+    QPointer<CurlDownload> transfer;
+    QUrl at;            // the address read now, after any redirects
+    HeaderList headers; // sent to it
+    int redirects = 0;
+    int receiveMs = 0;
+    bool headRead = false;
+    int status = 0;
+    QByteArray reason;
+    HeaderList answerHeaders;
+    qint64 wireTotal = -1; // the announced length, -1 without one
+    qint64 wireReceived = 0;
+    std::unique_ptr<DownloadInflater> inflater;
+    QCryptographicHash digest{QCryptographicHash::Sha256};
+    QByteArray expectedSha256; // lower-case hex; empty when the caller knows none
+    std::unique_ptr<QSaveFile> file;
+    QString savePath;
+};
+
 // One request under way. It answers exactly once (or never, when cancelled) and then deletes itself.
 
 class HttpCall : public QObject {
@@ -329,24 +350,7 @@ public:
     bool done = false;
     bool cancelled = false;
     qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
-    // download state
-    QNetworkAccessManager *nam = nullptr;
-    QPointer<CurlDownload> transfer;
-    QUrl at;             // the address read now, after any redirects
-    HeaderList headers;  // sent to it
-    int redirects = 0;
-    int receiveMs = 0;
-    bool headRead = false;
-    int status = 0;
-    QByteArray reason;
-    HeaderList answerHeaders;
-    qint64 wireTotal = -1; // the announced length, -1 without one
-    qint64 wireReceived = 0;
-    std::unique_ptr<DownloadInflater> inflater;
-    QCryptographicHash digest{QCryptographicHash::Sha256};
-    QByteArray expectedSha256; // lower-case hex; empty when the caller knows none
-    std::unique_ptr<QSaveFile> file;
-    QString savePath;
+    std::unique_ptr<DownloadPart> dl; // downloads only
 
     void finishWith(const ResponseData &data)
     {
@@ -515,33 +519,33 @@ public:
     // libcurl, which fails a body cut before its length or closing chunk (see curl_download.h).
     void sendDownload()
     {
-        headRead = false;
-        status = 0;
-        reason.clear();
-        answerHeaders.clear();
-        wireTotal = -1;
-        wireReceived = 0;
-        inflater.reset();
+        dl->headRead = false;
+        dl->status = 0;
+        dl->reason.clear();
+        dl->answerHeaders.clear();
+        dl->wireTotal = -1;
+        dl->wireReceived = 0;
+        dl->inflater.reset();
         CurlDownload::Handlers handlers;
         handlers.head = [this](const CurlDownload::Head &h) { onDownloadHead(h); };
         handlers.data = [this](const QByteArray &bytes) { onDownloadData(bytes); };
         handlers.end = [this](bool framed) { onDownloadFinished(framed); };
         handlers.failed = [this](QNetworkReply::NetworkError e, const QString &text) {
             failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
-                         status);
+                         dl->status);
         };
         // The transfer asks for identity: the bytes are stored as they come, and a body sent
         // compressed all the same is unpacked here, its end checked.
-        transfer = new CurlDownload(at, headers, nam->proxy(), receiveMs, std::move(handlers), this);
-        transfer->start();
+        dl->transfer = new CurlDownload(dl->at, dl->headers, dl->nam->proxy(), dl->receiveMs, std::move(handlers), this);
+        dl->transfer->start();
     }
 
     void dropTransfer()
     {
-        if (!transfer)
+        if (!dl->transfer)
             return;
-        CurlDownload *c = transfer;
-        transfer = nullptr;
+        CurlDownload *c = dl->transfer;
+        dl->transfer = nullptr;
         c->abort();
         c->deleteLater();
     }
@@ -552,26 +556,26 @@ public:
     {
         if (done)
             return;
-        headRead = true;
-        status = h.status;
-        reason = h.reason;
-        answerHeaders = h.headers;
-        if (status >= 300 && status <= 399) {
+        dl->headRead = true;
+        dl->status = h.status;
+        dl->reason = h.reason;
+        dl->answerHeaders = h.headers;
+        if (dl->status >= 300 && dl->status <= 399) {
             followRedirect();
             return;
         }
-        if (status < 200 || status > 299) {
+        if (dl->status < 200 || dl->status > 299) {
             // The answer's body is not wanted.
-            failDownload(errorKind(statusError(status)), QStringLiteral("server replied: ") + QString::fromLatin1(reason),
-                         status);
+            failDownload(errorKind(statusError(dl->status)), QStringLiteral("server replied: ") + QString::fromLatin1(dl->reason),
+                         dl->status);
             return;
         }
         bool ok = false;
-        const qint64 length = downloadHeader(answerHeaders, "Content-Length").toLongLong(&ok);
-        wireTotal = ok && length >= 0 ? length : -1;
-        const QByteArray coding = downloadHeader(answerHeaders, "Content-Encoding").toLower();
+        const qint64 length = downloadHeader(dl->answerHeaders, "Content-Length").toLongLong(&ok);
+        dl->wireTotal = ok && length >= 0 ? length : -1;
+        const QByteArray coding = downloadHeader(dl->answerHeaders, "Content-Encoding").toLower();
         if (coding == "gzip" || coding == "x-gzip" || coding == "deflate") {
-            inflater = std::make_unique<DownloadInflater>();
+            dl->inflater = std::make_unique<DownloadInflater>();
             MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")的应答体压缩为 ") + QString::fromLatin1(coding)
                                  + QStringLiteral("，边收边解压"),
                              QString(), true);
@@ -583,40 +587,40 @@ public:
 
     void followRedirect()
     {
-        const QByteArray location = downloadHeader(answerHeaders, "Location");
-        const QUrl to = at.resolved(QUrl::fromEncoded(location));
+        const QByteArray location = downloadHeader(dl->answerHeaders, "Location");
+        const QUrl to = dl->at.resolved(QUrl::fromEncoded(location));
         QString refused;
         if (location.isEmpty() || !to.isValid())
             refused = QStringLiteral("没有可用的地址");
         else if (!downloadRedirectAllowed(to))
             refused = QStringLiteral("只跟随到 https 地址");
-        else if (redirects >= kMaxDownloadRedirects)
+        else if (dl->redirects >= kMaxDownloadRedirects)
             refused = QStringLiteral("重定向次数过多");
         if (!refused.isEmpty()) {
-            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(status)
+            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(dl->status)
                                  + QStringLiteral(" -> ") + QString::fromUtf8(location) + QStringLiteral("（") + refused
                                  + QStringLiteral("）"),
                              QString(), true);
             interceptor.onError(errorKind(QNetworkReply::ProtocolUnknownError), refused, nullptr);
-            file->cancelWriting();
-            failWithRequestError(QStringLiteral("redirect,") + QString::number(status) + QLatin1Char(',') + url);
+            dl->file->cancelWriting();
+            failWithRequestError(QStringLiteral("redirect,") + QString::number(dl->status) + QLatin1Char(',') + url);
             return;
         }
         // Another host (or port, or scheme) gets no credentials of ours: the token and the cookie
         // stay with the address they were made for, and so does the device code.
-        if (!downloadSameOrigin(at, to)) {
+        if (!downloadSameOrigin(dl->at, to)) {
             HeaderList kept;
-            for (const auto &h : headers)
+            for (const auto &h : dl->headers)
                 if (h.first.compare("User-Agent", Qt::CaseInsensitive) == 0
                     || h.first.compare("Accept-Language", Qt::CaseInsensitive) == 0)
                     kept.append(h);
-            headers = std::move(kept);
+            dl->headers = std::move(kept);
         }
-        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")重定向：HTTP ") + QString::number(status)
+        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")重定向：HTTP ") + QString::number(dl->status)
                          + QStringLiteral(" -> ") + to.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
-        ++redirects;
+        ++dl->redirects;
         dropTransfer();
-        at = to;
+        dl->at = to;
         sendDownload();
     }
 
@@ -624,32 +628,32 @@ public:
     {
         if (done || bytes.isEmpty())
             return;
-        wireReceived += bytes.size();
-        if (wireTotal >= 0 && wireReceived > wireTotal) {
+        dl->wireReceived += bytes.size();
+        if (dl->wireTotal >= 0 && dl->wireReceived > dl->wireTotal) {
             refuseDownload(kDownloadIncomplete, QStringLiteral("的应答体超过了它的长度，文件不保存"));
             return;
         }
         QByteArray plain;
-        if (inflater) {
-            if (!inflater->feed(bytes, plain)) {
+        if (dl->inflater) {
+            if (!dl->inflater->feed(bytes, plain)) {
                 refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体无法解开，文件不保存"));
                 return;
             }
         } else {
             plain = bytes;
         }
-        digest.addData(plain);
-        if (!plain.isEmpty() && file->write(plain) != plain.size()) {
-            file->cancelWriting();
-            failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
+        dl->digest.addData(plain);
+        if (!plain.isEmpty() && dl->file->write(plain) != plain.size()) {
+            dl->file->cancelWriting();
+            failWithRequestError(QStringLiteral("写文件失败 ") + dl->file->errorString() + QLatin1Char(',') + url);
             return;
         }
         // The whole is announced only once the end was checked (onDownloadFinished).
-        if (wireTotal > 0 && wireReceived < wireTotal) {
-            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(double(wireReceived) / double(wireTotal) * 100.0)
+        if (dl->wireTotal > 0 && dl->wireReceived < dl->wireTotal) {
+            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(double(dl->wireReceived) / double(dl->wireTotal) * 100.0)
                              + QStringLiteral("%"));
             if (progress)
-                progress(wireReceived, wireTotal);
+                progress(dl->wireReceived, dl->wireTotal);
         }
     }
 
@@ -658,14 +662,14 @@ public:
     {
         if (done)
             return;
-        interceptor.onResponse(intercepted, status, QString::fromLatin1(reason), answerHeaders, QByteArray());
+        interceptor.onResponse(intercepted, dl->status, QString::fromLatin1(dl->reason), dl->answerHeaders, QByteArray());
         HttpReply r;
-        r.status = status;
-        r.statusText = QString::fromLatin1(reason);
+        r.status = dl->status;
+        r.statusText = QString::fromLatin1(dl->reason);
         r.url = url;
         logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
         if (r.status != 200) {
-            file->cancelWriting();
+            dl->file->cancelWriting();
             finishWith(Http::_handleResponseData(r));
             return;
         }
@@ -675,25 +679,25 @@ public:
             refuseDownload(kDownloadIncomplete, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
-        if (wireTotal >= 0 && wireReceived != wireTotal) {
-            refuseDownload(kDownloadIncomplete, QStringLiteral("只收到 ") + QString::number(wireReceived) + QStringLiteral(" / ")
-                                                    + QString::number(wireTotal) + QStringLiteral(" 字节，文件不保存"));
+        if (dl->wireTotal >= 0 && dl->wireReceived != dl->wireTotal) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("只收到 ") + QString::number(dl->wireReceived) + QStringLiteral(" / ")
+                                                    + QString::number(dl->wireTotal) + QStringLiteral(" 字节，文件不保存"));
             return;
         }
-        if (inflater && !inflater->ended()) {
+        if (dl->inflater && !dl->inflater->ended()) {
             refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体没有结尾，文件不保存"));
             return;
         }
-        const QByteArray actual = digest.result().toHex();
-        if (!expectedSha256.isEmpty() && actual != expectedSha256) {
-            refuseDownload(kDigestMismatch, QStringLiteral("的 sha256 不符（应为 ") + QString::fromLatin1(expectedSha256)
+        const QByteArray actual = dl->digest.result().toHex();
+        if (!dl->expectedSha256.isEmpty() && actual != dl->expectedSha256) {
+            refuseDownload(kDigestMismatch, QStringLiteral("的 sha256 不符（应为 ") + QString::fromLatin1(dl->expectedSha256)
                                                     + QStringLiteral("，收到 ") + QString::fromLatin1(actual)
                                                     + QStringLiteral("），文件不保存"));
             return;
         }
-        const qint64 size = file->size();
-        if (!file->commit()) {
-            failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
+        const qint64 size = dl->file->size();
+        if (!dl->file->commit()) {
+            failWithRequestError(QStringLiteral("写文件失败 ") + dl->file->errorString() + QLatin1Char(',') + url);
             return;
         }
         if (progress)
@@ -710,7 +714,7 @@ public:
         if (done)
             return;
         MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")") + why, QString(), true);
-        file->cancelWriting();
+        dl->file->cancelWriting();
         finishWith(ResponseData(BackCode::fail, message));
     }
 
@@ -719,7 +723,7 @@ public:
         if (done)
             return;
         interceptor.onError(errorName, text, nullptr);
-        file->cancelWriting();
+        dl->file->cancelWriting();
         failWithRequestError(errorName + QLatin1Char(',') + (httpStatus > 0 ? QString::number(httpStatus) : QString())
                              + QLatin1Char(',') + url);
     }
@@ -970,14 +974,16 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
                     ProgressCallback progressCallback, const QByteArray &sha256)
 {
     auto *call = new HttpCall(CallKind::download, url, std::move(callback), *_core.interceptor);
+    call->dl = std::make_unique<DownloadPart>();
+    DownloadPart &dl = *call->dl;
     call->progress = std::move(progressCallback);
     call->intercepted.url = url;
     call->intercepted.method = "GET";
-    call->savePath = savePath;
+    dl.savePath = savePath;
     QDir().mkpath(QFileInfo(savePath).absolutePath());
-    call->file = std::make_unique<QSaveFile>(savePath);
-    if (!call->file->open(QIODevice::WriteOnly)) {
-        const QString err = call->file->errorString();
+    dl.file = std::make_unique<QSaveFile>(savePath);
+    if (!dl.file->open(QIODevice::WriteOnly)) {
+        const QString err = dl.file->errorString();
         QTimer::singleShot(0, call, [call, err] {
             call->failWithRequestError(QStringLiteral("写文件失败 ") + err + QLatin1Char(',') + call->url);
         });
@@ -985,14 +991,14 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
     }
     if (!admitted(call))
         return;
-    call->nam = _core.nam;
-    call->at = QUrl(url);
-    call->headers = call->intercepted.headers;
+    dl.nam = _core.nam;
+    dl.at = QUrl(url);
+    dl.headers = call->intercepted.headers;
     if (!call->intercepted.contentType.isEmpty())
-        call->headers.append({"Content-Type", call->intercepted.contentType});
+        dl.headers.append({"Content-Type", call->intercepted.contentType});
     const HttpClientOptions &o = _core.options;
-    call->receiveMs = o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs);
-    call->expectedSha256 = sha256.trimmed().toLower();
+    dl.receiveMs = o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs);
+    dl.expectedSha256 = sha256.trimmed().toLower();
     call->sendDownload();
 }
 
