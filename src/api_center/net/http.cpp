@@ -300,6 +300,10 @@ struct Http::Core {
 
 class HttpCall;
 static std::vector<const HttpCall *> g_openCalls; // alive, UI thread only
+// A post ends inside its reply's signal (or its own timer event), where neither may be deleted.
+// Instead of a posted delete for each, the post that ended last waits here and is deleted when the
+// next one ends, by then out of every signal of its own.
+static HttpCall *g_endedPost = nullptr;
 
 // What only a download carries (its transfer, file and digest); the other calls go without.
 struct DownloadPart {
@@ -332,7 +336,11 @@ public:
         g_openCalls.push_back(this);
         // Back to the defaults (a test's end): a call left under way ends with it, so that it
         // counts as open in no later case.
-        static const bool registered = (ProcessState::addReset("HttpCalls", [] { HttpCalls::cancelAll(); }), true);
+        static const bool registered = (ProcessState::addReset("HttpCalls", [] {
+                                            HttpCalls::cancelAll();
+                                            delete std::exchange(g_endedPost, nullptr);
+                                        }),
+                                        true);
         Q_UNUSED(registered);
         elapsed.start();
     }
@@ -359,7 +367,7 @@ public:
         done = true;
         stop();
         deliver(callback, data, url);
-        deleteLater();
+        retire();
     }
 
     void finishSilently()
@@ -368,7 +376,20 @@ public:
             return;
         done = true;
         stop();
-        deleteLater();
+        retire();
+    }
+
+    void retire()
+    {
+        callback = nullptr; // what it holds goes now: it is never called again
+        // The other calls hold files (a form's, a download's) that are let go as soon as they can
+        // be. A call whose reply we aborted (cancelled, timed out, too large) keeps the posted
+        // delete too: a reply aborted before it started still starts, and sends, while it lives.
+        if (kind != CallKind::request || !reply || reply->error() == QNetworkReply::OperationCanceledError) {
+            deleteLater();
+            return;
+        }
+        delete std::exchange(g_endedPost, this);
     }
 
     void failWithRequestError(const QString &detail)
@@ -757,8 +778,8 @@ void CancelToken::cancel()
 
 int HttpCalls::open(QStringView urlPart)
 {
-    // A call that has ended lives on until its deferred delete, which a loop without exec() (a
-    // test's) may not run for a while: it is no longer open.
+    // A call that has ended lives on until it is deleted, later (the next post's end, a deferred
+    // delete a loop without exec() may not run for a while): it is no longer open.
     return int(std::count_if(g_openCalls.begin(), g_openCalls.end(), [urlPart](const HttpCall *c) {
         return !c->done && (urlPart.isEmpty() || c->url.contains(urlPart));
     }));
