@@ -344,7 +344,12 @@ public:
         Q_UNUSED(registered);
         elapsed.start();
     }
-    ~HttpCall() override { std::erase(g_openCalls, this); }
+    ~HttpCall() override
+    {
+        std::erase(g_openCalls, this);
+        // Left to the manager rather than moved under the call, which cost two child events a request.
+        delete reply.data();
+    }
 
     CallKind kind;
     QString url;
@@ -948,7 +953,6 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
     QNetworkReply *reply = send(req);
     Q_UNUSED(nam);
     call->reply = reply;
-    reply->setParent(call);
     if (call->kind != CallKind::download) {
         call->maxAnswerBytes = maxAnswerBytesSetting();
         QObject::connect(reply, &QNetworkReply::downloadProgress, call,
