@@ -5,6 +5,7 @@
 #include "sandbox_faults.h"
 
 #include <QElapsedTimer>
+#include <QNetworkReply>
 
 using namespace nettest;
 
@@ -303,6 +304,31 @@ TEST_F(HttpRoad, ParallelRequestsEachAnswerOnce)
     testkit::waitUntil([&] { return std::all_of(calls.begin(), calls.end(), [](int c) { return c > 0; }); });
     testkit::spin(100);
     EXPECT_EQ(calls, std::vector<int>(8, 1));
+}
+
+// An answered post lets go of its callback (and what that holds) and, by the time the next post
+// ends, of its reply: a run of posts keeps at most the last one.
+TEST_F(HttpRoad, AnsweredPostsLetGoOfWhatTheyHold)
+{
+    cloud.setEnvelope("/v1/test/held", sandbox::SandboxCloud::ok(Json{{"n", 1}}));
+    const auto repliesLeft = [] {
+        int n = 0;
+        for (const QNetworkReply *r : Http().manager()->findChildren<QNetworkReply *>())
+            n += r->url().path() == QLatin1String("/v1/test/held");
+        return n;
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        auto held = std::make_shared<int>(i);
+        const std::weak_ptr<int> watch = held;
+        bool answered = false;
+        Http().request(base + "/v1/test/held", [held = std::move(held), &answered](const ResponseData &r) {
+            answered = r.code == BackCode::success;
+        });
+        ASSERT_TRUE(testkit::waitUntil([&] { return answered; }));
+        EXPECT_TRUE(watch.expired());
+        EXPECT_LE(repliesLeft(), 1);
+    }
 }
 
 TEST(HttpProxy, UsedOnlyWhenSwitchedOnWithAddressAndPort)
