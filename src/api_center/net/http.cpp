@@ -326,7 +326,7 @@ struct DownloadPart {
     QString savePath;
 };
 
-// One request under way. It answers exactly once (or never, when cancelled) and then deletes itself.
+// One request under way. It answers exactly once (or never, when cancelled) and is then deleted.
 
 class HttpCall : public QObject {
 public:
@@ -896,9 +896,10 @@ static QNetworkRequest preparedRequest(const QUrl &url, const HeaderList &header
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         kept = {headers, contentType, transferTimeoutMs, req};
     }
-    QNetworkRequest req = kept.request;
-    req.setUrl(url);
-    return req;
+    // Kept with the last address too: the next request to it shares the prepared one whole.
+    if (kept.request.url() != url)
+        kept.request.setUrl(url);
+    return kept.request;
 }
 
 // Requests go to a few addresses again and again: the last ones are kept parsed.
@@ -1279,10 +1280,10 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         Json data;
         if (auto it = map.find("data"); it != map.end())
             data = std::move(*it);
-        Json result = Json::object();
+        Json result; // an object by the time it is handed on; made one here only where nothing else makes it
         QString kind;
         switch (data.type()) {
-        case Json::value_t::null: kind = QStringLiteral("Map"); break;
+        case Json::value_t::null: kind = QStringLiteral("Map"); result = Json::object(); break;
         case Json::value_t::string: kind = QStringLiteral("String"); result["value"] = std::move(data); break;
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
@@ -1293,7 +1294,7 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         case Json::value_t::boolean: kind = QStringLiteral("bool"); result["value"] = data; break;
         case Json::value_t::array: kind = QStringLiteral("List"); result["list"] = std::move(data); break;
         case Json::value_t::object: kind = QStringLiteral("Map"); result = std::move(data); break;
-        default: kind = QStringLiteral("Map"); break;
+        default: kind = QStringLiteral("Map"); result = Json::object(); break;
         }
         if (console()) {
             MineLogUtil::log(QStringLiteral("当前返回解析出来的数据类型为: ") + kind);
