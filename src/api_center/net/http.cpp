@@ -8,8 +8,10 @@
 #include "common/utils/json_reader.h"
 #include "common/utils/mine_log_util.h"
 
+#include <QBasicTimer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -305,6 +307,26 @@ static std::vector<const HttpCall *> g_openCalls; // alive, UI thread only
 // next one ends, by then out of every signal of its own.
 static HttpCall *g_endedPost = nullptr;
 
+// The overall time-outs of all calls, kept by one timer: a timer armed and killed for every call
+// cost about as much as the rest of its own handling. It is armed again only for a call due
+// before the one it waits for; one that ended meanwhile is passed over when it fires.
+class OverallTimeouts : public QObject {
+public:
+    static OverallTimeouts &instance()
+    {
+        static auto *timeouts = new OverallTimeouts; // lives as long as the program, as the client does
+        return *timeouts;
+    }
+    void watch(const QDeadlineTimer &due);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    QBasicTimer _timer;
+    QDeadlineTimer _armedFor{QDeadlineTimer::Forever};
+};
+
 // What only a download carries (its transfer, file and digest); the other calls go without.
 struct DownloadPart {
     QNetworkAccessManager *nam = nullptr;
@@ -358,7 +380,7 @@ public:
     const ApiRequestInterceptor &interceptor;
     InterceptedRequest intercepted;
     QPointer<QNetworkReply> reply;
-    int overallTimer = 0; // the call's whole time; a timer of its own, not a QTimer per call
+    QDeadlineTimer due{QDeadlineTimer::Forever}; // the end of the call's whole time, if it has one
     QElapsedTimer elapsed;
     bool done = false;
     bool cancelled = false;
@@ -408,15 +430,6 @@ public:
     {
         MineLogUtil::log(kUnavailable + QStringLiteral("，结果未知\n(") + detail + QStringLiteral(")"));
         finishWith(ResponseData(BackCode::timeout, kUnavailable));
-    }
-
-    void timerEvent(QTimerEvent *event) override
-    {
-        if (event->timerId() != overallTimer)
-            return QObject::timerEvent(event);
-        killTimer(overallTimer);
-        overallTimer = 0;
-        onTimeout();
     }
 
     void cancel()
@@ -756,20 +769,42 @@ public:
 
     void startOverallTimer(int ms)
     {
-        overallTimer = startTimer(ms, Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
+        due = QDeadlineTimer(ms, Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
+        OverallTimeouts::instance().watch(due);
     }
 
     void stop()
     {
-        if (overallTimer) {
-            killTimer(overallTimer);
-            overallTimer = 0;
-        }
+        due = QDeadlineTimer(QDeadlineTimer::Forever);
         // A download ended early (an error status, a refused body) reads nothing more.
         if (kind == CallKind::download)
             dropTransfer();
     }
 };
+
+void OverallTimeouts::watch(const QDeadlineTimer &due)
+{
+    if (_timer.isActive() && _armedFor <= due)
+        return;
+    _armedFor = due;
+    _timer.start(std::max<qint64>(due.remainingTime(), 0), Qt::PreciseTimer, this);
+}
+
+void OverallTimeouts::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != _timer.timerId())
+        return QObject::timerEvent(event);
+    _timer.stop();
+    _armedFor = QDeadlineTimer(QDeadlineTimer::Forever);
+    // A time-out runs its caller's callback, which may start or end other calls.
+    const std::vector<const HttpCall *> calls = g_openCalls;
+    for (const HttpCall *c : calls)
+        if (std::find(g_openCalls.begin(), g_openCalls.end(), c) != g_openCalls.end() && !c->done && c->due.hasExpired())
+            const_cast<HttpCall *>(c)->onTimeout();
+    for (const HttpCall *c : g_openCalls)
+        if (!c->done && !c->due.isForever())
+            watch(c->due);
+}
 
 void CancelToken::cancel()
 {
