@@ -52,7 +52,9 @@ bool ApiRequestInterceptor::_isCloudUrl(const QString &url) { return _isCloudUrl
 bool ApiRequestInterceptor::_isCloudUrl(const QString &url, const QUrl &u)
 {
     const HttpContext &c = HttpContext::current();
-    for (const QString &base : c.logServiceBases())
+    // Read through a const list: a loop over the list as handed out would copy it (it is shared).
+    const QStringList logBases = c.logServiceBases();
+    for (const QString &base : logBases)
         if (!base.isEmpty() && url.startsWith(base))
             return false;
     if (!u.isValid())

@@ -8,8 +8,10 @@
 #include "common/utils/json_reader.h"
 #include "common/utils/mine_log_util.h"
 
+#include <QBasicTimer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -300,40 +302,37 @@ struct Http::Core {
 
 class HttpCall;
 static std::vector<const HttpCall *> g_openCalls; // alive, UI thread only
+// A post ends inside its reply's signal (or its own timer event), where neither may be deleted.
+// Instead of a posted delete for each, the post that ended last waits here and is deleted when the
+// next one ends, by then out of every signal of its own.
+static HttpCall *g_endedPost = nullptr;
 
-// One request under way. It answers exactly once (or never, when cancelled) and then deletes itself.
-
-class HttpCall : public QObject {
+// The overall time-outs of all calls, kept by one timer: a timer armed and killed for every call
+// cost about as much as the rest of its own handling. It is armed again only for a call due
+// before the one it waits for; one that ended meanwhile is passed over when it fires.
+class OverallTimeouts : public QObject {
 public:
-    HttpCall(CallKind kind, QString url, ResponseCallback callback, const ApiRequestInterceptor &interceptor)
-        : kind(kind), url(std::move(url)), callback(std::move(callback)), interceptor(interceptor)
+    static OverallTimeouts &instance()
     {
-        g_openCalls.push_back(this);
-        // Back to the defaults (a test's end): a call left under way ends with it, so that it
-        // counts as open in no later case.
-        static const bool registered = (ProcessState::addReset("HttpCalls", [] { HttpCalls::cancelAll(); }), true);
-        Q_UNUSED(registered);
-        elapsed.start();
+        static auto *timeouts = new OverallTimeouts; // lives as long as the program, as the client does
+        return *timeouts;
     }
-    ~HttpCall() override { std::erase(g_openCalls, this); }
+    void watch(const QDeadlineTimer &due);
 
-    CallKind kind;
-    QString url;
-    ResponseCallback callback;
-    ProgressCallback progress;
-    const ApiRequestInterceptor &interceptor;
-    InterceptedRequest intercepted;
-    QPointer<QNetworkReply> reply;
-    int overallTimer = 0; // the call's whole time; a timer of its own, not a QTimer per call
-    QElapsedTimer elapsed;
-    bool done = false;
-    bool cancelled = false;
-    qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
-    // download state
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    QBasicTimer _timer;
+    QDeadlineTimer _armedFor{QDeadlineTimer::Forever};
+};
+
+// What only a download carries (its transfer, file and digest); the other calls go without.
+struct DownloadPart {
     QNetworkAccessManager *nam = nullptr;
     QPointer<CurlDownload> transfer;
-    QUrl at;             // the address read now, after any redirects
-    HeaderList headers;  // sent to it
+    QUrl at;            // the address read now, after any redirects
+    HeaderList headers; // sent to it
     int redirects = 0;
     int receiveMs = 0;
     bool headRead = false;
@@ -347,6 +346,46 @@ public:
     QByteArray expectedSha256; // lower-case hex; empty when the caller knows none
     std::unique_ptr<QSaveFile> file;
     QString savePath;
+};
+
+// One request under way. It answers exactly once (or never, when cancelled) and is then deleted.
+
+class HttpCall : public QObject {
+public:
+    HttpCall(CallKind kind, QString url, ResponseCallback callback, const ApiRequestInterceptor &interceptor)
+        : kind(kind), url(std::move(url)), callback(std::move(callback)), interceptor(interceptor)
+    {
+        g_openCalls.push_back(this);
+        // Back to the defaults (a test's end): a call left under way ends with it, so that it
+        // counts as open in no later case.
+        static const bool registered = (ProcessState::addReset("HttpCalls", [] {
+                                            HttpCalls::cancelAll();
+                                            delete std::exchange(g_endedPost, nullptr);
+                                        }),
+                                        true);
+        Q_UNUSED(registered);
+        elapsed.start();
+    }
+    ~HttpCall() override
+    {
+        std::erase(g_openCalls, this);
+        // Left to the manager rather than moved under the call, which cost two child events a request.
+        delete reply.data();
+    }
+
+    CallKind kind;
+    QString url;
+    ResponseCallback callback;
+    ProgressCallback progress;
+    const ApiRequestInterceptor &interceptor;
+    InterceptedRequest intercepted;
+    QPointer<QNetworkReply> reply;
+    QDeadlineTimer due{QDeadlineTimer::Forever}; // the end of the call's whole time, if it has one
+    QElapsedTimer elapsed;
+    bool done = false;
+    bool cancelled = false;
+    qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
+    std::unique_ptr<DownloadPart> dl; // downloads only
 
     void finishWith(const ResponseData &data)
     {
@@ -355,7 +394,7 @@ public:
         done = true;
         stop();
         deliver(callback, data, url);
-        deleteLater();
+        retire();
     }
 
     void finishSilently()
@@ -364,7 +403,20 @@ public:
             return;
         done = true;
         stop();
-        deleteLater();
+        retire();
+    }
+
+    void retire()
+    {
+        callback = nullptr; // what it holds goes now: it is never called again
+        // The other calls hold files (a form's, a download's) that are let go as soon as they can
+        // be. A call whose reply we aborted (cancelled, timed out, too large) keeps the posted
+        // delete too: a reply aborted before it started still starts, and sends, while it lives.
+        if (kind != CallKind::request || !reply || reply->error() == QNetworkReply::OperationCanceledError) {
+            deleteLater();
+            return;
+        }
+        delete std::exchange(g_endedPost, this);
     }
 
     void failWithRequestError(const QString &detail)
@@ -378,15 +430,6 @@ public:
     {
         MineLogUtil::log(kUnavailable + QStringLiteral("，结果未知\n(") + detail + QStringLiteral(")"));
         finishWith(ResponseData(BackCode::timeout, kUnavailable));
-    }
-
-    void timerEvent(QTimerEvent *event) override
-    {
-        if (event->timerId() != overallTimer)
-            return QObject::timerEvent(event);
-        killTimer(overallTimer);
-        overallTimer = 0;
-        onTimeout();
     }
 
     void cancel()
@@ -515,33 +558,33 @@ public:
     // libcurl, which fails a body cut before its length or closing chunk (see curl_download.h).
     void sendDownload()
     {
-        headRead = false;
-        status = 0;
-        reason.clear();
-        answerHeaders.clear();
-        wireTotal = -1;
-        wireReceived = 0;
-        inflater.reset();
+        dl->headRead = false;
+        dl->status = 0;
+        dl->reason.clear();
+        dl->answerHeaders.clear();
+        dl->wireTotal = -1;
+        dl->wireReceived = 0;
+        dl->inflater.reset();
         CurlDownload::Handlers handlers;
         handlers.head = [this](const CurlDownload::Head &h) { onDownloadHead(h); };
         handlers.data = [this](const QByteArray &bytes) { onDownloadData(bytes); };
         handlers.end = [this](bool framed) { onDownloadFinished(framed); };
         handlers.failed = [this](QNetworkReply::NetworkError e, const QString &text) {
             failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
-                         status);
+                         dl->status);
         };
         // The transfer asks for identity: the bytes are stored as they come, and a body sent
         // compressed all the same is unpacked here, its end checked.
-        transfer = new CurlDownload(at, headers, nam->proxy(), receiveMs, std::move(handlers), this);
-        transfer->start();
+        dl->transfer = new CurlDownload(dl->at, dl->headers, dl->nam->proxy(), dl->receiveMs, std::move(handlers), this);
+        dl->transfer->start();
     }
 
     void dropTransfer()
     {
-        if (!transfer)
+        if (!dl->transfer)
             return;
-        CurlDownload *c = transfer;
-        transfer = nullptr;
+        CurlDownload *c = dl->transfer;
+        dl->transfer = nullptr;
         c->abort();
         c->deleteLater();
     }
@@ -552,26 +595,26 @@ public:
     {
         if (done)
             return;
-        headRead = true;
-        status = h.status;
-        reason = h.reason;
-        answerHeaders = h.headers;
-        if (status >= 300 && status <= 399) {
+        dl->headRead = true;
+        dl->status = h.status;
+        dl->reason = h.reason;
+        dl->answerHeaders = h.headers;
+        if (dl->status >= 300 && dl->status <= 399) {
             followRedirect();
             return;
         }
-        if (status < 200 || status > 299) {
+        if (dl->status < 200 || dl->status > 299) {
             // The answer's body is not wanted.
-            failDownload(errorKind(statusError(status)), QStringLiteral("server replied: ") + QString::fromLatin1(reason),
-                         status);
+            failDownload(errorKind(statusError(dl->status)), QStringLiteral("server replied: ") + QString::fromLatin1(dl->reason),
+                         dl->status);
             return;
         }
         bool ok = false;
-        const qint64 length = downloadHeader(answerHeaders, "Content-Length").toLongLong(&ok);
-        wireTotal = ok && length >= 0 ? length : -1;
-        const QByteArray coding = downloadHeader(answerHeaders, "Content-Encoding").toLower();
+        const qint64 length = downloadHeader(dl->answerHeaders, "Content-Length").toLongLong(&ok);
+        dl->wireTotal = ok && length >= 0 ? length : -1;
+        const QByteArray coding = downloadHeader(dl->answerHeaders, "Content-Encoding").toLower();
         if (coding == "gzip" || coding == "x-gzip" || coding == "deflate") {
-            inflater = std::make_unique<DownloadInflater>();
+            dl->inflater = std::make_unique<DownloadInflater>();
             MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")的应答体压缩为 ") + QString::fromLatin1(coding)
                                  + QStringLiteral("，边收边解压"),
                              QString(), true);
@@ -583,40 +626,40 @@ public:
 
     void followRedirect()
     {
-        const QByteArray location = downloadHeader(answerHeaders, "Location");
-        const QUrl to = at.resolved(QUrl::fromEncoded(location));
+        const QByteArray location = downloadHeader(dl->answerHeaders, "Location");
+        const QUrl to = dl->at.resolved(QUrl::fromEncoded(location));
         QString refused;
         if (location.isEmpty() || !to.isValid())
             refused = QStringLiteral("没有可用的地址");
         else if (!downloadRedirectAllowed(to))
             refused = QStringLiteral("只跟随到 https 地址");
-        else if (redirects >= kMaxDownloadRedirects)
+        else if (dl->redirects >= kMaxDownloadRedirects)
             refused = QStringLiteral("重定向次数过多");
         if (!refused.isEmpty()) {
-            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(status)
+            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(dl->status)
                                  + QStringLiteral(" -> ") + QString::fromUtf8(location) + QStringLiteral("（") + refused
                                  + QStringLiteral("）"),
                              QString(), true);
             interceptor.onError(errorKind(QNetworkReply::ProtocolUnknownError), refused, nullptr);
-            file->cancelWriting();
-            failWithRequestError(QStringLiteral("redirect,") + QString::number(status) + QLatin1Char(',') + url);
+            dl->file->cancelWriting();
+            failWithRequestError(QStringLiteral("redirect,") + QString::number(dl->status) + QLatin1Char(',') + url);
             return;
         }
         // Another host (or port, or scheme) gets no credentials of ours: the token and the cookie
         // stay with the address they were made for, and so does the device code.
-        if (!downloadSameOrigin(at, to)) {
+        if (!downloadSameOrigin(dl->at, to)) {
             HeaderList kept;
-            for (const auto &h : headers)
+            for (const auto &h : dl->headers)
                 if (h.first.compare("User-Agent", Qt::CaseInsensitive) == 0
                     || h.first.compare("Accept-Language", Qt::CaseInsensitive) == 0)
                     kept.append(h);
-            headers = std::move(kept);
+            dl->headers = std::move(kept);
         }
-        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")重定向：HTTP ") + QString::number(status)
+        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")重定向：HTTP ") + QString::number(dl->status)
                          + QStringLiteral(" -> ") + to.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
-        ++redirects;
+        ++dl->redirects;
         dropTransfer();
-        at = to;
+        dl->at = to;
         sendDownload();
     }
 
@@ -624,32 +667,32 @@ public:
     {
         if (done || bytes.isEmpty())
             return;
-        wireReceived += bytes.size();
-        if (wireTotal >= 0 && wireReceived > wireTotal) {
+        dl->wireReceived += bytes.size();
+        if (dl->wireTotal >= 0 && dl->wireReceived > dl->wireTotal) {
             refuseDownload(kDownloadIncomplete, QStringLiteral("的应答体超过了它的长度，文件不保存"));
             return;
         }
         QByteArray plain;
-        if (inflater) {
-            if (!inflater->feed(bytes, plain)) {
+        if (dl->inflater) {
+            if (!dl->inflater->feed(bytes, plain)) {
                 refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体无法解开，文件不保存"));
                 return;
             }
         } else {
             plain = bytes;
         }
-        digest.addData(plain);
-        if (!plain.isEmpty() && file->write(plain) != plain.size()) {
-            file->cancelWriting();
-            failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
+        dl->digest.addData(plain);
+        if (!plain.isEmpty() && dl->file->write(plain) != plain.size()) {
+            dl->file->cancelWriting();
+            failWithRequestError(QStringLiteral("写文件失败 ") + dl->file->errorString() + QLatin1Char(',') + url);
             return;
         }
         // The whole is announced only once the end was checked (onDownloadFinished).
-        if (wireTotal > 0 && wireReceived < wireTotal) {
-            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(double(wireReceived) / double(wireTotal) * 100.0)
+        if (dl->wireTotal > 0 && dl->wireReceived < dl->wireTotal) {
+            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(double(dl->wireReceived) / double(dl->wireTotal) * 100.0)
                              + QStringLiteral("%"));
             if (progress)
-                progress(wireReceived, wireTotal);
+                progress(dl->wireReceived, dl->wireTotal);
         }
     }
 
@@ -658,14 +701,14 @@ public:
     {
         if (done)
             return;
-        interceptor.onResponse(intercepted, status, QString::fromLatin1(reason), answerHeaders, QByteArray());
+        interceptor.onResponse(intercepted, dl->status, QString::fromLatin1(dl->reason), dl->answerHeaders, QByteArray());
         HttpReply r;
-        r.status = status;
-        r.statusText = QString::fromLatin1(reason);
+        r.status = dl->status;
+        r.statusText = QString::fromLatin1(dl->reason);
         r.url = url;
         logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
         if (r.status != 200) {
-            file->cancelWriting();
+            dl->file->cancelWriting();
             finishWith(Http::_handleResponseData(r));
             return;
         }
@@ -675,25 +718,25 @@ public:
             refuseDownload(kDownloadIncomplete, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
-        if (wireTotal >= 0 && wireReceived != wireTotal) {
-            refuseDownload(kDownloadIncomplete, QStringLiteral("只收到 ") + QString::number(wireReceived) + QStringLiteral(" / ")
-                                                    + QString::number(wireTotal) + QStringLiteral(" 字节，文件不保存"));
+        if (dl->wireTotal >= 0 && dl->wireReceived != dl->wireTotal) {
+            refuseDownload(kDownloadIncomplete, QStringLiteral("只收到 ") + QString::number(dl->wireReceived) + QStringLiteral(" / ")
+                                                    + QString::number(dl->wireTotal) + QStringLiteral(" 字节，文件不保存"));
             return;
         }
-        if (inflater && !inflater->ended()) {
+        if (dl->inflater && !dl->inflater->ended()) {
             refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体没有结尾，文件不保存"));
             return;
         }
-        const QByteArray actual = digest.result().toHex();
-        if (!expectedSha256.isEmpty() && actual != expectedSha256) {
-            refuseDownload(kDigestMismatch, QStringLiteral("的 sha256 不符（应为 ") + QString::fromLatin1(expectedSha256)
+        const QByteArray actual = dl->digest.result().toHex();
+        if (!dl->expectedSha256.isEmpty() && actual != dl->expectedSha256) {
+            refuseDownload(kDigestMismatch, QStringLiteral("的 sha256 不符（应为 ") + QString::fromLatin1(dl->expectedSha256)
                                                     + QStringLiteral("，收到 ") + QString::fromLatin1(actual)
                                                     + QStringLiteral("），文件不保存"));
             return;
         }
-        const qint64 size = file->size();
-        if (!file->commit()) {
-            failWithRequestError(QStringLiteral("写文件失败 ") + file->errorString() + QLatin1Char(',') + url);
+        const qint64 size = dl->file->size();
+        if (!dl->file->commit()) {
+            failWithRequestError(QStringLiteral("写文件失败 ") + dl->file->errorString() + QLatin1Char(',') + url);
             return;
         }
         if (progress)
@@ -710,7 +753,7 @@ public:
         if (done)
             return;
         MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")") + why, QString(), true);
-        file->cancelWriting();
+        dl->file->cancelWriting();
         finishWith(ResponseData(BackCode::fail, message));
     }
 
@@ -719,27 +762,49 @@ public:
         if (done)
             return;
         interceptor.onError(errorName, text, nullptr);
-        file->cancelWriting();
+        dl->file->cancelWriting();
         failWithRequestError(errorName + QLatin1Char(',') + (httpStatus > 0 ? QString::number(httpStatus) : QString())
                              + QLatin1Char(',') + url);
     }
 
     void startOverallTimer(int ms)
     {
-        overallTimer = startTimer(ms, Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
+        due = QDeadlineTimer(ms, Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
+        OverallTimeouts::instance().watch(due);
     }
 
     void stop()
     {
-        if (overallTimer) {
-            killTimer(overallTimer);
-            overallTimer = 0;
-        }
+        due = QDeadlineTimer(QDeadlineTimer::Forever);
         // A download ended early (an error status, a refused body) reads nothing more.
         if (kind == CallKind::download)
             dropTransfer();
     }
 };
+
+void OverallTimeouts::watch(const QDeadlineTimer &due)
+{
+    if (_timer.isActive() && _armedFor <= due)
+        return;
+    _armedFor = due;
+    _timer.start(std::max<qint64>(due.remainingTime(), 0), Qt::PreciseTimer, this);
+}
+
+void OverallTimeouts::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != _timer.timerId())
+        return QObject::timerEvent(event);
+    _timer.stop();
+    _armedFor = QDeadlineTimer(QDeadlineTimer::Forever);
+    // A time-out runs its caller's callback, which may start or end other calls.
+    const std::vector<const HttpCall *> calls = g_openCalls;
+    for (const HttpCall *c : calls)
+        if (std::find(g_openCalls.begin(), g_openCalls.end(), c) != g_openCalls.end() && !c->done && c->due.hasExpired())
+            const_cast<HttpCall *>(c)->onTimeout();
+    for (const HttpCall *c : g_openCalls)
+        if (!c->done && !c->due.isForever())
+            watch(c->due);
+}
 
 void CancelToken::cancel()
 {
@@ -753,8 +818,8 @@ void CancelToken::cancel()
 
 int HttpCalls::open(QStringView urlPart)
 {
-    // A call that has ended lives on until its deferred delete, which a loop without exec() (a
-    // test's) may not run for a while: it is no longer open.
+    // A call that has ended lives on until it is deleted, later (the next post's end, a deferred
+    // delete a loop without exec() may not run for a while): it is no longer open.
     return int(std::count_if(g_openCalls.begin(), g_openCalls.end(), [urlPart](const HttpCall *c) {
         return !c->done && (urlPart.isEmpty() || c->url.contains(urlPart));
     }));
@@ -866,9 +931,10 @@ static QNetworkRequest preparedRequest(const QUrl &url, const HeaderList &header
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         kept = {headers, contentType, transferTimeoutMs, req};
     }
-    QNetworkRequest req = kept.request;
-    req.setUrl(url);
-    return req;
+    // Kept with the last address too: the next request to it shares the prepared one whole.
+    if (kept.request.url() != url)
+        kept.request.setUrl(url);
+    return kept.request;
 }
 
 // Requests go to a few addresses again and again: the last ones are kept parsed.
@@ -923,7 +989,6 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
     QNetworkReply *reply = send(req);
     Q_UNUSED(nam);
     call->reply = reply;
-    reply->setParent(call);
     if (call->kind != CallKind::download) {
         call->maxAnswerBytes = maxAnswerBytesSetting();
         QObject::connect(reply, &QNetworkReply::downloadProgress, call,
@@ -970,14 +1035,16 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
                     ProgressCallback progressCallback, const QByteArray &sha256)
 {
     auto *call = new HttpCall(CallKind::download, url, std::move(callback), *_core.interceptor);
+    call->dl = std::make_unique<DownloadPart>();
+    DownloadPart &dl = *call->dl;
     call->progress = std::move(progressCallback);
     call->intercepted.url = url;
     call->intercepted.method = "GET";
-    call->savePath = savePath;
+    dl.savePath = savePath;
     QDir().mkpath(QFileInfo(savePath).absolutePath());
-    call->file = std::make_unique<QSaveFile>(savePath);
-    if (!call->file->open(QIODevice::WriteOnly)) {
-        const QString err = call->file->errorString();
+    dl.file = std::make_unique<QSaveFile>(savePath);
+    if (!dl.file->open(QIODevice::WriteOnly)) {
+        const QString err = dl.file->errorString();
         QTimer::singleShot(0, call, [call, err] {
             call->failWithRequestError(QStringLiteral("写文件失败 ") + err + QLatin1Char(',') + call->url);
         });
@@ -985,14 +1052,14 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
     }
     if (!admitted(call))
         return;
-    call->nam = _core.nam;
-    call->at = QUrl(url);
-    call->headers = call->intercepted.headers;
+    dl.nam = _core.nam;
+    dl.at = QUrl(url);
+    dl.headers = call->intercepted.headers;
     if (!call->intercepted.contentType.isEmpty())
-        call->headers.append({"Content-Type", call->intercepted.contentType});
+        dl.headers.append({"Content-Type", call->intercepted.contentType});
     const HttpClientOptions &o = _core.options;
-    call->receiveMs = o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs);
-    call->expectedSha256 = sha256.trimmed().toLower();
+    dl.receiveMs = o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs);
+    dl.expectedSha256 = sha256.trimmed().toLower();
     call->sendDownload();
 }
 
@@ -1248,10 +1315,10 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         Json data;
         if (auto it = map.find("data"); it != map.end())
             data = std::move(*it);
-        Json result = Json::object();
+        Json result; // an object by the time it is handed on; made one here only where nothing else makes it
         QString kind;
         switch (data.type()) {
-        case Json::value_t::null: kind = QStringLiteral("Map"); break;
+        case Json::value_t::null: kind = QStringLiteral("Map"); result = Json::object(); break;
         case Json::value_t::string: kind = QStringLiteral("String"); result["value"] = std::move(data); break;
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
@@ -1262,7 +1329,7 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         case Json::value_t::boolean: kind = QStringLiteral("bool"); result["value"] = data; break;
         case Json::value_t::array: kind = QStringLiteral("List"); result["list"] = std::move(data); break;
         case Json::value_t::object: kind = QStringLiteral("Map"); result = std::move(data); break;
-        default: kind = QStringLiteral("Map"); break;
+        default: kind = QStringLiteral("Map"); result = Json::object(); break;
         }
         if (console()) {
             MineLogUtil::log(QStringLiteral("当前返回解析出来的数据类型为: ") + kind);

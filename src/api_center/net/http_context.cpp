@@ -10,7 +10,6 @@
 
 #include <QUrl>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -26,12 +25,11 @@ QStringList settingList(const char *key)
 }
 
 // What the interceptor and the answer reader check every request against. It changes only when
-// the settings or the hosts are reloaded or the sandbox redirection moves, so it is built once per
-// change instead of once per request (about 30 addresses built and parsed each time).
+// the settings or the hosts are reloaded (the sandbox redirection is one of the hosts), so it is
+// built once per change instead of once per request (about 30 addresses built and parsed each time).
 struct HostLists {
     quint64 settingsGeneration = 0;
     quint64 hostsGeneration = 0;
-    QByteArray sandboxUrl;
     QStringList cloudDomains;
     QStringList cloudHosts;
     QStringList logServiceBases;
@@ -61,27 +59,22 @@ HostLists buildHostLists()
     return l;
 }
 
-// Shared, never changed once built: a request reads the lists several times, so each read costs
-// a reference, not a copy of the lists. Requests and answers are handled on the UI thread, where
-// the sandbox redirection is set too.
-std::shared_ptr<const HostLists> hostLists()
+// Each thread keeps the lists it last saw, so that a request's several reads cost two counter
+// loads each, without a lock. The lists are shared and never changed once built.
+const HostLists &hostLists()
 {
-    static std::mutex mutex;
-    static std::shared_ptr<const HostLists> kept;
+    thread_local std::shared_ptr<const HostLists> kept;
     const quint64 settings = AppSettings::generation();
     const quint64 hosts = IEnvironment::hostsGeneration();
-    const std::lock_guard lock(mutex);
-    // Compared where it stands: a copy of the variable for every read costs more than the rest.
-    const char *sandbox = std::getenv("ORVANE_SANDBOX_URL");
-    const QByteArrayView sandboxNow = sandbox ? QByteArrayView(sandbox) : QByteArrayView();
-    if (!kept || kept->settingsGeneration != settings || kept->hostsGeneration != hosts || kept->sandboxUrl != sandboxNow) {
+    if (!kept || kept->settingsGeneration != settings || kept->hostsGeneration != hosts) {
+        static std::mutex building; // the settings and the hosts are read by one thread at a time
+        const std::lock_guard lock(building);
         auto l = std::make_shared<HostLists>(buildHostLists());
         l->settingsGeneration = settings;
         l->hostsGeneration = hosts;
-        l->sandboxUrl = sandboxNow.toByteArray();
         kept = std::move(l);
     }
-    return kept;
+    return *kept;
 }
 
 HttpContext defaults()
@@ -109,10 +102,10 @@ HttpContext defaults()
     };
     c.proxySetting = [] { return HttpProxySetting{}; };
     c.loginReminder = [] { return static_cast<ILoginReminder *>(nullptr); };
-    c.cloudDomains = [] { return hostLists()->cloudDomains; };
-    c.cloudHosts = [] { return hostLists()->cloudHosts; };
-    c.logServiceBases = [] { return hostLists()->logServiceBases; };
-    c.releaseFilesPrefix = [] { return hostLists()->releaseFilesPrefix; };
+    c.cloudDomains = [] { return hostLists().cloudDomains; };
+    c.cloudHosts = [] { return hostLists().cloudHosts; };
+    c.logServiceBases = [] { return hostLists().logServiceBases; };
+    c.releaseFilesPrefix = [] { return hostLists().releaseFilesPrefix; };
     return c;
 }
 

@@ -40,7 +40,8 @@ public:
     static QString getWebEnvParam();
 
     static QString envZhName(EnvType env);
-    // Reads the hosts files again (tests, after changing the files).
+    // Reads the hosts files again (tests, after changing the files or ORVANE_SANDBOX_URL: what is
+    // built from the hosts is kept until then).
     static void reloadHosts();
     // Bumped by each reload of the hosts: what is built from them can be kept until then.
     static quint64 hostsGeneration();

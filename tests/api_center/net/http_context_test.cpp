@@ -10,7 +10,8 @@
 namespace {
 
 // The program's own host lists, as every request reads them: a change of the settings, of the
-// hosts file or of the sandbox redirection shows in the next request even after the lists were read.
+// hosts file or of the sandbox redirection (with the hosts' reload) shows in the next request even
+// after the lists were read.
 class HttpContextHosts : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,7 +68,10 @@ TEST_F(HttpContextHosts, ChangesShowAfterTheListsWereRead)
                     && !c.cloudHosts().contains("log.shop.test") && c.logServiceBases().contains("https://log.shop.test");
          }},
         {"sandbox redirected",
-         [] { qputenv("ORVANE_SANDBOX_URL", "http://sandbox.shop.test:40123/"); },
+         [] {
+             qputenv("ORVANE_SANDBOX_URL", "http://sandbox.shop.test:40123/");
+             IEnvironment::reloadHosts();
+         },
          [](const HttpContext &c) {
              return c.cloudHosts().contains("sandbox.shop.test") && !c.cloudHosts().contains("127.0.0.1");
          }},

@@ -5,6 +5,7 @@
 #include "sandbox_faults.h"
 
 #include <QElapsedTimer>
+#include <QNetworkReply>
 
 using namespace nettest;
 
@@ -239,6 +240,48 @@ TEST_F(HttpRoad, LateAnswerAfterTimeOutIsIgnored)
     EXPECT_LT(at, 2400); // before the server answers
 }
 
+// Each call times out at its own time: a later call with a shorter time-out ends first, and the
+// earlier one still ends at its own.
+TEST_F(HttpRoad, EachCallTimesOutAtItsOwnTime)
+{
+    auto hits = std::make_shared<std::atomic<int>>(0);
+    cloud.setHandler("/v1/test/slow", [hits](const sandbox::RecordedRequest &) {
+        ++*hits;
+        return sandbox::SandboxCloud::ok(Json{{"late", true}});
+    });
+    cloud.setDelay("/v1/test/slow", 5000);
+    QElapsedTimer t;
+    t.start();
+    struct Ended {
+        int calls = 0;
+        BackCode code = BackCode::success;
+        qint64 at = 0;
+    };
+    Ended longer, shorter;
+    const auto send = [&](int timeoutMs, Ended &ended) {
+        Http().baseOptions().receiveTimeoutMs = timeoutMs;
+        Http().request(base + "/v1/test/slow", [&ended, &t](const ResponseData &r) {
+            ++ended.calls;
+            ended.code = r.code;
+            ended.at = t.elapsed();
+        });
+    };
+    send(3000, longer); // whole seconds
+    send(1000, shorter);
+    ASSERT_TRUE(testkit::waitUntil([&] { return longer.calls > 0; }, 9000));
+    // The server does answer both, late; a loaded machine may take a while to get there.
+    EXPECT_TRUE(testkit::waitUntil([&] { return hits->load() == 2; }, 9000));
+    testkit::spin(300);
+    EXPECT_EQ(shorter.calls, 1);
+    EXPECT_EQ(longer.calls, 1);
+    EXPECT_EQ(shorter.code, BackCode::timeout);
+    EXPECT_EQ(longer.code, BackCode::timeout);
+    EXPECT_GE(shorter.at, 950);
+    EXPECT_LT(shorter.at, 2400);
+    EXPECT_GE(longer.at, 2950);
+    EXPECT_LT(longer.at, 4900); // before the server answers
+}
+
 TEST_F(HttpRoad, CancelledRequestNeverCallsBack)
 {
     cloud.setDelay("/v1/user/auth/login", 400);
@@ -303,6 +346,31 @@ TEST_F(HttpRoad, ParallelRequestsEachAnswerOnce)
     testkit::waitUntil([&] { return std::all_of(calls.begin(), calls.end(), [](int c) { return c > 0; }); });
     testkit::spin(100);
     EXPECT_EQ(calls, std::vector<int>(8, 1));
+}
+
+// An answered post lets go of its callback (and what that holds) and, by the time the next post
+// ends, of its reply: a run of posts keeps at most the last one.
+TEST_F(HttpRoad, AnsweredPostsLetGoOfWhatTheyHold)
+{
+    cloud.setEnvelope("/v1/test/held", sandbox::SandboxCloud::ok(Json{{"n", 1}}));
+    const auto repliesLeft = [] {
+        int n = 0;
+        for (const QNetworkReply *r : Http().manager()->findChildren<QNetworkReply *>())
+            n += r->url().path() == QLatin1String("/v1/test/held");
+        return n;
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        auto held = std::make_shared<int>(i);
+        const std::weak_ptr<int> watch = held;
+        bool answered = false;
+        Http().request(base + "/v1/test/held", [held = std::move(held), &answered](const ResponseData &r) {
+            answered = r.code == BackCode::success;
+        });
+        ASSERT_TRUE(testkit::waitUntil([&] { return answered; }));
+        EXPECT_TRUE(watch.expired());
+        EXPECT_LE(repliesLeft(), 1);
+    }
 }
 
 TEST(HttpProxy, UsedOnlyWhenSwitchedOnWithAddressAndPort)
