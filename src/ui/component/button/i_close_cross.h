@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
+#include <type_traits>
 
 class ICustomButton;
 struct ICustomButtonArgs;
