@@ -1,45 +1,12 @@
 #include "ui/component/button/i_close_cross.h"
 
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/i_widgets/i_glyph_mark.h"
 #include "ui/component/text/text_set.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
-#include <QPainterPath>
 #include <QStyle>
 #include <cmath>
-
-namespace {
-// The shape of the glyph the mark was drawn with, in ems: its advance, its centre above the
-// baseline, how far each arm reaches from the centre along x and y, and each arm's width.
-constexpr double kAdvance = 0.6133;
-constexpr double kRise = 0.3535;
-constexpr double kReach = 0.2110;
-constexpr double kArmWidth = 0.0718;
-
-double pixelSize(const QFont &font)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-}
-
-// The twelve corners of the cross around its centre: each arm ends square, across its direction.
-QPainterPath crossPath(QPointF c, double em)
-{
-    const double l = kReach * em;
-    const double d = kArmWidth * em / (2 * std::sqrt(2.0));
-    const double h = 2 * d;
-    const QPointF corners[] = {{-h, 0},         {-l - d, -l + d}, {-l + d, -l - d}, {0, -h},
-                               {l - d, -l - d}, {l + d, -l + d},  {h, 0},           {l + d, l - d},
-                               {l - d, l + d},  {0, h},           {-l + d, l + d},  {-l - d, l - d}};
-    QPainterPath path;
-    path.moveTo(c + corners[0]);
-    for (const QPointF &k : corners)
-        path.lineTo(c + k);
-    path.closeSubpath();
-    return path;
-}
-
-} // namespace
 
 QSize ICloseCrossMark::sizeHint() const
 {
@@ -66,27 +33,12 @@ QString ICloseCross::text() { return QStringLiteral("✕"); }
 
 QSizeF ICloseCross::textSize(const QFont &font)
 {
-    return QSizeF(kAdvance * pixelSize(font), QFontMetricsF(font).height());
+    return QSizeF(IGlyphMark::closeCross().width(font), QFontMetricsF(font).height());
 }
 
 void ICloseCross::paint(QPainter &p, const QRectF &rect, const QFont &font, const QColor &color, Qt::Alignment alignment)
 {
-    const double em = pixelSize(font);
-    const QFontMetricsF fm(font);
-    const double advance = kAdvance * em;
-    double left = rect.left();
-    if (alignment & Qt::AlignHCenter)
-        left += (rect.width() - advance) / 2;
-    else if (alignment & Qt::AlignRight)
-        left += rect.width() - advance;
-    // Text is drawn on a whole-pixel baseline, its line centred by the font's ascent and descent.
-    const double baseline = std::round(rect.top() + (rect.height() - fm.ascent() - fm.descent()) / 2 + fm.ascent());
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawPath(crossPath(QPointF(left + advance / 2, baseline - kRise * em), em));
-    p.restore();
+    IGlyphMark::closeCross().paint(p, rect, font, color, alignment);
 }
 
 ICustomButton *ICloseCross::button(ICustomButtonArgs args, QWidget *parent)
