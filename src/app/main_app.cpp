@@ -1,6 +1,7 @@
 #include "app/main_app.h"
 
 #include "app/api_sources.h"
+#include "app/memory_upkeep.h"
 #include "app/root_settings.h"
 
 #include "api_center/net/http_context.h"
@@ -419,9 +420,11 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
 
 int orvaneMain(int argc, char **argv)
 {
+    MemoryUpkeep::boundAllocatorArenas();
     registerPlatformFacilities();
     // No shared GL context here: the web view plug-in makes it when the first page opens.
     GuardedApplication app(argc, argv);
+    IdleMemoryTrim idleTrim;
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
     IFontFamilyView::applyToApplication(); // both windows, every control without a font of its own

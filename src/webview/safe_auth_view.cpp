@@ -1,6 +1,7 @@
 #include "webview/safe_auth_view.h"
 
 #include "common/utils/mine_log_util.h"
+#include "ui/component/button/i_close_cross.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
 #include "webview/web_view_plugin.h"
 
@@ -97,7 +98,7 @@ SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
     _status->setAlignment(Qt::AlignCenter);
     _status->setWordWrap(true);
     _status->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
-    _close = new QPushButton(QStringLiteral("✕"));
+    _close = new ICloseCrossButton<QPushButton>;
     _close->setObjectName(QStringLiteral("captchaClose"));
     _close->setFlat(true);
     _close->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 22px; border: none; }"));

@@ -17,7 +17,8 @@ using JsonEntries = std::vector<std::pair<const std::string, Json>>;
 // large answer (its buffers are allocated and faulted in on every call). One that grew past this
 // for a big answer gives its buffers back at the first text under a quarter of its size, so that
 // a rare big answer does not keep them alive (large answers are read on pool threads, which
-// end when idle and take theirs along).
+// end when idle and take theirs along). The program gives the main thread's back when it goes
+// idle (releaseJsonReaderBuffers).
 constexpr size_t kJsonParserShrinkBytes = 1024 * 1024;
 
 // Where a key lands in the table of jsonKeysRepeat: the first and last 8 bytes and the length
@@ -188,10 +189,12 @@ bool jsonFill(simdjson::dom::element e, Json &out, JsonBuild &build, size_t dept
 // The fast reader, for the texts it takes: it refuses nesting beyond jsonMaxDepth itself. Any
 // text it refuses or that repeats a key goes to the reader of record, which has the last word
 // on what parses and why not.
+thread_local simdjson::dom::parser jsonParser;
+
 std::optional<Json> readJsonFast(const char *begin, const char *end)
 {
     const size_t size = size_t(end - begin);
-    thread_local simdjson::dom::parser parser;
+    simdjson::dom::parser &parser = jsonParser;
     if (parser.capacity() > kJsonParserShrinkBytes && size < parser.capacity() / 4) {
         if (parser.allocate(size, jsonMaxDepth) != simdjson::SUCCESS)
             return std::nullopt;
@@ -248,6 +251,8 @@ std::optional<Json> readJson(const std::string &text, std::string *why)
 {
     return readJson(text.data(), text.data() + text.size(), why);
 }
+
+void releaseJsonReaderBuffers() { jsonParser = simdjson::dom::parser(); }
 
 std::optional<Json> parseJson(const QByteArray &bytes) { return readJson(bytes.constBegin(), bytes.constEnd(), nullptr); }
 

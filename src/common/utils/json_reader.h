@@ -10,3 +10,7 @@
 // says in plain words what was wrong, for the log.
 std::optional<Json> readJson(const char *begin, const char *end, std::string *why = nullptr);
 std::optional<Json> readJson(const std::string &text, std::string *why = nullptr);
+
+// Gives back the buffers the calling thread's reader kept for its next text (they are as large as
+// the largest text it read lately); the next text allocates them anew.
+void releaseJsonReaderBuffers();

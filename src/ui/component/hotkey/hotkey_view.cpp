@@ -1,6 +1,7 @@
 #include "ui/component/hotkey/hotkey_view.h"
 
 #include "common/utils/mine_log_util.h"
+#include "ui/component/button/i_close_cross.h"
 #include "ui/component/text/text_set.h"
 
 #include <QApplication>
@@ -162,11 +163,10 @@ HotkeyView::HotkeyView(QWidget *parent) : QWidget(parent), _background(QString::
     titleText->setObjectName(QStringLiteral("hotkeyTitle"));
     titleText->setAlignment(Qt::AlignCenter);
     titleLayout->addWidget(titleText, 1);
-    auto *close = new QToolButton;
+    auto *close = new ICloseCrossButton<QToolButton>;
     close->setObjectName(QStringLiteral("hotkeyClose"));
     close->setFixedSize(look::closeIconSize, look::closeIconSize);
     close->setAutoRaise(true);
-    close->setText(QStringLiteral("✕"));
     close->setFocusPolicy(Qt::NoFocus);
     connect(close, &QToolButton::clicked, this, &HotkeyView::closeRequested);
     titleLayout->addWidget(close);

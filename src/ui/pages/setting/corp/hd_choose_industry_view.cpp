@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_keyboard.h"
+#include "ui/component/button/i_close_cross.h"
 #include "ui/view/router/navigator_view.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
@@ -152,7 +153,7 @@ HDChooseIndustryView::HDChooseIndustryView(CallBack callBack, std::optional<Indu
     auto *bar = new QHBoxLayout;
     bar->addStretch();
     if (_from != FromWhere::hdHomeUpdateIndustry) {
-        auto *close = new QPushButton(QStringLiteral("✕"));
+        auto *close = new ICloseCrossButton<QPushButton>;
         close->setObjectName(QStringLiteral("close"));
         close->setFlat(true);
         connect(close, &QPushButton::clicked, this, [this] {

@@ -5,6 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
+#include "ui/component/button/i_close_cross.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/corp/choose_industry_logic.h"
 #include "ui/pages/setting/corp/hd_choose_industry_view.h"
@@ -41,7 +42,8 @@ MobileChooseIndustryPage::MobileChooseIndustryPage(const SendArguments &argument
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 8, 8);
     // The leading icon follows the transition: a close mark for a presented page, else back.
-    auto *back = new QPushButton(arguments.transition == ITransition::present ? QStringLiteral("✕") : QStringLiteral("‹"));
+    auto *back = arguments.transition == ITransition::present ? new ICloseCrossButton<QPushButton>
+                                                              : new QPushButton(QStringLiteral("‹"));
     back->setObjectName(QStringLiteral("back"));
     back->setFlat(true);
     back->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 26px; background: transparent; }"));

@@ -8,6 +8,7 @@
 #include "storage/bill_storage.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
+#include "ui/component/button/i_close_cross.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
@@ -770,7 +771,7 @@ HDIntelligentSearchProductView::HDIntelligentSearchProductView(QWidget *parent) 
     title->addWidget(IImage::assetSvg(QStringLiteral("icon_search2"), {.iconSize = QSizeF(16, 16)}, this));
     title->addWidget(editLabel(iTr(QStringLiteral("为您智能匹配到以下商品，选择即可快速录入")), this));
     title->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral("✕"), this);
+    auto *close = new ICloseCrossButton<QPushButton>(this);
     close->setFlat(true);
     close->setFixedSize(16, 16);
     close->setObjectName(QStringLiteral("matchClose"));

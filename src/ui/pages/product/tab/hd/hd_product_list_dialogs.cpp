@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
+#include "ui/component/button/i_close_cross.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
@@ -261,11 +262,10 @@ void HDStartProductDialog::build(QVBoxLayout *column)
     auto *top = new QHBoxLayout;
     top->addStretch(1);
     ICustomButtonArgs close;
-    close.text = QStringLiteral("✕");
     close.width = 32;
     close.height = 32;
     close.onTap = [] { IRouter::pop(); };
-    _close = new ICustomButton(close, _content);
+    _close = ICloseCross::button(close, _content);
     _close->setObjectName(QStringLiteral("close"));
     top->addWidget(_close);
     column->addLayout(top);

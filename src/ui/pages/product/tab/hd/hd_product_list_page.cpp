@@ -12,6 +12,7 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/i_widgets/i_glyph_mark.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/popup_menu/i_popup_menu.h"
@@ -304,8 +305,8 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
             p.setPen(IColors::c_text_black());
             p.drawText(drop.adjusted(8, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft,
                        p.fontMetrics().elidedText(unit.name, Qt::ElideRight, drop.width() - 28));
-            p.setPen(IColors::c_text_gray());
-            p.drawText(QRect(drop.right() - 18, drop.top(), 14, drop.height()), Qt::AlignCenter, QStringLiteral("▾"));
+            IGlyphMark::downTriangle().paint(p, QRect(drop.right() - 18, drop.top(), 14, drop.height()), p.font(),
+                                             IColors::c_text_gray());
         }
     }
     p.setPen(IColors::c_text_black());

@@ -5,6 +5,7 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
+#include "ui/component/button/i_close_cross.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/textfield/i_number_text_field.h"
@@ -44,13 +45,12 @@ HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<vo
     bh->addStretch(1);
     bh->addWidget(reportLabel(iTr(QStringLiteral("成本调整")), 18, IColors::c_text_title(), true, bar));
     bh->addStretch(1);
-    bh->addWidget(new ICustomButton({.text = QStringLiteral("✕"),
-                                     .backgroundColors = {Qt::transparent},
-                                     .borderWidth = 0,
-                                     .width = 32,
-                                     .height = 32,
-                                     .onTap = [] { IRouter::pop(); }},
-                                    bar));
+    bh->addWidget(ICloseCross::button({.backgroundColors = {Qt::transparent},
+                                        .borderWidth = 0,
+                                        .width = 32,
+                                        .height = 32,
+                                        .onTap = [] { IRouter::pop(); }},
+                                       bar));
     col->addWidget(bar);
 
     auto *goods = new QWidget(this);

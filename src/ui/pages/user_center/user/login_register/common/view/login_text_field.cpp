@@ -4,6 +4,7 @@
 #include "common/style/i_set.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/component/button/i_close_cross.h"
 #include "ui/component/file_image/i_image.h"
 
 #include <QEvent>
@@ -62,7 +63,7 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
         _edit->setEchoMode(QLineEdit::Password);
     _edit->installEventFilter(this);
     row->addWidget(_edit, 1);
-    _clear = new QPushButton(QStringLiteral("✕"));
+    _clear = new ICloseCrossButton<QPushButton>;
     _clear->setObjectName(QStringLiteral("clear"));
     _clear->setFlat(true);
     _clear->setFixedWidth(42);
