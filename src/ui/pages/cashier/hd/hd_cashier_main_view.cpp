@@ -18,6 +18,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -340,8 +341,7 @@ void HDCashierMainView::rebuildFooter()
     if (!tips.isEmpty()) {
         auto *band = new QWidget(box);
         band->setObjectName(QStringLiteral("cashierActivityHints"));
-        band->setAttribute(Qt::WA_StyledBackground);
-        band->setStyleSheet(QStringLiteral("#cashierActivityHints { background: #FFF0F0; }"));
+        IWidgetUtil::fillBackground(band, QColor(0xFFF0F0));
         auto *bandCol = new QVBoxLayout(band);
         bandCol->setContentsMargins(12, 4, 12, 4);
         bandCol->setSpacing(2);

@@ -11,6 +11,7 @@
 #include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -165,8 +166,7 @@ QList<CommonListItem> HDStoreRecordDetailPage::rowOf(const PrepaidRecord &r)
 HDStoreRecordDetailPage::HDStoreRecordDetailPage(QWidget *parent) : BaseStateless<StoreRecordDetailLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HDStoreRecordDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDStoreRecordDetailPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     StoreRecordDetailLogic *logic = controller();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -225,8 +225,7 @@ QList<CommonListItem> HDPointsDetailPage::rowOf(const BonusRecord &r)
 HDPointsDetailPage::HDPointsDetailPage(QWidget *parent) : BaseStateless<PointsDetailLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HDPointsDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDPointsDetailPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     PointsDetailLogic *logic = controller();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
