@@ -73,14 +73,24 @@ struct Sample {
 
 TEST(IWidgetUtilFill, PaintsAsTheBackgroundSheetWithoutHandingTheColourDown)
 {
-    const QColor colors[] = {Qt::white, QColor(0xE4F0F5), QColor(0xF4F7F9), QColor(0, 0, 0, 102), QColor(255, 255, 255, 0)};
-    for (const QColor &c : colors) {
-        SCOPED_TRACE(c.name(QColor::HexArgb).toStdString());
+    struct Row {
+        QColor color;
+        int radius;
+    };
+    // The page is 400 x 240: a radius over 120 has no room and the corners stay square.
+    const Row rows[] = {{Qt::white, 0},          {QColor(0xE4F0F5), 0}, {QColor(0xF4F7F9), 0},
+                        {QColor(0, 0, 0, 102), 0}, {QColor(255, 255, 255, 0), 0}, {Qt::white, 8},
+                        {QColor(0xF1F9FE), 3},   {Qt::white, 10},       {QColor(0, 0, 0, 102), 12},
+                        {Qt::white, 130}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.color.name(QColor::HexArgb).toStdString() + " radius " + std::to_string(row.radius));
         Sample sheet;
         sheet.page->setAttribute(Qt::WA_StyledBackground);
-        sheet.page->setStyleSheet(QStringLiteral("#samplePage { background: %1; }").arg(c.name(QColor::HexArgb)));
+        sheet.page->setStyleSheet(QStringLiteral("#samplePage { background: %1;%2 }")
+                                      .arg(row.color.name(QColor::HexArgb),
+                                           row.radius ? QStringLiteral(" border-radius: %1px;").arg(row.radius) : QString()));
         Sample fill;
-        IWidgetUtil::fillBackground(fill.page, c);
+        IWidgetUtil::fillBackground(fill.page, row.color, row.radius);
         EXPECT_TRUE(IWidgetUtil::hasBackgroundFill(fill.page));
         EXPECT_FALSE(IWidgetUtil::hasBackgroundFill(sheet.page));
         EXPECT_EQ(fill.shoot(), sheet.shoot());
@@ -92,7 +102,7 @@ TEST(IWidgetUtilFill, PaintsAsTheBackgroundSheetWithoutHandingTheColourDown)
 TEST(IWidgetUtilFill, ALaterCallRepaintsInTheNewColour)
 {
     Sample twice;
-    IWidgetUtil::fillBackground(twice.page, Qt::red);
+    IWidgetUtil::fillBackground(twice.page, Qt::red, 8);
     twice.shoot();
     IWidgetUtil::fillBackground(twice.page, QColor(0xE4F0F5));
     Sample once;

@@ -170,9 +170,7 @@ void StockBillSplitPage::build(const QString &objectName, const StockBillSplit &
     row->setSpacing(8);
     auto *left = new QWidget(this);
     left->setObjectName(leftName);
-    left->setAttribute(Qt::WA_StyledBackground);
-    // The rounded pane keeps its sheet; the page's plain colour needs none.
-    left->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(leftName));
+    IWidgetUtil::fillBackground(left, Qt::white, 8);
     auto *col = new QVBoxLayout(left);
     col->setContentsMargins(8, 8, 8, 8);
     col->setSpacing(6);

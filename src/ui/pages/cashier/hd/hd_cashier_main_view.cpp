@@ -89,8 +89,7 @@ HDCashierMainView::HDCashierMainView(CashierLogic *logic, std::optional<double> 
     : QWidget(parent), _logic(logic), _screenWidth(screenWidth.value_or(dialogWindowSize().width()))
 {
     setObjectName(QStringLiteral("HDCashierMainView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDCashierMainView { background: white; border-radius: 8px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 8);
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);

@@ -87,8 +87,7 @@ QList<CommonListItem> HDStoreRecordPage::rowOf(const PrepaidRecord &r)
 HDStoreRecordPage::HDStoreRecordPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDStoreRecordPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDStoreRecordPage { background: white; border-radius: 10px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 10);
     _logic = DI::find<StoreRecordLogic>();
     if (!_logic)
         _logic = DI::put<StoreRecordLogic>();

@@ -162,8 +162,7 @@ QWidget *SaleAnalysisPage::buildChartArea()
             const int i = r * 2 + c;
             auto *tile = new QWidget(_overview);
             tile->setObjectName(QStringLiteral("SaleTile"));
-            tile->setAttribute(Qt::WA_StyledBackground);
-            tile->setStyleSheet(QStringLiteral("#SaleTile { background: #F1F9FE; border-radius: 8px; }"));
+            IWidgetUtil::fillBackground(tile, QColor(0xF1F9FE), 8);
             auto *tv = new QVBoxLayout(tile);
             tv->setContentsMargins(16, 12, 16, 12);
             auto *cap = new QHBoxLayout();
