@@ -86,6 +86,7 @@
 #include "webview/common_web_page.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_plain_view.h"
 #include "webview/safe_auth_view.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -290,8 +291,7 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MyApp"));
     setWindowTitle(QStringLiteral("VelmoraAI零售"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("MyApp { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
 }
 
 Route *MyApp::_onGenerateRoute(const RouteSettings &settings, QString *error)

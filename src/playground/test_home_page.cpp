@@ -10,6 +10,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/photos/i_photos.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -277,8 +278,7 @@ void TestHomePage::open(const TestButtonCfg &cfg)
 TestHomePage::TestHomePage(std::optional<double> screenWidth, QWidget *parent) : BaseStateless<BaseController>(QString(), parent)
 {
     setObjectName(QStringLiteral("TestHomePage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("TestHomePage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     const double width = buttonWidth(playground::screenWidth(screenWidth));
 
     auto *outer = new QVBoxLayout(this);

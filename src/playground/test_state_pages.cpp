@@ -9,6 +9,7 @@
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -267,8 +268,7 @@ TestAPage::TestAPage(const SendArguments &arguments, QWidget *parent) : BaseStat
     col->addStretch(1);
     auto *tabs = new QWidget(this);
     tabs->setObjectName(QStringLiteral("testBottomTabs"));
-    tabs->setAttribute(Qt::WA_StyledBackground);
-    tabs->setStyleSheet(QStringLiteral("#testBottomTabs { background: white; }"));
+    IWidgetUtil::fillBackground(tabs, Qt::white);
     auto *row = new QHBoxLayout(tabs);
     row->setContentsMargins(0, 4, 0, 4);
     const QStringList labels{QStringLiteral("Home"), QStringLiteral("Profile")};

@@ -26,6 +26,7 @@
 #include "ui/pages/setting/other/hd_customer_service_pop_view.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/user_info/user_info_pages.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -213,8 +214,7 @@ void CommonTabPage::registerPages()
 CommonTabPage::CommonTabPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("CommonTabPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("CommonTabPage { background: #F4F7F9; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xF4F7F9));
     _logic = DI::find<CommonTabLogic>();
     if (!_logic)
         _logic = DI::put<CommonTabLogic>();
@@ -229,8 +229,7 @@ CommonTabPage::CommonTabPage(QWidget *parent) : BaseStateful(parent)
     col->setSpacing(0);
     auto *bar = new QWidget(_work);
     bar->setObjectName(QStringLiteral("CommonTabTopBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#CommonTabTopBar { background: white; }"));
+    IWidgetUtil::fillBackground(bar, Qt::white);
     bar->setFixedHeight(int(IAppBar::appBarHeight()));
     _barRow = new QHBoxLayout(bar);
     _barRow->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGridLayout>
 #include <algorithm>
@@ -233,8 +234,7 @@ void HDAiChoosePosterTypeView::rebuildBody()
     row->addWidget(left, 0, Qt::AlignTop);
     auto *right = new QWidget(_bodyRow);
     right->setObjectName(QStringLiteral("posterPreview"));
-    right->setAttribute(Qt::WA_StyledBackground);
-    right->setStyleSheet(QStringLiteral("#posterPreview { background: %1; }").arg(IColors::c_line().name()));
+    IWidgetUtil::fillBackground(right, IColors::c_line());
     right->setFixedHeight(boxHeight);
     auto *grid = new QGridLayout(right);
     _sample = new ShowPosterSimpleImage(_logic ? _logic->selectedPosterType() : PosterType(),

@@ -1,6 +1,7 @@
 #include "ui/view/router/navigator_view.h"
 
 #include "router/route_hooks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -26,8 +27,8 @@ public:
             lay->addWidget(content, 0, Qt::AlignHCenter);
             lay->addStretch(1);
         }
-        content->setStyleSheet(content->styleSheet().isEmpty() ? QStringLiteral("background: white;")
-                                                               : content->styleSheet());
+        if (content->styleSheet().isEmpty() && !IWidgetUtil::hasBackgroundFill(content))
+            content->setStyleSheet(QStringLiteral("background: white;"));
     }
     std::function<void()> onBarrierTap;
 
@@ -162,8 +163,7 @@ RoutePlaceholderPage::RoutePlaceholderPage(const QString &routerKey, const QStri
     : QWidget(parent), _key(routerKey), _page(pageName)
 {
     setObjectName(pageName);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("RoutePlaceholderPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     auto *lay = new QVBoxLayout(this);
     _label = new QLabel(routerKey, this);
     _label->setAlignment(Qt::AlignCenter);

@@ -13,6 +13,7 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -128,8 +129,7 @@ HDSupplierListView::HDSupplierListView(SupplierListLogic *logic, QString tag, QW
     : QWidget(parent), _logic(logic), _tag(std::move(tag)), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("HDSupplierListView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDSupplierListView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     // The panel is as high as the window (the layer would centre a shorter one).
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -7,6 +7,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -40,8 +41,7 @@ ChooseProductEntryCell::ChooseProductEntryCell(std::function<void()> onChoose, s
     : QWidget(parent), _onChoose(std::move(onChoose)), _onScan(std::move(onScan))
 {
     setObjectName(QStringLiteral("chooseProductEntry"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#chooseProductEntry { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     _choose = entryHalf(QStringLiteral("icon_add_product"), QStringLiteral("选择商品"), QStringLiteral("entryChoose"), this);

@@ -5,6 +5,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -379,9 +380,7 @@ CommonListView::CommonListView(QList<CommonListItem> columns, ListSortType *sort
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#commonListView { background: %1; }")
-                      .arg(_args.backgroundColor.value_or(QColor(Qt::white)).name(QColor::HexArgb)));
+    IWidgetUtil::fillBackground(this, _args.backgroundColor.value_or(QColor(Qt::white)));
 }
 
 ICommonRefresherArgs CommonListView::refresherArgs()

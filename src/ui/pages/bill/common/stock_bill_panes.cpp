@@ -30,8 +30,7 @@ void StockBillListView::_setUp(RxBase &total, RxBase &items, RxBase &selectedInd
     const QString bar = _args.prefix + QStringLiteral("SumBar");
     _sum = new QWidget(this);
     _sum->setObjectName(bar);
-    _sum->setAttribute(Qt::WA_StyledBackground);
-    _sum->setStyleSheet(QStringLiteral("#%1 { background: #EFF9FE; }").arg(bar));
+    IWidgetUtil::fillBackground(_sum, QColor(0xEFF9FE));
     auto *row = new QHBoxLayout(_sum);
     row->setContentsMargins(16, 10, 16, 10);
     _count = stockviews::label(QString(), _args.prefix + QStringLiteral("SumCount"), _sum, 14, true);
@@ -62,8 +61,7 @@ void StockBillListView::updateSum()
 void StockBillDetailPane::_setUp(const QString &objectName, RxBase &bill, RxBase &loading)
 {
     setObjectName(objectName);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(objectName));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     _col->setSpacing(0);
@@ -166,14 +164,13 @@ void StockBillSplitPage::build(const QString &objectName, const StockBillSplit &
     const QString &p = s.prefix;
     const QString leftName = p + QStringLiteral("LeftPane");
     setObjectName(objectName);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#%1 { background: #E4F0F5; } #%2 { background: white; border-radius: 8px; }").arg(objectName, leftName));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 0, 0);
     row->setSpacing(8);
     auto *left = new QWidget(this);
     left->setObjectName(leftName);
-    left->setAttribute(Qt::WA_StyledBackground);
+    IWidgetUtil::fillBackground(left, Qt::white, 8);
     auto *col = new QVBoxLayout(left);
     col->setContentsMargins(8, 8, 8, 8);
     col->setSpacing(6);
@@ -210,8 +207,7 @@ StockBillFullFrame stockBillFullFrame(QWidget *page, const QString &objectName, 
                                       const TimeItem &time, std::function<void(const TimeItem &)> onTime)
 {
     page->setObjectName(objectName);
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(objectName));
+    IWidgetUtil::fillBackground(page, Qt::white);
     StockBillFullFrame f;
     f.col = new QVBoxLayout(page);
     f.col->setContentsMargins(0, 0, 0, 0);

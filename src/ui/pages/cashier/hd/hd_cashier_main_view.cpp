@@ -18,6 +18,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,8 +89,7 @@ HDCashierMainView::HDCashierMainView(CashierLogic *logic, std::optional<double> 
     : QWidget(parent), _logic(logic), _screenWidth(screenWidth.value_or(dialogWindowSize().width()))
 {
     setObjectName(QStringLiteral("HDCashierMainView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDCashierMainView { background: white; border-radius: 8px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 8);
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
@@ -340,8 +340,7 @@ void HDCashierMainView::rebuildFooter()
     if (!tips.isEmpty()) {
         auto *band = new QWidget(box);
         band->setObjectName(QStringLiteral("cashierActivityHints"));
-        band->setAttribute(Qt::WA_StyledBackground);
-        band->setStyleSheet(QStringLiteral("#cashierActivityHints { background: #FFF0F0; }"));
+        IWidgetUtil::fillBackground(band, QColor(0xFFF0F0));
         auto *bandCol = new QVBoxLayout(band);
         bandCol->setContentsMargins(12, 4, 12, 4);
         bandCol->setSpacing(2);

@@ -23,6 +23,7 @@
 #include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -199,8 +200,7 @@ void RoundedTrianglePainter::paint(QPainter &p, const QSizeF &size, const QColor
 HDCollectMoneyView::HDCollectMoneyView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDCollectMoneyView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDCollectMoneyView { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _logic = CashierRegistrar::collectMoney();

@@ -25,6 +25,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -47,8 +48,7 @@ QPointer<HDTabCashierPage> &tabCashierPage()
 HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDTabCashierPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDTabCashierPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     // A registered cashier stays the one every cashier screen uses.
     _logic = DI::put(CashierRegistrar::makeCashier());
     tabCashierPage() = this;

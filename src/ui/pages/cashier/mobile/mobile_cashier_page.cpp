@@ -28,6 +28,7 @@
 #include "ui/pages/other/newer_guide/newer_guide_popup.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,8 +179,7 @@ void MobileCashierOtherInfoView::refresh()
 MobileCashierPage::MobileCashierPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileCashierPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileCashierPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     _logic = cashierMobileLogic();
     if (BillStorage::getCashierChooseProductWay().contains(QStringLiteral("scan"))) {
         _logic->guideStep = 1;
@@ -318,8 +318,7 @@ void MobileCashierPage::goBack()
 MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileCashierSurePage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileCashierSurePage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _logic = cashierMobileLogic();
     QPointer<CashierLogic> lp(_logic.data());
     auto *content = new QWidget;
@@ -337,7 +336,7 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("mobileSureList"));
-    list->setStyleSheet(QStringLiteral("#mobileSureList { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(list, IColors::c_background());
     auto *lcol = new QVBoxLayout(list);
     lcol->setContentsMargins(0, 0, 0, 0);
     lcol->setSpacing(8);

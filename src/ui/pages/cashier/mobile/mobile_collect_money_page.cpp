@@ -23,6 +23,7 @@
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,8 +51,7 @@ MobileTapLabel *collectMobileButton(const QString &text, const QString &name, st
 MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileCollectMoneyPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileCollectMoneyPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     // Like the desktop view: the registered controller, or a new one when none is.
     CashierRegistrar::collectMoney();
     CollectMoneyLogic *c = logic();

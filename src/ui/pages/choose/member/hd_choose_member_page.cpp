@@ -13,6 +13,7 @@
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -55,8 +56,7 @@ HDChooseMemberPage::HDChooseMemberPage(ChooseMemberLogic *logic, QWidget *parent
     : QWidget(parent), _logic(logic), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("HDChooseMemberPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDChooseMemberPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     // The panel is as high as the window (the layer would centre a shorter one).
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -17,6 +17,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/export/hd_file_task_list.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -256,8 +257,7 @@ void HDExportTaskListCell::paint(QPainter &p, const QRect &rect, const ExportTas
 HDExportHomeView::HDExportHomeView(ExportType kind, QWidget *parent) : QWidget(parent), _kind(kind)
 {
     setObjectName(QStringLiteral("HDExportHomeView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDExportHomeView { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *col = new QVBoxLayout(this);

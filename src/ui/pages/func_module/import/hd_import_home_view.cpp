@@ -12,6 +12,7 @@
 #include "ui/pages/func_module/export/hd_file_task_list.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,8 +115,7 @@ void HDImportTaskListCell::paint(QPainter &p, const QRect &rect, const ImportTas
 HDImportHomeView::HDImportHomeView(ImportType kind, QWidget *parent) : QWidget(parent), _kind(kind)
 {
     setObjectName(QStringLiteral("HDImportHomeView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDImportHomeView { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     HDImportDataLogic *logic = controller();

@@ -9,6 +9,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/scan/scan_camera.h"
 #include "ui/pages/func_module/scan/scan_code_decoder.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -90,8 +91,7 @@ IScanCodeView::IScanCodeView(IScanCodeViewArgs args, QWidget *parent)
 {
     MineLogUtil::log(QStringLiteral("initState initState initState"));
     setObjectName(QStringLiteral("IScanCodeView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#IScanCodeView { background: black; }"));
+    IWidgetUtil::fillBackground(this, Qt::black);
     // The route's binding registers it lazily; an embedded view registers one itself.
     _logic = DI::isRegistered<IScanCodeLogic>() ? DI::find<IScanCodeLogic>() : DI::put<IScanCodeLogic>(new IScanCodeLogic());
 

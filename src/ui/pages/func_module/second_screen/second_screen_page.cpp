@@ -9,6 +9,7 @@
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 #include "ui/view/platform/second_window/sub_window_view.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -66,8 +67,7 @@ SecondScreenSlides::SecondScreenSlides(const QStringList &pictures, int duration
     : QWidget(parent), _pictures(pictures), _duration(durationSeconds > 0 ? durationSeconds : ViceImageSet::defaultDuration)
 {
     setObjectName(QStringLiteral("SecondScreenSlides"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#SecondScreenSlides { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _stack = new QStackedWidget(this);
     const auto placeholder = IImage::_pngOrSvgPlaceholder(ImagePlaceholder{QStringLiteral("icon_place_holder")});
     for (const QString &p : _pictures)

@@ -22,6 +22,7 @@
 #include "ui/pages/marketing/common/marketing_page_steps.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -347,8 +348,7 @@ void HDMarketingView::rebuild()
     _week = nullptr;
     auto *content = new QWidget();
     content->setObjectName(QStringLiteral("marketingEditContent"));
-    content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("#marketingEditContent { background: white; }"));
+    IWidgetUtil::fillBackground(content, Qt::white);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(24, 8, 24, 24);
     col->setSpacing(10);

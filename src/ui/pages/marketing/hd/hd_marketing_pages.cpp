@@ -30,6 +30,7 @@
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 namespace {
 
@@ -429,8 +430,7 @@ CommonListDetailView *HDMarketingListView::make(TabMarketingLogic *logic, bool s
 HDMarketingListPage::HDMarketingListPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
 {
     setObjectName(QStringLiteral("HDMarketingListPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDMarketingListPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     QPointer<TabMarketingLogic> lp(_logic);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -709,8 +709,7 @@ QWidget *HDMarketingDetailPage::findButton(const QString &text) const { return _
 HDTabMarketingPage::HDTabMarketingPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
 {
     setObjectName(QStringLiteral("HDTabMarketingPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDTabMarketingPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     _logic->resetAndRefresh();

@@ -32,6 +32,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,8 +184,7 @@ HDCommonListCell MobileMarketingListCell::row(TabMarketingLogic *logic, int inde
 MobileMarketingListPage::MobileMarketingListPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
 {
     setObjectName(QStringLiteral("MobileMarketingListPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileMarketingListPage { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     QPointer<TabMarketingLogic> lp(_logic);
     QPointer<MobileMarketingListPage> self(this);
     auto *col = new QVBoxLayout(this);
@@ -304,8 +304,7 @@ void MobileMarketingListPage::openDetail(const Marketing &m, int index)
 MobileMarketingDetailPage::MobileMarketingDetailPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
 {
     setObjectName(QStringLiteral("MobileMarketingDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileMarketingDetailPage { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     _col->setSpacing(0);

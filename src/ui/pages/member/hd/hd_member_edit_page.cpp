@@ -14,6 +14,7 @@
 #include "ui/pages/member/common/member_edit_logic.h"
 #include "ui/pages/member/common/member_send.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,8 +82,7 @@ HDNormalInputCell *editTextRow(const QString &title, const QString &text, bool s
 HDMemberEditPage::HDMemberEditPage(QWidget *parent) : BaseStateless<MemberEditLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HDMemberEditPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDMemberEditPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     MemberEditLogic *logic = controller();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

@@ -21,6 +21,7 @@
 #include "ui/pages/member/common/member_send.h"
 #include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,8 +125,7 @@ Route *HDMemberOtherEditPage::show(const Company &member, std::function<void(con
 HDMemberOtherEditPage::HDMemberOtherEditPage(QWidget *parent) : BaseStateless<MemberOtherEditLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HDMemberOtherEditPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDMemberOtherEditPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     MemberOtherEditLogic *logic = controller();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -346,8 +346,7 @@ QWidget *HDMemberOtherEditPage::_layoutSection(QWidget *parent)
 HDMemberStoreScanCodeView::HDMemberStoreScanCodeView(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDMemberStoreScanCodeView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDMemberStoreScanCodeView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     if (const auto *send = arguments.paramsAs<HDMemberStoreScanCodeSend>())
         _amount = send->price;
     auto *outer = new QVBoxLayout(this);

@@ -22,6 +22,7 @@
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -301,8 +302,7 @@ CommonListDetailView *HDMemberListView::make(MemberHomeLogic *logic, bool scroll
 HDMemberListPage::HDMemberListPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDMemberListPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDMemberListPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
         _logic = DI::put<MemberHomeLogic>();
@@ -721,8 +721,7 @@ void HDMemberHomePage::rebuild()
 HDTabMemberPage::HDTabMemberPage(QWidget *parent) : BaseStateful(parent), _logic(TabMemberLogic::obtain())
 {
     setObjectName(QStringLiteral("HDTabMemberPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDTabMemberPage { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

@@ -11,6 +11,7 @@
 #include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,8 +87,7 @@ QList<CommonListItem> HDStoreRecordPage::rowOf(const PrepaidRecord &r)
 HDStoreRecordPage::HDStoreRecordPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDStoreRecordPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDStoreRecordPage { background: white; border-radius: 10px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 10);
     _logic = DI::find<StoreRecordLogic>();
     if (!_logic)
         _logic = DI::put<StoreRecordLogic>();
@@ -165,8 +165,7 @@ QList<CommonListItem> HDStoreRecordDetailPage::rowOf(const PrepaidRecord &r)
 HDStoreRecordDetailPage::HDStoreRecordDetailPage(QWidget *parent) : BaseStateless<StoreRecordDetailLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HDStoreRecordDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDStoreRecordDetailPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     StoreRecordDetailLogic *logic = controller();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -225,8 +224,7 @@ QList<CommonListItem> HDPointsDetailPage::rowOf(const BonusRecord &r)
 HDPointsDetailPage::HDPointsDetailPage(QWidget *parent) : BaseStateless<PointsDetailLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HDPointsDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDPointsDetailPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     PointsDetailLogic *logic = controller();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

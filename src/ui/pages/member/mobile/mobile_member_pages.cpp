@@ -22,6 +22,7 @@
 #include "ui/pages/member/hd/hd_member_pages.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,8 +186,7 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
 MobileMemberListPage::MobileMemberListPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileMemberListPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileMemberListPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
         _logic = DI::put<MemberHomeLogic>();
@@ -285,8 +285,7 @@ void MobileMemberListPage::openSheet(const Company &c, int index)
 MobileMemberDetailPage::MobileMemberDetailPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileMemberDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileMemberDetailPage { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
         _logic = DI::put<MemberHomeLogic>();
@@ -440,8 +439,7 @@ QStringList MobileMemberDetailPage::shownTexts() const
 MobileMemberEditPage::MobileMemberEditPage(QWidget *parent) : BaseStateless<MemberEditLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("MobileMemberEditPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileMemberEditPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     MemberEditLogic *logic = controller();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -578,8 +576,7 @@ QStringList MobileStoreRecordDetailPage::cellTexts(const PrepaidRecord &r)
 MobileStoreRecordDetailPage::MobileStoreRecordDetailPage(QWidget *parent) : BaseStateless<StoreRecordDetailLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("MobileStoreRecordDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileStoreRecordDetailPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     StoreRecordDetailLogic *logic = controller();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -606,8 +603,7 @@ QStringList MobilePointsDetailsPage::cellTexts(const BonusRecord &r)
 MobilePointsDetailsPage::MobilePointsDetailsPage(QWidget *parent) : BaseStateless<PointsDetailLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("MobilePointsDetailsPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobilePointsDetailsPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     PointsDetailLogic *logic = controller();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

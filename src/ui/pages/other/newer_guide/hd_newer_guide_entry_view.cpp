@@ -66,8 +66,7 @@ protected:
 HDNewerGuideEntryView::HDNewerGuideEntryView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDNewerGuideEntryView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("HDNewerGuideEntryView { background: #F5F7FA; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xF5F7FA));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(40, 40, 40, 30);
     outer->setSpacing(24);

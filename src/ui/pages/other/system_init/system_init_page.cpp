@@ -1,8 +1,8 @@
 #include "ui/pages/other/system_init/system_init_page.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 SystemInitPage::SystemInitPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SystemInitPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("SystemInitPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
 }

@@ -14,6 +14,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -21,8 +22,7 @@
 CategoryMangeView::CategoryMangeView(CategoryMangeViewArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
 {
     setObjectName(QStringLiteral("CategoryMangeView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#CategoryMangeView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     // One manager at a time: a registered one is used instead of a new one.
     if (DI::isRegistered<CategoryManageLogic>()) {
         _logic = DI::find<CategoryManageLogic>();

@@ -10,6 +10,7 @@
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -67,8 +68,7 @@ QVBoxLayout *reportPanel(const QString &objectName, QWidget *parent)
 {
     auto *panel = new QWidget(parent);
     panel->setObjectName(objectName);
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(objectName));
+    IWidgetUtil::fillBackground(panel, Qt::white, 8);
     auto *pv = new QVBoxLayout(panel);
     pv->setContentsMargins(16, 12, 16, 0);
     return pv;
@@ -92,8 +92,7 @@ bool HDReportExpandView::showsAiButton() { return AuthUser::isManager() && AISto
 HDReportExpandView::HDReportExpandView(HDReportExpandViewArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
 {
     setObjectName(QStringLiteral("HDReportExpandView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDReportExpandView { background: white; border-radius: 8px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 8);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(16, 0, 16, 0);
     col->setSpacing(0);

@@ -310,8 +310,7 @@ QWidget *HDFinancialAnalysisPage::buildChartArea()
     auto box = [this, left](const QString &label, bool income) {
         auto *b = new QWidget(left);
         b->setObjectName(QStringLiteral("FundBox"));
-        b->setAttribute(Qt::WA_StyledBackground);
-        b->setStyleSheet(QStringLiteral("#FundBox { background: #F1F9FE; border-radius: 8px; }"));
+        IWidgetUtil::fillBackground(b, QColor(0xF1F9FE), 8);
         auto *h = new QHBoxLayout(b);
         h->setContentsMargins(12, 6, 12, 6);
         auto *texts = new QVBoxLayout();

@@ -14,6 +14,7 @@
 #include "ui/pages/report/common/report_views.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,8 +76,7 @@ SaleAnalysisPage::SaleAnalysisPage(SendArguments arguments, QWidget *parent)
     : BaseStateful(parent), _arguments(std::move(arguments)), _logic(obtainLogic(_arguments.tag))
 {
     setObjectName(QStringLiteral("SaleAnalysisPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#SaleAnalysisPage { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
@@ -162,8 +162,7 @@ QWidget *SaleAnalysisPage::buildChartArea()
             const int i = r * 2 + c;
             auto *tile = new QWidget(_overview);
             tile->setObjectName(QStringLiteral("SaleTile"));
-            tile->setAttribute(Qt::WA_StyledBackground);
-            tile->setStyleSheet(QStringLiteral("#SaleTile { background: #F1F9FE; border-radius: 8px; }"));
+            IWidgetUtil::fillBackground(tile, QColor(0xF1F9FE), 8);
             auto *tv = new QVBoxLayout(tile);
             tv->setContentsMargins(16, 12, 16, 12);
             auto *cap = new QHBoxLayout();

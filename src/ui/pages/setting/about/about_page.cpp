@@ -8,6 +8,7 @@
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/app_popup/app_upgrade_helper.h"
 #include "ui/pages/func_module/web/common_web_url.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -37,7 +38,7 @@ AboutPage::AboutPage(QWidget *parent) : BaseStateful(parent)
     scroll->setWidgetResizable(true);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("AboutBody"));
-    body->setStyleSheet(QStringLiteral("#AboutBody { background: white; }"));
+    IWidgetUtil::fillBackground(body, Qt::white);
     scroll->setWidget(body);
     boxLayout->addWidget(scroll);
     auto *col = new QVBoxLayout(body);

@@ -7,6 +7,7 @@
 #include "ui/pages/setting/corp/choose_corp_logic.h"
 #include "ui/pages/setting/corp/hd_choose_industry_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -41,8 +42,7 @@ QPushButton *corpCell(const QString &text, bool current)
 ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ChooseCorpPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#ChooseCorpPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     _logic = DI::put<ChooseCorpLogic>();
     _logic->where = arguments.where;
     _logic->showAlert = [](const QString &message) { ICommonAlert::showNotice(message); };

@@ -255,8 +255,7 @@ QWidget *HDCorpInfoView::editIcon(const QString &title) const
 MobileCorpInfoPage::MobileCorpInfoPage(QWidget *parent) : QWidget(parent), _logic(obtainCorpInfoLogic())
 {
     setObjectName(QStringLiteral("MobileCorpInfoPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileCorpInfoPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

@@ -13,6 +13,7 @@
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -49,7 +50,7 @@ HDCashierSettingView::HDCashierSettingView(QWidget *parent) : QWidget(parent)
     scroll->setWidgetResizable(true);
     _body = new QWidget;
     _body->setObjectName(QStringLiteral("CashierSettingBody"));
-    _body->setStyleSheet(QStringLiteral("#CashierSettingBody { background: white; }"));
+    IWidgetUtil::fillBackground(_body, Qt::white);
     scroll->setWidget(_body);
     outer->addWidget(scroll);
     for (RxBase *rx : std::initializer_list<RxBase *>{

@@ -9,6 +9,7 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ HDMemberSettingView::HDMemberSettingView(QWidget *parent) : QWidget(parent)
     _scroll->setWidgetResizable(true);
     _body = new QWidget;
     _body->setObjectName(QStringLiteral("MemberSettingBody"));
-    _body->setStyleSheet(QStringLiteral("#MemberSettingBody { background: white; }"));
+    IWidgetUtil::fillBackground(_body, Qt::white);
     _scroll->setWidget(_body);
     outer->addWidget(_scroll, 1);
     auto *bar = new QWidget(this);

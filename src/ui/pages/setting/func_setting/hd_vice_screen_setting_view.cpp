@@ -11,6 +11,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/func_setting/vice_screen_setting_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -63,8 +64,7 @@ HDViceScreenSettingView::HDViceScreenSettingView(IPhotosController *photosContro
     : QWidget(parent), _controller(photosController)
 {
     setObjectName(QStringLiteral("HDViceScreenSettingView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDViceScreenSettingView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _logic = DI::put<ViceScreenSettingLogic>();
 
     auto *outer = new QVBoxLayout(this);

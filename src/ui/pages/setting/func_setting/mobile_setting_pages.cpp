@@ -43,7 +43,7 @@ QVBoxLayout *mobileSettingFrame(QWidget *page, const QString &title, QList<QWidg
     scroll->setWidgetResizable(true);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("MobileSettingBody"));
-    body->setStyleSheet(QStringLiteral("#MobileSettingBody { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(body, IColors::c_background());
     scroll->setWidget(body);
     col->addWidget(scroll, 1);
     auto *list = new QVBoxLayout(body);

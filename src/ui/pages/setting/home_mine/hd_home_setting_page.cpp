@@ -28,6 +28,7 @@
 #include "ui/pages/setting/role_auth/hd_role_auth_view.h"
 #include "ui/pages/setting/role_auth/role_auth_pages.h"
 #include "ui/pages/setting/staff/staff_views.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QVBoxLayout>
 #include <memory>
@@ -109,8 +110,7 @@ QWidget *hubPlaceholder(const QString &title)
 HDHomeSettingPage::HDHomeSettingPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDHomeSettingPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDHomeSettingPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     MineLogUtil::log(QStringLiteral("HDHomeSettingPage HDHomeSettingPage"));
     _logic = DI::put<HomeSettingLogic>();
     auto *l = new QVBoxLayout(this);

@@ -53,8 +53,7 @@ protected:
 MobileMinePage::MobileMinePage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileMinePage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileMinePage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     UserInfoLogic::obtain();
     DI::put<HomeSettingLogic>();
     auto *col = new QVBoxLayout(this);
@@ -79,7 +78,7 @@ MobileMinePage::MobileMinePage(QWidget *parent) : BaseStateful(parent)
     scroll->setWidgetResizable(true);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("MineBody"));
-    body->setStyleSheet(QStringLiteral("#MineBody { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(body, IColors::c_background());
     scroll->setWidget(body);
     col->addWidget(scroll, 1);
     _list = new QVBoxLayout(body);

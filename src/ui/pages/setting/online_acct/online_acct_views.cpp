@@ -16,6 +16,7 @@
 #include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/pages/setting/role_auth/role_auth_pages.h"
 #include "ui/pages/setting/staff/staff_views.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -572,8 +573,7 @@ void OnlineAcctCell::paint(QPainter &p, const QRect &row, const OnlineAcct &acct
 MobileOnlineAcctPage::MobileOnlineAcctPage(QWidget *parent) : QWidget(parent), _logic(obtainOnlineAcctLogic())
 {
     setObjectName(QStringLiteral("MobileOnlineAcctPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileOnlineAcctPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -627,8 +627,7 @@ MobileOnlineAcctDetailPage::MobileOnlineAcctDetailPage(const SendArguments &argu
     : QWidget(parent), _logic(obtainOnlineAcctLogic())
 {
     setObjectName(QStringLiteral("MobileOnlineAcctDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileOnlineAcctDetailPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     _col->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "common/utils/i_app_info.h"
 #include "ui/base/size_adapt.h"
 #include "ui/pages/func_module/web/common_web_url.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -46,7 +47,7 @@ HdScreenDataView::HdScreenDataView(QWidget *parent) : QWidget(parent)
     scroll->setStyleSheet(QStringLiteral("#ScreenDataPanel { background: white; border-radius: 6px; }"));
     _body = new QWidget;
     _body->setObjectName(QStringLiteral("ScreenDataBody"));
-    _body->setStyleSheet(QStringLiteral("#ScreenDataBody { background: white; }"));
+    IWidgetUtil::fillBackground(_body, Qt::white);
     scroll->setWidget(_body);
     outer->addWidget(scroll);
     rebuild();

@@ -8,6 +8,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -17,8 +18,7 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
 {
     setObjectName(QStringLiteral("MobileCustomerInteractPage"));
     _helper->setParent(this);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileCustomerInteractPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -30,7 +30,7 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
     scroll->setWidgetResizable(true);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("InteractBody"));
-    body->setStyleSheet(QStringLiteral("#InteractBody { background: white; }"));
+    IWidgetUtil::fillBackground(body, Qt::white);
     scroll->setWidget(body);
     col->addWidget(scroll, 1);
     auto *list = new QVBoxLayout(body);
@@ -39,8 +39,7 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
 
     auto *top = new QWidget(body);
     top->setObjectName(QStringLiteral("InteractTop"));
-    top->setAttribute(Qt::WA_StyledBackground);
-    top->setStyleSheet(QStringLiteral("#InteractTop { background: %1; }").arg(IColors::c_sub_background().name()));
+    IWidgetUtil::fillBackground(top, IColors::c_sub_background());
     top->setMinimumHeight(386);
     auto *tl = new QVBoxLayout(top);
     tl->setContentsMargins(16, 40, 16, 34);

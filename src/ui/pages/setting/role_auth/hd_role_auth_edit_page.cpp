@@ -9,6 +9,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGridLayout>
 #include <QScrollArea>
@@ -78,8 +79,7 @@ HDRoleAuthEditPage::HDRoleAuthEditPage(const SendArguments &arguments, QWidget *
     : QWidget(parent), _logic(RoleAuthEditLogic::obtain(arguments))
 {
     setObjectName(QStringLiteral("HDRoleAuthEditPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDRoleAuthEditPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

@@ -13,6 +13,7 @@
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -170,8 +171,7 @@ void MobileRoleAuthCell::paint(QPainter &p, const QRect &r, const Role &role)
 MobileRoleAuthPage::MobileRoleAuthPage(QWidget *parent) : QWidget(parent), _logic(obtainRoleAuthLogic())
 {
     setObjectName(QStringLiteral("MobileRoleAuthPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileRoleAuthPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

@@ -32,8 +32,7 @@ MobileRoleAuthEditPage::MobileRoleAuthEditPage(const SendArguments &arguments, Q
     : QWidget(parent), _logic(RoleAuthEditLogic::obtain(arguments))
 {
     setObjectName(QStringLiteral("MobileRoleAuthEditPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileRoleAuthEditPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -131,8 +130,7 @@ MobileRoleAuthEditFlowPage::MobileRoleAuthEditFlowPage(const SendArguments &, QW
     : QWidget(parent), _logic(DI::find<RoleAuthEditLogic>())
 {
     setObjectName(QStringLiteral("MobileRoleAuthEditFlowPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileRoleAuthEditFlowPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     _col->setSpacing(0);

@@ -622,8 +622,7 @@ void MobileStaffCell::paint(QPainter &p, const QRect &r, const Operator &op)
 MobileStaffManagePage::MobileStaffManagePage(QWidget *parent) : QWidget(parent), _logic(obtainStaffManageLogic())
 {
     setObjectName(QStringLiteral("MobileStaffManagePage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileStaffManagePage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -669,8 +668,7 @@ MobileStaffManagePage::MobileStaffManagePage(QWidget *parent) : QWidget(parent),
 MobileStaffEditPage::MobileStaffEditPage(QWidget *parent) : QWidget(parent), _logic(DI::find<StaffManageLogic>())
 {
     setObjectName(QStringLiteral("MobileStaffEditPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileStaffEditPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     _col->setSpacing(0);

@@ -374,8 +374,7 @@ MobilePddEditPage::MobilePddEditPage(QWidget *parent) : BaseStateful(parent)
     scroll->setWidgetResizable(true);
     auto *body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("mobilePddEditBody"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#mobilePddEditBody { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(body, QColor(0xE4F0F5));
     auto *bcol = new QVBoxLayout(body);
     bcol->setContentsMargins(0, 8, 0, 0);
     bcol->setSpacing(8);

@@ -28,6 +28,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -512,8 +513,7 @@ QWidget *HDPurEditPage::_layoutList(QWidget *parent, bool isReturn)
     col->addWidget(table, 1);
     auto *total = new QWidget(tableBox);
     total->setObjectName(QStringLiteral("purListTotal"));
-    total->setAttribute(Qt::WA_StyledBackground);
-    total->setStyleSheet(QStringLiteral("#purListTotal { background: #EFF9FE; }"));
+    IWidgetUtil::fillBackground(total, QColor(0xEFF9FE));
     auto *tr = new QHBoxLayout(total);
     tr->setContentsMargins(16, 8, 16, 8);
     QLabel *l = stockviews::label(QString(), QStringLiteral("purListTotalLeft"), total);

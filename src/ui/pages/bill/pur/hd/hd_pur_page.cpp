@@ -166,8 +166,7 @@ HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent) : QWidget(parent)
     auto makeHeader = [this, heads] {
         auto *h = new CommonListTitleView(heads, {}, std::nullopt, this);
         h->setObjectName(QStringLiteral("purListHeader"));
-        h->setAttribute(Qt::WA_StyledBackground);
-        h->setStyleSheet(QStringLiteral("#purListHeader { background: #EFF9FE; }"));
+        IWidgetUtil::fillBackground(h, QColor(0xEFF9FE));
         return h;
     };
     CommonListTitleView *header = makeHeader();

@@ -524,8 +524,7 @@ QWidget *HDSaleDetailPage::_layoutSum()
 {
     auto *w = new QWidget(_body);
     w->setObjectName(QStringLiteral("saleDetailSumBar"));
-    w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(QStringLiteral("#saleDetailSumBar { background: #EFF9FE; }"));
+    IWidgetUtil::fillBackground(w, QColor(0xEFF9FE));
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(16, 8, 16, 8);
     row->addWidget(detailLabel(QStringLiteral("共") +

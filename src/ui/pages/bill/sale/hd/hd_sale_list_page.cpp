@@ -28,6 +28,7 @@
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -290,8 +291,7 @@ HDSaleListPage::HDSaleListPage(QWidget *parent)
     : BaseStateful(parent), _logic(TabSalePage::saleLogic()), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("HDSaleListPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDSaleListPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     SaleListDetailLogic *logic = _logic;
     logic->resetAndRefresh();
 
@@ -356,8 +356,7 @@ HDSaleListPage::HDSaleListPage(QWidget *parent)
 
     auto *sums = new QWidget(content);
     sums->setObjectName(QStringLiteral("saleListSums"));
-    sums->setAttribute(Qt::WA_StyledBackground);
-    sums->setStyleSheet(QStringLiteral("#saleListSums { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(sums, QColor(0xE4F0F5));
     auto *sumRow = new QHBoxLayout(sums);
     sumRow->setContentsMargins(16, 12, 16, 12);
     _sumCount = new QLabel(sums);

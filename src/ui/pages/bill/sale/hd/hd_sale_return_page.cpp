@@ -225,8 +225,7 @@ QStringList HDSaleReturnCell::columnTexts() const
 HDSaleReturnPage::HDSaleReturnPage(QWidget *parent) : BaseStateless<SaleReturnLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HDSaleReturnPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("HDSaleReturnPage{background:#E4F0F5;}"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);

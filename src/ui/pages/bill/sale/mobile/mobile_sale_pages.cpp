@@ -219,8 +219,7 @@ MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileSaleListPage"));
     _logic = DI::isRegistered<SaleListDetailLogic>() ? DI::find<SaleListDetailLogic>() : DI::put(new SaleListDetailLogic());
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("MobileSaleListPage{background:#E4F0F5;}"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -353,8 +352,7 @@ void MobileSaleListPage::tapRow(int index)
 MobileSaleDetailPage::MobileSaleDetailPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileSaleDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("MobileSaleDetailPage{background:#E4F0F5;}"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);

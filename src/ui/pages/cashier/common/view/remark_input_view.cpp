@@ -9,6 +9,7 @@
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -19,8 +20,7 @@ RemarkInputView::RemarkInputView(Callback callback, const QString &text, int max
     : QWidget(parent), _callback(std::move(callback)), _text(text)
 {
     setObjectName(QStringLiteral("RemarkInputView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#RemarkInputView { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 

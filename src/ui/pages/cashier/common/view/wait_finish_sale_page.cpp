@@ -15,6 +15,7 @@
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,8 +193,7 @@ QStringList WaitFinishSaleCell::texts() const { return _texts; }
 WaitFinishSalePage::WaitFinishSalePage(CashierLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("WaitFinishSalePage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#WaitFinishSalePage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *content = new QWidget;

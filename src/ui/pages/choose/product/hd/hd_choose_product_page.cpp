@@ -10,6 +10,7 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/choose/product/hd/hd_did_choose_product_view.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,8 +18,7 @@
 HDChooseProductPage::HDChooseProductPage(const SendArguments &args, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDChooseProductPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDChooseProductPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     if (args.paramsAs<ChooseProductSendPop>()) {
         _billType = BillType::marketing;
         // The marketing editor opens this page again with the same chooser: it outlives the page.
@@ -45,8 +45,7 @@ HDChooseProductPage::HDChooseProductPage(const SendArguments &args, QWidget *par
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("chooseProductBottom"));
-    bottom->setAttribute(Qt::WA_StyledBackground);
-    bottom->setStyleSheet(QStringLiteral("#chooseProductBottom { background: white; }"));
+    IWidgetUtil::fillBackground(bottom, Qt::white);
     auto *buttons = new QHBoxLayout(bottom);
     buttons->setContentsMargins(16, 12, 16, 12);
     buttons->setSpacing(8);

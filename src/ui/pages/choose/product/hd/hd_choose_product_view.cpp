@@ -22,6 +22,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -170,8 +171,7 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
       _gridDelegate(gridFor(billType, _screenWidth)), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("HDChooseProductView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDChooseProductView { background: %1; }").arg(IColors::c_white().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_white());
     setFixedWidth(int(_screenWidth * kGolden));
     ChooseProductLogic *c = logic();
     QPointer<ChooseProductLogic> lp(c);

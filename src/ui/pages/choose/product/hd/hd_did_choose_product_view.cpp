@@ -9,6 +9,7 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,8 +127,7 @@ void HDDidChooseProductCell::tapAt(QPoint pos, const QSize &line) const
 HDDidChooseProductView::HDDidChooseProductView(BillType billType, QWidget *parent) : QWidget(parent), _billType(billType)
 {
     setObjectName(QStringLiteral("HDDidChooseProductView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDDidChooseProductView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     ChooseProductLogic *c = logic();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

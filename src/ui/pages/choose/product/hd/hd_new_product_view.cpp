@@ -14,6 +14,7 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,8 +47,7 @@ SendArguments HDNewProductView::arguments(const ProductDetail &product, BillType
 HDNewProductView::HDNewProductView(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDNewProductView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDNewProductView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     ProductDetail product;
     if (const auto *send = arguments.paramsAs<NewProductViewSendPop>()) {
         _chooser = ChooseProductHelper::findChooseProductLogic(send->billType);

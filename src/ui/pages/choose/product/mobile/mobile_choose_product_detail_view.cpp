@@ -17,6 +17,7 @@
 #include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,7 +75,7 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("mobileDetailBody"));
-    body->setStyleSheet(QStringLiteral("#mobileDetailBody { background: white; }"));
+    IWidgetUtil::fillBackground(body, Qt::white);
     auto *bcol = new QVBoxLayout(body);
     bcol->setContentsMargins(16, 16, 16, 8);
     bcol->setSpacing(8);

@@ -32,6 +32,7 @@
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,8 +130,7 @@ MobileChooseProductView::MobileChooseProductView(BillType billType, QWidget *par
     : QWidget(parent), _billType(billType), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("MobileChooseProductView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileChooseProductView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -527,8 +527,7 @@ void MobileChooseProductView::showScanViewIfOn()
     col->setSpacing(0);
     auto *black = new QWidget(_scanBox);
     black->setObjectName(QStringLiteral("mobileChooseCamera"));
-    black->setAttribute(Qt::WA_StyledBackground);
-    black->setStyleSheet(QStringLiteral("#mobileChooseCamera { background: black; }"));
+    IWidgetUtil::fillBackground(black, Qt::black);
     black->setFixedHeight(std::max(120, dialogWindowSize().height() / 4));
     auto *bcol = new QVBoxLayout(black);
     bcol->setContentsMargins(0, 0, 0, 0);
@@ -593,8 +592,7 @@ void MobileChooseProductView::flyScanned(const QString &picture)
 MobileChooseProductPage::MobileChooseProductPage(const SendArguments &args, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileChooseProductPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileChooseProductPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     bool openScan = false;
     if (const auto *send = args.paramsAs<MobileChooseProductSend>()) {
         _billType = send->billType;

@@ -8,6 +8,7 @@
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -117,8 +118,7 @@ MobileCommonBottomActionBar::MobileCommonBottomActionBar(BillType billType, Mobi
     : QWidget(parent), _billType(billType), _args(std::move(args))
 {
     setObjectName(QStringLiteral("MobileCommonBottomActionBar"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileCommonBottomActionBar { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     setFixedHeight(kHeight);
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(8);

@@ -18,6 +18,7 @@
 #include "ui/pages/func_module/print/preview/print_pre_view_logic.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/setting/func_setting/print/print_setting_logic.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,8 +51,7 @@ QLabel *previewText(const QString &text, int px, QWidget *parent)
 PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("PrintPreViewView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("PrintPreViewView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -123,8 +123,7 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("labelPreviewBottom"));
-    bottom->setAttribute(Qt::WA_StyledBackground);
-    bottom->setStyleSheet(QStringLiteral("#labelPreviewBottom { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(bottom, IColors::c_background());
     bottom->setFixedHeight(80);
     auto *bar = new QHBoxLayout(bottom);
     bar->setContentsMargins(16, 0, 16, 0);

@@ -25,6 +25,7 @@
 #include "ui/pages/product/tab/common/product_list_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -417,8 +418,7 @@ HDProductDetailView::HDProductDetailView(const SendArguments &arguments, QWidget
     : QWidget(parent), _arguments(arguments), _logic(ProductDetailViewLogic::obtain()), _list(DI::find<ProductListLogic>())
 {
     setObjectName(QStringLiteral("HDProductDetailView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDProductDetailView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);

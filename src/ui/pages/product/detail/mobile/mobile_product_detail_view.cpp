@@ -19,6 +19,7 @@
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,8 +81,7 @@ MobileProductDetailView::MobileProductDetailView(const SendArguments &arguments,
     : BaseStateful(parent), _arguments(arguments), _logic(ProductDetailViewLogic::obtain())
 {
     setObjectName(QStringLiteral("MobileProductDetailView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileProductDetailView { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

@@ -35,6 +35,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -466,8 +467,7 @@ void HDProductStockView::buildTable()
     // Header: one column per goods attribute, then the barcode, initial and current stock.
     auto *head = new QWidget(_body);
     head->setObjectName(QStringLiteral("stockHead"));
-    head->setAttribute(Qt::WA_StyledBackground);
-    head->setStyleSheet(QStringLiteral("#stockHead { background:#F5F6F7; }"));
+    IWidgetUtil::fillBackground(head, QColor(0xF5F6F7));
     head->setFixedHeight(kRowHeight);
     auto *hl = new QHBoxLayout(head);
     hl->setContentsMargins(0, 0, 0, 0);
@@ -685,8 +685,7 @@ ICommonText *matchText(const QString &text, const QString &keyword, const QColor
 HDIntelligentSearchProductHeader::HDIntelligentSearchProductHeader(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("matchHeader"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#matchHeader { background:#FAF9F9; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xFAF9F9));
     setFixedHeight(36);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);
@@ -846,7 +845,7 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("editContent"));
-    content->setStyleSheet(QStringLiteral("#editContent { background:#F2F3F5; }"));
+    IWidgetUtil::fillBackground(content, QColor(0xF2F3F5));
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(16);

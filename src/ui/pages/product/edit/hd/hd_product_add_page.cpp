@@ -15,6 +15,7 @@
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -70,8 +71,7 @@ HDProductAddPage::HDProductAddPage(SendArguments arguments, std::function<void(i
     : QWidget(parent), arguments(std::move(arguments)), callback(std::move(callback))
 {
     setObjectName(QStringLiteral("HDProductAddPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDProductAddPage { background:white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _logic = editLogicFor(ProductAddEditLogic::kAddTag, &_owns);
     const auto *fromSearch = this->arguments.paramsAs<ProductAddViewSendPop>();
     MineLogUtil::log(QStringLiteral("新增商品 是否搜索传入：") + (fromSearch ? QStringLiteral("是") : QStringLiteral("否")));
@@ -132,8 +132,7 @@ Route *HDProductAddPage::show(const SendArguments &arguments, std::function<void
 HDProductEditView::HDProductEditView(SendArguments arguments, QWidget *parent) : QWidget(parent), arguments(std::move(arguments))
 {
     setObjectName(QStringLiteral("HDProductEditView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDProductEditView { background:white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     Global::instance().barrierDismissible = false;
     _logic = editLogicFor(ProductAddEditLogic::kEditTag, &_owns);
     if (_logic) {

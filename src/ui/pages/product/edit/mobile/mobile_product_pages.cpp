@@ -26,6 +26,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -272,7 +273,7 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("mobileEditContent"));
-    content->setStyleSheet(QStringLiteral("#mobileEditContent { background:#F2F3F5; }"));
+    IWidgetUtil::fillBackground(content, QColor(0xF2F3F5));
     _col = new QVBoxLayout(content);
     _col->setContentsMargins(12, 12, 12, 12);
     scroll->setWidget(content);

@@ -25,6 +25,7 @@
 #include "ui/pages/product/tab/common/product_list_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -591,8 +592,7 @@ HDProductListPage::HDProductListPage(QWidget *parent)
     : BaseStateful(parent), _logic(ProductListLogic::obtain()), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("HDProductListPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDProductListPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _logic->resetAndRefresh();
     auto *content = new QWidget(this);
     auto *col = new QVBoxLayout(content);
@@ -650,8 +650,7 @@ HDProductListPage::HDProductListPage(QWidget *parent)
 
     auto *titles = new QWidget(content);
     titles->setObjectName(QStringLiteral("productColumnTitles"));
-    titles->setAttribute(Qt::WA_StyledBackground);
-    titles->setStyleSheet(QStringLiteral("#productColumnTitles { background: #F5F5F5; }"));
+    IWidgetUtil::fillBackground(titles, QColor(0xF5F5F5));
     auto *titleRow = new QHBoxLayout(titles);
     titleRow->setContentsMargins(16, 8, 16, 8);
     const bool showUnit = !UserStorage::isClothingShoes();

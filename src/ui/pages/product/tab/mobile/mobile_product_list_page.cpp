@@ -17,6 +17,7 @@
 #include "ui/pages/product/tab/common/product_list_logic.h"
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -131,8 +132,7 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
     : BaseStateful(parent), _logic(ProductListLogic::obtain()), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("MobileProductListPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MobileProductListPage { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *content = new QWidget(this);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -26,8 +27,7 @@ HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<vo
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("HdCostAdjustView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HdCostAdjustView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _ownsLogic = !DI::isRegistered<StockCostAdjustLogic>();
     _logic = _ownsLogic ? DI::put(new StockCostAdjustLogic()) : DI::find<StockCostAdjustLogic>();
     StockCostAdjustLogic *logic = _logic;

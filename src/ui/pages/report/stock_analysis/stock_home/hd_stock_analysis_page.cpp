@@ -111,8 +111,7 @@ HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
       _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("HDStockAnalysisPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDStockAnalysisPage { background: white; border-radius: 8px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 8);
     StockAnalysisLogic *logic = _logic;
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(16, 12, 16, 0);
@@ -121,8 +120,7 @@ HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
     // Summary panel.
     auto *summary = new QWidget(this);
     summary->setObjectName(QStringLiteral("StockSummary"));
-    summary->setAttribute(Qt::WA_StyledBackground);
-    summary->setStyleSheet(QStringLiteral("#StockSummary { background: #F1F9FE; border-radius: 8px; }"));
+    IWidgetUtil::fillBackground(summary, QColor(0xF1F9FE), 8);
     summary->setFixedHeight(84);
     auto *sh = new QHBoxLayout(summary);
     sh->setContentsMargins(24, 8, 24, 8);

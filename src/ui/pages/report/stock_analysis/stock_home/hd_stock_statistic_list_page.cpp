@@ -13,6 +13,7 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,8 +48,7 @@ HDStockStatisticListPage::~HDStockStatisticListPage()
 HDStockStatisticListPage::HDStockStatisticListPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDStockStatisticListPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDStockStatisticListPage { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     // The route's binding registers it with the page's argument; built alone, the page owns one.
     _ownsLogic = !DI::isRegistered<StockStatisticListLogic>();
     if (_ownsLogic)

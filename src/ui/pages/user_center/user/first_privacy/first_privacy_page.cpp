@@ -8,6 +8,7 @@
 #include "storage/other_storage.h"
 #include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -15,8 +16,7 @@
 FirstPrivacyPage::FirstPrivacyPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FirstPrivacyPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("FirstPrivacyPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
 }
 
 void FirstPrivacyPage::registerPage()

@@ -298,6 +298,11 @@ TEST_F(HDSaleDetailTest, CustomerNameAndRemarkShowTheirMarkupAsText)
         EXPECT_TRUE(label->text().endsWith(markup)) << name;
         EXPECT_GT(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(markup)) << name; // the tags take room
     }
+    // The rebuilt rows show once the layout's queued show has run: the picture waits for it.
+    ASSERT_TRUE(testkit::waitUntil([page] {
+        QLabel *label = page->label(QStringLiteral("saleDetailCompany"));
+        return label && label->isVisible();
+    }));
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(pictures);
     EXPECT_TRUE(page->grab().save(pictures + QStringLiteral("/sale_detail_markup_as_text.png")));

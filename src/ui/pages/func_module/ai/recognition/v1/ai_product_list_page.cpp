@@ -135,7 +135,7 @@ AIProductListPage::AIProductListPage(const SendArguments &arguments, QWidget *pa
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("aiListBottom"));
-    bottom->setStyleSheet(QStringLiteral("#aiListBottom { background: white; }"));
+    IWidgetUtil::fillBackground(bottom, Qt::white);
     auto *shadow = new QGraphicsDropShadowEffect(bottom);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, -2);

@@ -110,7 +110,7 @@ AIRecognitionResultPage::AIRecognitionResultPage(const SendArguments &arguments,
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("aiResultBottom"));
-    bottom->setStyleSheet(QStringLiteral("#aiResultBottom { background: white; }"));
+    IWidgetUtil::fillBackground(bottom, Qt::white);
     auto *bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(16, 10, 16, 10);
     QPointer<AIResultDispatcher> d(_dispatcher);

@@ -14,6 +14,7 @@
 #include "ui/pages/func_module/ai/recognition/ai_product_list_v2_logic.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_choose_product_spec_view.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_replace_product_page.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -56,8 +57,7 @@ AIProductListV2Page::AIProductListV2Page(const SendArguments &arguments, QWidget
     : QWidget(parent), _logic(new AIProductListV2Logic(arguments, this))
 {
     setObjectName(QStringLiteral("AIProductListV2Page"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#AIProductListV2Page { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
 
     _newMark = new IMark({.markStyle = MarkStyle::newCreate}, this);
     _newMark->resize(_newMark->sizeHint());
@@ -94,8 +94,7 @@ AIProductListV2Page::AIProductListV2Page(const SendArguments &arguments, QWidget
 
     auto *foot = new QWidget(this);
     foot->setObjectName(QStringLiteral("aiListV2Foot"));
-    foot->setAttribute(Qt::WA_StyledBackground);
-    foot->setStyleSheet(QStringLiteral("#aiListV2Foot { background: white; }"));
+    IWidgetUtil::fillBackground(foot, Qt::white);
     auto *footRow = new QHBoxLayout(foot);
     footRow->setContentsMargins(kListV2Margin, 10, kListV2Margin, 10);
     footRow->addStretch();

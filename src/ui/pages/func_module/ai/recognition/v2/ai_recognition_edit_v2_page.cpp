@@ -7,6 +7,7 @@
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/func_module/ai/recognition/ai_edit_v2_dispatcher.h"
 #include "ui/pages/func_module/ai/recognition/ai_helper.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -60,8 +61,7 @@ HDAIRecognitionEditV2Page::HDAIRecognitionEditV2Page(SendArguments arguments, QW
     : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIEditV2Dispatcher(this))
 {
     setObjectName(QStringLiteral("HDAIRecognitionEditV2Page"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDAIRecognitionEditV2Page { background: #E4F0F5; }"));
+    IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

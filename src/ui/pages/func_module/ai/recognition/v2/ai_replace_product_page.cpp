@@ -18,6 +18,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/func_module/ai/recognition/ai_replace_product_dispatcher.h"
 #include "ui/pages/func_module/ai/recognition/v2/ai_choose_product_spec_view.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QListView>
@@ -162,8 +163,7 @@ AIReplaceProductPage::AIReplaceProductPage(const SendArguments &arguments, QWidg
       _refresh(RefreshController::make())
 {
     setObjectName(QStringLiteral("AIReplaceProductPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#AIReplaceProductPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _dispatcher->setArguments(arguments);
@@ -182,8 +182,7 @@ AIReplaceProductPage::AIReplaceProductPage(const SendArguments &arguments, QWidg
 
     auto *searchBox = new QWidget(this);
     searchBox->setObjectName(QStringLiteral("aiReplaceSearchBox"));
-    searchBox->setAttribute(Qt::WA_StyledBackground);
-    searchBox->setStyleSheet(QStringLiteral("#aiReplaceSearchBox { background: white; }"));
+    IWidgetUtil::fillBackground(searchBox, Qt::white);
     auto *searchRow = new QVBoxLayout(searchBox);
     searchRow->setContentsMargins(16, 8, 16, 8);
     ISearchBarArgs sa;
@@ -238,8 +237,7 @@ AIReplaceProductPage::AIReplaceProductPage(const SendArguments &arguments, QWidg
 
     auto *foot = new QWidget(this);
     foot->setObjectName(QStringLiteral("aiReplaceFoot"));
-    foot->setAttribute(Qt::WA_StyledBackground);
-    foot->setStyleSheet(QStringLiteral("#aiReplaceFoot { background: white; }"));
+    IWidgetUtil::fillBackground(foot, Qt::white);
     auto *shadow = new QGraphicsDropShadowEffect(foot);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, -2);

@@ -5,6 +5,7 @@
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -157,8 +158,7 @@ SmallTicketPreviewView::SmallTicketPreviewView(std::optional<int> paperWidth, QW
     holderLay->setContentsMargins(0, 0, 0, 0);
     _paper = new QWidget(holder);
     _paper->setObjectName(QStringLiteral("ticketPaper"));
-    _paper->setAttribute(Qt::WA_StyledBackground);
-    _paper->setStyleSheet(QStringLiteral("#ticketPaper { background: white; }"));
+    IWidgetUtil::fillBackground(_paper, Qt::white);
     _rows = new QVBoxLayout(_paper);
     _rows->setContentsMargins(16, 16, 16, 16);
     _rows->setSpacing(0);

@@ -15,6 +15,7 @@
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -26,8 +27,7 @@ const QString kAgreeFirst = QStringLiteral("请先认真阅读并勾选同意用
 HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDLoginView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDLoginView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _logic = LoginRegisterLogic::obtain();
     _logic->navRouterKeys << QStringLiteral("/hd_login");
     LoginCenter &center = LoginCenter::instance();

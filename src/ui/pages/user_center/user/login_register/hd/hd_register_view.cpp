@@ -16,6 +16,7 @@
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -27,8 +28,7 @@ const QString kAgreeFirstRegister = QStringLiteral("请先认真阅读并勾选�
 HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDRegisterView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDRegisterView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _logic = LoginRegisterLogic::obtain();
     MineLogUtil::log(QStringLiteral("navRouterKeys navRouterKeys: ") + _logic->navRouterKeys.join(QLatin1Char(',')));
     _logic->navRouterKeys << QStringLiteral("/hd_register");

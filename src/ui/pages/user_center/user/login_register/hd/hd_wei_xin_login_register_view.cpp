@@ -7,6 +7,7 @@
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 #include "ui/pages/user_center/user/login_register/common/wx_login_flow.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QVBoxLayout>
 
@@ -14,8 +15,7 @@ HDWeiXinLoginRegisterView::HDWeiXinLoginRegisterView(const SendArguments &argume
     : QWidget(parent), _origin(arguments.where == FromWhere::registerView ? FromWhere::registerView : FromWhere::loginView)
 {
     setObjectName(QStringLiteral("HDWeiXinLoginRegisterView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDWeiXinLoginRegisterView { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _logic = LoginRegisterLogic::obtain();
     _logic->navRouterKeys << QStringLiteral("/hd_wx_login_register");
     _flow = new WxLoginFlow(_logic, this);

@@ -11,6 +11,7 @@
 #include "ui/pages/user_center/user/user_info/common/user_info_entries.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_widgets.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -76,8 +77,7 @@ QHBoxLayout *userInfoRow(QVBoxLayout *into, const QString &caption, QLabel *valu
 HDUserInfoPage::HDUserInfoPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDUserInfoPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDUserInfoPage { background: %1; }").arg(IColors::c_background().name()));
+    IWidgetUtil::fillBackground(this, IColors::c_background());
     _logic = UserInfoLogic::obtain();
     _logic->chooseAvatarFiles = [] { return IPhotoPicker::openFiles(QStringLiteral("图片 (*.jpg *.png *.jpeg)")); };
 
@@ -86,8 +86,7 @@ HDUserInfoPage::HDUserInfoPage(QWidget *parent) : QWidget(parent)
     col->setSpacing(0);
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("userInfoBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#userInfoBar { background: white; }"));
+    IWidgetUtil::fillBackground(bar, Qt::white);
     bar->setFixedHeight(56);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(12, 0, 12, 0);
@@ -157,8 +156,7 @@ HDUserInfoPage::HDUserInfoPage(QWidget *parent) : QWidget(parent)
 
     auto *bottom = new QWidget;
     bottom->setObjectName(QStringLiteral("userInfoBottom"));
-    bottom->setAttribute(Qt::WA_StyledBackground);
-    bottom->setStyleSheet(QStringLiteral("#userInfoBottom { background: white; }"));
+    IWidgetUtil::fillBackground(bottom, Qt::white);
     bottom->setFixedHeight(64);
     auto *bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(24, 0, 24, 0);

@@ -19,6 +19,7 @@
 #include "ui/pages/user_center/user/login_register/hd/hd_register_view.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_wei_xin_login_register_view.h"
 #include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -73,8 +74,7 @@ protected:
 LoginRegisterPage::LoginRegisterPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LoginRegisterPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#LoginRegisterPage { background: white; }"));
+    IWidgetUtil::fillBackground(this, Qt::white);
     _intro = new LoginIntro;
     _intro->setParent(this);
     _nav = new Navigator(NestNavigator::setNestNavigator(NestNavID::loginRegister), &IBuildPage::getOnGenerateRoute, this);
