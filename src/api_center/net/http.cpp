@@ -438,8 +438,16 @@ public:
             return;
         cancelled = true;
         MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")请求已取消"));
-        if (reply)
+        if (reply) {
             reply->abort();
+            // An aborted reply that has not started yet still starts, and sends, at its queued
+            // start unless it is gone by then. A plain request's reply calls into this call only
+            // when it ends, so it is never on the stack here.
+            if (kind == CallKind::request) {
+                reply->disconnect(this);
+                delete reply.data();
+            }
+        }
         finishSilently();
     }
 

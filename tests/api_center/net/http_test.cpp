@@ -297,6 +297,22 @@ TEST_F(HttpRoad, CancelledRequestNeverCallsBack)
     EXPECT_EQ(cloud.requestCount("/v1/corporation/list"), 0u);
 }
 
+// A page that goes away in the same turn it asked (a tap and at once a close): nothing leaves.
+TEST_F(HttpRoad, CancelledBeforeItLeftNeverReachesTheCloud)
+{
+    int calls = 0;
+    auto token = std::make_shared<CancelToken>();
+    Http().request(base + "/v1/corporation/list", [&](const ResponseData &) { ++calls; }, {.cancelToken = token});
+    token->cancel();
+    // A later request on the same connection shows when the cancelled one would have arrived.
+    bool later = false;
+    Http().request(base + "/v1/user/auth/login", [&](const ResponseData &) { later = true; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return later; }));
+    testkit::spin(200);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/list"), 0u);
+}
+
 TEST_F(HttpRoad, ThrowingCallbackIsCalledOnceAndLogged)
 {
     auto calls = std::make_shared<int>(0);
