@@ -9,12 +9,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <atomic>
 #include <map>
 #include <thread>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 void StoreWrite::then(std::function<void(bool)> cb) const
 {
@@ -48,6 +53,7 @@ constexpr int kFormat = 1;
 const char *const kFileName = "store.json";
 const char *const kKeyFileName = "store.key";
 const char *const kSealed = "sealed";
+const char *const kBrokenSuffix = ".broken";
 
 // One replacement of the file: the contents taken on the UI thread, written (a temporary file
 // synced to disk, then renamed over the old one) on a thread of its own, so a burst of writes
@@ -362,8 +368,33 @@ const Json *find(const QString &key)
     return it == s.values.end() ? nullptr : &it->second;
 }
 
+// A replacement of the file is written under a temporary name beside it (the file's name and six
+// letters or digits) and renamed over it; a writer killed in between leaves that name behind.
+// Only called before this process writes the store, and no other program writes the folder (its
+// lock is claimed before the store opens): any such file is a leftover.
+void removeStaleTemps(const QString &folder)
+{
+    static const QRegularExpression tempName(QStringLiteral("^") + QRegularExpression::escape(QLatin1String(kFileName)) +
+                                             QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QString brokenName = QLatin1String(kFileName) + QLatin1String(kBrokenSuffix); // kept aside on purpose
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList({QLatin1String(kFileName) + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (!tempName.match(entry.fileName()).hasMatch() || entry.fileName() == brokenName || entry.isSymLink() || !entry.isFile())
+            continue;
+#ifdef Q_OS_UNIX
+        if (entry.ownerId() != ::getuid())
+            continue; // another user's file is not this program's to remove
+#endif
+        if (QFile::remove(entry.absoluteFilePath()))
+            MineLogUtil::log(QStringLiteral("Storage: removed a leftover temporary file ") + entry.fileName());
+    }
+}
+
 void load(State &s)
 {
+    removeStaleTemps(Storage::folder());
     s.values.clear();
     s.sealedCache.clear();
     s.fileKept.clear();
@@ -379,7 +410,7 @@ void load(State &s)
     f.close();
     if (!file || !file->is_object() || !(*file)["values"].is_object()) {
         // Keep the unreadable file aside rather than overwrite it on the next write.
-        const QString aside = Storage::filePath() + QStringLiteral(".broken");
+        const QString aside = Storage::filePath() + QLatin1String(kBrokenSuffix);
         QFile::remove(aside);
         QFile::rename(Storage::filePath(), aside);
         MineLogUtil::log(QStringLiteral("Storage: store file unreadable, kept as ") + aside, QString(), true);

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,6 +239,49 @@ TEST_F(StorageTest, UnreadableFileIsKeptAsideNotOverwritten)
     EXPECT_EQ(readAll(Storage::filePath() + ".broken"), QByteArray("{\"format\":1,\"values\":{\"a\":"));
     restart();
     EXPECT_EQ(Storage::getString("a"), QString("new"));
+}
+
+TEST_F(StorageTest, StartRemovesOnlyTheStoresLeftoverTemporaryFiles)
+{
+    // A temporary file exactly as the writer names it, left by a writer that was killed.
+    QTemporaryFile left(Storage::filePath() + QStringLiteral(".XXXXXX"));
+    left.setAutoRemove(false);
+    ASSERT_TRUE(left.open());
+    left.write("{\"format\":1,\"values\":{\"a\":\"half");
+    left.close();
+    const QString leftName = QFileInfo(left.fileName()).fileName();
+    writeAll(_dir.filePath("outside.json"), "x");
+    struct Row {
+        QString name;
+        bool removed;
+    };
+    const Row rows[] = {
+        {leftName, true},
+        {QStringLiteral("store.json.a1B2c3"), true},
+        {QStringLiteral("store.json.broken"), false}, // an unreadable store kept aside
+        {QStringLiteral("store.json.tmp"), false},
+        {QStringLiteral("store.json.a1B2c3d"), false},
+        {QStringLiteral("store.json.a1-2c3"), false},
+        {QStringLiteral("store.jsonXa1B2c3"), false},
+        {QStringLiteral("store.key.a1B2c3"), false},
+        {QStringLiteral("other.json.a1B2c3"), false},
+    };
+    for (const Row &r : rows)
+        if (r.name != leftName)
+            writeAll(_dir.filePath(r.name), "x");
+    // Not plain files: a folder and a link to a file elsewhere, under the temporary form of name.
+    ASSERT_TRUE(QDir(_dir.path()).mkdir(QStringLiteral("store.json.D1r3ct")));
+    ASSERT_TRUE(QFile::link(_dir.filePath("outside.json"), _dir.filePath("store.json.L1nk3d")));
+    writeAll(Storage::filePath(), "{\"format\":1,\"values\":{\"a\":\"whole\"}}");
+
+    Storage::init();
+    EXPECT_EQ(Storage::getString("a"), QString("whole"));
+    EXPECT_EQ(readAll(Storage::filePath()), QByteArray("{\"format\":1,\"values\":{\"a\":\"whole\"}}"));
+    for (const Row &r : rows)
+        EXPECT_EQ(QFileInfo::exists(_dir.filePath(r.name)), !r.removed) << r.name.toStdString();
+    EXPECT_TRUE(QFileInfo(_dir.filePath("store.json.D1r3ct")).isDir());
+    EXPECT_TRUE(QFileInfo(_dir.filePath("store.json.L1nk3d")).isSymLink());
+    EXPECT_EQ(readAll(_dir.filePath("outside.json")), QByteArray("x"));
 }
 
 TEST_F(StorageTest, FailedWriteIsReportedAndTheValueStaysReadable)
@@ -472,6 +517,8 @@ TEST_F(StorageProcessTest, KillDuringBurstsLeavesAWholeState)
         ASSERT_FALSE(bytes.contains("SECRET")) << "round " << round;
 
         restart();
+        EXPECT_EQ(QDir(_dir.path()).entryList({QStringLiteral("store.json.*")}, QDir::Files), QStringList())
+            << "round " << round << ": a temporary file of the store stayed";
         const int64_t n = Storage::getInt("seq").value_or(-1);
         ASSERT_GE(n, previous) << "round " << round << ": an older state came back";
         EXPECT_EQ(Storage::getString("blob"), burstBlob(n)) << "round " << round;
