@@ -15,6 +15,7 @@
 #include "common/style/i_set.h"
 #include "common/utils/check.h"
 #include "common/utils/i_device.h"
+#include "common/utils/qt_own_texts.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "common/utils/wx_util.h"
@@ -427,6 +428,7 @@ int orvaneMain(int argc, char **argv)
     IdleMemoryTrim idleTrim;
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
+    QtOwnTexts::install(); // before the first box: the already-running one speaks Chinese too
     IFontFamilyView::applyToApplication(); // both windows, every control without a font of its own
     IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup
     IKeyboardView::install(); // both windows: hiding the keyboard takes the focus

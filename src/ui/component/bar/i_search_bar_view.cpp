@@ -153,6 +153,8 @@ void ISearchBar::typed(const QString &raw)
     const QString trimmed = raw.trimmed();
     MineLogUtil::log(QStringLiteral("输入的内容: ") + raw + QStringLiteral(", ") + trimmed);
     _selectAllDone = false;
+    // Typed before the select-all came: the caret stays where the typing goes on.
+    ++_selectAllTicket;
     recomputeClear();
     const auto onChanged = _args.onChanged;
     QPointer<ISearchBar> self(this);

@@ -34,6 +34,7 @@ struct State {
     QString buffer;
     QString asciiBuffer;
     std::optional<qint64> lastKeyTime;
+    ulong lastKeyStamp = 0; // the window system's time of the previous key-down, 0 when it had none
     std::optional<qint64> lastExecutionTime;
     QString lastCode;
     std::function<qint64()> clock;
@@ -141,8 +142,19 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
     if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
         return false;
     const qint64 now = nowMs();
-    const qint64 interval = s.lastKeyTime ? now - *s.lastKeyTime : 0;
+    // A key's gap is measured between the times the keys were pressed, which the window system
+    // stamps on them: a scanner's keys handled late, after the UI thread was busy, stay one scan.
+    // Keys without a stamp (made by the program) are timed as they are handled.
+    const ulong stamp = st().clock ? 0 : event.timestamp();
+    qint64 interval = 0;
+    if (s.lastKeyTime) {
+        if (stamp && s.lastKeyStamp)
+            interval = qint32(quint32(stamp) - quint32(s.lastKeyStamp)); // the stamps wrap at 32 bits
+        else
+            interval = now - *s.lastKeyTime;
+    }
     s.lastKeyTime = now;
+    s.lastKeyStamp = stamp;
     const Hotkey hotkey = IHotkey::findHotkey(event);
     const bool enter = hotkey == Hotkey::enter; // the main Enter or the keypad's
     MineLogUtil::log(QStringLiteral("handleKeyEvent interval: ") + QString::number(interval) +

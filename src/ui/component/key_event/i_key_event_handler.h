@@ -48,7 +48,8 @@ public:
     static bool isHooked();
     static bool hasFocus();
 
-    static void setClockForTest(std::function<qint64()> clock); // ms; empty restores the wall clock
+    // ms; while set it also stands in for the keys' own time stamps. Empty restores both.
+    static void setClockForTest(std::function<qint64()> clock);
     static void resetForTest();
 };
 

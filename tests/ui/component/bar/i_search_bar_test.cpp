@@ -205,6 +205,35 @@ TEST_F(SearchFixture, FocusSelectsAllThenTapsAlternate)
     EXPECT_TRUE(testkit::waitUntil([&] { return allSelected(); }, 1000));
 }
 
+// Keys typed before the focus's select-all is due (a scanner, a fast hand) keep their order: the
+// caret stays at the end of what is typed.
+TEST_F(SearchFixture, TypingBeforeTheSelectAllKeepsTheCaret)
+{
+    struct Case {
+        const char *name;
+        const char *start;
+        const char *early; // typed at once after the focus
+        const char *late;  // typed after the select-all would have come
+    } cases[] = {
+        {"empty_field", "", "2031672", "326868"},
+        {"field_with_text", "cola", "x", "yz"},
+        {"one_key_early", "", "2", "031672326868"},
+    };
+    build();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        other->setFocus();
+        testkit::spin(1);
+        bar->field()->setText(QString::fromUtf8(c.start));
+        focusField();
+        QTest::keyClicks(bar->field(), QString::fromUtf8(c.early));
+        testkit::spin(ISearchBar::kSelectAllDelayMs * 3);
+        QTest::keyClicks(bar->field(), QString::fromUtf8(c.late));
+        EXPECT_EQ(bar->field()->text(), QString::fromUtf8(c.start) + c.early + c.late);
+        EXPECT_FALSE(bar->field()->hasSelectedText());
+    }
+}
+
 TEST_F(SearchFixture, SearchAsYouTypeWaitsForThePause)
 {
     QStringList searches;

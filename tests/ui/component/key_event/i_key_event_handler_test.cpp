@@ -1,5 +1,6 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 
+#include "stalled_scan.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -255,6 +256,31 @@ TEST_F(ScanGun, MainTabTypesFollowTheirMenu)
     page.scope->setListener();
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
     IKeyEventHandler::setMainTabMarkHook({});
+}
+
+// The gaps come from the times the keys were pressed: a scan handled after a stall is one scan,
+// and keys pressed slowly are typing however close together they are handled.
+TEST_F(ScanGun, KeyTimeStampsDecideWhatIsAScan)
+{
+    struct Case {
+        const char *name;
+        int keyGapMs; // between the presses
+        int stallMs;  // the UI thread busy after the first key
+        QStringList codes;
+    } cases[] = {
+        {"scan_after_a_stall", 8, 500, {"6901234567892"}},
+        {"scan_after_a_long_stall", 25, 2000, {"6901234567892"}},
+        {"typing_handled_at_once", 200, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        IKeyEventHandlerBinding::resetForTest();
+        IKeyEventHandlerBinding::setClockForTest({});
+        Page page(KeyEventHandlerType::pddEdit);
+        ulong stamp = 90'000'000;
+        testkit::stalledScan(&page.window, "6901234567892", stamp, c.stallMs, c.keyGapMs);
+        EXPECT_EQ(page.codes, c.codes);
+    }
 }
 
 } // namespace

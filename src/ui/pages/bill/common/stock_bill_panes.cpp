@@ -204,7 +204,7 @@ void StockBillSplitPage::resizeEvent(QResizeEvent *)
 // ---- full list ----
 
 StockBillFullFrame stockBillFullFrame(QWidget *page, const QString &objectName, const std::function<ISearchBar *(QWidget *parent)> &search,
-                                      const TimeItem &time, std::function<void(const TimeItem &)> onTime)
+                                      Rx<TimeItem> *time, std::function<void(const TimeItem &)> onTime)
 {
     page->setObjectName(objectName);
     IWidgetUtil::fillBackground(page, Qt::white);
@@ -224,11 +224,16 @@ StockBillFullFrame stockBillFullFrame(QWidget *page, const QString &objectName, 
     f.filterRow = new QHBoxLayout(f.filters);
     f.filterRow->setContentsMargins(16, 0, 16, 6);
     ICustomDateViewArgs da;
-    da.timeItem = time;
+    da.timeItem = time ? (*time)() : TimeItem();
     da.dateType = DateType::trans;
     da.margin = QMargins();
     da.onChanged = std::move(onTime);
-    f.filterRow->addWidget(new ICustomDateView(da, f.filters), 1);
+    auto *dates = new ICustomDateView(da, f.filters);
+    dates->setObjectName(objectName + QStringLiteral("Dates"));
+    // The chips show the list's period, whoever chose it (a chip, the custom box, the filter).
+    if (time)
+        QObject::connect(time, &RxBase::changed, dates, [dates, time] { dates->setTimeItem((*time)()); });
+    f.filterRow->addWidget(dates, 1);
     f.col->addWidget(f.filters);
     return f;
 }

@@ -6,6 +6,7 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
+#include "ui/base/rx.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/bill/common/bill_list_search.h"
 #include "ui/pages/bill/common/common_list_view.h"
@@ -163,7 +164,7 @@ struct StockBillFullFrame {
     QHBoxLayout *filterRow = nullptr;
 };
 StockBillFullFrame stockBillFullFrame(QWidget *page, const QString &objectName, const std::function<ISearchBar *(QWidget *parent)> &search,
-                                      const TimeItem &time, std::function<void(const TimeItem &)> onTime);
+                                      Rx<TimeItem> *time, std::function<void(const TimeItem &)> onTime);
 // A tick box of the filter row.
 void stockBillTick(const StockBillFullFrame &frame, const QString &text, const QString &objectName, bool checked,
                    std::function<void(bool)> toggled);

@@ -54,7 +54,7 @@ HDPddListPage::HDPddListPage(PddLogic *logic, QWidget *parent) : QWidget(parent)
     const StockBillFullFrame f = stockBillFullFrame(
         this, QStringLiteral("HDPddListPage"),
         [this, logic](QWidget *top) { return _search = PddSearchBar::build(logic, _searchField.controller(), QString(), top); },
-        logic->filter ? logic->filter->timeRange() : TimeItem(),
+        logic->filter ? &logic->filter->timeRange : nullptr,
         [lp](const TimeItem &t) {
             if (lp)
                 lp->changeTime(t);

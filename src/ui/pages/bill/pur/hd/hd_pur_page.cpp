@@ -76,7 +76,7 @@ HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent) : QWidget(parent)
     const StockBillFullFrame f = stockBillFullFrame(
         this, QStringLiteral("HDPurListPage"),
         [this, logic](QWidget *top) { return _search = PurSearchBar::build(logic, _searchField.controller(), QString(), top); },
-        filter ? filter->timeRange() : TimeItem(),
+        filter ? &filter->timeRange : nullptr,
         [lp](const TimeItem &t) {
             if (!lp || !lp->filter)
                 return;

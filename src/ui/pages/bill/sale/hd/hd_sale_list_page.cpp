@@ -518,7 +518,12 @@ QWidget *HDSaleListPage::_layoutTime()
         if (lp)
             lp->changeTime(t);
     };
-    row->addWidget(new ICustomDateView(da, bar), 1);
+    auto *dates = new ICustomDateView(da, bar);
+    dates->setObjectName(QStringLiteral("saleDates"));
+    // The chips show the list's period, whoever chose it (a chip, the custom box, the filter).
+    if (filter)
+        connect(&filter->timeRange, &RxBase::changed, dates, [dates, filter] { dates->setTimeItem(filter->timeRange()); });
+    row->addWidget(dates, 1);
     auto *hide = new QCheckBox(QStringLiteral("隐藏作废单据"), bar);
     hide->setObjectName(QStringLiteral("saleHideInvalid"));
     hide->setChecked(filter ? filter->hideInvalid() : true);

@@ -7,6 +7,7 @@
 #include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/picker/pickers.h"
 #include "ui/component/picker/time_date_picker_view.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
@@ -150,6 +151,34 @@ QRect stockInkBox(const CellPainter &paint, const QRect &row, const QRect &conte
 } // namespace
 
 // The split view's compact rows at both window sizes: supplier and amount, date, and the bill code
+// The date chips above the purchase and stocktake lists show the period chosen last, at both
+// window sizes: 昨日, then 本月, each lit alone once tapped.
+TEST_F(StockBillPages, DateChipsFollowTheChosenPeriodAtBothWindowSizes)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        for (const char *route : {"/hd_pur", "/hd_pdd"}) {
+            SCOPED_TRACE(std::string(route) + " " + std::to_string(size.width()));
+            window.reset();
+            stockSettle();
+            windowSize = size;
+            openWindow(QString::fromLatin1(route));
+            QWidget *list = route == std::string("/hd_pur") ? static_cast<QWidget *>(topPage<HDPurPage>()->listPage())
+                                                            : static_cast<QWidget *>(topPage<HDPddPage>()->listPage());
+            auto *dates = list->findChild<ICustomDateView *>();
+            ASSERT_NE(dates, nullptr);
+            ASSERT_EQ(dates->presets().size(), 4); // 今日, 昨日, 本月, the custom range
+            for (int chosen : {1, 2}) {
+                now = now.addSecs(2); // past the buttons' debounce
+                QTest::mouseClick(dates->presetButtons()[chosen], Qt::LeftButton);
+                stockSettle();
+                for (int i = 0; i < dates->presets().size(); ++i)
+                    EXPECT_EQ(dates->isHighlighted(i), i == chosen) << "chip " << i << " after " << chosen;
+            }
+            shoot(QStringLiteral("%1_dates_this_month_%2x%3.png").arg(QString::fromLatin1(route + 4)).arg(size.width()).arg(size.height()));
+        }
+    }
+}
+
 // with its voided tag all stand inside the 96-high row.
 TEST_F(StockBillPages, CompactRowsShowTheirThreeLinesWholeAtBothWindowSizes)
 {

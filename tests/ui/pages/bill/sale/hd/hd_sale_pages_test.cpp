@@ -4,6 +4,8 @@
 #include "ui/pages/bill/common/common_list_item.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
@@ -144,6 +146,23 @@ TEST_F(HDSaleTabTest, EmptyResultShowsNoDataAndZeroSums)
     EXPECT_EQ(qobject_cast<IEmptyView *>(list->currentContent())->textView()->plainText(), QStringLiteral("暂无数据"));
     EXPECT_EQ(tab->listPage()->sumCountLabel()->text(), QStringLiteral("合计：共0单"));
     EXPECT_EQ(tab->listPage()->sumAmtLabel()->text(), QStringLiteral("￥ 0.00"));
+}
+
+// The date chips above the sale list show the period chosen last: 昨日, then 本月, each lit alone.
+TEST_F(HDSaleTabTest, DateChipsFollowTheChosenPeriod)
+{
+    TabSalePage *tab = openTab();
+    auto *dates = tab->listPage()->timeBar()->findChild<ICustomDateView *>();
+    ASSERT_NE(dates, nullptr);
+    ASSERT_EQ(dates->presets().size(), 4); // 今日, 昨日, 本月, the custom range
+    for (int chosen : {1, 2}) {
+        now = now.addSecs(2); // past the buttons' debounce
+        QTest::mouseClick(dates->presetButtons()[chosen], Qt::LeftButton);
+        settle();
+        EXPECT_EQ(logic->saleFilter->timeRange().timeSubType, dates->presets()[chosen].timeSubType);
+        for (int i = 0; i < dates->presets().size(); ++i)
+            EXPECT_EQ(dates->isHighlighted(i), i == chosen) << "chip " << i << " after " << chosen;
+    }
 }
 
 TEST_F(HDSaleTabTest, RowTapsAreDebouncedPerRow)

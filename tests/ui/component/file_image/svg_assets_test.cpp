@@ -1,0 +1,46 @@
+// Every SVG the program ships (and the sources beside them) draws without a word from Qt's SVG
+// reader: a warning there means a picture drawn wrong (a path cut short draws a blob).
+#include <QDirIterator>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList &svgWarnings()
+{
+    static QStringList w;
+    return w;
+}
+
+void collectSvgWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && context.category && QByteArray(context.category).startsWith("qt.svg"))
+        svgWarnings() << message;
+}
+
+TEST(SvgAssets, EveryPictureDrawsWithoutAWarning)
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral(ORVANE_ASSETS_DIR), {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    ASSERT_GT(files.size(), 100) << ORVANE_ASSETS_DIR;
+    for (const QString &file : files) {
+        svgWarnings().clear();
+        const QtMessageHandler before = qInstallMessageHandler(collectSvgWarnings);
+        QSvgRenderer svg(file);
+        QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        if (svg.isValid()) {
+            QPainter p(&picture);
+            svg.render(&p);
+        }
+        qInstallMessageHandler(before);
+        EXPECT_TRUE(svg.isValid()) << file.toStdString();
+        EXPECT_TRUE(svgWarnings().isEmpty()) << file.toStdString() << ": " << svgWarnings().join(u'|').toStdString();
+    }
+}
+
+} // namespace
