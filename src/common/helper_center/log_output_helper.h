@@ -11,7 +11,11 @@ public:
 
     static void initLogOutput();
     static QString getConfigPath();
+    // One record is one line: the message's line breaks and control characters are written as
+    // escapes (\n, \r, \u2028, \x1b ...), so no outside text (a scanned code, a cloud answer)
+    // can start a record of its own.
     static QString entryText(const QDateTime &time, qint64 micros, const QString &message);
+    static QString oneLine(const QString &message);
     static QString timeText(const QDateTime &time, qint64 micros);
 
     // Blocks until queued entries are on disk; for the end of the process and for tests.

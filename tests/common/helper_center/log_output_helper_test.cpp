@@ -63,6 +63,62 @@ TEST_F(LogOutputTest, RecordsDuringAWriteGoOutTogether)
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
 }
 
+// What a reader takes for a line break: every break of Unicode's and the C0/C1 separators.
+QStringList readerLines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x1c\\x1d\\x1e\\x{85}\\x{2028}\\x{2029}]"));
+    QStringList lines = text.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+TEST_F(LogOutputTest, OutsideTextCannotStartARecord)
+{
+    const struct {
+        const char *kind;
+        QString brk;
+        QString written;
+    } cases[] = {
+        {"LF", QStringLiteral("\n"), QStringLiteral("\\n")},
+        {"CR", QStringLiteral("\r"), QStringLiteral("\\r")},
+        {"CRLF", QStringLiteral("\r\n"), QStringLiteral("\\r\\n")},
+        {"LFCR", QStringLiteral("\n\r"), QStringLiteral("\\n\\r")},
+        {"VT", QStringLiteral("\v"), QStringLiteral("\\x0b")},
+        {"FF", QStringLiteral("\f"), QStringLiteral("\\x0c")},
+        {"FS", QString(QChar(0x1c)), QStringLiteral("\\x1c")},
+        {"RS", QString(QChar(0x1e)), QStringLiteral("\\x1e")},
+        {"NUL", QString(QChar(0)), QStringLiteral("\\x00")},
+        {"ESC", QString(QChar(0x1b)), QStringLiteral("\\x1b")},
+        {"DEL", QString(QChar(0x7f)), QStringLiteral("\\x7f")},
+        {"NEL", QString(QChar(0x85)), QStringLiteral("\\x85")},
+        {"LS", QString(QChar(0x2028)), QStringLiteral("\\u2028")},
+        {"PS", QString(QChar(0x2029)), QStringLiteral("\\u2029")},
+    };
+    LogOutputHelper::initLogOutput();
+    LogOutputHelper::flushNow();
+    const qsizetype before = readerLines(QString::fromUtf8(dir.read(QStringLiteral("log.txt")))).size();
+    const QString forged = QStringLiteral("[2020-01-01 03:00:00.000] : 伪造");
+    for (const auto &c : cases)
+        MineLogUtil::log(QStringLiteral("扫码 https://x/a") + c.brk + forged, QString(), true);
+    LogOutputHelper::flushNow();
+    const QStringList lines = readerLines(QString::fromUtf8(dir.read(QStringLiteral("log.txt"))));
+    ASSERT_EQ(lines.size(), before + qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString &line = lines.at(before + qsizetype(i));
+        EXPECT_TRUE(line.startsWith(QLatin1Char('[')) && !line.startsWith(QStringLiteral("[2020-01-01"))) << cases[i].kind;
+        EXPECT_TRUE(line.endsWith(QStringLiteral("] : 扫码 https://x/a") + cases[i].written + forged))
+            << cases[i].kind << ": " << line.toStdString();
+    }
+}
+
+TEST(LogOutputFormat, PlainTextStaysAsItIs)
+{
+    const QString texts[] = {QString(), QStringLiteral("收款 12.50 \t tab \\n as typed"), QStringLiteral("emoji 😀 and \u00a0 nbsp")};
+    for (const QString &t : texts)
+        EXPECT_EQ(LogOutputHelper::oneLine(t), t) << t.toStdString();
+}
+
 TEST_F(LogOutputTest, SizeLimitAtStart)
 {
     const struct {
