@@ -9,6 +9,8 @@ class LogOutputHelper {
 public:
     static constexpr qint64 kMaxLogBytes = 31457280; // 30 MiB, checked once per start
 
+    // Also takes over Qt's own messages: warnings and errors become records (masked like every
+    // record), and every message still reaches the handler that was there before (stderr).
     static void initLogOutput();
     static QString getConfigPath();
     // One record is one line: the message's line breaks and control characters are written as

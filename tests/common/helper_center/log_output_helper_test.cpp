@@ -3,6 +3,8 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QLoggingCategory>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +119,45 @@ TEST(LogOutputFormat, PlainTextStaysAsItIs)
     const QString texts[] = {QString(), QStringLiteral("收款 12.50 \t tab \\n as typed"), QStringLiteral("emoji 😀 and \u00a0 nbsp")};
     for (const QString &t : texts)
         EXPECT_EQ(LogOutputHelper::oneLine(t), t) << t.toStdString();
+}
+
+Q_LOGGING_CATEGORY(lcLogTest, "qt.logtest")
+
+QStringList seenBefore;
+void recordingHandler(QtMsgType, const QMessageLogContext &, const QString &text) { seenBefore << text; }
+
+TEST_F(LogOutputTest, QtWarningsAndErrorsBecomeMaskedRecords)
+{
+    seenBefore.clear();
+    const QtMessageHandler original = qInstallMessageHandler(recordingHandler); // stands for stderr
+    LogOutputHelper::initLogOutput();
+    qDebug("a debug line");
+    qInfo("an info line");
+    qWarning("Invalid path data access_token=abc123");
+    qCritical("QNetworkReply: connection refused");
+    qCWarning(lcLogTest, "from a category");
+    QThread *worker = QThread::create([] { qWarning("from a worker thread"); });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    delete worker;
+    QCoreApplication::sendPostedEvents(); // the worker's record is handed to the UI thread
+    LogOutputHelper::flushNow();
+    LogOutputHelper::shutdown();
+    qWarning("after shutdown");
+    qInstallMessageHandler(original);
+
+    const QString text = QString::fromUtf8(dir.read(QStringLiteral("log.txt")));
+    for (const char *record : {"] : Qt warning: Invalid path data access_token=***\n", "] : Qt critical: QNetworkReply: connection refused\n",
+                               "] : Qt warning (qt.logtest): from a category\n", "] : Qt warning: from a worker thread\n"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(record))) << record << "\n" << text.toStdString();
+    for (const char *absent : {"a debug line", "an info line", "abc123", "after shutdown"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+    // Every message still reached the handler that was there before, once.
+    for (const char *message : {"a debug line", "an info line", "Invalid path data access_token=abc123",
+                                "QNetworkReply: connection refused", "from a category", "from a worker thread", "after shutdown"})
+        EXPECT_EQ(seenBefore.count(QString::fromUtf8(message)), 1) << message;
 }
 
 TEST_F(LogOutputTest, SizeLimitAtStart)
