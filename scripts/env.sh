@@ -17,7 +17,7 @@ copy_client() {
   mkdir -p "$dir"
   for f in "$BUILD_DIR/bin/orvane_retail" "$BUILD_DIR"/bin/*.so; do
     [ -e "$f" ] || continue
-    cp -l "$f" "$dir/" 2>/dev/null || cp "$f" "$dir/"
+    cp -lf "$f" "$dir/" 2>/dev/null || cp -f "$f" "$dir/"
   done
   cp -r "$ROOT/assets/beside_exe/." "$dir/"
 }

@@ -91,6 +91,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -429,6 +430,9 @@ int orvaneMain(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
     QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
     QtOwnTexts::install(); // before the first box: the already-running one speaks Chinese too
+    // The desktop entry `cmake --install` writes, and its icon on the windows and the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvane_retail"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/svg/other/logo.svg")));
     IFontFamilyView::applyToApplication(); // both windows, every control without a font of its own
     IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup
     IKeyboardView::install(); // both windows: hiding the keyboard takes the focus

@@ -4,6 +4,7 @@
 
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
+#include "common/utils/utf8_text.h"
 #include "storage/store_protect.h"
 
 #include <QCoreApplication>
@@ -449,7 +450,7 @@ std::optional<QString> Storage::getString(const QString &key)
     const Json *v = find(key);
     if (!v || !v->is_string())
         return std::nullopt;
-    return toQString(v->get_ref<const std::string &>());
+    return utf8Text(v->get_ref<const std::string &>());
 }
 
 StoreWrite Storage::setString(const QString &key, const QString &value) { return put(key, Json(value.toStdString())); }

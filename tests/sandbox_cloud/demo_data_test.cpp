@@ -606,6 +606,75 @@ ProductDetail demoNewGoods(const QString &name, const QString &code, double reta
     return d;
 }
 
+TEST_F(DemoDataTest, AccountReportSplitsCombinedPaymentsAndCountsPurchases)
+{
+    const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const Json day = {{"start_date", today}, {"end_date", today}};
+    auto accounts = [&] {
+        std::map<int64_t, std::pair<double, double>> out;
+        const Json answer = data("/v1/bill/fund/retail/account/analysis", day);
+        for (const auto &r : answer["list"]) {
+            EXPECT_NE(r["acct_id"].get<int64_t>(), 0) << r.dump();
+            EXPECT_FALSE(r["acct_name"].get<std::string>().empty()) << r.dump();
+            out[r["acct_id"].get<int64_t>()] = {r["in_amt"].get<double>(), r["out_amt"].get<double>()};
+        }
+        return out;
+    };
+    auto flowCodes = [&](Json filter) {
+        filter.update(day);
+        filter["page_num"] = 1;
+        filter["page_size"] = 100;
+        std::set<std::string> codes;
+        const Json answer = data("/v1/report/fund/retail/flow/query/list", filter);
+        for (const auto &r : answer["list"])
+            codes.insert(r["code"].get<std::string>());
+        return codes;
+    };
+    const auto before = accounts();
+    const Json overviewBefore = data("/v1/bill/fund/retail/overview", day);
+
+    // 3 cans, paid 1.00 in cash and the rest by WeChat.
+    const ProductTransItem cola = goodsPage({{"strcmp", "可乐"}}).list.value(0);
+    ASSERT_GT(cola.id, 0);
+    Sale sale;
+    sale.base.shop_id = 1;
+    sale.base.bill_date = QString::fromStdString(today);
+    sale.base.bill_amt = sale.base.total_amt = sale.base.bill_pay_amt = 3 * cola.min_custom_prc1;
+    sale.items = {saleLineOf(cola, 3)};
+    Json body = sale.toJson(WhatJson::request);
+    const double wechat = 3 * cola.min_custom_prc1 - 1.0;
+    body["pay_records"] = Json::array({{{"acct_id", 501}, {"amt", 1.0}}, {{"acct_id", 502}, {"amt", wechat}}});
+    const std::string saleCode = data("/v1/bill/sale/create", body)["code"].get<std::string>();
+    // A purchase paid 8.00 by Alipay, a purchase return of 3.00 back in cash.
+    auto purchase = [&](const char *path, int64_t acct, double qty, double paid) {
+        const Json b{{"base", {{"company_id", 201}, {"bill_date", today}, {"disc", 100}, {"acct_id", acct}, {"total_amt", paid},
+                               {"bill_pay_amt", paid}}},
+                     {"items", Json::array({{{"product_id", cola.id}, {"product_sku_id", cola.product_sku_ids.value(0)},
+                                             {"unit_index", 0}, {"qty", qty}, {"prc", 1.0}, {"amt", qty}}})}};
+        return data(path, b)["code"].get<std::string>();
+    };
+    const std::string purCode = purchase("/v1/bill/pur/create", 503, 8, 8.0);
+    const std::string purReturnCode = purchase("/v1/bill/pur/return", 501, -3, 3.0);
+
+    auto after = accounts();
+    EXPECT_NEAR(after[501].first, before.count(501) ? before.at(501).first + 4.0 : 4.0, 0.005);
+    EXPECT_NEAR(after[502].first, (before.count(502) ? before.at(502).first : 0.0) + wechat, 0.005);
+    EXPECT_NEAR(after[503].second, (before.count(503) ? before.at(503).second : 0.0) + 8.0, 0.005);
+    const Json overview = data("/v1/bill/fund/retail/overview", day);
+    EXPECT_NEAR(overview["pur_net_amt"].get<double>(), overviewBefore["pur_net_amt"].get<double>() + 8.0, 0.005);
+    EXPECT_NEAR(overview["pur_return_amt"].get<double>(), overviewBefore["pur_return_amt"].get<double>() + 3.0, 0.005);
+    EXPECT_NEAR(overview["total_expense"].get<double>(), overviewBefore["total_expense"].get<double>() + 8.0, 0.005);
+    EXPECT_NEAR(overview["total_income"].get<double>(),
+                overviewBefore["total_income"].get<double>() + 3 * cola.min_custom_prc1 + 3.0, 0.005);
+    // The flow finds the combined sale under each of its accounts, the purchases under their kind.
+    EXPECT_TRUE(flowCodes({{"acct_ids", {502}}}).count(saleCode));
+    EXPECT_TRUE(flowCodes({{"acct_ids", {501}}}).count(saleCode));
+    EXPECT_FALSE(flowCodes({{"acct_ids", {503}}}).count(saleCode));
+    const std::set<std::string> purchases = flowCodes({{"trade_types", {5}}});
+    EXPECT_TRUE(purchases.count(purCode) && purchases.count(purReturnCode));
+    EXPECT_FALSE(purchases.count(saleCode));
+}
+
 TEST_F(DemoDataTest, CreatedAndEditedGoodsReachListDetailSearchAndScan)
 {
     const int64_t total = goodsPage(Json::object()).total;

@@ -1,5 +1,6 @@
 #include "sandbox_cloud.h"
 #include "sandbox_faults.h"
+#include "demo_data.h"
 #include "test_support.h"
 
 #include <QEventLoop>
@@ -7,7 +8,10 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <atomic>
+#include <set>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <gtest/gtest.h>
@@ -192,6 +196,78 @@ TEST_F(SandboxCloudTest, ATakenPortIsRefused)
     cloud.stop();
     ASSERT_TRUE(second.start(port)) << second.error();
     EXPECT_EQ(post(nam, second.baseUrl() + "/v1/sandbox/ping", "{}").status, 200);
+}
+
+TEST_F(SandboxCloudTest, TheSamplesUpgradeIsTheSandboxsOwnAndHoldsNoInstaller)
+{
+    const Answer a = post(nam, cloud.baseUrl() + "/v1/system/version/upgrade", "{}");
+    ASSERT_EQ(a.status, 200);
+    const auto upgrade = nlohmann::ordered_json::parse(a.body.toStdString())["data"];
+    EXPECT_EQ(upgrade["comment"].get<std::string>().rfind("演示环境无升级包", 0), 0u); // the pop-up says so
+    const std::string url = upgrade["url"];
+    ASSERT_EQ(url.rfind(cloud.baseUrl() + "/download/", 0), 0u) << url;
+    QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(QString::fromStdString(url))));
+    ASSERT_TRUE(testkit::waitUntil([&] { return reply->isFinished(); }, 5000));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+    EXPECT_EQ(nlohmann::ordered_json::parse(reply->readAll().toStdString())["msg"], "演示环境无升级包");
+    reply->deleteLater();
+}
+
+// Every host that the samples, the demo shop and the shipped settings name is the sandbox's
+// ("{sandbox}"), a loopback address or under the reserved .example domain, so a demo never reaches
+// a real host by chance; the services of others that a deployment links to stay as they are.
+TEST(SandboxHosts, SamplesDemoAndSettingsNameNoRealHost)
+{
+    const std::set<QString> othersServices = {
+        QStringLiteral("go.microsoft.com"),   // the WebView2 runtime's download (Windows)
+        QStringLiteral("beian.miit.gov.cn"),  // the site-record number's page
+        QStringLiteral("www.xiaohongshu.com"), QStringLiteral("xhslink.com"), QStringLiteral("xiaohongshu.com"),
+        QStringLiteral("apps.apple.com"), QStringLiteral("itunes.apple.com"),
+        QStringLiteral("work.weixin.qq.com"), QStringLiteral("wpa.qq.com"),
+    };
+    const QString fixtures = QString::fromStdString(sandbox::SandboxCloud::defaultFixtureDir());
+    const QString demo = QString::fromStdString(sandbox::DemoData::defaultDemoDir());
+    const QString besideExe = fixtures + QStringLiteral("/../../../assets/beside_exe");
+    ASSERT_TRUE(QFileInfo::exists(besideExe + QStringLiteral("/settings.json"))) << besideExe.toStdString();
+    static const QRegularExpression url(QStringLiteral("(?i)\\b(?:https?|wss?)://([^/\"'\\\\?#:\\s]+)"));
+    static const QRegularExpression bareHost(QStringLiteral("^[a-z0-9-]+(?:\\.[a-z0-9-]+)+(?::\\d+)?$"));
+    int files = 0, hosts = 0;
+    for (const QString &dir : {fixtures, demo, besideExe}) {
+        QDirIterator it(dir, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString text = QString::fromUtf8(f.readAll());
+            ++files;
+            QStringList found;
+            for (auto m = url.globalMatch(text); m.hasNext();)
+                found << m.next().captured(1).toLower();
+            // Settings also name hosts and domains bare, in lists and maps.
+            const auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+            std::function<void(const nlohmann::ordered_json &, bool)> walk = [&](const nlohmann::ordered_json &v, bool hostKey) {
+                if (hostKey && v.is_string() && bareHost.match(QString::fromStdString(v.get<std::string>()).toLower()).hasMatch())
+                    found << QString::fromStdString(v.get<std::string>()).toLower().section(QLatin1Char(':'), 0, 0);
+                if (v.is_object())
+                    for (auto e = v.begin(); e != v.end(); ++e)
+                        walk(e.value(), hostKey || QString::fromStdString(e.key()).contains(QRegularExpression(QStringLiteral("host|domain"))));
+                else if (v.is_array())
+                    for (const auto &e : v)
+                        walk(e, hostKey);
+            };
+            if (dir == besideExe)
+                walk(json, false);
+            for (const QString &host : found) {
+                ++hosts;
+                const bool ok = host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost")
+                    || host == QLatin1String("{sandbox}") || host.endsWith(QLatin1String(".example"))
+                    || othersServices.count(host);
+                EXPECT_TRUE(ok) << host.toStdString() << " in " << path.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_GT(hosts, 30);
 }
 
 } // namespace

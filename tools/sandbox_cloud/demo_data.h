@@ -262,6 +262,14 @@ private:
     Json reportFundAccounts(const Json &body);
     Json reportFundFlow(const Json &body);
     Json fundFlowRows(const Json &body) const;
+    // A row of the fund flow and what each account took in (positive) or gave out (negative):
+    // one for a bill paid one way, one per payment of a combined one.
+    struct FundRow {
+        Json row;
+        int64_t tradeType = 0;
+        std::vector<std::pair<int64_t, double>> accounts;
+    };
+    std::vector<FundRow> fundRows(const Json &body) const;
 
     // Ledger lines of a member's points and stored value, newest last.
     void addBonusRecord(const Json &member, int64_t origin, double bonus, const std::string &billCode,

@@ -557,21 +557,12 @@ Json DemoData::reportCostAdjust(const Json &body)
 
 // ---- fund flow ------------------------------------------------------------------------------
 
-namespace {
-
 // trade type ids of the fund flow: 1 sale, 2 sale refund, 3 recharge, 4 recharge refund, 5 purchase.
-struct RptFundRow {
-    Json row;
-    int64_t tradeType = 0;
-};
-
-} // namespace
-
-Json DemoData::fundFlowRows(const Json &body) const
+std::vector<DemoData::FundRow> DemoData::fundRows(const Json &body) const
 {
     const std::string start = rptText(rptAt(body, "start_date"));
     const std::string end = rptText(rptAt(body, "end_date"));
-    std::vector<RptFundRow> rows;
+    std::vector<FundRow> rows;
     int64_t seq = 0;
     const std::string shopName = rptText(rptAt(_merchant["shops"][0], "name"));
     auto base = [&](const std::string &code, const std::string &at, const std::string &company, int64_t acctId) {
@@ -613,6 +604,15 @@ Json DemoData::fundFlowRows(const Json &body) const
         Json r = base(rptText(rptAt(b, "code")), rptText(rptAt(b, "create_at")), rptText(rptAt(b, "company_name")),
                       rptInt(rptAt(b, "acct_id")));
         const Json &pays = (*bill)["pay_records"];
+        const double sign = ret ? -1.0 : 1.0;
+        std::vector<std::pair<int64_t, double>> accounts;
+        if (pays.is_array() && !pays.empty()) {
+            for (const auto &p : pays)
+                if (rptInt(rptAt(p, "acct_id")) != 0) // the member's stored value moves no account
+                    accounts.emplace_back(rptInt(p["acct_id"]), sign * std::abs(rptNum(rptAt(p, "amt"))));
+        } else if (paid > 0) {
+            accounts.emplace_back(rptInt(rptAt(b, "acct_id")), sign * paid);
+        }
         if (pays.is_array() && pays.size() > 1)
             r["multi_acct"] = true;
         r["in_amt"] = ret ? 0.0 : paid;
@@ -623,7 +623,31 @@ Json DemoData::fundFlowRows(const Json &body) const
         r["project_detail_name"] = ret ? "销售退款" : "销售";
         r["sale_refund_amt"] = ret ? 0.0 : refundedOn(rptInt(rptAt(b, "id")));
         r["bill_bases"] = Json::array({{{"bill_type", ret ? "SALE_RETURN" : "SALE"}, {"bill_id", rptInt(rptAt(b, "id"))}}});
-        rows.push_back({r, ret ? 2 : 1});
+        rows.push_back({r, ret ? 2 : 1, accounts});
+    }
+    // Purchases pay the supplier out of an account; a purchase return brings the money back.
+    for (const Json &bill : _purBills) {
+        const Json &b = bill["base"];
+        if (rptText(rptAt(b, "status")) == "INVALID")
+            continue;
+        const std::string date = rptText(rptAt(b, "bill_date")).substr(0, 10);
+        if ((!start.empty() && date < start) || (!end.empty() && date > end))
+            continue;
+        const bool ret = rptText(rptAt(b, "type")) == "RETURN";
+        const double paid = rptRound(std::abs(rptNum(rptAt(b, "pay_amt"))));
+        const int64_t acct = rptInt(rptAt(b, "acct_id"));
+        Json r = base(rptText(rptAt(b, "code")), rptText(rptAt(b, "create_at")), rptText(rptAt(b, "company_name")), acct);
+        r["in_amt"] = ret ? paid : 0.0;
+        r["out_amt"] = ret ? 0.0 : paid;
+        r["net_amt"] = ret ? paid : -paid;
+        r["total_amt"] = std::abs(rptNum(rptAt(b, "total_amt")));
+        r["project_name"] = ret ? "进货退货" : "进货";
+        r["project_detail_name"] = r["project_name"];
+        r["bill_bases"] = Json::array({{{"bill_type", "PUR"}, {"bill_id", rptInt(rptAt(b, "id"))}}});
+        std::vector<std::pair<int64_t, double>> accounts;
+        if (acct != 0 && paid > 0)
+            accounts.emplace_back(acct, ret ? paid : -paid);
+        rows.push_back({r, 5, accounts});
     }
     for (const auto &p : _prepaidRecords) {
         const int64_t type = rptInt(rptAt(p, "type"));
@@ -641,22 +665,31 @@ Json DemoData::fundFlowRows(const Json &body) const
         r["total_amt"] = amt;
         r["project_name"] = type == 1 ? "充值" : "充值退款";
         r["project_detail_name"] = r["project_name"];
-        rows.push_back({r, type == 1 ? 3 : 4});
+        rows.push_back({r, type == 1 ? 3 : 4, {{rptInt(rptAt(p, "acct_id")), type == 1 ? amt : -amt}}});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const RptFundRow &a, const RptFundRow &b) {
+    std::stable_sort(rows.begin(), rows.end(), [](const FundRow &a, const FundRow &b) {
         return rptText(a.row["create_at"]) > rptText(b.row["create_at"]);
     });
+    return rows;
+}
+
+Json DemoData::fundFlowRows(const Json &body) const
+{
     const Json &types = rptAt(body, "trade_types");
     const int64_t tradeType = types.is_array() && !types.empty() ? rptInt(types[0]) : 0;
     const Json &accts = rptAt(body, "acct_ids");
     Json out = Json::array();
-    for (const RptFundRow &r : rows) {
+    for (const FundRow &r : fundRows(body)) {
         if (tradeType != 0 && r.tradeType != tradeType)
             continue;
         if (accts.is_array() && !accts.empty()) {
+            // A combined payment is found under each account it was paid to.
             bool hit = false;
-            for (const auto &a : accts)
+            for (const auto &a : accts) {
                 hit = hit || rptInt(a) == rptInt(r.row["acct_id"]);
+                for (const auto &[id, amt] : r.accounts)
+                    hit = hit || rptInt(a) == id;
+            }
             if (!hit)
                 continue;
         }
@@ -665,42 +698,51 @@ Json DemoData::fundFlowRows(const Json &body) const
     return out;
 }
 
-Json DemoData::reportFundFlow(const Json &body) { return rptOk(rptPage(fundFlowRows(body), body)); }
+Json DemoData::reportFundFlow(const Json &body)
+{
+    seedStockBills(); // the purchases of the last days belong to the flow
+    return rptOk(rptPage(fundFlowRows(body), body));
+}
 
 Json DemoData::reportFundOverview(const Json &body)
 {
-    double sale = 0, recharge = 0, refund = 0;
+    seedStockBills();
+    double sale = 0, recharge = 0, refund = 0, pur = 0, purReturn = 0;
     for (const auto &r : fundFlowRows(Json{{"start_date", rptAt(body, "start_date")}, {"end_date", rptAt(body, "end_date")}})) {
         const std::string kind = rptText(r["project_name"]);
         if (kind == "销售")
             sale += rptNum(r["in_amt"]);
         else if (kind == "充值")
             recharge += rptNum(r["in_amt"]);
+        else if (kind == "进货")
+            pur += rptNum(r["out_amt"]);
+        else if (kind == "进货退货")
+            purReturn += rptNum(r["in_amt"]);
         else
             refund += rptNum(r["out_amt"]); // sale and recharge refunds
     }
     Json out;
     out["sale_net_amt"] = rptRound(sale);
     out["recharge_amt"] = rptRound(recharge);
-    out["pur_return_amt"] = 0.0;
-    out["total_income"] = rptRound(sale + recharge);
-    out["pur_net_amt"] = 0.0;
+    out["pur_return_amt"] = rptRound(purReturn);
+    out["total_income"] = rptRound(sale + recharge + purReturn);
+    out["pur_net_amt"] = rptRound(pur);
     out["refund_amt"] = rptRound(refund);
-    out["total_expense"] = rptRound(refund);
+    out["total_expense"] = rptRound(refund + pur);
     return rptOk(out);
 }
 
 Json DemoData::reportFundAccounts(const Json &body)
 {
+    seedStockBills();
     std::map<int64_t, std::pair<double, double>> byAcct;
     std::vector<int64_t> order;
-    for (const auto &r : fundFlowRows(Json{{"start_date", rptAt(body, "start_date")}, {"end_date", rptAt(body, "end_date")}})) {
-        const int64_t id = rptInt(r["acct_id"]);
-        if (!byAcct.count(id))
-            order.push_back(id);
-        byAcct[id].first += rptNum(r["in_amt"]);
-        byAcct[id].second += rptNum(r["out_amt"]);
-    }
+    for (const FundRow &r : fundRows(Json{{"start_date", rptAt(body, "start_date")}, {"end_date", rptAt(body, "end_date")}}))
+        for (const auto &[id, amt] : r.accounts) {
+            if (!byAcct.count(id))
+                order.push_back(id);
+            (amt >= 0 ? byAcct[id].first : byAcct[id].second) += std::abs(amt);
+        }
     std::sort(order.begin(), order.end());
     Json list = Json::array();
     for (int64_t id : order) {

@@ -149,7 +149,12 @@ std::optional<Json> SandboxCloud::fixtureFor(const std::string &path) const
         return std::nullopt;
     std::stringstream ss;
     ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
+    // A sample names the sandbox itself as "{sandbox}" (its port differs from run to run).
+    std::string text = ss.str();
+    static const std::string self = "{sandbox}";
+    for (size_t at = text.find(self); at != std::string::npos; at = text.find(self, at))
+        text.replace(at, self.size(), baseUrl());
+    Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded())
         return std::nullopt;
     return j;
@@ -159,6 +164,7 @@ namespace {
 
 constexpr const char *kSignedUpUrlPath = "/v1/object/get/signedupurl";
 constexpr const char *kObjectStore = "/oss/";
+constexpr const char *kDownloads = "/download/";
 
 } // namespace
 
@@ -321,6 +327,13 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
         }
         if (b.rawBody) {
             res.set_content(*b.rawBody, b.contentType.c_str());
+            return;
+        }
+        if (req.method == "GET" && req.path.rfind(kDownloads, 0) == 0 && !b.handler && !b.envelope) {
+            // The samples' upgrade points here: the sandbox holds no installer to give.
+            res.status = 404;
+            res.set_content(Json{{"code", "A0404"}, {"msg", "演示环境无升级包"}, {"data", nullptr}}.dump(),
+                            "application/json; charset=utf-8");
             return;
         }
         if (req.method == "PUT" && req.path.rfind(kObjectStore, 0) == 0 && !b.handler && !b.envelope) {

@@ -2,6 +2,7 @@
 // Rows for lists of texts, which the shared field table has no codec for. An element that is not
 // a text stops the read, as a non-object element of a record list does.
 #include "api_center/model/record_fields.h"
+#include "common/utils/utf8_text.h"
 
 namespace record_text_list {
 
@@ -14,7 +15,7 @@ inline QList<QString> readTexts(const Json &v, const std::string &key)
     for (const Json &e : v) {
         if (!e.is_string())
             throw RecordReadError("type error at \"" + key + "\": list element is not a text");
-        out.append(QString::fromStdString(e.get_ref<const std::string &>()));
+        out.append(utf8Text(e.get_ref<const std::string &>()));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -16,6 +17,7 @@ struct LogState {
     QStringList buffer;
     bool writing = false;
     QFuture<QString> pending; // the running append; its result is an error text or empty
+    QtMessageHandler previousQtHandler = nullptr; // set while Qt's messages come here
 };
 
 LogState &state()
@@ -62,7 +64,70 @@ void onRecord(const QDateTime &time, qint64 micros, const QString &message)
         LogOutputHelper::_flushBuffer();
 }
 
+bool breaksTheLine(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+QString qtRecordText(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const char *kind = type == QtWarningMsg ? "warning" : type == QtCriticalMsg ? "critical" : "fatal";
+    const QLatin1StringView category(context.category ? context.category : "default");
+    QString record = QStringLiteral("Qt ") + QLatin1StringView(kind);
+    if (category != QLatin1StringView("default"))
+        record += QStringLiteral(" (") + category + QLatin1Char(')');
+    return record + QStringLiteral(": ") + text;
+}
+
+void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    // Writing a record may itself make Qt speak (a timer, a file): that message goes to stderr only.
+    static thread_local bool inside = false;
+    if (const QtMessageHandler previous = state().previousQtHandler)
+        previous(type, context, text);
+    if (inside || (type != QtWarningMsg && type != QtCriticalMsg && type != QtFatalMsg))
+        return;
+    inside = true;
+    const QString record = qtRecordText(type, context, text);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (type == QtFatalMsg) {
+        MineLogUtil::log(record, QString(), true);
+        LogOutputHelper::flushNow(); // Qt ends the process when this returns
+    } else if (app && QThread::currentThread() != app->thread()) {
+        // The output's buffer belongs to the UI thread.
+        QMetaObject::invokeMethod(app, [record] { MineLogUtil::log(record, QString(), true); }, Qt::QueuedConnection);
+    } else {
+        MineLogUtil::log(record, QString(), true);
+    }
+    inside = false;
+}
+
 } // namespace
+
+QString LogOutputHelper::oneLine(const QString &message)
+{
+    qsizetype i = 0;
+    while (i < message.size() && !breaksTheLine(message.at(i).unicode()))
+        ++i;
+    if (i == message.size())
+        return message;
+    QString out = message.left(i);
+    out.reserve(message.size() + 16);
+    for (; i < message.size(); ++i) {
+        const char16_t c = message.at(i).unicode();
+        if (!breaksTheLine(c))
+            out += QChar(c);
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c < 0x100)
+            out += QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
 
 QString LogOutputHelper::getConfigPath()
 {
@@ -81,7 +146,7 @@ QString LogOutputHelper::timeText(const QDateTime &time, qint64 micros)
 
 QString LogOutputHelper::entryText(const QDateTime &time, qint64 micros, const QString &message)
 {
-    return QLatin1Char('[') + timeText(time, micros) + QStringLiteral("] : ") + message + QLatin1Char('\n');
+    return QLatin1Char('[') + timeText(time, micros) + QStringLiteral("] : ") + oneLine(message) + QLatin1Char('\n');
 }
 
 void LogOutputHelper::initLogOutput()
@@ -97,6 +162,8 @@ void LogOutputHelper::initLogOutput()
         }
     }
     MineLogUtil::setRecordSink(onRecord);
+    if (!s.previousQtHandler)
+        s.previousQtHandler = qInstallMessageHandler(onQtMessage);
     MineLogUtil::log(QStringLiteral("LogOutputHelper message: initLogOutput"), QString(), true);
     MineLogUtil::log(QStringLiteral("LogOutputHelper executablePath:-------- ") + s.logFile, QString(), true);
 }
@@ -147,5 +214,7 @@ void LogOutputHelper::shutdown()
     if (s.pending.isRunning())
         s.pending.waitForFinished();
     MineLogUtil::setRecordSink({});
+    if (s.previousQtHandler)
+        qInstallMessageHandler(s.previousQtHandler);
     s = LogState();
 }

@@ -2,6 +2,7 @@
 
 #include "common/utils/json_display.h"
 #include "common/utils/mine_log_util.h"
+#include "common/utils/utf8_text.h"
 
 #include <QRegularExpression>
 #include <charconv>
@@ -220,7 +221,7 @@ double Check::checkDoubleValue(const Json &value)
 QString Check::checkStringValue(const Json &value, const std::optional<QString> &def)
 {
     // A text is read straight (records read tens of thousands of them); the rest as displayed.
-    QString result = value.is_string() ? toQString(*value.get_ptr<const Json::string_t *>()) : displayText(value);
+    QString result = value.is_string() ? utf8Text(*value.get_ptr<const Json::string_t *>()) : displayText(value);
     if (result.isEmpty() && def)
         return *def;
     return result;

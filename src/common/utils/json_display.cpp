@@ -1,5 +1,7 @@
 #include "common/utils/json_display.h"
 
+#include "common/utils/utf8_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -103,7 +105,7 @@ QString displayText(const Json &value)
     QString result;
     switch (value.type()) {
     case Json::value_t::null: break;
-    case Json::value_t::string: result = toQString(value.get_ref<const std::string &>()); break;
+    case Json::value_t::string: result = utf8Text(value.get_ref<const std::string &>()); break;
     case Json::value_t::number_integer: result = QString::number(value.get<int64_t>()); break;
     case Json::value_t::number_unsigned: result = QString::number(value.get<uint64_t>()); break;
     case Json::value_t::number_float: result = QString::fromLatin1(displayDouble(value.get<double>())); break;

@@ -41,7 +41,7 @@ TEST_F(UserApiTest, AvatarGoesAsFormFieldAvatar)
     UserApi::modifyUserAvatar(ApiContext::none(), file, o.onError(), o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
-    EXPECT_EQ(o.successes[0], (Json{{"value", "https://retail.velmoraai.com/avatar/10001.png"}}));
+    EXPECT_EQ(o.successes[0], (Json{{"value", "https://retail.example/avatar/10001.png"}}));
     const auto req = cloud.lastRequest("/v1/user/info/avatar/update");
     ASSERT_TRUE(req);
     ASSERT_EQ(req->parts.size(), 1u);

@@ -124,14 +124,14 @@ TEST_F(Interceptor, ForeignHostsAreLeftAlone)
 TEST_F(Interceptor, CloudHostRule)
 {
     const std::vector<std::pair<QString, bool>> rows = {
-        {"https://retail.velmoraai.com/v1/a", true},
-        {"https://velmoraai.com/v1/a", true},
-        {"https://RETAIL.VelmoraAI.com/v1/a", true},
-        {"http://retail.velmoraai.com/v1/a", false},       // plain http to the internet
-        {"https://evilvelmoraai.com/v1/a", false},         // look-alike
-        {"https://velmoraai.com.evil.net/v1/a", false},    // cloud domain inside another host
-        {"https://evil.net/?u=retail.velmoraai.com", false},
-        {"https://service.velmoraai.com/log/log/orvane/batchinsert", false}, // usage-log service
+        {"https://shop.retail.example/v1/a", true},
+        {"https://retail.example/v1/a", true},
+        {"https://SHOP.Retail.Example/v1/a", true},
+        {"http://retail.example/v1/a", false},       // plain http to the internet
+        {"https://evilretail.example/v1/a", false},         // look-alike
+        {"https://retail.example.evil.net/v1/a", false},    // cloud domain inside another host
+        {"https://evil.net/?u=retail.example", false},
+        {"https://service.retail.example/log/log/orvane/batchinsert", false}, // usage-log service
         {"http://127.0.0.1:9/v1/a", true},                  // loopback sandbox
         {"http://localhost:9/v1/a", false},
         {"not a url", false},
@@ -146,16 +146,16 @@ TEST_F(Interceptor, CloudHostRuleListsInCapitals)
 {
     HttpContext &c = HttpContext::current();
     c.cloudHosts = [] { return QStringList{QStringLiteral("Shop.Example"), QStringLiteral("127.0.0.1")}; };
-    c.cloudDomains = [] { return QStringList{QStringLiteral(""), QStringLiteral("VelmoraAI.COM")}; };
+    c.cloudDomains = [] { return QStringList{QStringLiteral(""), QStringLiteral("Retail.EXAMPLE")}; };
     const std::vector<std::pair<QString, bool>> rows = {
         {"https://shop.example/v1/a", true},
         {"https://SHOP.example/v1/a", true},
         {"https://www.shop.example/v1/a", false}, // a host, not a domain
-        {"https://velmoraai.com/v1/a", true},
-        {"https://retail.VELMORAAI.com/v1/a", true},
-        {"https://evilvelmoraai.com/v1/a", false},
+        {"https://retail.example/v1/a", true},
+        {"https://shop.RETAIL.example/v1/a", true},
+        {"https://evilretail.example/v1/a", false},
         {"https://com/v1/a", false},
-        {"https://x.velmoraai.com.evil.net/v1/a", false},
+        {"https://x.retail.example.evil.net/v1/a", false},
     };
     for (const auto &[url, cloudUrl] : rows)
         EXPECT_EQ(ApiRequestInterceptor::_isCloudUrl(url), cloudUrl) << url.toStdString();

@@ -43,7 +43,7 @@ TEST_F(Transfer, FormUploadWithProgress)
                        }});
     ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
     EXPECT_EQ(got[0].code, BackCode::success);
-    EXPECT_EQ(got[0].result["value"], "https://retail.velmoraai.com/avatar/10001.png");
+    EXPECT_EQ(got[0].result["value"], "https://retail.example/avatar/10001.png");
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back().first, progress.back().second);
     EXPECT_GT(progress.back().second, bytes.size());

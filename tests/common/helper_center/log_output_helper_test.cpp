@@ -3,6 +3,8 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QLoggingCategory>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,101 @@ TEST_F(LogOutputTest, RecordsDuringAWriteGoOutTogether)
     EXPECT_TRUE(text.mid(second).section(QLatin1Char('\n'), 1, 1).endsWith(QStringLiteral("] : third")));
     EXPECT_FALSE(text.contains(QStringLiteral("\n\n")));
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+}
+
+// What a reader takes for a line break: every break of Unicode's and the C0/C1 separators.
+QStringList readerLines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x1c\\x1d\\x1e\\x{85}\\x{2028}\\x{2029}]"));
+    QStringList lines = text.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+TEST_F(LogOutputTest, OutsideTextCannotStartARecord)
+{
+    const struct {
+        const char *kind;
+        QString brk;
+        QString written;
+    } cases[] = {
+        {"LF", QStringLiteral("\n"), QStringLiteral("\\n")},
+        {"CR", QStringLiteral("\r"), QStringLiteral("\\r")},
+        {"CRLF", QStringLiteral("\r\n"), QStringLiteral("\\r\\n")},
+        {"LFCR", QStringLiteral("\n\r"), QStringLiteral("\\n\\r")},
+        {"VT", QStringLiteral("\v"), QStringLiteral("\\x0b")},
+        {"FF", QStringLiteral("\f"), QStringLiteral("\\x0c")},
+        {"FS", QString(QChar(0x1c)), QStringLiteral("\\x1c")},
+        {"RS", QString(QChar(0x1e)), QStringLiteral("\\x1e")},
+        {"NUL", QString(QChar(0)), QStringLiteral("\\x00")},
+        {"ESC", QString(QChar(0x1b)), QStringLiteral("\\x1b")},
+        {"DEL", QString(QChar(0x7f)), QStringLiteral("\\x7f")},
+        {"NEL", QString(QChar(0x85)), QStringLiteral("\\x85")},
+        {"LS", QString(QChar(0x2028)), QStringLiteral("\\u2028")},
+        {"PS", QString(QChar(0x2029)), QStringLiteral("\\u2029")},
+    };
+    LogOutputHelper::initLogOutput();
+    LogOutputHelper::flushNow();
+    const qsizetype before = readerLines(QString::fromUtf8(dir.read(QStringLiteral("log.txt")))).size();
+    const QString forged = QStringLiteral("[2020-01-01 03:00:00.000] : 伪造");
+    for (const auto &c : cases)
+        MineLogUtil::log(QStringLiteral("扫码 https://x/a") + c.brk + forged, QString(), true);
+    LogOutputHelper::flushNow();
+    const QStringList lines = readerLines(QString::fromUtf8(dir.read(QStringLiteral("log.txt"))));
+    ASSERT_EQ(lines.size(), before + qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString &line = lines.at(before + qsizetype(i));
+        EXPECT_TRUE(line.startsWith(QLatin1Char('[')) && !line.startsWith(QStringLiteral("[2020-01-01"))) << cases[i].kind;
+        EXPECT_TRUE(line.endsWith(QStringLiteral("] : 扫码 https://x/a") + cases[i].written + forged))
+            << cases[i].kind << ": " << line.toStdString();
+    }
+}
+
+TEST(LogOutputFormat, PlainTextStaysAsItIs)
+{
+    const QString texts[] = {QString(), QStringLiteral("收款 12.50 \t tab \\n as typed"), QStringLiteral("emoji 😀 and \u00a0 nbsp")};
+    for (const QString &t : texts)
+        EXPECT_EQ(LogOutputHelper::oneLine(t), t) << t.toStdString();
+}
+
+Q_LOGGING_CATEGORY(lcLogTest, "qt.logtest")
+
+QStringList seenBefore;
+void recordingHandler(QtMsgType, const QMessageLogContext &, const QString &text) { seenBefore << text; }
+
+TEST_F(LogOutputTest, QtWarningsAndErrorsBecomeMaskedRecords)
+{
+    seenBefore.clear();
+    const QtMessageHandler original = qInstallMessageHandler(recordingHandler); // stands for stderr
+    LogOutputHelper::initLogOutput();
+    qDebug("a debug line");
+    qInfo("an info line");
+    qWarning("Invalid path data access_token=abc123");
+    qCritical("QNetworkReply: connection refused");
+    qCWarning(lcLogTest, "from a category");
+    QThread *worker = QThread::create([] { qWarning("from a worker thread"); });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    delete worker;
+    QCoreApplication::sendPostedEvents(); // the worker's record is handed to the UI thread
+    LogOutputHelper::flushNow();
+    LogOutputHelper::shutdown();
+    qWarning("after shutdown");
+    qInstallMessageHandler(original);
+
+    const QString text = QString::fromUtf8(dir.read(QStringLiteral("log.txt")));
+    for (const char *record : {"] : Qt warning: Invalid path data access_token=***\n", "] : Qt critical: QNetworkReply: connection refused\n",
+                               "] : Qt warning (qt.logtest): from a category\n", "] : Qt warning: from a worker thread\n"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(record))) << record << "\n" << text.toStdString();
+    for (const char *absent : {"a debug line", "an info line", "abc123", "after shutdown"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+    // Every message still reached the handler that was there before, once.
+    for (const char *message : {"a debug line", "an info line", "Invalid path data access_token=abc123",
+                                "QNetworkReply: connection refused", "from a category", "from a worker thread", "after shutdown"})
+        EXPECT_EQ(seenBefore.count(QString::fromUtf8(message)), 1) << message;
 }
 
 TEST_F(LogOutputTest, SizeLimitAtStart)

@@ -1,10 +1,12 @@
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/button/i_custom_button_accessible.h"
 
 #include "common/style/i_colors.h"
 #include "common/style/i_size.h"
 #include "ui/component/i_widgets/component_debounce.h"
 #include "ui/component/i_widgets/gui_thread_paint.h"
 
+#include <QAccessibleWidget>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,10 +18,99 @@ bool isMain(const QColor &c)
 {
     return c.rgba() == IColors::c_main_default().rgba() || c.rgba() == IColors::c_main_default(Opa::p70).rgba();
 }
+// The button is painted, so Qt's accessibility sees a bare widget: this gives it its role, its
+// label and its press.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(ICustomButton *b) : QAccessibleWidget(b, QAccessible::Button) {}
+    ICustomButton *button() const { return static_cast<ICustomButton *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (!own.isEmpty())
+            return own; // an accessible name or description set on the button wins
+        if (t == QAccessible::Name)
+            return buttonAccessible::name(button()->label().text);
+        if (t == QAccessible::Accelerator)
+            return buttonAccessible::key(button()->label().text);
+        return own;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.disabled = s.disabled || !button()->isEnable();
+        return s;
+    }
+    // A press is a click: the button's own press and release (no tap while disabled).
+    void click() const
+    {
+        QWidget *w = widget();
+        const QPointF at = QRectF(w->rect()).center();
+        const QPointF global = w->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &release);
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *makeButtonAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ICustomButton"))
+        if (auto *b = qobject_cast<ICustomButton *>(object))
+            return new ButtonAccessible(b);
+    return nullptr;
+}
+
+// Hot-key marks look like "【F4】", at the end of the label, often on a line of their own.
+qsizetype keyMarkStart(const QString &label)
+{
+    if (!label.endsWith(QChar(0x3011)))
+        return -1;
+    return label.lastIndexOf(QChar(0x3010));
+}
+
+bool isWide(QChar c) { return c.unicode() >= 0x2E80; }
+
 } // namespace
+
+QString buttonAccessible::name(const QString &label)
+{
+    const qsizetype mark = keyMarkStart(label);
+    const QString text = (mark > 0 ? label.left(mark) : label).trimmed();
+    // Lines of Chinese join without a space ("确认\n收款" is "确认收款"), other lines with one.
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('\n')) {
+            out += text.at(i);
+            continue;
+        }
+        const bool wide = !out.isEmpty() && isWide(out.back()) && i + 1 < text.size() && isWide(text.at(i + 1));
+        if (!wide)
+            out += QLatin1Char(' ');
+    }
+    return out.simplified();
+}
+
+QString buttonAccessible::key(const QString &label)
+{
+    const qsizetype mark = keyMarkStart(label);
+    return mark > 0 ? label.mid(mark + 1, label.size() - mark - 2) : QString();
+}
 
 ICustomButton::ICustomButton(ICustomButtonArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
 {
+    static const bool accessible = (QAccessible::installFactory(makeButtonAccessible), true);
+    Q_UNUSED(accessible);
     const QList<QColor> &bg = _args.backgroundColors;
     if (bg.isEmpty())
         _fill = {IColors::c_main_default(), IColors::c_main_default(Opa::p70)};

@@ -1,14 +1,42 @@
 #include "ui/component/text/i_common_text_view.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The text is painted, so Qt's accessibility sees a bare widget: this gives it its role and text.
+class TextAccessible : public QAccessibleWidget {
+public:
+    explicit TextAccessible(ICommonText *t) : QAccessibleWidget(t, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (own.isEmpty() && t == QAccessible::Name)
+            return static_cast<ICommonText *>(widget())->plainText();
+        return own;
+    }
+};
+
+QAccessibleInterface *textAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ICommonText"))
+        if (auto *t = qobject_cast<ICommonText *>(object))
+            return new TextAccessible(t);
+    return nullptr;
+}
+
+} // namespace
+
 ICommonText::ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &args, QWidget *parent)
     : QWidget(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(textAccessible), true);
+    Q_UNUSED(accessible);
     // Runs are required; an empty list draws nothing rather than failing.
     const TextSet first = textSets.isEmpty() ? TextSet::normal() : textSets.first();
     QList<TextSpan> spans;

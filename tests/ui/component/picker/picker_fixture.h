@@ -23,7 +23,7 @@ protected:
         c.checkNetwork = [](std::function<void(bool)> done) { done(true); };
         c.domain = [base] { return base; };
         c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
-        c.cloudDomains = [] { return QStringList{QStringLiteral("velmoraai.com")}; };
+        c.cloudDomains = [] { return QStringList{QStringLiteral("retail.example")}; };
         c.logServiceBases = [] { return QStringList{}; };
         c.merchantToken = [] { return QStringLiteral("mtok-picker-test"); };
         c.isLogin = [] { return true; };

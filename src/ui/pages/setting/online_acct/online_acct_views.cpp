@@ -316,7 +316,7 @@ HDOnlineAcctWechatAuthView::HDOnlineAcctWechatAuthView(QString imageUrl, QWidget
 
 QString HDOnlineAcctWechatAuthView::defaultImageUrl()
 {
-    return QStringLiteral("https://static.velmoraai.com/retail/online_acct/wechat_real_name_auth.png");
+    return QStringLiteral("https://static.retail.example/retail/online_acct/wechat_real_name_auth.png");
 }
 
 void HDOnlineAcctWechatAuthView::show() { iShowCommonAlert(new HDOnlineAcctWechatAuthView()); }

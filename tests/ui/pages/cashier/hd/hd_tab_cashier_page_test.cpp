@@ -4,6 +4,7 @@
 // 12-line cart with an activity hint under <build>/pictures/.
 #include "cashier_page_fixture.h"
 
+#include "ui/component/button/i_custom_button_accessible.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/cashier/common/cell/cashier_product_cell.h"
@@ -18,6 +19,7 @@
 #include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/pages/setting/role_auth/auth_number.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 namespace {
@@ -169,6 +171,89 @@ TEST_F(TabCashierPage, HotkeysOfThePageReachTheirOperations)
     ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
     key(Qt::Key_F8);
     EXPECT_EQ(drawer.size(), 2);
+}
+
+// The accessible objects under iface (itself included) whose role is role, as a screen reader or a
+// UI automation tool walks them.
+void collectAccessible(QAccessibleInterface *iface, QAccessible::Role role, QList<QAccessibleInterface *> &out)
+{
+    if (!iface || iface->state().invisible)
+        return;
+    if (iface->role() == role)
+        out << iface;
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectAccessible(iface->child(i), role, out);
+}
+
+QAccessibleInterface *accessibleNamed(QWidget *root, QAccessible::Role role, const QString &name)
+{
+    QList<QAccessibleInterface *> found;
+    collectAccessible(QAccessible::queryAccessibleInterface(root), role, found);
+    for (QAccessibleInterface *i : found)
+        if (i->text(QAccessible::Name) == name)
+            return i;
+    return nullptr;
+}
+
+TEST_F(TabCashierPage, PaintedButtonsAndTextsAreFoundByNameAndRole)
+{
+    openCashier();
+    ASSERT_TRUE(tapGoods(QStringLiteral("矿泉水")));
+    ASSERT_TRUE(waitLines(1));
+    const struct {
+        const char *name;
+        const char *key;
+    } buttons[] = {{"收款", "Enter"}, {"挂单", "F4"}, {"优惠", "F5"}, {"选择/新增会员", "F2"}};
+    for (const auto &b : buttons) {
+        QAccessibleInterface *i = accessibleNamed(window.get(), QAccessible::Button, QString::fromUtf8(b.name));
+        ASSERT_NE(i, nullptr) << b.name;
+        EXPECT_EQ(i->text(QAccessible::Accelerator), QString::fromUtf8(b.key)) << b.name;
+        EXPECT_FALSE(i->state().disabled) << b.name;
+        ASSERT_NE(i->actionInterface(), nullptr) << b.name;
+        EXPECT_TRUE(i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction())) << b.name;
+    }
+    // The press of accessibility does what a click does.
+    accessibleNamed(window.get(), QAccessible::Button, QStringLiteral("收款"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(testkit::waitUntil([this] { return collectViews == 1; }));
+
+}
+
+// A painted text is a static text with the words it draws, a rich one with all its runs.
+TEST(PaintedTextAccessible, StaticTextWithItsWords)
+{
+    QWidget box;
+    auto *plain = new ICommonText(TextSet::normal(QStringLiteral("共1件")), {}, &box);
+    ICommonTextArgs rich;
+    rich.whatText = WhatText::rich;
+    auto *spans = new ICommonText({TextSet::normal(QStringLiteral("应收 ")), TextSet::medium(QStringLiteral("￥2.00"))}, rich, &box);
+    const struct {
+        ICommonText *text;
+        const char *name;
+    } cases[] = {{plain, "共1件"}, {spans, "应收 ￥2.00"}};
+    for (const auto &c : cases) {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(c.text);
+        ASSERT_NE(i, nullptr) << c.name;
+        EXPECT_EQ(i->role(), QAccessible::StaticText) << c.name;
+        EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+    plain->setAccessibleName(QStringLiteral("件数"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(plain)->text(QAccessible::Name), QStringLiteral("件数")); // set by hand wins
+}
+
+TEST(PaintedButtonAccessibleText, LabelWithoutItsHotKeyMark)
+{
+    const struct {
+        const char *label, *name, *key;
+    } cases[] = {{"收款\n【Enter】", "收款", "Enter"}, {"选择/新增会员【F2】", "选择/新增会员", "F2"},
+                 {"确认\n收款", "确认收款", ""},          {"Print\nall", "Print all", ""},
+                 {"保存", "保存", ""},                      {"【F1】", "【F1】", ""},
+                 {"", "", ""}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(buttonAccessible::name(QString::fromUtf8(c.label)), QString::fromUtf8(c.name)) << c.label;
+        EXPECT_EQ(buttonAccessible::key(QString::fromUtf8(c.label)), QString::fromUtf8(c.key)) << c.label;
+    }
 }
 
 TEST_F(TabCashierPage, WithoutCashRoundingF6AndItsButtonAreGone)

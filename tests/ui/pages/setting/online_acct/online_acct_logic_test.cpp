@@ -177,7 +177,7 @@ TEST_F(OnlineAcctTest, ApplicationAddressRoad)
     auto *l = open();
     l->fetchApplyMerchantUrl(true);
     ASSERT_TRUE(testkit::waitUntil([this] { return !shownUrls.isEmpty(); }));
-    EXPECT_EQ(shownUrls.first(), QStringLiteral("https://pay.velmoraai.com/merchant/apply?corp=88010023"));
+    EXPECT_EQ(shownUrls.first(), QStringLiteral("https://pay.retail.example/merchant/apply?corp=88010023"));
     cloud.setData(kAcctApply, Json{{"mer_entry_url", ""}});
     l->fetchApplyMerchantUrl(false);
     ASSERT_TRUE(waitCount(kAcctApply, 2));

@@ -74,7 +74,7 @@ TEST_F(AcctViews, EmptyListOffersTheAddButtonAndThePopUpQrIsTheAddress)
     ASSERT_TRUE(testkit::waitUntil([this] { return top<OnlineAcctApplyView>() != nullptr; }));
     auto *apply = top<OnlineAcctApplyView>();
     EXPECT_TRUE(apply->isDialog());
-    EXPECT_EQ(apply->url(), QStringLiteral("https://pay.velmoraai.com/merchant/apply?corp=88010023"));
+    EXPECT_EQ(apply->url(), QStringLiteral("https://pay.retail.example/merchant/apply?corp=88010023"));
     EXPECT_EQ(apply->card()->width(), 600);
     QImage framed(240, 240, QImage::Format_RGB32);
     framed.fill(Qt::white);

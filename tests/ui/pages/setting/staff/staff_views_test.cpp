@@ -142,7 +142,7 @@ TEST(StaffJoinQr, LevelLSmallestVersionAndDecodesBack)
         QString text;
         int version;
     };
-    const QString base = QStringLiteral("https://demo.velmoraai.com/join-corp/index.html?ticket=");
+    const QString base = QStringLiteral("https://demo.retail.example/join-corp/index.html?ticket=");
     // Level L: version 1 holds 17 bytes, version 2 holds 32 (at level M they would need 2 and 3).
     const Case cases[] = {
         {QStringLiteral("ABCDEFGHIJKLMNOPQ"), 1},

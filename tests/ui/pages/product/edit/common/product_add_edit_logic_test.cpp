@@ -120,7 +120,7 @@ TEST_F(ProductEditLogic, AnUnknownCodeFillsTheFormFromTheLibraryAndTheCreateBody
     EXPECT_EQ(toast(), QStringLiteral("已自动填入云商品库信息"));
     EXPECT_EQ(l->goods().base.name, QStringLiteral("可口可乐 500ml"));
     EXPECT_EQ(l->barcode.value(), QStringLiteral("6928804011142"));
-    EXPECT_EQ(l->pictureList.value(), QStringList{QStringLiteral("https://retail.velmoraai.com/lib/6928804011142.png")});
+    EXPECT_EQ(l->pictureList.value(), QStringList{QStringLiteral("https://retail.example/lib/6928804011142.png")});
     EXPECT_DOUBLE_EQ(l->currentPrcList.value().first().custom_prc1, 3.0);
 
     l->toAdd();
@@ -128,7 +128,7 @@ TEST_F(ProductEditLogic, AnUnknownCodeFillsTheFormFromTheLibraryAndTheCreateBody
     const sandbox::Json body = lastBody(kEditCreate);
     EXPECT_EQ(body["base"]["name"], "可口可乐 500ml");
     EXPECT_EQ(body["base"]["bar_code"], "6928804011142");
-    EXPECT_EQ(body["base"]["picture1"], "https://retail.velmoraai.com/lib/6928804011142.png");
+    EXPECT_EQ(body["base"]["picture1"], "https://retail.example/lib/6928804011142.png");
     EXPECT_EQ(body["base"]["product_type_id"], 1000);
     EXPECT_EQ(body["unit_list"][0]["id"], 1);
     EXPECT_DOUBLE_EQ(body["prc_list"][0]["custom_prc1"].get<double>(), 3.0);
@@ -144,7 +144,7 @@ TEST_F(ProductEditLogic, OnlyAnHttpsLibraryPictureReplacesThePicturesTheUserPick
         const char *picture;
         bool replaces;
     };
-    const Case cases[] = {{"https://retail.velmoraai.com/lib/x.png", true}, {"", false}, {"http://retail.velmoraai.com/x.png", false},
+    const Case cases[] = {{"https://retail.example/lib/x.png", true}, {"", false}, {"http://retail.example/x.png", false},
                           {"file:///etc/passwd", false}, {"javascript:alert(1)", false}};
     ProductAddEditLogic *l = makeLogic();
     for (const Case &c : cases) {

@@ -93,7 +93,7 @@ TEST_F(MobileProductEditPages, TheAddFormTakesACameraCodeOnlyWhenItPassesTheType
     input->clearFocus();
     QStringList five;
     for (int i = 1; i <= 5; ++i)
-        five << QStringLiteral("https://retail.velmoraai.com/p/%1.png").arg(i);
+        five << QStringLiteral("https://retail.example/p/%1.png").arg(i);
     page->logic()->pictureList.set(five);
     ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->photos() && page->form()->photos()->photos().size() == 5; }, 2000));
     EXPECT_FALSE(page->form()->photos()->showsAddTile());
