@@ -1,7 +1,10 @@
 // The codes plug-in: barcodes and QR codes written with ZXing and libqrencode and read with ZXing,
-// loaded when a label, a QR code or the scanner first needs one.
+// loaded when a label, a QR code or the scanner first needs one. A build without ZXing
+// (ORVANE_CODES_WITHOUT_ZXING) writes QR codes with libqrencode alone, and no barcodes, and reads
+// nothing.
 #include "platform/devices/codes_api.h"
 
+#ifndef ORVANE_CODES_WITHOUT_ZXING
 // Texts as UTF-8 (the library's coming default).
 #ifndef ZX_USE_UTF8
 #define ZX_USE_UTF8
@@ -9,12 +12,56 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
+#endif
 #include <qrencode.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
+bool qrEncodeBytes(const QByteArray &bytes, CodeModules *out)
+{
+    const std::unique_ptr<QRcode, void (*)(QRcode *)> code(
+        bytes.isEmpty() ? nullptr : QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_L),
+        &QRcode_free);
+    if (!code)
+        return false;
+    out->width = out->height = code->width;
+    out->version = code->version;
+    out->cells = QByteArray(qsizetype(code->width) * code->width, '\0');
+    for (int i = 0; i < out->cells.size(); ++i)
+        out->cells[i] = (code->data[i] & 1) ? 1 : 0;
+    return true;
+}
+
+#ifdef ORVANE_CODES_WITHOUT_ZXING
+class Codes final : public CodesApi {
+public:
+    // A QR code at whole cells a module within width x height, its margin in modules around it.
+    bool write(CodeSymbology symbology, const QString &text, int width, int height, int margin, CodeModules *out) override
+    {
+        CodeModules m;
+        if (symbology != CodeSymbology::qrCode || !qrEncodeBytes(text.toUtf8(), &m))
+            return false;
+        const int modules = m.width + 2 * std::max(0, margin);
+        const int scale = std::max(1, std::min(width, height) / modules);
+        const int side = std::max({modules * scale, width, height});
+        const int offset = (side - m.width * scale) / 2;
+        out->width = out->height = side;
+        out->version = 0;
+        out->cells = QByteArray(qsizetype(side) * side, '\0');
+        for (int y = 0; y < m.width * scale; ++y)
+            for (int x = 0; x < m.width * scale; ++x)
+                out->cells[(y + offset) * side + x + offset] = m.dark(x / scale, y / scale) ? 1 : 0;
+        return true;
+    }
+
+    bool qrEncode(const QByteArray &bytes, CodeModules *out) override { return qrEncodeBytes(bytes, out); }
+
+    QList<CodeRead> read(const uchar *, int, int, int) override { return {}; }
+};
+#else
 CodeReadFormat readFormatOf(ZXing::BarcodeFormat f)
 {
     using F = ZXing::BarcodeFormat;
@@ -67,20 +114,7 @@ public:
         }
     }
 
-    bool qrEncode(const QByteArray &bytes, CodeModules *out) override
-    {
-        const std::unique_ptr<QRcode, void (*)(QRcode *)> code(
-            bytes.isEmpty() ? nullptr : QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_L),
-            &QRcode_free);
-        if (!code)
-            return false;
-        out->width = out->height = code->width;
-        out->version = code->version;
-        out->cells = QByteArray(qsizetype(code->width) * code->width, '\0');
-        for (int i = 0; i < out->cells.size(); ++i)
-            out->cells[i] = (code->data[i] & 1) ? 1 : 0;
-        return true;
-    }
+    bool qrEncode(const QByteArray &bytes, CodeModules *out) override { return qrEncodeBytes(bytes, out); }
 
     QList<CodeRead> read(const uchar *luminance, int width, int height, int stride) override
     {
@@ -99,6 +133,7 @@ public:
         return out;
     }
 };
+#endif
 
 } // namespace
 

@@ -20,7 +20,7 @@
 #include <QPixmapCache>
 #include <QSet>
 #include <QStandardPaths>
-#include <QSvgRenderer>
+#include "ui/view/base/svg_picture.h"
 #include <cmath>
 
 namespace {
@@ -224,7 +224,7 @@ QSizeF IImageView::naturalSize(const ImageSource &src) const
         if (src.kind == ImageSource::Kind::raster)
             s = QSizeF(QImage(src.path).size());
         else
-            s = QSizeF(QSvgRenderer(src.path).defaultSize());
+            s = QSizeF(SvgPicture(src.path).defaultSize());
         sizes.insert(src.path, s);
         return s;
     }
@@ -234,7 +234,7 @@ QSizeF IImageView::naturalSize(const ImageSource &src) const
         return QSizeF(img.size());
     }
     case ImageSource::Kind::svg: {
-        QSvgRenderer r(src.path);
+        SvgPicture r(src.path);
         return QSizeF(r.defaultSize());
     }
     default: return QSizeF();
@@ -267,7 +267,7 @@ QImage IImageView::imageFor(const ImageSource &src, const std::optional<QColor> 
     QImage img;
     const bool svg = src.kind == ImageSource::Kind::svg || src.kind == ImageSource::Kind::networkSvg;
     if (svg) {
-        QSvgRenderer r;
+        SvgPicture r;
         if (network)
             r.load(_networkBytes);
         else
@@ -462,7 +462,7 @@ QPixmap IImage::renderedSvg(const QString &name, const QSize &px, const std::opt
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
-    QSvgRenderer r(path);
+    SvgPicture r(path);
     if (!r.isValid())
         return QPixmap();
     QImage img(px, QImage::Format_ARGB32_Premultiplied);

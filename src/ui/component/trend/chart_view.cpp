@@ -2,6 +2,7 @@
 
 #include "platform/devices/device_plugin.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -36,6 +37,12 @@ ChartView::ChartView(const QList<ChartDetail> &list, QWidget *parent) : QWidget(
                 touch(viewPos);
         });
         layout->addWidget(_chart->widget());
+    } else {
+        auto *missing = new QLabel(QString::fromUtf8(kChartsMissingText), this);
+        missing->setObjectName(QStringLiteral("chartsMissing"));
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setWordWrap(true);
+        layout->addWidget(missing);
     }
     rebuild();
 }

@@ -17,6 +17,8 @@ class QWidget;
 
 inline constexpr int kChartsApiVersion = 1;
 inline constexpr const char *kChartsEntryName = "orvaneCharts";
+// What a chart's box says where the plug-in is not there (a build without Qt Charts).
+inline constexpr const char *kChartsMissingText = "图表组件未能加载，此处无法显示图表";
 
 struct TrendChartLabel {
     QString text;

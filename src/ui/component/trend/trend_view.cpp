@@ -17,6 +17,12 @@ TrendView::TrendView(const TrendData &data, TimeType timeType, QWidget *parent)
     if (auto *charts = static_cast<ChartsApi *>(DevicePlugin::open(QStringLiteral("charts"), kChartsEntryName, kChartsApiVersion))) {
         _chart = charts->createTrend(this, [this](QPointF viewPos) { showTouch(pointAt(viewPos)); });
         layout->addWidget(_chart->widget());
+    } else {
+        auto *missing = new QLabel(QString::fromUtf8(kChartsMissingText), this);
+        missing->setObjectName(QStringLiteral("chartsMissing"));
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setWordWrap(true);
+        layout->addWidget(missing);
     }
     rebuild();
 }

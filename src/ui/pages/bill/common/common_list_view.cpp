@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QSvgRenderer>
+#include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -27,12 +27,12 @@ QFont commonListMediumFont()
     return TextSet::toTextStyleFromTextSet(TextSet::medium(QStringLiteral("名称"), a), WhatSet::medium).font();
 }
 
-QSvgRenderer *commonListSortRenderer(SortType type)
+SvgPicture *commonListSortRenderer(SortType type)
 {
-    static QSvgRenderer *renderers[3] = {};
-    QSvgRenderer *&r = renderers[int(type)];
+    static SvgPicture *renderers[3] = {};
+    SvgPicture *&r = renderers[int(type)];
     if (!r)
-        r = new QSvgRenderer(IImage::loadSvgProvider(CommonListTitleView::sortIconName(type)).path);
+        r = new SvgPicture(IImage::loadSvgProvider(CommonListTitleView::sortIconName(type)).path);
     return r;
 }
 

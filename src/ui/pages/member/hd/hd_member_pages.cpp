@@ -30,7 +30,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QSvgRenderer>
+#include "ui/view/base/svg_picture.h"
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -238,7 +238,7 @@ HDCommonListCell HdMemberListCell::row(MemberHomeLogic *logic, int index, bool i
         p.setPen(mayModify ? IColors::c_text_title() : IColors::c_text_gray());
         p.drawText(b.edit, Qt::AlignCenter, QStringLiteral("编辑"));
         if (!b.more.isEmpty()) {
-            static QSvgRenderer arrow(IImage::loadSvgProvider(QStringLiteral("icon_arrow_down")).path);
+            static SvgPicture arrow(IImage::loadSvgProvider(QStringLiteral("icon_arrow_down")).path);
             p.setPen(IColors::c_border_color());
             p.drawRoundedRect(b.more, 4, 4);
             arrow.render(&p, QRectF(b.more.adjusted(6, 6, -6, -6)));
@@ -489,7 +489,7 @@ QWidget *HDMemberDetailPage::_layoutHeaderInfo(QWidget *parent)
     auto *card = new QWidget(parent);
     card->setObjectName(QStringLiteral("memberHeaderCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#memberHeaderCard { border-image: url(:/assets/svg/other/icon_member_info_bg.svg); border-radius: 12px; }"));
+    card->setStyleSheet(QStringLiteral("#memberHeaderCard { border-image: url(%1); border-radius: 12px; }").arg(SvgPicture::styleSheetPath(QStringLiteral(":/assets/svg/other/icon_member_info_bg.svg"))));
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(20, 16, 20, 16);
     col->setSpacing(10);

@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
+#include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -177,7 +177,7 @@ protected:
     }
 
 private:
-    QSvgRenderer _svg;
+    SvgPicture _svg;
     QVariantAnimation *_sweep = nullptr;
     double _offset = 0;
 };

@@ -31,7 +31,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QSvgRenderer>
+#include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -203,7 +203,7 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     };
     cols[7].cellView = [](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);
-        static QSvgRenderer icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
+        static SvgPicture icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
         icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
     };
     QPointer<PddEditLogic> lp(_logic);

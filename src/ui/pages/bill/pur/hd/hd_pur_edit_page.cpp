@@ -40,7 +40,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QSvgRenderer>
+#include "ui/view/base/svg_picture.h"
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -233,7 +233,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     cols[6].text = seeCost ? INumber::formatDoubleInvalidDigits(2, line.amt) : QStringLiteral("***");
     cols[7].cellView = [](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);
-        static QSvgRenderer icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
+        static SvgPicture icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
         icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
     };
     QPointer<PurEditLogic> lp(_logic);

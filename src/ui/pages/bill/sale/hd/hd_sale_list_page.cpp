@@ -35,7 +35,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
+#include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -210,7 +210,7 @@ QList<CommonListItem> HDSaleListCell::fullColumns(const SaleTransItem &item) con
                 p.drawText(printRect(r), Qt::AlignCenter, QStringLiteral("打印小票"));
             }
             if (more) {
-                static QSvgRenderer arrow(IImage::loadSvgProvider(QStringLiteral("icon_arrow_down")).path);
+                static SvgPicture arrow(IImage::loadSvgProvider(QStringLiteral("icon_arrow_down")).path);
                 const QRect m = moreRect(r, print);
                 p.setPen(IColors::c_border_color());
                 p.setBrush(Qt::NoBrush);

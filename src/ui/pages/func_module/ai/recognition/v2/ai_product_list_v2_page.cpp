@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <QListView>
 #include <QPainter>
-#include <QSvgRenderer>
+#include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -152,7 +152,7 @@ void AIProductListV2Page::_paintState(QPainter &p, const QRect &r, const AIProdu
     const QFontMetrics fm(font);
     int lead = 0;
     if (row.has_product) {
-        static QSvgRenderer check(IImage::loadSvgProvider(QStringLiteral("icon_ai_check")).path);
+        static SvgPicture check(IImage::loadSvgProvider(QStringLiteral("icon_ai_check")).path);
         lead = kListV2CheckSide + 4;
         const int textW = std::min(fm.horizontalAdvance(tip), r.width() - lead);
         const int x = r.left() + std::max(0, (r.width() - lead - textW) / 2);

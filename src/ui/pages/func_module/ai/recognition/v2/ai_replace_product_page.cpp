@@ -23,7 +23,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QListView>
 #include <QPainter>
-#include <QSvgRenderer>
+#include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -132,8 +132,8 @@ void AIReplaceProductCell::paint(QPainter &p, const QRect &rect, QWidget *repain
         p.setPen(IColors::c_main_default());
         p.drawText(b, Qt::AlignCenter, QStringLiteral("选规格"));
     } else {
-        static QSvgRenderer on(IImage::loadSvgProvider(QStringLiteral("icon_check_select")).path);
-        static QSvgRenderer off(IImage::loadSvgProvider(QStringLiteral("icon_check_normal")).path);
+        static SvgPicture on(IImage::loadSvgProvider(QStringLiteral("icon_check_select")).path);
+        static SvgPicture off(IImage::loadSvgProvider(QStringLiteral("icon_check_normal")).path);
         (_selected ? on : off).render(&p, QRectF(checkRect(size)));
     }
     p.restore();
