@@ -3,6 +3,7 @@
 #include "../popup_fixture.h"
 
 #include "common/config_center/app_settings.h"
+#include "common/helper_center/log_output_helper.h"
 #include "common/utils/wx_util.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/other/share/i_share.h"
@@ -134,6 +135,29 @@ TEST_F(ShareCodes, LinksOpenInTheWebPageOrAreRefused)
             EXPECT_EQ(events[0].second, (Json{{"log_source", "marketingplan"}}));
         }
     }
+}
+
+// A scanned link that is refused goes into the log as one record, whatever line break its
+// percent-encoding carries.
+TEST_F(ShareCodes, ARefusedScannedLinkWritesOneLogRecord)
+{
+    LogOutputHelper::initLogOutput();
+    LogOutputHelper::flushNow();
+    const QByteArray before = exeDir.read(QStringLiteral("log.txt"));
+    const char *breaks[] = {"%0A", "%0D", "%0D%0A", "%E2%80%A8", "%E2%80%A9", "%C2%85", "%0B", "%0C"};
+    for (const char *b : breaks)
+        IShare::dealScanResult(QStringLiteral("https://x/a") + QLatin1String(b) + QStringLiteral("[2020-01-01 03:00:00.000] : 伪造"),
+                               QString());
+    LogOutputHelper::flushNow();
+    const QString added = QString::fromUtf8(exeDir.read(QStringLiteral("log.txt")).mid(before.size()));
+    LogOutputHelper::shutdown();
+    static const QRegularExpression anyBreak(QStringLiteral("[\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]"));
+    QStringList records = added.split(anyBreak, Qt::SkipEmptyParts);
+    records = records.filter(QStringLiteral("拒绝打开分享链接"));
+    EXPECT_EQ(records.size(), qsizetype(std::size(breaks))) << added.toStdString();
+    for (const QString &r : records)
+        EXPECT_TRUE(r.startsWith(QLatin1Char('[')) && r.endsWith(QStringLiteral("[2020-01-01 03:00:00.000] : 伪造"))) << r.toStdString();
+    EXPECT_FALSE(added.contains(QRegularExpression(QStringLiteral("(^|[\\n\\r\\x{85}\\x{2028}\\x{2029}\\v\\f])\\[2020-01-01"))));
 }
 
 TEST_F(ShareCodes, CodesAreLookedUpAndDecoded)
