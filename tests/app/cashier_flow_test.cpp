@@ -15,6 +15,7 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+#include "ui/component/textfield/i_number_text_field.h"
 
 #include <QDir>
 #include <QLabel>
@@ -72,6 +73,26 @@ protected:
     {
         ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }, 3000))
             << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
+    }
+    // The "¥" and "%" of the line editor's price, discount and total fields are drawn inside their
+    // boxes, a few pixels clear of the border on either side.
+    static void expectSideGlyphsClearOfTheBorder(HDChooseProductDetailView *v)
+    {
+        ASSERT_NE(v, nullptr);
+        int glyphs = 0;
+        for (INumberTextField *f : {v->priceField(), v->discField(), v->amountField()}) {
+            ASSERT_NE(f, nullptr);
+            for (QLabel *l : f->findChildren<QLabel *>()) {
+                if (!l->isVisible() || (l->text() != QStringLiteral("¥") && l->text() != QStringLiteral("%")))
+                    continue;
+                ++glyphs;
+                const QRect ink = l->fontMetrics().boundingRect(l->contentsRect(), int(l->alignment()), l->text());
+                const QRect inField(l->mapTo(f, ink.topLeft()), ink.size());
+                EXPECT_GE(inField.left(), 4) << l->text().toStdString();
+                EXPECT_LE(inField.right(), f->width() - 5) << l->text().toStdString();
+            }
+        }
+        EXPECT_EQ(glyphs, 3);
     }
     void tapCartLine(int index)
     {
@@ -146,6 +167,7 @@ TEST_P(CashierFlow, StoredSignInSellsThreeSalesInARowFromTheScanner)
     tapCartLine(0);
     ASSERT_TRUE(testkit::waitUntil([this] { return shown<HDChooseProductDetailView>() != nullptr; }));
     shoot(QStringLiteral("1_line_editor"));
+    expectSideGlyphsClearOfTheBorder(shown<HDChooseProductDetailView>());
     tap(alertButton(QStringLiteral("保存")));
     ASSERT_TRUE(testkit::waitUntil([this] { return shown<HDChooseProductDetailView>() == nullptr; }));
     waitCashierKeys();

@@ -149,4 +149,15 @@ QString signedQty(double qty, int digits)
     return qty >= -INumber::kTolerance && !n.startsWith(QLatin1Char('-')) ? QStringLiteral("+") + n : n;
 }
 
+void paintStepButton(QPainter &p, const QRect &cell, bool plus)
+{
+    const QSize px(24, 24);
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QPixmap icon = IImage::renderedSvg(plus ? QStringLiteral("icon_plus") : QStringLiteral("icon_minus"), px * dpr,
+                                             IColors::c_main_default());
+    QRectF target(QPointF(0, 0), QSizeF(px));
+    target.moveCenter(QRectF(cell).center());
+    p.drawPixmap(target, icon, QRectF(icon.rect()));
+}
+
 } // namespace stockviews

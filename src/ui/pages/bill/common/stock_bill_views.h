@@ -40,6 +40,8 @@ QString signedQty(double qty, int digits);
 QString plainQty(double qty, int digits);
 // The font of painted row cells, as the table's text cells have it.
 void rowFont(QPainter &p, int pixelSize = 14);
+// A line's quantity stepper button, drawn in its cell: the minus or plus icon in the main colour.
+void paintStepButton(QPainter &p, const QRect &cell, bool plus);
 // "暂无数据" with the empty-bill picture, for a list without rows or a detail without a bill.
 QWidget *emptyView(const QString &objectName);
 // Full-list cells: the bill date with the voided tag after it; a centred text with the match.

@@ -212,7 +212,7 @@ TEST_F(ProductListPageTest, SelectionBarFollowsTheRows)
     EXPECT_TRUE(bar->isAllTicked());
     bar->tapAllText();
     EXPECT_EQ(bar->countLabel()->text(), QStringLiteral("已选0个"));
-    // No goods at all: the empty view, and 0 equals 0.
+    // No goods at all: the empty view, and nothing to select, so "全选" is not ticked.
     l->searchChanged(QStringLiteral("没有这种商品"));
     testkit::spin(IDebounce::kValueChangeDelayMs + 100);
     waitIdle(l->refreshController());
@@ -220,7 +220,13 @@ TEST_F(ProductListPageTest, SelectionBarFollowsTheRows)
     EXPECT_TRUE(l->products().isEmpty());
     auto *empty = qobject_cast<IEmptyView *>(refresher()->currentContent());
     ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(bar->isAllTicked());
+    EXPECT_FALSE(bar->isAllTicked());
+    EXPECT_EQ(bar->countLabel()->text(), QStringLiteral("已选0个"));
+    for (const QSize size : {kWindow, QSize(1920, 1080)}) {
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        shoot(window.get(), QStringLiteral("goods_list_empty_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 }
 
 TEST_F(ProductListPageTest, StockTitleSortsAndTheIconFollows)

@@ -49,17 +49,6 @@ CommonListItem pddEditColumn(const QString &title, int flex, Qt::Alignment align
     return c;
 }
 
-void pddEditStep(QPainter &p, const QRect &r, const QString &sign)
-{
-    p.save();
-    const QRect box(r.center().x() - 12, r.center().y() - 12, 24, 24);
-    p.setPen(IColors::c_border_color());
-    p.drawRoundedRect(box, 4, 4);
-    p.setPen(IColors::c_text_black());
-    p.drawText(box, Qt::AlignCenter, sign);
-    p.restore();
-}
-
 QWidget *pddEditBottomButtons(PddEditLogic *logic, QWidget *parent)
 {
     auto *w = new QWidget(parent);
@@ -186,8 +175,8 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     cols[2].text = stockviews::plainQty(line.current_qty, digits);
     const bool more = isEditMore(line);
     if (!more) {
-        cols[3].cellView = [](QPainter &p, const QRect &r) { pddEditStep(p, r, QStringLiteral("−")); };
-        cols[5].cellView = [](QPainter &p, const QRect &r) { pddEditStep(p, r, QStringLiteral("+")); };
+        cols[3].cellView = [](QPainter &p, const QRect &r) { stockviews::paintStepButton(p, r, false); };
+        cols[5].cellView = [](QPainter &p, const QRect &r) { stockviews::paintStepButton(p, r, true); };
     }
     const QString actual = actualText(line);
     cols[4].cellView = [actual, more](QPainter &p, const QRect &r) {

@@ -97,17 +97,6 @@ double purEditRead(const QString &text)
     return ok ? v : 0.0;
 }
 
-void purEditPaintStep(QPainter &p, const QRect &r, const QString &sign)
-{
-    p.save();
-    const QRect box(r.center().x() - 12, r.center().y() - 12, 24, 24);
-    p.setPen(IColors::c_border_color());
-    p.drawRoundedRect(box, 4, 4);
-    p.setPen(IColors::c_text_black());
-    p.drawText(box, Qt::AlignCenter, sign);
-    p.restore();
-}
-
 } // namespace
 
 // ---- pieces ----
@@ -227,9 +216,9 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     cols[1].text = line.units.size() < 2 ? line.unit_name : line.unit_name + QStringLiteral(" ▾");
     cols[2].text = seeCost ? INumber::formatDoubleInvalidDigits(prcDigits, line.prc) : QStringLiteral("***");
     const QString qtyText = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
-    cols[3].cellView = [](QPainter &p, const QRect &r) { purEditPaintStep(p, r, QStringLiteral("−")); };
+    cols[3].cellView = [](QPainter &p, const QRect &r) { stockviews::paintStepButton(p, r, false); };
     cols[4].text = qtyText;
-    cols[5].cellView = [](QPainter &p, const QRect &r) { purEditPaintStep(p, r, QStringLiteral("+")); };
+    cols[5].cellView = [](QPainter &p, const QRect &r) { stockviews::paintStepButton(p, r, true); };
     cols[6].text = seeCost ? INumber::formatDoubleInvalidDigits(2, line.amt) : QStringLiteral("***");
     cols[7].cellView = [](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);

@@ -46,6 +46,15 @@ QLabel *detailLabel(const QString &text, int px, QColor color = IColors::c_text_
     return l;
 }
 
+// A field's "¥" or "%": centred in its side area, clear of the field's border.
+QLabel *detailSideLabel(const QString &text, int areaWidth)
+{
+    QLabel *l = detailLabel(text, 14, IColors::c_text_black(Opa::p60));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedWidth(areaWidth - 1);
+    return l;
+}
+
 QString detailPrice(double v) { return INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), v); }
 QString detailQty(double v) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), v); }
 double detailParse(const QString &text)
@@ -336,8 +345,8 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         auto money = [&](ChangeType change) {
             INumberTextFieldArgs a;
             a.inputFormatter = detailFormatter(NumberKind::price, pd);
-            a.prefix = detailLabel(QStringLiteral("¥"), 14, IColors::c_text_black(Opa::p60));
-            a.prefixWidth = 24;
+            a.prefixWidth = 30;
+            a.prefix = detailSideLabel(QStringLiteral("¥"), 30);
             a.isShowCustomNumberKeyboard = false;
             a.cellStatus = lockPrice ? CellStatus::disable : CellStatus::enable;
             a.textDidChange = [lp, change](const QString &t) {
@@ -360,8 +369,8 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
             discArgs.minValue = 0.0;
             discArgs.onlyRetainValidBit = true;
             a.inputFormatter = std::make_shared<InputNumberFormatter>(discArgs);
-            a.suffix = detailLabel(QStringLiteral("%"), 14, IColors::c_text_black(Opa::p60));
-            a.suffixWidth = 24;
+            a.suffixWidth = 40;
+            a.suffix = detailSideLabel(QStringLiteral("%"), 40);
             a.isShowCustomNumberKeyboard = false;
             a.textDidChange = [lp](const QString &t) {
                 if (lp)

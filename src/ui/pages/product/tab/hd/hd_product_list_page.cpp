@@ -536,7 +536,11 @@ HDProductListBottomView::HDProductListBottomView(ProductListLogic *logic, QWidge
     refresh();
 }
 
-bool HDProductListBottomView::isAllTicked() const { return _logic->selectedIds().size() == _logic->products().size(); }
+// An empty list has nothing to select: the box is not ticked then.
+bool HDProductListBottomView::isAllTicked() const
+{
+    return !_logic->products().isEmpty() && _logic->selectedIds().size() == _logic->products().size();
+}
 
 void HDProductListBottomView::tapAllText() { _logic->toggleAllProducts(!isAllTicked()); }
 

@@ -20,7 +20,9 @@
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
+#include "common/style/i_colors.h"
 #include "common/utils/number_bounds.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
@@ -413,6 +415,67 @@ TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
     EXPECT_FALSE(bool(row.items[2].cellEditor));
     EXPECT_EQ(row.items[6].text, QStringLiteral("***"));
     EXPECT_TRUE(bool(row.items[4].cellEditor)); // the quantity stays editable
+}
+
+namespace {
+// Pixels of the main colour in what a widget shows (the stepper icons are the only ones in a
+// line table).
+int mainColourPixels(QWidget *w)
+{
+    const QImage shot = w->grab().toImage();
+    const QColor main = IColors::c_main_default();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - main.red()) < 24 && std::abs(c.green() - main.green()) < 24 && std::abs(c.blue() - main.blue()) < 24)
+                ++n;
+        }
+    return n;
+}
+} // namespace
+
+// The purchase and stocktake lines' quantity steppers show their minus and plus icons in the
+// main colour, at both window sizes.
+TEST_F(StockBillPages, LineSteppersShowTheirIconsAtBothWindowSizes)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window.reset();
+        stockSettle();
+        windowSize = size;
+        openWindow(QStringLiteral("/hd_pur"));
+        HDPurPage::purLogic()->goToAddPur();
+        stockSettle();
+        HDPurEditPage *pur = topPage<HDPurEditPage>();
+        ASSERT_NE(pur, nullptr);
+        ASSERT_TRUE(testkit::waitUntil([pur] { return pur->logic()->isInitFinished(); }));
+        pur->logic()->changeCompany(demoSupplier());
+        putPurCart(pur->logic(), {purLine(3001, 10, 3)});
+        stockSettle();
+        EXPECT_GT(mainColourPixels(pur->table(false)), 60);
+        shoot(QStringLiteral("pur_editor_steppers_%1x%2.png").arg(size.width()).arg(size.height()));
+
+        window.reset();
+        stockSettle();
+        openWindow(QStringLiteral("/hd_pdd"));
+        HDPddPage::pddLogic()->goToAddPdd();
+        stockSettle();
+        HDPddEditPage *pdd = topPage<HDPddEditPage>();
+        ASSERT_NE(pdd, nullptr);
+        PddItem line;
+        line.id = line.product_id = 3001;
+        line.product_sku_id = 30010;
+        line.product_name = QStringLiteral("矿泉水");
+        line.unit_name = QStringLiteral("瓶");
+        line.current_qty = line.actual_qty = 5;
+        pdd->logic()->chooser()->selectedPddProducts.set({line});
+        ChooseProductHelper::sendPddProductsCallback(line, {line});
+        stockSettle();
+        ASSERT_EQ(pdd->logic()->products().size(), 1);
+        EXPECT_GT(mainColourPixels(pdd->table()), 60);
+        shoot(QStringLiteral("pdd_editor_steppers_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 }
 
 TEST_F(StockBillPages, StocktakeListDetailAndEditorStepper)
