@@ -2,6 +2,7 @@
 #include "api_center/net/open_calls.h"
 #include "api_center/net/api_request_interceptor.h"
 #include "api_center/net/curl_download.h"
+#include "api_center/net/tls_refusal.h"
 #include "common/config_center/app_settings.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
@@ -420,6 +421,7 @@ public:
     bool holdsHost = false;
     std::function<void()> sendNow; // hands it to the access manager
     qint64 sentAt = -1;            // when it was handed to the access manager (netClockMs)
+    QList<QSslError::SslError> certificateErrors; // of a refused secure connection
 
     // Sent now if its host has room, else when a call of that host ends.
     void enterHost(QString key)
@@ -531,10 +533,25 @@ public:
         delete std::exchange(g_endedPost, this);
     }
 
-    void failWithRequestError(const QString &detail)
+    void failWithRequestError(const QString &detail, const QString &shown = kUnavailable)
     {
-        MineLogUtil::log(kUnavailable + QStringLiteral("\n(") + detail + QStringLiteral(")"));
-        finishWith(Http::_handleResponseData(syntheticReply(409, kUnavailable, url)));
+        MineLogUtil::log(shown + QStringLiteral("\n(") + detail + QStringLiteral(")"));
+        finishWith(Http::_handleResponseData(syntheticReply(409, shown, url)));
+    }
+
+    // The handshake failed: nothing was sent. The clerk is told the kind; the log keeps the
+    // TLS library's words and each of the certificate's errors for the shop's IT.
+    void failSecureConnection(const QString &handshakeText, const QString &detail)
+    {
+        const TlsRefusal kind = tlsRefusalOf(certificateErrors, handshakeText);
+        QStringList errors;
+        for (QSslError::SslError e : certificateErrors)
+            errors << QSslError(e).errorString();
+        MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")安全连接失败（") + tlsRefusalName(kind)
+                             + QStringLiteral("）：") + handshakeText
+                             + (errors.isEmpty() ? QString() : QStringLiteral("；证书：") + errors.join(QStringLiteral("；"))),
+                         QString(), true);
+        failWithRequestError(detail, tlsRefusalText(kind));
     }
 
     // Sent, but no decisive answer: like a time-out, the caller must not take it as refused.
@@ -609,7 +626,9 @@ public:
             interceptor.onError(kind, reply->errorString(), body.isEmpty() ? nullptr : &body);
             const QString detail = kind + QLatin1Char(',') + (statusAttr.isValid() ? QString::number(status) : QString())
                                    + QLatin1Char(',') + url;
-            if (sentWithoutAnswer(reply->error(), status))
+            if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+                failSecureConnection(reply->errorString(), detail);
+            else if (sentWithoutAnswer(reply->error(), status))
                 failWithoutAnswer(detail);
             else
                 failWithRequestError(detail);
@@ -702,6 +721,14 @@ public:
         handlers.data = [this](const QByteArray &bytes) { onDownloadData(bytes); };
         handlers.end = [this](bool framed) { onDownloadFinished(framed); };
         handlers.failed = [this](QNetworkReply::NetworkError e, const QString &text) {
+            if (e == QNetworkReply::SslHandshakeFailedError && !done) {
+                interceptor.onError(errorKind(e), text, nullptr);
+                dl->file->cancelWriting();
+                if (dl->transfer)
+                    certificateErrors = dl->transfer->certificateErrors();
+                failSecureConnection(text, errorKind(e) + QStringLiteral(",,") + url);
+                return;
+            }
             failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
                          dl->status);
         };
@@ -987,6 +1014,13 @@ Http::Core &Http::_internal()
             c->nam->setProxy(QNetworkProxy::NoProxy);
         }
         c->interceptor = std::make_unique<ApiRequestInterceptor>(c->configure);
+        // The certificate's errors are kept for the failure's words; they are never ignored.
+        QObject::connect(c->nam, &QNetworkAccessManager::sslErrors, c->nam, [](QNetworkReply *r, const QList<QSslError> &errors) {
+            for (const HttpCall *call : g_openCalls)
+                if (call->reply == r)
+                    for (const QSslError &e : errors)
+                        const_cast<HttpCall *>(call)->certificateErrors.append(e.error());
+        });
         return c;
     }();
     return *core;
