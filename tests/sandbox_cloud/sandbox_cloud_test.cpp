@@ -99,6 +99,34 @@ TEST_F(SandboxCloudTest, LateAndSilentAnswers)
     EXPECT_EQ(cloud.requestCount("/v1/x/silent"), 1u);
 }
 
+// A slow cloud: every answer, whatever its path's behaviour, leaves the hold after its request
+// arrived; the hold is off again at 0.
+TEST_F(SandboxCloudTest, AnswerHoldDelaysEveryPath)
+{
+    cloud.setHandler("/v1/x/echo", [](const sandbox::RecordedRequest &r) { return sandbox::SandboxCloud::ok(r.json()); });
+    cloud.setHttpStatus("/v1/x/error", 500, "boom");
+    cloud.setAnswerHold(400);
+    EXPECT_TRUE(cloud.holdsAnswers());
+    for (const char *path : {"/v1/sandbox/ping", "/v1/x/echo", "/v1/x/error", "/v1/x/unknown"}) {
+        SCOPED_TRACE(path);
+        const auto before = std::chrono::steady_clock::now();
+        QElapsedTimer t;
+        t.start();
+        const Answer a = post(nam, cloud.baseUrl() + path, "{}");
+        EXPECT_GE(t.elapsed(), 395);
+        EXPECT_NE(a.status, 0);
+        const auto rec = cloud.lastRequest(path);
+        ASSERT_TRUE(rec);
+        EXPECT_GE(rec->receivedAt, before);
+    }
+    cloud.setAnswerHold(0);
+    EXPECT_FALSE(cloud.holdsAnswers());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(post(nam, cloud.baseUrl() + "/v1/sandbox/ping", "{}").status, 200);
+    EXPECT_LT(t.elapsed(), 390);
+}
+
 // The work is done and the answer spoilt: edited, later than the client waits, or never sent.
 TEST_F(SandboxCloudTest, FaultsAfterTheHandlerDidItsWork)
 {

@@ -1,7 +1,8 @@
-// The sandbox cloud as a program: sandbox_cloud [--port N] [--fixtures DIR] [--demo [DIR]] [--late PATH MS]...
+// The sandbox cloud as a program: sandbox_cloud [--port N] [--fixtures DIR] [--demo [DIR]] [--hold MS] [--late PATH MS]...
 // --demo answers from the demo shop (DIR: its data folder) and the fixtures for everything else.
 // --late PATH MS: the demo does PATH's work at once and answers MS later (a client can be stopped
 // while it waits); each request to such a path prints "received PATH" as it arrives, to count them.
+// --hold MS: every answer leaves MS after its request arrived (a slow cloud that still answers).
 #include "demo_data.h"
 #include "sandbox_cloud.h"
 
@@ -26,11 +27,14 @@ int main(int argc, char **argv)
     bool demo = false;
     std::string demoDir = sandbox::DemoData::defaultDemoDir();
     std::vector<std::pair<std::string, int>> late;
+    int holdMs = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--port") && i + 1 < argc)
             port = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--fixtures") && i + 1 < argc)
             fixtures = argv[++i];
+        else if (!std::strcmp(argv[i], "--hold") && i + 1 < argc)
+            holdMs = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--late") && i + 2 < argc) {
             late.emplace_back(argv[i + 1], std::atoi(argv[i + 2]));
             i += 2;
@@ -61,6 +65,7 @@ int main(int argc, char **argv)
             return answer;
         });
     }
+    cloud.setAnswerHold(holdMs);
     if (!cloud.start(port)) {
         std::fprintf(stderr,
                      "sandbox cloud: cannot listen on port %d: %s.\n"

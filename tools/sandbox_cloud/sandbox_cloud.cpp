@@ -3,11 +3,17 @@
 #include "sandbox_paths.h"
 
 #include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <netinet/in.h>
@@ -207,7 +213,8 @@ bool SandboxCloud::start(int port, const std::string &host)
     return listen(std::make_unique<httplib::Server>(), port, host);
 }
 
-bool SandboxCloud::startTls(const std::string &certFile, const std::string &keyFile, int port, const std::string &host)
+bool SandboxCloud::startTls(const std::string &certFile, const std::string &keyFile, int port, const std::string &host,
+                            TlsVersions versions)
 {
     stop();
     _tls = true;
@@ -215,6 +222,17 @@ bool SandboxCloud::startTls(const std::string &certFile, const std::string &keyF
     if (!server->is_valid()) {
         _error = "cannot load the certificate " + certFile + " or its key " + keyFile;
         return false;
+    }
+    if (versions != TlsVersions::current) {
+        // An old server: one version below 1.2, at the security level that still allows it.
+        SSL_CTX *ctx = server->ssl_context();
+        const int version = versions == TlsVersions::only10 ? TLS1_VERSION : TLS1_1_VERSION;
+        SSL_CTX_set_security_level(ctx, 0);
+        if (!SSL_CTX_set_min_proto_version(ctx, version) || !SSL_CTX_set_max_proto_version(ctx, version)
+            || !SSL_CTX_set_cipher_list(ctx, "DEFAULT:@SECLEVEL=0")) {
+            _error = "cannot limit the server to an old TLS version";
+            return false;
+        }
     }
     return listen(std::move(server), port, host);
 }
@@ -235,7 +253,19 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
     });
 
     auto handle = [this](const httplib::Request &req, httplib::Response &res) {
+        const auto arrived = std::chrono::steady_clock::now();
+        // Whatever road the answer takes below, it leaves no sooner than the hold says.
+        struct Hold {
+            std::chrono::steady_clock::time_point due;
+            const std::atomic<bool> &stopping;
+            ~Hold()
+            {
+                while (!stopping && std::chrono::steady_clock::now() < due)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        } hold{arrived + std::chrono::milliseconds(_answerHoldMs.load()), _stopping};
         RecordedRequest rec;
+        rec.receivedAt = arrived;
         rec.method = req.method;
         rec.path = req.path;
         rec.target = req.target;
@@ -508,6 +538,8 @@ void SandboxCloud::clearDefaultBehaviour()
     _defaultBehaviour.reset();
 }
 
+void SandboxCloud::setAnswerHold(int ms) { _answerHoldMs = std::max(ms, 0); }
+
 void SandboxCloud::clearBehaviours()
 {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -552,6 +584,8 @@ bool SandboxCloud::holdsAnswers() const
 {
     std::lock_guard<std::mutex> lock(_mutex);
     const auto holds = [](const Behaviour &b) { return b.delayMs > 0 || b.noAnswer; };
+    if (_answerHoldMs > 0)
+        return true;
     if (_defaultBehaviour && holds(*_defaultBehaviour))
         return true;
     return std::any_of(_behaviours.begin(), _behaviours.end(), [&](const auto &kv) { return holds(kv.second); });
@@ -572,6 +606,65 @@ bool SandboxCloud::waitForRequests(const std::string &path, size_t n, std::chron
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return requestCount(path) >= n;
+}
+
+bool SandboxCloud::writeCertificate(const std::string &certFile, const std::string &keyFile, const std::string &commonName,
+                                    const std::string &altNames, int validFromDays, int validToDays,
+                                    const std::string &issuerCertFile, const std::string &issuerKeyFile)
+{
+    X509 *issuer = nullptr;
+    EVP_PKEY *issuerKey = nullptr;
+    if (!issuerCertFile.empty()) {
+        FILE *c = std::fopen(issuerCertFile.c_str(), "rb");
+        FILE *k = std::fopen(issuerKeyFile.c_str(), "rb");
+        if (c)
+            issuer = PEM_read_X509(c, nullptr, nullptr, nullptr);
+        if (k)
+            issuerKey = PEM_read_PrivateKey(k, nullptr, nullptr, nullptr);
+        if (c)
+            std::fclose(c);
+        if (k)
+            std::fclose(k);
+    }
+    EVP_PKEY *key = EVP_EC_gen("P-256");
+    X509 *cert = X509_new();
+    bool ok = key && cert && (issuerCertFile.empty() || (issuer && issuerKey));
+    if (ok) {
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), long(std::rand() & 0x7fffffff) + 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), long(validFromDays) * 86400);
+        X509_gmtime_adj(X509_getm_notAfter(cert), long(validToDays) * 86400);
+        X509_NAME *name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>(commonName.c_str()), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
+        X509_set_pubkey(cert, key);
+        X509V3_CTX v3;
+        X509V3_set_ctx_nodb(&v3);
+        X509V3_set_ctx(&v3, issuer ? issuer : cert, cert, nullptr, nullptr, 0);
+        const auto add = [&](int nid, const std::string &value) {
+            X509_EXTENSION *e = X509V3_EXT_conf_nid(nullptr, &v3, nid, value.c_str());
+            const bool added = e && X509_add_ext(cert, e, -1);
+            X509_EXTENSION_free(e);
+            return added;
+        };
+        ok = add(NID_subject_alt_name, altNames) && (issuer || add(NID_basic_constraints, "critical,CA:TRUE"))
+             && X509_sign(cert, issuerKey ? issuerKey : key, EVP_sha256()) > 0;
+    }
+    if (ok) {
+        FILE *c = std::fopen(certFile.c_str(), "wb");
+        FILE *k = std::fopen(keyFile.c_str(), "wb");
+        ok = c && k && PEM_write_X509(c, cert) && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+        if (c)
+            std::fclose(c);
+        if (k)
+            std::fclose(k);
+    }
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    X509_free(issuer);
+    EVP_PKEY_free(issuerKey);
+    return ok;
 }
 
 } // namespace sandbox

@@ -38,6 +38,7 @@ struct RecordedRequest {
     std::string target; // the path with its query string, as sent
     std::multimap<std::string, std::string> headers; // names as the client sent them
     std::string body;
+    std::chrono::steady_clock::time_point receivedAt; // when its head and body were read
 
     std::string header(const std::string &name) const; // case-insensitive, "" when absent
     bool hasHeader(const std::string &name) const;
@@ -77,9 +78,17 @@ public:
     // port 0 picks a free port. Gives false when the port cannot be bound, a taken port included
     // (the bind is exclusive); error() then says why.
     bool start(int port = 0, const std::string &host = "127.0.0.1");
-    // The same cloud over TLS (https), with the certificate and key of these PEM files.
+    // The same cloud over TLS (https), with the certificate and key of these PEM files, speaking
+    // the versions of TLS a current server speaks or only an old one.
+    enum class TlsVersions { current, only10, only11 };
     bool startTls(const std::string &certFile, const std::string &keyFile, int port = 0,
-                  const std::string &host = "127.0.0.1");
+                  const std::string &host = "127.0.0.1", TlsVersions versions = TlsVersions::current);
+    // A certificate for the subject alternative names (e.g. "IP:127.0.0.1") and its key, written as
+    // PEM files, valid from validFromDays to validToDays from now (negative: past). Issued by the
+    // certificate and key of those files, or self-signed (and fit to issue others) without them.
+    static bool writeCertificate(const std::string &certFile, const std::string &keyFile, const std::string &commonName,
+                                 const std::string &altNames, int validFromDays, int validToDays,
+                                 const std::string &issuerCertFile = {}, const std::string &issuerKeyFile = {});
     const std::string &error() const { return _error; }
     void stop();
     int port() const { return _port; }
@@ -111,6 +120,9 @@ public:
     void setDefaultBehaviour(Behaviour behaviour);
     void clearDefaultBehaviour();
     void clearBehaviours(); // the default one too
+    // Every answer of every path, whatever its behaviour, leaves ms after its request arrived (the
+    // work is done at once): a slow cloud that does answer. 0: answers leave as soon as they are made.
+    void setAnswerHold(int ms);
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string &path) const;
@@ -140,6 +152,7 @@ private:
     mutable std::mutex _mutex;
     std::map<std::string, Behaviour> _behaviours;
     std::optional<Behaviour> _defaultBehaviour;
+    std::atomic<int> _answerHoldMs{0};
     std::vector<RecordedRequest> _requests;
 };
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <curl/curl.h>
+#include <openssl/x509_vfy.h> // the verify results' numbers only; OpenSSL is reached through libcurl
 
 #include <cstring>
 #include <map>
@@ -224,6 +225,7 @@ struct CurlDownload::State {
     QByteArray urlText, proxyText, proxyCredentials, userAgent, caPem;
     void *trust = nullptr; // the connection's reference to the shared certificate store
     char errorText[CURL_ERROR_SIZE] = {};
+    QList<QSslError::SslError> certificateErrors; // of a refused secure connection
     std::map<curl_socket_t, std::pair<QPointer<QSocketNotifier>, QPointer<QSocketNotifier>>> watched;
     QTimer *curlTimer = nullptr;
     QTimer *idle = nullptr;
@@ -317,6 +319,8 @@ struct CurlDownload::State {
             return;
         if (rc != CURLE_OK) {
             const QNetworkReply::NetworkError e = errorOf(rc);
+            if (e == QNetworkReply::SslHandshakeFailedError)
+                readCertificateErrors(rc);
             QString text = QString::fromUtf8(curlLib().easy_strerror(rc));
             if (errorText[0])
                 text += QStringLiteral(": ") + QString::fromUtf8(errorText);
@@ -337,6 +341,38 @@ struct CurlDownload::State {
         release();
         if (handlers.end)
             handlers.end(framed);
+    }
+
+    // The peer's certificate as OpenSSL judged it, in the access manager's terms. libcurl checks
+    // the host's name itself: a refusal with nothing wrong in the chain is another host's name.
+    void readCertificateErrors(CURLcode rc)
+    {
+        long verify = X509_V_ERR_UNSPECIFIED; // libcurl's value until the chain was judged
+        if (easy)
+            curlLib().easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+        switch (verify) {
+        case X509_V_OK:
+        case X509_V_ERR_UNSPECIFIED:
+            if (rc == CURLE_PEER_FAILED_VERIFICATION)
+                certificateErrors << QSslError::HostNameMismatch;
+            return;
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT: certificateErrors << QSslError::UnableToGetIssuerCertificate; return;
+        case X509_V_ERR_CERT_SIGNATURE_FAILURE: certificateErrors << QSslError::CertificateSignatureFailed; return;
+        case X509_V_ERR_CERT_NOT_YET_VALID: certificateErrors << QSslError::CertificateNotYetValid; return;
+        case X509_V_ERR_CERT_HAS_EXPIRED: certificateErrors << QSslError::CertificateExpired; return;
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT: certificateErrors << QSslError::SelfSignedCertificate; return;
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN: certificateErrors << QSslError::SelfSignedCertificateInChain; return;
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+            certificateErrors << QSslError::UnableToGetLocalIssuerCertificate;
+            return;
+        case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE: certificateErrors << QSslError::UnableToVerifyFirstCertificate; return;
+        case X509_V_ERR_CERT_REVOKED: certificateErrors << QSslError::CertificateRevoked; return;
+        case X509_V_ERR_INVALID_CA: certificateErrors << QSslError::InvalidCaCertificate; return;
+        case X509_V_ERR_CERT_UNTRUSTED: certificateErrors << QSslError::CertificateUntrusted; return;
+        case X509_V_ERR_CERT_REJECTED: certificateErrors << QSslError::CertificateRejected; return;
+        case X509_V_ERR_HOSTNAME_MISMATCH: certificateErrors << QSslError::HostNameMismatch; return;
+        default: certificateErrors << QSslError::UnspecifiedError; return;
+        }
     }
 
     QNetworkReply::NetworkError errorOf(CURLcode rc) const
@@ -546,6 +582,8 @@ void CurlDownload::abort()
 
 int CurlDownload::trustStoresMade() { return curlTrust().storesMade; }
 
+QList<QSslError::SslError> CurlDownload::certificateErrors() const { return _s->certificateErrors; }
+
 void CurlDownload::start()
 {
     State &s = *_s;
@@ -613,6 +651,8 @@ void CurlDownload::start()
             curl_blob blob{s.caPem.data(), size_t(s.caPem.size()), CURL_BLOB_NOCOPY};
             curlLib().easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
         }
+        // TLS 1.2 at least, as the requests of the access manager have it, whatever the system's default.
+        curlLib().easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
         curlLib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curlLib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     }

@@ -5,6 +5,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QObject>
+#include <QSslError>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -44,6 +45,10 @@ public:
     // How many times the downloads' trust was read into a certificate store: once, and again
     // after each change of the default configuration's certificates.
     static int trustStoresMade();
+
+    // What was wrong with the server's certificate, once the transfer failed for it (an empty
+    // list for a handshake that failed otherwise, an old protocol say).
+    QList<QSslError::SslError> certificateErrors() const;
 
 private:
     struct State;

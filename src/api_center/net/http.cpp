@@ -2,6 +2,7 @@
 #include "api_center/net/open_calls.h"
 #include "api_center/net/api_request_interceptor.h"
 #include "api_center/net/curl_download.h"
+#include "api_center/net/tls_refusal.h"
 #include "common/config_center/app_settings.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
@@ -24,8 +25,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QHash>
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <vector>
 #include <QThread>
 #include <QTimer>
@@ -307,6 +310,30 @@ static std::vector<const HttpCall *> g_openCalls; // alive, UI thread only
 // next one ends, by then out of every signal of its own.
 static HttpCall *g_endedPost = nullptr;
 
+// The access manager sends at most six requests to one host at a time, one a connection, and
+// keeps the others in a queue of its own, where a call's time-out would run on while nothing of
+// it has left: a slow cloud that answers every call in time would still time out the last of a
+// burst. So the client hands it at most that many calls a host, keeps the others waiting here in
+// the order they were made, and a call's time-out starts when it is handed over.
+constexpr int kCallsPerHost = 6;
+struct HostCalls {
+    int sending = 0;
+    std::deque<HttpCall *> waiting;
+    qint64 heardAt = -1; // when the host last answered anything (netClockMs), -1 never
+};
+
+// One monotonic clock for the calls' moments.
+static qint64 netClockMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+static QHash<QString, HostCalls> g_hosts; // by scheme, host and port; UI thread only
+
 // The overall time-outs of all calls, kept by one timer: a timer armed and killed for every call
 // cost about as much as the rest of its own handling. It is armed again only for a call due
 // before the one it waits for; one that ended meanwhile is passed over when it fires.
@@ -361,6 +388,7 @@ public:
         static const bool registered = (ProcessState::addReset("HttpCalls", [] {
                                             HttpCalls::cancelAll();
                                             delete std::exchange(g_endedPost, nullptr);
+                                            g_hosts.clear();
                                         }),
                                         true);
         Q_UNUSED(registered);
@@ -368,6 +396,7 @@ public:
     }
     ~HttpCall() override
     {
+        leaveHost();
         std::erase(g_openCalls, this);
         // Left to the manager rather than moved under the call, which cost two child events a request.
         delete reply.data();
@@ -386,6 +415,91 @@ public:
     bool cancelled = false;
     qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
     std::unique_ptr<DownloadPart> dl; // downloads only
+    // Its host's turn (see kCallsPerHost): waiting for one, or holding one while it is sent.
+    QString host;
+    bool waitingForHost = false;
+    bool holdsHost = false;
+    std::function<void()> sendNow; // hands it to the access manager
+    qint64 sentAt = -1;            // when it was handed to the access manager (netClockMs)
+    QList<QSslError::SslError> certificateErrors; // of a refused secure connection
+
+    // Sent now if its host has room, else when a call of that host ends.
+    void enterHost(QString key)
+    {
+        host = std::move(key);
+        HostCalls &h = g_hosts[host];
+        if (h.sending < kCallsPerHost && h.waiting.empty()) {
+            ++h.sending;
+            holdsHost = true;
+            sendNow();
+            return;
+        }
+        waitingForHost = true;
+        h.waiting.push_back(this);
+    }
+
+    void leaveHost()
+    {
+        if (host.isEmpty() || (!waitingForHost && !holdsHost))
+            return;
+        auto it = g_hosts.find(host);
+        if (it == g_hosts.end())
+            return;
+        if (waitingForHost) {
+            waitingForHost = false;
+            std::erase(it->waiting, this);
+            return;
+        }
+        holdsHost = false;
+        --it->sending;
+        sendWaiting(host);
+    }
+
+    // This call, sent to its host, timed out. Had the host answered nothing at all since it was
+    // sent, the host is silent: the calls waiting for it end with the time-out too, unsent, rather
+    // than each waiting out another time-out behind the calls before it.
+    void timeOutWaitingOfSilentHost()
+    {
+        auto it = g_hosts.find(host);
+        if (it == g_hosts.end() || it->heardAt >= sentAt)
+            return;
+        std::vector<QPointer<HttpCall>> waiting(it->waiting.begin(), it->waiting.end());
+        for (const QPointer<HttpCall> &c : waiting)
+            if (c && c->waitingForHost && !c->done) {
+                MineLogUtil::log(QStringLiteral("接口(") + c->url + QStringLiteral(")等待连接 ") + QString::number(c->elapsed.elapsed())
+                                     + QStringLiteral(" 毫秒，主机在一个超时内没有应答，未发出"),
+                                 QString(), true);
+                c->onTimeout();
+            }
+    }
+
+    // Something of the host's answer arrived.
+    void heardFromHost()
+    {
+        if (host.isEmpty())
+            return;
+        if (auto it = g_hosts.find(host); it != g_hosts.end())
+            it->heardAt = netClockMs();
+    }
+
+    static void sendWaiting(const QString &key)
+    {
+        auto it = g_hosts.find(key);
+        while (it != g_hosts.end() && it->sending < kCallsPerHost && !it->waiting.empty()) {
+            HttpCall *next = it->waiting.front();
+            it->waiting.pop_front();
+            next->waitingForHost = false;
+            next->holdsHost = true;
+            ++it->sending;
+            if (console())
+                MineLogUtil::log(QStringLiteral("接口(") + next->url + QStringLiteral(")等待连接 ")
+                                 + QString::number(next->elapsed.elapsed()) + QStringLiteral(" 毫秒后发出"));
+            next->sendNow(); // may not touch the table: nothing of it answers before the event loop
+            it = g_hosts.find(key);
+        }
+        if (it != g_hosts.end() && it->sending == 0 && it->waiting.empty())
+            g_hosts.erase(it);
+    }
 
     void finishWith(const ResponseData &data)
     {
@@ -419,10 +533,25 @@ public:
         delete std::exchange(g_endedPost, this);
     }
 
-    void failWithRequestError(const QString &detail)
+    void failWithRequestError(const QString &detail, const QString &shown = kUnavailable)
     {
-        MineLogUtil::log(kUnavailable + QStringLiteral("\n(") + detail + QStringLiteral(")"));
-        finishWith(Http::_handleResponseData(syntheticReply(409, kUnavailable, url)));
+        MineLogUtil::log(shown + QStringLiteral("\n(") + detail + QStringLiteral(")"));
+        finishWith(Http::_handleResponseData(syntheticReply(409, shown, url)));
+    }
+
+    // The handshake failed: nothing was sent. The clerk is told the kind; the log keeps the
+    // TLS library's words and each of the certificate's errors for the shop's IT.
+    void failSecureConnection(const QString &handshakeText, const QString &detail)
+    {
+        const TlsRefusal kind = tlsRefusalOf(certificateErrors, handshakeText);
+        QStringList errors;
+        for (QSslError::SslError e : certificateErrors)
+            errors << QSslError(e).errorString();
+        MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")安全连接失败（") + tlsRefusalName(kind)
+                             + QStringLiteral("）：") + handshakeText
+                             + (errors.isEmpty() ? QString() : QStringLiteral("；证书：") + errors.join(QStringLiteral("；"))),
+                         QString(), true);
+        failWithRequestError(detail, tlsRefusalText(kind));
     }
 
     // Sent, but no decisive answer: like a time-out, the caller must not take it as refused.
@@ -455,6 +584,15 @@ public:
     {
         if (done)
             return;
+        // An answer that came in time may still wait in the queue behind this timer (a busy
+        // thread): it is taken first, and then there is no time-out to tell.
+        if (reply) {
+            QCoreApplication::sendPostedEvents(reply.data(), QEvent::MetaCall);
+            if (done)
+                return;
+        }
+        if (holdsHost)
+            timeOutWaitingOfSilentHost();
         // Abort so that nothing the server sends later can act after the time-out was reported.
         if (reply) {
             reply->disconnect(this);
@@ -468,6 +606,7 @@ public:
     {
         if (done || !reply)
             return;
+        heardFromHost();
         if (cancelled) {
             finishSilently();
             return;
@@ -487,7 +626,9 @@ public:
             interceptor.onError(kind, reply->errorString(), body.isEmpty() ? nullptr : &body);
             const QString detail = kind + QLatin1Char(',') + (statusAttr.isValid() ? QString::number(status) : QString())
                                    + QLatin1Char(',') + url;
-            if (sentWithoutAnswer(reply->error(), status))
+            if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+                failSecureConnection(reply->errorString(), detail);
+            else if (sentWithoutAnswer(reply->error(), status))
                 failWithoutAnswer(detail);
             else
                 failWithRequestError(detail);
@@ -551,6 +692,8 @@ public:
     // Answers are read into memory: one beyond the bound is dropped as soon as it shows.
     void onAnswerProgress(qint64 received, qint64 total)
     {
+        if (received > 0)
+            heardFromHost();
         if (done || !reply || (received <= maxAnswerBytes && total <= maxAnswerBytes))
             return;
         reply->disconnect(this);
@@ -578,6 +721,14 @@ public:
         handlers.data = [this](const QByteArray &bytes) { onDownloadData(bytes); };
         handlers.end = [this](bool framed) { onDownloadFinished(framed); };
         handlers.failed = [this](QNetworkReply::NetworkError e, const QString &text) {
+            if (e == QNetworkReply::SslHandshakeFailedError && !done) {
+                interceptor.onError(errorKind(e), text, nullptr);
+                dl->file->cancelWriting();
+                if (dl->transfer)
+                    certificateErrors = dl->transfer->certificateErrors();
+                failSecureConnection(text, errorKind(e) + QStringLiteral(",,") + url);
+                return;
+            }
             failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
                          dl->status);
         };
@@ -784,6 +935,7 @@ public:
     void stop()
     {
         due = QDeadlineTimer(QDeadlineTimer::Forever);
+        leaveHost(); // its connection is free for the next call to its host
         // A download ended early (an error status, a refused body) reads nothing more.
         if (kind == CallKind::download)
             dropTransfer();
@@ -862,6 +1014,13 @@ Http::Core &Http::_internal()
             c->nam->setProxy(QNetworkProxy::NoProxy);
         }
         c->interceptor = std::make_unique<ApiRequestInterceptor>(c->configure);
+        // The certificate's errors are kept for the failure's words; they are never ignored.
+        QObject::connect(c->nam, &QNetworkAccessManager::sslErrors, c->nam, [](QNetworkReply *r, const QList<QSslError> &errors) {
+            for (const HttpCall *call : g_openCalls)
+                if (call->reply == r)
+                    for (const QSslError &e : errors)
+                        const_cast<HttpCall *>(call)->certificateErrors.append(e.error());
+        });
         return c;
     }();
     return *core;
@@ -974,7 +1133,7 @@ static bool admitted(HttpCall *call)
 
 // Common road of every call: interceptor, sending, time-out, cancellation, answer.
 static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClientOptions &options,
-                      const std::function<QNetworkReply *(QNetworkRequest &)> &send, int overallMs,
+                      std::function<QNetworkReply *(QNetworkRequest &)> send, int overallMs,
                       const CancelTokenPtr &cancelToken, int transferMs)
 {
     if (cancelToken) {
@@ -992,19 +1151,26 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
     const int transferTimeoutMs = overallMs > 0  ? 0
                                   : transferMs > 0 ? transferMs
                                                    : std::max(options.connectTimeoutMs, options.receiveTimeoutMs);
-    QNetworkRequest req = preparedRequest(call->intercepted.address, call->intercepted.headers,
-                                          call->intercepted.contentType, transferTimeoutMs);
-    QNetworkReply *reply = send(req);
     Q_UNUSED(nam);
-    call->reply = reply;
-    if (call->kind != CallKind::download) {
-        call->maxAnswerBytes = maxAnswerBytesSetting();
-        QObject::connect(reply, &QNetworkReply::downloadProgress, call,
-                         [call](qint64 received, qint64 total) { call->onAnswerProgress(received, total); });
-    }
-    QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
-    if (overallMs > 0)
-        call->startOverallTimer(overallMs);
+    call->sendNow = [call, send = std::move(send), transferTimeoutMs, overallMs] {
+        QNetworkRequest req = preparedRequest(call->intercepted.address, call->intercepted.headers,
+                                              call->intercepted.contentType, transferTimeoutMs);
+        QNetworkReply *reply = send(req);
+        call->reply = reply;
+        call->sentAt = netClockMs();
+        if (call->kind != CallKind::download) {
+            call->maxAnswerBytes = maxAnswerBytesSetting();
+            QObject::connect(reply, &QNetworkReply::downloadProgress, call,
+                             [call](qint64 received, qint64 total) { call->onAnswerProgress(received, total); });
+        }
+        QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
+        if (overallMs > 0)
+            call->startOverallTimer(overallMs);
+    };
+    const QUrl &at = call->intercepted.address;
+    const QString scheme = at.scheme().toLower();
+    call->enterHost(scheme + QLatin1Char('|') + at.host().toLower() + QLatin1Char('|')
+                    + QString::number(at.port(scheme == QLatin1String("https") ? 443 : 80)));
 }
 
 void Http::request(const QString &url, ResponseCallback callback, HttpRequestOptions options)

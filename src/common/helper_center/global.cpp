@@ -2,12 +2,12 @@
 
 #include "common/config_center/app_settings.h"
 #include "common/helper_center/process_state.h"
+#include "common/helper_center/system_network_state.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 
-#include <QNetworkInformation>
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 #include <QTimer>
@@ -43,38 +43,28 @@ std::function<std::shared_ptr<CommonTabHelper>()> &tabHelperFactory()
 }
 
 // The system's reachability where a backend of QNetworkInformation loads; without one the
-// network counts as present, so the cloud decides.
+// network counts as present, so the cloud decides. It asks the state the system keeps telling,
+// not the system: once per change of the network, not per request.
 class SystemNetworkProbe final : public NetworkProbe {
 public:
-    void checkConnectivity(const Answer &answer) override
+    void checkConnectivity(const Answer &answer) override { answer(QList<ConnectivityResult>{current()}, QString()); }
+
+    ConnectivityResult current()
     {
-        if (!_triedLoad) {
-            _triedLoad = true;
-            if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
-                MineLogUtil::log(QStringLiteral("network probe: no backend, the network counts as present"));
-        }
-        const QNetworkInformation *info = QNetworkInformation::instance();
-        if (!info) {
-            answer(QList<ConnectivityResult>{ConnectivityResult::ethernet}, QString());
-            return;
-        }
-        if (info->reachability() == QNetworkInformation::Reachability::Disconnected) {
-            answer(QList<ConnectivityResult>{ConnectivityResult::none}, QString());
-            return;
-        }
-        ConnectivityResult kind = ConnectivityResult::other;
-        switch (info->transportMedium()) {
-        case QNetworkInformation::TransportMedium::Ethernet: kind = ConnectivityResult::ethernet; break;
-        case QNetworkInformation::TransportMedium::WiFi: kind = ConnectivityResult::wifi; break;
-        case QNetworkInformation::TransportMedium::Cellular: kind = ConnectivityResult::mobile; break;
-        case QNetworkInformation::TransportMedium::Bluetooth: kind = ConnectivityResult::bluetooth; break;
+        if (_state.reachability() == QNetworkInformation::Reachability::Disconnected)
+            return ConnectivityResult::none;
+        switch (_state.transportMedium()) {
+        case QNetworkInformation::TransportMedium::Ethernet: return ConnectivityResult::ethernet;
+        case QNetworkInformation::TransportMedium::WiFi: return ConnectivityResult::wifi;
+        case QNetworkInformation::TransportMedium::Cellular: return ConnectivityResult::mobile;
+        case QNetworkInformation::TransportMedium::Bluetooth: return ConnectivityResult::bluetooth;
         default: break;
         }
-        answer(QList<ConnectivityResult>{kind}, QString());
+        return QNetworkInformation::instance() ? ConnectivityResult::other : ConnectivityResult::ethernet;
     }
 
 private:
-    bool _triedLoad = false;
+    SystemNetworkState _state;
 };
 
 } // namespace
@@ -152,6 +142,13 @@ void Global::checkNetwork(std::function<void(std::optional<ConnectivityResult>)>
 {
     if (!_probe)
         _probe = std::make_shared<SystemNetworkProbe>();
+    // The system's probe keeps the state itself: it answers at once, without a call of its own.
+    if (auto *system = dynamic_cast<SystemNetworkProbe *>(_probe.get())) {
+        connectivityResult = system->current();
+        if (done)
+            done(connectivityResult);
+        return;
+    }
     // Keep the probe alive for its answer even if a test swaps it meanwhile. The answer is moved
     // in: a request's whole call rides on it, before every request.
     std::shared_ptr<NetworkProbe> probe = _probe;

@@ -36,8 +36,9 @@ bool makeServerCertificate(const QString &dir, const QString &name, const QStrin
     return ok;
 }
 
-// The certificates of the process, made once: "trusted" and "misnamed" are added to the trusted
-// ones, "stranger" never is; only "misnamed" is not for 127.0.0.1.
+// The certificates of the process, made once: "trusted", "misnamed" and the issuer "shopCa" are
+// added to the trusted ones, "stranger" never is; only "misnamed" is not for 127.0.0.1, and only
+// "expired", issued by "shopCa", is out of its dates (it ended yesterday).
 struct Certificates {
     QTemporaryDir dir;
     bool made = false;
@@ -45,7 +46,10 @@ struct Certificates {
     {
         made = makeServerCertificate(dir.path(), "trusted", "IP:127.0.0.1")
                && makeServerCertificate(dir.path(), "stranger", "IP:127.0.0.1")
-               && makeServerCertificate(dir.path(), "misnamed", "DNS:cloud.invalid");
+               && makeServerCertificate(dir.path(), "misnamed", "DNS:cloud.invalid")
+               && sandbox::SandboxCloud::writeCertificate(pem("shopCa"), key("shopCa"), "shopCa", "DNS:ca.invalid", -10, 10)
+               && sandbox::SandboxCloud::writeCertificate(pem("expired"), key("expired"), "expired", "IP:127.0.0.1", -3, -1,
+                                                          pem("shopCa"), key("shopCa"));
     }
     std::string pem(const char *name) const { return dir.filePath(QString::fromLatin1(name) + ".pem").toStdString(); }
     std::string key(const char *name) const { return dir.filePath(QString::fromLatin1(name) + ".key").toStdString(); }
@@ -220,7 +224,7 @@ protected:
         // The program checks certificates against the default configuration; the test's own are
         // trusted as a shop's system would trust the cloud's.
         QSslConfiguration tls = systemTls;
-        for (const char *name : {"trusted", "misnamed"})
+        for (const char *name : {"trusted", "misnamed", "shopCa"})
             tls.addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(routetest::certificates().pem(name))));
         QSslConfiguration::setDefaultConfiguration(tls);
     }
@@ -240,9 +244,11 @@ protected:
         Http().manager()->setProxy(p.value_or(QNetworkProxy(QNetworkProxy::NoProxy)));
     }
 
-    static bool startTls(sandbox::SandboxCloud &server, const char *certificate)
+    static bool startTls(sandbox::SandboxCloud &server, const char *certificate,
+                         sandbox::SandboxCloud::TlsVersions versions = sandbox::SandboxCloud::TlsVersions::current)
     {
-        const bool ok = server.startTls(routetest::certificates().pem(certificate), routetest::certificates().key(certificate));
+        const bool ok = server.startTls(routetest::certificates().pem(certificate), routetest::certificates().key(certificate),
+                                        0, "127.0.0.1", versions);
         if (!ok)
             ADD_FAILURE() << server.error();
         return ok;
@@ -316,37 +322,65 @@ TEST_F(DownloadRoute, ArrivesWholeDirectAndThroughTheProxy)
     }
 }
 
-// A server whose certificate is not the cloud's gets no request (it would carry the tokens) and
-// leaves no file, straight or through the proxy's tunnel.
+// A server the client cannot trust (a certificate of no trusted issuer, out of its dates, for
+// another host, or only an old protocol) gets no request (it would carry the tokens) and leaves no
+// file, straight or through the proxy's tunnel. The clerk is told it is the secure connection,
+// and of what kind; the log keeps the TLS error.
 TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
 {
-    sandbox::SandboxCloud stranger, misnamed;
+    using Versions = sandbox::SandboxCloud::TlsVersions;
+    sandbox::SandboxCloud stranger, expired, misnamed, tls10, tls11;
     ASSERT_TRUE(startTls(stranger, "stranger"));
+    ASSERT_TRUE(startTls(expired, "expired"));
     ASSERT_TRUE(startTls(misnamed, "misnamed"));
+    ASSERT_TRUE(startTls(tls10, "trusted", Versions::only10));
+    ASSERT_TRUE(startTls(tls11, "trusted", Versions::only11));
     const struct {
         const char *why;
         sandbox::SandboxCloud *server;
         bool viaProxy;
+        const char *told;
+        const char *logged;
     } rows[] = {
-        {"certificate of no trusted issuer", &stranger, false},
-        {"trusted certificate for another host", &misnamed, false},
-        {"certificate of no trusted issuer, through the proxy", &stranger, true},
+        {"certificate of no trusted issuer", &stranger, false, "安全连接失败：服务器的证书不受信任", "untrusted"},
+        {"certificate out of its dates", &expired, false, "安全连接失败：服务器的证书已过期，请检查电脑的日期和时间", "expired"},
+        {"trusted certificate for another host", &misnamed, false, "安全连接失败：服务器的证书与访问的地址不符", "wrongHost"},
+        {"TLS 1.0 only", &tls10, false, "安全连接失败：服务器的加密协议版本过低", "oldProtocol"},
+        {"TLS 1.1 only", &tls11, false, "安全连接失败：服务器的加密协议版本过低", "oldProtocol"},
+        {"certificate of no trusted issuer, through the proxy", &stranger, true, "安全连接失败：服务器的证书不受信任", "untrusted"},
     };
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.why);
-        useProxy(row.viaProxy);
-        proxy.lines.clear();
-        row.server->setFile("/files/secret.bin", "not for an impostor");
-        const Outcome o = download(QString::fromStdString(row.server->baseUrl()) + "/files/secret.bin",
-                                   dir.filePath("out/secret.bin"));
-        ASSERT_EQ(o.got.size(), 1u);
-        EXPECT_EQ(o.got[0].code, BackCode::fail);
-        EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
-        EXPECT_TRUE(o.log.contains("SslHandshakeFailedError")) << o.log.toStdString();
-        EXPECT_EQ(leftInOut(), QStringList{});
-        EXPECT_EQ(row.server->requestCount(), 0u);
-        EXPECT_EQ(proxy.lines, row.viaProxy ? QList{routetest::proxyLineFor(*row.server, "/files/secret.bin")}
-                                            : QList<QByteArray>{});
+        for (const bool asFile : {false, true}) {
+            SCOPED_TRACE(std::string(row.why) + (asFile ? ", download" : ", request"));
+            useProxy(row.viaProxy);
+            Http().manager()->clearConnectionCache();
+            proxy.lines.clear();
+            row.server->setFile("/files/secret.bin", "not for an impostor");
+            const qsizetype logsFrom = capturedLogs().size();
+            std::vector<ResponseData> got;
+            if (asFile) {
+                const Outcome o = download(QString::fromStdString(row.server->baseUrl()) + "/files/secret.bin",
+                                           dir.filePath("out/secret.bin"));
+                got = o.got;
+            } else {
+                auto answers = std::make_shared<std::vector<ResponseData>>();
+                Http().request(QString::fromStdString(row.server->baseUrl()) + "/v1/bill/sale/create",
+                               [answers](const ResponseData &r) { answers->push_back(r); }, {.data = Json{{"total_amt", 2.0}}});
+                EXPECT_TRUE(testkit::waitUntil([&] { return !answers->empty(); }));
+                testkit::spin(20);
+                got = *answers;
+            }
+            const QString log = capturedLogs().mid(logsFrom).join('\n');
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].code, BackCode::fail);
+            EXPECT_EQ(got[0].msg, QString::fromUtf8(row.told));
+            EXPECT_TRUE(log.contains("SslHandshakeFailedError")) << log.toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("安全连接失败（") + row.logged + QStringLiteral("）："))) << log.toStdString();
+            EXPECT_EQ(leftInOut(), QStringList{});
+            EXPECT_EQ(row.server->requestCount(), 0u);
+            EXPECT_EQ(proxy.lines, row.viaProxy ? QList{routetest::proxyLineFor(*row.server, "/files/secret.bin")}
+                                                : QList<QByteArray>{});
+        }
     }
 }
 

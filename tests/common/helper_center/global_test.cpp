@@ -5,6 +5,9 @@
 #include "common/utils/system_permission.h"
 #include "test_support.h"
 
+#include "common/helper_center/system_network_state.h"
+
+#include <QNetworkInformation>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +121,63 @@ TEST_F(GlobalTest, SystemProbeAnswers)
     std::optional<ConnectivityResult> result;
     Global::instance().checkNetwork([&](std::optional<ConnectivityResult> r) { result = r; });
     EXPECT_TRUE(result.has_value());
+}
+
+// The system's probe reads the network's state when it is made and then once for each change the
+// system tells (each carries the new value), not for each of the requests that ask in between.
+TEST_F(GlobalTest, SystemProbeReadsOncePerChangeOfTheNetwork)
+{
+    using R = QNetworkInformation::Reachability;
+    using M = QNetworkInformation::TransportMedium;
+    // The system's facility as a machine without a network manager has it (notes: only the glib
+    // backend loads here); the probe finds it loaded.
+    if (!QNetworkInformation::instance())
+        ASSERT_TRUE(QNetworkInformation::loadBackendByName(u"glib"));
+    Global &g = Global::instance();
+    g.setNetworkProbe(nullptr); // the system's, made anew at the next ask
+    const int before = SystemNetworkState::reads();
+    std::optional<ConnectivityResult> result;
+    const auto askMany = [&] {
+        for (int i = 0; i < 50; ++i)
+            g.checkNetwork([&](std::optional<ConnectivityResult> r) { result = r; });
+    };
+    askMany();
+    QNetworkInformation *info = QNetworkInformation::instance();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(SystemNetworkState::reads(), before + 1);
+    const R realReachability = info->reachability();
+    const M realMedium = info->transportMedium();
+    const struct {
+        const char *change;
+        std::optional<R> reachability;
+        std::optional<M> medium;
+        ConnectivityResult told;
+    } changes[] = {
+        {"the cable out", R::Disconnected, std::nullopt, ConnectivityResult::none},
+        {"Wi-Fi found, not yet up", std::nullopt, M::WiFi, ConnectivityResult::none},
+        {"Wi-Fi up", R::Online, std::nullopt, ConnectivityResult::wifi},
+        {"the cable back", std::nullopt, M::Ethernet, ConnectivityResult::ethernet},
+        {"a phone's hotspot, local only", R::Local, M::Cellular, ConnectivityResult::mobile},
+    };
+    int reads = before + 1;
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.change);
+        if (c.reachability) {
+            emit info->reachabilityChanged(*c.reachability);
+            ++reads;
+        }
+        if (c.medium) {
+            emit info->transportMediumChanged(*c.medium);
+            ++reads;
+        }
+        askMany();
+        EXPECT_EQ(result, c.told);
+        EXPECT_EQ(g.connectivityResult, c.told);
+        EXPECT_EQ(SystemNetworkState::reads(), reads);
+    }
+    // The system's own state again, for every later case.
+    emit info->reachabilityChanged(realReachability);
+    emit info->transportMediumChanged(realMedium);
 }
 
 TEST_F(GlobalTest, DeviceInformationArrivesLater)
