@@ -115,3 +115,28 @@ TEST_F(CashierSaveFlow, StoredButUnansweredAsksBeforeASecondBill)
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.isEmpty(); }, 5000));
     EXPECT_EQ(sales(), before + 2);
 }
+
+
+// The walk-in customer answers late (a slow till, a slow cloud): 收款 asked before it is known
+// opens the collection once it is, and 确定 there posts one bill with the customer; a second
+// 收款 meanwhile opens nothing more.
+TEST_F(CashierSaveFlow, CollectAskedBeforeTheWalkInCustomerIsKnownPostsOnceWhenItIs)
+{
+    const std::string customers = "/v1/baseinfo/customer/query/list";
+    cloud.setDelay(customers, 3000);
+    openCashier();
+    scan(kSaveFlowWaterCode);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));
+    ASSERT_EQ(logic->sale().base.company_id, 0) << "the customer came before the sale: nothing to show";
+    tapCollect();
+    tap(cashier->bottomBar()->collectButton());
+    HDCollectMoneyView *collect = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (collect = shown<HDCollectMoneyView>()) != nullptr; }, 8000));
+    EXPECT_EQ(window->findChildren<HDCollectMoneyView *>().size(), 1) << "two 收款, one collection";
+    collect->tapCashKey(QStringLiteral("sure"));
+    ASSERT_TRUE(waitCount(kSaveFlowCreate, 1)) << toastText().toStdString();
+    EXPECT_GT(cloud.lastRequest(kSaveFlowCreate)->json()["base"]["company_id"].get<int64_t>(), 0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.isEmpty(); }, 8000)) << "the next sale starts";
+    testkit::spin(300);
+    EXPECT_EQ(count(kSaveFlowCreate), 1u);
+}

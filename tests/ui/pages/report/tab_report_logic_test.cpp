@@ -125,9 +125,12 @@ TEST_F(ReportTab, ASaleMarksTheFourReportsEachReloadsOnceWhenShown)
         tab->titleBarTap(i);
     // On a loaded machine a first load may go out only after the network check: wait for all four.
     ASSERT_TRUE(testkit::waitUntil([this] {
-        return cloud.requestCount(kSaleStats) > 0 && cloud.requestCount(kProductStats) > 0 && cloud.requestCount(kStockList) > 0 &&
-               cloud.requestCount(kFundFlow) > 0;
+        return cloud.requestCount(kSaleStats) > 0 && cloud.requestCount(kSaleOrders) > 0 && cloud.requestCount(kProductStats) > 0 &&
+               cloud.requestCount(kStockList) > 0 && cloud.requestCount(kFundFlow) > 0;
     }));
+    // Every first load answered, also those still waiting for a connection: none lands in the
+    // counts below.
+    ASSERT_TRUE(testkit::waitAnswered());
     settle(300);
     ASSERT_TRUE(DI::isRegistered<FinancialAnalysisLogic>());
     cloud.clearRequests();

@@ -316,7 +316,17 @@ QString HDMarketingView::state() const
     QString flags;
     for (const ActivityFullDiscRules &r : m.activity_full_disc_rules)
         flags += QString::number(int(r.full_amt_warn)) + QString::number(int(r.reduce_amt_warn)) + QString::number(int(r.reduce_over_full_warn));
-    return QString::fromStdString(m.toJson().dump()) + flags + QString::number(int(_logic->operation));
+    // A keystroke copies the record but shares its lines: the text of a thousand lines is made
+    // again only when they change, not twice per typed digit.
+    if (_stateLinesText.isEmpty() || !_stateLines.isSharedWith(m.activity_products)) {
+        Marketing lines;
+        lines.activity_products = m.activity_products;
+        _stateLines = m.activity_products;
+        _stateLinesText = QString::fromStdString(lines.toJson()["activity_products"].dump());
+    }
+    Marketing rest = m;
+    rest.activity_products.clear();
+    return QString::fromStdString(rest.toJson().dump()) + _stateLinesText + flags + QString::number(int(_logic->operation));
 }
 
 void HDMarketingView::scheduleRebuild()

@@ -2,6 +2,7 @@
 // The desktop activity editor "/hd_marketing_edit": top bar, the form of four sections and the
 // bottom bar; the goods table paints its rows, so a thousand goods cost nothing while typing.
 #include "api_center/model/bill/sale_item.h"
+#include "api_center/model/marketing/marketing.h"
 #include "router/router_arguments.h"
 #include "ui/view/base/base_page.h"
 
@@ -73,6 +74,9 @@ private:
 
     QPointer<MarketingEditLogic> _logic;
     QString _shownState;
+    // The goods lines' part of state(), kept while the record holds the same list.
+    mutable QList<ActivityProducts> _stateLines;
+    mutable QString _stateLinesText;
     bool _quiet = false;
     bool _pending = false;
     int _rebuilds = 0;

@@ -144,6 +144,8 @@ void AppPopupCenter::_checkPrivacyAgreement()
 void AppPopupCenter::_checkAppVersionUpgrade()
 {
     upgradeHelper.checkUpgrade(QStringLiteral("/common_tab"), [] {
+        // Shown and closed, or nothing to show: what waits for the frame to be free reads this.
+        MineLogUtil::log(QStringLiteral("【upgradeInfo】启动的新版本检查已结束"));
         AppPopupCenter &c = AppPopupCenter::instance();
         c._setExeStatus(ExeStatus::implemented, WherePopup::upgrade);
         c._serialImplementNextPopup();

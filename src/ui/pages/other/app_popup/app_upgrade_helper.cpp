@@ -207,6 +207,7 @@ void AppUpgradeHelper::checkUpgrade(const QString &from, std::function<void()> d
                     if (alive)
                         toAppStoreUpgrade();
                 });
+            MineLogUtil::log(QStringLiteral("【upgradeInfo】新版本提示已显示"));
         },
         [fromAbout, dismiss](BackCode code, const QString &msg) {
             if (fromAbout)

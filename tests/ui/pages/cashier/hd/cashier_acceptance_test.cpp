@@ -228,7 +228,7 @@ TEST_F(CashierAcceptance, CashSaleWithChangeRecordsTheBillAsShown)
     view->tapCashKey(QStringLiteral("sure"));
 
     ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
-    EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
+    EXPECT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() == nullptr; })) << "the collect panel closes";
     EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
     expectBillMatches(due);
     ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
@@ -362,7 +362,7 @@ TEST_F(CashierAcceptance, HomeScanLeftUnconfirmedIsSettledFromTheCollectPanel)
     EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
     EXPECT_EQ(cloud.requestCount(kAcceptPay), 1u);
     EXPECT_EQ(acceptFen(printed.at(0).base.total_amt), due);
-    EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
+    EXPECT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() == nullptr; })) << "the collect panel closes";
 }
 
 // Esc leaves each dialog without a change; F7's amount dialog takes the number keys and Enter.

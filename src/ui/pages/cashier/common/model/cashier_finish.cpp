@@ -71,6 +71,12 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
     }
     if (!checkSale(QStringLiteral("collect")))
         return;
+    if (sale().base.company_id < 1 && _companyLoading) {
+        MineLogUtil::log(QStringLiteral("零售客户加载中，收款在其到达后打开"));
+        _collectOnCompany = HeldCollect{payAuthCode, showCollectView};
+        IToast::showLoading({.enable = false, .message = iTr(QStringLiteral("正在加载顾客信息..."))});
+        return;
+    }
     c->isSettle = false;
     c->initSale(Sale::fromJson(sale().toJson()));
     CollectMoneyType way = CollectMoneyType::scan;

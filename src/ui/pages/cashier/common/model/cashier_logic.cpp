@@ -110,7 +110,15 @@ void CashierLogic::viewDidAppear()
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::cashDeskView);
 }
 
-void CashierLogic::viewWillDisappear() { MineLogUtil::log(QStringLiteral("TabCashierLogic=========viewWillDisappear")); }
+void CashierLogic::viewWillDisappear()
+{
+    MineLogUtil::log(QStringLiteral("TabCashierLogic=========viewWillDisappear"));
+    if (_collectOnCompany) {
+        // The clerk went elsewhere: the collection is not opened over another page.
+        _collectOnCompany.reset();
+        LoadingManager::dismiss();
+    }
+}
 
 ChooseProductLogic *CashierLogic::saleChooser() const { return ChooseProductHelper::findChooseProductLogic(BillType::sale); }
 
@@ -545,13 +553,26 @@ void CashierLogic::_initCompany()
                     });
                     _refresh();
                 }
-                return;
+                break;
             }
+            _collectHeldForCompany(true);
         },
         [this](BackCode, const QString &msg) {
             _companyLoading = false;
+            _collectHeldForCompany(false);
             IToast::showToast(msg);
         });
+}
+
+void CashierLogic::_collectHeldForCompany(bool known)
+{
+    if (!_collectOnCompany)
+        return;
+    const HeldCollect held = *_collectOnCompany;
+    _collectOnCompany.reset();
+    LoadingManager::dismiss();
+    if (known)
+        gotoCollectMoney(held.payAuthCode, held.showCollectView);
 }
 
 void CashierLogic::gotoChooseCompany()

@@ -169,6 +169,14 @@ private:
     const CashierHooks _ports;
     BillCommonDispatcher _dispatcher{};
     bool _companyLoading = false;
+    // 收款 asked while the walk-in customer was still on its way (a bill needs a customer): the
+    // collection opens once it is known, so the confirmation made there counts.
+    struct HeldCollect {
+        std::optional<QString> payAuthCode;
+        bool showCollectView = true;
+    };
+    std::optional<HeldCollect> _collectOnCompany;
+    void _collectHeldForCompany(bool known);
     // The sale was collected and the next one has not started yet: nothing collects it again.
     bool _saleDone = false;
     bool _toldMaybeSaved = false;
