@@ -1,6 +1,7 @@
-// The cashier's amounts for a 200-line sale with 20 full-reduction activities (10 lines each):
-// activities, bill amount and header amounts with cash rounding on; and the whole recomputation
-// after a cart change (chooser cart refilled, the sale copied through its JSON form).
+// The cashier's amounts for a sale with 20 full-reduction activities: activities, bill amount and
+// header amounts with cash rounding on; the whole recomputation after a cart change (chooser cart
+// refilled); and the cashier's work on a cart change as the chooser hands it over (one line counted
+// up), at 5 and at 200 lines with five activities: the two should cost the same.
 // scripts/bench cashier_bench
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
@@ -9,8 +10,10 @@
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -83,6 +86,30 @@ void BM_CashierCartChange(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CashierCartChange)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_CashierChooserChange(benchmark::State &state)
+{
+    // Five activities at both sizes: only the count of lines differs.
+    BenchCashier c(int(state.range(0)), 5);
+    ChooseProductLogic *chooser = c.logic->saleChooser();
+    QList<SaleItem> cart = c.logic->sale().items;
+    chooser->selectedProducts.set(cart);
+    ChooseProductHelper::sendNormalProductsCallback(BillType::sale, cart.last(), cart);
+    int k = 0;
+    for (auto _ : state) {
+        // The chooser's own edit of its cart is not the cashier's work.
+        state.PauseTiming();
+        cart = chooser->selectedProducts();
+        SaleItem &line = cart[k++ % cart.size()];
+        line.qty += 1;
+        line.amt = line.qty * line.prc;
+        chooser->selectedProducts.set(cart);
+        state.ResumeTiming();
+        ChooseProductHelper::sendNormalProductsCallback(BillType::sale, line, cart);
+        benchmark::DoNotOptimize(c.logic->sale().base.total_amt);
+    }
+}
+BENCHMARK(BM_CashierChooserChange)->Arg(5)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

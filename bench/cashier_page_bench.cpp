@@ -1,4 +1,4 @@
-// The desktop cashier with 200 lines in the cart: one scan of goods already in the cart (the
+// The desktop cashier with 5 and with 200 lines in the cart: one scan of goods already in the cart (the
 // chooser hands the cart with that line's quantity up by one) until the cart panel and the bottom
 // bar have been rebuilt and repainted. The cloud's barcode lookup is not part of it. The frame
 // budget is 16 ms.
@@ -18,11 +18,14 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+
+#include "list_scroll_support.h"
 
 namespace {
 
@@ -92,7 +95,11 @@ void BM_CashierScanToRepaint(benchmark::State &state)
     QImage frame(b.window->size(), QImage::Format_ARGB32_Premultiplied);
     ChooseProductLogic *chooser = b.logic->saleChooser();
     int k = 0;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const double cpu0 = benchlist::threadCpuMs();
         QList<SaleItem> cart = chooser->selectedProducts();
         SaleItem &line = cart[k++ % cart.size()];
         line.qty += 1;
@@ -103,10 +110,15 @@ void BM_CashierScanToRepaint(benchmark::State &state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QPainter p(&frame);
         b.window->render(&p);
+        p.end();
+        cpu.push_back(benchlist::threadCpuMs() - cpu0);
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
     }
+    benchlist::frameCounters(state, wall, cpu);
+    state.counters["median_frame_cpu_ms"] = benchlist::percentile(cpu, 0.5);
     state.counters["lines"] = double(b.logic->sale().items.size());
 }
-BENCHMARK(BM_CashierScanToRepaint)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashierScanToRepaint)->Arg(5)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

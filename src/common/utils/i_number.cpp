@@ -4,9 +4,11 @@
 #include "common/utils/decimal.h"
 #include "common/utils/mine_log_util.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -192,8 +194,24 @@ QString INumber::formatDoubleNumber(int digits, double x, RoundingMode mode, boo
 
 double INumber::toDoubleFromDoubleNumber(int digits, double x, RoundingMode mode)
 {
+    // The result depends on the three arguments alone and costs a text each time; a cart rounds
+    // the same line amounts again at every change, so recent results are kept (per thread).
+    struct Kept {
+        uint64_t bits;
+        int digits;
+        RoundingMode mode;
+        double value;
+    };
+    constexpr size_t kSlots = 4096;
+    thread_local std::vector<Kept> kept(kSlots, Kept{0, -1, RoundingMode::roundPlain, 0.0});
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    Kept &slot = kept[size_t((bits ^ (bits >> 29) ^ (uint64_t(digits) << 7) ^ uint64_t(mode)) * 0x9E3779B97F4A7C15ull >> 52)];
+    if (slot.bits == bits && slot.digits == digits && slot.mode == mode)
+        return slot.value;
     const std::string text = formatDoubleStd(digits, x, mode, false);
-    return Check::parseDoubleText(text).value_or(0.0) + 0.0; // + 0.0 turns -0.0 into 0.0
+    const double value = Check::parseDoubleText(text).value_or(0.0) + 0.0; // + 0.0 turns -0.0 into 0.0
+    slot = Kept{bits, digits, mode, value};
+    return value;
 }
 
 QString INumber::formatDoubleInvalidDigits(int digits, double x, RoundingMode mode)

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -44,7 +45,72 @@ bool cashierIsZero(double x) { return std::abs(x) <= INumber::kTolerance; }
 QString cashierF(double x) { return INumber::formatDoubleInvalidDigits(2, x); }
 
 Sale cashierCopy(const Sale &s) { return Sale::fromJson(s.toJson()); }
-SaleItem cashierLineCopy(const SaleItem &l) { return SaleItem::fromJson(l.toJson()); }
+
+// The cart holds each line as its record form reads back. Reading repairs only these fields, so a
+// line is repaired in place instead of going through the record form at every cart change (the
+// cashier tests hold both ways to the same result).
+bool unitReadsBack(const Unit &u) { return !u.ratio_direction.isEmpty() && !INumber::isLessThanOrEqualZero(u.ratio_forward); }
+bool prcReadsBack(const PrcItem &p) { return p.pur_prc && p.custom_prc2; }
+
+bool lineReadsBack(const SaleItem &l)
+{
+    if (l.product_type == 0 || l.is_modify_weight || l.tax_rate != 0.0)
+        return false;
+    if (l.qty < -1e-7 ? l.flag != u"f" : l.flag.isEmpty())
+        return false;
+    if (l.activity_detail && (!l.activity_detail->activity_disc || !l.activity_detail->activity_full_disc_rules))
+        return false;
+    if (l.activity && l.activity->activity_info && !l.activity->activity_info->activity_base.disc)
+        return false;
+    return std::all_of(l.units.cbegin(), l.units.cend(), unitReadsBack)
+           && std::all_of(l.prcs.cbegin(), l.prcs.cend(), prcReadsBack);
+}
+
+void readBack(SaleItem &l)
+{
+    if (l.product_type == 0)
+        l.product_type = 1;
+    if (l.qty < -1e-7)
+        l.flag = QStringLiteral("f");
+    else if (l.flag.isEmpty())
+        l.flag = QStringLiteral("z");
+    l.is_modify_weight = false;
+    l.tax_rate = 0.0; // never written
+    if (l.activity_detail) {
+        // A read detail always holds a discount and a rule list.
+        if (!l.activity_detail->activity_disc)
+            l.activity_detail->activity_disc = 0.0;
+        if (!l.activity_detail->activity_full_disc_rules)
+            l.activity_detail->activity_full_disc_rules = QList<ActivityFullDiscRules>{};
+    }
+    if (l.activity && l.activity->activity_info && !l.activity->activity_info->activity_base.disc)
+        l.activity->activity_info->activity_base.disc = 0.0;
+    for (qsizetype i = 0; i < l.units.size(); ++i)
+        if (!unitReadsBack(std::as_const(l.units).at(i))) {
+            Unit &u = l.units[i];
+            if (u.ratio_direction.isEmpty())
+                u.ratio_direction = QStringLiteral("FORWARD");
+            if (INumber::isLessThanOrEqualZero(u.ratio_forward))
+                u.ratio_forward = 1.0;
+        }
+    for (qsizetype i = 0; i < l.prcs.size(); ++i)
+        if (!prcReadsBack(std::as_const(l.prcs).at(i))) {
+            PrcItem &p = l.prcs[i];
+            p.pur_prc = p.pur_prc.value_or(0.0);
+            p.custom_prc2 = p.custom_prc2.value_or(0.0);
+        }
+}
+
+// A line as the cashier's cart holds it: read back, from the shop's one warehouse.
+SaleItem cashierLine(SaleItem l)
+{
+    readBack(l);
+    l.house_id = 1;
+    return l;
+}
+
+// The same amount to the bit, so a figure that stands is not written again.
+bool sameAmount(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 QString cashierToday() { return IDateTime::commonFormatDateTime(QString(), IDateFormat::y_mo_d); }
 
@@ -146,14 +212,15 @@ void CashierLogic::_alert(const QString &title, const QString &message, std::fun
 
 void CashierLogic::onCartChanged(const QList<SaleItem> &cart, const SaleItem &touched)
 {
+    // The lines the chooser left as they were stay shared with its cart; only a line that needs
+    // repair is copied.
+    QList<SaleItem> lines = cart;
     double qty = 0.0;
-    QList<SaleItem> lines;
-    lines.reserve(cart.size());
-    for (const SaleItem &c : cart) {
-        SaleItem l = cashierLineCopy(c);
-        l.house_id = 1;
-        qty += l.qty;
-        lines.append(std::move(l));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const SaleItem &l = std::as_const(lines).at(i);
+        if (l.house_id != 1 || !lineReadsBack(l))
+            lines[i] = cashierLine(std::move(lines[i]));
+        qty += std::as_const(lines).at(i).qty;
     }
     _applyActivityVisibility(lines, _isMemberSale());
     sale.update([&](Sale &s) {
@@ -184,17 +251,25 @@ void CashierLogic::onCartChanged(const QList<SaleItem> &cart, const SaleItem &to
 void CashierLogic::_applyActivityVisibility(QList<SaleItem> &lines, bool isMember) const
 {
     // A line of a running activity shows it when the activity is for everyone or the sale's
-    // customer is a member; its detail carries the activity's rules.
-    for (SaleItem &l : lines) {
-        if (!l.activity || !l.activity->in_activity || !l.activity->activity_info)
+    // customer is a member; its detail carries the activity's rules. A line already so stays
+    // shared.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const SaleItem &seen = std::as_const(lines).at(i);
+        if (!seen.activity || !seen.activity->in_activity || !seen.activity->activity_info)
             continue;
-        const Marketing &m = *l.activity->activity_info;
-        l.is_show_activity = m.activity_base.customer_scope_type == 1 || isMember;
-        if (!l.activity_detail || l.activity_detail->activity_id != m.activity_base.id) {
+        const Marketing &m = *seen.activity->activity_info;
+        const bool show = m.activity_base.customer_scope_type == 1 || isMember;
+        const bool detail = !seen.activity_detail || seen.activity_detail->activity_id != m.activity_base.id;
+        if (seen.is_show_activity == show && !detail)
+            continue;
+        SaleItem &l = lines[i];
+        l.is_show_activity = show;
+        if (detail) {
+            const Marketing &info = *l.activity->activity_info;
             ActivityDetail d;
-            d.activity_id = m.activity_base.id;
-            d.activity_type = m.activity_base.type;
-            d.activity_full_disc_rules = m.activity_full_disc_rules;
+            d.activity_id = info.activity_base.id;
+            d.activity_type = info.activity_base.type;
+            d.activity_full_disc_rules = info.activity_full_disc_rules;
             l.activity_detail = d;
         }
     }
@@ -214,7 +289,7 @@ void CashierLogic::recomputeAmounts()
     Sale s = sale();
     _handleActivityOn(s);
     double bill = 0.0, qty = 0.0;
-    for (const SaleItem &l : s.items) {
+    for (const SaleItem &l : std::as_const(s.items)) {
         bill += cashierR(2, l.amt * (l.flag == u"f" ? -1.0 : 1.0));
         qty += l.qty;
     }
@@ -270,7 +345,10 @@ void CashierLogic::_handleActivityOn(Sale &s)
     activityRuleMap.clear();
     activityTips.clear();
     QList<int64_t> order;
-    for (const SaleItem &l : s.items) {
+    QHash<int64_t, qsizetype> lastLine; // an activity's detail is that of its last line
+    const QList<SaleItem> &lines = s.items;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const SaleItem &l = lines.at(i);
         if (!l.is_show_activity)
             continue;
         if (!l.activity_detail) {
@@ -287,8 +365,10 @@ void CashierLogic::_handleActivityOn(Sale &s)
         } else {
             *it += l.amt;
         }
-        activityDetailMap.insert(id, *l.activity_detail);
+        lastLine.insert(id, i);
     }
+    for (int64_t id : order)
+        activityDetailMap.insert(id, *lines.at(lastLine.value(id)).activity_detail);
     double reduce = 0.0;
     for (int64_t id : order) {
         const double sum = activityAmtMap.value(id);
@@ -314,20 +394,25 @@ void CashierLogic::_handleActivityOn(Sale &s)
         }
     }
     s.base.activity_amt = reduce;
-    for (SaleItem &l : s.items) {
-        if (!l.activity_detail)
+    // Each line's step of its activity; a line whose step stands stays shared.
+    for (qsizetype i = 0; i < s.items.size(); ++i) {
+        const SaleItem &seen = std::as_const(s.items).at(i);
+        if (!seen.activity_detail)
             continue;
-        ActivityDetail &d = *l.activity_detail;
-        const auto rule = activityRuleMap.constFind(d.activity_id);
-        if (d.activity_type == 2 && rule != activityRuleMap.constEnd()) {
-            d.activity_full_amt = rule->full_amt;
-            d.activity_reduce_amt = rule->reduce_amt;
-        } else {
-            d.activity_full_amt = 0.0;
-            d.activity_reduce_amt = 0.0;
-        }
-        if (d.activity_type != 2)
+        const ActivityDetail &was = *seen.activity_detail;
+        const auto rule = activityRuleMap.constFind(was.activity_id);
+        const bool reached = was.activity_type == 2 && rule != activityRuleMap.constEnd();
+        const double full = reached ? rule->full_amt : 0.0;
+        const double cut = reached ? rule->reduce_amt : 0.0;
+        if (was.activity_type == 2 && sameAmount(was.activity_full_amt, full) && sameAmount(was.activity_reduce_amt, cut))
+            continue;
+        SaleItem &l = s.items[i];
+        if (l.activity_detail->activity_type != 2) {
             l.activity_detail.reset();
+            continue;
+        }
+        l.activity_detail->activity_full_amt = full;
+        l.activity_detail->activity_reduce_amt = cut;
     }
 }
 
@@ -724,8 +809,7 @@ void CashierLogic::gotoModifySaleItem(int index)
                                        // The cart may have changed while the editor was open.
                                        if (index >= sale().items.size() || sale().items.at(index).product_id != line.product_id)
                                            return;
-                                       SaleItem l = cashierLineCopy(edited);
-                                       l.house_id = 1;
+                                       const SaleItem l = cashierLine(edited);
                                        MineLogUtil::log(QStringLiteral("modify line %1").arg(l.product_id));
                                        sale.update([index, &l](Sale &s) { s.items[index] = l; });
                                        _modifyChooseItems();
