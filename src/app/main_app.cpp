@@ -21,6 +21,7 @@
 #include "common/utils/wx_util.h"
 #include "platform/deskbridge_client.h"
 #include "router/i_build_page.h"
+#include "router/i_router.h"
 #include "router/i_router_observer.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
@@ -39,6 +40,7 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_app_bar.h"
+#include "ui/component/dialog/ai_common_alert_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/toast/i_toast.h"
@@ -63,17 +65,21 @@
 #include "ui/pages/choose/chooser_pages.h"
 #include "ui/pages/product/product_pages.h"
 #include "ui/pages/report/tab/tab_report_page.h"
+#include "ui/pages/bill/common/bill_entry_views.h"
+#include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
+#include "ui/pages/bill/pur/hd/hd_pur_page.h"
+#include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
+#include "ui/pages/choose/acct/hd_choose_acct_view.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 #include "ui/pages/other/splash/splash_page.h"
 #include "ui/pages/other/system_init/system_init_page.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
-#include "ui/pages/basic_material/supplier/supplier_alerts.h"
 #include "ui/pages/product/tab/hd/product_list_screens.h"
 #include "ui/pages/other/app_popup/app_popup_widgets.h"
 #include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
@@ -166,6 +172,34 @@ QWidget *runSecondScreen(const QStringList &args)
     return page;
 }
 
+// The reports open the bills' details and the choosers' menus.
+ReportHooks reportPorts()
+{
+    ReportHooks h;
+    h.openSaleDetail = [](int64_t id) { HDSaleDetailPage::showView(id); };
+    h.openPurDetail = [](int64_t id) { HDPurDetailView::showView(id); };
+    h.openPddDetail = [](int64_t id) { HDPddDetailView::showView(id); };
+    h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
+    h.showAcctsMenu = [](ChooseAcctLogic *logic, std::function<void(const Acct &)> chosen) {
+        if (logic)
+            HDChooseAcctView::showAcctsSelectMenu(logic, std::move(chosen));
+    };
+    return h;
+}
+
+// The AI home opens the web pages, its own alert and the main navigator.
+AiHomeHooks aiHomePorts()
+{
+    AiHomeHooks h;
+    h.openWebView = [](WebEntrance entrance, const JumpToWebViewOptions &options) { CommonWebUrl::jumpToWebView(entrance, options); };
+    h.showAiAlert = [](const QString &message, const QString &right, std::function<void()> onRight) {
+        AICommonAlertView::show(message, right, std::move(onRight));
+    };
+    h.delay = [](QObject *context, double seconds, std::function<void()> step) { Helper::delayed(context, std::move(step), seconds); };
+    h.pushNamed = [](const SendArguments &arguments) { IRouter::jumpToNextPage(arguments); };
+    return h;
+}
+
 } // namespace
 
 StartArguments StartArguments::parse(const QStringList &args)
@@ -194,12 +228,10 @@ void installProgramSources()
     IAppBar::installPageBarBuilder();
     installFileTaskDialogs();
     installCommonWebUrlViews();
-    installMarketingViews();
     ImagePickerStandIn::install();
     WebViewRuntimeView::install();
     Helper::setCloseWindow([] { WindowHelper::close(); });
     installDialogViews();
-    installSupplierAlerts();
     installProductListScreens();
     installAppPopupViews();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
@@ -250,12 +282,12 @@ void registerStartupPages()
     registerStockBillPages();
     TabSalePage::registerPage();
     registerMemberPages();
-    registerMarketingPages();
+    registerMarketingPages(marketingScreenPorts());
     registerSettingPages();
-    TabReportPage::registerPages();
+    TabReportPage::registerPages(reportPorts());
     CashierHooks::installDevices();
     registerFuncModulePages();
-    registerHomeAiPages();
+    registerHomeAiPages(aiHomePorts());
     registerAiRecognitionV2EditPages();
     registerAiRecognitionV1Pages();
     registerAiRecognitionV2ListPages();

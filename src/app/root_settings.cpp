@@ -5,7 +5,7 @@
 #include "common/utils/i_device.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/storage.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

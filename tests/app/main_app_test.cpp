@@ -18,6 +18,7 @@
 #include "unwritable_folder.h"
 #include "ui/base/di.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/component/toast/toast_view.h"
 #include "ui/pages/other/share/i_share.h"
 #include "ui/pages/other/system_init/system_init_page.h"
 
@@ -249,7 +250,10 @@ public:
 // WeChat's refusals reach the clerk as the program's toast once the start-up ran, not only the log.
 TEST_F(StoreFixture, WeChatRefusalsAreToastedThroughTheStartUp)
 {
-    installStartup();
+    // The rest of the start-up: the fixture registered its pages already.
+    installProgramSources();
+    installToastViews();
+    installNavigatorViews();
     WxApi::setBridge(std::make_shared<StartupNoWeChat>());
     QStringList toasts;
     QObject listening; // ends the connection with this test; the manager lives on
@@ -276,7 +280,10 @@ TEST_F(StoreFixture, WeChatRefusalsAreToastedThroughTheStartUp)
 // read back is the one the file kept.
 TEST_F(StoreFixture, FailedStoreWriteIsToldOnceThroughTheStartUp)
 {
-    installStartup();
+    // The rest of the start-up: the fixture registered its pages already.
+    installProgramSources();
+    installToastViews();
+    installNavigatorViews();
     ASSERT_TRUE(!PrintStorage::savePrintCount(2).isNull());
     ASSERT_TRUE(Storage::flush());
     QStringList toasts;

@@ -48,7 +48,7 @@ protected:
     // own calendar, the hours as they stand. Installed once the frame's start has set its hooks.
     static void answerRangesWithTodaysDates()
     {
-        MarketingHooks::instance().pickRange = [](const QString &begin, const QString &end, bool times, const QDate &,
+        MarketingRegistrar::portsForTest().pickRange = [](const QString &begin, const QString &end, bool times, const QDate &,
                                                   std::function<void(const QString &, const QString &)> done) {
             if (times) {
                 done(begin, end);
@@ -61,7 +61,6 @@ protected:
     void TearDown() override
     {
         FrameFlowFixture::TearDown();
-        MarketingHooks::instance() = MarketingHooks::defaults();
     }
 
     TabMarketingLogic *tab() const { return DI::isRegistered<TabMarketingLogic>() ? DI::find<TabMarketingLogic>() : nullptr; }

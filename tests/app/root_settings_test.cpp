@@ -6,7 +6,7 @@
 #include "router/nest_navigator.h"
 #include "test_support.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "api_center/api/acct_api.h"
 
 #include "api_center/api/api_hooks.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 void AcctApi::queryPayeeAccts(const ApiContext &context, int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {

@@ -2,7 +2,7 @@
 
 #include "api_center/api/api_hooks.h"
 #include "storage/user_storage.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 using namespace accountapi;
 

@@ -6,7 +6,7 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/bill_storage.h"
 #include "storage/user_storage.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 using namespace accountapi;
 

@@ -1,7 +1,7 @@
 #include "api_center/api/report_api.h"
 
 #include "api_center/api/api_hooks.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "api_center/api/sale_api.h"
 
 #include "api_center/api/api_hooks.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 void SaleApi::createSaleBill(const ApiContext &context, ApiErrorCallBack errorCallBack, const Sale &sale, ApiSuccessCallBack successCallBack,
                              BillType billType)

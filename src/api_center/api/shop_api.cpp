@@ -3,7 +3,7 @@
 #include "api_center/api/api_hooks.h"
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 using namespace accountapi;
 

@@ -5,6 +5,7 @@
 #include "common/utils/mine_log_util.h"
 
 #include <QPointer>
+#include <map>
 #include "storage/bill_storage.h"
 #include "storage/user_storage.h"
 #include "ui/mainstay/common_tab_helper.h"
@@ -43,6 +44,40 @@ CommonTabHooks &CommonTabHooks::instance()
     static CommonTabHooks hooks;
     ProcessState::addReset("CommonTabHooks", [] { hooks = CommonTabHooks(); });
     return hooks;
+}
+
+namespace {
+
+std::map<MenuMark, TabEntry> &tabEntries()
+{
+    static std::map<MenuMark, TabEntry> entries;
+    static const bool registered = (ProcessState::addReset("TabControllers", [] { entries.clear(); }), true);
+    Q_UNUSED(registered)
+    return entries;
+}
+
+} // namespace
+
+void TabControllers::add(MenuMark mark, TabEntry entry)
+{
+    std::map<MenuMark, TabEntry> &entries = tabEntries();
+    if (entries.count(mark)) {
+        ProcessState::fault(QStringLiteral("TabControllers: the tab ") + enumName(mark) + QStringLiteral(" is filled twice"));
+        return;
+    }
+    entries.emplace(mark, std::move(entry));
+}
+
+BaseController *TabControllers::controller(MenuMark mark)
+{
+    const auto it = tabEntries().find(mark);
+    return it != tabEntries().end() && it->second.controller ? it->second.controller() : nullptr;
+}
+
+QWidget *TabControllers::titleCenter(MenuMark mark, QWidget *parent)
+{
+    const auto it = tabEntries().find(mark);
+    return it != tabEntries().end() && it->second.titleCenter ? it->second.titleCenter(parent) : nullptr;
 }
 
 CommonTabLogic::CommonTabLogic() = default;
@@ -172,10 +207,7 @@ void CommonTabLogic::viewDidAppear()
 {
     const MenuMark mark = menu().mark;
     MineLogUtil::log(QStringLiteral("CommonTabLogic viewDidAppear: ") + enumText(mark));
-    CommonTabHooks &hooks = CommonTabHooks::instance();
-    if (!hooks.tabController)
-        return;
-    BaseController *tab = hooks.tabController(mark);
+    BaseController *tab = TabControllers::controller(mark);
     // The marketing tab's controller is only got or created.
     if (tab && mark != MenuMark::marketing)
         tab->viewDidAppear();

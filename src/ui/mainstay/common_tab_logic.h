@@ -16,12 +16,26 @@ struct MainstayTabBarController {
     std::function<void(int index)> onSelectIndex;
 };
 
-// What the frame reaches in areas built elsewhere (the tabs' controllers, the cashier's leave
-// question, the pop-up chain, usage events, key scopes). Each area installs its part; a part not
-// installed does nothing.
+// What a tab of the frame is made of, by its area: the controller that hears viewDidAppear (got or
+// created) and, optional, the centre of the title bar for a tab with sub-tabs (none: the title).
+struct TabEntry {
+    std::function<BaseController *()> controller;
+    std::function<QWidget *(QWidget *parent)> titleCenter = {}; // optional
+};
+
+// The tabs by their menu mark. Each area fills its own marks once, as its pages are registered;
+// a second fill of a mark is a wiring fault and keeps the first.
+class TabControllers {
+public:
+    static void add(MenuMark mark, TabEntry entry);
+    // nullptr while no area filled the mark.
+    static BaseController *controller(MenuMark mark);
+    static QWidget *titleCenter(MenuMark mark, QWidget *parent);
+};
+
+// What the frame reaches in areas built elsewhere (the cashier's leave question, the pop-up chain,
+// usage events, key scopes). Each area installs its part; a part not installed does nothing.
 struct CommonTabHooks {
-    // The controller of a tab, got or created; nullptr while the tab's area is not built.
-    std::function<BaseController *(MenuMark mark)> tabController;
     // Asks before leaving the cashier; calls proceed when the user may leave.
     std::function<void(std::function<void()> proceed)> cashierLeavePage;
     // The cashier tab became current (its chooser settings, its views).
@@ -38,8 +52,6 @@ struct CommonTabHooks {
     std::function<void()> showChangeShifts;
     // Asks the views registered under "interactGroupEntry" to rebuild.
     std::function<void()> reloadInteractGroupEntry;
-    // The centre of the title bar for a tab with sub-tabs (nullptr: the tab's title).
-    std::function<QWidget *(MenuMark mark, QWidget *parent)> titleCenter;
 
     static CommonTabHooks &instance();
 };

@@ -375,8 +375,7 @@ void CommonTabPage::rebuildCenter()
     const IMenu m = _logic->menu();
     // The goods, report and member tabs show their sub-tabs once their areas are in; until then
     // (an empty list of labels) their title.
-    const auto &subTabs = CommonTabHooks::instance().titleCenter;
-    _center = subTabs ? subTabs(m.mark, this) : nullptr;
+    _center = TabControllers::titleCenter(m.mark, this);
     if (!_center) {
         _center = tabTitle(m.remark.isEmpty() ? m.title : m.remark, this);
         _center->setObjectName(QStringLiteral("TabMenuCenterTitle"));

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 // Endpoint tests: the sandbox cloud, the net layer pointed at it, a private store and the
 // endpoint hooks recorded (toasts, refresh marks, usage events, login marks).
 #include "../net/net_fixture.h"

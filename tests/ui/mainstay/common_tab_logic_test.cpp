@@ -2,6 +2,7 @@
 // and the load sequence of an opening and of tab switches.
 #include "frame_fixture.h"
 
+#include "common/helper_center/process_state.h"
 #include "storage/bill_storage.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/other/ad/i_ad_center.h"
@@ -27,13 +28,16 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
+        // Every tab's area is a probe here: the frame's own choices are the point.
+        for (MenuMark m : {MenuMark::ai, MenuMark::cashier, MenuMark::sale, MenuMark::product, MenuMark::member,
+                           MenuMark::marketing, MenuMark::report, MenuMark::setting, MenuMark::debug})
+            TabControllers::add(m, {[this, m]() -> BaseController * {
+                FrameTabProbe *&t = tabs[m];
+                if (!t)
+                    t = new FrameTabProbe();
+                return t;
+            }});
         CommonTabHooks &h = CommonTabHooks::instance();
-        h.tabController = [this](MenuMark m) -> BaseController * {
-            FrameTabProbe *&t = tabs[m];
-            if (!t)
-                t = new FrameTabProbe();
-            return t;
-        };
         h.startPopupChain = [this] { hookCalls << "popups"; };
         h.setKeyScope = [this](MenuMark m) { hookCalls << "scope:" + enumName(m); };
     }
@@ -226,6 +230,23 @@ TEST_F(FrameMenu, RememberedLoginForcesTheLoadsOnOpening)
     // The help configuration and the merchant came with the sequence.
     EXPECT_TRUE(waitCount("/v1/system/config/global/query/bykey", 1));
     EXPECT_TRUE(waitCount("/v1/corporation/get", 1));
+}
+
+// A tab's mark is filled by one area: a second fill is a fault that names the mark, and the first
+// area's controller stays the tab's.
+TEST(TabControllers, ASecondFillOfAMarkIsAFaultAndKeepsTheFirst)
+{
+    FrameTabProbe first, second;
+    QStringList faults;
+    ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
+    TabControllers::add(MenuMark::report, {[&]() -> BaseController * { return &first; }});
+    TabControllers::add(MenuMark::report, {[&]() -> BaseController * { return &second; }});
+    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.first().contains(QStringLiteral("report"))) << faults.first().toStdString();
+    EXPECT_EQ(TabControllers::controller(MenuMark::report), &first);
+    EXPECT_EQ(TabControllers::controller(MenuMark::member), nullptr); // no area filled it
+    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, nullptr), nullptr); // no sub-tabs given
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "ui/view/base/root_theme.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/pages/basic_material/supplier/supplier_alerts.h"
 #include "ui/pages/product/tab/hd/product_list_screens.h"
 #include "ui/pages/other/app_popup/app_popup_widgets.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_plain_view.h"
@@ -20,7 +19,6 @@ class ProgramLookListener : public ::testing::EmptyTestEventListener {
         applyRootTheme();
         IAppBar::installPageBarBuilder();
         installDialogViews();
-        installSupplierAlerts();
         installProductListScreens();
         installAppPopupViews();
         installSafeAuthPlainView();

@@ -12,7 +12,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_box_decoration.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/view/helper_center/window_helper.h"
 
 #include <QBoxLayout>

@@ -6,7 +6,7 @@
 #include "ui/component/bar/bar_paint.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/i_widgets/i_box_decoration.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>

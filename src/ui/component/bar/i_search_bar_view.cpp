@@ -7,7 +7,7 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/component/bar/bar_paint.h"
 #include "ui/component/i_widgets/i_box_decoration.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "ui/component/dialog/i_common_alert.h"
 
 #include "common/helper_center/process_state.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 namespace {
 

@@ -12,20 +12,32 @@ DialogHooks &DialogHooks::instance()
 
 QColor defaultBarrierColor() { return QColor(0, 0, 0, 102); }
 
+namespace {
+
+// A dialog asked for before the start-up installed the dialogs' widget side is a wiring fault,
+// said at once rather than a quiet null route to a caller that trusts it.
+Route *notInstalled(const char *what)
+{
+    ProcessState::fault(QString::fromLatin1(what) + QStringLiteral(": the dialog views are not installed (installDialogViews)"));
+    return nullptr;
+}
+
+} // namespace
+
 Route *iShowCommonAlert(QWidget *content, CommonAlertArgs args)
 {
     const auto &open = DialogHooks::instance().showCommonAlert;
-    return open ? open(content, std::move(args)) : nullptr;
+    return open ? open(content, std::move(args)) : notInstalled("iShowCommonAlert");
 }
 
 Route *iShowCommonSheet(QWidget *content, CommonSheetArgs args)
 {
     const auto &open = DialogHooks::instance().showCommonSheet;
-    return open ? open(content, std::move(args)) : nullptr;
+    return open ? open(content, std::move(args)) : notInstalled("iShowCommonSheet");
 }
 
 Route *iShowHalfScreenCommonAlert(const SendArguments &arguments, HalfScreenAlertArgs args)
 {
     const auto &open = DialogHooks::instance().showHalfScreenCommonAlert;
-    return open ? open(arguments, std::move(args)) : nullptr;
+    return open ? open(arguments, std::move(args)) : notInstalled("iShowHalfScreenCommonAlert");
 }

@@ -9,7 +9,7 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QVBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QPainter>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/loading/custom_loader.h"
 #include "ui/component/toast/loading/custom_loading_stack.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

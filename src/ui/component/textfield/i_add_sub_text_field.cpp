@@ -15,7 +15,7 @@
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/component/textfield/number_keyborad/i_number_text_field_follower.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

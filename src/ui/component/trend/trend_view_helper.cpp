@@ -4,7 +4,7 @@
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <cmath>
 

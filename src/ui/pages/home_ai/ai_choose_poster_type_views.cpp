@@ -1,5 +1,6 @@
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 
+#include "ui/pages/home_ai/ai_home_registrar.h"
 #include "common/style/i_colors.h"
 #include "common/style/i_size.h"
 #include "router/i_build_page.h"
@@ -254,9 +255,7 @@ MobileAiChoosePosterTypePage::MobileAiChoosePosterTypePage(QWidget *parent) : Ba
     setObjectName(QStringLiteral("MobileAiChoosePosterTypePage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#MobileAiChoosePosterTypePage { background: %1; }").arg(IColors::c_background().name()));
-    _logic = DI::find<AiCommonLogic>();
-    if (!_logic)
-        _logic = DI::put<AiCommonLogic>();
+    _logic = AiHomeRegistrar::aiCommon();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "ui/pages/home_ai/ai_common_logic.h"
 
+#include "ui/base/ports.h"
 #include "api_center/api/ai_other_api.h"
 #include "common/utils/check.h"
 #include "storage/bill_storage.h"
@@ -35,15 +36,14 @@ bool aiCheckMet(const Json &result, const char *key)
     return !(result[key].is_boolean() && !result[key].get<bool>());
 }
 
-void aiOpenWeb(WebEntrance entrance, const JumpToWebViewOptions &options)
+void aiOpenWeb(const AiHomeHooks &ports, WebEntrance entrance, const JumpToWebViewOptions &options)
 {
-    if (const auto &open = AiHomeHooks::instance().openWebView)
-        open(entrance, options);
+    ports.openWebView(entrance, options);
 }
 
 } // namespace
 
-AiCommonLogic::AiCommonLogic()
+AiCommonLogic::AiCommonLogic(AiHomeHooks ports)
     : activityMenu(aiToolMenu("icon_ai_menu_activity", "icon_activity_menu_sub", "AI促销", "智能分析店铺数据一键生成最优促销方案",
                               MenuMark::aiActivity)),
       posterMenu(aiToolMenu("icon_ai_menu_poster", "", "AI海报设计", "零门槛生成专业海报，朋友圈、门店都能用", MenuMark::aiPoster)),
@@ -51,8 +51,10 @@ AiCommonLogic::AiCommonLogic()
       purMenu(aiToolMenu("icon_ai_menu_pur", "icon_hd_ai_menu_pur", "AI入库", "自动录入进货单商品信息", MenuMark::aiPur)),
       reportMenu(aiToolMenu("icon_ai_menu_report", "icon_hd_ai_menu_rpt", "AI分析", "销售、商品、库存、账户", MenuMark::aiReport)),
       productDiscMenu(aiToolMenu("icon_ai_disc_product", "icon_ai_hd_disc_product", "AI商品折扣", "给商品打折，店铺更有人气",
-                                 MenuMark::aiProductDisc))
+                                 MenuMark::aiProductDisc)),
+      _ports(std::move(ports))
 {
+    Ports::require("AiCommonLogic", {ORVANE_PORT(_ports, openWebView), ORVANE_PORT(_ports, showAiAlert), ORVANE_PORT(_ports, pushNamed)});
 }
 
 void AiCommonLogic::viewWillAppear() { loadPosterImageType(); }
@@ -127,7 +129,7 @@ void AiCommonLogic::_toActivity(WebEntrance entrance)
     JumpToWebViewOptions o;
     o.showLoading = true;
     o.defMessage = AIChatHelper::installDefMessage({entrance, QString()});
-    aiOpenWeb(entrance, o);
+    aiOpenWeb(_ports, entrance, o);
 }
 
 void AiCommonLogic::toOpenAIWebView(MenuMark mark, const std::optional<UrlOtherKV> &otherKV, const QString &title)
@@ -141,7 +143,7 @@ void AiCommonLogic::toOpenAIWebView(MenuMark mark, const std::optional<UrlOtherK
         JumpToWebViewOptions o = shown;
         o.title = title;
         o.otherKvs = {*otherKV};
-        aiOpenWeb(WebEntrance::aiPoster, o);
+        aiOpenWeb(_ports, WebEntrance::aiPoster, o);
         break;
     }
     case MenuMark::aiPur:
@@ -149,10 +151,9 @@ void AiCommonLogic::toOpenAIWebView(MenuMark mark, const std::optional<UrlOtherK
             AuthOther::showNoPermissionToast();
             return;
         }
-        if (const auto &push = AiHomeHooks::instance().pushNamed)
-            push(SendArguments(QStringLiteral("/ai_recognition_edit_v2")));
+        _ports.pushNamed(SendArguments(QStringLiteral("/ai_recognition_edit_v2")));
         break;
-    case MenuMark::aiShare: aiOpenWeb(WebEntrance::aiShare, shown); break;
+    case MenuMark::aiShare: aiOpenWeb(_ports, WebEntrance::aiShare, shown); break;
     case MenuMark::aiActivity: {
         if (otherKV && otherKV->k == QLatin1String("guide")) {
             _toActivity(WebEntrance::aiActivityGuideDemo);
@@ -167,8 +168,7 @@ void AiCommonLogic::toOpenAIWebView(MenuMark mark, const std::optional<UrlOtherK
                 FrameworkHooks::callDismissLoading();
                 if (aiCheckMet(result, "bill_count_match") && aiCheckMet(result, "product_count_match"))
                     return _toActivity(WebEntrance::aiActivity);
-                if (const auto &alert = AiHomeHooks::instance().showAiAlert)
-                    alert(QStringLiteral("当前系统内订单、商品数量较少，建议使用模拟数据进行体验。"), QStringLiteral("观看演示"),
+                _ports.showAiAlert(QStringLiteral("当前系统内订单、商品数量较少，建议使用模拟数据进行体验。"), QStringLiteral("观看演示"),
                           [self = QPointer<AiCommonLogic>(this)] {
                               if (self)
                                   self->_toActivity(WebEntrance::aiActivityDemo);
@@ -176,9 +176,9 @@ void AiCommonLogic::toOpenAIWebView(MenuMark mark, const std::optional<UrlOtherK
             });
         break;
     }
-    case MenuMark::aiReport: aiOpenWeb(WebEntrance::aiReport, shown); break;
-    case MenuMark::aiProductDisc: aiOpenWeb(WebEntrance::aiProductDisc, shown); break;
-    default: aiOpenWeb(WebEntrance::aiChat, shown); break;
+    case MenuMark::aiReport: aiOpenWeb(_ports, WebEntrance::aiReport, shown); break;
+    case MenuMark::aiProductDisc: aiOpenWeb(_ports, WebEntrance::aiProductDisc, shown); break;
+    default: aiOpenWeb(_ports, WebEntrance::aiChat, shown); break;
     }
     toSendGrowingIOBuryPoint(mark);
 }

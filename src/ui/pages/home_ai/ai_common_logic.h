@@ -6,6 +6,7 @@
 #include "ui/base/rx.h"
 #include "ui/mainstay/i_menu.h"
 #include "ui/pages/func_module/web/common_web_send.h"
+#include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/home_ai/poster_type.h"
 
 #include <QList>
@@ -15,7 +16,7 @@
 class AiCommonLogic : public BaseController {
     Q_OBJECT
 public:
-    AiCommonLogic();
+    explicit AiCommonLogic(AiHomeHooks ports);
 
     IMenu activityMenu;
     IMenu posterMenu;
@@ -52,4 +53,5 @@ signals:
 private:
     void _toActivity(WebEntrance entrance);
     PosterType _defPosterType() const;
+    AiHomeHooks _ports;
 };

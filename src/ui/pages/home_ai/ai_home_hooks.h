@@ -1,6 +1,7 @@
 #pragma once
-// What the AI home controllers reach outside their layer: the web entries, the AI-styled alert and
-// the router. registerHomeAiPages installs the real ones where a hook is unset; tests record.
+// What the AI home controllers reach outside their area: the web entries, the AI-styled alert and
+// the router. The start-up hands the real ones to registerHomeAiPages, which makes the AI
+// controller with them; tests record.
 #include "router/router_arguments.h"
 #include "ui/pages/func_module/web/common_web_send.h"
 #include "ui/pages/func_module/web/common_web_url.h"
@@ -14,8 +15,4 @@ struct AiHomeHooks {
     std::function<void(const SendArguments &arguments)> pushNamed;
     // The pages' delays (clearing the question, opening the guide sheet); tests run them by hand.
     std::function<void(QObject *context, double seconds, std::function<void()> step)> delay;
-
-    static AiHomeHooks &instance();
-    // Defined with the pages (home_ai_pages.cpp): the real alert is a widget.
-    static void installDefaults();
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/home_ai/hd_tab_ai_home_page.h"
 
+#include "ui/pages/home_ai/ai_home_registrar.h"
 #include "common/style/i_colors.h"
 #include "ui/base/framework_hooks.h"
 #include "router/i_build_page.h"
@@ -45,8 +46,7 @@ void hdHomeOpenChat(WebEntrance entrance, const QString &defMessage)
     o.showHalfScreen = false;
     o.showLoading = true;
     o.defMessage = defMessage;
-    if (const auto &open = AiHomeHooks::instance().openWebView)
-        open(entrance, o);
+    AiHomeRegistrar::ports().openWebView(entrance, o);
 }
 
 template <typename T>
@@ -322,7 +322,7 @@ void HDAiHomeChatView::send()
     // The question itself stays out of the analytics.
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiQuestionSubmit);
     QPointer<QPlainTextEdit> field(_field);
-    if (const auto &delay = AiHomeHooks::instance().delay)
+    if (const auto &delay = AiHomeRegistrar::ports().delay)
         delay(_field, 1.0, [field] {
             if (field)
                 field->clear();
@@ -419,7 +419,7 @@ QWidget *HDAiToolEntryView::entry(MenuMark mark) const
 HDTabAIHomePage::HDTabAIHomePage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDTabAIHomePage"));
-    _ai = hdHomeObtain<AiCommonLogic>();
+    _ai = AiHomeRegistrar::aiCommon();
     QPointer<AiCommonLogic> ai(_ai);
     if (_ai)
         _ai->gotoPosterCallback = [ai] {
@@ -505,7 +505,7 @@ void HDTabAIHomePage::onTapValue(const IMenu &menu)
     if (menu.mark != MenuMark::homeSaleValue)
         return;
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiDataClick);
-    if (const auto &push = AiHomeHooks::instance().pushNamed)
+    if (const auto &push = AiHomeRegistrar::ports().pushNamed)
         push(SendArguments(QStringLiteral("/sale_analysis"), ITransition::push, FromWhere::none, QString(), QStringLiteral("home")));
 }
 

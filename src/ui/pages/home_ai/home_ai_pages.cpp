@@ -1,5 +1,6 @@
 #include "ui/pages/home_ai/home_ai_pages.h"
 
+#include "ui/pages/home_ai/ai_home_registrar.h"
 #include "common/helper_center/helper.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
@@ -16,26 +17,9 @@
 #include "ui/pages/home_ai/ai_speech_dispatcher.h"
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 
-// The real ones where a hook is unset; the AI alert is a widget, so they live on the page side.
-void AiHomeHooks::installDefaults()
-{
-    AiHomeHooks &h = instance();
-    if (!h.openWebView)
-        h.openWebView = [](WebEntrance entrance, const JumpToWebViewOptions &options) { CommonWebUrl::jumpToWebView(entrance, options); };
-    if (!h.showAiAlert)
-        h.showAiAlert = [](const QString &message, const QString &right, std::function<void()> onRight) {
-            AICommonAlertView::show(message, right, std::move(onRight));
-        };
-    if (!h.delay)
-        h.delay = [](QObject *context, double seconds, std::function<void()> step) { Helper::delayed(context, std::move(step), seconds); };
-    if (!h.pushNamed)
-        h.pushNamed = [](const SendArguments &arguments) { IRouter::jumpToNextPage(arguments); };
-}
-
 void installHomeAiLinks()
 {
     AISpeechDispatcher::installBridgeSources();
-    AiHomeHooks::installDefaults();
     AppGuideHooks &guide = AppGuideHooks::instance();
     if (!guide.hasAiTools)
         guide.hasAiTools = [] { return DI::isRegistered<AiCommonLogic>(); };
@@ -51,15 +35,7 @@ void installHomeAiLinks()
             if (auto *ai = DI::find<AiCommonLogic>())
                 ai->toOpenAIWebView(MenuMark::aiActivity, UrlOtherKV{QStringLiteral("guide"), QString()});
         };
-    CommonTabHooks &tab = CommonTabHooks::instance();
-    tab.tabController = [previous = tab.tabController](MenuMark mark) -> BaseController * {
-        if (mark == MenuMark::ai) {
-            if (auto *ai = DI::find<AiCommonLogic>())
-                return ai;
-            return DI::put<AiCommonLogic>();
-        }
-        return previous ? previous(mark) : nullptr;
-    };
+    TabControllers::add(MenuMark::ai, {[]() -> BaseController * { return AiHomeRegistrar::aiCommon(); }});
     CashierHooks &cashier = CashierHooks::instance();
     if (!cashier.loadHomeSaleValue)
         cashier.loadHomeSaleValue = [] {
@@ -73,8 +49,9 @@ void installHomeAiLinks()
         };
 }
 
-void registerHomeAiPages()
+void registerHomeAiPages(AiHomeHooks ports)
 {
+    AiHomeRegistrar::install(std::move(ports));
     installHomeAiLinks();
     HDTabAIHomePage::registerPage();
     MobileAiChoosePosterTypePage::registerPage();

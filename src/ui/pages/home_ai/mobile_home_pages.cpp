@@ -1,5 +1,6 @@
 #include "ui/pages/home_ai/mobile_home_pages.h"
 
+#include "ui/pages/home_ai/ai_home_registrar.h"
 #include "common/style/i_colors.h"
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
@@ -46,7 +47,7 @@ T *mobileHomeObtain()
 
 void mobileHomePush(const QString &route, const QString &tag = QString(), ITransition transition = ITransition::push)
 {
-    if (const auto &push = AiHomeHooks::instance().pushNamed)
+    if (const auto &push = AiHomeRegistrar::ports().pushNamed)
         push(SendArguments(route, transition, FromWhere::none, QString(), tag));
 }
 
@@ -338,7 +339,7 @@ void MobileHomePage::paintEvent(QPaintEvent *)
 
 void MobileHomePage::initConstant()
 {
-    _ai = mobileHomeObtain<AiCommonLogic>();
+    _ai = AiHomeRegistrar::aiCommon();
     QPointer<AiCommonLogic> ai(_ai);
     if (_ai)
         _ai->gotoPosterCallback = [ai] {
@@ -354,7 +355,7 @@ void MobileHomePage::initConstant()
             return;
         // Once per user: the flag stays set whatever happens to the sheet.
         GuideStorage::saveIsAutoOpenHomeGuideView();
-        if (const auto &delay = AiHomeHooks::instance().delay)
+        if (const auto &delay = AiHomeRegistrar::ports().delay)
             delay(self, 0.25, [] { IGuideHelper().showGuideAlertView(); });
     });
 }

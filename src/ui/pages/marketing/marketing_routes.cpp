@@ -9,23 +9,19 @@
 #include "ui/pages/marketing/hd/hd_marketing_pages.h"
 #include "ui/pages/marketing/mobile/mobile_marketing_pages.h"
 
-void registerMarketingPages()
+void registerMarketingPages(MarketingHooks ports)
 {
+    MarketingRegistrar::install(std::move(ports));
     IBuildPage::registerPage(QStringLiteral("/hd_tab_marking"), [](const SendArguments &) { return new HDTabMarketingPage(); });
     IBuildPage::registerPage(QStringLiteral("/hd_marketing_edit"), [](const SendArguments &args) {
-        DI::lazyPut<MarketingEditLogic>();
+        DI::lazyPut<MarketingEditLogic>([] { return new MarketingEditLogic(MarketingRegistrar::ports()); });
         return new HDMarketingEditPage(args);
     });
     IBuildPage::registerPage(QStringLiteral("/mobile_marketing_list"), [](const SendArguments &) { return new MobileMarketingListPage(); });
     IBuildPage::registerPage(QStringLiteral("/mobile_marketing_detail"), [](const SendArguments &) { return new MobileMarketingDetailPage(); });
     IBuildPage::registerPage(QStringLiteral("/mobile_marketing_edit"), [](const SendArguments &args) {
-        DI::lazyPut<MarketingEditLogic>();
+        DI::lazyPut<MarketingEditLogic>([] { return new MarketingEditLogic(MarketingRegistrar::ports()); });
         return new MobileMarketingEditPage(args);
     });
-    CommonTabHooks &tab = CommonTabHooks::instance();
-    tab.tabController = [previous = tab.tabController](MenuMark mark) -> BaseController * {
-        if (mark == MenuMark::marketing)
-            return TabMarketingLogic::obtain();
-        return previous ? previous(mark) : nullptr;
-    };
+    TabControllers::add(MenuMark::marketing, {[]() -> BaseController * { return TabMarketingLogic::obtain(); }});
 }

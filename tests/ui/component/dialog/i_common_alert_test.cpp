@@ -1,8 +1,10 @@
 #include "ui/component/dialog/i_common_alert.h"
 
+#include "common/helper_center/process_state.h"
 #include "dialog_fixture.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/text/i_common_text.h"
 
 #include <QLabel>
@@ -60,7 +62,8 @@ TEST_F(CommonAlertFacade, PlainDataOpensTheAlertView)
 }
 
 // Where no widget side is installed (the controllers alone), every opener gives nullptr and leaves
-// the navigator as it was; a content handed in stays with its caller.
+// the navigator as it was; a content handed in stays with its caller. The dialogs the start-up's
+// installDialogViews provides say so at once, naming it, instead of a quiet null route.
 TEST_F(CommonAlertFacade, WithoutTheWidgetSideNothingOpens)
 {
     DialogHooks::instance() = DialogHooks();
@@ -71,15 +74,23 @@ TEST_F(CommonAlertFacade, WithoutTheWidgetSideNothingOpens)
     const struct {
         const char *what;
         std::function<Route *()> open;
+        bool fault;
     } rows[] = {
-        {"alert", [] { return ICommonAlert::show({.message = QStringLiteral("确定吗？")}); }},
-        {"notice", [] { return ICommonAlert::showNotice(QStringLiteral("知道了吗")); }},
-        {"full window", [&] { return iShowCommonAlert(content.get()); }},
-        {"sheet", [&] { return iShowCommonSheet(content.get()); }},
-        {"half screen", [] { return iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/hd_nest_home"))); }},
+        {"alert", [] { return ICommonAlert::show({.message = QStringLiteral("确定吗？")}); }, false},
+        {"notice", [] { return ICommonAlert::showNotice(QStringLiteral("知道了吗")); }, false},
+        {"full window", [&] { return iShowCommonAlert(content.get()); }, true},
+        {"sheet", [&] { return iShowCommonSheet(content.get()); }, true},
+        {"half screen", [] { return iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/hd_nest_home"))); }, true},
+        {"text field", [] { return ITextFieldAlertView::show(QStringLiteral("请输入"), [](const QString &) {}, QStringLiteral("修改名称")); }, true},
     };
     for (const auto &row : rows) {
+        QStringList faults;
+        ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
         EXPECT_EQ(row.open(), nullptr) << row.what;
+        ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+        EXPECT_EQ(faults.size(), row.fault ? 1 : 0) << row.what;
+        if (row.fault && !faults.isEmpty())
+            EXPECT_TRUE(faults.first().contains(QStringLiteral("installDialogViews"))) << faults.first().toStdString();
         settle();
         EXPECT_EQ(main->depth(), depth) << row.what;
         EXPECT_TRUE(alive) << row.what;

@@ -2,7 +2,7 @@
 // The AI home controllers against the sandbox's demo shop: the cashier's set-up (signed-in owner,
 // the net layer on the sandbox, a settable clock) with toasts and overlays recorded.
 #include "../cashier/common/model/cashier_fixture.h"
-#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/home_ai/ai_home_registrar.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/setting/role_auth/auth_number.h"
@@ -32,6 +32,7 @@ protected:
     QList<QPair<GrowingIOEvent, std::optional<Json>>> events;
     // The pages' delays, run by the test: (seconds, step).
     std::deque<std::pair<double, std::function<void()>>> delays;
+    AiHomeHooks ports;
 
     void SetUp() override
     {
@@ -43,7 +44,7 @@ protected:
         fw.showLoading = [this] { ++loadingShown; };
         fw.dismissLoading = [this] { ++loadingDismissed; };
         IGuideHelper().clearTasks();
-        AiHomeHooks &h = AiHomeHooks::instance();
+        AiHomeHooks &h = ports;
         h.openWebView = [this](WebEntrance e, const JumpToWebViewOptions &o) { opened.push_back({e, o}); };
         h.pushNamed = [this](const SendArguments &a) {
             pushed << a.routerKey;
@@ -54,12 +55,12 @@ protected:
             alertRight = std::move(right);
         };
         h.delay = [this](QObject *, double seconds, std::function<void()> step) { delays.emplace_back(seconds, std::move(step)); };
+        AiHomeRegistrar::install(ports); // the AI controller the pages make gets the recorders
         GrowingIOCenter::setListener([this](GrowingIOEvent e, const std::optional<Json> &v) { events.push_back({e, v}); });
     }
     void TearDown() override
     {
         GrowingIOCenter::setListener({});
-        AiHomeHooks::instance() = AiHomeHooks();
         IGuideHelper().clearTasks();
         LoadingManager::dismiss();
         CashierFixture::TearDown();

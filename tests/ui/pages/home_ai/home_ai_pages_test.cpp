@@ -234,7 +234,7 @@ TEST_F(HomeAiPagesTest, DesktopToolsOpenTheirFunctions)
 
 TEST_F(HomeAiPagesTest, PosterChooserGroupsChoosesAndOpens)
 {
-    auto *ai = DI::put<AiCommonLogic>();
+    auto *ai = DI::put(new AiCommonLogic(ports));
     ASSERT_TRUE(testkit::waitUntil([ai] { return ai->posterTypes.size() == 6; }));
     auto *view = pagesShow(new HDAiChoosePosterTypeView());
     QStringList names;
@@ -284,7 +284,7 @@ TEST_F(HomeAiPagesTest, PosterGroupsAndSelectionRules)
     EXPECT_TRUE(ChoosePosterTitleView::isSelected(groups[0].types[0], selected));
     EXPECT_FALSE(ChoosePosterTitleView::isSelected(groups[1].types[0], selected));
 
-    AiCommonLogic ai;
+    AiCommonLogic ai{ports};
     const struct {
         int64_t posterType, kinds;
         const char *k, *v;

@@ -189,7 +189,7 @@ TEST_F(HomeLogicTest, PhoneToolsByOwnerAndAiUsable)
         {false, "ACCPET_ALL", {"AI入库", "AI商品折扣"}},
         {true, "BLOCK_ALL", {"AI入库", "AI商品折扣"}},
     };
-    AiCommonLogic ai;
+    AiCommonLogic ai{ports};
     for (const auto &r : rows) {
         if (r.owner)
             signIn(2001);
@@ -206,7 +206,7 @@ TEST_F(HomeLogicTest, PhoneToolsByOwnerAndAiUsable)
 
 TEST_F(HomeLogicTest, PosterTypesLoadOnceAndRetryWhileEmpty)
 {
-    AiCommonLogic ai;
+    AiCommonLogic ai{ports};
     std::optional<BackCode> code;
     const auto load = [&](bool showLoading = false) {
         code.reset();
@@ -229,7 +229,7 @@ TEST_F(HomeLogicTest, PosterTypesLoadOnceAndRetryWhileEmpty)
     EXPECT_EQ(code, BackCode::success); // answered from memory
     EXPECT_EQ(cloud.requestCount(kHomePosters), 2u);
 
-    AiCommonLogic fresh;
+    AiCommonLogic fresh{ports};
     cloud.setEnvelope(kHomePosters, {{"code", "A0400"}, {"msg", "海报服务暂不可用"}, {"data", nullptr}});
     code.reset();
     fresh.loadPosterImageType([&code](BackCode c, const QList<Json> &) { code = c; }, true);
@@ -242,7 +242,7 @@ TEST_F(HomeLogicTest, PosterTypesLoadOnceAndRetryWhileEmpty)
 
 TEST_F(HomeLogicTest, EachEntryOpensItsFunctionWithItsEvent)
 {
-    AiCommonLogic ai;
+    AiCommonLogic ai{ports};
     const struct {
         MenuMark mark;
         WebEntrance entrance;
@@ -281,7 +281,7 @@ TEST_F(HomeLogicTest, EachEntryOpensItsFunctionWithItsEvent)
 
 TEST_F(HomeLogicTest, PurchaseRecognitionNeedsTheRightToAddPurchases)
 {
-    AiCommonLogic ai;
+    AiCommonLogic ai{ports};
     asClerk({AuthNumber::purSee});
     ai.toOpenAIWebView(MenuMark::aiPur);
     EXPECT_EQ(boxText(), "管理员暂未分配权限");
@@ -295,7 +295,7 @@ TEST_F(HomeLogicTest, PurchaseRecognitionNeedsTheRightToAddPurchases)
 
 TEST_F(HomeLogicTest, ActivityChecksTheShopsDataFirst)
 {
-    AiCommonLogic ai;
+    AiCommonLogic ai{ports};
     const struct {
         sandbox::Json data;
         bool demoOffered;
@@ -348,7 +348,7 @@ TEST_F(HomeLogicTest, ActivityChecksTheShopsDataFirst)
 
 TEST_F(HomeLogicTest, TheTabReloadsTheFiguresAndPosterGoesThroughTheHomePage)
 {
-    AiCommonLogic ai;
+    AiCommonLogic ai{ports};
     ai.sendGotoPosterOnTap(); // no home page yet: nothing
     int posters = 0;
     ai.gotoPosterCallback = [&posters] { ++posters; };

@@ -2,6 +2,7 @@
 // The marketing controllers against the sandbox's demo shop (activities 801/802 running, 803 not
 // started, 804 ended): the cashier's signed-in owner plus recording marketing hooks.
 #include "../cashier/common/model/cashier_fixture.h"
+#include "router/i_router.h"
 #include "storage/bill_storage.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_send.h"
@@ -25,6 +26,8 @@ protected:
     QList<SendArguments> jumps;
     QList<std::optional<PopArguments>> pops;
     QStringList confirms;
+    MarketingHooks ports;
+    bool realJumps = false; // recorded jumps also go to the route table
     bool answerConfirm = true;
     QString typeAnswer = QStringLiteral("left");
     std::deque<std::function<void()>> searchSteps;
@@ -34,20 +37,31 @@ protected:
         CashierFixture::SetUp();
         if (HasFatalFailure())
             return;
-        MarketingHooks &h = MarketingHooks::instance();
+        // The alert, the type dialog and the navigator are recorded (answered as the case says).
+        MarketingHooks &h = ports;
         h.confirm = [this](const QString &, const QString &message, std::function<void()> ok) {
             confirms.append(message);
             if (answerConfirm)
                 ok();
         };
         h.chooseType = [this](std::function<void(const QString &)> answer) { answer(typeAnswer); };
-        h.jump = [this](const SendArguments &a) { jumps.append(a); };
+        h.jump = [this](const SendArguments &a) {
+            jumps.append(a);
+            if (realJumps)
+                IRouter::jumpToNextPage(a);
+        };
         h.pop = [this](const std::optional<PopArguments> &a) { pops.append(a); };
+        swapPorts(h);
+        registerMarketing();
     }
+
+    // What a case's screen answers differently (a recorded sheet); called before the registration.
+    virtual void swapPorts(MarketingHooks &) {}
+    // The controllers are made with the fixture's ports, as the registration makes them.
+    virtual void registerMarketing() { MarketingRegistrar::install(ports); }
 
     void TearDown() override
     {
-        MarketingHooks::instance() = MarketingHooks::defaults();
         tab = nullptr;
         CashierFixture::TearDown();
     }

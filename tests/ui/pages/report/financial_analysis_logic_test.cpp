@@ -15,7 +15,7 @@ protected:
 
     FinancialAnalysisLogic *makeFund(std::optional<TimeItem> range = std::nullopt)
     {
-        fund = DI::put(new FinancialAnalysisLogic());
+        fund = DI::put(new FinancialAnalysisLogic(ports));
         if (range)
             fund->timeItem = *range;
         // The three parts asked and answered: the overview, the accounts and the first page.
@@ -131,7 +131,7 @@ TEST_F(FundReport, RefundMarksAndAmounts)
 
 TEST_F(FundReport, PurchaseCostRightHidesPurchaseAndTotalExpense)
 {
-    FinancialAnalysisLogic logic;
+    FinancialAnalysisLogic logic{ports};
     logic.fundOverview = FundOverview::fromJson(Json{{"pur_net_amt", 800}, {"refund_amt", 50}, {"total_expense", 850}});
     EXPECT_EQ(logic.totalExpenseText(), QStringLiteral("850.00"));
     EXPECT_EQ(FinancialAnalysisLogic::legendAmountText(logic.expenseParts()[0]), QStringLiteral("800.00"));
@@ -154,7 +154,7 @@ TEST_F(FundReport, MaskedPartnersByRight)
 
 TEST_F(FundReport, RowsOpenTheirBillsUnderTheirRights)
 {
-    FinancialAnalysisLogic logic;
+    FinancialAnalysisLogic logic{ports};
     auto row = [](const char *type, int64_t id) { return fundRow(Json{{"bill_bases", Json::array({{{"bill_type", type}, {"bill_id", id}}})}}); };
     logic.nextToBillDetailPage(row("SALE_RETURN", 1));
     logic.nextToBillDetailPage(row("SALE", 2));
@@ -175,7 +175,7 @@ TEST_F(FundReport, RowsOpenTheirBillsUnderTheirRights)
 
 TEST_F(FundReport, RingSectionsAndTouch)
 {
-    FinancialAnalysisLogic logic;
+    FinancialAnalysisLogic logic{ports};
     QList<FundRingSection> empty = logic.showingSections(logic.incomeParts());
     ASSERT_EQ(empty.size(), 3);
     for (const FundRingSection &s : empty)
@@ -195,7 +195,7 @@ TEST_F(FundReport, RingSectionsAndTouch)
 
 TEST_F(FundReport, AiMessageOfTheRange)
 {
-    FinancialAnalysisLogic logic;
+    FinancialAnalysisLogic logic{ports};
     logic.timeItem = FilterDateDispatcher().installThisMonthItem();
     logic.openWebViewAiChat();
     ASSERT_EQ(webViews.size(), 1);

@@ -14,7 +14,7 @@ protected:
 
     ProductAnalysisLogic *makeGoods(std::optional<TimeItem> range = std::nullopt)
     {
-        goods = DI::put(new ProductAnalysisLogic());
+        goods = DI::put(new ProductAnalysisLogic(ports));
         if (range)
             goods->timeItem = *range;
         EXPECT_TRUE(waitCount(kProductStats, 1));

@@ -37,6 +37,7 @@ protected:
     int loadingDismissed = 0;
     QList<ReportOpened> opened;
     QList<QPair<WebEntrance, JumpToWebViewOptions>> webViews;
+    ReportHooks ports;
 
     void SetUp() override
     {
@@ -48,17 +49,20 @@ protected:
         fw.showToast = [this](const QString &m) { toasts.append(m); };
         fw.showLoading = [this] { ++loadingShown; };
         fw.dismissLoading = [this] { ++loadingDismissed; };
-        ReportHooks &h = ReportHooks::instance();
-        h = ReportHooks();
+        // The bill details and the AI page are other areas' windows: recorded here. The choosers
+        // stay empty menus unless a case chooses.
+        ReportHooks &h = ports;
+        h.showTradeTypeMenu = [](std::function<void(const OperationItem &)>) {};
+        h.showAcctsMenu = [](ChooseAcctLogic *, std::function<void(const Acct &)>) {};
         h.openSaleDetail = [this](int64_t id) { opened.append({QStringLiteral("sale"), id}); };
         h.openPurDetail = [this](int64_t id) { opened.append({QStringLiteral("pur"), id}); };
         h.openPddDetail = [this](int64_t id) { opened.append({QStringLiteral("pdd"), id}); };
         h.openWebView = [this](WebEntrance e, const JumpToWebViewOptions &o) { webViews.append({e, o}); };
+        ReportRegistrar::install(ports); // what the tab makes gets them as the program's do
     }
 
     void TearDown() override
     {
-        ReportHooks::instance() = ReportHooks();
         CashierFixture::TearDown();
     }
 

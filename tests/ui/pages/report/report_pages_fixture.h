@@ -5,7 +5,9 @@
 #include "../choose/chooser_fixture.h"
 #include "api_center/net/open_calls.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/bill/common/bill_entry_views.h"
 #include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/choose/acct/hd_choose_acct_view.h"
 #include "ui/pages/report/common/report_hooks.h"
 #include "ui/pages/report/tab/tab_report_page.h"
 
@@ -35,16 +37,27 @@ protected:
             return;
         now = QDateTime::currentDateTime();
         _tabHooks = CommonTabHooks::instance();
-        TabReportPage::registerPages();
-        ReportHooks &h = ReportHooks::instance();
+        // The choosers are the real menus; the bill details and the AI page (other areas' windows)
+        // are recorded.
+        ReportHooks h;
+        h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
+        h.showAcctsMenu = [](ChooseAcctLogic *logic, std::function<void(const Acct &)> chosen) {
+            HDChooseAcctView::showAcctsSelectMenu(logic, std::move(chosen));
+        };
         h.openSaleDetail = [this](int64_t id) { openedBills.append({QStringLiteral("sale"), id}); };
         h.openPurDetail = [this](int64_t id) { openedBills.append({QStringLiteral("pur"), id}); };
         h.openPddDetail = [this](int64_t id) { openedBills.append({QStringLiteral("pdd"), id}); };
         h.openWebView = [this](WebEntrance e, const JumpToWebViewOptions &) { webViews.append(e); };
+        TabReportPage::registerPages(h);
     }
     void TearDown() override
     {
-        ReportHooks::instance() = ReportHooks();
+        // Later cases build the frame without these pages, as their own runs do: their routes go
+        // back to the placeholders (the pages' controllers need the ports installed here).
+        for (const char *key : {"/tab_report", "/sale_analysis", "/hd_stock_statistics_list"}) {
+            const QString k = QString::fromLatin1(key);
+            IBuildPage::registerPage(k, [k](const SendArguments &) { return new RoutePlaceholderPage(k, IBuildPage::pageNameOf(k)); });
+        }
         ChooserFixture::TearDown();
         CommonTabHooks::instance() = _tabHooks; // the frame's hooks as other tests know them
     }

@@ -15,7 +15,7 @@ protected:
     // Registered as the report tab does it; the range is set before its first load.
     SaleAnalysisLogic *makeSale(std::optional<TimeItem> range = std::nullopt)
     {
-        sale = DI::put(new SaleAnalysisLogic());
+        sale = DI::put(new SaleAnalysisLogic(ports));
         if (range)
             sale->timeItem = *range;
         EXPECT_TRUE(waitCount(kSaleOrders, 1));

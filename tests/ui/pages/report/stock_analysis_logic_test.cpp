@@ -17,7 +17,7 @@ protected:
 
     StockAnalysisLogic *makeStock()
     {
-        stock = DI::put(new StockAnalysisLogic());
+        stock = DI::put(new StockAnalysisLogic(ports));
         EXPECT_TRUE(waitCount(kStockList, 1));
         EXPECT_TRUE(testkit::waitAnswered(5000, kStockList));
         settle();
@@ -27,7 +27,7 @@ protected:
     {
         SendArguments args(QStringLiteral("/hd_stock_statistics_list"), ITransition::push, FromWhere::none, QString(), QString(),
                            std::make_shared<HDStockStatisticListSend>(row));
-        auto *flow = DI::put(new StockStatisticListLogic(args));
+        auto *flow = DI::put(new StockStatisticListLogic(ports, args));
         EXPECT_TRUE(waitCount(kStockFlow, 1));
         EXPECT_TRUE(testkit::waitAnswered(5000, kStockFlow));
         settle();
@@ -164,7 +164,7 @@ TEST_F(StockReport, FlowOf101LinesLoadsEveryLineThenTheOpeningLine)
 
 TEST_F(StockReport, FlowWithoutItsArgumentAsksForNoGoods)
 {
-    auto *flow = DI::put(new StockStatisticListLogic());
+    auto *flow = DI::put(new StockStatisticListLogic(ports));
     ASSERT_TRUE(waitCount(kStockFlow, 1));
     EXPECT_EQ(lastBody(kStockFlow)["product_id"], 0);
     EXPECT_EQ(lastBody(kStockFlow)["product_sku_id"], 0);
@@ -174,7 +174,7 @@ TEST_F(StockReport, FlowWithoutItsArgumentAsksForNoGoods)
 
 TEST_F(StockReport, FlowLinesOpenTheirBillsUnderTheirRights)
 {
-    StockStatisticListLogic flow;
+    StockStatisticListLogic flow{ports};
     auto line = [](int64_t type, std::optional<bool> auth, int64_t id = 5) {
         Json j{{"bill_type", type}, {"bill_id", id}};
         if (auth)
@@ -205,7 +205,7 @@ TEST_F(StockReport, FlowLinesOpenTheirBillsUnderTheirRights)
 TEST_F(StockReport, FlowChangeTexts)
 {
     SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
-    StockStatisticListLogic flow;
+    StockStatisticListLogic flow{ports};
     auto flowLine = [](double in, double out) { return StockFlowItem::fromJson(Json{{"in_qty", in}, {"out_qty", out}}); };
     EXPECT_EQ(flow.changeText(flowLine(5, 0)), QStringLiteral("+5"));
     EXPECT_TRUE(flow.changeIsIncrease(flowLine(5, 0)));

@@ -51,7 +51,6 @@ protected:
         window.reset();
         testkit::spin(5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CommonTabHooks::instance().tabController = {};
         // The about page caches the upgrade answer process-wide; later areas expect none.
         IUpgradeHelper().upgradeInfoJson = Json::object();
         // Later areas open the frame without these pages, as their own runs do.

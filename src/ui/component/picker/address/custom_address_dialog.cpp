@@ -11,7 +11,7 @@
 #include "ui/component/picker/pickers.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "ui/base/size_adapt.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/text_set.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>

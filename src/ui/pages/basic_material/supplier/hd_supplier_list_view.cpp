@@ -1,5 +1,6 @@
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
 
+#include "ui/pages/basic_material/supplier/supplier_alerts.h"
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/view/router/navigator_view.h"
@@ -273,7 +274,7 @@ Route *HDSupplierListView::show(HDSupplierListShowArgs args)
         std::optional<DI::RouteScope> scope;
         if (owner)
             scope.emplace(owner->id());
-        logic = DI::put<SupplierListLogic>(tag);
+        logic = DI::put(new SupplierListLogic(supplierAlertPorts()), tag);
     }
     if (!logic)
         return nullptr;

@@ -1,5 +1,6 @@
 #include "ui/pages/basic_material/supplier/mobile_supplier_list_page.h"
 
+#include "ui/pages/basic_material/supplier/supplier_alerts.h"
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
@@ -56,7 +57,7 @@ MobileSupplierListPage::MobileSupplierListPage(const SendArguments &arguments, Q
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#MobileSupplierListPage { background: white; }"));
     _tag = tagFor(arguments.where);
-    _logic = DI::put<SupplierListLogic>(_tag);
+    _logic = DI::put(new SupplierListLogic(supplierAlertPorts()), _tag);
     _logic->mayManage = true;
     _logic->applyOrigin(arguments.where);
     _logic->companyId = 0;

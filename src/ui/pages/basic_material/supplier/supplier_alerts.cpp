@@ -58,9 +58,4 @@ void showSupplierConfirm(const QString &title, const QString &message, std::func
 
 } // namespace
 
-void installSupplierAlerts()
-{
-    SupplierAlertHooks &hooks = SupplierAlertHooks::instance();
-    hooks.showEdit = showSupplierEdit;
-    hooks.showConfirm = showSupplierConfirm;
-}
+SupplierAlertHooks supplierAlertPorts() { return SupplierAlertHooks{showSupplierEdit, showSupplierConfirm}; }

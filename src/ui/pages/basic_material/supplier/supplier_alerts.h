@@ -1,3 +1,5 @@
 #pragma once
-// The supplier controller's edit and delete alerts, filled in at start-up.
-void installSupplierAlerts();
+// The supplier list's edit and delete alerts: the ports every supplier list controller is made with.
+#include "ui/pages/basic_material/supplier/supplier_list_logic.h"
+
+SupplierAlertHooks supplierAlertPorts();

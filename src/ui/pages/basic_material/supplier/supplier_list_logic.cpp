@@ -1,5 +1,6 @@
 #include "ui/pages/basic_material/supplier/supplier_list_logic.h"
 
+#include "ui/base/ports.h"
 #include "api_center/api/company_api.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
@@ -184,9 +185,7 @@ void SupplierListLogic::gotoEdit(const Company &company)
 {
     if (!mayEditSuppliers()) // the buttons are hidden too; the right is checked where it is used
         return;
-    auto &hooks = SupplierAlertHooks::instance();
-    if (!hooks.showEdit)
-        return;
+    auto &hooks = _ports;
     QPointer<SupplierListLogic> self(this);
     hooks.showEdit(editForm(company), [self, company](const QString &name, const QString &phone, std::function<void()> close) {
         if (self && !self->isClosed())
@@ -253,9 +252,7 @@ void SupplierListLogic::deleteSupplier(const Company &company)
 {
     if (!mayEditSuppliers() || company.id == 0 || company.is_sys == 1)
         return;
-    auto &hooks = SupplierAlertHooks::instance();
-    if (!hooks.showConfirm)
-        return;
+    auto &hooks = _ports;
     QPointer<SupplierListLogic> self(this);
     QString message = iTr(QStringLiteral("确定删除%s吗"));
     message.replace(QStringLiteral("%s"), company.name);
@@ -285,9 +282,7 @@ void SupplierListLogic::pick(const Company &company)
         onSelectItem(company);
 }
 
-// Filled by the start-up (installSupplierAlerts); unset, no alert opens.
-SupplierAlertHooks &SupplierAlertHooks::instance()
+SupplierListLogic::SupplierListLogic(SupplierAlertHooks ports) : _ports(std::move(ports))
 {
-    static SupplierAlertHooks hooks;
-    return hooks;
+    Ports::require("SupplierListLogic", {ORVANE_PORT(_ports, showEdit), ORVANE_PORT(_ports, showConfirm)});
 }

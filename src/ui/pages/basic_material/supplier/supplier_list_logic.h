@@ -29,9 +29,18 @@ struct SupplierEditForm {
     bool phoneEditable = true;
 };
 
+// The edit and delete alerts the list opens (the real ones: supplierAlertPorts, supplier_alerts.h).
+struct SupplierAlertHooks {
+    std::function<void(const SupplierEditForm &form,
+                       std::function<void(const QString &name, const QString &phone, std::function<void()> close)> onSure)>
+        showEdit;
+    std::function<void(const QString &title, const QString &message, std::function<void()> onSure)> showConfirm;
+};
+
 class SupplierListLogic : public BaseListController<Company> {
     Q_OBJECT
 public:
+    explicit SupplierListLogic(SupplierAlertHooks ports);
     static constexpr int kPageSize = 10;
     // The tags of the bill and filter modes.
     static QString editPurTag() { return QStringLiteral("edit_pur"); }
@@ -90,13 +99,6 @@ public:
 
 private:
     SaveSlot _saving;
+    SupplierAlertHooks _ports;
 };
 
-// The panel and the page open these two alerts; a test may put its own in their place.
-struct SupplierAlertHooks {
-    std::function<void(const SupplierEditForm &form,
-                       std::function<void(const QString &name, const QString &phone, std::function<void()> close)> onSure)>
-        showEdit;
-    std::function<void(const QString &title, const QString &message, std::function<void()> onSure)> showConfirm;
-    static SupplierAlertHooks &instance();
-};

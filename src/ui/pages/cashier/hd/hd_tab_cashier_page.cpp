@@ -137,12 +137,7 @@ void HDTabCashierPage::registerPages()
             else if (proceed)
                 proceed();
         };
-    // The frame asks the tabs' controllers to appear; the cashier's is ours, the others stay theirs.
-    tab.tabController = [other = tab.tabController](MenuMark mark) -> BaseController * {
-        if (mark == MenuMark::cashier)
-            return DI::find<CashierLogic>();
-        return other ? other(mark) : nullptr;
-    };
+    TabControllers::add(MenuMark::cashier, {[]() -> BaseController * { return DI::find<CashierLogic>(); }});
 }
 
 void HDTabCashierPage::installHooks()

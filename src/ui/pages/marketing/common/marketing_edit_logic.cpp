@@ -5,6 +5,7 @@
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/base_helper.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/common/bill_product_item.h"
@@ -32,9 +33,11 @@ ActivityFullDiscRules marketingEmptyRule() { return ActivityFullDiscRules{}; }
 
 } // namespace
 
-MarketingEditLogic::MarketingEditLogic(QObject *parent)
-    : BaseController(parent), tabLogic(TabMarketingLogic::obtain()), weekNames(IDateTime::chineseWeekNames())
+MarketingEditLogic::MarketingEditLogic(MarketingHooks ports, QObject *parent)
+    : BaseController(parent), tabLogic(TabMarketingLogic::obtain()), weekNames(IDateTime::chineseWeekNames()),
+      _ports(std::move(ports))
 {
+    Ports::require("MarketingEditLogic", {ORVANE_PORT(_ports, jump), ORVANE_PORT(_ports, pop)});
     marketing.set(newActivity());
     initConstant();
 }
@@ -306,7 +309,7 @@ void MarketingEditLogic::toChooseProduct()
         return;
     _chooser->selectedProducts.set(chosenItems());
     _chooser->activityProductIds = ownProductIds;
-    MarketingHooks::instance().jump(SendArguments(QStringLiteral("/hd_choose_product"), ITransition::push, FromWhere::none, QString(),
+    _ports.jump(SendArguments(QStringLiteral("/hd_choose_product"), ITransition::push, FromWhere::none, QString(),
                                                   QString(), std::make_shared<ChooseProductSendPop>(BillType::marketing)));
 }
 
@@ -375,7 +378,7 @@ void MarketingEditLogic::toSave()
     case Operation::onlyEditNoSave: {
         auto pop = std::make_shared<MarketingEditPop>();
         pop->marketing = toSubmitData();
-        MarketingHooks::instance().pop(PopArguments::make(pop));
+        _ports.pop(PopArguments::make(pop));
         break;
     }
     default:
@@ -455,7 +458,7 @@ void MarketingEditLogic::createMarketing()
             MineLogUtil::log(QStringLiteral("创建活动：") + QString::fromStdString(result.dump()));
             IToast::showToast(iTr(QStringLiteral("创建活动成功")));
             TabMarketingLogic *list = tabLogic;
-            MarketingHooks::instance().pop(std::nullopt);
+            _ports.pop(std::nullopt);
             if (list) {
                 list->onRefresh();
                 const int64_t newId = result.is_object() && result.contains("id") ? Check::checkIntValue(result.at("id")) : 0;
@@ -482,7 +485,7 @@ void MarketingEditLogic::updateMarketing()
             MineLogUtil::log(QStringLiteral("创建活动：") + QString::fromStdString(result.dump()));
             IToast::showToast(iTr(QStringLiteral("更新活动成功")));
             TabMarketingLogic *list = tabLogic;
-            MarketingHooks::instance().pop(std::nullopt);
+            _ports.pop(std::nullopt);
             if (list) {
                 list->loadDetail(int(activityId));
                 list->onRefresh();

@@ -8,6 +8,7 @@
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
+#include "ui/pages/marketing/common/marketing_hooks.h"
 
 #include <QList>
 #include <QStringList>
@@ -22,7 +23,7 @@ class MarketingEditLogic : public BaseController {
 public:
     static constexpr int kMaxRules = 10;
 
-    explicit MarketingEditLogic(QObject *parent = nullptr);
+    explicit MarketingEditLogic(MarketingHooks ports, QObject *parent = nullptr);
 
     static Marketing newActivity();
 
@@ -82,4 +83,5 @@ public:
 
 private:
     QPointer<ChooseProductLogic> _chooser;
+    MarketingHooks _ports;
 };

@@ -1,39 +1,33 @@
 #include "ui/pages/marketing/common/marketing_hooks.h"
 
 #include "common/helper_center/process_state.h"
-#include "router/i_router.h"
 
-MarketingHooks MarketingHooks::defaults()
-{
-    MarketingHooks h;
-    h.confirm = [](const QString &title, const QString &message, std::function<void()> ok) {
-        if (const auto &confirm = screen().confirm)
-            confirm(title, message, std::move(ok));
-    };
-    h.chooseType = [](std::function<void(const QString &)> answer) {
-        if (const auto &chooseType = screen().chooseType)
-            chooseType(std::move(answer));
-    };
-    h.jump = [](const SendArguments &a) { IRouter::jumpToNextPage(a, NestNavID::appMain); };
-    h.pop = [](const std::optional<PopArguments> &a) { IRouter::pop(a, NestNavID::appMain); };
-    h.pickRange = [](const QString &begin, const QString &end, bool times, const QDate &minDate,
-                     std::function<void(const QString &, const QString &)> done) {
-        if (const auto &pickRange = screen().pickRange)
-            pickRange(begin, end, times, minDate, std::move(done));
-    };
-    return h;
-}
+namespace {
 
-MarketingHooks &MarketingHooks::screen()
+struct Installed {
+    MarketingHooks ports;
+    bool done = false;
+};
+
+Installed &installed()
 {
-    static MarketingHooks screen;
-    static const bool registered = (ProcessState::addReset("MarketingHooks screen", [] { screen = MarketingHooks(); }), true);
+    static Installed i;
+    static const bool registered = (ProcessState::addReset("MarketingRegistrar", [] { i = Installed(); }), true);
     Q_UNUSED(registered)
-    return screen;
+    return i;
 }
 
-MarketingHooks &MarketingHooks::instance()
+} // namespace
+
+void MarketingRegistrar::install(MarketingHooks ports)
 {
-    static MarketingHooks hooks = defaults();
-    return hooks;
+    Installed &i = installed();
+    if (i.done)
+        ProcessState::fault(QStringLiteral("MarketingRegistrar: the marketing ports are installed twice"));
+    i.ports = std::move(ports);
+    i.done = true;
 }
+
+const MarketingHooks &MarketingRegistrar::ports() { return installed().ports; }
+
+MarketingHooks &MarketingRegistrar::portsForTest() { return installed().ports; }

@@ -1,6 +1,7 @@
 #pragma once
 // The marketing controllers' ways out to the screen: the confirmation alert, the type chooser and
-// the navigator. The real ones are the defaults; tests install recorders.
+// the navigator. The start-up hands the real ones (marketingScreenPorts) to the registration
+// (registerMarketingPages), which makes every marketing controller with them; tests swap a few.
 #include "router/router_arguments.h"
 
 #include <QDate>
@@ -22,15 +23,16 @@ struct MarketingHooks {
     std::function<void(const QString &begin, const QString &end, bool times, const QDate &minDate,
                        std::function<void(const QString &, const QString &)> done)>
         pickRange;
-    // The phone pages' menus and the week sheet; unset: the real sheets.
+    // Optional: the phone pages' menus and the week sheet; unset: the real sheets.
     std::function<void(const QList<QPair<QString, QString>> &entries, std::function<void(const QString &tag)>)> showMenu;
     std::function<void(const QList<int> &days, std::function<void(const QList<int> &)>)> showWeekSheet;
-
-    static MarketingHooks &instance();
-    // The real ones, also after a test replaced them.
-    static MarketingHooks defaults();
-    // What the real confirm, chooseType and pickRange show: the alert, the type dialog and the
-    // range sheets, filled at start-up (installMarketingViews, marketing_hooks_view.h). Unset,
-    // nothing shows and no answer comes.
-    static MarketingHooks &screen();
 };
+
+// Where the marketing controllers are made: the registration installs the start-up's ports once;
+// every marketing controller, and the pages' own steps, use them.
+namespace MarketingRegistrar {
+void install(MarketingHooks ports);
+const MarketingHooks &ports();
+// Test seam: a flow through the whole start-up answers one sheet as a person would.
+MarketingHooks &portsForTest();
+} // namespace MarketingRegistrar

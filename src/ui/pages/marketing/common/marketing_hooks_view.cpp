@@ -1,14 +1,16 @@
 #include "ui/pages/marketing/common/marketing_hooks_view.h"
 
+#include "router/i_router.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/picker/date_sheet_picker.h"
 #include "ui/component/picker/p_duration.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/marketing/common/marketing_select_view.h"
 
-void installMarketingViews()
+MarketingHooks marketingScreenPorts()
 {
-    MarketingHooks &h = MarketingHooks::screen();
+    MarketingHooks h;
+    h.jump = [](const SendArguments &a) { IRouter::jumpToNextPage(a, NestNavID::appMain); };
+    h.pop = [](const std::optional<PopArguments> &a) { IRouter::pop(a, NestNavID::appMain); };
     h.confirm = [](const QString &title, const QString &message, std::function<void()> ok) {
         ICommonAlertViewArgs args;
         args.title = title;
@@ -35,4 +37,5 @@ void installMarketingViews()
             },
             times ? DateMode::HM : DateMode::YMD, false, 0, PDuration(minDate.year(), minDate.month(), minDate.day()));
     };
+    return h;
 }

@@ -2,5 +2,7 @@
 // The marketing controllers' screen: the confirmation alert, the activity type dialog and the
 // range sheets.
 
-// Fills MarketingHooks::screen(); the start-up calls it.
-void installMarketingViews();
+#include "ui/pages/marketing/common/marketing_hooks.h"
+
+// The real ports: the alert, the type dialog, the range sheets and the main navigator.
+MarketingHooks marketingScreenPorts();

@@ -91,7 +91,7 @@ MarketingEditLogic *marketingEditPageStart(QWidget *page, const QString &name, c
     page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(name, background));
     MarketingEditLogic *logic = DI::find<MarketingEditLogic>();
     if (!logic)
-        logic = DI::put(new MarketingEditLogic());
+        logic = DI::put(new MarketingEditLogic(MarketingRegistrar::ports()));
     marketingEditSetUp(logic, arguments);
     col = new QVBoxLayout(page);
     col->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +99,6 @@ MarketingEditLogic *marketingEditPageStart(QWidget *page, const QString &name, c
     title = marketingLabel(marketingEditTitle(logic), 18, nullptr, IColors::c_text_title(), true);
     title->setAlignment(Qt::AlignCenter);
     nav.title = title;
-    nav.leadCallback = [](const QString &) { MarketingHooks::instance().pop(std::nullopt); };
+    nav.leadCallback = [](const QString &) { MarketingRegistrar::ports().pop(std::nullopt); };
     return logic;
 }

@@ -4,6 +4,7 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/base_helper.h"
+#include "ui/base/ports.h"
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -27,16 +28,18 @@ void tabMarketingToast(const QString &message)
 
 } // namespace
 
-TabMarketingLogic::TabMarketingLogic(QObject *parent)
-    : BaseListDetailController<MarketingListItem>(false, 0, parent), priceDigit(FuncSettingCenter::priceDigit())
+TabMarketingLogic::TabMarketingLogic(MarketingHooks ports, QObject *parent)
+    : BaseListDetailController<MarketingListItem>(false, 0, parent), priceDigit(FuncSettingCenter::priceDigit()),
+      _ports(std::move(ports))
 {
+    Ports::require("TabMarketingLogic", {ORVANE_PORT(_ports, confirm), ORVANE_PORT(_ports, chooseType), ORVANE_PORT(_ports, jump)});
     marketing.set(emptyActivity());
     initConstant();
 }
 
 TabMarketingLogic *TabMarketingLogic::obtain()
 {
-    return DI::isRegistered<TabMarketingLogic>() ? DI::find<TabMarketingLogic>() : DI::put(new TabMarketingLogic());
+    return DI::isRegistered<TabMarketingLogic>() ? DI::find<TabMarketingLogic>() : DI::put(new TabMarketingLogic(MarketingRegistrar::ports()));
 }
 
 Marketing TabMarketingLogic::emptyActivity()
@@ -211,7 +214,7 @@ void TabMarketingLogic::toFinishActivity(const Marketing &m)
         AuthOther::showNoPermissionToast();
         return;
     }
-    MarketingHooks::instance().confirm(iTr(QStringLiteral("温馨提示")), iTr(QStringLiteral("确定结束当前活动吗？")),
+    _ports.confirm(iTr(QStringLiteral("温馨提示")), iTr(QStringLiteral("确定结束当前活动吗？")),
                                        [this, m] { finishActivity(m); });
 }
 
@@ -238,7 +241,7 @@ void TabMarketingLogic::jumperAddPage()
         AuthOther::showNoPermissionToast();
         return;
     }
-    MarketingHooks::instance().chooseType([this](const QString &answer) {
+    _ports.chooseType([this](const QString &answer) {
         jumperEditPage(Operation::add, std::nullopt, answer == QStringLiteral("right") ? 2 : 1);
     });
 }
@@ -256,7 +259,7 @@ void TabMarketingLogic::jumperEditPage(Operation operation, const std::optional<
     send->id = item ? item->activity_base.id : 0;
     send->operation = operation;
     send->type = type;
-    MarketingHooks::instance().jump(
+    _ports.jump(
         SendArguments(QStringLiteral("/hd_marketing_edit"), ITransition::push, FromWhere::none, QString(), QString(), send));
 }
 

@@ -9,6 +9,7 @@
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/base/rx.h"
+#include "ui/pages/marketing/common/marketing_hooks.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +35,7 @@ public:
     static constexpr int kPageSize = 10;
     static constexpr int kSearchDebounceMs = 300;
 
-    explicit TabMarketingLogic(QObject *parent = nullptr);
+    explicit TabMarketingLogic(MarketingHooks ports, QObject *parent = nullptr);
 
     // The registered instance, registered first when there is none.
     static TabMarketingLogic *obtain();
@@ -85,4 +86,5 @@ private:
     quint64 _searchSerial = 0;
     Scheduler _scheduler;
     CancelTokenPtr _goodsToken = std::make_shared<CancelToken>();
+    MarketingHooks _ports;
 };

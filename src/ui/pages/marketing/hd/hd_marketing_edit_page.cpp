@@ -439,8 +439,8 @@ QWidget *HDMarketingView::_time(QWidget *parent)
         const QDate today = IDateTime::currentDateTime().date();
         const QDate start = QDate::fromString(now.start_date, QStringLiteral("yyyy-MM-dd"));
         const QDate minDate = start.isValid() && start <= today ? start : today;
-        if (MarketingHooks::instance().pickRange)
-            MarketingHooks::instance().pickRange(now.start_date, now.end_date, false, minDate, [lp](const QString &s, const QString &e) {
+        if (MarketingRegistrar::ports().pickRange)
+            MarketingRegistrar::ports().pickRange(now.start_date, now.end_date, false, minDate, [lp](const QString &s, const QString &e) {
                 if (lp)
                     lp->toChooseDate(e, s);
             });
@@ -500,8 +500,8 @@ QWidget *HDMarketingView::_time(QWidget *parent)
             if (!lp)
                 return;
             const ActivityBase now = lp->marketing().activity_base;
-            if (MarketingHooks::instance().pickRange)
-                MarketingHooks::instance().pickRange(now.start_time, now.end_time, true, QDate(), [lp](const QString &s, const QString &e) {
+            if (MarketingRegistrar::ports().pickRange)
+                MarketingRegistrar::ports().pickRange(now.start_time, now.end_time, true, QDate(), [lp](const QString &s, const QString &e) {
                     if (lp)
                         lp->toChooseTime(e, s);
                 });
@@ -677,7 +677,7 @@ HDMarketingEditPage::HDMarketingEditPage(const SendArguments &arguments, QWidget
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(16);
     row->addStretch();
-    _cancel = hdMarketingEditButton(iTr(QStringLiteral("取消")), bottom, [] { MarketingHooks::instance().pop(std::nullopt); }, false);
+    _cancel = hdMarketingEditButton(iTr(QStringLiteral("取消")), bottom, [] { MarketingRegistrar::ports().pop(std::nullopt); }, false);
     row->addWidget(_cancel);
     QPointer<MarketingEditLogic> lp(_logic);
     _save = hdMarketingEditButton(iTr(QStringLiteral("保存")), bottom, [lp] {

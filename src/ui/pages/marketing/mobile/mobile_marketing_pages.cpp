@@ -55,8 +55,8 @@ QWidget *mobileMarketingWhite(QWidget *parent, const QString &name)
 
 void mobileMarketingMenu(const QList<QPair<QString, QString>> &entries, std::function<void(const QString &)> chosen)
 {
-    if (MarketingHooks::instance().showMenu) {
-        MarketingHooks::instance().showMenu(entries, std::move(chosen));
+    if (MarketingRegistrar::ports().showMenu) {
+        MarketingRegistrar::ports().showMenu(entries, std::move(chosen));
         return;
     }
     QList<TextSet> menus;
@@ -193,7 +193,7 @@ MobileMarketingListPage::MobileMarketingListPage(QWidget *parent) : BaseStateful
     NavigationBarOptions nav;
     nav.titleText = iTr(QStringLiteral("营销"));
     nav.backgroundColor = IColors::c_background();
-    nav.leadCallback = [](const QString &) { MarketingHooks::instance().pop(std::nullopt); };
+    nav.leadCallback = [](const QString &) { MarketingRegistrar::ports().pop(std::nullopt); };
     if (AuthMarketing::add()) {
         ICustomButtonArgs a;
         a.icon = IImage::assetSvg(QStringLiteral("icon_add"), {.iconSize = QSizeF(22, 22)});
@@ -295,7 +295,7 @@ void MobileMarketingListPage::openDetail(const Marketing &m, int index)
     // The phone layout shows the detail on its own page; the list stays full.
     _logic->selectedIndex = index;
     _logic->loadDetail(int(m.activity_base.id));
-    MarketingHooks::instance().jump(SendArguments(QStringLiteral("/mobile_marketing_detail"), ITransition::push, FromWhere::none,
+    MarketingRegistrar::ports().jump(SendArguments(QStringLiteral("/mobile_marketing_detail"), ITransition::push, FromWhere::none,
                                                   QString(), QString(), nullptr));
 }
 
@@ -315,7 +315,7 @@ MobileMarketingDetailPage::MobileMarketingDetailPage(QWidget *parent) : BaseStat
     nav.title = _title;
     QPointer<TabMarketingLogic> lp(_logic);
     nav.leadCallback = [lp](const QString &) {
-        MarketingHooks::instance().pop(std::nullopt);
+        MarketingRegistrar::ports().pop(std::nullopt);
         if (lp)
             lp->closeDetail();
     };
@@ -743,8 +743,8 @@ void MobileMarketingEditPage::rebuild()
         const ActivityBase now = lp->marketing().activity_base;
         const QDate today = IDateTime::currentDateTime().date();
         const QDate start = QDate::fromString(now.start_date, QStringLiteral("yyyy-MM-dd"));
-        if (MarketingHooks::instance().pickRange)
-            MarketingHooks::instance().pickRange(now.start_date, now.end_date, false, start.isValid() && start <= today ? start : today,
+        if (MarketingRegistrar::ports().pickRange)
+            MarketingRegistrar::ports().pickRange(now.start_date, now.end_date, false, start.isValid() && start <= today ? start : today,
                                                  [lp](const QString &s, const QString &e) {
                                                      if (lp)
                                                          lp->toChooseDate(e, s);
@@ -760,8 +760,8 @@ void MobileMarketingEditPage::rebuild()
                     self->weekChosen(days);
             };
             const QList<int> days = self->_logic->getWeekDays();
-            if (MarketingHooks::instance().showWeekSheet)
-                MarketingHooks::instance().showWeekSheet(days, done);
+            if (MarketingRegistrar::ports().showWeekSheet)
+                MarketingRegistrar::ports().showWeekSheet(days, done);
             else
                 MobileSelectWeekView::show(days, done);
         }));
@@ -769,8 +769,8 @@ void MobileMarketingEditPage::rebuild()
             if (!lp)
                 return;
             const ActivityBase now = lp->marketing().activity_base;
-            if (MarketingHooks::instance().pickRange)
-                MarketingHooks::instance().pickRange(now.start_time, now.end_time, true, QDate(), [lp](const QString &s, const QString &e) {
+            if (MarketingRegistrar::ports().pickRange)
+                MarketingRegistrar::ports().pickRange(now.start_time, now.end_time, true, QDate(), [lp](const QString &s, const QString &e) {
                     if (lp)
                         lp->toChooseTime(e, s);
                 });

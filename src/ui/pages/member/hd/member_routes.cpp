@@ -136,17 +136,7 @@ void registerMemberPages()
                              [](const SendArguments &args) { return new HDMemberStoreScanCodeView(args); });
     registerMobileMemberPages();
 
-    CommonTabHooks &tab = CommonTabHooks::instance();
-    tab.tabController = [previous = tab.tabController](MenuMark mark) -> BaseController * {
-        if (mark == MenuMark::member)
-            return TabMemberLogic::obtain();
-        return previous ? previous(mark) : nullptr;
-    };
-    tab.titleCenter = [previousTitle = tab.titleCenter](MenuMark mark, QWidget *parent) -> QWidget * {
-        if (mark == MenuMark::member)
-            return memberTitleTabs(parent);
-        return previousTitle ? previousTitle(mark, parent) : nullptr;
-    };
+    TabControllers::add(MenuMark::member, {[]() -> BaseController * { return TabMemberLogic::obtain(); }, memberTitleTabs});
     CashierHooks::instance().openRecharge = [](const Company &member, std::function<void(const Company &)> done) {
         HDMemberOtherEditPage::show(member, std::move(done), MemberOperation::recharge);
     };

@@ -3,19 +3,38 @@
 #include "common/helper_center/helper.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/i_date_time.h"
-#include "common/utils/mine_log_util.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/func_module/web/ai_chat_helper.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
-ReportHooks &ReportHooks::instance()
+namespace {
+
+struct Installed {
+    ReportHooks ports;
+    bool done = false;
+};
+
+Installed &installed()
 {
-    static ReportHooks hooks;
-    static const bool registered = (ProcessState::addReset("ReportHooks", [] { hooks = ReportHooks(); }), true);
+    static Installed i;
+    static const bool registered = (ProcessState::addReset("ReportRegistrar", [] { i = Installed(); }), true);
     Q_UNUSED(registered)
-    return hooks;
+    return i;
 }
+
+} // namespace
+
+void ReportRegistrar::install(ReportHooks ports)
+{
+    Installed &i = installed();
+    if (i.done)
+        ProcessState::fault(QStringLiteral("ReportRegistrar: the report ports are installed twice"));
+    i.ports = std::move(ports);
+    i.done = true;
+}
+
+const ReportHooks &ReportRegistrar::ports() { return installed().ports; }
 
 QString ReportHelper::aiFactor(const TimeItem &item)
 {
@@ -54,35 +73,31 @@ ReportBillKind ReportHelper::kindOfStockBill(int64_t billType)
     }
 }
 
-bool ReportHelper::openBill(ReportBillKind kind, int64_t billId)
+bool ReportHelper::openBill(const ReportHooks &h, ReportBillKind kind, int64_t billId)
 {
-    const ReportHooks &h = ReportHooks::instance();
-    auto open = [billId](const std::function<void(int64_t)> &hook, const char *what) {
-        if (hook)
-            hook(billId);
-        else
-            MineLogUtil::log(QStringLiteral("no detail view for ") + QString::fromLatin1(what));
+    auto open = [billId](const std::function<void(int64_t)> &hook) {
+        hook(billId);
         return true;
     };
     switch (kind) {
     case ReportBillKind::purchase:
         if (AuthPur::see())
-            return open(h.openPurDetail, "purchase");
+            return open(h.openPurDetail);
         toast(iTr(QStringLiteral("当前用户无查看进货单权限")));
         return false;
     case ReportBillKind::saleReturn:
         if (AuthSale::see())
-            return open(h.openSaleDetail, "sale return");
+            return open(h.openSaleDetail);
         toast(iTr(QStringLiteral("当前用户无查看销售退货单权限")));
         return false;
     case ReportBillKind::stocktake:
         if (AuthPdd::see())
-            return open(h.openPddDetail, "stocktake");
+            return open(h.openPddDetail);
         toast(iTr(QStringLiteral("当前用户无查看盘点单权限")));
         return false;
     case ReportBillKind::sale:
         if (AuthSale::see())
-            return open(h.openSaleDetail, "sale");
+            return open(h.openSaleDetail);
         toast(iTr(QStringLiteral("当前用户无查看销售单权限")));
         return false;
     case ReportBillKind::none: break;
@@ -97,14 +112,14 @@ QString ReportHelper::partnerName(const QString &name, const QString &code)
     return name;
 }
 
-void ReportHelper::openAiChat(WebEntrance entrance, const QString &factor)
+void ReportHelper::openAiChat(const ReportHooks &ports, WebEntrance entrance, const QString &factor)
 {
     JumpToWebViewOptions options;
     options.defMessage = AIChatHelper::installDefMessage(AIDefMessage{entrance, factor});
     options.showHalfScreen = true;
     options.showLoading = true;
-    if (const auto &hook = ReportHooks::instance().openWebView)
-        hook(entrance, options);
+    if (ports.openWebView)
+        ports.openWebView(entrance, options);
     else
         CommonWebUrl::jumpToWebView(entrance, options);
 }

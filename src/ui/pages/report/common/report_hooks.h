@@ -1,6 +1,8 @@
 #pragma once
-// What the report controllers reach outside their layer: the bill detail pop-ups, the AI chat page
-// and the choosers. The report pages install the real views (installDefaults); tests record.
+// What the report controllers reach outside their area: the bill detail pop-ups, the AI chat page
+// and the choosers. The start-up hands them to the reports' registration
+// (TabReportPage::registerPages), which makes every report controller with them; tests hand their
+// own.
 #include "ui/base/time_item.h"
 #include "ui/pages/func_module/web/common_web_send.h"
 #include "ui/pages/func_module/web/common_web_url.h"
@@ -17,14 +19,18 @@ struct ReportHooks {
     std::function<void(int64_t billId)> openSaleDetail;
     std::function<void(int64_t billId)> openPurDetail;
     std::function<void(int64_t billId)> openPddDetail;
+    // Optional: without it the AI chat opens as the web pages' own half screen.
     std::function<void(WebEntrance entrance, const JumpToWebViewOptions &options)> openWebView;
     std::function<void(std::function<void(const OperationItem &)> chosen)> showTradeTypeMenu;
     std::function<void(ChooseAcctLogic *logic, std::function<void(const Acct &)> chosen)> showAcctsMenu;
-
-    static ReportHooks &instance();
-    // The real pop-ups and pages, where a hook is not set yet.
-    static void installDefaults();
 };
+
+// Where the report controllers are made: the reports' registration installs the start-up's ports
+// once, and every report controller is made with them.
+namespace ReportRegistrar {
+void install(ReportHooks ports);
+const ReportHooks &ports();
+} // namespace ReportRegistrar
 
 // Bill kinds a report row opens.
 enum class ReportBillKind { none, purchase, saleReturn, stocktake, sale };
@@ -35,7 +41,7 @@ public:
     static QString aiFactor(const TimeItem &item);
     // Opens the bill after the see-right of its kind; a refused kind shows its toast. False when
     // nothing was opened.
-    static bool openBill(ReportBillKind kind, int64_t billId);
+    static bool openBill(const ReportHooks &ports, ReportBillKind kind, int64_t billId);
     static ReportBillKind kindOfFundBill(const QString &billType); // "PUR", "SALE_RETURN", "PDD", "SALE"
     static ReportBillKind kindOfStockBill(int64_t billType);       // 30, 40, 50, 60
     // The message toasted when non-empty.
@@ -43,7 +49,7 @@ public:
     // "****" for a customer of a sale bill ("XSD") without the member right, or a supplier of a
     // purchase bill ("JHD") without the supplier right; else the name itself.
     static QString partnerName(const QString &name, const QString &code);
-    static void openAiChat(WebEntrance entrance, const QString &factor);
+    static void openAiChat(const ReportHooks &ports, WebEntrance entrance, const QString &factor);
 };
 
 // The latest request of one part of a report: an answer to an older request is dropped.

@@ -7,13 +7,17 @@
 #include "common/utils/i_number.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
+#include "ui/base/ports.h"
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <cmath>
 
-FinancialAnalysisLogic::FinancialAnalysisLogic()
+FinancialAnalysisLogic::FinancialAnalysisLogic(ReportHooks ports) : _ports(std::move(ports))
 {
+    Ports::require("FinancialAnalysisLogic", {ORVANE_PORT(_ports, openSaleDetail), ORVANE_PORT(_ports, openPurDetail),
+                                              ORVANE_PORT(_ports, openPddDetail), ORVANE_PORT(_ports, showTradeTypeMenu),
+                                              ORVANE_PORT(_ports, showAcctsMenu)});
     tradeTypeItem.name = QStringLiteral("全部");
     tradeTypeItem.id = QStringLiteral("0");
 }
@@ -124,7 +128,7 @@ void FinancialAnalysisLogic::loadData(const ListTicket &ticket)
 
 void FinancialAnalysisLogic::showAcctsSelectMenu()
 {
-    if (const auto &hook = ReportHooks::instance().showAcctsMenu)
+    if (const auto &hook = _ports.showAcctsMenu)
         hook(chooseAcctLogic, [this, guard = QPointer<FinancialAnalysisLogic>(this)](const Acct &a) {
             if (guard)
                 chooseAcct(a);
@@ -133,7 +137,7 @@ void FinancialAnalysisLogic::showAcctsSelectMenu()
 
 void FinancialAnalysisLogic::showTradeTypeMenu()
 {
-    if (const auto &hook = ReportHooks::instance().showTradeTypeMenu)
+    if (const auto &hook = _ports.showTradeTypeMenu)
         hook([this, guard = QPointer<FinancialAnalysisLogic>(this)](const OperationItem &item) {
             if (guard)
                 chooseTradeType(item);
@@ -163,13 +167,13 @@ void FinancialAnalysisLogic::changeTime(const TimeItem &item)
 void FinancialAnalysisLogic::nextToBillDetailPage(const FundFlowDetail &row)
 {
     MineLogUtil::log(QStringLiteral("item = ") + jsonText(row.toJson()));
-    ReportHelper::openBill(ReportHelper::kindOfFundBill(row.bill_type), row.bill_id);
+    ReportHelper::openBill(_ports, ReportHelper::kindOfFundBill(row.bill_type), row.bill_id);
 }
 
 void FinancialAnalysisLogic::openWebViewAiChat()
 {
     MineLogUtil::log(QStringLiteral("_logic.timeItem.value: ") + jsonText(timeItem().toJson()));
-    ReportHelper::openAiChat(WebEntrance::aiReportAcctAnalyse, ReportHelper::aiFactor(timeItem()));
+    ReportHelper::openAiChat(_ports, WebEntrance::aiReportAcctAnalyse, ReportHelper::aiFactor(timeItem()));
 }
 
 QList<FundChartPart> FinancialAnalysisLogic::incomeParts() const

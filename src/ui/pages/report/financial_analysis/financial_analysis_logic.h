@@ -27,7 +27,7 @@ struct FundRingSection {
 class FinancialAnalysisLogic : public BaseListController<FundFlowDetail> {
     Q_OBJECT
 public:
-    FinancialAnalysisLogic();
+    explicit FinancialAnalysisLogic(ReportHooks ports);
     ~FinancialAnalysisLogic() override;
 
     Rx<bool> isExpand{true};
@@ -78,6 +78,7 @@ public:
     static QString legendAmountText(const FundChartPart &part);
 
 private:
+    ReportHooks _ports;
     ReportSerial _overviewSerial;
     ReportSerial _accountSerial;
 };

@@ -220,7 +220,7 @@ FinancialAnalysisLogic *HDFinancialAnalysisPage::obtainLogic()
 {
     if (DI::isRegistered<FinancialAnalysisLogic>())
         return DI::find<FinancialAnalysisLogic>();
-    return DI::put<FinancialAnalysisLogic>();
+    return DI::put(new FinancialAnalysisLogic(ReportRegistrar::ports()));
 }
 
 HDFinancialAnalysisPage::HDFinancialAnalysisPage(QWidget *parent) : BaseStateful(parent), _logic(obtainLogic())

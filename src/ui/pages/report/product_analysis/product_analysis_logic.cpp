@@ -4,7 +4,10 @@
 #include "common/utils/check.h"
 #include "storage/user_storage.h"
 
-ProductAnalysisLogic::ProductAnalysisLogic() : category(ICategory::create(0, QStringLiteral("全部分类"))) {}
+ProductAnalysisLogic::ProductAnalysisLogic(ReportHooks ports)
+    : category(ICategory::create(0, QStringLiteral("全部分类"))), _ports(std::move(ports))
+{
+}
 
 void ProductAnalysisLogic::initConstant() { MineLogUtil::log(QStringLiteral("ProductAnalysisLogic initConstant")); }
 
@@ -165,5 +168,5 @@ void ProductAnalysisLogic::scanned(const QString &code)
 
 void ProductAnalysisLogic::openWebViewAiChat()
 {
-    ReportHelper::openAiChat(WebEntrance::aiReportProductAnalyse, ReportHelper::aiFactor(timeItem()));
+    ReportHelper::openAiChat(_ports, WebEntrance::aiReportProductAnalyse, ReportHelper::aiFactor(timeItem()));
 }

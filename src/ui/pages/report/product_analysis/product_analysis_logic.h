@@ -12,7 +12,7 @@ class ProductAnalysisLogic : public BaseListController<ReportProductStatistic> {
 public:
     static constexpr int kHotSaleRows = 5;
 
-    ProductAnalysisLogic();
+    explicit ProductAnalysisLogic(ReportHooks ports);
 
     Rx<bool> isExpand{true};
     Rx<QList<HomeProductHotSale>> hotSaleList;
@@ -55,6 +55,7 @@ public:
     Json exportQuery() const;
 
 private:
+    ReportHooks _ports;
     ReportSerial _hotSerial;
     ReportSerial _chartSerial;
 };

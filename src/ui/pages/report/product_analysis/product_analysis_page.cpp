@@ -143,7 +143,7 @@ ProductAnalysisLogic *ProductAnalysisPage::obtainLogic()
 {
     if (DI::isRegistered<ProductAnalysisLogic>())
         return DI::find<ProductAnalysisLogic>();
-    return DI::put<ProductAnalysisLogic>();
+    return DI::put(new ProductAnalysisLogic(ReportRegistrar::ports()));
 }
 
 ProductAnalysisPage::~ProductAnalysisPage()

@@ -6,8 +6,14 @@
 #include "storage/user_storage.h"
 #include "common/utils/i_number.h"
 #include "ui/base/filter_date_dispatcher.h"
+#include "ui/base/ports.h"
 
 #include <cmath>
+
+SaleAnalysisLogic::SaleAnalysisLogic(ReportHooks ports) : _ports(std::move(ports))
+{
+    Ports::require("SaleAnalysisLogic", {ORVANE_PORT(_ports, openSaleDetail)});
+}
 
 void SaleAnalysisLogic::initConstant() { MineLogUtil::log(QStringLiteral("SaleAnalysisLogic initConstant")); }
 
@@ -152,7 +158,7 @@ void SaleAnalysisLogic::changeTime(const TimeItem &item)
 
 void SaleAnalysisLogic::openWebViewAiChat()
 {
-    ReportHelper::openAiChat(WebEntrance::aiReportSaleAnalyse, ReportHelper::aiFactor(timeItem()));
+    ReportHelper::openAiChat(_ports, WebEntrance::aiReportSaleAnalyse, ReportHelper::aiFactor(timeItem()));
 }
 
 QString SaleAnalysisLogic::refundMark(const CustomerSaleCensusItem &row)

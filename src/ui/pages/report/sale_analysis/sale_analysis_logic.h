@@ -10,6 +10,9 @@
 class SaleAnalysisLogic : public BaseListController<CustomerSaleCensusItem> {
     Q_OBJECT
 public:
+    // The ports its pages use too (a row opening its bill).
+    const ReportHooks &ports() const { return _ports; }
+    explicit SaleAnalysisLogic(ReportHooks ports);
     Rx<TrendData> trendData;
     Rx<bool> isExpand{true};
     int orderBy = 1; // 1 bill date, 2 sales amount
@@ -47,6 +50,7 @@ public:
     QPair<QString, QString> trendDays() const;
 
 private:
+    ReportHooks _ports;
     ReportSerial _statSerial;
     ReportSerial _trendSerial;
 };

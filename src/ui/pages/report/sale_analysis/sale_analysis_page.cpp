@@ -69,7 +69,7 @@ SaleAnalysisLogic *SaleAnalysisPage::obtainLogic(const QString &tag)
 {
     if (DI::isRegistered<SaleAnalysisLogic>(tag))
         return DI::find<SaleAnalysisLogic>(tag);
-    return DI::put(new SaleAnalysisLogic(), tag);
+    return DI::put(new SaleAnalysisLogic(ReportRegistrar::ports()), tag);
 }
 
 SaleAnalysisPage::SaleAnalysisPage(SendArguments arguments, QWidget *parent)
@@ -110,10 +110,7 @@ SaleAnalysisPage::SaleAnalysisPage(SendArguments arguments, QWidget *parent)
                 const CustomerSaleCensusItem item = logic->items().value(i);
                 row.items = SaleAnalysisViews::columns(item, false);
                 row.isDebounce = true;
-                row.onTap = [id = item.id](const std::any &, int) {
-                    if (const auto &open = ReportHooks::instance().openSaleDetail)
-                        open(id);
-                };
+                row.onTap = [logic, id = item.id](const std::any &, int) { logic->ports().openSaleDetail(id); };
                 return row;
             },
             {.sortCallBack = [logic](const ListSortType &s) { logic->changeSort(s); }, .rowHeight = 64}, panel);

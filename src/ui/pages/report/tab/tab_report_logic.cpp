@@ -19,12 +19,13 @@ IMenu reportMenu(const char *title, MenuMark mark)
     return m;
 }
 
+// A report's controller, made with the reports' ports the first time.
 template <typename T>
 T *obtainReport()
 {
     if (DI::isRegistered<T>())
         return DI::find<T>();
-    return DI::put<T>();
+    return DI::put(new T(ReportRegistrar::ports()));
 }
 
 } // namespace
@@ -101,7 +102,12 @@ BaseController *TabReportLogic::reportController(MenuMark mark)
     }
 }
 
-TabReportLogic *TabReportLogic::obtain() { return obtainReport<TabReportLogic>(); }
+TabReportLogic *TabReportLogic::obtain()
+{
+    if (DI::isRegistered<TabReportLogic>())
+        return DI::find<TabReportLogic>();
+    return DI::put<TabReportLogic>();
+}
 
 void TabReportLogic::viewDidAppear()
 {

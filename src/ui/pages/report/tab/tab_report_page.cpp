@@ -7,11 +7,6 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/mainstay/common_tab_logic.h"
-#include "ui/pages/bill/common/bill_entry_views.h"
-#include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
-#include "ui/pages/bill/pur/hd/hd_pur_page.h"
-#include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
-#include "ui/pages/choose/acct/hd_choose_acct_view.h"
 #include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
 #include "ui/pages/report/product_analysis/product_analysis_page.h"
 #include "ui/pages/report/sale_analysis/sale_analysis_page.h"
@@ -87,45 +82,15 @@ QWidget *reportTitleTabs(QWidget *parent)
     return seg;
 }
 
-void ReportHooks::installDefaults()
+void TabReportPage::registerPages(ReportHooks ports)
 {
-    ReportHooks &h = instance();
-    if (!h.openSaleDetail)
-        h.openSaleDetail = [](int64_t id) { HDSaleDetailPage::showView(id); };
-    if (!h.openPurDetail)
-        h.openPurDetail = [](int64_t id) { HDPurDetailView::showView(id); };
-    if (!h.openPddDetail)
-        h.openPddDetail = [](int64_t id) { HDPddDetailView::showView(id); };
-    if (!h.showTradeTypeMenu)
-        h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
-    if (!h.showAcctsMenu)
-        h.showAcctsMenu = [](ChooseAcctLogic *logic, std::function<void(const Acct &)> chosen) {
-            if (logic)
-                HDChooseAcctView::showAcctsSelectMenu(logic, std::move(chosen));
-        };
-}
-
-void TabReportPage::registerPages()
-{
-    ReportHooks::installDefaults();
+    ReportRegistrar::install(std::move(ports));
     IBuildPage::registerPage(QStringLiteral("/tab_report"), [](const SendArguments &) { return new TabReportPage(); });
     IBuildPage::registerPage(QStringLiteral("/sale_analysis"), [](const SendArguments &a) { return new SaleAnalysisPage(a); });
     IBuildPage::registerPage(QStringLiteral("/hd_stock_statistics_list"), [](const SendArguments &a) {
         if (!DI::isRegistered<StockStatisticListLogic>())
-            DI::put(new StockStatisticListLogic(a));
+            DI::put(new StockStatisticListLogic(ReportRegistrar::ports(), a));
         return new HDStockStatisticListPage();
     });
-    CommonTabHooks &hooks = CommonTabHooks::instance();
-    auto previous = hooks.tabController;
-    hooks.tabController = [previous](MenuMark mark) -> BaseController * {
-        if (mark == MenuMark::report)
-            return TabReportLogic::obtain();
-        return previous ? previous(mark) : nullptr;
-    };
-    auto previousTitle = hooks.titleCenter;
-    hooks.titleCenter = [previousTitle](MenuMark mark, QWidget *parent) -> QWidget * {
-        if (mark == MenuMark::report)
-            return reportTitleTabs(parent);
-        return previousTitle ? previousTitle(mark, parent) : nullptr;
-    };
+    TabControllers::add(MenuMark::report, {[]() -> BaseController * { return TabReportLogic::obtain(); }, reportTitleTabs});
 }

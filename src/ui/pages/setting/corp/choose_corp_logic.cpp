@@ -6,6 +6,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -15,6 +16,11 @@
 #include <QPointer>
 
 bool operator==(const ChoiceCorporation &a, const ChoiceCorporation &b) { return a.toJson() == b.toJson(); }
+
+ChooseCorpLogic::ChooseCorpLogic(ChooseCorpPorts ports) : _ports(std::move(ports))
+{
+    Ports::require("ChooseCorpLogic", {ORVANE_PORT(_ports, showAlert), ORVANE_PORT(_ports, chooseIndustry)});
+}
 
 void ChooseCorpLogic::initConstant()
 {
@@ -71,13 +77,11 @@ void ChooseCorpLogic::clickToChangeCorporation(const ChoiceCorporation &corp)
         return;
     }
     if (corp.can_use_shop_num <= 0) {
-        if (showAlert)
-            showAlert(QStringLiteral("所在门店已被停用/删除，请联系管理员"));
+        _ports.showAlert(QStringLiteral("所在门店已被停用/删除，请联系管理员"));
         return;
     }
     if (corp.user_status != 1) {
-        if (showAlert)
-            showAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
+        _ports.showAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
         return;
     }
     if (_saving.isPending())
@@ -92,7 +96,6 @@ void ChooseCorpLogic::clickToChangeCorporation(const ChoiceCorporation &corp)
 void ChooseCorpLogic::toCreateCorporation()
 {
     LoginLoads::loadIndustryInfo(this, [this](bool, const QList<Industry> &list) {
-        if (chooseIndustry)
-            chooseIndustry(list.isEmpty() ? std::nullopt : std::optional<Industry>(list.first()));
+        _ports.chooseIndustry(list.isEmpty() ? std::nullopt : std::optional<Industry>(list.first()));
     });
 }

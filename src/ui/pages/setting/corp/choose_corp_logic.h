@@ -9,16 +9,23 @@
 #include <functional>
 #include <optional>
 
+// What the choice asks of the screen; the page that makes the controller gives them.
+struct ChooseCorpPorts {
+    // The notice of a stopped merchant or account.
+    std::function<void(const QString &message)> showAlert;
+    // The industry chooser of the add path.
+    std::function<void(const std::optional<Industry> &first)> chooseIndustry;
+};
+
 class ChooseCorpLogic : public BaseController {
     Q_OBJECT
 public:
+    explicit ChooseCorpLogic(ChooseCorpPorts ports);
+
     FromWhere where = FromWhere::none;
     BaseCorporation curCorp;
     Rx<QList<ChoiceCorporation>> corporations;
     Rx<bool> loaded{false};
-    // What the choice asks of the screen: the page that makes the controller sets them.
-    std::function<void(const QString &message)> showAlert;
-    std::function<void(const std::optional<Industry> &first)> chooseIndustry;
 
     void initConstant() override;
     void viewWillAppear() override { loadCorporationList(); }
@@ -34,6 +41,9 @@ public:
 
     // One merchant login in flight.
     SaveSlot _saving;
+
+private:
+    ChooseCorpPorts _ports;
 };
 
 bool operator==(const ChoiceCorporation &a, const ChoiceCorporation &b);

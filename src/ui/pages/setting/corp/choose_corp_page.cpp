@@ -43,12 +43,13 @@ ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) 
 {
     setObjectName(QStringLiteral("ChooseCorpPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
-    _logic = DI::put<ChooseCorpLogic>();
-    _logic->where = arguments.where;
-    _logic->showAlert = [](const QString &message) { ICommonAlert::showNotice(message); };
-    _logic->chooseIndustry = [](const std::optional<Industry> &first) {
+    ChooseCorpPorts ports;
+    ports.showAlert = [](const QString &message) { ICommonAlert::showNotice(message); };
+    ports.chooseIndustry = [](const std::optional<Industry> &first) {
         HDChooseIndustryView::show({}, first, FromWhere::createCorporation);
     };
+    _logic = DI::put(new ChooseCorpLogic(std::move(ports)));
+    _logic->where = arguments.where;
 
     auto *col = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;

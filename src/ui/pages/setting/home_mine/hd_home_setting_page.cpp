@@ -52,16 +52,6 @@ private:
 };
 
 // The settings tab's controller; the other tabs go to whatever was installed before.
-struct HubTabController {
-    std::function<BaseController *(MenuMark)> earlier;
-    BaseController *operator()(MenuMark mark) const
-    {
-        if (mark == MenuMark::setting)
-            return DI::put<HomeSettingLogic>();
-        return earlier ? earlier(mark) : nullptr;
-    }
-};
-
 // Builds its area's view the first time it is shown, so the frame's start does not load every
 // area (the settings reloads, the upgrade check of the about page) before the user opens one.
 class HubLazyPane : public QWidget {
@@ -212,7 +202,5 @@ void registerSettingPages()
     registerMobileCustomerInteractPage();
     registerCompanyStaffPages();
     // The frame asks for the hub's controller each time the settings tab becomes current.
-    CommonTabHooks &hooks = CommonTabHooks::instance();
-    if (!hooks.tabController.target<HubTabController>())
-        hooks.tabController = HubTabController{hooks.tabController};
+    TabControllers::add(MenuMark::setting, {[]() -> BaseController * { return DI::put<HomeSettingLogic>(); }});
 }

@@ -39,7 +39,7 @@ protected:
     int64_t createRoadDiscount()
     {
         makeTab();
-        auto *edit = DI::put(new MarketingEditLogic());
+        auto *edit = DI::put(new MarketingEditLogic(ports));
         edit->initMarketingData(1);
         edit->operation = Operation::add;
         const QDate today = now.date(); // the program's and the demo shop's fake day

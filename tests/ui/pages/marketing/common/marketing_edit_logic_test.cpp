@@ -11,7 +11,7 @@ protected:
     MarketingEditLogic *makeEditor(Operation op, int type = 1)
     {
         makeTab();
-        edit = DI::put(new MarketingEditLogic());
+        edit = DI::put(new MarketingEditLogic(ports));
         if (op == Operation::add || op == Operation::onlyEditNoSave)
             edit->initMarketingData(type);
         edit->operation = op;

@@ -28,13 +28,11 @@ protected:
     };
     QList<Pick> picks;
 
-    void SetUp() override
+    // The range sheets are recorded, so a case answers them.
+    void swapPorts(MarketingHooks &h) override
     {
-        MarketingPagesFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        MarketingHooks::instance().pickRange = [this](const QString &b, const QString &e, bool t, const QDate &min,
-                                                      std::function<void(const QString &, const QString &)> done) {
+        h.pickRange = [this](const QString &b, const QString &e, bool t, const QDate &min,
+                             std::function<void(const QString &, const QString &)> done) {
             picks.append({b, e, t, min, std::move(done)});
         };
     }

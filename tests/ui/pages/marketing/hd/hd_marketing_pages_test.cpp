@@ -268,7 +268,7 @@ TEST_F(HDMarketingPages, CopyThroughTheDesktopForm)
     };
     for (const CopyCase &c : {CopyCase{804, QStringLiteral("复制限时折扣"), 2}, CopyCase{802, QStringLiteral("复制满减活动"), 4}}) {
         SCOPED_TRACE(c.title.toStdString());
-        MarketingHooks::instance().jump = [](const SendArguments &a) { IRouter::jumpToNextPage(a); };
+        realJumps = true;
         TabMarketingLogic *logic = openTab();
         demo.answer(kActFinish, Json{{"id", c.id}}); // 804 is ended already
         const Json original = demo.answer(kActDetail, Json{{"id", c.id}})["data"];
@@ -331,7 +331,7 @@ TEST_F(HDMarketingPages, CopyThroughTheDesktopForm)
 TEST_F(HDMarketingPages, CreateToastOutlivesTheListReload)
 {
     TabMarketingLogic *logic = openTab();
-    auto *edit = DI::put(new MarketingEditLogic());
+    auto *edit = DI::put(new MarketingEditLogic(ports));
     edit->initMarketingData(1);
     edit->operation = Operation::add;
     edit->toChangeName(QStringLiteral("周末水果9折"));
@@ -441,18 +441,14 @@ protected:
     std::function<void(const QString &)> menuAnswer;
     QList<QList<int>> weekSheets;
 
-    void SetUp() override
+    // The phone pages' menus and week sheet are recorded, so a case answers them.
+    void swapPorts(MarketingHooks &h) override
     {
-        MarketingPagesFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        MarketingHooks::instance().showMenu = [this](const QList<QPair<QString, QString>> &entries, std::function<void(const QString &)> chosen) {
+        h.showMenu = [this](const QList<QPair<QString, QString>> &entries, std::function<void(const QString &)> chosen) {
             menus.append(entries);
             menuAnswer = std::move(chosen);
         };
-        MarketingHooks::instance().showWeekSheet = [this](const QList<int> &days, std::function<void(const QList<int> &)>) {
-            weekSheets.append(days);
-        };
+        h.showWeekSheet = [this](const QList<int> &days, std::function<void(const QList<int> &)>) { weekSheets.append(days); };
     }
 
     static QStringList mobileTexts(const QList<QPair<QString, QString>> &entries)

@@ -109,7 +109,7 @@ TEST_F(ProductListPageTest, TabSwitchShowsThePageAndItsKeyScope)
     settle();
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::productList);
     // The frame reaches the goods tab by its mark.
-    EXPECT_EQ(CommonTabHooks::instance().tabController(MenuMark::product), t);
+    EXPECT_EQ(TabControllers::controller(MenuMark::product), t);
 }
 
 TEST_F(ProductListPageTest, RowsShowTheirTextsPerUnit)

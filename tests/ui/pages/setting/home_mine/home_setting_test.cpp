@@ -98,7 +98,7 @@ TEST_F(HomeSetting, OneRightLostAndAnotherGainedRebuilds)
 
 TEST_F(HomeSetting, TheFrameGetsTheHubForItsSettingsTab)
 {
-    auto *tab = CommonTabHooks::instance().tabController(MenuMark::setting);
+    auto *tab = TabControllers::controller(MenuMark::setting);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab, DI::find<HomeSettingLogic>());
 }

@@ -621,13 +621,7 @@ SaleListDetailLogic *TabSalePage::saleLogic()
 void TabSalePage::registerPage()
 {
     IBuildPage::registerPage(QStringLiteral("/tab_sale"), [](const SendArguments &) { return new TabSalePage(); });
-    CommonTabHooks &hooks = CommonTabHooks::instance();
-    auto previous = hooks.tabController;
-    hooks.tabController = [previous](MenuMark mark) -> BaseController * {
-        if (mark == MenuMark::sale)
-            return saleLogic();
-        return previous ? previous(mark) : nullptr;
-    };
+    TabControllers::add(MenuMark::sale, {[]() -> BaseController * { return saleLogic(); }});
     SaleBillHooks &sale = SaleBillHooks::instance();
     if (!sale.confirm)
         sale.confirm = [](const QString &message, std::function<void()> onConfirm) {

@@ -96,15 +96,5 @@ QWidget *productTitleTabs(QWidget *parent)
 void registerProductTabPages()
 {
     IBuildPage::registerPage(QStringLiteral("/hd_tab_product"), [](const SendArguments &) { return new HDTabProductPage(); });
-    CommonTabHooks &tab = CommonTabHooks::instance();
-    tab.tabController = [previous = tab.tabController](MenuMark mark) -> BaseController * {
-        if (mark == MenuMark::product)
-            return TabProductLogic::obtain();
-        return previous ? previous(mark) : nullptr;
-    };
-    tab.titleCenter = [previousTitle = tab.titleCenter](MenuMark mark, QWidget *parent) -> QWidget * {
-        if (mark == MenuMark::product)
-            return productTitleTabs(parent);
-        return previousTitle ? previousTitle(mark, parent) : nullptr;
-    };
+    TabControllers::add(MenuMark::product, {[]() -> BaseController * { return TabProductLogic::obtain(); }, productTitleTabs});
 }

@@ -97,7 +97,7 @@ StockAnalysisLogic *HDStockAnalysisPage::obtainLogic()
 {
     if (DI::isRegistered<StockAnalysisLogic>())
         return DI::find<StockAnalysisLogic>();
-    return DI::put<StockAnalysisLogic>();
+    return DI::put(new StockAnalysisLogic(ReportRegistrar::ports()));
 }
 
 HDStockAnalysisPage::~HDStockAnalysisPage()

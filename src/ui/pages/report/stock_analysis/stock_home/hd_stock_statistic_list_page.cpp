@@ -52,7 +52,7 @@ HDStockStatisticListPage::HDStockStatisticListPage(QWidget *parent) : BaseStatef
     // The route's binding registers it with the page's argument; built alone, the page owns one.
     _ownsLogic = !DI::isRegistered<StockStatisticListLogic>();
     if (_ownsLogic)
-        DI::put(new StockStatisticListLogic());
+        DI::put(new StockStatisticListLogic(ReportRegistrar::ports()));
     _logic = DI::find<StockStatisticListLogic>();
     StockStatisticListLogic *logic = _logic;
     auto *col = new QVBoxLayout(this);

@@ -6,7 +6,10 @@
 #include "ui/base/di.h"
 #include "ui/pages/filter/common_filter_logic.h"
 
-StockAnalysisLogic::StockAnalysisLogic() : category(ICategory::create(0, QStringLiteral("全部分类"))) {}
+StockAnalysisLogic::StockAnalysisLogic(ReportHooks ports)
+    : category(ICategory::create(0, QStringLiteral("全部分类"))), _ports(std::move(ports))
+{
+}
 
 void StockAnalysisLogic::initConstant()
 {
@@ -102,4 +105,4 @@ void StockAnalysisLogic::setHideStop(bool hide)
     onRefresh(true);
 }
 
-void StockAnalysisLogic::openWebViewAiChat() { ReportHelper::openAiChat(WebEntrance::aiReportInvAnalyse, QString()); }
+void StockAnalysisLogic::openWebViewAiChat() { ReportHelper::openAiChat(_ports, WebEntrance::aiReportInvAnalyse, QString()); }

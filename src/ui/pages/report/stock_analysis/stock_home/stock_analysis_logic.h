@@ -20,7 +20,7 @@ public:
 class StockAnalysisLogic : public BaseListController<StockStatistic> {
     Q_OBJECT
 public:
-    StockAnalysisLogic();
+    explicit StockAnalysisLogic(ReportHooks ports);
 
     Rx<QString> searchText;
     Rx<double> sumLastQty{0.0};
@@ -42,4 +42,7 @@ public:
     void setHideNoStock(bool hide);
     void setHideStop(bool hide);
     void openWebViewAiChat();
+
+private:
+    ReportHooks _ports;
 };

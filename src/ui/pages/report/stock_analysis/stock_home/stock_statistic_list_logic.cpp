@@ -4,12 +4,18 @@
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
+#include "ui/base/ports.h"
 #include "ui/pages/report/common/report_hooks.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_analysis_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
-StockStatisticListLogic::StockStatisticListLogic(SendArguments arguments) : _arguments(std::move(arguments)) {}
+StockStatisticListLogic::StockStatisticListLogic(ReportHooks ports, SendArguments arguments)
+    : _ports(std::move(ports)), _arguments(std::move(arguments))
+{
+    Ports::require("StockStatisticListLogic", {ORVANE_PORT(_ports, openSaleDetail), ORVANE_PORT(_ports, openPurDetail),
+                                               ORVANE_PORT(_ports, openPddDetail)});
+}
 
 void StockStatisticListLogic::initConstant()
 {
@@ -78,5 +84,5 @@ void StockStatisticListLogic::nextToBillDetailPage(const StockFlowItem &line)
         ReportHelper::toast(iTr(QStringLiteral("当前用户无查看该单据的权限")));
         return;
     }
-    ReportHelper::openBill(ReportHelper::kindOfStockBill(line.bill_type), line.bill_id);
+    ReportHelper::openBill(_ports, ReportHelper::kindOfStockBill(line.bill_type), line.bill_id);
 }

@@ -1,9 +1,3 @@
 #pragma once
-#include <QString>
-
-// Built-in names of categories and roles that the cloud returns as data.
-class SystemDefTrHelper {
-public:
-    static QString iTrCategoryName(const QString &name);
-    static QString iTrRoleName(const QString &name);
-};
+// Part of the core's translation helper (common/i18n).
+#include "common/i18n/system_def_tr_helper.h"

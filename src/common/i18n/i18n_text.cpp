@@ -1,4 +1,4 @@
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include "common/helper_center/process_state.h"
 

@@ -1,6 +1,6 @@
-#include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
+#include "common/i18n/system_def_tr_helper.h"
 
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 QString SystemDefTrHelper::iTrCategoryName(const QString &name)
 {
