@@ -15,7 +15,7 @@
 class QLabel;
 class QWidget;
 
-inline constexpr int kChartsApiVersion = 1;
+inline constexpr int kChartsApiVersion = 2;
 inline constexpr const char *kChartsEntryName = "orvaneCharts";
 
 struct TrendChartLabel {
@@ -33,6 +33,9 @@ struct TrendChartSpec {
     QList<TrendChartLabel> yLabels;
     QColor line;
     QColor areaTop; // the shade under the line at its top; it fades out to the bottom
+    QList<QPointF> curve; // the line as drawn, through the spots (empty: straight joins)
+    int leftReserved = 30;   // width kept for the value labels left of the plot
+    int bottomReserved = 30; // height kept for the day labels under the plot
 };
 
 class TrendChartSurface {
