@@ -1,5 +1,4 @@
 #include "api_center/api/user_corp_api.h"
-#include "api_center/api/shown_failure.h"
 
 #include "api_center/api/api_hooks.h"
 #include "api_center/model/corporation/corporation.h"
@@ -119,10 +118,8 @@ void UserCorpApi::refreshCorporationLoginInfo(const ApiContext &context, ApiSucc
     Json body = {{"device_code", toStd(deviceCode())}, {"service_type", kServiceType}};
     ApiCall::post(context, QStringLiteral("/v1/corporation/login/refresh"), std::move(body),
                   [successCallBack = std::move(successCallBack)](const ResponseData &r) {
-                      if (r.code != BackCode::success) {
-                          ShownFailure::callback()(r.code, r.msg);
-                          return;
-                      }
+                      if (r.code != BackCode::success)
+                          return; // dropped: the next tab visit tries again
                       const auto value = [&r](const char *key) {
                           const auto it = r.result.find(key);
                           return it == r.result.end() ? Json() : *it;
