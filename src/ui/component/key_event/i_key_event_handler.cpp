@@ -50,6 +50,20 @@ qint64 nowMs() { return st().clock ? st().clock() : QDateTime::currentMSecsSince
 
 QString typeName(KeyEventHandlerType t) { return enumName(t); }
 
+// Set while a key press goes through the application's filters: a filter added to the
+// application then (a scope made by a hot key's rebuild) would shift the list Qt is walking and
+// show that same press to the hook a second time, so additions wait for the press to be done.
+bool g_dispatching = false;
+
+void afterTheKey(std::function<void()> step)
+{
+    if (!g_dispatching) {
+        step();
+        return;
+    }
+    QMetaObject::invokeMethod(qApp, std::move(step), Qt::QueuedConnection);
+}
+
 // Sees key presses once, at their first receiver (the focused widget, a grabber, or the window
 // itself when nothing has the focus), not again as they propagate to the parents.
 class KeyHook : public QObject {
@@ -66,7 +80,10 @@ public:
         }
         if (target != w)
             return false;
+        g_dispatching = true;
         IKeyEventHandlerBinding::handleKeyEvent(*static_cast<QKeyEvent *>(event));
+        // Until the filters after this one have seen the press too.
+        QMetaObject::invokeMethod(qApp, [] { g_dispatching = false; }, Qt::QueuedConnection);
         return false;
     }
 };
@@ -83,17 +100,21 @@ void unhook()
         qApp->removeEventFilter(hook());
 }
 
+bool hooked = false;
+
 void rehook()
 {
     if (!qApp)
         return;
     if (!hook())
         hook() = new KeyHook;
-    qApp->removeEventFilter(hook());
-    qApp->installEventFilter(hook());
+    afterTheKey([] {
+        if (!qApp || !hooked)
+            return;
+        qApp->removeEventFilter(hook());
+        qApp->installEventFilter(hook());
+    });
 }
-
-bool hooked = false;
 } // namespace
 
 void IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType type, bool hasFocus)
@@ -122,8 +143,8 @@ void IKeyEventHandlerBinding::addHandler(KeyEventHandlerType type, HotkeyCallBac
         s.scan[type] = Guarded<ScanCodeCallBack>{std::move(scanCodeCallBack), context, context != nullptr};
         MineLogUtil::log(QStringLiteral("addHandler: 创建新的监听，handleType is ") + typeName(type));
     }
-    rehook();
     hooked = true;
+    rehook();
 }
 
 void IKeyEventHandlerBinding::removeHandler()
@@ -253,6 +274,7 @@ void IKeyEventHandlerBinding::setClockForTest(std::function<qint64()> clock) { s
 
 void IKeyEventHandlerBinding::resetForTest()
 {
+    g_dispatching = false;
     removeHandler();
     auto clock = std::move(st().clock);
     st() = State{};
@@ -327,8 +349,13 @@ IKeyEventHandler::IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QW
     if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
         MineLogUtil::log("这时候关闭页面，释放监听，可能存在连续页面使用相同的type，会有问题，记得检查");
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { _handleFocusChange(now); });
-    if (_args.isDisableFocusKeys)
-        qApp->installEventFilter(this);
+    if (_args.isDisableFocusKeys) {
+        QPointer<IKeyEventHandler> self(this);
+        afterTheKey([self] {
+            if (self)
+                qApp->installEventFilter(self);
+        });
+    }
     IKeyEventHandlerBinding::addHandler(_args.handlerType, _args.hotkeyCallBack, _args.scanCodeCallBack, this);
 }
 
