@@ -370,3 +370,30 @@ TEST(SecondScreenDataTest, WelcomeDropsTheCartUntilTheCashierFillsItAgain)
 }
 
 } // namespace
+
+// A message read beside the one shown reads as the same message read alone.
+TEST(SecondScreenDataTest, ReadingBesideTheShownMessageReadsAsReadingAlone)
+{
+    const Json shownMap = SecondScreenData::fromJson(screenMessage(QStringLiteral("cashier"))).toJson();
+    const SecondScreenData shown = SecondScreenData::fromJson(shownMap);
+    const auto withItems = [&](const std::function<void(Json &items)> &edit) {
+        Json next = shownMap;
+        edit(next["sale"]["items"]);
+        next["sale"]["base"]["total_amt"] = 99.5;
+        return next;
+    };
+    const std::vector<std::pair<const char *, Json>> cases{
+        {"same lines", withItems([](Json &) {})},
+        {"one line changed", withItems([](Json &items) { items[1]["qty"] = 4.0; })},
+        {"line added", withItems([](Json &items) { items.push_back(items[0]); })},
+        {"line removed", withItems([](Json &items) { items.erase(items.begin()); })},
+        {"damaged line", withItems([](Json &items) { items[1] = 7; })},
+        {"lines not a list", withItems([](Json &items) { items = "x"; })},
+        {"no sale", Json{{"secondScreenType", "cashier"}}},
+    };
+    for (const auto &[name, next] : cases) {
+        const SecondScreenData alone = SecondScreenData::fromJson(next);
+        const SecondScreenData beside = SecondScreenData::fromJson(next, shownMap, shown);
+        EXPECT_EQ(jsonText(beside.toJson()).toStdString(), jsonText(alone.toJson()).toStdString()) << name;
+    }
+}
