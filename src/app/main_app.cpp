@@ -281,7 +281,7 @@ void registerStartupPages()
     registerSaleOrderPages();
     registerStockBillPages();
     TabSalePage::registerPage();
-    registerMemberPages();
+    registerMemberPages(memberScreenPorts());
     registerMarketingPages(marketingScreenPorts());
     registerSettingPages();
     TabReportPage::registerPages(reportPorts());

@@ -1,7 +1,19 @@
 #include "ui/pages/member/common/member_hooks.h"
 
-MemberHooks &MemberHooks::instance()
+#include "ui/base/feature_ports.h"
+
+namespace {
+
+FeaturePorts<MemberHooks> &installed()
 {
-    static MemberHooks hooks;
-    return hooks;
+    static FeaturePorts<MemberHooks> ports("MemberRegistrar");
+    return ports;
 }
+
+} // namespace
+
+void MemberRegistrar::install(MemberHooks ports) { installed().install(std::move(ports)); }
+
+const MemberHooks &MemberRegistrar::ports() { return installed().ports(); }
+
+MemberHooks &MemberRegistrar::portsForTest() { return installed().portsForTest(); }

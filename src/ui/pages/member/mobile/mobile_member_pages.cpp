@@ -190,7 +190,7 @@ MobileMemberListPage::MobileMemberListPage(QWidget *parent) : BaseStateful(paren
     IWidgetUtil::fillBackground(this, Qt::white);
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
-        _logic = DI::put<MemberHomeLogic>();
+        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
     QPointer<MemberHomeLogic> lp(_logic);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -289,7 +289,7 @@ MobileMemberDetailPage::MobileMemberDetailPage(QWidget *parent) : BaseStateful(p
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
-        _logic = DI::put<MemberHomeLogic>();
+        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
     QPointer<MemberHomeLogic> lp(_logic);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
