@@ -106,7 +106,9 @@ void UserCorpApi::fetchCorporationFullInfo(const ApiContext &context, ApiErrorCa
                               errorCallBack(r.code, r.msg);
                           return;
                       }
-                      copyIndustry(r.result);
+                      // The answer's industry, "" when it names none.
+                      const auto industry = r.result.find("industry");
+                      updateStoredBaseCorp("industry", toStd(Check::checkStringValue(industry == r.result.end() ? Json() : *industry)));
                       UserStorage::saveFullCorpInfo(r.result);
                       if (successCallBack)
                           successCallBack(r.code, r.msg, r.result);

@@ -138,15 +138,17 @@ TEST_F(BulkFixture, MissingBarcodesAreGeneratedBeforePrinting)
     logic->setMatch(QStringLiteral("绿茶"));
     ASSERT_TRUE(waitCount(kSkuList, 4));
 
-    // A refused generation tells why and prints nothing.
+    // A refused generation says nothing and prints nothing; the codes stay missing.
     cloud.setEnvelope(kGenCode, sandbox::Json{{"code", "B0001"}, {"msg", "生成条码失败"}, {"data", nullptr}});
     click(page->printButton());
     auto *ask = top<ICommonAlertView>();
     ASSERT_NE(ask, nullptr);
     click(ask->rightButton());
     ASSERT_TRUE(waitCount(kGenCode, 1));
-    EXPECT_TRUE(waitToast(QStringLiteral("生成条码失败")));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kGenCode));
+    EXPECT_NE(toast(), QStringLiteral("生成条码失败"));
     EXPECT_TRUE(preview.opened.isEmpty());
+    EXPECT_FALSE(logic->noBarcodeKeys().isEmpty());
 
     cloud.clearBehaviours();
     demo.install(cloud);

@@ -22,9 +22,8 @@ QList<SaleItem> ChooseProductLogic::filterProducts() const
 QHash<int64_t, SaleItem> ChooseProductLogic::selectedProductsMap() const
 {
     QHash<int64_t, SaleItem> map;
-    for (const SaleItem &l : selectedProducts())
-        if (l.flag == flag && !map.contains(l.product_id))
-            map.insert(l.product_id, l);
+    for (const SaleItem &l : filterProducts())
+        map.insert(l.id, l); // a later line of the same id replaces an earlier one
     return map;
 }
 

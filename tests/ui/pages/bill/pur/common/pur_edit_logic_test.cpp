@@ -118,6 +118,19 @@ TEST_F(PurEditor, ModifiedBillOpensOnTheReturnTabAndKeepsItsShopAndHouse)
     EXPECT_EQ(e->flag(), QStringLiteral("f"));
 }
 
+// Deleting a line on the phone's chosen-goods list reaches the open purchase bill: its lines and
+// amount come from the chooser's callback, so without it the deleted goods would stay on the bill.
+TEST_F(PurEditor, LineDeletedOnThePhoneListLeavesTheBill)
+{
+    PurEditLogic *e = purReadyEditor({purLine(3001, 10, 10), purLine(3002, 2, 5), purLine(3002, 1, 5, "f")});
+    const double before = e->billAmount;
+    e->chooser()->findInAndOutProduct(purLine(3002, 2, 5));
+    ASSERT_EQ(e->purItems().size(), 1);
+    EXPECT_EQ(e->purItems().first().product_id, 3001);
+    EXPECT_EQ(e->returnItems().size(), 1); // the return line of the same goods stays
+    EXPECT_DOUBLE_EQ(e->billAmount, before - 10);
+}
+
 TEST_F(PurEditor, AmountRulesKeepPreferentialOnLinesAndRatioOnSupplier)
 {
     PurEditLogic *e = purReadyEditor({purLine(3001, 10, 10)});

@@ -300,6 +300,15 @@ TEST_F(GoodsChooser, UntickingAGoodsTileRemovesItsFirstLine)
         EXPECT_EQ(cartKeys(), r.left);
         EXPECT_EQ(callbacks, 0);
     }
+    // The map of the lines shown: by line id, the later line of an id winning, this direction only.
+    c->selectedProducts.set({line(a, 51, "z"), line(a, 52, "z"), line(a, 51, "f"), line(b, 61, "z")});
+    c->flag = QStringLiteral("z");
+    const QHash<int64_t, SaleItem> shown = c->selectedProductsMap();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.value(5100).product_sku_id, 52);
+    EXPECT_EQ(shown.value(5200).product_sku_id, 61);
+    c->flag = QStringLiteral("f");
+    EXPECT_EQ(c->selectedProductsMap().keys(), QList<int64_t>{5100});
     c->flag = QStringLiteral("z");
 }
 
