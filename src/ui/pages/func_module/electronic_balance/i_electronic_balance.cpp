@@ -104,7 +104,7 @@ void IElectronicBalance::init(const IElectronicBalanceInitArgs &args)
             if (myLoading)
                 LoadingManager::dismissIfShown(*myLoading);
             setOpen(checkOpened());
-            balanceLogToFile(QStringLiteral("isOpen %1   isSilent %2").arg(isOpen ? "true" : "false", silent ? "true" : "false"));
+            MineLogUtil::log(QStringLiteral("isOpen %1   isSilent %2").arg(isOpen ? "true" : "false", silent ? "true" : "false"));
             // A later start owns the alert and the callback.
             if (run != _initRun)
                 return;
@@ -138,12 +138,11 @@ bool IElectronicBalance::_initWinBalance()
     portList = listed;
     if (listed.isEmpty())
         return false;
-    // The port that worked last is tried first; a scale moved to another port is still found.
+    // The port that worked last is the only one tried while it is listed.
     const QString stored = BillStorage::getElectronicBalancePort();
-    QStringList order = listed;
-    if (!stored.isEmpty() && order.removeAll(stored) > 0)
-        order.prepend(stored);
-    for (const QString &name : order)
+    if (!stored.isEmpty() && listed.contains(stored))
+        return openWinBalance(stored);
+    for (const QString &name : listed)
         if (openWinBalance(name))
             return true;
     return false;
@@ -176,7 +175,6 @@ bool IElectronicBalance::openWinBalance(const QString &name)
     balanceLogToFile(QStringLiteral("连接成功  ") + name + QStringLiteral("  ") + rawText);
     BillStorage::saveElectronicBalancePort(name);
     portName = name;
-    _closedByUser = false;
     if (!portList.contains(name))
         portList.append(name);
     setOpen(true);
@@ -200,7 +198,6 @@ bool IElectronicBalance::checkPortStatus() { return checkOpened(); }
 void IElectronicBalance::close()
 {
     stopped = true;
-    _closedByUser = true;
     setOpen(false);
     if (readTimer) {
         readTimer->stop();
@@ -260,7 +257,6 @@ void IElectronicBalance::winReadWeight(ReadCallback callback, const QString &pro
     _readContext = context;
     _readUnit = productUnit;
     stopped = false;
-    _lostTicks = 0;
     readTimer = new QTimer(this);
     readTimer->setInterval(100);
     connect(readTimer, &QTimer::timeout, this, &IElectronicBalance::tick);
@@ -285,24 +281,10 @@ void IElectronicBalance::tick()
     }
     setOpen(checkPortStatus());
     if (!isOpen) {
-        // A port that went away is looked for again now and then (the cable plugged back in).
-        if (reopenEveryTicks > 0 && !_closedByUser && ++_lostTicks % reopenEveryTicks == 0 && serialPort
-            && serialPort->getPortsList().contains(portName)) {
-            ReadCallback keep = _callback;
-            const CallContext keepContext = _readContext;
-            if (openWinBalance(portName)) {
-                // openWinBalance closed the reading first: take it up again.
-                _callback = keep;
-                _readContext = keepContext;
-                stopped = false;
-                return;
-            }
-        }
         if (_callback)
             _callback(0.0);
         return;
     }
-    _lostTicks = 0;
     const QByteArray bytes = _winReadPortData();
     const QString frame = dealWithData(bytes);
     setRawText(rawTextOf(frame, bytes));

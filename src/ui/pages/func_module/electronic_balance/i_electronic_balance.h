@@ -68,8 +68,6 @@ public:
 
     // Waits of the start-up road (tests shorten them).
     double startupCheckSeconds = 10;
-    // A port lost while reading is tried again after this many ticks (0: never).
-    int reopenEveryTicks = 10;
     // The title of the alert when no scale was found at a non-silent start.
     static QString alertTitle() { return QStringLiteral("连接失败！"); }
     static QStringList alertLines();
@@ -96,7 +94,5 @@ private:
     ReadCallback _callback;
     CallContext _readContext = CallContext::none();
     QString _readUnit;
-    bool _closedByUser = true;
-    int _lostTicks = 0;
     quint64 _initRun = 0;
 };

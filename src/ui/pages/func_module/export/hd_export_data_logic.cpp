@@ -118,9 +118,8 @@ void HDExportDataLogic::doDownload(const ExportTask &task)
             }
         },
         [](BackCode, const QString &msg) {
-            // The overlay ends with the failure instead of waiting out its limit.
-            LoadingManager::dismiss();
-            IToast::showToast(msg);
+            // Nothing is shown: the overlay ends at its limit.
+            MineLogUtil::log(QStringLiteral("下载失败：") + msg, QString(), true);
         });
 }
 

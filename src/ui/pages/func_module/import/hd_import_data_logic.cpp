@@ -220,7 +220,7 @@ void HDImportDataLogic::doDownload(const QString &url)
             }
         },
         [](BackCode, const QString &msg) {
-            LoadingManager::dismiss();
-            IToast::showToast(msg);
+            // Nothing is shown: the overlay ends at its limit.
+            MineLogUtil::log(QStringLiteral("下载失败：") + msg, QString(), true);
         });
 }

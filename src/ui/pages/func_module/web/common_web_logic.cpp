@@ -187,6 +187,7 @@ void CommonWebLogic::onReceiveWebMessage(const QString &text)
         const auto call = CommonWebUrl::jsonTheReceivedH5Parameters(text);
         if (!call)
             return;
+        MineLogUtil::log(QStringLiteral("拦截到的url是： ") + text);
         dispatch(*call);
         return;
     }

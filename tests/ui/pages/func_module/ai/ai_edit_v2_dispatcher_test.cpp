@@ -175,11 +175,14 @@ TEST_F(AiEditV2, TextWithoutGoodsAndFailedRecognitionToast)
     EXPECT_EQ(cloud.requestCount(kAiMatch), 0u);
 }
 
-TEST_F(AiEditV2, FailedMatchingDismissesTheOverlayWithTheServersMessage)
+TEST_F(AiEditV2, FailedMatchingOnlyDismissesTheOverlay)
 {
     cloud.setEnvelope(kAiMatch, Json{{"code", "B0003"}, {"msg", "匹配失败"}});
     editV2->queryRecognitionText(QStringLiteral("可乐3"));
-    ASSERT_TRUE(testkit::waitUntil([this] { return aiToast() == QStringLiteral("匹配失败"); }));
+    // The overlay stands from the request until its answer; then nothing is shown.
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount(kAiMatch) == 1 && aiToast().isEmpty(); }));
+    testkit::spin(50);
+    EXPECT_EQ(aiToast(), QString());
     EXPECT_TRUE(progressShown.isEmpty());
     EXPECT_EQ(cloud.requestCount(kAiTask), 0u);
 }

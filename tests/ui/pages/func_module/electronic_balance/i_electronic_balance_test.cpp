@@ -161,8 +161,8 @@ TEST_F(BalanceServiceTest, PortSearchTriesTheStoredPortFirstThenTheOthersFromThe
         {"stored port listed", {"COM1", "COM3"}, "COM3", {}, {3}, "COM3"},
         {"nothing stored", {"COM1", "COM3", "COM4"}, "", {4}, {4, 3}, "COM3"},
         {"stored port gone", {"COM1", "COM2"}, "COM9", {2}, {2, 1}, "COM1"},
-        // A scale moved to another port is found though the stored one is still listed.
-        {"stored port dead", {"COM1", "COM3"}, "COM3", {3}, {3, 1}, "COM1"},
+        // A listed stored port that does not open ends the search.
+        {"stored port dead", {"COM1", "COM3"}, "COM3", {3}, {3}, ""},
         {"nothing opens", {"COM1"}, "", {1}, {1}, ""},
         {"no ports", {}, "COM3", {}, {}, ""},
     };
@@ -236,7 +236,6 @@ TEST_F(BalanceServiceTest, ReadingDeliversParsedWeightsOnlyAndStops)
 
     // A closed port gives 0.0 each tick, never the last weight again.
     scale->readWeight([&got](double w) { got.append(w); }, QStringLiteral("斤"), &reader);
-    scale->reopenEveryTicks = 0;
     fake.library->unplug();
     ASSERT_TRUE(testkit::waitUntil([&] { return got.size() >= 3; }, 3000));
     EXPECT_EQ(got.last(), 0.0);

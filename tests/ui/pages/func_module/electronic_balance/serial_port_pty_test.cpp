@@ -174,10 +174,12 @@ TEST_F(SerialPtyTest, APortThatVanishesAndComesBack)
     for (double w : weights)
         EXPECT_EQ(w, 0.0);
 
-    // Plugged back in under the same name: the reading goes on by itself.
+    // Plugged back in under the same name: a new start opens it and the reading goes on.
     line = std::make_unique<PtyScaleLine>(portDir.path(), 5);
     ASSERT_TRUE(line->ok());
-    ASSERT_TRUE(testkit::waitUntil([&] { return scale->isOpen; }, 4000));
+    scale->init();
+    ASSERT_TRUE(scale->checkOpened());
+    read(QStringLiteral("斤"));
     weights.clear();
     line->sendFrame("ST GS +000.500kg");
     ASSERT_TRUE(testkit::waitUntil([&] { return weights.contains(1.0); }, 3000));

@@ -3,6 +3,7 @@
 #include "api_center/model/report/fund_flow_request.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "common/utils/mine_log_util.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/func_module/import/hd_import_home_view.h"
@@ -159,11 +160,25 @@ TEST_F(FileTaskTest, AFinishedFileDownloadsAndOffersToOpen)
     tapRight(alert());
     EXPECT_EQ(opened, QStringList{savedTo});
 
-    // A failed download ends its overlay with the message.
+    // A failed download, of either sheet, shows nothing and offers nothing to open.
+    auto logged = std::make_shared<QStringList>(); // outlives the test should an assertion end it early
+    MineLogUtil::setRecordSink([logged](const QDateTime &, qint64, const QString &line) { *logged << line; });
+    QFile::remove(savedTo);
     task.file_path = QString::fromStdString(cloud.baseUrl() + "/files/missing.xlsx");
     cloud.setHttpStatus("/files/missing.xlsx", 404, "");
-    logic->doDownload(task);
-    EXPECT_TRUE(testkit::waitUntil([this] { return !loadingText().isEmpty() && loadingText() != QStringLiteral("正在下载，请稍候..."); }, 5000));
+    auto *imports = DI::put<HDImportDataLogic>(new HDImportDataLogic(), QStringLiteral("ImportType.member"));
+    const std::function<void()> downloads[] = {[&] { logic->doDownload(task); }, [&] { imports->doDownload(task.file_path); }};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "export" : "import");
+        downloads[i]();
+        const bool failed = testkit::waitUntil(
+            [&logged, i] { return logged->filter(QStringLiteral("下载失败：")).size() == i + 1; }, 5000);
+        ASSERT_TRUE(failed);
+        EXPECT_TRUE(loadingText().isEmpty() || loadingText() == QStringLiteral("正在下载，请稍候...")) << loadingText().toStdString();
+        EXPECT_EQ(alert(), nullptr);
+        EXPECT_FALSE(QFile::exists(savedTo));
+    }
+    MineLogUtil::setRecordSink({});
     EXPECT_TRUE(fileTaskNameOfUrl(QStringLiteral("https://f.example/a/%E6%A8%A1%E6%9D%BF.xlsx?sig=1")) == QStringLiteral("模板.xlsx"));
     EXPECT_EQ(fileTaskExtensionOf(QStringLiteral("report")), QStringLiteral("report"));
 }

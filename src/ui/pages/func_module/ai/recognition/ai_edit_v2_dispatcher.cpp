@@ -142,10 +142,7 @@ void AIEditV2Dispatcher::_queryText2product(AIProductCommon record)
     record.company_id = request.company ? request.company->id : 0;
     AIBillApi::queryMatchProducts(
         this,
-        [](BackCode, const QString &msg) {
-            LoadingManager::dismiss();
-            IToast::showToast(msg);
-        },
+        [](BackCode, const QString &) { LoadingManager::dismiss(); }, // the page stays as it was, without a word
         record,
         [this](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
