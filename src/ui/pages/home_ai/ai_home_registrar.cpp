@@ -6,7 +6,7 @@
 
 namespace {
 
-FeaturePorts<AiHomeHooks> &installed()
+FeaturePorts<AiHomeHooks> &aiHomeInstalled()
 {
     static FeaturePorts<AiHomeHooks> ports("AiHomeRegistrar");
     return ports;
@@ -14,9 +14,9 @@ FeaturePorts<AiHomeHooks> &installed()
 
 } // namespace
 
-void AiHomeRegistrar::install(AiHomeHooks ports) { installed().install(std::move(ports)); }
+void AiHomeRegistrar::install(AiHomeHooks ports) { aiHomeInstalled().install(std::move(ports)); }
 
-const AiHomeHooks &AiHomeRegistrar::ports() { return installed().ports(); }
+const AiHomeHooks &AiHomeRegistrar::ports() { return aiHomeInstalled().ports(); }
 
 AiCommonLogic *AiHomeRegistrar::aiCommon()
 {

@@ -4,7 +4,7 @@
 
 namespace {
 
-FeaturePorts<MarketingHooks> &installed()
+FeaturePorts<MarketingHooks> &marketingInstalled()
 {
     static FeaturePorts<MarketingHooks> ports("MarketingRegistrar");
     return ports;
@@ -12,8 +12,8 @@ FeaturePorts<MarketingHooks> &installed()
 
 } // namespace
 
-void MarketingRegistrar::install(MarketingHooks ports) { installed().install(std::move(ports)); }
+void MarketingRegistrar::install(MarketingHooks ports) { marketingInstalled().install(std::move(ports)); }
 
-const MarketingHooks &MarketingRegistrar::ports() { return installed().ports(); }
+const MarketingHooks &MarketingRegistrar::ports() { return marketingInstalled().ports(); }
 
-MarketingHooks &MarketingRegistrar::portsForTest() { return installed().portsForTest(); }
+MarketingHooks &MarketingRegistrar::portsForTest() { return marketingInstalled().portsForTest(); }

@@ -10,7 +10,7 @@
 
 namespace {
 
-FeaturePorts<ReportHooks> &installed()
+FeaturePorts<ReportHooks> &reportInstalled()
 {
     static FeaturePorts<ReportHooks> ports("ReportRegistrar");
     return ports;
@@ -18,9 +18,9 @@ FeaturePorts<ReportHooks> &installed()
 
 } // namespace
 
-void ReportRegistrar::install(ReportHooks ports) { installed().install(std::move(ports)); }
+void ReportRegistrar::install(ReportHooks ports) { reportInstalled().install(std::move(ports)); }
 
-const ReportHooks &ReportRegistrar::ports() { return installed().ports(); }
+const ReportHooks &ReportRegistrar::ports() { return reportInstalled().ports(); }
 
 QString ReportHelper::aiFactor(const TimeItem &item)
 {
