@@ -1,6 +1,7 @@
 // The shared main of every test executable: a Qt application on the offscreen platform.
 #include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
+#include "platform/deskbridge_client.h"
 #include "platform/devices/device_plugin.h"
 #include "ui/view/style/i_font_family_view.h"
 #include "ui/view/style/i_plain_text.h"
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
     IFontFamilyView::applyToApplication(); // as the program does: controls without a font of their own
     IPlainText::installOnApplication(); // as the program does: labels without a chosen format show plain text
     IKeyboardView::install(); // as the program does: hiding the keyboard takes the focus
+    Deskbridge::installKeyboardBridge(); // as the program does
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener);
