@@ -50,26 +50,16 @@ qint64 nowMs() { return st().clock ? st().clock() : QDateTime::currentMSecsSince
 
 QString typeName(KeyEventHandlerType t) { return enumName(t); }
 
-// Set while a key press goes through the application's filters: a filter added to the
-// application then (a scope made by a hot key's rebuild) would shift the list Qt is walking and
-// show that same press to the hook a second time, so additions wait for the press to be done.
-bool g_dispatching = false;
-
-void afterTheKey(std::function<void()> step)
-{
-    if (!g_dispatching) {
-        step();
-        return;
-    }
-    QMetaObject::invokeMethod(qApp, std::move(step), Qt::QueuedConnection);
-}
-
 // Sees key presses once, at their first receiver (the focused widget, a grabber, or the window
 // itself when nothing has the focus), not again as they propagate to the parents.
 class KeyHook : public QObject {
 public:
     bool eventFilter(QObject *obj, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyRelease) {
+            _last = {};
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || !obj->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(obj);
@@ -80,12 +70,26 @@ public:
         }
         if (target != w)
             return false;
-        g_dispatching = true;
-        IKeyEventHandlerBinding::handleKeyEvent(*static_cast<QKeyEvent *>(event));
-        // Until the filters after this one have seen the press too.
-        QMetaObject::invokeMethod(qApp, [] { g_dispatching = false; }, Qt::QueuedConnection);
+        // Qt walks the application's filters in a list that a filter added meanwhile (by a
+        // rebuild the key itself caused) shifts, so the same press can come round again.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Seen seen{event, key->key(), key->modifiers(), key->timestamp()};
+        if (seen == _last)
+            return false;
+        _last = seen;
+        IKeyEventHandlerBinding::handleKeyEvent(*key);
         return false;
     }
+
+private:
+    struct Seen {
+        const QEvent *event = nullptr;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint64 timestamp = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    Seen _last;
 };
 
 KeyHook *&hook()
@@ -100,21 +104,17 @@ void unhook()
         qApp->removeEventFilter(hook());
 }
 
-bool hooked = false;
-
 void rehook()
 {
     if (!qApp)
         return;
     if (!hook())
         hook() = new KeyHook;
-    afterTheKey([] {
-        if (!qApp || !hooked)
-            return;
-        qApp->removeEventFilter(hook());
-        qApp->installEventFilter(hook());
-    });
+    qApp->removeEventFilter(hook());
+    qApp->installEventFilter(hook());
 }
+
+bool hooked = false;
 } // namespace
 
 void IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType type, bool hasFocus)
@@ -143,8 +143,8 @@ void IKeyEventHandlerBinding::addHandler(KeyEventHandlerType type, HotkeyCallBac
         s.scan[type] = Guarded<ScanCodeCallBack>{std::move(scanCodeCallBack), context, context != nullptr};
         MineLogUtil::log(QStringLiteral("addHandler: 创建新的监听，handleType is ") + typeName(type));
     }
-    hooked = true;
     rehook();
+    hooked = true;
 }
 
 void IKeyEventHandlerBinding::removeHandler()
@@ -274,7 +274,6 @@ void IKeyEventHandlerBinding::setClockForTest(std::function<qint64()> clock) { s
 
 void IKeyEventHandlerBinding::resetForTest()
 {
-    g_dispatching = false;
     removeHandler();
     auto clock = std::move(st().clock);
     st() = State{};
@@ -349,13 +348,8 @@ IKeyEventHandler::IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QW
     if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
         MineLogUtil::log("这时候关闭页面，释放监听，可能存在连续页面使用相同的type，会有问题，记得检查");
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { _handleFocusChange(now); });
-    if (_args.isDisableFocusKeys) {
-        QPointer<IKeyEventHandler> self(this);
-        afterTheKey([self] {
-            if (self)
-                qApp->installEventFilter(self);
-        });
-    }
+    if (_args.isDisableFocusKeys)
+        qApp->installEventFilter(this);
     IKeyEventHandlerBinding::addHandler(_args.handlerType, _args.hotkeyCallBack, _args.scanCodeCallBack, this);
 }
 
