@@ -11,6 +11,9 @@
 #include <QDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -51,5 +54,13 @@ int main(int argc, char **argv)
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check runs here, every case done and the process quiet, and not again at exit:
+    // there it stops the threads while exit ends them (the sandbox's server, Qt's pools), and its
+    // tracer crashed now and then, losing the whole entry's check. A leak ends the process with
+    // LeakSanitizer's report and exit code as before.
+    __lsan_do_leak_check();
+#endif
+    return failed;
 }
