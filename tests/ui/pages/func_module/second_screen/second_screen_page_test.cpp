@@ -397,3 +397,37 @@ TEST(SecondScreenDataTest, ReadingBesideTheShownMessageReadsAsReadingAlone)
         EXPECT_EQ(jsonText(beside.toJson()).toStdString(), jsonText(alone.toJson()).toStdString()) << name;
     }
 }
+
+// The cashier sends of each line only what the window draws: it shows as the whole record would.
+TEST_F(SecondScreenPageTest, SentCartShowsAsTheWholeRecordWould)
+{
+    QTemporaryDir storeDir;
+    Storage::setFolderForTest(storeDir.path());
+    Storage::resetForTest();
+    Storage::init();
+    Sale sale = screenSale(6);
+    sale.items[1].picture1 = QStringLiteral("icon_place_holder");
+    sale.items[2].qty = -2;
+    sale.items[2].amt = -10;
+    sale.items[2].flag = QStringLiteral("f");
+    sale.items[3].spec_detail_names = QStringLiteral("红色/XL");
+    sale.items[3].remark = QStringLiteral("不显示的备注");
+    SendDataController::updateCashierHomeData(sale, {QStringLiteral("再加5元，可享/满50减5")}, 2);
+    SendDataController::updateCashierCollectViewData(80, 3);
+    const Json sent = SendDataController::installSendData(SecondScreenType::cashier);
+    const Json whole = SendDataController::sendData().toJson();
+    EXPECT_LT(jsonText(sent).size() * 3, jsonText(whole).size());
+
+    SecondScreenPage viaSent(Json::object()), viaWhole(Json::object());
+    for (SecondScreenPage *page : {&viaSent, &viaWhole}) {
+        page->resize(1024, 720);
+        page->show();
+    }
+    deliver(viaSent, sent);
+    deliver(viaWhole, whole);
+    EXPECT_EQ(viaSent.shownTexts(), viaWhole.shownTexts());
+    EXPECT_TRUE(testkit::waitUntil([&] { return viaSent.grab().toImage() == viaWhole.grab().toImage(); }));
+    SendDataController::reset();
+    Storage::resetForTest();
+    Storage::setFolderForTest(QString());
+}
