@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
         failures += ok ? 0 : 1;
     };
-    check(!media->hasCamera(), "no camera in this build");
+    check(!media->hasCamera() && !media->hasCameraSupport(), "no camera in this build");
     check(media->createCamera(nullptr, nullptr) == nullptr, "no camera is made");
     check(entry(kMediaApiVersion + 1) == nullptr, "another interface version is refused");
 
