@@ -15,5 +15,3 @@ FeaturePorts<MemberHooks> &installed()
 void MemberRegistrar::install(MemberHooks ports) { installed().install(std::move(ports)); }
 
 const MemberHooks &MemberRegistrar::ports() { return installed().ports(); }
-
-MemberHooks &MemberRegistrar::portsForTest() { return installed().portsForTest(); }
