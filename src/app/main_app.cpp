@@ -276,7 +276,7 @@ void registerStartupPages()
     registerChooserPages();
     registerProductPages();
     registerPrintSettingPages();
-    registerSaleOrderPages();
+    registerSaleOrderPages(saleScreenPorts());
     registerStockBillPages();
     TabSalePage::registerPage();
     registerMemberPages(memberScreenPorts());
