@@ -278,7 +278,7 @@ void registerStartupPages()
     registerChooserPages();
     registerProductPages();
     registerPrintSettingPages();
-    registerSaleOrderPages();
+    registerSaleOrderPages(saleScreenPorts());
     registerStockBillPages();
     TabSalePage::registerPage();
     registerMemberPages(memberScreenPorts());

@@ -15,5 +15,3 @@ FeaturePorts<MemberHooks> &memberInstalled()
 void MemberRegistrar::install(MemberHooks ports) { memberInstalled().install(std::move(ports)); }
 
 const MemberHooks &MemberRegistrar::ports() { return memberInstalled().ports(); }
-
-MemberHooks &MemberRegistrar::portsForTest() { return memberInstalled().portsForTest(); }

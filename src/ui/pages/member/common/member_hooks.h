@@ -60,6 +60,4 @@ struct MemberHooks {
 namespace MemberRegistrar {
 void install(MemberHooks ports);
 const MemberHooks &ports();
-// Test seam: a case changes one port of the installed ones (a sheet answered by the test).
-MemberHooks &portsForTest();
 } // namespace MemberRegistrar

@@ -38,7 +38,10 @@ bool returnIsStoredValueOnly(const Sale &s)
 
 } // namespace
 
-SaleReturnLogic::SaleReturnLogic(QObject *parent) : BaseController(parent) { sale.set(Sale::fromJson(Json::object())); }
+SaleReturnLogic::SaleReturnLogic(SaleBillHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
+{
+    sale.set(Sale::fromJson(Json::object()));
+}
 
 SaleReturnLogic::~SaleReturnLogic() = default;
 
@@ -245,7 +248,7 @@ void SaleReturnLogic::checkReturnReason(int slot)
 
 void SaleReturnLogic::gotoInputRemark()
 {
-    auto &hooks = SaleBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.inputRemark)
         return;
     QPointer<SaleReturnLogic> self(this);
@@ -355,9 +358,9 @@ void SaleReturnLogic::confirmReturn()
     _maybeSaved.useSubject(QString::number(bill.base.bind_sale_id)); // each sold bill has its own outcome
     const auto send = CallContext::guard(this, [this, bill, byScan] { _postReturn(bill, byScan); });
     _maybeSaved.post(
-        [](const QString &, const QString &message, std::function<void()> yes) {
-            if (SaleBillHooks::instance().confirm)
-                SaleBillHooks::instance().confirm(message, std::move(yes));
+        [confirm = _ports.confirm](const QString &, const QString &message, std::function<void()> yes) {
+            if (confirm)
+                confirm(message, std::move(yes));
         },
         send);
 }
@@ -381,8 +384,8 @@ void SaleReturnLogic::_postReturn(const Sale &bill, bool byScan)
         [this, byScan](BackCode, const QString &, const Json &) {
             _maybeSaved.clear();
             LoadingManager::dismiss();
-            if (SaleBillHooks::instance().closeReturn)
-                SaleBillHooks::instance().closeReturn();
+            if (_ports.closeReturn)
+                _ports.closeReturn();
             _refreshSaleList();
             if (byScan)
                 IToast::showToast(QStringLiteral("操作成功，系统将在1~3个工作日退款到顾客账户"), 5);

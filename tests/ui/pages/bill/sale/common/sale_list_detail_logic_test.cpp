@@ -188,7 +188,7 @@ TEST_F(SaleListLogic, SavedReturnReachesOnlyThePagesList)
 {
     makeList();
     const SaleTransItem old = creditSale();
-    auto *report = DI::put(new SaleListDetailLogic(int(old.id), true), QStringLiteral("report_sale"));
+    auto *report = DI::put(new SaleListDetailLogic(ports, int(old.id), true), QStringLiteral("report_sale"));
     ASSERT_EQ(report->saleReturnLogic, list->saleReturnLogic);
     const size_t before = cloud.requestCount(kSaleList);
     emit list->saleReturnLogic->returnSaved(old.id);
