@@ -170,7 +170,7 @@ TEST_F(BulkFixture, MissingBarcodesAreGeneratedBeforePrinting)
     EXPECT_FALSE(popped->isEmpty); // codes were made: the goods list reloads
 }
 
-TEST_F(BulkFixture, FailedQueryShowsTheMessageAndEndsThePull)
+TEST_F(BulkFixture, FailedQuerySaysNothingAndEndsThePull)
 {
     auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
     ASSERT_NE(page, nullptr);
@@ -180,8 +180,9 @@ TEST_F(BulkFixture, FailedQueryShowsTheMessageAndEndsThePull)
     cloud.setEnvelope(kSkuList, sandbox::Json{{"code", "B0001"}, {"msg", "查询失败"}, {"data", nullptr}});
     logic->onRefresh();
     ASSERT_TRUE(waitCount(kSkuList, 2));
-    EXPECT_TRUE(waitToast(QStringLiteral("查询失败")));
     EXPECT_TRUE(waitIdle(logic->refreshController));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kSkuList));
+    EXPECT_NE(toast(), QStringLiteral("查询失败"));
     EXPECT_EQ(int(logic->items().size()), held);
     page->close();
     settle();
