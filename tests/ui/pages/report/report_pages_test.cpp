@@ -10,6 +10,7 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/trend/chart_view.h"
 #include "ui/component/trend/trend_view.h"
+#include "ui/pages/func_module/ai/recognition/ai_helper.h"
 #include "ui/pages/report/common/report_views.h"
 #include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
 #include "ui/pages/report/product_analysis/product_analysis_page.h"
@@ -55,6 +56,8 @@ TEST_F(ReportPages, SalePageShowsTheOverviewTrendAndOrdersFoldedAndExpanded)
     EXPECT_GT(page->table()->refresher()->itemCount(), 0);
     EXPECT_NE(page->exportEntry(), nullptr);
     EXPECT_EQ(page->header()->aiButton() != nullptr, HDReportExpandView::showsAiButton());
+    ASSERT_NE(page->header()->aiButton(), nullptr);
+    EXPECT_EQ(page->header()->aiButton()->fillColors(), AIHelper::mainGradientColors()); // the AI gradient
     EXPECT_TRUE(page->sevenDays()->property("selected").toBool());
     EXPECT_EQ(page->header()->height(), HDReportExpandView::kExpandedHeight);
     picture(QStringLiteral("report_sale_expanded"));

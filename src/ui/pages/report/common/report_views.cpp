@@ -8,6 +8,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/pages/func_module/ai/recognition/ai_helper.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
@@ -116,7 +117,7 @@ HDReportExpandView::HDReportExpandView(HDReportExpandViewArgs args, QWidget *par
         ICustomButtonArgs ba;
         ba.text = iTr(QStringLiteral("AI分析"));
         ba.textStyleSet = TextStyleSet{.color = IColors::c_text_white()};
-        ba.backgroundColors = {IColors::fromHexRGBO(0x7B61FF), IColors::fromHexRGBO(0x31BFCF)};
+        ba.backgroundColors = AIHelper::mainGradientColors();
         ba.borderWidth = 0;
         ba.height = 32;
         ba.width = 96;

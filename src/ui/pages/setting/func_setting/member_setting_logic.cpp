@@ -50,10 +50,7 @@ void MemberSettingLogic::loadData()
 void MemberSettingLogic::loadGift()
 {
     SystemGlobalApi::queryCorpCfgByKey(
-        this, SysGlobalCropCfgKey::memberRechargeGift, [this](BackCode, const QString &msg) {
-            _loadError = msg;
-            IToast::showToast(msg);
-        },
+        this, SysGlobalCropCfgKey::memberRechargeGift, [this](BackCode, const QString &msg) { _loadError = msg; }, // the initial values stay, without a word
         [this](BackCode, const QString &, const Json &result) {
             _giftLoaded = true;
             const std::optional<Json> object = memberCfgObject(result);
@@ -76,10 +73,7 @@ void MemberSettingLogic::loadGift()
 void MemberSettingLogic::loadBonus()
 {
     SystemGlobalApi::queryCorpCfgByKey(
-        this, SysGlobalCropCfgKey::bonus, [this](BackCode, const QString &msg) {
-            _loadError = msg;
-            IToast::showToast(msg);
-        },
+        this, SysGlobalCropCfgKey::bonus, [this](BackCode, const QString &msg) { _loadError = msg; }, // the initial values stay, without a word
         [this](BackCode, const QString &, const Json &result) {
             _bonusLoaded = true;
             const std::optional<Json> object = memberCfgObject(result);

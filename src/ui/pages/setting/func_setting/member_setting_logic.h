@@ -40,6 +40,8 @@ public:
     bool isSaving() const { return _saving; }
     // Both values were read from the cloud.
     bool isLoaded() const { return _giftLoaded && _bonusLoaded; }
+    // The message of the last failed read; a save shows it while a rule is unread.
+    const QString &loadError() const { return _loadError; }
 
     // The first failing test of a save, "" when the rules may be stored.
     static QString validate(const PreStoreGift &gift, const PreStoreBouns &bonus);

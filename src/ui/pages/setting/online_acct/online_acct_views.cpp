@@ -221,10 +221,15 @@ OnlineAcctApplyView::OnlineAcctApplyView(bool isDialog, QString url, QWidget *pa
     };
     for (int i = 0; i < points.size(); ++i) {
         auto *pr = new QHBoxLayout;
-        auto *dot = new QLabel(QStringLiteral("✓"), _card);
+        auto *dot = new QWidget(_card);
+        dot->setObjectName(QStringLiteral("onlineAcctPointMark"));
         dot->setFixedSize(15, 15);
-        dot->setAlignment(Qt::AlignCenter);
-        dot->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 7px; font-size: 10px;").arg(IColors::c_main_default().name()));
+        dot->setAttribute(Qt::WA_StyledBackground);
+        dot->setStyleSheet(QStringLiteral("#onlineAcctPointMark { background: %1; border-radius: 7px; }").arg(IColors::c_main_default().name()));
+        auto *dotLayout = new QHBoxLayout(dot);
+        dotLayout->setContentsMargins(0, 0, 0, 0);
+        dotLayout->addWidget(IImage::assetSvg(QStringLiteral("icon_done"), {.color = QColor(Qt::white), .size = QSizeF(11, 11)}, dot), 0,
+                             Qt::AlignCenter);
         pr->addWidget(dot, 0, Qt::AlignTop);
         auto *pv = new QVBoxLayout;
         pv->setSpacing(2);
@@ -303,7 +308,7 @@ HDOnlineAcctWechatAuthView::HDOnlineAcctWechatAuthView(QString imageUrl, QWidget
     v->addLayout(top);
     auto *line = new QHBoxLayout;
     line->addStretch(1);
-    line->addWidget(IImage::assetSvg(QStringLiteral("icon_weixin"), {.size = QSizeF(20, 20)}, _card));
+    line->addWidget(IImage::assetSvg(QStringLiteral("icon_report_account_wechat"), {.size = QSizeF(20, 20)}, _card));
     line->addWidget(settingkit::label(QStringLiteral("微信扫码下方二维码申请在线账户"), 16, IColors::c_text_black(), 400, _card));
     line->addStretch(1);
     v->addLayout(line);
@@ -324,7 +329,7 @@ void HDOnlineAcctWechatAuthView::show() { iShowCommonAlert(new HDOnlineAcctWecha
 void HDOnlineAcctWechatAuthView::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    const int w = std::max(360, width() / 2);
+    const int w = width() / 2; // at most half the screen's width and 80 % of its height
     const int h = std::min(_card->sizeHint().height(), int(height() * 0.8));
     _card->setGeometry((width() - w) / 2, std::max(0, (height() - h) / 2), w, h);
 }
@@ -494,15 +499,7 @@ void HDOnlineAcctView::rebuild()
             if (lp)
                 lp->fetchApplyMerchantUrl(true);
         };
-        // An empty pane says what an online account is for before offering to open one.
-        c->addWidget(settingkit::label(QStringLiteral("在线账户"), 18, IColors::c_text_title(), 500, _content));
-        auto *hint = settingkit::label(QStringLiteral("在线账户用于收取顾客的扫码付款（微信、支付宝）：开通后，收银台的扫码收款"
-                                                      "直接结算到该账户的银行卡，扫码退款也从该账户原路退回。点击下方按钮提交开户资料。"),
-                                       14, IColors::c_text_gray(), 400, _content);
-        hint->setObjectName(QStringLiteral("onlineAcctHint"));
-        hint->setWordWrap(true);
-        c->addWidget(hint);
-        c->addSpacing(12);
+        // Without accounts the pane holds only the add button.
         auto *b = new ICustomButton(add, _content);
         b->setObjectName(QStringLiteral("onlineAcctAdd"));
         _add = b;

@@ -114,7 +114,8 @@ void CustomerServiceHelper::_winDownLoadFile(const QString &url)
             // Nothing half-written stays behind under the chosen name.
             if (!existed)
                 QFile::remove(path);
-            IToast::showToast(msg);
+            // Nothing is shown: the overlay ends at its limit.
+            MineLogUtil::log(QStringLiteral("下载失败：") + msg, QString(), true);
             emit saved(QString());
         },
         [this](const QString &localPath) {

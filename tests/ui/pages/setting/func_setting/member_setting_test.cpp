@@ -184,8 +184,8 @@ TEST_F(MemberSetting, AFailedLoadBlocksTheSave)
     stored["member_recharge_gift"] = memberSteps({{100, 10}}).toJson().dump();
     failQuery["bonus"] = "网络异常";
     auto *l = openLogic();
-    EXPECT_EQ(toast(), QStringLiteral("网络异常"));
-    LoadingManager::dismiss();
+    ASSERT_TRUE(testkit::waitUntil([l] { return !l->loadError().isEmpty(); }));
+    EXPECT_EQ(toast(), QString()); // a failed read shows nothing by itself
     failQuery.clear(); // the read the save asks for again succeeds
     l->save();
     EXPECT_EQ(toast(), QStringLiteral("网络异常"));

@@ -64,11 +64,10 @@ TEST_F(AcctViews, EmptyListOffersTheAddButtonAndThePopUpQrIsTheAddress)
     // The answer is held back on purpose: the pane is built once it has landed.
     ASSERT_TRUE(testkit::waitAnswered(5000, kAcctViewList));
     ASSERT_TRUE(testkit::waitUntil([&] { return view->addButton() != nullptr; }));
-    // The empty pane says what the account is for, not only offers to add one.
-    auto *hint = view->findChild<QLabel *>(QStringLiteral("onlineAcctHint"));
-    ASSERT_NE(hint, nullptr);
-    EXPECT_TRUE(hint->isVisible());
-    EXPECT_TRUE(hint->text().contains(QStringLiteral("扫码付款")));
+    // Without accounts the pane holds the add button and nothing else: no title, no text.
+    for (auto *label : view->findChildren<QLabel *>())
+        EXPECT_FALSE(label->isVisible() && !label->text().isEmpty() && !view->addButton()->isAncestorOf(label))
+            << label->text().toStdString();
     shoot(view.get(), QStringLiteral("online_acct_empty.png"));
     settingkit::tap(view->addButton());
     ASSERT_TRUE(testkit::waitUntil([this] { return top<OnlineAcctApplyView>() != nullptr; }));

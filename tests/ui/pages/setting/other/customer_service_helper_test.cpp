@@ -95,7 +95,8 @@ TEST_F(CustomerService, DownloadLandsAtTheChosenPathAndAFailureLeavesNoFile)
     ASSERT_TRUE(testkit::waitUntil([&] { return saved.count() == 2; }));
     EXPECT_TRUE(saved.at(1).at(0).toString().isEmpty());
     EXPECT_FALSE(QFile::exists(answer));
-    EXPECT_FALSE(toast().isEmpty());
+    // A failed download shows no message: at most the overlay, until its limit.
+    EXPECT_TRUE(toast().isEmpty() || toast() == QStringLiteral("正在下载，请稍候...")) << toast().toStdString();
 }
 
 TEST_F(CustomerService, QrSourceIsAnAddressOrAPackagedName)

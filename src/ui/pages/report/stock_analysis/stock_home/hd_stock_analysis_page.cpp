@@ -10,6 +10,7 @@
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/pages/func_module/ai/recognition/ai_helper.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
@@ -154,7 +155,7 @@ HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
         ICustomButtonArgs ba;
         ba.text = iTr(QStringLiteral("AI分析"));
         ba.textStyleSet = TextStyleSet{.color = IColors::c_text_white()};
-        ba.backgroundColors = {IColors::fromHexRGBO(0x7B61FF), IColors::fromHexRGBO(0x31BFCF)};
+        ba.backgroundColors = AIHelper::mainGradientColors();
         ba.borderWidth = 0;
         ba.width = 96;
         ba.height = 32;
