@@ -544,11 +544,8 @@ HDProductListBottomView::HDProductListBottomView(ProductListLogic *logic, QWidge
     refresh();
 }
 
-// An empty list has nothing to select: the box is not ticked then.
-bool HDProductListBottomView::isAllTicked() const
-{
-    return !_logic->products().isEmpty() && _logic->selectedIds().size() == _logic->products().size();
-}
+// Ticked when the counts agree, also on an empty list (0 equals 0).
+bool HDProductListBottomView::isAllTicked() const { return _logic->selectedIds().size() == _logic->products().size(); }
 
 void HDProductListBottomView::tapAllText() { _logic->toggleAllProducts(!isAllTicked()); }
 
