@@ -279,7 +279,7 @@ void registerStartupPages()
     registerProductPages();
     registerPrintSettingPages();
     registerSaleOrderPages(saleScreenPorts());
-    registerStockBillPages();
+    registerStockBillPages(stockBillScreenPorts());
     TabSalePage::registerPage();
     registerMemberPages(memberScreenPorts());
     registerMarketingPages(marketingScreenPorts());

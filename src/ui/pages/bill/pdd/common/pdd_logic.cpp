@@ -12,7 +12,8 @@
 #include <QTimer>
 #include <tuple>
 
-PddLogic::PddLogic(int id, bool isDetailMode, QObject *parent) : BillListDetailController<PddTransItem>(isDetailMode, id, parent)
+PddLogic::PddLogic(StockBillHooks ports, int id, bool isDetailMode, QObject *parent)
+    : BillListDetailController<PddTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     pddDetail.set(Pdd{});
 }
@@ -104,14 +105,14 @@ void PddLogic::goToAddPdd()
         AuthOther::showNoPermissionToast();
         return;
     }
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/hd_pdd_edit"), ITransition::push, FromWhere::none), {});
 }
 
 void PddLogic::showFilter()
 {
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.showFilter || !filter)
         return;
     QPointer<PddLogic> self(this);
@@ -127,7 +128,7 @@ void PddLogic::toInvalidThisBill()
         AuthOther::showNoPermissionToast();
         return;
     }
-    stockBillConfirmInvalid(this, pddDetail().base.id, &PddApi::invalidPddBill, [this](int64_t billId) { createSuc(billId); });
+    stockBillConfirmInvalid(_ports, this, pddDetail().base.id, &PddApi::invalidPddBill, [this](int64_t billId) { createSuc(billId); });
 }
 
 void PddLogic::createSuc(int64_t billId)
@@ -170,7 +171,7 @@ void PddLogic::openRow(const PddTransItem &item, int index, bool scrollTo)
     }
     selectedIndex = index;
     loadDetail(int(item.id));
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/mobile_pdd_detail")), {});
 }

@@ -19,8 +19,8 @@
 #include <tuple>
 #include <cmath>
 
-PurLogic::PurLogic(int id, bool isDetailMode, QObject *parent)
-    : BillListDetailController<PurTransItem>(isDetailMode, id, parent)
+PurLogic::PurLogic(StockBillHooks ports, int id, bool isDetailMode, QObject *parent)
+    : BillListDetailController<PurTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     purDetail.set(Pur{});
 }
@@ -130,7 +130,7 @@ void PurLogic::nextSort()
 
 void PurLogic::showFilter()
 {
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.showFilter || !filter)
         return;
     QPointer<PurLogic> self(this);
@@ -148,7 +148,7 @@ void PurLogic::goToAddPur()
         AuthOther::showNoPermissionToast();
         return;
     }
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::none), {});
 }
@@ -207,7 +207,7 @@ void PurLogic::toModifyThisBill()
     if (!checkInfoIsRightful(FromWhere::normalToModifyPur))
         return;
     const Pur copy = _installSendPur();
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.openPage)
         return;
     const int64_t billId = purDetail().base.id;
@@ -230,7 +230,7 @@ void PurLogic::toInvalidThisBill()
     }
     if (!checkInfoIsRightful(FromWhere::normalToInvalidPur))
         return;
-    stockBillConfirmInvalid(this, purDetail().base.id, &PurApi::invalidPurBill, [this](int64_t billId) { createSuc(billId); });
+    stockBillConfirmInvalid(_ports, this, purDetail().base.id, &PurApi::invalidPurBill, [this](int64_t billId) { createSuc(billId); });
 }
 
 void PurLogic::createSuc(int64_t billId)
@@ -254,7 +254,7 @@ void PurLogic::openRow(const PurTransItem &item, int index, bool scrollTo)
     }
     selectedIndex = index;
     loadDetail(int(item.id));
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/mobile_pur_detail")), {});
 }

@@ -85,7 +85,7 @@ TEST_F(PddLogics, ReportPopUpReloadsItsBillAfterAVoid)
 {
     makePddList();
     const int64_t id = PddTrans::fromJson(demo.answer(kPddList, Json{{"page_num", 1}})["data"]).list[0].id;
-    auto *report = DI::put(new PddLogic(int(id), true), QStringLiteral("report_pdd"));
+    auto *report = DI::put(new PddLogic(ports, int(id), true), QStringLiteral("report_pdd"));
     ASSERT_TRUE(testkit::waitUntil([&] { return report->pddDetail().base.id == id && !report->detailLoading(); }));
     report->toInvalidThisBill();
     ASSERT_TRUE(testkit::waitUntil([&] { return report->pddDetail().base.id == id && report->isInvalid(); }));

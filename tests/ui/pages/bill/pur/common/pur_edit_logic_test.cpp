@@ -72,7 +72,7 @@ TEST_F(PurEditor, StartUpEndsWhicheverLoadFails)
         cloud.clearBehaviours();
         demo.install(cloud);
         cloud.setEnvelope(f.path, Json{{"code", "B0001"}, {"msg", f.toastText}, {"data", nullptr}});
-        auto *e = DI::put(new PurEditLogic(SendArguments(QStringLiteral("/pur_edit"))));
+        auto *e = DI::put(new PurEditLogic(ports, SendArguments(QStringLiteral("/pur_edit"))));
         ASSERT_TRUE(testkit::waitUntil([e] { return e->isInitFinished(); })) << "start-up never ended";
         EXPECT_TRUE(e->pur.init_finish);
         if (f.path == kPayee) {
@@ -88,7 +88,7 @@ TEST_F(PurEditor, StartUpEndsWhicheverLoadFails)
 TEST_F(PurEditor, SaveBeforeStartUpEndsIsRefused)
 {
     cloud.setDelay(kPriceLevels, 800);
-    auto *e = DI::put(new PurEditLogic(SendArguments(QStringLiteral("/pur_edit"))));
+    auto *e = DI::put(new PurEditLogic(ports, SendArguments(QStringLiteral("/pur_edit"))));
     testkit::spin(50);
     ASSERT_FALSE(e->isInitFinished());
     e->changeCompany(demoSupplier());

@@ -307,7 +307,7 @@ TEST_F(PurListLogic, ReportPopUpReloadsItsOwnBillAfterAVoid)
 {
     makePurList();
     const int64_t id = purAll()[0].id;
-    auto *report = DI::put(new PurLogic(int(id), true), QStringLiteral("report_pur"));
+    auto *report = DI::put(new PurLogic(ports, int(id), true), QStringLiteral("report_pur"));
     ASSERT_TRUE(testkit::waitUntil([&] { return report->purDetail().base.id == id && !report->detailLoading(); }));
     const size_t lists = cloud.requestCount(kPurList);
     report->toInvalidThisBill();
