@@ -4,7 +4,7 @@
 
 namespace {
 
-FeaturePorts<MemberHooks> &installed()
+FeaturePorts<MemberHooks> &memberPorts()
 {
     static FeaturePorts<MemberHooks> ports("MemberRegistrar");
     return ports;
@@ -12,8 +12,8 @@ FeaturePorts<MemberHooks> &installed()
 
 } // namespace
 
-void MemberRegistrar::install(MemberHooks ports) { installed().install(std::move(ports)); }
+void MemberRegistrar::install(MemberHooks ports) { memberPorts().install(std::move(ports)); }
 
-const MemberHooks &MemberRegistrar::ports() { return installed().ports(); }
+const MemberHooks &MemberRegistrar::ports() { return memberPorts().ports(); }
 
-MemberHooks &MemberRegistrar::portsForTest() { return installed().portsForTest(); }
+MemberHooks &MemberRegistrar::portsForTest() { return memberPorts().portsForTest(); }
