@@ -211,10 +211,6 @@ void SaleListDetailLogic::showFilter()
 
 void SaleListDetailLogic::exportList()
 {
-    if (!AuthSale::export_()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (SaleBillHooks::instance().exportSaleList)
         SaleBillHooks::instance().exportSaleList(requestBody());
 }
@@ -235,10 +231,6 @@ void SaleListDetailLogic::onHandleItem(const SaleTransItem &item, const QString 
 
 void SaleListDetailLogic::invalidBill(int64_t billId)
 {
-    if (!AuthSale::scrap()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     auto &hooks = SaleBillHooks::instance();
     if (!hooks.confirm)
         return;
@@ -394,10 +386,6 @@ void SaleListDetailLogic::openCashDrawer()
 
 void SaleListDetailLogic::gotoReturnBill(int64_t billId, int64_t settlementStatus)
 {
-    if (!AuthSale::returnRefund()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     saleReturnLogic->loadSaleDetail(billId, [billId, settlementStatus] {
         auto &hooks = SaleBillHooks::instance();
         if (settlementStatus == 2) {
