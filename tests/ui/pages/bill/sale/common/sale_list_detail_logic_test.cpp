@@ -335,6 +335,27 @@ TEST_F(SaleListLogic, SettlingByCashSpeaksOpensTheDrawerAndReloads)
     EXPECT_EQ(list->currentSale().base.id, credit.id);
 }
 
+// A settlement the cloud accepted without naming the bill is still taken: left as it was, the
+// detail would show the old amount due and invite a second collection of the same money.
+TEST_F(SaleListLogic, SettlementAcceptedWithoutAnIdStillReloadsTheBill)
+{
+    makeList();
+    openDetail(creditSale().id);
+    cloud.setData(kSaleSettle, Json::object());
+    list->gotoCollectMoney();
+    ASSERT_TRUE(testkit::waitUntil([this] { return collectViews == 1; }));
+    CollectMoneyLogic *c = list->collectMoneyLogic;
+    c->switchType(1);
+    c->doCashPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return saleSuccess.size() == 1; }));
+    EXPECT_EQ(collectViewsClosed, 1);
+    EXPECT_EQ(saleDrawer, 1);
+    const size_t details = cloud.requestCount(kSaleDetail);
+    ASSERT_EQ(saleSteps.size(), 1u);
+    runSaleSteps();
+    EXPECT_TRUE(waitCount(kSaleDetail, details + 1));
+}
+
 TEST_F(SaleListLogic, SpeechFollowsTheWayAndTheVoiceSetting)
 {
     makeList();
