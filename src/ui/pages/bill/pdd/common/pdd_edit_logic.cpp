@@ -15,7 +15,6 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -157,10 +156,6 @@ void PddEditLogic::saveBill()
 {
     if (_saving)
         return; // one save, one bill
-    if (!AuthPdd::add()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (products().isEmpty()) {
         IToast::showToast(QStringLiteral("请选择商品"));
         return;

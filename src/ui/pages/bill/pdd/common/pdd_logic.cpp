@@ -6,7 +6,6 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -101,10 +100,6 @@ void PddLogic::loadDetailApi(int detailId, std::function<void()> done)
 
 void PddLogic::goToAddPdd()
 {
-    if (!AuthPdd::add()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/hd_pdd_edit"), ITransition::push, FromWhere::none), {});
@@ -124,10 +119,6 @@ void PddLogic::showFilter()
 
 void PddLogic::toInvalidThisBill()
 {
-    if (!AuthPdd::scrap()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     stockBillConfirmInvalid(_ports, this, pddDetail().base.id, &PddApi::invalidPddBill, [this](int64_t billId) { createSuc(billId); });
 }
 

@@ -21,7 +21,6 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -594,11 +593,6 @@ void PurEditLogic::saveBill()
         return; // one save, one bill
     if (!_startupEnded) {
         IToast::showToast(QStringLiteral("单据信息加载中，请稍后保存"));
-        return;
-    }
-    const bool mayAct = operation == Operation::modify ? AuthPur::modify() : AuthPur::add();
-    if (!mayAct) {
-        AuthOther::showNoPermissionToast();
         return;
     }
     if (!checkInfoIsRightful())

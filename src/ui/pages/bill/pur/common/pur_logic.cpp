@@ -12,7 +12,6 @@
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -144,10 +143,6 @@ void PurLogic::showFilter()
 
 void PurLogic::goToAddPur()
 {
-    if (!AuthPur::add()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::none), {});
@@ -200,10 +195,6 @@ Pur PurLogic::_installSendPur() const
 
 void PurLogic::toModifyThisBill()
 {
-    if (!AuthPur::modify()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (!checkInfoIsRightful(FromWhere::normalToModifyPur))
         return;
     const Pur copy = _installSendPur();
@@ -224,10 +215,6 @@ void PurLogic::toModifyThisBill()
 
 void PurLogic::toInvalidThisBill()
 {
-    if (!AuthPur::scrap()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (!checkInfoIsRightful(FromWhere::normalToInvalidPur))
         return;
     stockBillConfirmInvalid(_ports, this, purDetail().base.id, &PurApi::invalidPurBill, [this](int64_t billId) { createSuc(billId); });

@@ -9,7 +9,7 @@
 
 namespace {
 
-FeaturePorts<StockBillHooks> &installed()
+FeaturePorts<StockBillHooks> &stockBillInstalled()
 {
     static FeaturePorts<StockBillHooks> ports("StockBillRegistrar");
     return ports;
@@ -17,9 +17,9 @@ FeaturePorts<StockBillHooks> &installed()
 
 } // namespace
 
-void StockBillRegistrar::install(StockBillHooks ports) { installed().install(std::move(ports)); }
+void StockBillRegistrar::install(StockBillHooks ports) { stockBillInstalled().install(std::move(ports)); }
 
-const StockBillHooks &StockBillRegistrar::ports() { return installed().ports(); }
+const StockBillHooks &StockBillRegistrar::ports() { return stockBillInstalled().ports(); }
 
 void stockBillConfirmInvalid(const StockBillHooks &hooks, BaseController *owner, int64_t billId, StockBillInvalidApi send,
                              std::function<void(int64_t billId)> voided)

@@ -210,10 +210,6 @@ void SaleListDetailLogic::showFilter()
 
 void SaleListDetailLogic::exportList()
 {
-    if (!AuthSale::export_()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (_ports.exportSaleList)
         _ports.exportSaleList(requestBody());
 }
@@ -234,10 +230,6 @@ void SaleListDetailLogic::onHandleItem(const SaleTransItem &item, const QString 
 
 void SaleListDetailLogic::invalidBill(int64_t billId)
 {
-    if (!AuthSale::scrap()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     const auto &hooks = _ports;
     if (!hooks.confirm)
         return;
@@ -393,10 +385,6 @@ void SaleListDetailLogic::openCashDrawer()
 
 void SaleListDetailLogic::gotoReturnBill(int64_t billId, int64_t settlementStatus)
 {
-    if (!AuthSale::returnRefund()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     saleReturnLogic->loadSaleDetail(billId, [hooks = _ports, billId, settlementStatus] {
         if (settlementStatus == 2) {
             if (hooks.openReturnAllView)

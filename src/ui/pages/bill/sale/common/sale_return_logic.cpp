@@ -11,7 +11,6 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <cmath>
@@ -337,10 +336,6 @@ void SaleReturnLogic::confirmReturn()
 {
     if (_saving.isPending())
         return; // one return, one bill
-    if (!AuthSale::returnRefund()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     const Sale bill = installReturnData();
     if (bill.items.isEmpty()) {
         IToast::showToast(QStringLiteral("退货数量不能全部为0，请确认退货信息"));

@@ -465,14 +465,12 @@ TEST_F(PurEditor, WalkInSupplierOfAModifiedBillWarnsWhenTheTotalChanged)
     EXPECT_DOUBLE_EQ(lastBody(kPurUpdate)["base"]["bill_pay_amt"].get<double>(), e->totalAmt());
 }
 
-TEST_F(PurEditor, SavingNeedsTheRightOfItsOperation)
+TEST_F(PurEditor, SavingLeavesTheRightsToThePages)
 {
     PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1)});
-    asStockClerk({AuthNumber::purSee, AuthNumber::purModify});
+    asStockClerk({AuthNumber::purSee});
     e->saveBill();
-    EXPECT_EQ(toast(), kNoRightText);
-    testkit::spin(50);
-    EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
+    EXPECT_TRUE(waitCount(kPurCreate, 1));
 }
 
 TEST_F(PurEditor, UnitChoiceTakesThePriceAndCodeOfThatUnit)
