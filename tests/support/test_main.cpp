@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -58,8 +59,11 @@ int main(int argc, char **argv)
 #if defined(__SANITIZE_ADDRESS__)
     // The leak check runs here, every case done and the process quiet, and not again at exit:
     // there it stops the threads while exit ends them (the sandbox's server, Qt's pools), and its
-    // tracer crashed now and then, losing the whole entry's check. A leak ends the process with
-    // LeakSanitizer's report and exit code as before.
+    // tracer crashed now and then, losing the whole entry's check. The shared pool's threads are
+    // ended first: one leaving after its idle time during the check leaves its event loop's
+    // context pointed at by nothing. A leak ends the process with LeakSanitizer's report and exit
+    // code as before.
+    QThreadPool::globalInstance()->waitForDone();
     __lsan_do_leak_check();
 #endif
     return failed;
