@@ -68,6 +68,23 @@ inline void frameCounters(benchmark::State &state, const std::vector<double> &wa
     }
 }
 
+// With ORVANE_BENCH_PICTURES=folder set, saves the window at the top, the middle and the end of the
+// list as <folder>/<name>_<n>.png (to compare the rows' pixels of two builds), then scrolls back.
+inline void savePictures(QWidget &window, QScrollBar *bar, const QString &name, const std::function<void()> &frame)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_BENCH_PICTURES");
+    if (folder.isEmpty())
+        return;
+    const int at[] = {0, bar->maximum() / 2 + 37, bar->maximum()};
+    for (int i = 0; i < 3; ++i) {
+        bar->setValue(at[i]);
+        frame();
+        window.grab().save(QStringLiteral("%1/%2_%3.png").arg(folder, name).arg(i));
+    }
+    bar->setValue(0);
+    frame();
+}
+
 // Each iteration scrolls bar end to end in steps of state.range(0), one frame a step, and back to
 // the top; the frame times are reported as frameCounters.
 inline void scrollEndToEnd(benchmark::State &state, QScrollBar *bar, const std::function<void()> &frame)

@@ -85,6 +85,7 @@ void BM_MemberListScroll10000(benchmark::State &state)
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
     benchlist::untilWhole(list);
+    benchlist::savePictures(w.window, bar, QStringLiteral("members_%1").arg(state.range(0)), [&w] { w.frame(); });
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_MemberListScroll10000)->Arg(56)->Arg(560)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -31,7 +31,9 @@ QList<ProductTransItem> productBenchRows(int from, int n)
     for (int i = from; i < from + n; ++i) {
         ProductTransItem r;
         r.id = 100000 + i;
-        r.name = QStringLiteral("商品%1 农夫山泉饮用天然水550ml整箱装").arg(i);
+        // One name in four runs onto the row's second line.
+        r.name = i % 4 == 0 ? QStringLiteral("商品%1 农夫山泉饮用天然水550ml整箱装 家庭装二十四瓶 限时特惠 囤货必备 送货上门").arg(i)
+                            : QStringLiteral("商品%1 农夫山泉饮用天然水550ml整箱装").arg(i);
         r.bar_code = QStringLiteral("69%1").arg(i, 11, 10, QChar('0'));
         r.status = i % 13 == 0 ? 2 : 1;
         r.unit_name = QStringLiteral("瓶");
@@ -98,6 +100,7 @@ void BM_ProductListScroll10000(benchmark::State &state)
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
     benchlist::untilWhole(list);
+    benchlist::savePictures(w.window, bar, QStringLiteral("goods_%1").arg(state.range(0)), [&w] { w.frame(); });
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_ProductListScroll10000)->Arg(80)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);

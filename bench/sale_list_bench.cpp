@@ -90,6 +90,7 @@ void BM_SaleListScroll10000(benchmark::State &state)
     }
     QScrollBar *bar = list->listView()->verticalScrollBar();
     benchlist::untilWhole(list);
+    benchlist::savePictures(w.window, bar, QStringLiteral("sales_%1").arg(state.range(0)), [&w] { w.frame(); });
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
 BENCHMARK(BM_SaleListScroll10000)->Arg(84)->Arg(840)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,8 @@
 // record filled and sent, the second process reading it, rebuilding its page and painting it
 // (offscreen). The second process reports each finished paint on its standard output.
 // BM_CartChangeToRepaint/<lines>/<read delay ms>: delay 0 is the path itself; 100 adds the
-// page's deliberate 0.1 s read delay of a message.
+// page's deliberate 0.1 s read delay of a message. Beside the time, the second window's UI-thread
+// CPU time per change (median and worst), as it reports it.
 #include "common/helper_center/win_screen_helper.h"
 #include "platform/second_window/second_window_launcher.h"
 #include "storage/storage.h"
@@ -14,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -46,8 +49,11 @@ void BM_CartChangeToRepaint(benchmark::State &state)
     launcher.setProgram(clientBuild + QStringLiteral("/bin/orvane_retail"));
     int painted = 0;
     long long paintedAt = 0; // the steady clock at that paint, as the page reports it
+    double paintCpu = 0;     // the page's UI-thread CPU ms for that change, as it reports it
     launcher.setOutputListener([&](int, const QByteArray &line) {
         const QList<QByteArray> words = line.trimmed().split(' '); // painted <n> at <ns> ns
+        if (words.size() == 4 && words[0] == "cpu" && words[3] == "ms")
+            paintCpu = words[2].toDouble();
         if (words.size() == 5 && words[0] == "painted" && words[2] == "at") {
             paintedAt = words[3].toLongLong();
             painted = words[1].toInt();
@@ -69,6 +75,7 @@ void BM_CartChangeToRepaint(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
     Sale sale = benchSale(lines);
+    std::vector<double> cpu;
     for (auto _ : state) {
         const int before = painted;
         sale.items.last().qty += 1;
@@ -86,6 +93,14 @@ void BM_CartChangeToRepaint(benchmark::State &state)
         }
         // Change to paint; the page's report after the paint is not counted.
         state.SetIterationTime(double(paintedAt - changedAt) / 1e9);
+        cpu.push_back(paintCpu);
+    }
+    // The second window's own UI-thread work for a change (reading it, changing and painting
+    // the page), beside the time from the change to the paint.
+    if (!cpu.empty()) {
+        std::sort(cpu.begin(), cpu.end());
+        state.counters["median_frame_cpu_ms"] = cpu[cpu.size() / 2];
+        state.counters["worst_frame_cpu_ms"] = cpu.back();
     }
     launcher.closeAllNow();
     helper.resetForTest();

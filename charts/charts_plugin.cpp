@@ -15,7 +15,6 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
-#include <QtCharts/QSplineSeries>
 #include <QtMath>
 
 namespace {
@@ -33,6 +32,7 @@ public:
     TrendChart(QWidget *parent, std::function<void(QPointF)> onHover) : QChartView(parent), _onHover(std::move(onHover))
     {
         setRenderHint(QPainter::Antialiasing);
+        setFrameShape(QFrame::NoFrame); // the chart fills the view, so the reserved room is the view's
         setMouseTracking(true);
         setStyleSheet(QStringLiteral("background: transparent"));
         auto *chart = new QChart;
@@ -44,6 +44,7 @@ public:
         chart->setAnimationDuration(150);
         chart->setAnimationEasingCurve(QEasingCurve::InOutQuad);
         replaceChart(this, chart);
+        connect(chart, &QChart::plotAreaChanged, this, [this] { placePlot(); });
         _tip = new QLabel(this);
         _tip->setTextFormat(Qt::RichText); // the point's lines are escaped into it
         _tip->setStyleSheet(QStringLiteral("background: rgba(0,0,0,204); color: white; border-radius: 5px;"
@@ -75,9 +76,12 @@ public:
         if (spec.spots.isEmpty())
             return; // an empty box; the owner shows its own empty view
 
-        _upper = new QSplineSeries(c);
+        // The curve comes made (bounded between its points); the series only join its samples.
+        const QList<QPointF> &drawn = spec.curve.isEmpty() ? spec.spots : spec.curve;
+        _reserved = QMargins(spec.leftReserved, 0, 0, spec.bottomReserved);
+        _upper = new QLineSeries(c);
         _zero = new QLineSeries(c);
-        _upper->replace(spec.spots);
+        _upper->replace(drawn);
         _zero->append(1, 0);
         _zero->append(qMax(1, spec.count), 0);
         _area = new QAreaSeries(_upper, _zero);
@@ -89,8 +93,8 @@ public:
         _area->setPen(Qt::NoPen);
         c->addSeries(_area);
 
-        _line = new QSplineSeries;
-        _line->replace(spec.spots);
+        _line = new QLineSeries;
+        _line->replace(drawn);
         QPen pen(spec.line, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         _line->setPen(pen);
         _line->setPointsVisible(false);
@@ -140,6 +144,7 @@ public:
         _markDot->setPen(Qt::NoPen);
         _markDot->setZValue(11);
         _markDot->hide();
+        placePlot();
     }
 
     int pointAt(QPointF viewPos) const override
@@ -184,7 +189,7 @@ public:
     }
 
     QLabel *tooltip() const override { return _tip; }
-    int pointCount() const override { return _line ? int(_line->count()) : 0; }
+    int pointCount() const override { return _line ? int(_spots.size()) : 0; }
 
     QStringList axisLabels(Qt::Orientation axis) const override
     {
@@ -208,13 +213,43 @@ protected:
             _onHover(e->position());
         QChartView::mouseMoveEvent(e);
     }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QChartView::resizeEvent(e);
+        placePlot();
+    }
 
 private:
+    // The plot leaves the labels the room the program reserved for them: the chart lays the labels
+    // out beside the plot, so its margins take up what the labels leave of that room (none below
+    // when the day labels need more than their reserved height).
+    void placePlot()
+    {
+        if (!_line || _placing)
+            return;
+        const QRectF plot = chart()->plotArea();
+        if (plot.isEmpty())
+            return;
+        QMargins m = chart()->margins();
+        const double wantBottom = chart()->size().height() - _reserved.bottom();
+        const int left = qMax(0, m.left() + qRound(_reserved.left() - plot.left()));
+        const int bottom = qMax(0, m.bottom() + qRound(plot.bottom() - wantBottom));
+        if (left == m.left() && bottom == m.bottom())
+            return;
+        m.setLeft(left);
+        m.setBottom(bottom);
+        _placing = true;
+        chart()->setMargins(m);
+        _placing = false;
+    }
+
     std::function<void(QPointF)> _onHover;
     QList<QPointF> _spots;
-    QSplineSeries *_line = nullptr;
+    QMargins _reserved;
+    bool _placing = false;
+    QLineSeries *_line = nullptr;
     QLineSeries *_zero = nullptr;
-    QSplineSeries *_upper = nullptr;
+    QLineSeries *_upper = nullptr;
     QAreaSeries *_area = nullptr;
     QCategoryAxis *_axisX = nullptr;
     QCategoryAxis *_axisY = nullptr;

@@ -60,6 +60,7 @@ public:
     bool qrEncode(const QByteArray &bytes, CodeModules *out) override { return qrEncodeBytes(bytes, out); }
 
     QList<CodeRead> read(const uchar *, int, int, int) override { return {}; }
+    bool hasBarcodes() override { return false; }
 };
 #else
 CodeReadFormat readFormatOf(ZXing::BarcodeFormat f)
@@ -132,6 +133,8 @@ public:
         }
         return out;
     }
+
+    bool hasBarcodes() override { return true; }
 };
 #endif
 

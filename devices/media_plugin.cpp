@@ -58,6 +58,7 @@ private:
 class QtMedia final : public MediaApi {
 public:
     bool hasCamera() override { return !QMediaDevices::videoInputs().isEmpty(); }
+    bool hasCameraSupport() override { return true; }
 
     MediaCamera *createCamera(std::function<void(const QImage &)> onFrame, std::function<void(const QString &)> onFailed) override
     {

@@ -43,6 +43,7 @@ QString speakNow(const std::wstring &text)
 class WinMedia final : public MediaApi {
 public:
     bool hasCamera() override { return false; }
+    bool hasCameraSupport() override { return false; }
 
     MediaCamera *createCamera(std::function<void(const QImage &)>, std::function<void(const QString &)>) override
     {

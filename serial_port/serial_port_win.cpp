@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -18,29 +19,57 @@ void closeCurrent()
     openHandle = INVALID_HANDLE_VALUE;
 }
 
-// The port numbers the system names (HARDWARE\DEVICEMAP\SERIALCOMM holds one "COM<n>" a port).
+// "COM<n>" (any case) as n, else 0.
+int comNumber(const wchar_t *name)
+{
+    if (_wcsnicmp(name, L"COM", 3) != 0 || !name[3])
+        return 0;
+    for (const wchar_t *c = name + 3; *c; ++c)
+        if (*c < L'0' || *c > L'9')
+            return 0;
+    return _wtoi(name + 3);
+}
+
+// The port numbers the system names: HARDWARE\DEVICEMAP\SERIALCOMM holds one "COM<n>" a port,
+// and the DOS device names COM1 to COM255 name those linked by hand as well.
 std::vector<int> listPorts()
 {
     std::vector<int> out;
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return out;
-    for (DWORD i = 0;; ++i) {
-        wchar_t name[256], value[64];
-        DWORD nameLen = 256, valueLen = sizeof(value), type = 0;
-        const LONG r = RegEnumValueW(key, i, name, &nameLen, nullptr, &type, reinterpret_cast<BYTE *>(value), &valueLen);
-        if (r == ERROR_NO_MORE_ITEMS)
-            break;
-        if (r != ERROR_SUCCESS || type != REG_SZ)
-            continue;
-        value[std::min<size_t>(valueLen / sizeof(wchar_t), 63)] = 0;
-        if (_wcsnicmp(value, L"COM", 3) != 0)
-            continue;
-        const int n = _wtoi(value + 3);
+    auto add = [&out](int n) {
         if (n > 0 && std::find(out.begin(), out.end(), n) == out.end())
             out.push_back(n);
+    };
+    wchar_t target[512];
+    for (int n = 1; n <= 255; ++n) {
+        const std::wstring name = L"COM" + std::to_wstring(n);
+        if (QueryDosDeviceW(name.c_str(), target, 512)) {
+            add(n);
+            continue;
+        }
+        // A device without a DOS name (wine's hand-made links): present when it opens or is in use.
+        HANDLE h = CreateFileW((L"\\\\.\\" + name).c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            add(n);
+        } else if (GetLastError() == ERROR_ACCESS_DENIED) {
+            add(n);
+        }
     }
-    RegCloseKey(key);
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        for (DWORD i = 0;; ++i) {
+            wchar_t name[256], value[64];
+            DWORD nameLen = 256, valueLen = sizeof(value), type = 0;
+            const LONG r = RegEnumValueW(key, i, name, &nameLen, nullptr, &type, reinterpret_cast<BYTE *>(value), &valueLen);
+            if (r == ERROR_NO_MORE_ITEMS)
+                break;
+            if (r != ERROR_SUCCESS || type != REG_SZ)
+                continue;
+            value[std::min<size_t>(valueLen / sizeof(wchar_t), 63)] = 0;
+            add(comNumber(value));
+        }
+        RegCloseKey(key);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -278,10 +278,10 @@ void registerStartupPages()
     registerChooserPages();
     registerProductPages();
     registerPrintSettingPages();
-    registerSaleOrderPages();
-    registerStockBillPages();
+    registerSaleOrderPages(saleScreenPorts());
+    registerStockBillPages(stockBillScreenPorts());
     TabSalePage::registerPage();
-    registerMemberPages();
+    registerMemberPages(memberScreenPorts());
     registerMarketingPages(marketingScreenPorts());
     registerSettingPages();
     TabReportPage::registerPages(reportPorts());
@@ -468,6 +468,7 @@ int orvaneMain(int argc, char **argv)
     IFontFamilyView::applyToApplication(); // both windows, every control without a font of its own
     IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup
     IKeyboardView::install(); // both windows: hiding the keyboard takes the focus
+    Deskbridge::installKeyboardBridge(); // IKeyboard's calls go to the plug-in's channel
     // The host loads its native plug-in before any channel call; without it the bridge's
     // stand-in answers as a desktop.
     Deskbridge::loadPlugin();

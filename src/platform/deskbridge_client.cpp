@@ -126,14 +126,14 @@ KeyboardBridge::Call keyboardCall(void (*method)(Deskbridge::Done))
     };
 }
 
-const bool kKeyboardBridgeFilled = [] {
+} // namespace
+
+void Deskbridge::installKeyboardBridge()
+{
     KeyboardBridge &k = KeyboardBridge::instance();
     k.hideKeyboard = keyboardCall(&Deskbridge::hideKeyboard);
     k.disableKeyboard = keyboardCall(&Deskbridge::disableKeyboard);
     k.getInputMode = keyboardCall(&Deskbridge::getInputMode);
     k.changeInputMode = keyboardCall(&Deskbridge::changeInputMode);
     k.restoreKeyboard = keyboardCall(&Deskbridge::restoreKeyboard);
-    return true;
-}();
-
-} // namespace
+}

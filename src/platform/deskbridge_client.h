@@ -19,6 +19,9 @@ public:
     static bool loadPlugin(const QString &path = pluginPath(), QString *error = nullptr);
     static bool isPluginLoaded();
     static void unloadPlugin();
+    // Points IKeyboard's plug-in calls at this client; the start-up calls it before the first
+    // window, a filler at load time would be dropped with an object file nothing else reaches.
+    static void installKeyboardBridge();
 
     // An empty answer counts as no touch screen. A failure is logged and counts as none as well,
     // so start-up goes on as on a desktop.

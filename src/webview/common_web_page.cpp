@@ -27,7 +27,9 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <utility>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -243,7 +245,9 @@ void CommonWebPage::back()
 
 void CommonWebPage::install()
 {
+#ifndef _WIN32
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
     IBuildPage::registerPage(QStringLiteral("/common_web"), [](const SendArguments &a) { return new CommonWebPage(a); });
 }

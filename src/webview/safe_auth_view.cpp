@@ -13,7 +13,9 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <utility>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 QString SafeAuthView::profileFolder()
 {
@@ -34,8 +36,10 @@ QString SafeAuthView::prepareProfileFolder()
 void SafeAuthView::install()
 {
     // Chromium's own sandbox cannot start for root; the page shown is only the cloud's captcha.
+#ifndef _WIN32
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
     SafeAuthHelper::setViewFactory([](SafeAuthHelper *helper) -> QWidget * { return new SafeAuthView(helper); });
 }
 

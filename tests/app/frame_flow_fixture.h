@@ -52,11 +52,6 @@ protected:
         if (HasFatalFailure())
             return;
         // The devices are recorded: put in before the start-up, which fills only empty ones.
-        SaleBillHooks::instance() = SaleBillHooks();
-        SaleBillHooks &sale = SaleBillHooks::instance();
-        sale.speak = [this](const QString &t) { spoken << t; };
-        sale.cashDrawerCommand = [this](bool) { ++drawer; };
-        sale.ticketPrint = [](const Sale &) {};
         CashierHooks::instance() = CashierHooks();
         CashierHooks &cashier = CashierHooks::instance();
         cashier.ticketPrint = [](const Sale &) {};
@@ -71,6 +66,11 @@ protected:
         // Everything else is what the program's start-up installs.
         _apiHooks = ApiHooks::instance();
         installStartup();
+        // The sale bills' devices are recorded too, before the frame makes their controller.
+        SaleBillHooks &sale = SaleBillRegistrar::portsForTest();
+        sale.speak = [this](const QString &t) { spoken << t; };
+        sale.cashDrawerCommand = [this](bool) { ++drawer; };
+        sale.ticketPrint = [](const Sale &) {};
         // Swapped after it, each for its reason: files the program keeps in the documents folder
         // go to the test's folder; no network probe runs offscreen; the pop-ups of a first
         // opening (upgrade, agreements, guides) have tests of their own and flows start after
@@ -92,7 +92,6 @@ protected:
         settle();
         WinScreenHelper::mainWindowSize = QSize(1366, 768);
         WinScreenHelper::isMainWindowMaximized = false;
-        SaleBillHooks::instance() = SaleBillHooks();
         CashierHooks::instance() = CashierHooks();
         ApiHooks::instance() = _apiHooks;
         IKeyEventHandlerBinding::resetForTest();

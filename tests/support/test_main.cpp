@@ -1,6 +1,7 @@
 // The shared main of every test executable: a Qt application on the offscreen platform.
 #include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
+#include "platform/deskbridge_client.h"
 #include "platform/devices/device_plugin.h"
 #include "ui/view/style/i_font_family_view.h"
 #include "ui/view/style/i_plain_text.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -46,8 +50,17 @@ int main(int argc, char **argv)
     IFontFamilyView::applyToApplication(); // as the program does: controls without a font of their own
     IPlainText::installOnApplication(); // as the program does: labels without a chosen format show plain text
     IKeyboardView::install(); // as the program does: hiding the keyboard takes the focus
+    Deskbridge::installKeyboardBridge(); // as the program does
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check runs here, every case done and the process quiet, and not again at exit:
+    // there it stops the threads while exit ends them (the sandbox's server, Qt's pools), and its
+    // tracer crashed now and then, losing the whole entry's check. A leak ends the process with
+    // LeakSanitizer's report and exit code as before.
+    __lsan_do_leak_check();
+#endif
+    return failed;
 }

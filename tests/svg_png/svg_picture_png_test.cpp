@@ -104,7 +104,6 @@ TEST(SvgPicturePng, StyleSheetsGetTheLargestPngAndUnknownPicturesStayInvalid)
     const QString sheetPath = SvgPicture::styleSheetPath(card);
     EXPECT_TRUE(sheetPath.endsWith(QLatin1String(".png")));
     EXPECT_EQ(QImage(sheetPath).size(), QSvgRenderer(card).defaultSize() * 3);
-    EXPECT_FALSE(SvgPicture::drawsAnySvg());
 
     EXPECT_FALSE(SvgPicture(QStringLiteral(":/assets/svg/other/no_such_icon.svg")).isValid());
     SvgPicture network;

@@ -1,5 +1,4 @@
 #include "api_center/api/product_api.h"
-#include "api_center/api/shown_failure.h"
 
 #include "api_center/api/api_hooks.h"
 #include "api_center/api/json_ids.h"
@@ -20,10 +19,10 @@ void ProductApi::queryProductList(const ApiContext &context, const ProductTransR
                   std::move(successCallBack));
 }
 
-// Methods that take only a success callback (or none for the failure) show the failure themselves.
+// Methods that take only a success callback give no word of a failure.
 void ProductApi::queryUnitList(const ApiContext &context, const UnitRequest &request, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/unit/query/list"), request.toJson(), ShownFailure::callback(),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/unit/query/list"), request.toJson(), nullptr,
                   std::move(successCallBack));
 }
 
@@ -42,13 +41,13 @@ void ProductApi::createUnit(const ApiContext &context, const QString &name, ApiE
 
 void ProductApi::querySpecList(const ApiContext &context, const SpecRequest &request, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/spec/query/list"), request.toJson(), ShownFailure::callback(),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/spec/query/list"), request.toJson(), nullptr,
                   std::move(successCallBack));
 }
 
 void ProductApi::querySkuList(const ApiContext &context, const ProductSkuRequest &request, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/skulist"), request.toJson(), ShownFailure::callback(),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/skulist"), request.toJson(), nullptr,
                   std::move(successCallBack));
 }
 
@@ -128,7 +127,7 @@ void ProductApi::createStockAdjust(const ApiContext &context, AdjustStock adjust
 void ProductApi::stopProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack,
                                              ApiErrorCallBack errorCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/stop/by/condition"), filter.toJson(), ShownFailure::orShown(std::move(errorCallBack)),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/stop/by/condition"), filter.toJson(), std::move(errorCallBack),
                   std::move(successCallBack), productChangeUpdateOther);
 }
 
@@ -136,13 +135,13 @@ void ProductApi::stopProductBatchById(const ApiContext &context, const QList<int
                                       ApiErrorCallBack errorCallBack)
 {
     ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/stop/by/id"), Json{{"id_list", jsonIds(ids)}},
-                  ShownFailure::orShown(std::move(errorCallBack)), std::move(successCallBack), productChangeUpdateOther);
+                  std::move(errorCallBack), std::move(successCallBack), productChangeUpdateOther);
 }
 
 void ProductApi::recoverProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack,
                                                 ApiErrorCallBack errorCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/recover/by/condition"), filter.toJson(), ShownFailure::orShown(std::move(errorCallBack)),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/recover/by/condition"), filter.toJson(), std::move(errorCallBack),
                   std::move(successCallBack), productChangeUpdateOther);
 }
 
@@ -150,19 +149,19 @@ void ProductApi::recoverProductBatchByIds(const ApiContext &context, const QList
                                           ApiErrorCallBack errorCallBack)
 {
     ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/recover/by/id"), Json{{"id_list", jsonIds(ids)}},
-                  ShownFailure::orShown(std::move(errorCallBack)), std::move(successCallBack));
+                  std::move(errorCallBack), std::move(successCallBack));
 }
 
 void ProductApi::createSpecDetail(const ApiContext &context, const AddSpecRequest &request, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/spec/detail/create"), request.toJson(), ShownFailure::callback(),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/spec/detail/create"), request.toJson(), nullptr,
                   std::move(successCallBack), productChangeUpdateOther);
 }
 
 void ProductApi::updateProductPlu(const ApiContext &context, int64_t productId, ApiSuccessCallBack successCallBack)
 {
     ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/plu/upsert"), Json{{"plu_code", ""}, {"product_id", productId}},
-                  ShownFailure::callback(), std::move(successCallBack));
+                  nullptr, std::move(successCallBack));
 }
 
 void ProductApi::deleteUnit(const ApiContext &context, int64_t id, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
@@ -180,13 +179,13 @@ void ProductApi::updateUnit(const ApiContext &context, int64_t id, const QString
 
 void ProductApi::createProductCode(const ApiContext &context, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/gencode/get"), Json::object(), ShownFailure::callback(),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/gencode/get"), Json::object(), nullptr,
                   std::move(successCallBack));
 }
 
 void ProductApi::createProductCodeBatch(const ApiContext &context, int64_t count, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/gencode/batch/get"), Json{{"gen_num", count}}, ShownFailure::callback(),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/gencode/batch/get"), Json{{"gen_num", count}}, nullptr,
                   std::move(successCallBack));
 }
 
@@ -211,7 +210,7 @@ void ProductApi::batchSetProductBatchCodeBySkuId(const ApiContext &context, cons
     Json list = Json::array();
     for (const Json &item : items)
         list.push_back(item);
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/gencode/by/skuid"), Json{{"list", list}}, ShownFailure::callback(),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/gencode/by/skuid"), Json{{"list", list}}, nullptr,
                   std::move(successCallBack));
 }
 

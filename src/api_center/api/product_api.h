@@ -79,7 +79,7 @@ public:
         batchSetProductBatchCodeBySkuId(context, json, std::move(successCallBack));
     }
 
-    // The same two calls with their failures told (the bulk label page shows the cloud's message).
+    // The same two calls with their failures told (the bulk label page ends its pull and its wait).
     static void querySkuList(const ApiContext &context, const ProductSkuRequest &request, ApiErrorCallBack errorCallBack,
                              ApiSuccessCallBack successCallBack);
     static void batchSetProductBatchCodeBySkuId(const ApiContext &context, const QList<Json> &items, ApiErrorCallBack errorCallBack,

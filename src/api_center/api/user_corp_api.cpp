@@ -1,5 +1,4 @@
 #include "api_center/api/user_corp_api.h"
-#include "api_center/api/shown_failure.h"
 
 #include "api_center/api/api_hooks.h"
 #include "api_center/model/corporation/corporation.h"
@@ -107,7 +106,9 @@ void UserCorpApi::fetchCorporationFullInfo(const ApiContext &context, ApiErrorCa
                               errorCallBack(r.code, r.msg);
                           return;
                       }
-                      copyIndustry(r.result);
+                      // The answer's industry, "" when it names none.
+                      const auto industry = r.result.find("industry");
+                      updateStoredBaseCorp("industry", toStd(Check::checkStringValue(industry == r.result.end() ? Json() : *industry)));
                       UserStorage::saveFullCorpInfo(r.result);
                       if (successCallBack)
                           successCallBack(r.code, r.msg, r.result);
@@ -119,10 +120,8 @@ void UserCorpApi::refreshCorporationLoginInfo(const ApiContext &context, ApiSucc
     Json body = {{"device_code", toStd(deviceCode())}, {"service_type", kServiceType}};
     ApiCall::post(context, QStringLiteral("/v1/corporation/login/refresh"), std::move(body),
                   [successCallBack = std::move(successCallBack)](const ResponseData &r) {
-                      if (r.code != BackCode::success) {
-                          ShownFailure::callback()(r.code, r.msg);
-                          return;
-                      }
+                      if (r.code != BackCode::success)
+                          return; // dropped: the next tab visit tries again
                       const auto value = [&r](const char *key) {
                           const auto it = r.result.find(key);
                           return it == r.result.end() ? Json() : *it;

@@ -431,7 +431,7 @@ public:
         if (h.sending < kCallsPerHost && h.waiting.empty()) {
             ++h.sending;
             holdsHost = true;
-            sendNow();
+            std::exchange(sendNow, nullptr)(); // what it holds goes once it is sent
             return;
         }
         waitingForHost = true;
@@ -469,7 +469,8 @@ public:
                 MineLogUtil::log(QStringLiteral("接口(") + c->url + QStringLiteral(")等待连接 ") + QString::number(c->elapsed.elapsed())
                                      + QStringLiteral(" 毫秒，主机在一个超时内没有应答，未发出"),
                                  QString(), true);
-                c->onTimeout();
+                // Never sent, so surely not carried out: a failure, not an unknown outcome.
+                c->finishWith(Http::_handleResponseData(syntheticReply(409, kTimeout, c->url)));
             }
     }
 
@@ -494,7 +495,7 @@ public:
             if (console())
                 MineLogUtil::log(QStringLiteral("接口(") + next->url + QStringLiteral(")等待连接 ")
                                  + QString::number(next->elapsed.elapsed()) + QStringLiteral(" 毫秒后发出"));
-            next->sendNow(); // may not touch the table: nothing of it answers before the event loop
+            std::exchange(next->sendNow, nullptr)(); // touches no table: nothing answers before the event loop
             it = g_hosts.find(key);
         }
         if (it != g_hosts.end() && it->sending == 0 && it->waiting.empty())

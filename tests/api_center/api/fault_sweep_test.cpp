@@ -4,6 +4,7 @@
 #include "api_center/api/print_api.h"
 #include "api_center/net/open_calls.h"
 #include "common/utils/i_device.h"
+#include "answers.h"
 #include "api_fixture.h"
 #include "fault_sweep_rows.h"
 #include "sandbox_faults.h"
@@ -281,9 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Closed, FaultSweepClosed, ::testing::ValuesIn([] {
                              return name;
                          });
 
-// Calls whose caller takes only a success callback: a failure is shown to the user as a toast with
-// a text, once, and the success callback never runs.
-TEST_F(FaultSweep, SuccessOnlyCallsShowTheirFailure)
+// Calls whose caller takes only a success callback: a failure gives the caller no word, neither a
+// callback nor a toast, and the success callback never runs.
+TEST_F(FaultSweep, SuccessOnlyCallsStaySilentOnAFailure)
 {
     const QString liveDomain = domain;
     const struct {
@@ -296,7 +297,6 @@ TEST_F(FaultSweep, SuccessOnlyCallsShowTheirFailure)
         {"failure code with its text", sweepBody(R"({"code":"B0100","msg":"系统繁忙"})"), false},
         {"connection refused", sandbox::Behaviour(), true},
     };
-    int shown = 0;
     for (const auto &fault : faults) {
         SCOPED_TRACE(fault.name);
         cloud.setDefaultBehaviour(fault.behaviour);
@@ -309,18 +309,12 @@ TEST_F(FaultSweep, SuccessOnlyCallsShowTheirFailure)
             const qsizetype before = toasts.size();
             auto outcome = std::make_shared<SweepOutcome>();
             row.call(*outcome);
-            EXPECT_TRUE(testkit::waitUntil([&] { return toasts.size() > before; }, 4 * kSweepTimeoutMs));
-            testkit::spin(20);
-            ASSERT_EQ(toasts.size(), before + 1);
-            EXPECT_FALSE(toasts.last().trimmed().isEmpty());
-            if (std::string(fault.name) == "failure code with its text")
-                EXPECT_EQ(toasts.last(), QStringLiteral("系统繁忙"));
-            EXPECT_EQ(outcome->successes, 0);
-            ++shown;
+            ASSERT_TRUE(testkit::waitAnswered(4 * kSweepTimeoutMs));
+            EXPECT_EQ(toasts.size(), before);
+            EXPECT_EQ(outcome->calls(), 0);
         }
         cloud.clearDefaultBehaviour();
         Http().manager()->clearConnectionCache();
     }
     domain = liveDomain;
-    EXPECT_EQ(shown, 4 * 12); // every success-only method of the table
 }

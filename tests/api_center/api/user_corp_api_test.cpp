@@ -151,6 +151,13 @@ TEST_F(UserCorpApiTest, FullInfoCopiesTheIndustry)
     UserCorpApi::updateCorporationInfo(ApiContext::none(), corp(), v.onError(), v.onSuccess());
     wait(v);
     EXPECT_EQ(UserStorage::getBaseCorp().industry, QStringLiteral("烟酒茶叶"));
+
+    // The full information answered without an industry clears it, as it clears it there.
+    cloud.setData("/v1/corporation/get", Json{{"name", "我的店铺"}, {"id", 2001}});
+    Outcome w;
+    UserCorpApi::fetchCorporationFullInfo(ApiContext::none(), nullptr, w.onSuccess());
+    wait(w);
+    EXPECT_EQ(UserStorage::getBaseCorp().industry, QString());
 }
 
 TEST_F(UserCorpApiTest, RefreshKeepsTheOldTokenWhenNoNewOneCame)

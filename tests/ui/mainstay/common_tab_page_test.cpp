@@ -121,6 +121,10 @@ TEST_F(FramePage, OwnerFrameSwitchesTabsAndOpensTheAccountPopup)
     EXPECT_EQ(last->label().text, QStringLiteral("交接班"));
     testkit::spin(350);
     shoot(QStringLiteral("frame_account_popup.png"));
+    // Esc is a back request, which every dialog refuses: the pop-up stays; a tap beside it closes it.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+    testkit::spin(350);
+    EXPECT_NE(window->findChild<HDMainstayPopupView *>(), nullptr);
 }
 
 TEST_F(FramePage, ShiftHandOverNeedsTheSettingAndTheRight)

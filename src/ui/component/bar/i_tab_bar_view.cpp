@@ -188,10 +188,8 @@ IVerticalTabBarView::IVerticalTabBarView(const QStringList &titles, const QList<
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedWidth(int(std::ceil(_look.tabWidth)));
-    QPalette pal = scroll->viewport()->palette();
-    pal.setColor(QPalette::Window, _look.tabColor);
-    scroll->viewport()->setPalette(pal);
-    scroll->viewport()->setAutoFillBackground(true);
+    // The column's rounded fill is painted by the bar behind it (paintEvent).
+    scroll->viewport()->setAutoFillBackground(false);
     _column = new TabColumn(this);
     scroll->setWidget(_column);
     QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
@@ -273,4 +271,6 @@ void IVerticalTabBarView::paintEvent(QPaintEvent *)
     if (_look.backgroundColor)
         p.fillPath(IBoxDecoration::roundedPath(QRectF(rect()), IBoxDecoration::borderRadius(ICorner::all, _look.radius)),
                    *_look.backgroundColor);
+    p.fillPath(IBoxDecoration::roundedPath(QRectF(_columnArea->geometry()), IBoxDecoration::borderRadius(ICorner::all, _look.radius)),
+               _look.tabColor);
 }

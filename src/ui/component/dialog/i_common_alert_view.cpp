@@ -102,36 +102,6 @@ void IAlertMessageArea::refit()
     setFixedHeight(h);
 }
 
-namespace {
-// A message that wraps shares its width evenly between its lines, so no line of one or two
-// characters is left alone at the end: it takes the narrowest width that still needs as many
-// lines, placed in the area as its alignment says.
-QWidget *balancedMessage(ICommonText *text, int width, Qt::Alignment align)
-{
-    const int height = text->heightForWidth(width);
-    if (height <= 0 || height <= text->heightForWidth(width * 100))
-        return text; // one line
-    int lo = width / 2, hi = width;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (text->heightForWidth(mid) <= height)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    const int side = width - hi;
-    if (side <= 0)
-        return text;
-    const int left = (align & Qt::AlignHCenter) ? side / 2 : (align & Qt::AlignRight) ? side : 0;
-    auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(left, 0, side - left, 0);
-    row->setSpacing(0);
-    row->addWidget(text);
-    return box;
-}
-} // namespace
-
 ICustomButton *alertLeftButton(const QString &text, std::function<void()> onTap, QWidget *parent)
 {
     return new ICustomButton({.text = text, .backgroundColors = {IColors::c_white()},
@@ -171,9 +141,7 @@ ICommonAlertView::ICommonAlertView(const ICommonAlertViewArgs &args, std::functi
                                           .textAlign = align, .textBreakStyle = TextBreakStyle::word});
         _message->setObjectName(QStringLiteral("alertMessage"));
     }
-    QWidget *shown = args.customMsgWidget ? _message
-                                          : balancedMessage(static_cast<ICommonText *>(_message), _card->innerWidth(), align);
-    _area = new IAlertMessageArea(shown, _card->innerWidth(), _card);
+    _area = new IAlertMessageArea(_message, _card->innerWidth(), _card);
     col->addWidget(_area);
 
     const QString leftText = args.leftButtonText.value_or(QStringLiteral("取消"));

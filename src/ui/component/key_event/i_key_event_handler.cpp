@@ -56,6 +56,10 @@ class KeyHook : public QObject {
 public:
     bool eventFilter(QObject *obj, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyRelease) {
+            _last = {};
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || !obj->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(obj);
@@ -66,9 +70,26 @@ public:
         }
         if (target != w)
             return false;
-        IKeyEventHandlerBinding::handleKeyEvent(*static_cast<QKeyEvent *>(event));
+        // Qt walks the application's filters in a list that a filter added meanwhile (by a
+        // rebuild the key itself caused) shifts, so the same press can come round again.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Seen seen{event, key->key(), key->modifiers(), key->timestamp()};
+        if (seen == _last)
+            return false;
+        _last = seen;
+        IKeyEventHandlerBinding::handleKeyEvent(*key);
         return false;
     }
+
+private:
+    struct Seen {
+        const QEvent *event = nullptr;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint64 timestamp = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    Seen _last;
 };
 
 KeyHook *&hook()

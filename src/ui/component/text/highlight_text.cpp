@@ -21,9 +21,9 @@ void paintHighlightedText(QPainter &p, const QRect &rect, const QString &text, c
         const QString plain = shown.mid(i, at < 0 ? -1 : at - i);
         p.setPen(color);
         p.drawText(x, y, plain);
-        x += fm.horizontalAdvance(plain);
         if (at < 0)
-            break;
+            break; // the last piece: nothing is placed after it
+        x += fm.horizontalAdvance(plain);
         const QString hit = shown.mid(at, match.size());
         p.setPen(IColors::c_main_default());
         p.drawText(x, y, hit);

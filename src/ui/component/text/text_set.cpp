@@ -293,7 +293,19 @@ HighLightSet HighLightSet::highLight(const QString &text, std::optional<QColor> 
     h.color = color.value_or(TextSet::textColor(WhatSet::highLight));
     h.fontSize = fontSize.value_or(IFontSize::main);
     h.fontWeight = fontWeight.value_or(WhatFontWeight::normal);
+    h.fontFamily = kFamily;
+    h.height = TextSet::rowHeight(text, *h.fontSize);
     return h;
+}
+
+Json HighLightSet::toJson() const
+{
+    const Json style = TextStyleSet::toJson();
+    Json j{{"text", text.toStdString()}, {"tag", tag.toStdString()}};
+    for (const char *key : {"color", "fontSize", "fontWeight", "fontFamily", "height", "decoration", "decorationColor"})
+        j[key] = style[key];
+    j["prefixText"] = prefixText.toStdString();
+    return j;
 }
 
 QList<TextSpan> ITextSpan::normalSpans(const QList<TextSet> &textSets, const TextOnTap &textOnTap)

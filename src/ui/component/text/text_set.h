@@ -108,6 +108,7 @@ public:
     static HighLightSet highLight(const QString &text, std::optional<QColor> color = std::nullopt,
                                   std::optional<IFontSize> fontSize = std::nullopt,
                                   std::optional<WhatFontWeight> fontWeight = std::nullopt);
+    Json toJson() const;
 };
 
 // One piece of a rich text: its text, its style and the run a tap on it hands back.

@@ -15,7 +15,7 @@
 class QLabel;
 class QWidget;
 
-inline constexpr int kChartsApiVersion = 1;
+inline constexpr int kChartsApiVersion = 2;
 inline constexpr const char *kChartsEntryName = "orvaneCharts";
 // What a chart's box says where the plug-in is not there (a build without Qt Charts).
 inline constexpr const char *kChartsMissingText = "图表组件未能加载，此处无法显示图表";
@@ -35,6 +35,9 @@ struct TrendChartSpec {
     QList<TrendChartLabel> yLabels;
     QColor line;
     QColor areaTop; // the shade under the line at its top; it fades out to the bottom
+    QList<QPointF> curve; // the line as drawn, through the spots (empty: straight joins)
+    int leftReserved = 30;   // width kept for the value labels left of the plot
+    int bottomReserved = 30; // height kept for the day labels under the plot
 };
 
 class TrendChartSurface {

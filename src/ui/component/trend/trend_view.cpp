@@ -9,6 +9,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr double kSmoothness = 0.35;
+constexpr double kOvershootThreshold = 5; // pixels
+constexpr int kBottomReserved = 30;
+constexpr int kTopMargin = 8; // the plug-in's room above the plot
+
+} // namespace
+
 TrendView::TrendView(const TrendData &data, TimeType timeType, QWidget *parent)
     : QWidget(parent), _data(data), _timeType(timeType)
 {
@@ -51,6 +60,13 @@ void TrendView::rebuild()
     spec.maxValue = _data.maxValue;
     if (!_data.spots.isEmpty()) {
         spec.line = IColors::c_main_default();
+        spec.leftReserved = TrendViewHelper::leftTitleReservedSize(_data.maxValue);
+        spec.bottomReserved = kBottomReserved;
+        // The overshoot threshold is in drawn pixels, the curve is made in values: the chart keeps
+        // its proportions, so its own height gives the scale.
+        const double plotHeight = qMax(1, sizeHint().height() - kTopMargin - kBottomReserved);
+        const double valuesPerPixel = double(qMax(1, _data.maxValue - _data.minValue)) / plotHeight;
+        spec.curve = TrendViewHelper::smoothCurve(_data.spots, kSmoothness, kOvershootThreshold * valuesPerPixel);
         spec.areaTop = IColors::c_main_default(Opa::p20);
         for (int x : TrendViewHelper::xSpots(_data.count))
             spec.xLabels.append({TrendViewHelper::bottomTitle(_data, _timeType, x), double(x)});

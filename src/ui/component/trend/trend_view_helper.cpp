@@ -1,5 +1,9 @@
 #include "ui/component/trend/trend_view_helper.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
@@ -214,6 +218,48 @@ int TrendViewHelper::leftTitleReservedSize(int maxValue)
     if (maxValue < 100000)
         return 56;
     return 60;
+}
+
+QList<QPointF> TrendViewHelper::smoothCurve(const QList<QPointF> &points, double smoothness, double threshold, int samplesPerSpan)
+{
+    const qsizetype n = points.size();
+    if (n < 3 || samplesPerSpan < 1)
+        return points;
+    // The tangent offset at each point.
+    QList<QPointF> d(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF prev = points[qMax<qsizetype>(0, i - 1)];
+        const QPointF next = points[qMin(n - 1, i + 1)];
+        QPointF t = (next - prev) * (smoothness / 2); // a third of a span, near enough, at 0.35
+        const double riseIn = i > 0 ? points[i].y() - prev.y() : 0;
+        const double riseOut = i + 1 < n ? next.y() - points[i].y() : 0;
+        const bool level = (i > 0 && std::abs(riseIn) <= threshold) || (i + 1 < n && std::abs(riseOut) <= threshold)
+                           || (i > 0 && i + 1 < n && riseIn * riseOut < 0);
+        if (level) {
+            t.setY(0);
+        } else {
+            // No higher than the lower of the two rises beside the point: the controls stay inside both spans.
+            double limit = std::numeric_limits<double>::max();
+            if (i > 0)
+                limit = std::min(limit, std::abs(riseIn));
+            if (i + 1 < n)
+                limit = std::min(limit, std::abs(riseOut));
+            t.setY(std::clamp(t.y(), -limit, limit));
+        }
+        d[i] = t;
+    }
+    QList<QPointF> out;
+    out.reserve((n - 1) * samplesPerSpan + 1);
+    out.append(points.first());
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const QPointF p0 = points[i], p3 = points[i + 1];
+        const QPointF p1 = p0 + d[i], p2 = p3 - d[i + 1];
+        for (int k = 1; k <= samplesPerSpan; ++k) {
+            const double t = double(k) / samplesPerSpan, u = 1 - t;
+            out.append(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+        }
+    }
+    return out;
 }
 
 QStringList TrendViewHelper::tooltipLines(const TrendData &data, int index)

@@ -47,6 +47,12 @@ public:
     // The left label of a value: 500, 2.5K, 10K, -60; the letters as words in Chinese.
     static QString leftTitle(double value, bool chineseFamily);
     static int leftTitleReservedSize(int maxValue);
+    // The line through the points as a smooth curve, sampled: each span is a cubic whose control
+    // points sit smoothness x (next - previous) / 2 from its ends, with their height kept between the
+    // span's two points, so the curve never rises above or dips below its points. A point that is a
+    // peak or a trough, or whose rise to a neighbour is within threshold, is passed level.
+    static QList<QPointF> smoothCurve(const QList<QPointF> &points, double smoothness, double threshold,
+                                      int samplesPerSpan = 16);
     // The tooltip of the point at index: the date, then "• ￥ " and the amount with two decimals.
     static QStringList tooltipLines(const TrendData &data, int index);
 };

@@ -1,36 +1,22 @@
 #include "ui/pages/home_ai/ai_home_registrar.h"
 
-#include "common/helper_center/process_state.h"
 #include "ui/base/di.h"
+#include "ui/base/feature_ports.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
 
 namespace {
 
-struct Installed {
-    AiHomeHooks ports;
-    bool done = false;
-};
-
-Installed &installed()
+FeaturePorts<AiHomeHooks> &aiHomeInstalled()
 {
-    static Installed i;
-    static const bool registered = (ProcessState::addReset("AiHomeRegistrar", [] { i = Installed(); }), true);
-    Q_UNUSED(registered)
-    return i;
+    static FeaturePorts<AiHomeHooks> ports("AiHomeRegistrar");
+    return ports;
 }
 
 } // namespace
 
-void AiHomeRegistrar::install(AiHomeHooks ports)
-{
-    Installed &i = installed();
-    if (i.done)
-        ProcessState::fault(QStringLiteral("AiHomeRegistrar: the AI home ports are installed twice"));
-    i.ports = std::move(ports);
-    i.done = true;
-}
+void AiHomeRegistrar::install(AiHomeHooks ports) { aiHomeInstalled().install(std::move(ports)); }
 
-const AiHomeHooks &AiHomeRegistrar::ports() { return installed().ports; }
+const AiHomeHooks &AiHomeRegistrar::ports() { return aiHomeInstalled().ports(); }
 
 AiCommonLogic *AiHomeRegistrar::aiCommon()
 {

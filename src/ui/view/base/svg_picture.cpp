@@ -23,7 +23,6 @@ void SvgPicture::render(QPainter *painter, const QString &id, const QRectF &boun
 {
     _d->renderer.render(painter, id, bounds);
 }
-bool SvgPicture::drawsAnySvg() { return true; }
 QString SvgPicture::styleSheetPath(const QString &path) { return path; }
 
 #else
@@ -169,8 +168,6 @@ void SvgPicture::render(QPainter *painter, const QString &id, const QRectF &boun
     if (it != _d->pngs->parts.constEnd())
         drawNearest(painter, bounds, it->sizes, _d->key + QStringLiteral(".part-") + id);
 }
-
-bool SvgPicture::drawsAnySvg() { return false; }
 
 QString SvgPicture::styleSheetPath(const QString &path)
 {

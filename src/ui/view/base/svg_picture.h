@@ -30,8 +30,6 @@ public:
     QRectF boundsOnElement(const QString &id) const;
     void render(QPainter *painter, const QString &id, const QRectF &bounds) const;
 
-    // False where SVG pictures are drawn from PNGs made at build time.
-    static bool drawsAnySvg();
     // The address of a picture for a style sheet's url(): the SVG itself, or its largest PNG.
     static QString styleSheetPath(const QString &path);
 

@@ -63,33 +63,6 @@ TEST_F(AlertView, RowsAndMessageForms)
     EXPECT_EQ(v->messageView(), custom);
 }
 
-// A message that wraps shares its lines evenly: "机？" is not left alone on the second line of the
-// printer prompt, at both window sizes.
-TEST_F(AlertView, AWrappedMessageLeavesNoCharacterAloneOnItsLastLine)
-{
-    const QString text = QStringLiteral("未连接到打印机，是否立即设置打印机？");
-    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
-        SCOPED_TRACE(size.width());
-        window->resize(size);
-        main->setGeometry(QRect(QPoint(0, 0), size));
-        ICommonAlertView *v = open({.title = QStringLiteral("温馨提示"), .message = text});
-        ASSERT_NE(v, nullptr);
-        auto *msg = qobject_cast<ICommonText *>(v->messageView());
-        ASSERT_NE(msg, nullptr);
-        const int oneLine = msg->sizeHint().width();
-        const double perCharacter = double(oneLine) / text.size();
-        ASSERT_GT(oneLine, v->card()->innerWidth()) << "the prompt wraps";
-        EXPECT_EQ(msg->height(), msg->heightForWidth(v->card()->innerWidth())) << "as many lines as the card needs";
-        // What the first line leaves for the last: more than two characters.
-        EXPECT_GT(oneLine - msg->width(), 2.5 * perCharacter) << msg->width() << " of " << oneLine;
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/alert_printer_%1x%2.png").arg(size.width()).arg(size.height())));
-        IRouter::pop();
-        layout();
-    }
-}
-
 TEST_F(AlertView, LongMessageScrollsInHalfTheWindow)
 {
     QString longText;

@@ -23,6 +23,44 @@ TEST(TextSet, RowHeight)
         EXPECT_DOUBLE_EQ(TextSet::rowHeight(QString::fromUtf8(c.text), c.size), c.expected) << c.text;
 }
 
+// A highlight piece: the main size, the highlight colour and normal weight unless given, the preset
+// family and the row height of its own text and size; its map ends with the prefix text.
+TEST(HighLightSet, DefaultsAndMap)
+{
+    struct Case {
+        const char *text;
+        std::optional<QColor> color;
+        std::optional<IFontSize> size;
+        QColor wantColor;
+        IFontSize wantSize;
+        double wantHeight;
+    };
+    const Case cases[] = {
+        {"用户协议", std::nullopt, std::nullopt, IColors::c_main_default(), IFontSize::main, 1.2},
+        {"隐私政策", QColor(Qt::red), IFontSize::s30, QColor(Qt::red), IFontSize::s30, 1.4},
+        {"Policy", std::nullopt, IFontSize::s30, IColors::c_main_default(), IFontSize::s30, 1.2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const HighLightSet h = HighLightSet::highLight(QString::fromUtf8(c.text), c.color, c.size);
+        EXPECT_EQ(h.color, c.wantColor);
+        EXPECT_EQ(h.fontSize, c.wantSize);
+        EXPECT_EQ(h.fontWeight, WhatFontWeight::normal);
+        EXPECT_EQ(h.fontFamily, QStringLiteral("NotoSansSC"));
+        EXPECT_EQ(h.height, c.wantHeight);
+        EXPECT_TRUE(h.tag.isEmpty());
+        EXPECT_TRUE(h.prefixText.isEmpty());
+        EXPECT_FALSE(h.decoration.has_value());
+        const Json map = h.toJson();
+        std::vector<std::string> keys;
+        for (const auto &item : map.items())
+            keys.push_back(item.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"text", "tag", "color", "fontSize", "fontWeight", "fontFamily", "height",
+                                                  "decoration", "decorationColor", "prefixText"}));
+        EXPECT_EQ(map["text"], c.text);
+    }
+}
+
 TEST(TextSet, FontSizeSnapping)
 {
     const std::pair<std::optional<double>, std::optional<IFontSize>> cases[] = {

@@ -101,6 +101,79 @@ TEST(TrendAxis, LeftLabelsAndTooltip)
     EXPECT_EQ(TrendViewHelper::tooltipLines(d, 5), QStringList({"2024-03-01", "• ￥ 0.00"}));
 }
 
+// The drawn curve passes through every point and never leaves the height range of the two points
+// of its span (no overshoot), while a steady rise still bends instead of joining straight.
+TEST(TrendAxis, SmoothCurveStaysBetweenItsPoints)
+{
+    struct Case {
+        const char *name;
+        QList<double> ys;
+        double threshold;
+        bool bends; // a steady rise somewhere: the curve leaves the straight join
+    };
+    const Case cases[] = {
+        {"peak", {0, 10, 0}, 0, false},
+        {"step", {0, 0, 100, 100}, 0, false},
+        {"steady rise", {0, 10, 30, 70}, 0, true},
+        {"jagged", {5, 7, 6, 80, 79, 2}, 5, false},
+        {"negative", {-20, -5, 10, -40}, 0, true},
+    };
+    constexpr int kSamples = 16;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QPointF> points;
+        for (int i = 0; i < c.ys.size(); ++i)
+            points << QPointF(i + 1, c.ys[i]);
+        const QList<QPointF> curve = TrendViewHelper::smoothCurve(points, 0.35, c.threshold, kSamples);
+        ASSERT_EQ(curve.size(), (points.size() - 1) * kSamples + 1);
+        bool bent = false;
+        for (int span = 0; span + 1 < points.size(); ++span) {
+            const QPointF a = points[span], b = points[span + 1];
+            EXPECT_NEAR(curve[span * kSamples].y(), a.y(), 1e-9);
+            EXPECT_NEAR(curve[(span + 1) * kSamples].y(), b.y(), 1e-9);
+            for (int k = 1; k < kSamples; ++k) {
+                const QPointF p = curve[span * kSamples + k];
+                EXPECT_GE(p.y(), std::min(a.y(), b.y()) - 1e-9);
+                EXPECT_LE(p.y(), std::max(a.y(), b.y()) + 1e-9);
+                EXPECT_GT(p.x(), curve[span * kSamples + k - 1].x());
+                const double straight = a.y() + (b.y() - a.y()) * (p.x() - a.x()) / (b.x() - a.x());
+                bent = bent || std::abs(p.y() - straight) > 0.1;
+            }
+        }
+        if (c.bends) {
+            EXPECT_TRUE(bent);
+        }
+    }
+}
+
+// The plot starts where the value labels' reserved width ends and leaves the day labels at least
+// their reserved room below it (the chart needs a few pixels more for labels of size 12).
+TEST(TrendChart, PlotLeavesTheReservedRoomForTheLabels)
+{
+    const struct {
+        double largest;
+        int left;
+    } cases[] = {{50, 30}, {700, 36}, {2100, 46}, {60000, 56}, {200000, 60}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.largest);
+        TrendView view(TrendViewHelper::installDayTrend(trendDays(7), c.largest, 0), TimeType::day);
+        view.setAnimated(false);
+        view.resize(820, 215);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_EQ(view.pointCount(), 7);
+        TrendData d = view.data();
+        d.spots[0].setY(0);
+        view.setData(d);
+        // The chart lays itself out on the event loop, the margins following the labels.
+        const auto placed = [&] {
+            const QPointF p = view.pointPosition(0);
+            return std::abs(p.x() - c.left) <= 1.0 && p.y() <= 215 - 30 && p.y() > 215 - 60;
+        };
+        EXPECT_TRUE(testkit::waitUntil(placed, 3000)) << view.pointPosition(0).x() << "," << view.pointPosition(0).y();
+    }
+}
+
 TEST(TrendChart, BuildsTheSeriesAxesAndTouch)
 {
     const QList<TrendOriginData> days = trendDays(30);

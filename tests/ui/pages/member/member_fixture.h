@@ -59,6 +59,8 @@ protected:
     int editorsClosed = 0;
     std::deque<std::function<void()>> memberSteps; // debounced searches
 
+    MemberHooks ports;
+
     void SetUp() override
     {
         CashierFixture::SetUp();
@@ -66,8 +68,8 @@ protected:
             return;
         payer.install(cloud, sandbox::ScanPayer::paidAtOnce());
         ApiHooks::instance().markRefresh = [](const QString &c) { BaseHelper::setNeedRefreshMarkOf(c); };
-        MemberHooks &h = MemberHooks::instance();
-        h = MemberHooks();
+        // The alerts, sheets, pages and scan page are recorded; the pickers and the filter stay unset.
+        MemberHooks &h = ports;
         h.showAlert = [this](const MemberAlert &a) {
             memberAlerts.append(a);
             if (pressAlertRight && a.rightOnTap)
@@ -100,11 +102,14 @@ protected:
         };
         h.closeEditor = [this] { ++editorsClosed; };
         h.canPop = [] { return true; };
+        registerMember();
     }
+
+    // The controllers the bindings make get the fixture's ports, as the registration's get its own.
+    virtual void registerMember() { MemberRegistrar::install(ports); }
 
     void TearDown() override
     {
-        MemberHooks::instance() = MemberHooks();
         ApiHooks::instance().markRefresh = nullptr;
         CashierFixture::TearDown();
     }
@@ -119,7 +124,7 @@ protected:
     // The shared list controller, its first page loaded.
     MemberHomeLogic *makeHome()
     {
-        auto *home = DI::put(new MemberHomeLogic());
+        auto *home = DI::put(new MemberHomeLogic(ports));
         home->setScheduler([this](int, std::function<void()> step) { memberSteps.push_back(std::move(step)); });
         home->splitScrollController.attach(1000);
         EXPECT_TRUE(testkit::waitUntil([home] { return !home->items().isEmpty(); }));
@@ -161,7 +166,7 @@ protected:
     // The sheet's controller for a member, as the sheet registers it, its loads landed.
     MemberOtherEditLogic *makeSheet(const Company &member, MemberOperation operation, std::function<void(const Company &)> done = {})
     {
-        auto *sheet = new MemberOtherEditLogic();
+        auto *sheet = new MemberOtherEditLogic(ports);
         sheet->setScheduler([this](double s, std::function<void()> step) { clock.add(s, std::move(step)); });
         EXPECT_EQ(DI::put<MemberOtherEditLogic>(sheet), sheet);
         sheet->member = member;

@@ -26,16 +26,29 @@ protected:
     {
         window.reset();
         settlePages();
+        // Later cases build the frame without these pages, as their own runs do: their routes go
+        // back to the placeholders (the pages' controllers need the ports installed here).
+        for (const char *key : {"/hd_tab_member", "/hd_member_edit", "/hd_member_other_edit", "/hd_member_scan_code",
+                                "/hd_points_detail", "/hd_store_record", "/hd_store_record_detail", "/mobile_member_detail",
+                                "/mobile_member_edit", "/mobile_member_list", "/mobile_points_details",
+                                "/mobile_store_record_detail"}) {
+            const QString k = QString::fromLatin1(key);
+            IBuildPage::registerPage(k, [k](const SendArguments &) { return new RoutePlaceholderPage(k, IBuildPage::pageNameOf(k)); });
+        }
         MemberFixture::TearDown();
     }
 
-    // The real hooks (dialogs, sheets, routes), keeping the recorded alerts when asked.
+    // A case registers the pages itself: with the real ports (realHooks) or the recorded ones.
+    void registerMember() override {}
+
+    // The pages through their registration with the real ports (dialogs, sheets, routes), keeping
+    // the recorded alerts when asked.
     void realHooks(bool recordAlerts = false)
     {
-        MemberHooks::instance() = MemberHooks();
+        MemberHooks real = memberScreenPorts();
         if (recordAlerts)
-            MemberHooks::instance().showAlert = [this](const MemberAlert &a) { memberAlerts.append(a); };
-        registerMemberPages();
+            real.showAlert = [this](const MemberAlert &a) { memberAlerts.append(a); };
+        registerMemberPages(real);
     }
 
     void openWindow(const QString &key, const SendArguments &arguments = SendArguments(), QSize size = kWindow)

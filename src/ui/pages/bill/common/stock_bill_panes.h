@@ -4,6 +4,7 @@
 // beside the detail, the page that switches between the full list and that split view, and the
 // reports' pop-up of one bill.
 #include "common/utils/mine_log_util.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/base/rx.h"
@@ -26,7 +27,7 @@ class QVBoxLayout;
 template <typename Logic>
 Logic *stockBillLogic()
 {
-    return DI::isRegistered<Logic>() ? DI::find<Logic>() : DI::put<Logic>();
+    return DI::isRegistered<Logic>() ? DI::find<Logic>() : DI::put(new Logic(StockBillRegistrar::ports()));
 }
 
 // The list pane: the rows and, under them, the sum bar with the bill count and the bill's sum,
@@ -189,7 +190,7 @@ void showStockBillPopup(const QString &tag, int64_t id, const std::function<QWid
 {
     const bool registered = DI::isRegistered<Logic>(tag);
     MineLogUtil::log(QStringLiteral("isRegistered =") + (registered ? QStringLiteral("true") : QStringLiteral("false")));
-    Logic *logic = registered ? DI::find<Logic>(tag) : DI::put(new Logic(int(id), true), tag);
+    Logic *logic = registered ? DI::find<Logic>(tag) : DI::put(new Logic(StockBillRegistrar::ports(), int(id), true), tag);
     if (!logic)
         return;
     stockBillPopup(view(logic), [tag, closed] {

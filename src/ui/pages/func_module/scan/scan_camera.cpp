@@ -44,6 +44,12 @@ bool ScanCamera::hasCamera()
     return media && media->hasCamera();
 }
 
+bool ScanCamera::buildHasCamera()
+{
+    MediaApi *media = scanMedia();
+    return !media || media->hasCameraSupport();
+}
+
 void ScanCamera::start()
 {
     if (!_impl->camera) {

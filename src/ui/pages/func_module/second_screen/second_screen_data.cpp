@@ -6,6 +6,7 @@
 #include "storage/setting_storage.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -25,13 +26,44 @@ double secondScreenFinite(const Json &value)
 
 } // namespace
 
-SecondScreenData SecondScreenData::fromJson(const Json &map)
+namespace {
+
+// The sale of a message; its lines that stand as in `before` are taken from `shown`.
+Sale secondScreenSale(const Json &sale, const Json *before, const Sale *shown)
+{
+    const Json &items = secondScreenField(sale, "items");
+    const Json *was = before && before->is_object() ? &secondScreenField(*before, "items") : nullptr;
+    if (!was || !shown || !items.is_array() || !was->is_array() || was->size() != size_t(shown->items.size()))
+        return Sale::fromJson(sale);
+    // The sale without its lines (a few keys), then the lines one by one as a sale reads them.
+    Json head = Json::object();
+    for (auto it = sale.begin(); it != sale.end(); ++it)
+        if (it.key() != "items")
+            head[it.key()] = it.value();
+    head["items"] = Json::array();
+    Sale out = Sale::fromJson(head);
+    out.items.reserve(qsizetype(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i < was->size() && items[i] == (*was)[i]) {
+            out.items.append(shown->items.at(qsizetype(i)));
+            continue;
+        }
+        if (!items[i].is_object())
+            record_detail::typeError("items", "list element is not a JSON object");
+        out.items.append(SaleItem::fromJson(items[i]));
+    }
+    return out;
+}
+
+SecondScreenData secondScreenRead(const Json &map, const Json *before, const SecondScreenData *shown)
 {
     const Json &m = Check::checkMapValue(map);
     SecondScreenData d;
     d.secondScreenType = Check::checkStringValue(secondScreenField(m, "secondScreenType"));
     try {
-        d.sale = Sale::fromJson(Check::checkMapValue(secondScreenField(m, "sale")));
+        const Json &sale = Check::checkMapValue(secondScreenField(m, "sale"));
+        const Json *saleBefore = before && before->is_object() ? &secondScreenField(*before, "sale") : nullptr;
+        d.sale = secondScreenSale(sale, saleBefore, shown ? &shown->sale : nullptr);
     } catch (const std::exception &e) {
         MineLogUtil::log(QStringLiteral("副屏数据 sale 解析失败: ") + QString::fromUtf8(e.what()));
         d.sale = Sale();
@@ -43,6 +75,15 @@ SecondScreenData SecondScreenData::fromJson(const Json &map)
         d.activityTip << Check::checkStringValue(tip);
     d.imageSet = ViceImageSet::fromJson(secondScreenField(m, "imageSet"));
     return d;
+}
+
+} // namespace
+
+SecondScreenData SecondScreenData::fromJson(const Json &map) { return secondScreenRead(map, nullptr, nullptr); }
+
+SecondScreenData SecondScreenData::fromJson(const Json &map, const Json &before, const SecondScreenData &shown)
+{
+    return secondScreenRead(map, &before, &shown);
 }
 
 Json SecondScreenData::toJson() const
@@ -89,7 +130,24 @@ Json SendDataController::installSendData(SecondScreenType type)
     SecondScreenData &d = sendData();
     d.imageSet = SettingStorage::getViceImageSet<ViceImageSet>();
     d.secondScreenType = enumName(type);
-    return d.toJson();
+    // Of each line only what the second window draws goes over (it reads a line record with the
+    // other keys missing as their defaults): the message is written, sent and read at every
+    // change of the cart, and a whole line record is ten times larger.
+    SecondScreenData head = d;
+    head.sale.items.clear();
+    Json out = head.toJson();
+    Json lines = Json::array();
+    lines.get_ref<Json::array_t &>().reserve(size_t(d.sale.items.size()));
+    for (const SaleItem &l : std::as_const(d.sale.items))
+        lines.push_back(Json{{"product_name", toStd(l.product_name)},
+                             {"spec_detail_names", toStd(l.spec_detail_names)},
+                             {"picture1", toStd(l.picture1)},
+                             {"unit_name", toStd(l.unit_name)},
+                             {"prc", l.prc},
+                             {"qty", l.qty},
+                             {"amt", l.amt}});
+    out["sale"]["items"] = std::move(lines);
+    return out;
 }
 
 void SendDataController::reset() { sendData() = SecondScreenData::fromJson(Json::object()); }

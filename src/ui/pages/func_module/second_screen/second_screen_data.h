@@ -23,6 +23,9 @@ struct SecondScreenData {
     // Every value through Check; a sale that does not read as a sale gives an empty one, so a
     // damaged message still shows something.
     static SecondScreenData fromJson(const Json &map);
+    // The same, taking each line whose record stands as in the message `before` from `shown` (that
+    // message as read) instead of reading it again: a change of one line reads one line.
+    static SecondScreenData fromJson(const Json &map, const Json &before, const SecondScreenData &shown);
     // Exactly the seven keys.
     Json toJson() const;
 };

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 
 namespace {
@@ -34,6 +35,18 @@ void readDataFromMainScreen(std::function<void(const Json &map)> callback)
         }
         callback(Check::checkMapValue(arguments));
     });
+}
+
+// The UI thread's CPU time in ms, for the measurement probe.
+double probeCpuMs()
+{
+#if defined(Q_OS_UNIX)
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+#else
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+#endif
 }
 
 } // namespace
@@ -134,14 +147,17 @@ void SecondScreenPage::receive(const Json &map)
     // Printing the whole cart would cost more than showing it.
     if (MineLogUtil::consoleEnabled())
         MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + MineLogUtil::clipped(jsonText(map)));
-    _data = map;
+    _pending = map;
     if (!_read->isActive())
         _read->start(readDelayMs);
 }
 
 void SecondScreenPage::readLatest()
 {
-    SecondScreenData next = SecondScreenData::fromJson(_data);
+    // Lines that stand as in the message shown are not read again.
+    SecondScreenData next = SecondScreenData::fromJson(_pending, _data, _screenData);
+    _data = std::move(_pending);
+    _pending = Json();
     // The same cart beside the same pictures: the cart view shows the change in place.
     const bool inPlace = _info && showsCart() && next.secondScreenType == _screenData.secondScreenType
                          && next.imageSet.customize == _imageSet.customize && next.imageSet.duration == _imageSet.duration;
@@ -226,11 +242,12 @@ void SecondScreenPage::paintEvent(QPaintEvent *)
         // After this paint has reached the window, so the report follows the pixels; it names
         // the paint's time on the steady clock, since gathering the report takes time itself.
         const long long paintedAt = std::chrono::steady_clock::now().time_since_epoch().count();
-        QTimer::singleShot(0, this, [this, paintedAt] { probe(paintedAt); });
+        const double cpu = probeCpuMs() - _probeCpu;
+        QTimer::singleShot(0, this, [this, paintedAt, cpu] { probe(paintedAt, cpu); });
     }
 }
 
-void SecondScreenPage::probe(long long paintedAt)
+void SecondScreenPage::probe(long long paintedAt, double cpuMs)
 {
     const QString path = qEnvironmentVariable("ORVANE_SECOND_SCREEN_PROBE");
     Json texts = Json::array();
@@ -257,8 +274,12 @@ void SecondScreenPage::probe(long long paintedAt)
     const QString picture = qEnvironmentVariable("ORVANE_SECOND_SCREEN_PICTURE");
     if (!picture.isEmpty())
         grab().save(picture);
+    // The thread's CPU time from the last report to this paint (the message read, the page
+    // changed and painted), then the paint itself.
+    std::printf("cpu %d %.3f ms\n", _shown, cpuMs);
     std::printf("painted %d at %lld ns\n", _shown, paintedAt);
     std::fflush(stdout);
+    _probeCpu = probeCpuMs();
 }
 
 SecondScreenPage *SecondScreenPage::runSecondWindow(const Json &map, int windowId)

@@ -78,9 +78,10 @@ protected:
 private:
     void readLatest();
     void build();
-    void probe(long long paintedAt);
+    void probe(long long paintedAt, double cpuMs);
 
-    Json _data;
+    Json _data;    // the message shown
+    Json _pending; // the latest message, read when the read delay has passed
     SecondScreenData _screenData;
     ViceImageSet _imageSet;
     QWidget *_content = nullptr;
@@ -90,4 +91,5 @@ private:
     int _shown = 0;
     int _builds = 0;
     int _probed = 0;
+    double _probeCpu = 0; // the thread's CPU time at the last probe report
 };

@@ -406,8 +406,9 @@ void CommonWebLogic::_download(const RecH5Parameter &call)
                 LoadingManager::dismiss();
         },
         [](BackCode, const QString &msg) {
+            // The page is told nothing; the log keeps why the file did not come.
+            MineLogUtil::log(QStringLiteral("下载失败：") + msg);
             LoadingManager::dismiss();
-            IToast::showToast(msg);
         });
 }
 

@@ -16,7 +16,6 @@
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QHash>
 #include <QPair>
@@ -355,13 +354,7 @@ void MarketingEditLogic::deleteProduct(int index)
 
 void MarketingEditLogic::toSave()
 {
-    const bool allowed = operation == Operation::modify                                   ? AuthMarketing::modify()
-                         : operation == Operation::add || operation == Operation::copy ? AuthMarketing::add()
-                                                                                          : true;
-    if (!allowed) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
+    // No right is checked here: the pages that open the editor offer it only to those who hold it.
     if (!_validate())
         return;
     if (isSubmitting())

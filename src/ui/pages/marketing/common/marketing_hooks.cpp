@@ -1,33 +1,19 @@
 #include "ui/pages/marketing/common/marketing_hooks.h"
 
-#include "common/helper_center/process_state.h"
+#include "ui/base/feature_ports.h"
 
 namespace {
 
-struct Installed {
-    MarketingHooks ports;
-    bool done = false;
-};
-
-Installed &installed()
+FeaturePorts<MarketingHooks> &marketingInstalled()
 {
-    static Installed i;
-    static const bool registered = (ProcessState::addReset("MarketingRegistrar", [] { i = Installed(); }), true);
-    Q_UNUSED(registered)
-    return i;
+    static FeaturePorts<MarketingHooks> ports("MarketingRegistrar");
+    return ports;
 }
 
 } // namespace
 
-void MarketingRegistrar::install(MarketingHooks ports)
-{
-    Installed &i = installed();
-    if (i.done)
-        ProcessState::fault(QStringLiteral("MarketingRegistrar: the marketing ports are installed twice"));
-    i.ports = std::move(ports);
-    i.done = true;
-}
+void MarketingRegistrar::install(MarketingHooks ports) { marketingInstalled().install(std::move(ports)); }
 
-const MarketingHooks &MarketingRegistrar::ports() { return installed().ports; }
+const MarketingHooks &MarketingRegistrar::ports() { return marketingInstalled().ports(); }
 
-MarketingHooks &MarketingRegistrar::portsForTest() { return installed().ports; }
+MarketingHooks &MarketingRegistrar::portsForTest() { return marketingInstalled().portsForTest(); }

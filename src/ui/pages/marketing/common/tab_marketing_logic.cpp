@@ -14,7 +14,6 @@
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QTimer>
 
@@ -210,20 +209,12 @@ void TabMarketingLogic::searchSubmitted(const QString &text, bool showLoading)
 
 void TabMarketingLogic::toFinishActivity(const Marketing &m)
 {
-    if (!AuthMarketing::end()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     _ports.confirm(iTr(QStringLiteral("温馨提示")), iTr(QStringLiteral("确定结束当前活动吗？")),
                                        [this, m] { finishActivity(m); });
 }
 
 void TabMarketingLogic::finishActivity(const Marketing &m)
 {
-    if (!AuthMarketing::end()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     const int64_t activityId = m.activity_base.id;
     MarketingApi::finishActivity(
         this, activityId, [](BackCode, const QString &msg) { tabMarketingToast(msg); },
@@ -237,10 +228,6 @@ void TabMarketingLogic::finishActivity(const Marketing &m)
 
 void TabMarketingLogic::jumperAddPage()
 {
-    if (!AuthMarketing::add()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     _ports.chooseType([this](const QString &answer) {
         jumperEditPage(Operation::add, std::nullopt, answer == QStringLiteral("right") ? 2 : 1);
     });
@@ -248,13 +235,6 @@ void TabMarketingLogic::jumperAddPage()
 
 void TabMarketingLogic::jumperEditPage(Operation operation, const std::optional<Marketing> &item, int type)
 {
-    const bool allowed = operation == Operation::modify                                   ? AuthMarketing::modify()
-                         : operation == Operation::add || operation == Operation::copy ? AuthMarketing::add()
-                                                                                          : true;
-    if (!allowed) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     auto send = std::make_shared<MarketingEditSend>();
     send->id = item ? item->activity_base.id : 0;
     send->operation = operation;

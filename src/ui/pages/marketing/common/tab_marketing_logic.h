@@ -69,7 +69,7 @@ public:
     // Submitting refreshes at once (the phone page with the loading overlay).
     void searchSubmitted(const QString &text, bool showLoading = false);
 
-    // The actions check their right again; refused: the no-permission toast, nothing sent.
+    // No right is checked here: the pages offer only the actions the staff member holds.
     void toFinishActivity(const Marketing &m);
     void finishActivity(const Marketing &m);
     void jumperAddPage();

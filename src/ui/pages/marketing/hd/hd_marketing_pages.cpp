@@ -259,7 +259,7 @@ QStringList HDMarketingListCell::operations(const Marketing &m)
     const int64_t status = m.activity_base.status;
     QStringList out;
     if (status == 1 || status == 2) {
-        if (AuthMarketing::modify())
+        if (AuthMarketing::add()) // the row's edit goes with the add right; the detail's with the modify right
             out << QStringLiteral("编辑");
         if (AuthMarketing::end())
             out << QStringLiteral("结束");

@@ -1,5 +1,6 @@
 #include "ui/pages/member/common/member_edit_logic.h"
 
+#include "ui/base/ports.h"
 #include "api_center/api/company_api.h"
 #include "api_center/model/user/user.h"
 #include "common/utils/check.h"
@@ -36,7 +37,10 @@ double memberEditNumber(const QString &text)
 
 } // namespace
 
-MemberEditLogic::MemberEditLogic() : companyDetail(newMember()) {}
+MemberEditLogic::MemberEditLogic(MemberHooks ports) : companyDetail(newMember()), _ports(std::move(ports))
+{
+    Ports::require("MemberEditLogic", {ORVANE_PORT(_ports, closeEditor)});
+}
 
 CompanyDetail MemberEditLogic::newMember()
 {
@@ -258,7 +262,7 @@ void MemberEditLogic::_addressCodeToName()
 
 void MemberEditLogic::toChooseAtArea()
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.chooseArea)
         return;
     QPointer<MemberEditLogic> self(this);
@@ -277,7 +281,7 @@ void MemberEditLogic::toChooseAtArea()
 
 void MemberEditLogic::toChooseBirthday()
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.chooseBirthday)
         return;
     QPointer<MemberEditLogic> self(this);
@@ -289,7 +293,7 @@ void MemberEditLogic::toChooseBirthday()
 
 void MemberEditLogic::toChooseSex()
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.chooseSex)
         return;
     QPointer<MemberEditLogic> self(this);
@@ -353,8 +357,7 @@ void MemberEditLogic::save()
             self->isSaving = false;
         IToast::showToast(msg);
     };
-    auto closeEditor = [] {
-        MemberHooks &hooks = MemberHooks::instance();
+    auto closeEditor = [hooks = _ports] {
         if (hooks.closeEditor && (!hooks.canPop || hooks.canPop()))
             hooks.closeEditor();
     };
@@ -394,7 +397,7 @@ void MemberEditLogic::save()
 void MemberEditBinding::dependencies(const SendArguments &arguments)
 {
     DI::lazyPut<MemberEditLogic>([arguments] {
-        auto *logic = new MemberEditLogic();
+        auto *logic = new MemberEditLogic(MemberRegistrar::ports());
         logic->routeArguments = arguments;
         return logic;
     });

@@ -2,6 +2,7 @@
 // The member editor: loads a member (or starts a new one), lets the form change it, and saves it
 // through the customer endpoints. One controller for the desktop page, its panel and the phone page.
 #include "api_center/api/api_call.h"
+#include "ui/pages/member/common/member_hooks.h"
 #include "api_center/model/company/company.h"
 #include "common/enum/shared_enums.h"
 #include "router/router_arguments.h"
@@ -15,7 +16,7 @@
 class MemberEditLogic : public BaseController {
     Q_OBJECT
 public:
-    MemberEditLogic();
+    explicit MemberEditLogic(MemberHooks ports);
 
     Operation operation = Operation::add;
     int64_t id = 0;
@@ -67,6 +68,7 @@ private:
                     const QString &region, const QString &regionCode);
 
     SaveSlot _saving;
+    MemberHooks _ports;
 };
 
 class MemberEditBinding {

@@ -1,5 +1,6 @@
 #include "ui/pages/member/common/member_home_logic.h"
 
+#include "ui/base/ports.h"
 #include "api_center/api/company_api.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
@@ -38,8 +39,11 @@ QList<Company> memberHomeRows(const Json &result)
 
 } // namespace
 
-MemberHomeLogic::MemberHomeLogic(QObject *parent) : BaseListDetailController<Company>(false, 0, parent)
+MemberHomeLogic::MemberHomeLogic(MemberHooks ports, QObject *parent)
+    : BaseListDetailController<Company>(false, 0, parent), _ports(std::move(ports))
 {
+    Ports::require("MemberHomeLogic", {ORVANE_PORT(_ports, showAlert), ORVANE_PORT(_ports, openOtherEdit),
+                                       ORVANE_PORT(_ports, openEditDialog), ORVANE_PORT(_ports, openPage)});
     billType = BillType::none;
 }
 
@@ -204,7 +208,7 @@ bool MemberHomeLogic::isShowMoreMenu()
 
 void MemberHomeLogic::updateCompanyStatus(const Company &company, int, int64_t status)
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.showAlert)
         return;
     QString message = iTr(QStringLiteral("确定要") + (status == 1 ? QStringLiteral("启用") : QStringLiteral("停用")) + QStringLiteral("%s吗"));
@@ -229,7 +233,7 @@ void MemberHomeLogic::updateCompanyStatus(const Company &company, int, int64_t s
 
 void MemberHomeLogic::deleteItem(const Company &company)
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.showAlert)
         return;
     QString message = iTr(QStringLiteral("确定删除%s吗"));
@@ -296,7 +300,7 @@ void MemberHomeLogic::_replaceRow(const Company &row)
 
 void MemberHomeLogic::_openSheet(const Company &member, MemberOperation operation)
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.openOtherEdit)
         return;
     QPointer<MemberHomeLogic> self(this);
@@ -366,9 +370,9 @@ void MemberHomeLogic::jumperBounsPage()
 
 void MemberHomeLogic::jumperAmtListDetail()
 {
-    if (detailId <= 0 || !memberDetail().has_value() || !MemberHooks::instance().openPage)
+    if (detailId <= 0 || !memberDetail().has_value() || !_ports.openPage)
         return;
-    MemberHooks::instance().openPage(SendArguments(QStringLiteral("/hd_store_record_detail"), ITransition::push, FromWhere::none,
+    _ports.openPage(SendArguments(QStringLiteral("/hd_store_record_detail"), ITransition::push, FromWhere::none,
                                                    QString(), QString(),
                                                    std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, detailId)),
                                      {});
@@ -376,9 +380,9 @@ void MemberHomeLogic::jumperAmtListDetail()
 
 void MemberHomeLogic::jumperBounsListDetail()
 {
-    if (detailId <= 0 || !memberDetail().has_value() || !MemberHooks::instance().openPage)
+    if (detailId <= 0 || !memberDetail().has_value() || !_ports.openPage)
         return;
-    MemberHooks::instance().openPage(SendArguments(QStringLiteral("/hd_points_detail"), ITransition::push, FromWhere::none, QString(),
+    _ports.openPage(SendArguments(QStringLiteral("/hd_points_detail"), ITransition::push, FromWhere::none, QString(),
                                                    QString(), std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, detailId)),
                                      {});
 }
@@ -391,7 +395,7 @@ void MemberHomeLogic::jumperEditShown()
 
 void MemberHomeLogic::jumperEditPage(const Company &company)
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.openEditDialog || company.id <= 0)
         return;
     QPointer<MemberHomeLogic> self(this);
@@ -414,7 +418,7 @@ void MemberHomeLogic::jumperEditPage(const Company &company)
 
 void MemberHomeLogic::jumperAddPage()
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.openPage)
         return;
     QPointer<MemberHomeLogic> self(this);
@@ -428,7 +432,7 @@ void MemberHomeLogic::jumperAddPage()
 
 void MemberHomeLogic::jumperMobileDetailPage(const Company &company)
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     QPointer<MemberHomeLogic> self(this);
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/mobile_member_detail")), [self] {

@@ -19,7 +19,7 @@ class MemberHomeLogic : public BaseListDetailController<Company> {
 public:
     static constexpr int kPageSize = 10;
 
-    explicit MemberHomeLogic(QObject *parent = nullptr);
+    explicit MemberHomeLogic(MemberHooks ports, QObject *parent = nullptr);
 
     Rx<double> sumPrepaidAmt{0.0};
     Rx<std::optional<CompanyDetail>> memberDetail{std::nullopt};
@@ -78,4 +78,5 @@ private:
     CancelTokenPtr _detailToken = std::make_shared<CancelToken>();
     quint64 _searchSerial = 0;
     Scheduler _scheduler;
+    MemberHooks _ports;
 };

@@ -1,7 +1,17 @@
 #include "ui/pages/member/common/member_hooks.h"
 
-MemberHooks &MemberHooks::instance()
+#include "ui/base/feature_ports.h"
+
+namespace {
+
+FeaturePorts<MemberHooks> &memberInstalled()
 {
-    static MemberHooks hooks;
-    return hooks;
+    static FeaturePorts<MemberHooks> ports("MemberRegistrar");
+    return ports;
 }
+
+} // namespace
+
+void MemberRegistrar::install(MemberHooks ports) { memberInstalled().install(std::move(ports)); }
+
+const MemberHooks &MemberRegistrar::ports() { return memberInstalled().ports(); }

@@ -1,5 +1,6 @@
 #include "ui/pages/member/common/member_other_edit_logic.h"
 
+#include "ui/base/ports.h"
 #include "api_center/api/acct_api.h"
 #include "api_center/api/company_api.h"
 #include "api_center/api/pay_api.h"
@@ -52,7 +53,12 @@ void otherEditLoading(const QString &message, bool enable = true, double seconds
 
 } // namespace
 
-MemberOtherEditLogic::MemberOtherEditLogic() : member(otherEditEmptyMember()), giftSetting(otherEditDefaultGift()) {}
+MemberOtherEditLogic::MemberOtherEditLogic(MemberHooks ports)
+    : member(otherEditEmptyMember()), giftSetting(otherEditDefaultGift()), _ports(std::move(ports))
+{
+    Ports::require("MemberOtherEditLogic", {ORVANE_PORT(_ports, showAlert), ORVANE_PORT(_ports, closeSheet),
+                                            ORVANE_PORT(_ports, openScanPage), ORVANE_PORT(_ports, closeScanPage)});
+}
 
 QString MemberOtherEditLogic::titleOf(MemberOperation operation)
 {
@@ -215,8 +221,8 @@ void MemberOtherEditLogic::setPointsText(const QString &text) { newPoints = Chec
 
 void MemberOtherEditLogic::_close()
 {
-    if (MemberHooks::instance().closeSheet)
-        MemberHooks::instance().closeSheet();
+    if (_ports.closeSheet)
+        _ports.closeSheet();
 }
 
 void MemberOtherEditLogic::save()
@@ -289,8 +295,8 @@ void MemberOtherEditLogic::_toRecharge(RechargeWay way)
         _maybeSaved.useSubject(QString::number(member.id));
     if (operation == MemberOperation::recharge && _maybeSaved.isOpen()) {
         _maybeSaved.post(
-            [](const QString &title, const QString &message, std::function<void()> yes) {
-                auto &hooks = MemberHooks::instance();
+            [this](const QString &title, const QString &message, std::function<void()> yes) {
+                const auto &hooks = _ports;
                 if (hooks.showAlert)
                     hooks.showAlert(MemberAlert{.title = iTr(title), .message = iTr(message), .rightOnTap = std::move(yes)});
             },
@@ -440,7 +446,7 @@ void MemberOtherEditLogic::_toScanRecharge()
 
 void MemberOtherEditLogic::_openScanPage()
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     scanState = ScanRechargeState::scanning;
     isBusy = true;
     if (!hooks.openScanPage) {
@@ -502,7 +508,7 @@ void MemberOtherEditLogic::fetchApplyMerchantUrl()
             IToast::showToast(iTr(QStringLiteral("申请的url为空或不可用")));
             return;
         }
-        MemberHooks &hooks = MemberHooks::instance();
+        const MemberHooks &hooks = self->_ports;
         if (!hooks.openApplyView)
             return;
         self->isApplyingMerchant = true;
@@ -628,7 +634,7 @@ void MemberOtherEditLogic::_toConfirmPayResult(const QString &payCode)
                 return;
             // Nothing is assumed: the outcome stays open (and the bill kept) until the cloud says paid.
             self->_roadEnded(ScanRechargeState::unknown);
-            MemberHooks &hooks = MemberHooks::instance();
+            const MemberHooks &hooks = self->_ports;
             if (!hooks.showAlert)
                 return;
             if (self->retryCount >= 3) {

@@ -36,7 +36,7 @@ public:
     static constexpr double kPollSeconds = 2.0;
     static inline const QString kBusinessType = QStringLiteral("0003");
 
-    MemberOtherEditLogic();
+    explicit MemberOtherEditLogic(MemberHooks ports);
 
     Company member;
     MemberOperation operation = MemberOperation::points;
@@ -126,4 +126,5 @@ private:
     SaveSlot _saving;
     std::optional<KeptBill> _kept;
     MaybeSavedGuard _maybeSaved{QStringLiteral("充值"), QStringLiteral("储值记录"), QStringLiteral("recharge")};
+    MemberHooks _ports;
 };

@@ -59,7 +59,7 @@ QString memberRealText(double value)
 
 // ---- balance changes ----
 
-StoreRecordDetailLogic::StoreRecordDetailLogic() = default;
+StoreRecordDetailLogic::StoreRecordDetailLogic(MemberHooks ports) : _ports(std::move(ports)) {}
 
 StoreRecordDetailLogic::~StoreRecordDetailLogic()
 {
@@ -147,7 +147,7 @@ void StoreRecordDetailLogic::chooseRecordType(const FilterChecker &type)
 
 void StoreRecordDetailLogic::showFilter()
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.showFilter || !filter)
         return;
     QPointer<StoreRecordDetailLogic> self(this);
@@ -159,7 +159,7 @@ void StoreRecordDetailLogic::showFilter()
 
 // ---- points records ----
 
-PointsDetailLogic::PointsDetailLogic() = default;
+PointsDetailLogic::PointsDetailLogic(MemberHooks ports) : _ports(std::move(ports)) {}
 
 PointsDetailLogic::~PointsDetailLogic()
 {
@@ -211,7 +211,7 @@ void PointsDetailLogic::onSelectTime(const TimeItem &item)
 
 void PointsDetailLogic::showFilter()
 {
-    MemberHooks &hooks = MemberHooks::instance();
+    const MemberHooks &hooks = _ports;
     if (!hooks.showFilter || !filter)
         return;
     QPointer<PointsDetailLogic> self(this);
@@ -224,7 +224,7 @@ void PointsDetailLogic::showFilter()
 void StoreRecordDetailBinding::dependencies(const SendArguments &arguments)
 {
     DI::lazyPut<StoreRecordDetailLogic>([arguments] {
-        auto *logic = new StoreRecordDetailLogic();
+        auto *logic = new StoreRecordDetailLogic(MemberRegistrar::ports());
         logic->routeArguments = arguments;
         return logic;
     });
@@ -233,7 +233,7 @@ void StoreRecordDetailBinding::dependencies(const SendArguments &arguments)
 void PointsDetailBinding::dependencies(const SendArguments &arguments)
 {
     DI::lazyPut<PointsDetailLogic>([arguments] {
-        auto *logic = new PointsDetailLogic();
+        auto *logic = new PointsDetailLogic(MemberRegistrar::ports());
         logic->routeArguments = arguments;
         return logic;
     });

@@ -2,6 +2,7 @@
 // One member's balance changes and points records: pages of 10 in a date range (the balance list
 // also by record type), for the member of the route's CompanyPreStoreDetailSend.
 #include "api_center/model/company/prepaid_bonus.h"
+#include "ui/pages/member/common/member_hooks.h"
 #include "router/router_arguments.h"
 #include "ui/component/bar/model/filter_model.h"
 #include "ui/base/base_list_controller.h"
@@ -15,7 +16,7 @@ class StoreRecordDetailLogic : public BaseListController<PrepaidRecord> {
 public:
     static QString filterTag() { return QStringLiteral("storeRecordFilter"); }
 
-    StoreRecordDetailLogic();
+    explicit StoreRecordDetailLogic(MemberHooks ports);
     ~StoreRecordDetailLogic() override;
 
     int64_t memberId = 0;
@@ -34,6 +35,7 @@ public:
     void onSelectTime(const TimeItem &timeItem);
     void chooseRecordType(const FilterChecker &type);
     void showFilter();
+    MemberHooks _ports;
 };
 
 class PointsDetailLogic : public BaseListController<BonusRecord> {
@@ -41,7 +43,7 @@ class PointsDetailLogic : public BaseListController<BonusRecord> {
 public:
     static QString filterTag() { return QStringLiteral("pointsFilter"); }
 
-    PointsDetailLogic();
+    explicit PointsDetailLogic(MemberHooks ports);
     ~PointsDetailLogic() override;
 
     int64_t memberId = 0;
@@ -54,6 +56,7 @@ public:
     void loadData(const ListTicket &ticket) override;
     void onSelectTime(const TimeItem &timeItem);
     void showFilter();
+    MemberHooks _ports;
 };
 
 class StoreRecordDetailBinding {

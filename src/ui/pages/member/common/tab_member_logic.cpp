@@ -1,5 +1,6 @@
 #include "ui/pages/member/common/tab_member_logic.h"
 
+#include "ui/pages/member/common/member_hooks.h"
 #include "ui/base/di.h"
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
@@ -17,16 +18,19 @@ IMenu tabMemberMenu(const char *title, MenuMark mark)
 }
 
 template <typename T>
-T *tabMemberController()
+T *tabMemberController(std::function<T *()> make)
 {
     if (T *found = DI::find<T>())
         return found;
-    return DI::put<T>();
+    return DI::put(make());
 }
 
 } // namespace
 
-TabMemberLogic *TabMemberLogic::obtain() { return tabMemberController<TabMemberLogic>(); }
+TabMemberLogic *TabMemberLogic::obtain()
+{
+    return tabMemberController<TabMemberLogic>([] { return new TabMemberLogic(); });
+}
 
 void TabMemberLogic::initConstant()
 {
@@ -87,7 +91,7 @@ void TabMemberLogic::viewDidAppear()
 {
     // By the mark of the sub-tab shown, never by its index: the set follows the rights.
     if (currentMenu.mark == MenuMark::memMember)
-        tabMemberController<MemberHomeLogic>()->viewDidAppear();
+        tabMemberController<MemberHomeLogic>([] { return new MemberHomeLogic(MemberRegistrar::ports()); })->viewDidAppear();
     else if (currentMenu.mark == MenuMark::memStoreRecord)
-        tabMemberController<StoreRecordLogic>()->viewDidAppear();
+        tabMemberController<StoreRecordLogic>([] { return new StoreRecordLogic(); })->viewDidAppear();
 }

@@ -246,7 +246,7 @@ Route *MemberEditDialog::show(const SendArguments &arguments, std::function<void
 {
     if (DI::isRegistered<MemberEditLogic>())
         DI::remove<MemberEditLogic>();
-    auto *logic = new MemberEditLogic();
+    auto *logic = new MemberEditLogic(MemberRegistrar::ports());
     if (DI::put<MemberEditLogic>(logic) != logic) {
         delete logic;
         return nullptr;

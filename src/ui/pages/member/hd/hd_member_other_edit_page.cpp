@@ -95,7 +95,7 @@ Route *HDMemberOtherEditPage::show(const Company &member, std::function<void(con
 {
     if (DI::isRegistered<MemberOtherEditLogic>())
         return nullptr; // one sheet at a time
-    auto *logic = new MemberOtherEditLogic();
+    auto *logic = new MemberOtherEditLogic(MemberRegistrar::ports());
     if (DI::put<MemberOtherEditLogic>(logic) != logic) {
         delete logic;
         return nullptr;
@@ -396,14 +396,14 @@ void HDMemberStoreScanCodeView::scanCodeCallBack(const QString &code)
         return;
     }
     MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
-    if (MemberHooks::instance().closeScanPage)
-        MemberHooks::instance().closeScanPage();
+    if (MemberRegistrar::ports().closeScanPage)
+        MemberRegistrar::ports().closeScanPage();
     if (logic)
         logic->handleScanResult(code);
 }
 
 void HDMemberStoreScanCodeView::hotkeyCallBack(Hotkey key)
 {
-    if (key == Hotkey::esc && MemberHooks::instance().closeScanPage)
-        MemberHooks::instance().closeScanPage();
+    if (key == Hotkey::esc && MemberRegistrar::ports().closeScanPage)
+        MemberRegistrar::ports().closeScanPage();
 }

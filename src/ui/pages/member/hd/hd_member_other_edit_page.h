@@ -88,4 +88,7 @@ public:
 };
 
 // Registers the member pages, their bindings and the real hooks behind the member controllers.
-void registerMemberPages();
+// The real alerts, sheets, pickers and routes of the member controllers.
+MemberHooks memberScreenPorts();
+// The member routes and tab; every member controller is made with these ports.
+void registerMemberPages(MemberHooks ports);

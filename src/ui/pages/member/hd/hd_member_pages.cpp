@@ -305,7 +305,7 @@ HDMemberListPage::HDMemberListPage(QWidget *parent) : BaseStateful(parent)
     IWidgetUtil::fillBackground(this, Qt::white);
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
-        _logic = DI::put<MemberHomeLogic>();
+        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
     _logic->resetAndRefresh();
     QPointer<MemberHomeLogic> lp(_logic);
 
@@ -329,8 +329,8 @@ HDMemberListPage::HDMemberListPage(QWidget *parent) : BaseStateful(parent)
         a.height = 36;
         a.padding = QMargins(12, 0, 12, 0);
         a.onTap = [] {
-            if (MemberHooks::instance().openImport)
-                MemberHooks::instance().openImport();
+            if (MemberRegistrar::ports().openImport)
+                MemberRegistrar::ports().openImport();
         };
         _import = new ICustomButton(a, top);
         _import->setObjectName(QStringLiteral("memberImport"));
@@ -408,7 +408,7 @@ HDMemberDetailPage::HDMemberDetailPage(QWidget *parent) : BaseStateful(parent)
 {
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
-        _logic = DI::put<MemberHomeLogic>();
+        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
     QPointer<MemberHomeLogic> lp(_logic);
     HDListDetailFrame frame = hdListDetailFrame(this, QStringLiteral("HDMemberDetailPage"), QStringLiteral("memberDetail"));
     QHBoxLayout *row = frame.row;
@@ -732,7 +732,7 @@ HDTabMemberPage::HDTabMemberPage(QWidget *parent) : BaseStateful(parent), _logic
         if (m.mark == MenuMark::memMember) {
             MemberHomeLogic *home = DI::find<MemberHomeLogic>();
             if (!home)
-                home = DI::put<MemberHomeLogic>();
+                home = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
             _pages->addWidget(new HDMemberHomePage(home, _pages));
         } else if (m.mark == MenuMark::memStoreRecord) {
             _pages->addWidget(new HDStoreRecordPage(_pages));

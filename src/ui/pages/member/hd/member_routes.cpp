@@ -27,93 +27,75 @@
 
 #include <QApplication>
 
-namespace {
-
-void installMemberHooks()
+MemberHooks memberScreenPorts()
 {
-    MemberHooks &h = MemberHooks::instance();
-    if (!h.showAlert)
-        h.showAlert = [](const MemberAlert &m) {
-            ICommonAlertViewArgs a;
-            a.title = m.title;
-            a.message = m.message;
-            a.leftButtonText = m.leftButtonText;
-            a.rightButtonText = m.rightButtonText;
-            a.leftOnTap = m.leftOnTap;
-            a.rightOnTap = m.rightOnTap;
-            ICommonAlertView::show(a);
-        };
-    if (!h.openOtherEdit)
-        h.openOtherEdit = [](const Company &member, MemberOperation op, std::function<void(const Company &)> done) {
-            HDMemberOtherEditPage::show(member, std::move(done), op);
-        };
-    if (!h.openEditDialog)
-        h.openEditDialog = [](const SendArguments &args, std::function<void(const CompanyDetail &)> saved) {
-            MemberEditDialog::show(args, std::move(saved));
-        };
-    if (!h.openPage)
-        h.openPage = [](const SendArguments &args, std::function<void()> closed) {
-            IRouter::jumpToNextPage(args, NestNavID::appMain, [closed](const PopArguments &) {
-                if (closed)
-                    closed();
-            });
-        };
-    if (!h.openImport)
-        h.openImport = [] { HDImportHomeView::show(ImportType::member); };
-    if (!h.openScanPage)
-        h.openScanPage = [](double price, std::function<void()> closed) {
-            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_member_scan_code"), ITransition::push, FromWhere::none, QString(),
-                                                  QString(), std::make_shared<HDMemberStoreScanCodeSend>(price)),
-                                    NestNavID::goldenDivide, [closed](const PopArguments &) {
-                                        if (closed)
-                                            closed();
-                                    });
-        };
-    if (!h.closeScanPage)
-        h.closeScanPage = [] { IRouter::pop(std::nullopt, NestNavID::goldenDivide); };
-    if (!h.closeSheet)
-        h.closeSheet = [] { IRouter::pop(); };
-    if (!h.openApplyView)
-        h.openApplyView = [](const QString &url, std::function<void()> closed) { OnlineAcctApplyView::show(url, std::move(closed)); };
-    if (!h.chooseArea)
-        h.chooseArea = [](const QStringList &names, std::function<void(const QStringList &)> chosen) {
-            IAddressPicker().showAddressPicker(names, [chosen](const QString &p, const QString &c, const QString &r) { chosen({p, c, r}); },
-                                               QApplication::activeWindow());
-        };
-    if (!h.chooseBirthday)
-        h.chooseBirthday = [](const QString &preset, std::function<void(const QString &)> chosen) {
-            DateSheetPicker().show(PDuration::now(), [chosen](const QString &y, const QString &m, const QString &d) {
-                chosen(y + QLatin1Char('-') + m + QLatin1Char('-') + d);
-            }, preset);
-        };
-    if (!h.chooseSex)
-        h.chooseSex = [](std::function<void(const QString &)> chosen) {
-            TextSetArgs male, female;
-            male.tag = QStringLiteral("1");
-            female.tag = QStringLiteral("0");
-            ICommonSheetMenus::show([chosen](const TextSet &menu) {
-                if (menu.tag != QLatin1String("cancel"))
-                    chosen(menu.tag);
-            }, {TextSet::normal(QStringLiteral("男"), male), TextSet::normal(QStringLiteral("女"), female)});
-        };
-    if (!h.closeEditor)
-        h.closeEditor = [] { IRouter::pop(); };
-    if (!h.canPop)
-        h.canPop = [] {
-            Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
-            return nav && nav->canPop();
-        };
-    if (!h.showFilter)
-        h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
-            CommonFilterView::show(filter, std::move(onSure), types);
-        };
+    MemberHooks h;
+    h.showAlert = [](const MemberAlert &m) {
+        ICommonAlertViewArgs a;
+        a.title = m.title;
+        a.message = m.message;
+        a.leftButtonText = m.leftButtonText;
+        a.rightButtonText = m.rightButtonText;
+        a.leftOnTap = m.leftOnTap;
+        a.rightOnTap = m.rightOnTap;
+        ICommonAlertView::show(a);
+    };
+    h.openOtherEdit = [](const Company &member, MemberOperation op, std::function<void(const Company &)> done) {
+        HDMemberOtherEditPage::show(member, std::move(done), op);
+    };
+    h.openEditDialog = [](const SendArguments &args, std::function<void(const CompanyDetail &)> saved) {
+        MemberEditDialog::show(args, std::move(saved));
+    };
+    h.openPage = [](const SendArguments &args, std::function<void()> closed) {
+        IRouter::jumpToNextPage(args, NestNavID::appMain, [closed](const PopArguments &) {
+            if (closed)
+                closed();
+        });
+    };
+    h.openImport = [] { HDImportHomeView::show(ImportType::member); };
+    h.openScanPage = [](double price, std::function<void()> closed) {
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_member_scan_code"), ITransition::push, FromWhere::none, QString(),
+                                              QString(), std::make_shared<HDMemberStoreScanCodeSend>(price)),
+                                NestNavID::goldenDivide, [closed](const PopArguments &) {
+                                    if (closed)
+                                        closed();
+                                });
+    };
+    h.closeScanPage = [] { IRouter::pop(std::nullopt, NestNavID::goldenDivide); };
+    h.closeSheet = [] { IRouter::pop(); };
+    h.openApplyView = [](const QString &url, std::function<void()> closed) { OnlineAcctApplyView::show(url, std::move(closed)); };
+    h.chooseArea = [](const QStringList &names, std::function<void(const QStringList &)> chosen) {
+        IAddressPicker().showAddressPicker(names, [chosen](const QString &p, const QString &c, const QString &r) { chosen({p, c, r}); },
+                                           QApplication::activeWindow());
+    };
+    h.chooseBirthday = [](const QString &preset, std::function<void(const QString &)> chosen) {
+        DateSheetPicker().show(PDuration::now(), [chosen](const QString &y, const QString &m, const QString &d) {
+            chosen(y + QLatin1Char('-') + m + QLatin1Char('-') + d);
+        }, preset);
+    };
+    h.chooseSex = [](std::function<void(const QString &)> chosen) {
+        TextSetArgs male, female;
+        male.tag = QStringLiteral("1");
+        female.tag = QStringLiteral("0");
+        ICommonSheetMenus::show([chosen](const TextSet &menu) {
+            if (menu.tag != QLatin1String("cancel"))
+                chosen(menu.tag);
+        }, {TextSet::normal(QStringLiteral("男"), male), TextSet::normal(QStringLiteral("女"), female)});
+    };
+    h.closeEditor = [] { IRouter::pop(); };
+    h.canPop = [] {
+        Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
+        return nav && nav->canPop();
+    };
+    h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
+        CommonFilterView::show(filter, std::move(onSure), types);
+    };
+    return h;
 }
 
-} // namespace
-
-void registerMemberPages()
+void registerMemberPages(MemberHooks ports)
 {
-    installMemberHooks();
+    MemberRegistrar::install(std::move(ports));
     IBuildPage::registerPage(QStringLiteral("/hd_tab_member"), [](const SendArguments &) { return new HDTabMemberPage(); });
     IBuildPage::registerPage(QStringLiteral("/hd_member_edit"), [](const SendArguments &args) {
         MemberEditBinding::dependencies(args);

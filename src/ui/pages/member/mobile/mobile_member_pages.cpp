@@ -13,6 +13,7 @@
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/dialog/i_common_sheet_menus.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -130,10 +132,11 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
     if (!logic || index < 0 || index >= logic->items().size())
         return row;
     const Company c = logic->items()[index];
+    const QString match = logic->keyword;
     row.data = c;
     const bool more = MemberHomeLogic::isShowMoreMenu();
     CommonListItem one;
-    one.cellView = [c, more](QPainter &p, const QRect &r) {
+    one.cellView = [c, match, more](QPainter &p, const QRect &r) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         int x = r.left();
@@ -147,13 +150,18 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
             p.drawText(mark, Qt::AlignCenter, QStringLiteral("已停用"));
             x += 50;
         }
-        p.setFont(mobileMemberFont(16, true));
-        p.setPen(IColors::c_text_title());
-        const QString name = p.fontMetrics().elidedText(c.name, Qt::ElideRight, r.width() / 2);
-        p.drawText(QRect(x, r.top(), r.width() / 2, 30), Qt::AlignLeft | Qt::AlignVCenter, name);
+        // The phone takes what it needs at the right; the name has the rest, on two lines at most.
+        const TextBlock phone = TextBlock::rowText(
+            TextSet::normal(c.phone, {.color = IColors::fromHexRGBO(0x00BCD1), .fontSize = IFontSize::s14}), match);
+        const int phoneWidth = std::min(int(std::ceil(phone.naturalSize().width())), r.width() / 2);
+        const QRect phoneRect(r.right() - phoneWidth, r.top(), phoneWidth, 30);
+        p.drawPixmap(QRect(phoneRect.left() - 20, phoneRect.center().y() - 8, 16, 16),
+                     IImage::renderedSvg(QStringLiteral("icon_phone_prefix"), QSize(16, 16), IColors::fromHexRGBO(0x00BCD1)));
+        phone.paint(p, QRectF(phoneRect), true);
+        TextBlock::rowText(TextSet::normal(c.name, {.color = IColors::c_text_title(), .fontSize = IFontSize::s16, .fontWeight = WhatFontWeight::medium}),
+                           match, 2)
+            .paint(p, QRectF(x, r.top(), std::max(0, phoneRect.left() - 24 - x), 30), true);
         p.setFont(mobileMemberFont(14));
-        p.setPen(IColors::fromHexRGBO(0x00BCD1));
-        p.drawText(QRect(r.left(), r.top(), r.width(), 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("☎ ") + c.phone);
         p.setPen(IColors::c_text_hint());
         p.drawText(QRect(r.left(), r.top() + 32, 60, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("积分:"));
         p.setPen(IColors::c_text_title());
@@ -169,14 +177,15 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
         }
         const QString remark = c.remark.trimmed();
         if (!remark.isEmpty()) {
-            const QRect box(r.left(), r.top() + 86, r.width(), 28);
+            const TextBlock text = TextBlock::rowText(
+                TextSet::normal(QStringLiteral("备注：") + remark, {.color = IColors::fromHexRGBO(0x3C3C43, 0.6), .fontSize = IFontSize::s12}), match, 2);
+            const int top = r.top() + 86;
+            const int height = std::min(int(std::ceil(text.heightForWidth(r.width() - 16))) + 8, std::max(28, r.bottom() - top));
+            const QRect box(r.left(), top, r.width(), height);
             p.setPen(Qt::NoPen);
             p.setBrush(IColors::c_background());
             p.drawRoundedRect(box, 6, 6);
-            p.setFont(mobileMemberFont(12));
-            p.setPen(IColors::fromHexRGBO(0x3C3C43, 0.6));
-            p.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       p.fontMetrics().elidedText(QStringLiteral("备注：") + remark, Qt::ElideRight, box.width() - 16));
+            text.paint(p, QRectF(box.adjusted(8, 0, -8, 0)), true);
         }
         p.restore();
     };
@@ -190,7 +199,7 @@ MobileMemberListPage::MobileMemberListPage(QWidget *parent) : BaseStateful(paren
     IWidgetUtil::fillBackground(this, Qt::white);
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
-        _logic = DI::put<MemberHomeLogic>();
+        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
     QPointer<MemberHomeLogic> lp(_logic);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -289,7 +298,7 @@ MobileMemberDetailPage::MobileMemberDetailPage(QWidget *parent) : BaseStateful(p
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     _logic = DI::find<MemberHomeLogic>();
     if (!_logic)
-        _logic = DI::put<MemberHomeLogic>();
+        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
     QPointer<MemberHomeLogic> lp(_logic);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

@@ -52,9 +52,12 @@ void BulkPrintProductLogic::loadData(const ListTicket &ticket)
 {
     QPointer<BulkPrintProductLogic> self(this);
     ProductApi::querySkuList(
-        this, productSkuRequest(), [self, ticket](BackCode, const QString &msg) {
-            if (self)
-                self->loadFail(ticket, msg);
+        this, productSkuRequest(), [self, ticket](BackCode, const QString &) {
+            // Nothing is said and the rows stay; the pull and any overlay still end.
+            if (!self || !self->_accept(ticket))
+                return;
+            FrameworkHooks::callDismissLoadingOnly();
+            self->refreshComplete(ticket.isRefresh);
         },
         [self, ticket](BackCode, const QString &, const Json &result) {
             if (!self || !self->isCurrent(ticket))

@@ -50,9 +50,9 @@ void BulkPrintProductMixin::batchSetProductBatchCodeBySkuId(
         items << r.toJson();
     ProductApi::batchSetProductBatchCodeBySkuId(
         context, items,
-        [onFailed](BackCode, const QString &msg) {
+        [onFailed](BackCode, const QString &) {
+            // Nothing is said; the print button runs the whole step again.
             FrameworkHooks::callDismissLoading();
-            FrameworkHooks::callShowToast(msg);
             if (onFailed)
                 onFailed();
         },

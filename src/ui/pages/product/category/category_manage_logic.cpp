@@ -9,7 +9,6 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 
@@ -49,15 +48,6 @@ CategoryManageLogic::~CategoryManageLogic()
 
 void CategoryManageLogic::viewWillAppear() { reloadCategory(); }
 
-bool CategoryManageLogic::canManage() { return AuthProduct::modify(); }
-bool CategoryManageLogic::canAdd() { return AuthProduct::add() || AuthProduct::modify(); }
-
-bool CategoryManageLogic::refuse(bool allowed) const
-{
-    if (!allowed)
-        AuthOther::showNoPermissionToast();
-    return !allowed;
-}
 
 void CategoryManageLogic::reloadCategory()
 {
@@ -151,8 +141,6 @@ void CategoryManageLogic::toCreateCategory(const QString &name, int64_t parentId
 {
     if (name.isEmpty() || isRequesting())
         return;
-    if (refuse(canAdd()))
-        return;
     isRequesting = true;
     QPointer<CategoryManageLogic> self(this);
     CategoryApi::createProductType(
@@ -181,8 +169,6 @@ void CategoryManageLogic::toCreateCategory(const QString &name, int64_t parentId
 void CategoryManageLogic::toModifyCategory(ICategory *category, const QString &name, Completion completion)
 {
     if (!category)
-        return;
-    if (refuse(canManage()))
         return;
     if (category->id <= 0) {
         FrameworkHooks::callShowToast(iTr(QStringLiteral("分类id不存在")));
@@ -218,8 +204,6 @@ void CategoryManageLogic::toModifyCategory(ICategory *category, const QString &n
 void CategoryManageLogic::toDeleteCategory(ICategory *category)
 {
     if (!category)
-        return;
-    if (refuse(canManage()))
         return;
     if (category->id <= 0) {
         FrameworkHooks::callShowToast(iTr(QStringLiteral("分类id不存在")));
@@ -263,8 +247,6 @@ void CategoryManageLogic::searchSubmitted(const QString &text)
 
 void CategoryManageLogic::startEditing()
 {
-    if (refuse(canManage()))
-        return;
     isEditing = true;
     applyRoots();
     emit rebuild();
@@ -315,8 +297,6 @@ CategoryManageLogic::DropPlan CategoryManageLogic::planDrop(ICategory *dragged, 
 
 void CategoryManageLogic::sortCategory(ICategory *dragged, ICategory *target, CategoryDropPlace place)
 {
-    if (refuse(canManage()))
-        return;
     const DropPlan plan = planDrop(dragged, target, place);
     if (!plan.parent)
         return;

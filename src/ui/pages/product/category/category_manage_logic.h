@@ -74,10 +74,6 @@ public:
     void searchChanged(const QString &text);
     void searchSubmitted(const QString &text);
 
-    // Rights: managing (rename, delete, drag, "管理") needs the goods modify right, adding a
-    // category the add or the modify right. A refused action shows "管理员暂未分配权限".
-    static bool canManage();
-    static bool canAdd();
     // "管理" and "完成".
     void startEditing();
     void finishEditing();
@@ -106,6 +102,5 @@ signals:
     void rowsChanged();
 
 private:
-    bool refuse(bool allowed) const;
     void applyRoots();
 };

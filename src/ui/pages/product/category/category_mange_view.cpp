@@ -13,7 +13,6 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
@@ -237,10 +236,6 @@ void CategoryMangeView::_showAddDialog(bool fromBottomBar)
 {
     if (!_logic)
         return;
-    if (!CategoryManageLogic::canAdd()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     FrameworkHooks::callHideKeyboard();
     auto row = std::make_shared<NormalAlertFactor>();
     row->hint = iTr(QStringLiteral("请输入商品分类名称，限20个字"));

@@ -1,8 +1,8 @@
 #include "ui/pages/report/common/report_hooks.h"
 
 #include "common/helper_center/helper.h"
-#include "common/helper_center/process_state.h"
 #include "common/utils/i_date_time.h"
+#include "ui/base/feature_ports.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/func_module/web/ai_chat_helper.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -10,31 +10,17 @@
 
 namespace {
 
-struct Installed {
-    ReportHooks ports;
-    bool done = false;
-};
-
-Installed &installed()
+FeaturePorts<ReportHooks> &reportInstalled()
 {
-    static Installed i;
-    static const bool registered = (ProcessState::addReset("ReportRegistrar", [] { i = Installed(); }), true);
-    Q_UNUSED(registered)
-    return i;
+    static FeaturePorts<ReportHooks> ports("ReportRegistrar");
+    return ports;
 }
 
 } // namespace
 
-void ReportRegistrar::install(ReportHooks ports)
-{
-    Installed &i = installed();
-    if (i.done)
-        ProcessState::fault(QStringLiteral("ReportRegistrar: the report ports are installed twice"));
-    i.ports = std::move(ports);
-    i.done = true;
-}
+void ReportRegistrar::install(ReportHooks ports) { reportInstalled().install(std::move(ports)); }
 
-const ReportHooks &ReportRegistrar::ports() { return installed().ports; }
+const ReportHooks &ReportRegistrar::ports() { return reportInstalled().ports(); }
 
 QString ReportHelper::aiFactor(const TimeItem &item)
 {

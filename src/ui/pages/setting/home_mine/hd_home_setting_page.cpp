@@ -167,7 +167,15 @@ void HDHomeSettingPage::rebuild()
     _bar = new IVerticalTabBar<IMenu>({.selectedIndex = _logic->findIndexMenu(),
                                        .menus = _logic->menus,
                                        .pages = panes,
-                                       .look = {.tabWidth = 140, .selectedTabColor = IColors::c_sub_background()},
+                                       .look = {.tabWidth = 120,
+                                                .tabHeight = 52,
+                                                .selectedTabColor = IColors::c_main_default(Opa::p10),
+                                                .tabColor = IColors::c_white(),
+                                                .selectedTextStyle = TextStyleSet{.color = IColors::c_main_default(),
+                                                                                  .fontSize = IFontSize::s17},
+                                                .textStyle = TextStyleSet{.fontSize = IFontSize::s17},
+                                                .backgroundColor = IColors::c_background(),
+                                                .radius = 8},
                                        .onTap =
                                            [logic](const IMenu &m) {
                                                if (logic)

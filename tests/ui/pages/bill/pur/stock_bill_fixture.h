@@ -51,13 +51,15 @@ protected:
     QList<std::optional<PopArguments>> closed;
     std::deque<std::function<void()>> listSteps; // the lists' search debounce
 
+    StockBillHooks ports;
+
     void SetUp() override
     {
         CashierFixture::SetUp();
         if (HasFatalFailure())
             return;
-        StockBillHooks &h = StockBillHooks::instance();
-        h = StockBillHooks();
+        // The dialogs and the navigation are recorded (answered as the case says).
+        StockBillHooks &h = ports;
         h.confirm = [this](const QString &t, const QString &m, std::function<void()> ok) {
             confirms << t + QLatin1Char('|') + m;
             if (answerConfirm && ok)
@@ -83,13 +85,19 @@ protected:
             return true;
         };
         h.closePage = [this](const std::optional<PopArguments> &r) { closed << r; };
+        swapPorts(h);
+        registerStockBill();
         // The stocktake and return roads check stock unless selling below zero is allowed.
         billSetting(Json{{"enable_zero_sale", 0}});
     }
 
+    // What a case's screen answers differently (the real navigation); called before the registration.
+    virtual void swapPorts(StockBillHooks &) {}
+    // The controllers the pages and bindings make get the fixture's ports, as the registration's do.
+    virtual void registerStockBill() { StockBillRegistrar::install(ports); }
+
     void TearDown() override
     {
-        StockBillHooks::instance() = StockBillHooks();
         CashierFixture::TearDown();
     }
 
@@ -132,7 +140,7 @@ protected:
     PurLogic *makePurList()
     {
         CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter)->timeRange = stockWideRange();
-        auto *list = DI::put(new PurLogic());
+        auto *list = DI::put(new PurLogic(ports));
         list->setScheduler([this](int, std::function<void()> step) { listSteps.push_back(std::move(step)); });
         list->splitScrollController.attach(1000);
         EXPECT_TRUE(waitCount(kPurList, 1));
@@ -143,7 +151,7 @@ protected:
     PddLogic *makePddList()
     {
         CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter)->timeRange = stockWideRange();
-        auto *list = DI::put(new PddLogic());
+        auto *list = DI::put(new PddLogic(ports));
         list->setScheduler([this](int, std::function<void()> step) { listSteps.push_back(std::move(step)); });
         list->splitScrollController.attach(1000);
         EXPECT_TRUE(waitCount(kPddList, 1));
@@ -184,7 +192,7 @@ protected:
         // A saved editor's page closes with its route; here the previous one goes first.
         if (DI::isRegistered<PurEditLogic>())
             DI::remove<PurEditLogic>();
-        auto *editor = DI::put(new PurEditLogic(std::move(arguments)));
+        auto *editor = DI::put(new PurEditLogic(ports, std::move(arguments)));
         EXPECT_TRUE(testkit::waitUntil([editor] { return editor->isInitFinished(); }));
         return editor;
     }

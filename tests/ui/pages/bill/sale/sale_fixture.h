@@ -41,13 +41,15 @@ protected:
     QList<CommonTransRequest> exports;
     std::deque<std::function<void()>> saleSteps; // the list's debounce and delays
 
+    SaleBillHooks ports;
+
     void SetUp() override
     {
         CashierFixture::SetUp();
         if (HasFatalFailure())
             return;
-        SaleBillHooks &h = SaleBillHooks::instance();
-        h = SaleBillHooks();
+        // The dialogs, pages and devices are recorded (answered as the case says).
+        SaleBillHooks &h = ports;
         h.confirm = [this](const QString &m, std::function<void()> ok) {
             confirms.append(m);
             if (answerConfirm)
@@ -74,11 +76,15 @@ protected:
             sure();
         };
         h.exportSaleList = [this](const CommonTransRequest &r) { exports.append(r); };
+        swapPorts(h);
+        SaleBillRegistrar::install(ports); // what the pages make gets them as the program's do
     }
+
+    // What a case's screen answers differently (the real navigation); called before the install.
+    virtual void swapPorts(SaleBillHooks &) {}
 
     void TearDown() override
     {
-        SaleBillHooks::instance() = SaleBillHooks();
         list = nullptr;
         CashierFixture::TearDown();
     }
@@ -98,7 +104,7 @@ protected:
     // The untagged list controller over the last ten days, its first page loaded.
     SaleListDetailLogic *makeList()
     {
-        list = DI::put(new SaleListDetailLogic());
+        list = DI::put(new SaleListDetailLogic(ports));
         list->setScheduler([this](int, std::function<void()> step) { saleSteps.push_back(std::move(step)); });
         list->saleFilter->timeRange = wideRange();
         list->splitScrollController.attach(1000);

@@ -327,6 +327,31 @@ TEST_F(CollectView, ArrowKeysMoveBetweenTabs)
     EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
 }
 
+// Two arrow presses less than 300 ms apart move one tab: a hot key counts only after a pause,
+// so the second is taken for the tail of a burst; apart by more, each moves a tab.
+TEST_F(CollectView, ArrowsCloserThanTheHotkeyPauseMoveOneTab)
+{
+    const struct {
+        int gapMs;
+        int tab;
+    } cases[] = {{100, 1}, {290, 1}, {400, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gapMs);
+        openView(demoSale(100));
+        logic->switchType(0);
+        key(Qt::Key_Left); // nothing left of the first tab
+        ASSERT_EQ(logic->currentTabIndex(), 0);
+        key(Qt::Key_Right);
+        ASSERT_EQ(logic->currentTabIndex(), 1);
+        keyMs += c.gapMs;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Right);
+        settle();
+        EXPECT_EQ(logic->currentTabIndex(), c.tab);
+        key(Qt::Key_Escape);
+        ASSERT_EQ(top<HDCollectMoneyView>(), nullptr);
+    }
+}
+
 TEST_F(CollectView, Pictures)
 {
     payer.setScript(sandbox::ScanPayer::alwaysPending());

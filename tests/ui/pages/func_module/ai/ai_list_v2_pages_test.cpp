@@ -59,12 +59,13 @@ protected:
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
 
+    void registerStockBill() override { registerStockBillPages(ports); }
+
     void SetUp() override
     {
         AiBillFixture::SetUp();
         if (HasFatalFailure())
             return;
-        registerStockBillPages();
         registerAiRecognitionV2ListPages();
         // The recognition entry page is another area's: a stand-in holds its route.
         IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit_v2"), [](const SendArguments &) {

@@ -370,3 +370,64 @@ TEST(SecondScreenDataTest, WelcomeDropsTheCartUntilTheCashierFillsItAgain)
 }
 
 } // namespace
+
+// A message read beside the one shown reads as the same message read alone.
+TEST(SecondScreenDataTest, ReadingBesideTheShownMessageReadsAsReadingAlone)
+{
+    const Json shownMap = SecondScreenData::fromJson(screenMessage(QStringLiteral("cashier"))).toJson();
+    const SecondScreenData shown = SecondScreenData::fromJson(shownMap);
+    const auto withItems = [&](const std::function<void(Json &items)> &edit) {
+        Json next = shownMap;
+        edit(next["sale"]["items"]);
+        next["sale"]["base"]["total_amt"] = 99.5;
+        return next;
+    };
+    const std::vector<std::pair<const char *, Json>> cases{
+        {"same lines", withItems([](Json &) {})},
+        {"one line changed", withItems([](Json &items) { items[1]["qty"] = 4.0; })},
+        {"line added", withItems([](Json &items) { items.push_back(items[0]); })},
+        {"line removed", withItems([](Json &items) { items.erase(items.begin()); })},
+        {"damaged line", withItems([](Json &items) { items[1] = 7; })},
+        {"lines not a list", withItems([](Json &items) { items = "x"; })},
+        {"no sale", Json{{"secondScreenType", "cashier"}}},
+    };
+    for (const auto &[name, next] : cases) {
+        const SecondScreenData alone = SecondScreenData::fromJson(next);
+        const SecondScreenData beside = SecondScreenData::fromJson(next, shownMap, shown);
+        EXPECT_EQ(jsonText(beside.toJson()).toStdString(), jsonText(alone.toJson()).toStdString()) << name;
+    }
+}
+
+// The cashier sends of each line only what the window draws: it shows as the whole record would.
+TEST_F(SecondScreenPageTest, SentCartShowsAsTheWholeRecordWould)
+{
+    QTemporaryDir storeDir;
+    Storage::setFolderForTest(storeDir.path());
+    Storage::resetForTest();
+    Storage::init();
+    Sale sale = screenSale(6);
+    sale.items[1].picture1 = QStringLiteral("icon_place_holder");
+    sale.items[2].qty = -2;
+    sale.items[2].amt = -10;
+    sale.items[2].flag = QStringLiteral("f");
+    sale.items[3].spec_detail_names = QStringLiteral("红色/XL");
+    sale.items[3].remark = QStringLiteral("不显示的备注");
+    SendDataController::updateCashierHomeData(sale, {QStringLiteral("再加5元，可享/满50减5")}, 2);
+    SendDataController::updateCashierCollectViewData(80, 3);
+    const Json sent = SendDataController::installSendData(SecondScreenType::cashier);
+    const Json whole = SendDataController::sendData().toJson();
+    EXPECT_LT(jsonText(sent).size() * 3, jsonText(whole).size());
+
+    SecondScreenPage viaSent(Json::object()), viaWhole(Json::object());
+    for (SecondScreenPage *page : {&viaSent, &viaWhole}) {
+        page->resize(1024, 720);
+        page->show();
+    }
+    deliver(viaSent, sent);
+    deliver(viaWhole, whole);
+    EXPECT_EQ(viaSent.shownTexts(), viaWhole.shownTexts());
+    EXPECT_TRUE(testkit::waitUntil([&] { return viaSent.grab().toImage() == viaWhole.grab().toImage(); }));
+    SendDataController::reset();
+    Storage::resetForTest();
+    Storage::setFolderForTest(QString());
+}

@@ -1,6 +1,7 @@
 #include "../func_module_fixture.h"
 #include <QDesktopServices>
 #include "../../../../bridge/work/native_stub.h"
+#include "api_center/net/open_calls.h"
 #include "bridge/channel/standard_codec.h"
 #include "bridge/work/speech_recognize_work.h"
 #include "ui/pages/func_module/web/ai_chat_helper.h"
@@ -342,6 +343,20 @@ TEST_F(CommonWebLogicTest, PageDownloadsOnlyFromAllowedHosts)
         EXPECT_TRUE(waitBox(QStringLiteral("url协议格式错误"))) << bad;
     }
     EXPECT_EQ(proposed.size(), 1);
+}
+
+// A download the cloud refuses ends the overlay and shows the page nothing more.
+TEST_F(CommonWebLogicTest, FailedDownloadAddsNothing)
+{
+    const QString saved = files.filePath(QStringLiteral("gone.pdf"));
+    FileTaskPlatform::saveDialogForTest = [saved](const QString &, const QString &) { return saved; };
+    logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSwapFile&where=download&url=") +
+                               QString::fromLatin1(QUrl::toPercentEncoding(url("/files/gone.pdf"))));
+    EXPECT_EQ(loadingText(), QStringLiteral("正在下载，请稍候..."));
+    ASSERT_TRUE(testkit::waitUntil([] { return HttpCalls::open() == 0; }, 5000));
+    settle();
+    EXPECT_EQ(loadingText(), QString());
+    EXPECT_FALSE(QFileInfo::exists(saved) && QFileInfo(saved).size() > 0);
 }
 
 } // namespace

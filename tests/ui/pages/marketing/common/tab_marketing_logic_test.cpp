@@ -241,8 +241,9 @@ TEST_F(TabMarketing, EditorJumps)
     EXPECT_EQ(sendOf(jumps[0])->toJson(), (Json{{"id", 12}, {"type", 2}, {"operation", "copy"}}));
 }
 
-// Each right guards its own actions; a refused call shows the toast and sends nothing.
-TEST_F(TabMarketing, ActionsCheckTheirRights)
+// The controller checks no right: with or without the marketing rights every action goes through,
+// and no permission toast shows.
+TEST_F(TabMarketing, ActionsCheckNoRights)
 {
     makeTab();
     Marketing m;
@@ -251,40 +252,33 @@ TEST_F(TabMarketing, ActionsCheckTheirRights)
     struct Row {
         const char *name;
         std::vector<AuthNumber> rights;
-        bool add, edit, end;
     };
     const Row rows[] = {
-        {"none", {}, false, false, false},
-        {"add", {AuthNumber::marketingAdd}, true, false, false},
-        {"modify", {AuthNumber::marketingModify}, false, true, false},
-        {"end", {AuthNumber::marketingEnd}, false, false, true},
-        {"all", {AuthNumber::marketingAdd, AuthNumber::marketingModify, AuthNumber::marketingEnd}, true, true, true},
+        {"none", {}},
+        {"all", {AuthNumber::marketingAdd, AuthNumber::marketingModify, AuthNumber::marketingEnd}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         onlyRights(row.rights);
         struct Call {
             std::function<void()> run;
-            bool allowed;
             bool isFinish;
         };
-        const Call calls[] = {{[&] { tab->jumperAddPage(); }, row.add, false},
-                              {[&] { tab->jumperCopyPage(m); }, row.add, false},
-                              {[&] { tab->jumperEditPage(Operation::modify, m); }, row.edit, false},
-                              {[&] { tab->toFinishActivity(m); }, row.end, true},
-                              {[&] { tab->finishActivity(m); }, row.end, true}};
+        const Call calls[] = {{[&] { tab->jumperAddPage(); }, false},
+                              {[&] { tab->jumperCopyPage(m); }, false},
+                              {[&] { tab->jumperEditPage(Operation::modify, m); }, false},
+                              {[&] { tab->toFinishActivity(m); }, true},
+                              {[&] { tab->finishActivity(m); }, true}};
         for (const Call &c : calls) {
             LoadingManager::dismiss();
             jumps.clear();
             const size_t finishes = cloud.requestCount(kActFinish);
             c.run();
-            // A refused call opens none; an allowed finish has reached the cloud once its call ended.
+            // A finish has reached the cloud once its call ended.
             ASSERT_TRUE(testkit::waitAnswered(5000, kActFinish));
-            const bool went = c.isFinish ? cloud.requestCount(kActFinish) > finishes : !jumps.isEmpty();
-            EXPECT_EQ(went, c.allowed);
-            if (!c.allowed)
-                EXPECT_EQ(toast(), kMarketingNoRight);
-            if (c.isFinish && went)
+            EXPECT_TRUE(c.isFinish ? cloud.requestCount(kActFinish) > finishes : !jumps.isEmpty());
+            EXPECT_NE(toast(), kMarketingNoRight);
+            if (c.isFinish)
                 waitCount(kActList, cloud.requestCount(kActList)); // let the reloads land
         }
     }

@@ -133,10 +133,11 @@ TEST_F(HDMarketingPages, ButtonsFollowTheRights)
     const QString edit = QStringLiteral("编辑"), end = QStringLiteral("结束"), copy = QStringLiteral("复制");
     const std::vector<Row> rows = {
         {{AuthNumber::marketingSee}, {}, {}, {}, {}, false},
-        {{AuthNumber::marketingSee, AuthNumber::marketingAdd}, {}, {copy}, {}, {copy}, true},
-        {{AuthNumber::marketingSee, AuthNumber::marketingModify}, {edit}, {}, {edit}, {}, false},
+        // The row's "编辑" follows the add right, the detail's the modify right.
+        {{AuthNumber::marketingSee, AuthNumber::marketingAdd}, {edit}, {copy}, {}, {copy}, true},
+        {{AuthNumber::marketingSee, AuthNumber::marketingModify}, {}, {}, {edit}, {}, false},
         {{AuthNumber::marketingSee, AuthNumber::marketingEnd}, {end}, {}, {end}, {}, false},
-        {{AuthNumber::marketingSee, AuthNumber::marketingAdd, AuthNumber::marketingEnd}, {end}, {copy}, {end}, {copy}, true},
+        {{AuthNumber::marketingSee, AuthNumber::marketingAdd, AuthNumber::marketingEnd}, {edit, end}, {copy}, {end}, {copy}, true},
         {{AuthNumber::marketingSee, AuthNumber::marketingAdd, AuthNumber::marketingModify, AuthNumber::marketingEnd},
          {edit, end}, {copy}, {end, edit}, {copy}, true},
     };

@@ -10,7 +10,7 @@ class MemberEdit : public MemberFixture {
 protected:
     MemberEditLogic *open(Operation operation, int64_t id)
     {
-        auto *editor = DI::put(new MemberEditLogic());
+        auto *editor = DI::put(new MemberEditLogic(ports));
         editor->updateInitData(SendArguments(QStringLiteral("/hd_member_edit"), ITransition::push, FromWhere::none, QString(),
                                              QString(), std::make_shared<MemberEditSendPop>(CompanyType::customer, operation, id)));
         return editor;
@@ -111,7 +111,7 @@ TEST_F(MemberEdit, FailedSaveKeepsTheEditor)
 // A payload that is not a MemberEditSendPop opens the editor for a new member.
 TEST_F(MemberEdit, PlainPayloadAdds)
 {
-    auto *editor = DI::put(new MemberEditLogic());
+    auto *editor = DI::put(new MemberEditLogic(ports));
     editor->updateInitData(SendArguments(QStringLiteral("/mobile_member_edit")));
     EXPECT_EQ(editor->operation, Operation::add);
     EXPECT_EQ(editor->id, 0);

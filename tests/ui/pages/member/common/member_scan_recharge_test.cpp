@@ -24,7 +24,7 @@ protected:
         sheet->save();
         ASSERT_TRUE(testkit::waitUntil([this, pages] { return scanPagesOpened == pages + 1; }));
         EXPECT_TRUE(sheet->isBusy());
-        MemberHooks::instance().closeScanPage();
+        ports.closeScanPage();
         sheet->handleScanResult(code);
     }
     // Moves the clock on until n trade queries were answered or the road ended.
@@ -146,7 +146,7 @@ TEST_F(MemberScanRecharge, RefusedCodeIsPaidAgainOnTheSameBill)
     sheet->rechargeAmt = 999; // an edit after the bill was made changes nothing of it
     sheet->save();
     ASSERT_TRUE(testkit::waitUntil([this] { return scanPagesOpened == 2; }));
-    MemberHooks::instance().closeScanPage();
+    ports.closeScanPage();
     sheet->handleScanResult(QStringLiteral("284417360095128873"));
     ASSERT_TRUE(testkit::waitUntil([this] { return done.size() == 1; }));
     EXPECT_EQ(countOf(kRecharge), 1u);
@@ -192,7 +192,7 @@ TEST_F(MemberScanRecharge, CodesAccountsAndTheWayBack)
     sheet->save(); // the road is open: nothing
     testkit::spin(30);
     EXPECT_EQ(countOf(kHasMerchant), 1u);
-    MemberHooks::instance().closeScanPage();
+    ports.closeScanPage();
     EXPECT_FALSE(sheet->isBusy());
     sheet->handleScanResult(QStringLiteral("6901234567892"));
     EXPECT_EQ(toast(), QStringLiteral("无效的支付码请重新扫码"));

@@ -372,7 +372,7 @@ TEST_F(HDMemberPages, RecordPages)
 // "编辑" does nothing; the cashier's recharge entry opens the sheet over the sale's member.
 TEST_F(HDMemberPages, RowButtonsAndTheCashierEntry)
 {
-    registerMemberPages(); // the recorded hooks stay: the sheet and the editor are only noted
+    registerMemberPages(ports); // the recorded ports: the sheet and the editor are only noted
     openWindow(QStringLiteral("/hd_tab_member"));
     auto *list = find<HDMemberListPage>();
     ASSERT_NE(list, nullptr);
@@ -399,7 +399,6 @@ TEST_F(HDMemberPages, RowButtonsAndTheCashierEntry)
     EXPECT_TRUE(row.onCellTap(5, b.edit.center(), QPoint()));
     EXPECT_EQ(editDialogs.size(), 1);
 
-    MemberHooks::instance().openOtherEdit = nullptr;
     ASSERT_TRUE(bool(CashierHooks::instance().openRecharge));
     CashierHooks::instance().openRecharge(demoMember(101, 356.5, 50), [](const Company &) {});
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));

@@ -3,6 +3,10 @@
 
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/member/mobile/mobile_member_pages.h"
+#include "common/style/i_colors.h"
+
+#include <QImage>
+#include <QPainter>
 
 using namespace membertest;
 
@@ -63,4 +67,44 @@ TEST_F(MobileMemberPages, RecordPages)
     shoot(QStringLiteral("mobile_points_records.png"));
     BonusRecord b;
     EXPECT_EQ(MobilePointsDetailsPage::cellTexts(b)[3], QStringLiteral("--"));
+}
+
+// A phone row shows the search word in the main colour wherever it stands: name, phone, remark.
+TEST_F(MobileMemberPages, ListRowsHighlightTheSearchWord)
+{
+    realHooks();
+    openWindow(QStringLiteral("/mobile_member_list"), SendArguments(), kPhone);
+    auto *list = find<MobileMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return !home->items().isEmpty(); }));
+    Company member = home->items()[0];
+    member.remark = QStringLiteral("老顾客");
+    home->items.update([&member](QList<Company> &rows) { rows[0] = member; });
+    auto mainPixels = [home](const QString &keyword) {
+        home->keyword = keyword;
+        const HDCommonListCell row = MobileMemberListCell::row(home, 0);
+        QImage image(360, 120, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        row.items.first().cellView(p, image.rect());
+        p.end();
+        const QColor main = IColors::c_main_default();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - main.red()) + std::abs(c.green() - main.green()) + std::abs(c.blue() - main.blue()) < 40;
+            }
+        return n;
+    };
+    const int plain = mainPixels(QString());
+    const struct {
+        const char *where;
+        QString word;
+    } cases[] = {{"name", member.name.left(1)}, {"phone", member.phone.right(4)}, {"remark", QStringLiteral("老顾")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_GT(mainPixels(c.word), plain + 10);
+    }
 }

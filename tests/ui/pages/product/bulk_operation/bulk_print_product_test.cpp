@@ -138,15 +138,17 @@ TEST_F(BulkFixture, MissingBarcodesAreGeneratedBeforePrinting)
     logic->setMatch(QStringLiteral("绿茶"));
     ASSERT_TRUE(waitCount(kSkuList, 4));
 
-    // A refused generation tells why and prints nothing.
+    // A refused generation says nothing and prints nothing; the codes stay missing.
     cloud.setEnvelope(kGenCode, sandbox::Json{{"code", "B0001"}, {"msg", "生成条码失败"}, {"data", nullptr}});
     click(page->printButton());
     auto *ask = top<ICommonAlertView>();
     ASSERT_NE(ask, nullptr);
     click(ask->rightButton());
     ASSERT_TRUE(waitCount(kGenCode, 1));
-    EXPECT_TRUE(waitToast(QStringLiteral("生成条码失败")));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kGenCode));
+    EXPECT_NE(toast(), QStringLiteral("生成条码失败"));
     EXPECT_TRUE(preview.opened.isEmpty());
+    EXPECT_FALSE(logic->noBarcodeKeys().isEmpty());
 
     cloud.clearBehaviours();
     demo.install(cloud);
@@ -168,7 +170,7 @@ TEST_F(BulkFixture, MissingBarcodesAreGeneratedBeforePrinting)
     EXPECT_FALSE(popped->isEmpty); // codes were made: the goods list reloads
 }
 
-TEST_F(BulkFixture, FailedQueryShowsTheMessageAndEndsThePull)
+TEST_F(BulkFixture, FailedQuerySaysNothingAndEndsThePull)
 {
     auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
     ASSERT_NE(page, nullptr);
@@ -178,8 +180,9 @@ TEST_F(BulkFixture, FailedQueryShowsTheMessageAndEndsThePull)
     cloud.setEnvelope(kSkuList, sandbox::Json{{"code", "B0001"}, {"msg", "查询失败"}, {"data", nullptr}});
     logic->onRefresh();
     ASSERT_TRUE(waitCount(kSkuList, 2));
-    EXPECT_TRUE(waitToast(QStringLiteral("查询失败")));
     EXPECT_TRUE(waitIdle(logic->refreshController));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kSkuList));
+    EXPECT_NE(toast(), QStringLiteral("查询失败"));
     EXPECT_EQ(int(logic->items().size()), held);
     page->close();
     settle();

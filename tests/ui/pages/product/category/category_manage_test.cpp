@@ -271,33 +271,19 @@ TEST_F(CategoryFixture, RefusedOrEmptyDropsLeaveTheTreeAsItWas)
 
 // ---- Rights ----
 
-struct CategoryRightsCase {
-    const char *name;
-    std::vector<int64_t> rights;
-    bool manage, add;
-};
-
-class CategoryRightsTest : public CategoryFixture, public ::testing::WithParamInterface<CategoryRightsCase> {};
-
-TEST_P(CategoryRightsTest, EveryEntryAndActionChecksItsRight)
+// The manager checks no right: whoever may open it manages, and the cloud decides.
+TEST_F(CategoryFixture, ManagingChecksNoRight)
 {
-    const CategoryRightsCase &c = GetParam();
     CategoryMangeView *v = openSheet();
     ASSERT_NE(v, nullptr);
-    // Enter management as the owner, then lose the rights: each action checks again.
     signIn(false, {});
-    Json rights = Json::object();
-    for (int64_t id : c.rights)
-        rights[std::to_string(id)] = id;
-    AuthStorage::savePermissionInfo(rights);
-    const QString refused = QStringLiteral("管理员暂未分配权限");
+    AuthStorage::savePermissionInfo(Json::object());
     v->_onTail(QStringLiteral("edit"));
-    EXPECT_EQ(logic()->isEditing(), c.manage);
-    EXPECT_EQ(toast() == refused, !c.manage);
-    LoadingManager::dismiss();
+    EXPECT_TRUE(logic()->isEditing());
+    EXPECT_NE(toast(), QStringLiteral("管理员暂未分配权限"));
 
     v->_showAddDialog(true);
-    EXPECT_EQ(top<IMultiNormalTextFieldAlert>() != nullptr, c.add);
+    EXPECT_NE(top<IMultiNormalTextFieldAlert>(), nullptr);
     if (top<IMultiNormalTextFieldAlert>())
         IRouter::pop();
     settle();
@@ -308,23 +294,15 @@ TEST_P(CategoryRightsTest, EveryEntryAndActionChecksItsRight)
     l->toModifyCategory(snacks, QStringLiteral("新名"), {});
     l->toDeleteCategory(snacks);
     l->sortCategory(snacks, drinks, CategoryDropPlace::above);
-    testkit::waitUntil([&] { return !l->isRequesting(); }, 2000);
-    testkit::spin(150);
+    EXPECT_TRUE(testkit::waitRequests(cloud, kTypeUpdate, 1, 5000, 0));
+    EXPECT_TRUE(testkit::waitRequests(cloud, kTypeDelete, 1, 5000, 0));
+    EXPECT_TRUE(testkit::waitRequests(cloud, kTypeSort, 1, 5000, 0));
+    testkit::waitUntil([&] { return !l || !l->isRequesting(); }, 2000);
     ASSERT_TRUE(l);
     l->toCreateCategory(QStringLiteral("新类"), 0, {});
-    if (c.add)
-        EXPECT_TRUE(testkit::waitRequests(cloud, kTypeCreate, 1, 5000, 0));
-    testkit::spin(150); // nothing further is asked
-    EXPECT_EQ(count(kTypeUpdate) + count(kTypeDelete) + count(kTypeSort), c.manage ? 3u : 0u);
-    EXPECT_EQ(count(kTypeCreate), c.add ? 1u : 0u);
+    EXPECT_TRUE(testkit::waitRequests(cloud, kTypeCreate, 1, 5000, 0));
+    EXPECT_NE(toast(), QStringLiteral("管理员暂未分配权限"));
 }
-
-INSTANTIATE_TEST_SUITE_P(Rights, CategoryRightsTest,
-                         ::testing::Values(CategoryRightsCase{"none", {}, false, false},
-                                           CategoryRightsCase{"addOnly", {39}, false, true},
-                                           CategoryRightsCase{"modifyOnly", {41}, true, true},
-                                           CategoryRightsCase{"seeOnly", {38}, false, false}),
-                         [](const ::testing::TestParamInfo<CategoryRightsCase> &i) { return std::string(i.param.name); });
 
 TEST_F(CategoryFixture, ChoosingNeedsNoRight)
 {

@@ -157,7 +157,7 @@ TEST_F(ProductTabFixture, DeletionRepliesDecideTheAnswer)
     } cases[] = {
         {"failed list with a zero count", {{"success_count", 1}, {"failed_count", 0}, {"failed_products", {{{"name", "x"}, {"reason", "y"}}}}}, true,
          "删除成功"},
-        {"failure without a list", {{"failed_count", 1}, {"failed_products", sandbox::Json::array()}}, false, "删除失败"},
+        {"failure without a list", {{"failed_count", 1}, {"failed_products", sandbox::Json::array()}}, false, ""},
         {"failure named", {{"failed_count", 1}, {"failed_products", {{{"name", "可乐"}, {"reason", "存在单据"}}}}}, false, "删除失败 可乐 存在单据"},
     };
     for (const auto &c : cases) {
@@ -171,11 +171,15 @@ TEST_F(ProductTabFixture, DeletionRepliesDecideTheAnswer)
         EXPECT_EQ(toast(), QString::fromUtf8(c.toast));
         EXPECT_EQ(lastBody(kTabDelete), (sandbox::Json{{"id_list", {3004}}}));
     }
-    // A refused request: the cloud's message, no answer.
+    // A refused request: no word and no answer.
+    LoadingManager::dismiss();
+    const size_t sent = count(kTabDelete);
     cloud.setEnvelope(kTabDelete, tabFail("无权删除"));
     bool answered = false;
     d->toDelete([&](bool) { answered = true; }, 3004);
-    EXPECT_TRUE(waitToast(QStringLiteral("无权删除")));
+    ASSERT_TRUE(waitCount(kTabDelete, sent + 1));
+    testkit::spin(100);
+    EXPECT_FALSE(waitToast(QStringLiteral("无权删除"), 50));
     EXPECT_FALSE(answered);
 }
 

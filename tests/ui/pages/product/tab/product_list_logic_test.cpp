@@ -230,8 +230,9 @@ TEST_F(ProductTabFixture, RowUnitFollowsTheChoiceOfMultiUnitRowsOnly)
     EXPECT_EQ(l->getCurrentUnit(multi).unit_index, 0);
 }
 
-TEST_F(ProductTabFixture, BulkActionsRecheckTheirRights)
+TEST_F(ProductTabFixture, BulkActionsCheckNoRightThemselves)
 {
+    // The menu offers only what the staff member holds; what it hands on runs as asked.
     ProductListLogic *l = listLogic();
     l->toggleAllProducts(true);
     signIn(false, {38});
@@ -240,22 +241,23 @@ TEST_F(ProductTabFixture, BulkActionsRecheckTheirRights)
         std::function<void()> direct;
         std::string path;
     } rows[] = {
-        {"delete", [&] { l->deleteProduct(); }, kTabDelete},
-        {"category", [&] { l->toMoveType(); }, kTabMoveById},
+        {"category", [&] { l->chooseTargetCategory(ICategory::create(1002, QStringLiteral("零食"))), l->toMoveType(); }, kTabMoveById},
         {"setCode", [&] { l->batchCreateProductCode(l->selectedIds()); }, kTabGenCodeById},
         {"start", [&] { l->handleStartStop(); }, kTabRecoverById},
+        {"delete", [&] { l->deleteProduct(); }, kTabDelete},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.tag);
         LoadingManager::dismiss();
+        const size_t before = count(r.path);
         l->onHandleItem(listLogicTag(r.tag));
-        EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
-        EXPECT_EQ(top<HDMoveCategoryDialog>(), nullptr);
-        LoadingManager::dismiss();
+        settle();
+        EXPECT_NE(toast(), QStringLiteral("管理员暂未分配权限"));
         r.direct();
-        EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
-        testkit::spin(50);
-        EXPECT_EQ(count(r.path), 0u);
+        EXPECT_TRUE(waitCount(r.path, before + 1));
+        for (int i = 0; i < 3 && (top<ICommonAlertView>() || top<HDMoveCategoryDialog>() || top<HDStartProductDialog>()); ++i)
+            IRouter::pop(), settle();
+        l->toggleAllProducts(true);
     }
     EXPECT_TRUE(ProductListLogic::bulkMenu().isEmpty());
     signIn(false, {38, 41});
@@ -358,15 +360,18 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
     EXPECT_EQ(toast(), QStringLiteral("请选择要启用的商品"));
     l->toggleProductSelection(a);
     cloud.setEnvelope(kTabRecoverById, tabFail("商品状态已变化"));
+    const size_t sent = count(kTabRecoverById);
     l->handleStartStop();
-    EXPECT_TRUE(waitToast(QStringLiteral("商品状态已变化")));
+    ASSERT_TRUE(waitCount(kTabRecoverById, sent + 1));
+    testkit::spin(100);
+    EXPECT_FALSE(waitToast(QStringLiteral("商品状态已变化"), 50));
     EXPECT_NE(top<HDStartProductDialog>(), nullptr);
     EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
 }
 
-// The cloud refuses a by-condition change when the conditions match no goods: its message shows,
+// The cloud refuses a by-condition change when the conditions match no goods: nothing is said,
 // the dialog stays open and the selection is kept.
-TEST_F(ProductTabFixture, StartStopByConditionRefusedShowsTheCloudsMessage)
+TEST_F(ProductTabFixture, StartStopByConditionRefusedSaysNothing)
 {
     ProductListLogic *l = listLogic();
     const int64_t a = l->products()[0].id;
@@ -393,7 +398,8 @@ TEST_F(ProductTabFixture, StartStopByConditionRefusedShowsTheCloudsMessage)
         l->handleStartStop();
         ASSERT_TRUE(waitCount(k.path, before + 1));
         EXPECT_EQ(lastBody(k.path)["strcmp"], "不存在的商品名");
-        EXPECT_TRUE(waitToast(QStringLiteral("没有符合条件的商品")));
+        testkit::spin(100);
+        EXPECT_FALSE(waitToast(QStringLiteral("没有符合条件的商品"), 50));
         EXPECT_NE(top<HDStartProductDialog>(), nullptr);
         EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
         IRouter::pop();
@@ -455,9 +461,12 @@ TEST_F(ProductTabFixture, BarcodeGenerationSendsTheIdsAndReloads)
     ASSERT_TRUE(waitCount(kTabGenCodeById, 1));
     EXPECT_EQ(lastBody(kTabGenCodeById), (sandbox::Json{{"id_list", {3001, 3002}}, {"need_gen_sku_code", true}}));
     EXPECT_TRUE(waitCount(kTabGoodsList, lists + 1));
+    // A refusal ends the overlay and is only logged.
     cloud.setEnvelope(kTabGenCodeById, tabFail("生成失败"));
     l->batchCreateProductCode({3001});
-    EXPECT_TRUE(waitToast(QStringLiteral("生成失败")));
+    ASSERT_TRUE(waitCount(kTabGenCodeById, 2));
+    EXPECT_TRUE(testkit::waitUntil([] { return !LoadingManager::currentBox(); }));
+    EXPECT_FALSE(waitToast(QStringLiteral("生成失败"), 50));
 }
 
 TEST_F(ProductTabFixture, BatchPrintNeedsBarcodesOnTheSelectedRows)

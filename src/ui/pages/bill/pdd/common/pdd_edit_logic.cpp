@@ -15,7 +15,6 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -31,7 +30,7 @@ double pddEditDiff(double actual, double current)
 
 } // namespace
 
-PddEditLogic::PddEditLogic(QObject *parent) : BaseController(parent) {}
+PddEditLogic::PddEditLogic(StockBillHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports)) {}
 
 QList<PddItem> PddEditLogic::products() const { return _chooser ? _chooser->selectedPddProducts() : QList<PddItem>(); }
 
@@ -134,7 +133,7 @@ void PddEditLogic::changeActualText(int index, const QString &text)
 
 void PddEditLogic::gotoInputRemark()
 {
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.inputRemark)
         return;
     QPointer<PddEditLogic> self(this);
@@ -157,19 +156,15 @@ void PddEditLogic::saveBill()
 {
     if (_saving)
         return; // one save, one bill
-    if (!AuthPdd::add()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (products().isEmpty()) {
         IToast::showToast(QStringLiteral("请选择商品"));
         return;
     }
     if (_maybeSaved.isOpen()) {
         _maybeSaved.post(
-            [](const QString &title, const QString &message, std::function<void()> yes) {
-                if (StockBillHooks::instance().confirm)
-                    StockBillHooks::instance().confirm(title, message, std::move(yes));
+            [confirm = _ports.confirm](const QString &title, const QString &message, std::function<void()> yes) {
+                if (confirm)
+                    confirm(title, message, std::move(yes));
             },
             CallContext::guard(this, [this] {
                 _maybeSaved.clear(); // asked and answered: this save goes
@@ -210,15 +205,18 @@ void PddEditLogic::saveBill()
                 MineLogUtil::log(QStringLiteral("saved stocktake bill came back without an id"));
             self->updateProductListPage();
             ChooseProductHelper::refreshAllLogicsProduct();
-            auto &hooks = StockBillHooks::instance();
-            if (hooks.closePage)
-                hooks.closePage(std::nullopt);
-            PddLogic *list = DI::isRegistered<PddLogic>() ? DI::find<PddLogic>() : DI::put<PddLogic>();
+            const StockBillHooks ports = self->_ports;
+            if (ports.closePage)
+                ports.closePage(std::nullopt);
+            PddLogic *list = DI::isRegistered<PddLogic>() ? DI::find<PddLogic>() : DI::put(new PddLogic(ports));
             if (list)
                 list->createSuc(billId);
         });
 }
 
-void PddEditBinding::dependencies() { DI::lazyPut<PddEditLogic>(); }
+void PddEditBinding::dependencies()
+{
+    DI::lazyPut<PddEditLogic>([] { return new PddEditLogic(StockBillRegistrar::ports()); });
+}
 
 ChooseProductLogic *PddEditLogic::chooser() const { return _chooser; }

@@ -3,6 +3,7 @@
 // goods chooser (tag "pdd"), each with its book quantity and the counted one; it keeps the
 // differences and totals, the remark, and saves the bill.
 #include "api_center/model/bill/pdd.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/maybe_saved_guard.h"
 #include "ui/base/refresh_controller.h"
@@ -16,7 +17,7 @@ class PddEditLogic : public BaseController {
 public:
     static constexpr int kRemarkMax = 300;
 
-    explicit PddEditLogic(QObject *parent = nullptr);
+    explicit PddEditLogic(StockBillHooks ports, QObject *parent = nullptr);
 
     Pdd pdd{};
     Rx<double> actualTotal{0.0};
@@ -52,6 +53,7 @@ private:
     QPointer<ChooseProductLogic> _chooser;
     bool _saving = false;
     MaybeSavedGuard _maybeSaved{QStringLiteral("盘点单"), QStringLiteral("盘点"), QStringLiteral("stocktake")};
+    StockBillHooks _ports;
 };
 
 // The route binding of "/hd_pdd_edit" and "/mobile_pdd_edit": the editor is made at first look-up.

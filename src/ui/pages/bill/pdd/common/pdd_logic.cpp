@@ -6,13 +6,13 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <tuple>
 
-PddLogic::PddLogic(int id, bool isDetailMode, QObject *parent) : BillListDetailController<PddTransItem>(isDetailMode, id, parent)
+PddLogic::PddLogic(StockBillHooks ports, int id, bool isDetailMode, QObject *parent)
+    : BillListDetailController<PddTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     pddDetail.set(Pdd{});
 }
@@ -100,18 +100,14 @@ void PddLogic::loadDetailApi(int detailId, std::function<void()> done)
 
 void PddLogic::goToAddPdd()
 {
-    if (!AuthPdd::add()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/hd_pdd_edit"), ITransition::push, FromWhere::none), {});
 }
 
 void PddLogic::showFilter()
 {
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.showFilter || !filter)
         return;
     QPointer<PddLogic> self(this);
@@ -123,11 +119,7 @@ void PddLogic::showFilter()
 
 void PddLogic::toInvalidThisBill()
 {
-    if (!AuthPdd::scrap()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
-    stockBillConfirmInvalid(this, pddDetail().base.id, &PddApi::invalidPddBill, [this](int64_t billId) { createSuc(billId); });
+    stockBillConfirmInvalid(_ports, this, pddDetail().base.id, &PddApi::invalidPddBill, [this](int64_t billId) { createSuc(billId); });
 }
 
 void PddLogic::createSuc(int64_t billId)
@@ -170,7 +162,7 @@ void PddLogic::openRow(const PddTransItem &item, int index, bool scrollTo)
     }
     selectedIndex = index;
     loadDetail(int(item.id));
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/mobile_pdd_detail")), {});
 }

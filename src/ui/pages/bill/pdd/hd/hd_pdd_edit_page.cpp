@@ -71,7 +71,7 @@ void pddEditConfirmLeave(PddEditLogic *logic)
         IRouter::pop();
         return;
     }
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = StockBillRegistrar::ports();
     if (hooks.confirm)
         hooks.confirm(QStringLiteral("单据未保存"), QStringLiteral("单据尚未保存，确认要离开本页面吗？"), [] { IRouter::pop(); });
 }
@@ -368,7 +368,7 @@ MobilePddEditPage::MobilePddEditPage(QWidget *parent) : BaseStateful(parent)
     bcol->setContentsMargins(0, 8, 0, 0);
     bcol->setSpacing(8);
     auto openChooser = [lp](bool scanner) {
-        auto &hooks = StockBillHooks::instance();
+        const auto &hooks = StockBillRegistrar::ports();
         if (!scanner && lp && lp->chooser() && lp->chooser()->products().isEmpty())
             lp->chooser()->onRefresh();
         if (scanner)

@@ -21,7 +21,6 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -41,7 +40,8 @@ double purEditStockQty(const SaleItem &l) { return l.flag == QLatin1String("f") 
 
 } // namespace
 
-PurEditLogic::PurEditLogic(SendArguments arguments, QObject *parent) : BaseController(parent), _arguments(std::move(arguments))
+PurEditLogic::PurEditLogic(StockBillHooks ports, SendArguments arguments, QObject *parent)
+    : BaseController(parent), _arguments(std::move(arguments)), _ports(std::move(ports))
 {
     supplier.id = 0;
     supplier.type = 1;
@@ -397,7 +397,7 @@ void PurEditLogic::changeTime(const QString &year, const QString &month, const Q
 
 void PurEditLogic::gotoInputRemark()
 {
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.inputRemark)
         return;
     QPointer<PurEditLogic> self(this);
@@ -411,7 +411,7 @@ void PurEditLogic::gotoInputRemark()
 
 void PurEditLogic::inputPreferentialAmt()
 {
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.inputAmount)
         return;
     QPointer<PurEditLogic> self(this);
@@ -506,7 +506,7 @@ void PurEditLogic::_resetZero()
 
 void PurEditLogic::clear()
 {
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.confirm)
         return;
     QPointer<PurEditLogic> self(this);
@@ -595,18 +595,13 @@ void PurEditLogic::saveBill()
         IToast::showToast(QStringLiteral("单据信息加载中，请稍后保存"));
         return;
     }
-    const bool mayAct = operation == Operation::modify ? AuthPur::modify() : AuthPur::add();
-    if (!mayAct) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (!checkInfoIsRightful())
         return;
     if (operation != Operation::modify && _maybeSaved.isOpen()) {
         _maybeSaved.post(
-            [](const QString &title, const QString &message, std::function<void()> yes) {
-                if (StockBillHooks::instance().confirm)
-                    StockBillHooks::instance().confirm(title, message, std::move(yes));
+            [confirm = _ports.confirm](const QString &title, const QString &message, std::function<void()> yes) {
+                if (confirm)
+                    confirm(title, message, std::move(yes));
             },
             CallContext::guard(this, [this] {
                 _maybeSaved.clear(); // asked and answered: this save goes
@@ -690,7 +685,7 @@ void PurEditLogic::_afterSaved(bool isUpdate, const Json &result)
     if (billId == 0)
         MineLogUtil::log(QStringLiteral("saved purchase bill came back without an id"));
     _updateProductDate();
-    auto &hooks = StockBillHooks::instance();
+    const StockBillHooks hooks = _ports;
     if (isUpdate) {
         if (hooks.closePage)
             hooks.closePage(PopArguments::make());
@@ -698,7 +693,7 @@ void PurEditLogic::_afterSaved(bool isUpdate, const Json &result)
     }
     if (hooks.closePage)
         hooks.closePage(std::nullopt);
-    PurLogic *list = DI::isRegistered<PurLogic>() ? DI::find<PurLogic>() : DI::put<PurLogic>();
+    PurLogic *list = DI::isRegistered<PurLogic>() ? DI::find<PurLogic>() : DI::put(new PurLogic(hooks));
     if (list)
         list->createSuc(billId);
 }
@@ -748,7 +743,7 @@ bool PurEditLogic::checkInfoIsRightful()
         if ((line.batch_name.isEmpty() && line.use_batch) || (line.production_date.isEmpty() && line.use_shelf_life))
             names << QStringLiteral("【") + lineName(line) + QStringLiteral("】");
     if (!names.isEmpty()) {
-        auto &hooks = StockBillHooks::instance();
+        const auto &hooks = _ports;
         if (hooks.alert)
             hooks.alert({.title = QStringLiteral("未录入批次/生产日期"),
                          .subtitle = QStringLiteral("以下商品未录入批次/生产日期请调整"),
@@ -787,7 +782,7 @@ void PurEditLogic::_toCheckBillStock(std::function<void(bool)> done)
                 done(true);
                 return;
             }
-            auto &hooks = StockBillHooks::instance();
+            const auto &hooks = self->_ports;
             if (hooks.alert)
                 hooks.alert({.title = QStringLiteral("库存不足"),
                              .subtitle = QStringLiteral("以下商品库存不足请调整"),
@@ -860,7 +855,7 @@ void PurEditLogic::_toCheckCompany(std::function<void(bool)> done)
         done(true);
         return;
     }
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.alert) {
         done(false);
         return;

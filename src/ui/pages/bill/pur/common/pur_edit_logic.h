@@ -4,6 +4,7 @@
 // (tag "pur"). It keeps the supplier, account, date, remark and preferential amount, recomputes
 // the amounts after every change, and checks and saves the bill.
 #include "api_center/model/acct/acct.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "api_center/model/bill/pur.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/product/skus.h"
@@ -42,7 +43,7 @@ public:
     static constexpr int kRemarkMax = 200;
     static constexpr int kReturnTabDelayMs = 200;
 
-    explicit PurEditLogic(SendArguments arguments = SendArguments(), QObject *parent = nullptr);
+    explicit PurEditLogic(StockBillHooks ports, SendArguments arguments = SendArguments(), QObject *parent = nullptr);
     ~PurEditLogic() override;
 
     const QStringList tabs{QStringLiteral("进货"), QStringLiteral("退货")};
@@ -142,4 +143,5 @@ private:
     bool _saving = false;
     bool _startupEnded = false;
     MaybeSavedGuard _maybeSaved{QStringLiteral("进货单"), QStringLiteral("进货"), QStringLiteral("purchase")};
+    StockBillHooks _ports;
 };

@@ -12,15 +12,14 @@
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <tuple>
 #include <cmath>
 
-PurLogic::PurLogic(int id, bool isDetailMode, QObject *parent)
-    : BillListDetailController<PurTransItem>(isDetailMode, id, parent)
+PurLogic::PurLogic(StockBillHooks ports, int id, bool isDetailMode, QObject *parent)
+    : BillListDetailController<PurTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     purDetail.set(Pur{});
 }
@@ -130,7 +129,7 @@ void PurLogic::nextSort()
 
 void PurLogic::showFilter()
 {
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.showFilter || !filter)
         return;
     QPointer<PurLogic> self(this);
@@ -144,11 +143,7 @@ void PurLogic::showFilter()
 
 void PurLogic::goToAddPur()
 {
-    if (!AuthPur::add()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::none), {});
 }
@@ -200,14 +195,10 @@ Pur PurLogic::_installSendPur() const
 
 void PurLogic::toModifyThisBill()
 {
-    if (!AuthPur::modify()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (!checkInfoIsRightful(FromWhere::normalToModifyPur))
         return;
     const Pur copy = _installSendPur();
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.openPage)
         return;
     const int64_t billId = purDetail().base.id;
@@ -224,13 +215,9 @@ void PurLogic::toModifyThisBill()
 
 void PurLogic::toInvalidThisBill()
 {
-    if (!AuthPur::scrap()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (!checkInfoIsRightful(FromWhere::normalToInvalidPur))
         return;
-    stockBillConfirmInvalid(this, purDetail().base.id, &PurApi::invalidPurBill, [this](int64_t billId) { createSuc(billId); });
+    stockBillConfirmInvalid(_ports, this, purDetail().base.id, &PurApi::invalidPurBill, [this](int64_t billId) { createSuc(billId); });
 }
 
 void PurLogic::createSuc(int64_t billId)
@@ -254,7 +241,7 @@ void PurLogic::openRow(const PurTransItem &item, int index, bool scrollTo)
     }
     selectedIndex = index;
     loadDetail(int(item.id));
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/mobile_pur_detail")), {});
 }

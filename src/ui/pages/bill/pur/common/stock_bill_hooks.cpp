@@ -1,21 +1,29 @@
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 
 #include "ui/base/base_controller.h"
+#include "ui/base/feature_ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
 #include <QPointer>
 
-StockBillHooks &StockBillHooks::instance()
+namespace {
+
+FeaturePorts<StockBillHooks> &stockBillInstalled()
 {
-    static StockBillHooks hooks;
-    return hooks;
+    static FeaturePorts<StockBillHooks> ports("StockBillRegistrar");
+    return ports;
 }
 
-void stockBillConfirmInvalid(BaseController *owner, int64_t billId, StockBillInvalidApi send,
+} // namespace
+
+void StockBillRegistrar::install(StockBillHooks ports) { stockBillInstalled().install(std::move(ports)); }
+
+const StockBillHooks &StockBillRegistrar::ports() { return stockBillInstalled().ports(); }
+
+void stockBillConfirmInvalid(const StockBillHooks &hooks, BaseController *owner, int64_t billId, StockBillInvalidApi send,
                              std::function<void(int64_t billId)> voided)
 {
-    auto &hooks = StockBillHooks::instance();
     if (!hooks.confirm)
         return;
     QPointer<BaseController> self(owner);

@@ -1,7 +1,8 @@
 #pragma once
 // What the purchase and stocktake controllers ask of dialogs and navigation they do not own. The
-// bill pages install the real ones (installDefaults); tests put their own in place. An unset hook
-// does nothing (a confirmation is then not given).
+// start-up hands the real ones (stockBillScreenPorts) to registerStockBillPages, which makes every
+// purchase and stocktake controller with them; tests hand recorders. An unset port does nothing
+// (a confirmation is then not given).
 #include "api_center/api/api_call.h"
 #include "router/i_router.h"
 #include "router/router_arguments.h"
@@ -35,16 +36,19 @@ struct StockBillHooks {
     // Navigation of the main navigator.
     std::function<bool(const SendArguments &arguments, IRouter::PopCallback popCallback)> openPage;
     std::function<void(const std::optional<PopArguments> &result)> closePage;
-
-    static StockBillHooks &instance();
-    // Puts the real dialogs and the router behind the hooks that are still unset.
-    static void installDefaults();
 };
+
+// Where the purchase and stocktake controllers are made: the registration installs the
+// start-up's ports once; every such controller, also one another area opens, is made with them.
+namespace StockBillRegistrar {
+void install(StockBillHooks ports);
+const StockBillHooks &ports();
+} // namespace StockBillRegistrar
 
 // How a bill kind is voided in the cloud.
 using StockBillInvalidApi = void (*)(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack,
                                      ApiSuccessCallBack successCallBack);
 // Asks "确认作废" and, once confirmed, voids the bill through send with the loading shown; voided
 // runs with the bill's id when the cloud voided it and the owner is still there.
-void stockBillConfirmInvalid(BaseController *owner, int64_t billId, StockBillInvalidApi send,
+void stockBillConfirmInvalid(const StockBillHooks &ports, BaseController *owner, int64_t billId, StockBillInvalidApi send,
                              std::function<void(int64_t billId)> voided);

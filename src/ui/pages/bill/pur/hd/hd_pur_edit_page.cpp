@@ -303,7 +303,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
 HDPurEditPage::HDPurEditPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDPurEditPage"));
-    _logic = DI::isRegistered<PurEditLogic>() ? DI::find<PurEditLogic>() : DI::put(new PurEditLogic(arguments));
+    _logic = DI::isRegistered<PurEditLogic>() ? DI::find<PurEditLogic>() : DI::put(new PurEditLogic(StockBillRegistrar::ports(), arguments));
     QPointer<PurEditLogic> lp(_logic);
     _logic->tabController = [this](int index) {
         if (_tabs && _tabs->currentIndex() != index)
@@ -385,7 +385,7 @@ void HDPurEditPage::goBack()
         IRouter::pop();
         return;
     }
-    auto &hooks = StockBillHooks::instance();
+    const auto &hooks = StockBillRegistrar::ports();
     if (hooks.confirm)
         hooks.confirm(QStringLiteral("单据未保存"), QStringLiteral("单据尚未保存，确认要离开本页面吗？"), [] { IRouter::pop(); });
 }
@@ -461,7 +461,7 @@ QWidget *HDPurEditPage::_layoutTaber(QWidget *parent)
     _ai = new PurEditTapLabel(QString(), [lp] {
         if (!lp)
             return;
-        auto &hooks = StockBillHooks::instance();
+        const auto &hooks = StockBillRegistrar::ports();
         if (hooks.openPage)
             hooks.openPage(SendArguments(QStringLiteral("/ai_recognition_edit_v2"), ITransition::push, FromWhere::none, QString(),
                                          QString(), std::make_shared<BillSendPop>(BillType::pur, 0, Operation::add,

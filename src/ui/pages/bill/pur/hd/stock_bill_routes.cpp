@@ -14,70 +14,64 @@
 #include "ui/pages/cashier/common/view/remark_input_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 
-void StockBillHooks::installDefaults()
+StockBillHooks stockBillScreenPorts()
 {
-    StockBillHooks &h = instance();
-    if (!h.confirm)
-        h.confirm = [](const QString &title, const QString &message, std::function<void()> onConfirm) {
-            ICommonAlertViewArgs a;
-            a.title = title;
-            a.message = message;
-            a.rightOnTap = std::move(onConfirm);
-            ICommonAlertView::show(a);
-        };
-    if (!h.alert)
-        h.alert = [](const StockBillAlert &alert) {
-            ICommonAlertViewArgs a;
-            a.title = alert.title;
-            a.subtitle = alert.subtitle;
-            a.message = alert.message;
-            if (!alert.subtitle.isEmpty())
-                a.textAlign = Qt::AlignLeft;
-            auto answer = alert.onButton;
-            if (alert.buttons.size() <= 1) {
-                a.alertStyle = AlertStyle::onlyRightButton;
-                a.rightButtonText = alert.buttons.value(0, QStringLiteral("知道了"));
-                a.rightOnTap = [answer] {
-                    if (answer)
-                        answer(0);
-                };
-            } else {
-                a.leftButtonText = alert.buttons.value(0);
-                a.rightButtonText = alert.buttons.value(1);
-                a.leftOnTap = [answer] {
-                    if (answer)
-                        answer(0);
-                };
-                a.rightOnTap = [answer] {
-                    if (answer)
-                        answer(1);
-                };
-            }
-            ICommonAlertView::show(a);
-        };
-    if (!h.showFilter)
-        h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
-            CommonFilterView::show(filter, std::move(onSure), types);
-        };
-    if (!h.inputRemark)
-        h.inputRemark = [](const QString &text, int maxLength, std::function<void(const QString &)> done) {
-            RemarkInputView::show(std::move(done), text, maxLength);
-        };
-    if (!h.inputAmount)
-        h.inputAmount = [](BillInputType type, double value, std::function<void(double)> done) {
-            BillInputView::show(std::move(done), type, value);
-        };
-    if (!h.openPage)
-        h.openPage = [](const SendArguments &arguments, IRouter::PopCallback popCallback) {
-            return IRouter::jumpToNextPage(arguments, NestNavID::appMain, std::move(popCallback));
-        };
-    if (!h.closePage)
-        h.closePage = [](const std::optional<PopArguments> &result) { IRouter::pop(result); };
+    StockBillHooks h;
+    h.confirm = [](const QString &title, const QString &message, std::function<void()> onConfirm) {
+        ICommonAlertViewArgs a;
+        a.title = title;
+        a.message = message;
+        a.rightOnTap = std::move(onConfirm);
+        ICommonAlertView::show(a);
+    };
+    h.alert = [](const StockBillAlert &alert) {
+        ICommonAlertViewArgs a;
+        a.title = alert.title;
+        a.subtitle = alert.subtitle;
+        a.message = alert.message;
+        if (!alert.subtitle.isEmpty())
+            a.textAlign = Qt::AlignLeft;
+        auto answer = alert.onButton;
+        if (alert.buttons.size() <= 1) {
+            a.alertStyle = AlertStyle::onlyRightButton;
+            a.rightButtonText = alert.buttons.value(0, QStringLiteral("知道了"));
+            a.rightOnTap = [answer] {
+                if (answer)
+                    answer(0);
+            };
+        } else {
+            a.leftButtonText = alert.buttons.value(0);
+            a.rightButtonText = alert.buttons.value(1);
+            a.leftOnTap = [answer] {
+                if (answer)
+                    answer(0);
+            };
+            a.rightOnTap = [answer] {
+                if (answer)
+                    answer(1);
+            };
+        }
+        ICommonAlertView::show(a);
+    };
+    h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
+        CommonFilterView::show(filter, std::move(onSure), types);
+    };
+    h.inputRemark = [](const QString &text, int maxLength, std::function<void(const QString &)> done) {
+        RemarkInputView::show(std::move(done), text, maxLength);
+    };
+    h.inputAmount = [](BillInputType type, double value, std::function<void(double)> done) {
+        BillInputView::show(std::move(done), type, value);
+    };
+    h.openPage = [](const SendArguments &arguments, IRouter::PopCallback popCallback) {
+        return IRouter::jumpToNextPage(arguments, NestNavID::appMain, std::move(popCallback));
+    };
+    h.closePage = [](const std::optional<PopArguments> &result) { IRouter::pop(result); };
+    return h;
 }
 
-void registerStockBillPages()
+void registerStockBillPages(StockBillHooks ports)
 {
-    StockBillHooks::installDefaults();
+    StockBillRegistrar::install(std::move(ports));
     IBuildPage::registerPage(QStringLiteral("/hd_pur"), [](const SendArguments &) { return new HDPurPage(); });
     IBuildPage::registerPage(QStringLiteral("/pur_edit"), [](const SendArguments &a) { return new HDPurEditPage(a); });
     IBuildPage::registerPage(QStringLiteral("/mobile_pur_detail"), [](const SendArguments &) { return new MobilePurDetailPage(); });

@@ -1,6 +1,7 @@
 #pragma once
-// What the sale-bill controllers ask of dialogs, pages and devices they do not own. The sale pages
-// install the real ones (installDefaults); tests put their own in place. An unset hook does nothing.
+// What the sale-bill controllers ask of dialogs, pages and devices they do not own. The start-up
+// hands the real ones (saleScreenPorts) to registerSaleOrderPages, which makes every sale-bill
+// controller with them; tests hand recorders. An unset port does nothing.
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/bill/sale.h"
 
@@ -31,8 +32,14 @@ struct SaleBillHooks {
         inputRemark;
     // Pops the return page or pop-up after a saved return.
     std::function<void()> closeReturn;
-
-    static SaleBillHooks &instance();
-    // Puts the real dialogs, pages and devices behind the hooks that are still unset.
-    static void installDefaults();
 };
+
+// Where the sale-bill controllers are made: the registration installs the start-up's ports once;
+// every sale-bill controller is made with them.
+namespace SaleBillRegistrar {
+void install(SaleBillHooks ports);
+const SaleBillHooks &ports();
+// Test seam: a case answers one port differently before the controller using it is made (a
+// flow records the devices; a page case opens the real view).
+SaleBillHooks &portsForTest();
+} // namespace SaleBillRegistrar

@@ -30,20 +30,19 @@
 
 namespace {
 
-template <typename T>
-T *saleListShared()
+SaleReturnLogic *sharedSaleReturn(const SaleBillHooks &ports)
 {
-    return DI::isRegistered<T>() ? DI::find<T>() : DI::put(new T());
+    return DI::isRegistered<SaleReturnLogic>() ? DI::find<SaleReturnLogic>() : DI::put(new SaleReturnLogic(ports));
 }
 
 } // namespace
 
-SaleListDetailLogic::SaleListDetailLogic(int id, bool isDetailMode, QObject *parent)
-    : BillListDetailController<SaleTransItem>(isDetailMode, id, parent)
+SaleListDetailLogic::SaleListDetailLogic(SaleBillHooks ports, int id, bool isDetailMode, QObject *parent)
+    : BillListDetailController<SaleTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     currentSale.set(Sale::fromJson(Json::object()));
     collectMoneyLogic = CashierRegistrar::collectMoney();
-    saleReturnLogic = saleListShared<SaleReturnLogic>();
+    saleReturnLogic = sharedSaleReturn(_ports);
     // A saved return reloads the pages' list (the untagged one) on its sale.
     connect(saleReturnLogic, &SaleReturnLogic::returnSaved, this, [this](int64_t saleId) {
         if (DI::isRegistered<SaleListDetailLogic>() && DI::find<SaleListDetailLogic>() == this)
@@ -197,7 +196,7 @@ void SaleListDetailLogic::changeTime(const TimeItem &item)
 
 void SaleListDetailLogic::showFilter()
 {
-    auto &hooks = SaleBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.showFilter || !saleFilter)
         return;
     QPointer<SaleListDetailLogic> self(this);
@@ -211,12 +210,8 @@ void SaleListDetailLogic::showFilter()
 
 void SaleListDetailLogic::exportList()
 {
-    if (!AuthSale::export_()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
-    if (SaleBillHooks::instance().exportSaleList)
-        SaleBillHooks::instance().exportSaleList(requestBody());
+    if (_ports.exportSaleList)
+        _ports.exportSaleList(requestBody());
 }
 
 // ---- row actions ----
@@ -235,11 +230,7 @@ void SaleListDetailLogic::onHandleItem(const SaleTransItem &item, const QString 
 
 void SaleListDetailLogic::invalidBill(int64_t billId)
 {
-    if (!AuthSale::scrap()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
-    auto &hooks = SaleBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.confirm)
         return;
     QPointer<SaleListDetailLogic> self(this);
@@ -260,18 +251,18 @@ void SaleListDetailLogic::printBill(const SaleTransItem &item)
     IToast::showLoading();
     SaleApi::fetchSaleDetail(
         this, item.id, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [](BackCode, const QString &, const Json &result) {
+        [print = _ports.ticketPrint](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             const Sale sale = Sale::fromJson(result, WhatJson::response);
-            if (SaleBillHooks::instance().ticketPrint)
-                SaleBillHooks::instance().ticketPrint(sale);
+            if (print)
+                print(sale);
         });
 }
 
 void SaleListDetailLogic::gotoPrint()
 {
-    if (SaleBillHooks::instance().ticketPrint)
-        SaleBillHooks::instance().ticketPrint(currentSale());
+    if (_ports.ticketPrint)
+        _ports.ticketPrint(currentSale());
 }
 
 // ---- collecting the rest of a credit sale ----
@@ -309,8 +300,8 @@ void SaleListDetailLogic::_showCollectView()
     c->collectFinishCallBack = [self] {
         if (!self)
             return;
-        if (SaleBillHooks::instance().closeCollectView && self->collectMoneyLogic->isShowCollectView)
-            SaleBillHooks::instance().closeCollectView();
+        if (self->_ports.closeCollectView && self->collectMoneyLogic->isShowCollectView)
+            self->_ports.closeCollectView();
         self->_handleCollectMoneyResult();
         self->collectMoneyLogic->isSubmitting = false;
         emit self->rebuild();
@@ -320,8 +311,8 @@ void SaleListDetailLogic::_showCollectView()
             self->_speak(false);
     };
     c->collectViewOpened();
-    if (SaleBillHooks::instance().openCollectView)
-        SaleBillHooks::instance().openCollectView([self] {
+    if (_ports.openCollectView)
+        _ports.openCollectView([self] {
             if (self)
                 self->collectMoneyLogic->collectViewClosed();
         });
@@ -331,7 +322,7 @@ void SaleListDetailLogic::_handleCollectMoneyResult()
 {
     // The success callback runs only for a settlement the cloud accepted (and, for a scan
     // payment, confirmed): a reply without a bill id is still a success.
-    auto &hooks = SaleBillHooks::instance();
+    const auto &hooks = _ports;
     if (hooks.showSuccessView)
         hooks.showSuccessView(QStringLiteral("收款成功"));
     _speak(true);
@@ -371,13 +362,13 @@ QString SaleListDetailLogic::speechText(bool success) const
 void SaleListDetailLogic::_speak(bool success)
 {
     const QString text = speechText(success);
-    if (!text.isEmpty() && SaleBillHooks::instance().speak)
-        SaleBillHooks::instance().speak(text);
+    if (!text.isEmpty() && _ports.speak)
+        _ports.speak(text);
 }
 
 void SaleListDetailLogic::openCashDrawer()
 {
-    auto &hooks = SaleBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.cashDrawerCommand)
         return;
     const CollectMoneyLogic *c = collectMoneyLogic;
@@ -394,12 +385,7 @@ void SaleListDetailLogic::openCashDrawer()
 
 void SaleListDetailLogic::gotoReturnBill(int64_t billId, int64_t settlementStatus)
 {
-    if (!AuthSale::returnRefund()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
-    saleReturnLogic->loadSaleDetail(billId, [billId, settlementStatus] {
-        auto &hooks = SaleBillHooks::instance();
+    saleReturnLogic->loadSaleDetail(billId, [hooks = _ports, billId, settlementStatus] {
         if (settlementStatus == 2) {
             if (hooks.openReturnAllView)
                 hooks.openReturnAllView();

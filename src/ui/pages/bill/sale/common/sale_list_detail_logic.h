@@ -4,6 +4,7 @@
 // the rest of a credit sale, starting a return). The desktop and phone pages all drive the one
 // untagged instance; a detail opened by itself uses its own instance in detail mode.
 #include "api_center/api/api_call.h"
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/bill/sale_trans.h"
@@ -26,7 +27,7 @@ class SaleListDetailLogic : public BillListDetailController<SaleTransItem> {
 public:
     static constexpr int kPageSize = 10;
 
-    explicit SaleListDetailLogic(int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
+    explicit SaleListDetailLogic(SaleBillHooks ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
     ~SaleListDetailLogic() override;
 
     SaleTrans saleTrans;
@@ -75,4 +76,5 @@ public:
 
 private:
     void _fillOperators();
+    SaleBillHooks _ports;
 };

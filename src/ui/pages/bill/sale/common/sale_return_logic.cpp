@@ -11,7 +11,6 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <cmath>
@@ -38,7 +37,10 @@ bool returnIsStoredValueOnly(const Sale &s)
 
 } // namespace
 
-SaleReturnLogic::SaleReturnLogic(QObject *parent) : BaseController(parent) { sale.set(Sale::fromJson(Json::object())); }
+SaleReturnLogic::SaleReturnLogic(SaleBillHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
+{
+    sale.set(Sale::fromJson(Json::object()));
+}
 
 SaleReturnLogic::~SaleReturnLogic() = default;
 
@@ -245,7 +247,7 @@ void SaleReturnLogic::checkReturnReason(int slot)
 
 void SaleReturnLogic::gotoInputRemark()
 {
-    auto &hooks = SaleBillHooks::instance();
+    const auto &hooks = _ports;
     if (!hooks.inputRemark)
         return;
     QPointer<SaleReturnLogic> self(this);
@@ -334,10 +336,6 @@ void SaleReturnLogic::confirmReturn()
 {
     if (_saving.isPending())
         return; // one return, one bill
-    if (!AuthSale::returnRefund()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     const Sale bill = installReturnData();
     if (bill.items.isEmpty()) {
         IToast::showToast(QStringLiteral("退货数量不能全部为0，请确认退货信息"));
@@ -355,9 +353,9 @@ void SaleReturnLogic::confirmReturn()
     _maybeSaved.useSubject(QString::number(bill.base.bind_sale_id)); // each sold bill has its own outcome
     const auto send = CallContext::guard(this, [this, bill, byScan] { _postReturn(bill, byScan); });
     _maybeSaved.post(
-        [](const QString &, const QString &message, std::function<void()> yes) {
-            if (SaleBillHooks::instance().confirm)
-                SaleBillHooks::instance().confirm(message, std::move(yes));
+        [confirm = _ports.confirm](const QString &, const QString &message, std::function<void()> yes) {
+            if (confirm)
+                confirm(message, std::move(yes));
         },
         send);
 }
@@ -381,8 +379,8 @@ void SaleReturnLogic::_postReturn(const Sale &bill, bool byScan)
         [this, byScan](BackCode, const QString &, const Json &) {
             _maybeSaved.clear();
             LoadingManager::dismiss();
-            if (SaleBillHooks::instance().closeReturn)
-                SaleBillHooks::instance().closeReturn();
+            if (_ports.closeReturn)
+                _ports.closeReturn();
             _refreshSaleList();
             if (byScan)
                 IToast::showToast(QStringLiteral("操作成功，系统将在1~3个工作日退款到顾客账户"), 5);

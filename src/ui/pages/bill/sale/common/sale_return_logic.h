@@ -3,6 +3,7 @@
 // quantities, a reason and a refund way, builds the return bill (negative lines bound to the
 // sale) and saves it. One instance, shared by every sale list controller and the return pages.
 #include "api_center/api/api_call.h"
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "api_center/model/acct/acct.h"
 #include "api_center/model/bill/sale.h"
 #include "common/enum/shared_enums.h"
@@ -30,7 +31,7 @@ struct ReturnPayWay {
 class SaleReturnLogic : public BaseController {
     Q_OBJECT
 public:
-    explicit SaleReturnLogic(QObject *parent = nullptr);
+    explicit SaleReturnLogic(SaleBillHooks ports, QObject *parent = nullptr);
     ~SaleReturnLogic() override;
 
     Rx<Sale> sale;
@@ -88,4 +89,5 @@ private:
     void _chooseStoredValueWay();
     SaveSlot _saving;
     MaybeSavedGuard _maybeSaved{QStringLiteral("退货单"), QStringLiteral("订单"), QStringLiteral("saleReturn")};
+    SaleBillHooks _ports;
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 
@@ -795,7 +796,7 @@ void HDSaleDetailPage::showView(int64_t id, const QString &tag, bool isReturnChe
     if (DI::isRegistered<SaleListDetailLogic>(tag)) {
         logic = DI::find<SaleListDetailLogic>(tag);
     } else {
-        logic = DI::put(new SaleListDetailLogic(int(id), true), tag);
+        logic = DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports(), int(id), true), tag);
     }
     if (!logic)
         return;

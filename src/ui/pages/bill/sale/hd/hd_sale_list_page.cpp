@@ -615,25 +615,13 @@ SaleListDetailLogic *TabSalePage::saleLogic()
 {
     if (DI::isRegistered<SaleListDetailLogic>())
         return DI::find<SaleListDetailLogic>();
-    return DI::put<SaleListDetailLogic>();
+    return DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports()));
 }
 
 void TabSalePage::registerPage()
 {
     IBuildPage::registerPage(QStringLiteral("/tab_sale"), [](const SendArguments &) { return new TabSalePage(); });
     TabControllers::add(MenuMark::sale, {[]() -> BaseController * { return saleLogic(); }});
-    SaleBillHooks &sale = SaleBillHooks::instance();
-    if (!sale.confirm)
-        sale.confirm = [](const QString &message, std::function<void()> onConfirm) {
-            ICommonAlertViewArgs a;
-            a.message = message;
-            a.rightOnTap = std::move(onConfirm);
-            ICommonAlertView::show(a);
-        };
-    if (!sale.showFilter)
-        sale.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
-            CommonFilterView::show(filter, onSure, types);
-        };
 }
 
 TabSalePage::TabSalePage(QWidget *parent) : BaseStateful(parent), _logic(saleLogic())

@@ -16,57 +16,45 @@
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/tts/tts_speak.h"
 
-void SaleBillHooks::installDefaults()
+SaleBillHooks saleScreenPorts()
 {
-    SaleBillHooks &h = instance();
-    if (!h.confirm)
-        h.confirm = [](const QString &message, std::function<void()> onConfirm) {
-            ICommonAlertView::show({.message = message, .rightOnTap = std::move(onConfirm)});
-        };
-    if (!h.openCollectView)
-        h.openCollectView = [](std::function<void()> closed) { HDCollectMoneyView::show(std::move(closed)); };
-    if (!h.closeCollectView)
-        h.closeCollectView = [] { IRouter::pop(); };
-    if (!h.showSuccessView)
-        h.showSuccessView = [](const QString &text) { CashierSuccessView::show(text); };
-    if (!h.speak)
-        h.speak = [](const QString &text) { TtsSpeak::speak(text); };
-    if (!h.cashDrawerCommand)
-        h.cashDrawerCommand = [](bool showToast) { PrintWorker::cashDrawerCommand(showToast); };
-    if (!h.ticketPrint)
-        h.ticketPrint = [](const Sale &sale) { PrintWorker::ticketPrint(BillType::sale, sale, false); };
-    if (!h.showFilter)
-        h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
-            CommonFilterView::show(filter, std::move(onSure), types);
-        };
-    if (!h.exportSaleList)
-        h.exportSaleList = [](const CommonTransRequest &request) {
-            IToast::showLoading();
-            ExportApi::exportSaleList(
-                ApiContext::none(), request, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-                [](BackCode, const QString &msg, const Json &) { IToast::showToast(msg); });
-        };
-    if (!h.openReturnPage)
-        h.openReturnPage = [](int64_t saleId) {
-            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/sale_return"), ITransition::push, FromWhere::none, QString(),
-                                                  QString(), std::make_shared<BillSendPop>(BillType::none, saleId, Operation::add)));
-        };
-    if (!h.openReturnAllView)
-        h.openReturnAllView = [] { HDSaleReturnAllView::show(); };
-    if (!h.inputRemark)
-        h.inputRemark = [](const QString &text, const QString &title, int maxLength, std::function<void(const QString &)> done) {
-            RemarkInputView::show(std::move(done), text, maxLength, title);
-        };
-    if (!h.closeReturn)
-        h.closeReturn = [] { IRouter::pop(PopArguments::make()); };
+    SaleBillHooks h;
+    h.confirm = [](const QString &message, std::function<void()> onConfirm) {
+        ICommonAlertView::show({.message = message, .rightOnTap = std::move(onConfirm)});
+    };
+    h.openCollectView = [](std::function<void()> closed) { HDCollectMoneyView::show(std::move(closed)); };
+    h.closeCollectView = [] { IRouter::pop(); };
+    h.showSuccessView = [](const QString &text) { CashierSuccessView::show(text); };
+    h.speak = [](const QString &text) { TtsSpeak::speak(text); };
+    h.cashDrawerCommand = [](bool showToast) { PrintWorker::cashDrawerCommand(showToast); };
+    h.ticketPrint = [](const Sale &sale) { PrintWorker::ticketPrint(BillType::sale, sale, false); };
+    h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
+        CommonFilterView::show(filter, std::move(onSure), types);
+    };
+    h.exportSaleList = [](const CommonTransRequest &request) {
+        IToast::showLoading();
+        ExportApi::exportSaleList(
+            ApiContext::none(), request, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+            [](BackCode, const QString &msg, const Json &) { IToast::showToast(msg); });
+    };
+    h.openReturnPage = [](int64_t saleId) {
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/sale_return"), ITransition::push, FromWhere::none, QString(),
+                                              QString(), std::make_shared<BillSendPop>(BillType::none, saleId, Operation::add)));
+    };
+    h.openReturnAllView = [] { HDSaleReturnAllView::show(); };
+    h.inputRemark = [](const QString &text, const QString &title, int maxLength, std::function<void(const QString &)> done) {
+        RemarkInputView::show(std::move(done), text, maxLength, title);
+    };
+    h.closeReturn = [] { IRouter::pop(PopArguments::make()); };
+    return h;
 }
 
-void registerSaleOrderPages()
+void registerSaleOrderPages(SaleBillHooks ports)
 {
-    SaleBillHooks::installDefaults();
+    SaleBillRegistrar::install(std::move(ports));
     IBuildPage::registerPage(QStringLiteral("/sale_return"), [](const SendArguments &) {
         if (!DI::isRegistered<SaleReturnLogic>())
-            DI::put(new SaleReturnLogic());
+            DI::put(new SaleReturnLogic(SaleBillRegistrar::ports()));
         return new HDSaleReturnPage();
     });
     registerMobileSalePages();

@@ -1,5 +1,6 @@
 #include "ui/pages/bill/sale/mobile/mobile_sale_pages.h"
 
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_debounce.h"
@@ -218,7 +219,7 @@ QString MobileSaleListCell::amountText(const SaleTransItem &item)
 MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileSaleListPage"));
-    _logic = DI::isRegistered<SaleListDetailLogic>() ? DI::find<SaleListDetailLogic>() : DI::put(new SaleListDetailLogic());
+    _logic = DI::isRegistered<SaleListDetailLogic>() ? DI::find<SaleListDetailLogic>() : DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports()));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -379,7 +380,7 @@ void MobileSaleDetailPage::initConstant(const SendArguments &arguments)
         _logic = DI::find<SaleListDetailLogic>(_tag);
         return;
     }
-    _logic = DI::put(new SaleListDetailLogic(int(billId), true), _tag);
+    _logic = DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports(), int(billId), true), _tag);
 }
 
 void MobileSaleDetailPage::_gotoOriginBillDetail(int64_t billId)

@@ -344,8 +344,11 @@ void CashierLogic::_handleActivityOn(Sale &s)
     activityDetailMap.clear();
     activityRuleMap.clear();
     activityTips.clear();
+    // Each activity's sum of its lines in line order, and its detail: that of its last line.
     QList<int64_t> order;
-    QHash<int64_t, qsizetype> lastLine; // an activity's detail is that of its last line
+    QList<double> sums;
+    QList<qsizetype> lastLine;
+    QHash<int64_t, qsizetype> slot;
     const QList<SaleItem> &lines = s.items;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const SaleItem &l = lines.at(i);
@@ -358,17 +361,23 @@ void CashierLogic::_handleActivityOn(Sale &s)
         if (l.activity_detail->activity_type != 2)
             continue;
         const int64_t id = l.activity_detail->activity_id;
-        auto it = activityAmtMap.find(id);
-        if (it == activityAmtMap.end()) {
-            activityAmtMap.insert(id, l.amt);
+        // The last activity seen is the likeliest: lines of one activity often stand together.
+        qsizetype k = !order.isEmpty() && order.constLast() == id ? order.size() - 1 : slot.value(id, -1);
+        if (k < 0) {
+            k = order.size();
+            slot.insert(id, k);
             order.append(id);
-        } else {
-            *it += l.amt;
+            sums.append(l.amt);
+            lastLine.append(i);
+            continue;
         }
-        lastLine.insert(id, i);
+        sums[k] += l.amt;
+        lastLine[k] = i;
     }
-    for (int64_t id : order)
-        activityDetailMap.insert(id, *lines.at(lastLine.value(id)).activity_detail);
+    for (qsizetype k = 0; k < order.size(); ++k) {
+        activityAmtMap.insert(order.at(k), sums.at(k));
+        activityDetailMap.insert(order.at(k), *lines.at(lastLine.at(k)).activity_detail);
+    }
     double reduce = 0.0;
     for (int64_t id : order) {
         const double sum = activityAmtMap.value(id);

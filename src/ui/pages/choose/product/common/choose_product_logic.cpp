@@ -779,7 +779,7 @@ double ChooseProductLogic::totalAmt() const
 {
     double sum = 0.0;
     for (const SaleItem &l : selectedProducts())
-        if (l.flag == flag)
+        if (isSaleBill() || l.flag == flag) // the lines listed: a sale lists the whole cart
             sum += l.amt;
     return sum;
 }
@@ -788,7 +788,7 @@ double ChooseProductLogic::totalSelectedQty() const
 {
     double sum = 0.0;
     for (const SaleItem &l : selectedProducts())
-        if (l.flag == flag)
+        if (isSaleBill() || l.flag == flag)
             sum += l.qty;
     return INumber::toDoubleFromDoubleNumber(FuncSettingCenter::qtyDigit(), sum);
 }

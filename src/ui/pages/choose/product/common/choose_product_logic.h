@@ -236,7 +236,7 @@ public:
     std::function<void(const ProductDetail &, const PddItem &line, std::function<void(const PddItem &)> done)> openPddSheet{};
     // The lines the screens list: the whole cart of a sale, else the lines of the current flag.
     QList<SaleItem> filterProducts() const;
-    // The first line of each product among the lines of the current flag, by product id.
+    // The lines listed, by line id; a later line of the same id replaces an earlier one.
     QHash<int64_t, SaleItem> selectedProductsMap() const;
     // Index in the cart of the first line of the product under the current flag (-1: none).
     int cartIndexOfProduct(int64_t productId) const;

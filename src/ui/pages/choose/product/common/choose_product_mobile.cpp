@@ -22,9 +22,8 @@ QList<SaleItem> ChooseProductLogic::filterProducts() const
 QHash<int64_t, SaleItem> ChooseProductLogic::selectedProductsMap() const
 {
     QHash<int64_t, SaleItem> map;
-    for (const SaleItem &l : selectedProducts())
-        if (l.flag == flag && !map.contains(l.product_id))
-            map.insert(l.product_id, l);
+    for (const SaleItem &l : filterProducts())
+        map.insert(l.id, l); // a later line of the same id replaces an earlier one
     return map;
 }
 
@@ -56,12 +55,17 @@ void ChooseProductLogic::deleteSpuProduct(const ProductTransItem &row)
 {
     if (isPdd())
         return;
-    const qsizetype before = selectedProducts().size();
-    selectedProducts.update([&](QList<SaleItem> &cart) {
-        cart.removeIf([&](const SaleItem &l) { return l.product_id == row.id && l.flag == flag; });
-    });
-    if (selectedProducts().size() != before)
-        sendCart(SaleItem{});
+    // The first line of the goods in the direction shown: unticking a return tile must not take
+    // the purchase line of the same goods away.
+    const QList<SaleItem> &cart = selectedProducts();
+    for (int i = 0; i < cart.size(); ++i) {
+        const SaleItem &l = cart.at(i);
+        if (l.product_id == row.id && (isSaleBill() || l.flag == flag)) {
+            selectedProducts.update([i](QList<SaleItem> &c) { c.removeAt(i); });
+            emit cartChanged();
+            return;
+        }
+    }
 }
 
 void ChooseProductLogic::findInAndOutProduct(const SaleItem &line)

@@ -247,6 +247,7 @@ void LabelPrintWorker::requiredPrintData(const QList<ProductTransItem> &rows, in
         PrintApi::getbillPrintTast(
             ApiContext::none(), [](BackCode, const QString &msg) { IToast::showToast(msg); }, body,
             [printer, printCount](BackCode, const QString &, const Json &result) {
+                MineLogUtil::log("打印成功");
                 if (printer.isEmpty()) {
                     IToast::showToast(QStringLiteral("请选择打印机"));
                     return;
@@ -254,17 +255,13 @@ void LabelPrintWorker::requiredPrintData(const QList<ProductTransItem> &rows, in
                 QString error;
                 const std::optional<PrintJob> job = _readJob(result, &error);
                 if (!job) {
+                    // An unreadable or empty job ends here; only the log says why.
                     MineLogUtil::log(QStringLiteral("标签打印数据有误：") + error);
-                    IToast::showToast(error);
                     return;
                 }
                 const int copies = job->isPdf ? std::max(1, printCount) : 1;
                 labelHooks().sender(printer.name, job->bytes, job->isPdf, copies, [](bool ok, const QString &message) {
-                    if (ok) {
-                        MineLogUtil::log("打印成功");
-                        return;
-                    }
-                    if (!message.isEmpty())
+                    if (!ok && !message.isEmpty())
                         IToast::showToast(message);
                 });
             });
@@ -275,7 +272,7 @@ void LabelPrintWorker::requiredPrintData(const QList<ProductTransItem> &rows, in
     }
     labelHooks().dpi(printer.name, [post, printer](const std::optional<QList<int>> &resolutions) {
         if (!resolutions) {
-            IToast::showToast(QStringLiteral("无法读取打印机“%1”，请检查打印机").arg(printer.name));
+            MineLogUtil::log(QStringLiteral("无法读取打印机：") + printer.name);
             return;
         }
         post(resolutions->isEmpty() ? QString() : QString::number(resolutions->first()));

@@ -244,7 +244,8 @@ void ProductDetailViewLogic::toDelete(std::function<void(bool)> resultCallback, 
 {
     QPointer<ProductDetailViewLogic> self(this);
     ProductApi::deleteProduct(
-        this, {id}, [](BackCode, const QString &msg) { FrameworkHooks::callShowToast(msg); },
+        // A refused request leaves the detail as it was, without a word.
+        this, {id}, nullptr,
         [self, resultCallback](BackCode, const QString &, const Json &result) {
             const DeleteProductData reply = DeleteProductData::fromJson(result);
             if (reply.failed_count <= 0) {
@@ -257,8 +258,6 @@ void ProductDetailViewLogic::toDelete(std::function<void(bool)> resultCallback, 
             if (!reply.failed_products.isEmpty())
                 FrameworkHooks::callShowToast(QStringLiteral("删除失败 ") + reply.failed_products.first().name + QLatin1Char(' ') +
                                               reply.failed_products.first().reason);
-            else
-                FrameworkHooks::callShowToast(QStringLiteral("删除失败"));
             if (resultCallback)
                 resultCallback(false);
         });

@@ -104,9 +104,6 @@ void ProductCategoryHelper::findCategory(bool createNow, std::function<void(bool
             if (done)
                 done(true);
         },
-        [done](BackCode, const QString &msg) {
-            IToast::showToast(msg);
-            if (done)
-                done(false);
-        });
+        // A failed lookup changes nothing; a save waiting on it runs out of time.
+        nullptr);
 }

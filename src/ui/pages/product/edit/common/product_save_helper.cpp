@@ -111,12 +111,9 @@ void ProductSaveHelper::waitStep(const QString &timeoutText, const std::function
         if (*settled)
             return;
         *settled = true;
-        if (timedOut) {
+        // An abandoned save says nothing: the form stays as it was for another try.
+        if (timedOut)
             MineLogUtil::log(QStringLiteral("创建分类和单位时出错: ") + timeoutText);
-            IToast::showToast(timeoutText);
-        } else if (!ok) {
-            MineLogUtil::log(QStringLiteral("创建分类和单位时出错: 查询失败"));
-        }
         done(ok && !timedOut);
     };
     if (QObject *scope = logic->callScope())

@@ -83,14 +83,9 @@ void ProductUnitHelper::findUnit(std::function<void(bool ok)> done, const QStrin
         c.id = int(id);
         target->set(c);
     };
+    // A failed lookup changes nothing; a save waiting on it runs out of time.
     ProductApi::queryUnitList(
         logic, request,
-        [done](BackCode, const QString &msg) {
-            // The form stays and whoever waits goes on.
-            IToast::showToast(msg);
-            if (done)
-                done(false);
-        },
         [this, lp, done, name, createNow, setChecker](BackCode, const QString &, const Json &result) {
             if (!lp)
                 return;

@@ -26,6 +26,15 @@ T *tabProductController()
     return DI::put<T>();
 }
 
+// The purchase and stocktake lists are the bills' own controllers, made with their ports.
+template <typename T>
+T *tabStockBillController()
+{
+    if (T *found = DI::find<T>())
+        return found;
+    return DI::put(new T(StockBillRegistrar::ports()));
+}
+
 } // namespace
 
 TabProductLogic *TabProductLogic::obtain() { return tabProductController<TabProductLogic>(); }
@@ -85,8 +94,8 @@ void TabProductLogic::viewDidAppear()
     MineLogUtil::log(QStringLiteral("TabProductLogic viewDidAppear: ") + enumName(currentMenu.mark));
     switch (currentMenu.mark) {
     case MenuMark::proProduct: ProductListLogic::obtain()->viewDidAppear(); break;
-    case MenuMark::proPdd: tabProductController<PddLogic>()->viewDidAppear(); break;
-    case MenuMark::proPur: tabProductController<PurLogic>()->viewDidAppear(); break;
+    case MenuMark::proPdd: tabStockBillController<PddLogic>()->viewDidAppear(); break;
+    case MenuMark::proPur: tabStockBillController<PurLogic>()->viewDidAppear(); break;
     default: break;
     }
 }

@@ -275,9 +275,17 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
     const QFont title = productListTitleFont();
     const QFontMetrics tfm(title);
     const QString name = item.name.trimmed();
-    int cut = name.size();
-    while (cut > 0 && tfm.horizontalAdvance(name.left(cut)) > right - x)
-        --cut;
+    // The longest head that fits the first line; the head's width grows with its length, so it
+    // is found by halves instead of one character at a time.
+    int cut = int(name.size());
+    if (tfm.horizontalAdvance(name) > right - x) {
+        int fits = 0, over = cut; // head(fits) fits, head(over) does not
+        while (over - fits > 1) {
+            const int mid = (fits + over) / 2;
+            (tfm.horizontalAdvance(name.left(mid)) > right - x ? over : fits) = mid;
+        }
+        cut = fits;
+    }
     if (cut >= name.size()) {
         productListText(p, QRect(x, rect.top() + 12, right - x, 24), TextSet::normal(name, {.color = IColors::c_text_title()}), match);
     } else {
@@ -536,11 +544,8 @@ HDProductListBottomView::HDProductListBottomView(ProductListLogic *logic, QWidge
     refresh();
 }
 
-// An empty list has nothing to select: the box is not ticked then.
-bool HDProductListBottomView::isAllTicked() const
-{
-    return !_logic->products().isEmpty() && _logic->selectedIds().size() == _logic->products().size();
-}
+// Ticked when the counts agree, also on an empty list (0 equals 0).
+bool HDProductListBottomView::isAllTicked() const { return _logic->selectedIds().size() == _logic->products().size(); }
 
 void HDProductListBottomView::tapAllText() { _logic->toggleAllProducts(!isAllTicked()); }
 

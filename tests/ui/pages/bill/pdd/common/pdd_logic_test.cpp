@@ -73,19 +73,21 @@ TEST_F(PddLogics, VoidReloadsAndShowsTheBillVoided)
     EXPECT_EQ(lastBody(kPddInvalid), (Json{{"id", id}}));
     ASSERT_TRUE(testkit::waitUntil([&] { return list->pddDetail().base.id == id && list->isInvalid() && !list->detailLoading(); }));
 
+    // The pages offer add and void by right; asked, the controller does them whoever asks.
     asStockClerk({AuthNumber::pddSee});
+    confirms.clear();
     list->toInvalidThisBill();
-    EXPECT_EQ(toast(), kNoRightText);
+    EXPECT_EQ(confirms.size(), 1);
     list->goToAddPdd();
-    EXPECT_EQ(toast(), kNoRightText);
-    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].arguments.routerKey, QStringLiteral("/hd_pdd_edit"));
 }
 
 TEST_F(PddLogics, ReportPopUpReloadsItsBillAfterAVoid)
 {
     makePddList();
     const int64_t id = PddTrans::fromJson(demo.answer(kPddList, Json{{"page_num", 1}})["data"]).list[0].id;
-    auto *report = DI::put(new PddLogic(int(id), true), QStringLiteral("report_pdd"));
+    auto *report = DI::put(new PddLogic(ports, int(id), true), QStringLiteral("report_pdd"));
     ASSERT_TRUE(testkit::waitUntil([&] { return report->pddDetail().base.id == id && !report->detailLoading(); }));
     report->toInvalidThisBill();
     ASSERT_TRUE(testkit::waitUntil([&] { return report->pddDetail().base.id == id && report->isInvalid(); }));
@@ -155,7 +157,7 @@ TEST_F(PddLogics, SaveSendsTheCountAndTheListOpensIt)
     EXPECT_DOUBLE_EQ(demo.goodsStock(3001), 478);
 }
 
-TEST_F(PddLogics, SaveRefusesAnEmptyCartAPendingSaveAndAMissingRight)
+TEST_F(PddLogics, SaveRefusesAnEmptyCartAndAPendingSaveOnly)
 {
     PddEditLogic *e = pddEditor({});
     e->saveBill();
@@ -169,9 +171,9 @@ TEST_F(PddLogics, SaveRefusesAnEmptyCartAPendingSaveAndAMissingRight)
     EXPECT_EQ(cloud.requestCount(kPddCreate), 1u);
     EXPECT_FALSE(f->isSaving());
 
+    // The empty cart is the only check: a clerk without the add right saves as well.
     asStockClerk({AuthNumber::pddSee});
-    f->saveBill();
-    EXPECT_EQ(toast(), kNoRightText);
-    testkit::spin(30);
-    EXPECT_EQ(cloud.requestCount(kPddCreate), 1u);
+    PddEditLogic *g = pddEditor({pddLine(3001, 1)});
+    g->saveBill();
+    EXPECT_TRUE(waitCount(kPddCreate, 2));
 }

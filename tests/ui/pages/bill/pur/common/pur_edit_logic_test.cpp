@@ -72,7 +72,7 @@ TEST_F(PurEditor, StartUpEndsWhicheverLoadFails)
         cloud.clearBehaviours();
         demo.install(cloud);
         cloud.setEnvelope(f.path, Json{{"code", "B0001"}, {"msg", f.toastText}, {"data", nullptr}});
-        auto *e = DI::put(new PurEditLogic(SendArguments(QStringLiteral("/pur_edit"))));
+        auto *e = DI::put(new PurEditLogic(ports, SendArguments(QStringLiteral("/pur_edit"))));
         ASSERT_TRUE(testkit::waitUntil([e] { return e->isInitFinished(); })) << "start-up never ended";
         EXPECT_TRUE(e->pur.init_finish);
         if (f.path == kPayee) {
@@ -88,7 +88,7 @@ TEST_F(PurEditor, StartUpEndsWhicheverLoadFails)
 TEST_F(PurEditor, SaveBeforeStartUpEndsIsRefused)
 {
     cloud.setDelay(kPriceLevels, 800);
-    auto *e = DI::put(new PurEditLogic(SendArguments(QStringLiteral("/pur_edit"))));
+    auto *e = DI::put(new PurEditLogic(ports, SendArguments(QStringLiteral("/pur_edit"))));
     testkit::spin(50);
     ASSERT_FALSE(e->isInitFinished());
     e->changeCompany(demoSupplier());
@@ -116,6 +116,19 @@ TEST_F(PurEditor, ModifiedBillOpensOnTheReturnTabAndKeepsItsShopAndHouse)
     ASSERT_TRUE(testkit::waitUntil([e] { return e->tabIndex() == 1; }));
     EXPECT_EQ(e->chooser()->flag, QStringLiteral("f"));
     EXPECT_EQ(e->flag(), QStringLiteral("f"));
+}
+
+// Deleting a line on the phone's chosen-goods list reaches the open purchase bill: its lines and
+// amount come from the chooser's callback, so without it the deleted goods would stay on the bill.
+TEST_F(PurEditor, LineDeletedOnThePhoneListLeavesTheBill)
+{
+    PurEditLogic *e = purReadyEditor({purLine(3001, 10, 10), purLine(3002, 2, 5), purLine(3002, 1, 5, "f")});
+    const double before = e->billAmount;
+    e->chooser()->findInAndOutProduct(purLine(3002, 2, 5));
+    ASSERT_EQ(e->purItems().size(), 1);
+    EXPECT_EQ(e->purItems().first().product_id, 3001);
+    EXPECT_EQ(e->returnItems().size(), 1); // the return line of the same goods stays
+    EXPECT_DOUBLE_EQ(e->billAmount, before - 10);
 }
 
 TEST_F(PurEditor, AmountRulesKeepPreferentialOnLinesAndRatioOnSupplier)
@@ -452,14 +465,12 @@ TEST_F(PurEditor, WalkInSupplierOfAModifiedBillWarnsWhenTheTotalChanged)
     EXPECT_DOUBLE_EQ(lastBody(kPurUpdate)["base"]["bill_pay_amt"].get<double>(), e->totalAmt());
 }
 
-TEST_F(PurEditor, SavingNeedsTheRightOfItsOperation)
+TEST_F(PurEditor, SavingLeavesTheRightsToThePages)
 {
     PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1)});
-    asStockClerk({AuthNumber::purSee, AuthNumber::purModify});
+    asStockClerk({AuthNumber::purSee});
     e->saveBill();
-    EXPECT_EQ(toast(), kNoRightText);
-    testkit::spin(50);
-    EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
+    EXPECT_TRUE(waitCount(kPurCreate, 1));
 }
 
 TEST_F(PurEditor, UnitChoiceTakesThePriceAndCodeOfThatUnit)

@@ -255,25 +255,22 @@ TEST_F(PurListLogic, BillOfOtherDecimalsReachesTheEditorRecalculated)
     EXPECT_DOUBLE_EQ(list->_installSendPur().items[0].prc, 0.9137); // the same decimals: untouched
 }
 
-TEST_F(PurListLogic, EachActionChecksItsRight)
+// The pages offer add, modify and void by right; asked, the controller does them whoever asks.
+TEST_F(PurListLogic, ActionsLeaveTheRightsToThePages)
 {
     PurLogic *list = makePurList();
     openPurDetail(list, list->items()[0].id);
     asStockClerk({AuthNumber::purSee});
     list->goToAddPur();
-    EXPECT_EQ(toast(), kNoRightText);
-    list->toModifyThisBill();
-    EXPECT_EQ(toast(), kNoRightText);
-    list->toInvalidThisBill();
-    EXPECT_EQ(toast(), kNoRightText);
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_TRUE(confirms.isEmpty());
-
-    asStockClerk({AuthNumber::purAdd});
-    list->goToAddPur();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].arguments.routerKey, QStringLiteral("/pur_edit"));
     EXPECT_EQ(opened[0].arguments.paramsAs<BillSendPop>(), nullptr);
+    list->toModifyThisBill();
+    ASSERT_EQ(opened.size(), 2);
+    ASSERT_NE(opened[1].arguments.paramsAs<BillSendPop>(), nullptr);
+    EXPECT_EQ(opened[1].arguments.paramsAs<BillSendPop>()->operation, Operation::modify);
+    list->toInvalidThisBill();
+    EXPECT_EQ(confirms.size(), 1);
 }
 
 TEST_F(PurListLogic, FailedDetailShowsItsToastAndEndsLoading)
@@ -307,7 +304,7 @@ TEST_F(PurListLogic, ReportPopUpReloadsItsOwnBillAfterAVoid)
 {
     makePurList();
     const int64_t id = purAll()[0].id;
-    auto *report = DI::put(new PurLogic(int(id), true), QStringLiteral("report_pur"));
+    auto *report = DI::put(new PurLogic(ports, int(id), true), QStringLiteral("report_pur"));
     ASSERT_TRUE(testkit::waitUntil([&] { return report->purDetail().base.id == id && !report->detailLoading(); }));
     const size_t lists = cloud.requestCount(kPurList);
     report->toInvalidThisBill();

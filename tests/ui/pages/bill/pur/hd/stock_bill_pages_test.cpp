@@ -44,14 +44,9 @@ protected:
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
 
-    void SetUp() override
+    // Real navigation, still noted; the dialogs stay recorded.
+    void swapPorts(StockBillHooks &h) override
     {
-        StockBillFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        registerStockBillPages();
-        StockBillHooks &h = StockBillHooks::instance();
-        // Real navigation; the dialogs stay recorded.
         h.openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
             opened << OpenedPage{a, cb};
             return IRouter::jumpToNextPage(a, NestNavID::appMain, cb);
@@ -60,6 +55,15 @@ protected:
             closed << r;
             IRouter::pop(r);
         };
+    }
+    // Through the pages' own registration, with the fixture's ports.
+    void registerStockBill() override { registerStockBillPages(ports); }
+
+    void SetUp() override
+    {
+        StockBillFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // The AI pages are not built here: a stand-in holds their route.
         IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit_v2"), [](const SendArguments &) {
             auto *w = new QLabel(QStringLiteral("AI stand-in"));

@@ -188,7 +188,7 @@ TEST_F(SaleListLogic, SavedReturnReachesOnlyThePagesList)
 {
     makeList();
     const SaleTransItem old = creditSale();
-    auto *report = DI::put(new SaleListDetailLogic(int(old.id), true), QStringLiteral("report_sale"));
+    auto *report = DI::put(new SaleListDetailLogic(ports, int(old.id), true), QStringLiteral("report_sale"));
     ASSERT_EQ(report->saleReturnLogic, list->saleReturnLogic);
     const size_t before = cloud.requestCount(kSaleList);
     emit list->saleReturnLogic->returnSaved(old.id);
@@ -335,6 +335,27 @@ TEST_F(SaleListLogic, SettlingByCashSpeaksOpensTheDrawerAndReloads)
     EXPECT_EQ(list->currentSale().base.id, credit.id);
 }
 
+// A settlement the cloud accepted without naming the bill is still taken: left as it was, the
+// detail would show the old amount due and invite a second collection of the same money.
+TEST_F(SaleListLogic, SettlementAcceptedWithoutAnIdStillReloadsTheBill)
+{
+    makeList();
+    openDetail(creditSale().id);
+    cloud.setData(kSaleSettle, Json::object());
+    list->gotoCollectMoney();
+    ASSERT_TRUE(testkit::waitUntil([this] { return collectViews == 1; }));
+    CollectMoneyLogic *c = list->collectMoneyLogic;
+    c->switchType(1);
+    c->doCashPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return saleSuccess.size() == 1; }));
+    EXPECT_EQ(collectViewsClosed, 1);
+    EXPECT_EQ(saleDrawer, 1);
+    const size_t details = cloud.requestCount(kSaleDetail);
+    ASSERT_EQ(saleSteps.size(), 1u);
+    runSaleSteps();
+    EXPECT_TRUE(waitCount(kSaleDetail, details + 1));
+}
+
 TEST_F(SaleListLogic, SpeechFollowsTheWayAndTheVoiceSetting)
 {
     makeList();
@@ -408,14 +429,16 @@ TEST_F(SaleListLogic, ReturnOpensThePageOrTheWholeBillPopUp)
     EXPECT_EQ(returnPages.size(), 1);
 }
 
-// Each guarded operation refuses without its right, and with it goes ahead.
-TEST_F(SaleListLogic, EachMissingRightRefusesItsOperation)
+// Settling the rest is the one operation that asks for its right itself; the pages offer the
+// others by right, and asked, the controller does them whoever asks.
+TEST_F(SaleListLogic, OnlySettlingAsksForItsRight)
 {
     struct RightRow {
         const char *name;
         int64_t right;
         std::function<void()> run;
         std::function<bool()> wentAhead;
+        bool guarded = false;
     };
     const std::vector<RightRow> rows = {
         {"void", 5, [this] { list->invalidBill(cashSaleOf("张伟").id); },
@@ -423,7 +446,7 @@ TEST_F(SaleListLogic, EachMissingRightRefusesItsOperation)
         {"return", 408, [this] { list->gotoReturnBill(cashSaleOf("张伟").id, 1); },
          [this] { return !returnPages.isEmpty(); }},
         {"settle", 468, [this] { list->gotoCollectMoney(); },
-         [this] { return collectViews > 0; }},
+         [this] { return collectViews > 0; }, true},
         {"export", 327, [this] { list->exportList(); },
          [this] { return !exports.isEmpty(); }},
     };
@@ -442,14 +465,18 @@ TEST_F(SaleListLogic, EachMissingRightRefusesItsOperation)
             map[std::to_string(r)] = r;
         AuthStorage::savePermissionInfo(map);
         LoadingManager::dismiss();
+        answerConfirm = false; // the void only asks: the credit sale stays for the settling row
         row.run();
+        if (!row.guarded) {
+            EXPECT_TRUE(testkit::waitUntil([&] { return row.wentAhead(); }));
+            continue;
+        }
         testkit::spin(60);
         EXPECT_EQ(toast(), kNoRight);
         EXPECT_FALSE(row.wentAhead());
 
         map[std::to_string(row.right)] = row.right;
         AuthStorage::savePermissionInfo(map);
-        answerConfirm = false;
         row.run();
         EXPECT_TRUE(testkit::waitUntil([&] { return row.wentAhead(); }));
     }

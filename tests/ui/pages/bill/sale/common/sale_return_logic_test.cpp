@@ -13,7 +13,7 @@ protected:
 
     void load(int64_t saleId)
     {
-        ret = DI::isRegistered<SaleReturnLogic>() ? DI::find<SaleReturnLogic>() : DI::put(new SaleReturnLogic());
+        ret = DI::isRegistered<SaleReturnLogic>() ? DI::find<SaleReturnLogic>() : DI::put(new SaleReturnLogic(ports));
         const int before = loaded;
         ret->loadSaleDetail(saleId, [this] { ++loaded; });
         ASSERT_TRUE(testkit::waitUntil([&] { return loaded == before + 1 && ret->returnPayWays.size() == 5; }));

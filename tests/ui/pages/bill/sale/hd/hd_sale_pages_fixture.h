@@ -14,12 +14,17 @@ namespace hdsaletest {
 class HDSalePagesFixture : public choosertest::ChooserFixture {
 protected:
     SaleListDetailLogic *logic = nullptr;
+    QList<int64_t> printed; // the reprints asked for, by sale id
 
     void SetUp() override
     {
         ChooserFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // The reprint is recorded (no printer here); the rest of the sale bills' screen stays out.
+        SaleBillHooks ports;
+        ports.ticketPrint = [this](const Sale &s) { printed << s.base.id; };
+        SaleBillRegistrar::install(ports);
         logic = TabSalePage::saleLogic();
         TimeItem wide;
         wide.begin = QStringLiteral("20000101");

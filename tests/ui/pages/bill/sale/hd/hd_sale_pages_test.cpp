@@ -180,8 +180,6 @@ TEST_F(HDSaleTabTest, RowTapsAreDebouncedPerRow)
 
 TEST_F(HDSaleTabTest, ActionsColumnPrintsAndOpensTheMenuOfTheRow)
 {
-    QList<int64_t> printed;
-    SaleBillHooks::instance().ticketPrint = [&printed](const Sale &s) { printed << s.base.id; };
     TabSalePage *tab = openTab();
     int row = -1;
     for (int i = 0; i < logic->items().size() && row < 0; ++i)
@@ -213,7 +211,6 @@ TEST_F(HDSaleTabTest, ActionsColumnPrintsAndOpensTheMenuOfTheRow)
     for (const OperationItem &i : menu->items())
         names << i.name;
     EXPECT_EQ(names, QStringList({QStringLiteral("退货/退款"), QStringLiteral("作废")}));
-    SaleBillHooks::instance().ticketPrint = nullptr;
 }
 
 TEST_F(HDSaleTabTest, AWedgeScanBecomesTheProductFilter)
@@ -341,8 +338,6 @@ TEST_F(HDSaleDetailTest, PartlyRefundedReturnIsRefusedWithAToast)
 
 TEST_F(HDSaleDetailTest, PrintButtonPrintsTheShownSale)
 {
-    QList<int64_t> printed;
-    SaleBillHooks::instance().ticketPrint = [&printed](const Sale &s) { printed << s.base.id; };
     auto *page = new HDSaleDetailPage(logic, false, window.get());
     page->show();
     logic->currentSale.set(hdDetailSale("SALE", "NORMAL", 4, 1));
@@ -354,7 +349,6 @@ TEST_F(HDSaleDetailTest, PrintButtonPrintsTheShownSale)
     EXPECT_EQ(printed, QList<int64_t>{logic->currentSale().base.id});
     // Not the return button's action: a partly refunded sale would toast instead.
     EXPECT_FALSE(waitToast(QStringLiteral("订单不支持多次退款"), 200));
-    SaleBillHooks::instance().ticketPrint = nullptr;
 }
 
 TEST_F(HDSaleDetailTest, LinksPaymentTextAndLineTexts)

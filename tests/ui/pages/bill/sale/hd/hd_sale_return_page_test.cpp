@@ -14,16 +14,21 @@ class SaleReturnPages : public SaleOrderPagesFixture {
 protected:
     HDSaleReturnPage *page = nullptr;
 
+    // The return page, the whole-bill pop-up and the close after a saved return are the real
+    // navigation here: the pages are the point.
+    void swapPorts(SaleBillHooks &h) override
+    {
+        const SaleBillHooks real = saleScreenPorts();
+        h.openReturnPage = real.openReturnPage;
+        h.openReturnAllView = real.openReturnAllView;
+        h.closeReturn = real.closeReturn;
+    }
+
     // The line return of 张伟's cash sale, opened the way the list opens it.
     void openReturnPage()
     {
         makeList();
         openWindow(QStringLiteral("/mobile_sale_list"));
-        SaleBillHooks::instance().openReturnPage = [](int64_t id) {
-            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/sale_return"), ITransition::push, FromWhere::none, QString(), QString(),
-                                                  std::make_shared<BillSendPop>(BillType::none, id, Operation::add)));
-        };
-        SaleBillHooks::instance().closeReturn = [] { IRouter::pop(PopArguments::make()); };
         list->gotoReturnBill(cashSaleOf("张伟").id, 1);
         ASSERT_TRUE(testkit::waitUntil([this] { return (page = top<HDSaleReturnPage>()) != nullptr; }));
         ASSERT_TRUE(testkit::waitUntil([this] { return page->wayTitles().size() == 3; }));
@@ -102,7 +107,6 @@ TEST_F(SaleReturnPages, WholeBillPopUpShowsNothingToPayBack)
 {
     makeList();
     openWindow(QStringLiteral("/mobile_sale_list"));
-    SaleBillHooks::instance().openReturnAllView = [] { HDSaleReturnAllView::show(); };
     list->gotoReturnBill(creditSale().id, 2);
     HDSaleReturnAllView *view = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDSaleReturnAllView *>()) != nullptr; }));

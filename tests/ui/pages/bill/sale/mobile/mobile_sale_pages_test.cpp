@@ -254,6 +254,13 @@ using namespace saletest;
 
 class SaleSettleWindow : public SaleOrderPagesFixture {
 protected:
+    // The collect view is the real one the list opens in the window.
+    void swapPorts(SaleBillHooks &h) override
+    {
+        const SaleBillHooks real = saleScreenPorts();
+        h.openCollectView = real.openCollectView;
+        h.closeCollectView = real.closeCollectView;
+    }
     MobileSaleDetailPage *openDetailByRouteOf(int64_t id)
     {
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_sale_detail"), ITransition::push, FromWhere::none, QString(), QString(),
@@ -272,9 +279,6 @@ TEST_F(SaleSettleWindow, CreditSaleSettledInCashFromTheDetail)
     openWindow(QStringLiteral("/mobile_sale_list"));
     MobileSaleDetailPage *page = openDetailByRouteOf(credit.id);
     ASSERT_NE(page, nullptr);
-    SaleBillHooks::instance().openCollectView = {};
-    SaleBillHooks::instance().closeCollectView = {};
-    SaleBillHooks::installDefaults();
     auto *collect = window->findChild<QWidget *>(QStringLiteral("收尾款"));
     ASSERT_NE(collect, nullptr);
     QTest::mouseClick(collect, Qt::LeftButton);

@@ -256,6 +256,62 @@ TEST_F(GoodsChooser, EditsAndTotalsOfTheCurrentDirection)
     EXPECT_EQ(c->selectedProducts().first().flag, QStringLiteral("f"));
 }
 
+// Unticking a goods tile takes away the first line of that goods in the direction shown, the others
+// stay, and the cart callback is not sent.
+TEST_F(GoodsChooser, UntickingAGoodsTileRemovesItsFirstLine)
+{
+    ChooseProductLogic *c = chooser(BillType::pur);
+    int callbacks = 0;
+    ChooseProductHelper::acceptNormalProductsCallback(BillType::pur, [&](const QList<SaleItem> &, const SaleItem &) { ++callbacks; });
+    const ProductDetail a = goods(5100, "甲", {{"个", 1, "", 1, 1, 2}});
+    const ProductDetail b = goods(5200, "乙", {{"个", 1, "", 1, 1, 3}});
+    const auto line = [&](const ProductDetail &d, int64_t sku, const char *flag) {
+        SaleItem l = c->_createSaleItem(d, sku, {});
+        l.product_sku_id = sku;
+        l.flag = QString::fromLatin1(flag);
+        return l;
+    };
+    const auto cartKeys = [&] {
+        QStringList out;
+        for (const SaleItem &l : c->selectedProducts())
+            out << QStringLiteral("%1/%2/%3").arg(l.product_id).arg(l.product_sku_id).arg(l.flag);
+        return out;
+    };
+    struct Row {
+        const char *name;
+        const char *direction;
+        int64_t goodsId;
+        QStringList left;
+    };
+    const Row rows[] = {
+        {"purchase: the first line only", "z", 5100, {"5100/52/z", "5100/51/f", "5200/61/z"}},
+        {"return: the return line, not the purchase", "f", 5100, {"5100/51/z", "5100/52/z", "5200/61/z"}},
+        {"goods not in the cart", "z", 9999, {"5100/51/z", "5100/52/z", "5100/51/f", "5200/61/z"}},
+        {"goods without a line in the direction", "f", 5200, {"5100/51/z", "5100/52/z", "5100/51/f", "5200/61/z"}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        c->selectedProducts.set({line(a, 51, "z"), line(a, 52, "z"), line(a, 51, "f"), line(b, 61, "z")});
+        callbacks = 0;
+        c->flag = QString::fromLatin1(r.direction);
+        ProductTransItem row;
+        row.id = r.goodsId;
+        c->deleteSpuProduct(row);
+        EXPECT_EQ(cartKeys(), r.left);
+        EXPECT_EQ(callbacks, 0);
+    }
+    // The map of the lines shown: by line id, the later line of an id winning, this direction only.
+    c->selectedProducts.set({line(a, 51, "z"), line(a, 52, "z"), line(a, 51, "f"), line(b, 61, "z")});
+    c->flag = QStringLiteral("z");
+    const QHash<int64_t, SaleItem> shown = c->selectedProductsMap();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.value(5100).product_sku_id, 52);
+    EXPECT_EQ(shown.value(5200).product_sku_id, 61);
+    c->flag = QStringLiteral("f");
+    EXPECT_EQ(c->selectedProductsMap().keys(), QList<int64_t>{5100});
+    c->flag = QStringLiteral("z");
+}
+
 TEST_F(GoodsChooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
 {
     ChooseProductLogic *c = chooser(BillType::marketing);

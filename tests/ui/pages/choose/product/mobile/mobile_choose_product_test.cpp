@@ -27,6 +27,7 @@
 #include "ui/pages/choose/product/mobile/mobile_new_product_page.h"
 #include "ui/pages/choose/product/mobile/mobile_pdd_choose_product_detail_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
+#include "stalled_scan.h"
 #include "ui/pages/product/product_pages.h"
 
 #include <QDir>
@@ -574,6 +575,23 @@ TEST_F(MobileChooser, ScannedCodesAddFilterOrFly)
     EXPECT_EQ(c->searchText, QStringLiteral("6994821993518"));
     EXPECT_EQ(body()->searchBar()->labelText(), QStringLiteral("6994821993518"));
     EXPECT_EQ(c->selectedPddProducts().size(), 2);
+}
+
+// A scan handled after the UI thread stalled reaches the phone chooser whole (its keys carry the
+// times they were pressed).
+TEST_F(MobileChooser, AScanAfterAStalledLoopAddsTheWholeCode)
+{
+    openPage(BillType::pdd);
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::chooseProductView; }));
+    IKeyEventHandlerBinding::setClockForTest({}); // the keys' own time stamps, not the fixture's key clock
+    ulong stamp = 70'000'000;
+    testkit::stalledScan(window.get(), QStringLiteral("6960913909965"), stamp);
+    EXPECT_TRUE(testkit::waitUntil([&] {
+        for (const PddItem &l : c->selectedPddProducts())
+            if (l.bar_code == QStringLiteral("6960913909965"))
+                return true;
+        return false;
+    }));
 }
 
 TEST_F(MobileChooser, ScanAnimationGoesWithItsView)

@@ -250,9 +250,27 @@ TEST_F(LabelPrintWorkerTest, FinishedTaskPrintsOnTheBoundLabelPrinter)
     EXPECT_EQ(sent[0].bytes, QByteArray::fromHex("1b40"));
 }
 
-TEST_F(LabelPrintWorkerTest, EveryFailureShowsAMessage)
+TEST_F(LabelPrintWorkerTest, CloudAndPrinterFailuresSayWhyAnUnusableJobOrPrinterEndsSilently)
 {
     PrintStorage::saveSettingPrinter(labelPrinter.toJson(), PrintType::label);
+    // The reasons go to the console log only: catch its lines for as long as the test runs.
+    auto logs = std::make_shared<QStringList>();
+    struct ConsoleCatch {
+        bool was = MineLogUtil::consoleEnabled();
+        explicit ConsoleCatch(std::shared_ptr<QStringList> into)
+        {
+            MineLogUtil::setConsoleEnabled(true);
+            MineLogUtil::setConsoleSink([into](const QString &l) { *into << l; });
+        }
+        ~ConsoleCatch()
+        {
+            MineLogUtil::setConsoleSink({});
+            MineLogUtil::setConsoleEnabled(was);
+        }
+    } caught(logs);
+    const auto logged = [logs](const QString &part) {
+        return testkit::waitUntil([&] { return !logs->filter(part).isEmpty(); });
+    };
 
     // The printer refuses the job.
     printerAnswers = false;
@@ -261,25 +279,33 @@ TEST_F(LabelPrintWorkerTest, EveryFailureShowsAMessage)
     EXPECT_TRUE(waitToast(QStringLiteral("打印机脱机")));
     printerAnswers = true;
 
-    // A reply without anything printable.
-    sent.clear();
-    finishTaskWith(Json{{"content", "x"}});
-    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
-    EXPECT_TRUE(waitToast(QStringLiteral("打印数据为空")));
-    EXPECT_TRUE(sent.empty());
-
     // The cloud gives up on the task.
     cloud.setData(printtest::kPrintStatus, Json{{"status", "2"}, {"msg", "排版失败"}});
     LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
     EXPECT_TRUE(waitToast(QStringLiteral("排版失败")));
 
-    // An unreadable printer: nothing is posted.
+    // Replies with nothing printable or bytes that are no bytes: nothing is sent, nothing is said.
+    const Json unusable[] = {Json{{"content", "x"}}, Json{{"buffer", Json::array({27, 256})}}};
+    for (const Json &job : unusable) {
+        sent.clear();
+        logs->clear();
+        LoadingManager::dismiss();
+        finishTaskWith(job);
+        LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
+        EXPECT_TRUE(logged(QStringLiteral("标签打印数据有误"))) << job.dump();
+        EXPECT_EQ(toast(), QString()) << job.dump();
+        EXPECT_TRUE(sent.empty()) << job.dump();
+    }
+
+    // An unreadable printer: nothing is posted and nothing is said.
+    logs->clear();
+    LoadingManager::dismiss();
     dpi = std::nullopt;
-    const size_t before = count(printtest::kPrintTask);
+    const size_t posted = count(printtest::kPrintTask);
     LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
-    EXPECT_TRUE(toast().contains(QStringLiteral("标签机")));
-    testkit::spin(50);
-    EXPECT_EQ(count(printtest::kPrintTask), before);
+    EXPECT_TRUE(logged(QStringLiteral("无法读取打印机")));
+    EXPECT_EQ(toast(), QString());
+    EXPECT_EQ(count(printtest::kPrintTask), posted);
     EXPECT_TRUE(sent.empty());
 }
 

@@ -167,18 +167,35 @@ TEST_F(ProductEditLogic, OnlyAnHttpsLibraryPictureReplacesThePicturesTheUserPick
     EXPECT_EQ(l->barcode.value(), QStringLiteral("6921168509256"));
 }
 
-TEST_F(ProductEditLogic, AUnitCreateSlowerThanTenSecondsStopsTheSave)
+TEST_F(ProductEditLogic, AUnitNotSettledInTenSecondsStopsTheSaveWithoutAWord)
 {
-    ProductAddEditLogic *l = makeLogic();
-    l->goods().base.name = QStringLiteral("桶装水");
-    l->goods().unit_list = {ProductUnitHelper::unitNamed(QStringLiteral("大桶"))};
-    cloud.setDelay(kEditUnitCreate, 12000);
-    l->toAdd();
-    EXPECT_TRUE(l->saveHelper()->isSaving.value());
-    ASSERT_TRUE(waitCount(kEditUnitCreate, 1));
-    EXPECT_TRUE(waitToast(QStringLiteral("单位处理超时"), 11000));
-    EXPECT_FALSE(l->saveHelper()->isSaving.value());
-    EXPECT_EQ(count(kEditCreate), 0u);
+    struct Case {
+        const char *what;
+        bool failLookup;
+    } cases[] = {{"a creation slower than ten seconds", false}, {"a failed unit lookup", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProductAddEditLogic *l = makeLogic();
+        l->goods().base.name = QStringLiteral("桶装水");
+        l->goods().unit_list = {ProductUnitHelper::unitNamed(QStringLiteral("大桶"))};
+        const size_t lookups = count(kEditUnitList), creates = count(kEditUnitCreate);
+        if (c.failLookup)
+            cloud.setEnvelope(kEditUnitList, sandbox::Json{{"code", "A0400"}, {"msg", "单位查询失败"}, {"data", nullptr}});
+        else
+            cloud.setDelay(kEditUnitCreate, 12000);
+        l->toAdd();
+        EXPECT_TRUE(l->saveHelper()->isSaving.value());
+        ASSERT_TRUE(waitCount(kEditUnitList, lookups + 1));
+        // A second tap while the unit is settled creates it no second time.
+        l->toAdd();
+        EXPECT_TRUE(testkit::waitUntil([l] { return !l->saveHelper()->isSaving.value(); }, 11000));
+        EXPECT_EQ(count(kEditUnitList), lookups + 1);
+        EXPECT_EQ(count(kEditUnitCreate), creates + (c.failLookup ? 0u : 1u));
+        EXPECT_EQ(count(kEditCreate), 0u);
+        EXPECT_FALSE(waitToast(QStringLiteral("单位处理超时"), 50));
+        EXPECT_FALSE(waitToast(QStringLiteral("单位查询失败"), 50));
+        DI::remove<ProductAddEditLogic>(ProductAddEditLogic::kAddTag, true);
+    }
 }
 
 TEST_F(ProductEditLogic, ASecondSaveDuringASlowCreateSendsNothing)
@@ -435,13 +452,17 @@ TEST_F(ProductEditLogic, UnitAndCategoryNamesResolveAgainstTheCloud)
     l->findUnit([&done](bool ok) { done = ok; }, QStringLiteral("瓶"), true);
     ASSERT_TRUE(testkit::waitUntil([&done] { return done; }));
     EXPECT_EQ(count(kEditUnitCreate), creates);
-    // A failing look-up shows its message and still completes.
+    // A failing look-up says nothing, changes nothing and does not complete (a save times out).
     cloud.setEnvelope(kEditTypeList, sandbox::Json{{"code", "B0001"}, {"msg", "分类服务繁忙"}, {"data", nullptr}});
-    bool finished = false, okay = true;
-    l->categoryHelper()->findCategory(true, [&](bool ok) { finished = true; okay = ok; }, QStringLiteral("饮料"));
-    ASSERT_TRUE(testkit::waitUntil([&finished] { return finished; }));
-    EXPECT_FALSE(okay);
-    EXPECT_EQ(toast(), QStringLiteral("分类服务繁忙"));
+    const FilterChecker category = l->categoryChecker.value();
+    const size_t lookups = count(kEditTypeList);
+    bool finished = false;
+    l->categoryHelper()->findCategory(true, [&](bool) { finished = true; }, QStringLiteral("饮料"));
+    ASSERT_TRUE(waitCount(kEditTypeList, lookups + 1));
+    testkit::spin(100);
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(waitToast(QStringLiteral("分类服务繁忙"), 50));
+    EXPECT_EQ(l->categoryChecker.value().id, category.id);
     EXPECT_EQ(count(kEditTypeCreate), 0u);
 }
 

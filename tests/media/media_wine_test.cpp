@@ -1,0 +1,49 @@
+// The media plug-in of a Windows build without Qt's multimedia and speech modules, under wine:
+// no camera, and a text handed to the SAPI voice ends in exactly one answer (spoken, or why not)
+// within the engine's life, whatever the voice does. scripts/test-windows runs it beside the
+// client's DLLs.
+#include "platform/devices/media_api.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLibrary>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLibrary lib(QCoreApplication::applicationDirPath() + QStringLiteral("/media.dll"));
+    auto entry = reinterpret_cast<void *(*)(int)>(lib.resolve(kMediaEntryName));
+    auto *media = entry ? static_cast<MediaApi *>(entry(kMediaApiVersion)) : nullptr;
+    if (!media) {
+        std::printf("FAILED: media.dll not loaded: %s\n", qPrintable(lib.errorString()));
+        return 1;
+    }
+    int failures = 0;
+    auto check = [&failures](bool ok, const char *what) {
+        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+        failures += ok ? 0 : 1;
+    };
+    check(!media->hasCamera() && !media->hasCameraSupport(), "no camera in this build");
+    check(media->createCamera(nullptr, nullptr) == nullptr, "no camera is made");
+    check(entry(kMediaApiVersion + 1) == nullptr, "another interface version is refused");
+
+    constexpr int kLifeMs = 4000;
+    int answers = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 answeredAt = -1;
+    media->speak(QStringLiteral("收款八元五角"), QString(), kLifeMs, [&](bool spoken, const QString &error) {
+        ++answers;
+        answeredAt = clock.elapsed();
+        std::printf("answer: spoken=%d error=%s\n", spoken ? 1 : 0, qPrintable(error));
+    });
+    // Past the engine's life, so a late second answer would show.
+    QTimer::singleShot(kLifeMs + 1500, &app, &QCoreApplication::quit);
+    app.exec();
+    check(answers == 1, "one answer");
+    check(answeredAt >= 0 && answeredAt <= kLifeMs + 500, "within the engine's life");
+    return failures == 0 ? 0 : 1;
+}
