@@ -47,8 +47,6 @@ CommonFilterLogic *recordDetailFilter(QObject *owner, const QString &tag, Filter
 
 } // namespace
 
-QString memberPointsText(double value) { return INumber::formatDoubleInvalidDigits(2, value); }
-
 QString memberRealText(double value)
 {
     if (!std::isfinite(value))

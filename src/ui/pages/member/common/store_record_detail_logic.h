@@ -71,5 +71,3 @@ public:
 
 // Shortest text of a real number, a whole number keeping ".0" (120 -> "120.0", 1234.5 -> "1234.5").
 QString memberRealText(double value);
-// Points as a shop counts them: a whole number without a point (1280 -> "1280", 12.5 -> "12.5").
-QString memberPointsText(double value);

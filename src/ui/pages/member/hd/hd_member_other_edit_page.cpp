@@ -275,7 +275,7 @@ QWidget *HDMemberOtherEditPage::_layoutSection(QWidget *parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     if (logic->operation == MemberOperation::points) {
-        col->addWidget(sheetLabel(iTr(QStringLiteral("当前积分: ")) + memberPointsText(logic->member.cur_bonus), 15, section));
+        col->addWidget(sheetLabel(iTr(QStringLiteral("当前积分: ")) + memberRealText(logic->member.cur_bonus), 15, section));
         _points = sheetAmountField(QStringLiteral("调整后积分"), QString(), 0, [lp](const QString &t) {
             if (lp)
                 lp->setPointsText(t);

@@ -213,7 +213,7 @@ HDCommonListCell HdMemberListCell::row(MemberHomeLogic *logic, int index, bool i
     cols[0].cellView = [c, match](QPainter &p, const QRect &r) { hdMemberHighlight(p, r, c.name, match, Qt::AlignLeft); };
     cols[1].cellView = [c, match](QPainter &p, const QRect &r) { hdMemberHighlight(p, r, c.phone, match, Qt::AlignHCenter); };
     cols[2].text = INumber::formatCurrency(c.prepaid_amt);
-    cols[3].text = memberPointsText(c.cur_bonus);
+    cols[3].text = memberRealText(c.cur_bonus);
     const bool enabled = c.status == 1;
     cols[4].cellView = [enabled](QPainter &p, const QRect &r) {
         p.setFont(hdMemberFont(14));

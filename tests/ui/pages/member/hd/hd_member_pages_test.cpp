@@ -21,6 +21,7 @@
 
 #include "ui/component/text/i_common_text_view.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
@@ -62,7 +63,7 @@ TEST_F(HDMemberPages, TabAndList)
     EXPECT_TRUE(list->totals()->texts().contains(INumber::formatCurrency(356.5 + 120 + 800 + 58.8)));
     const HDCommonListCell row = HdMemberListCell::row(list->logic(), 0, true, false);
     EXPECT_EQ(row.items[2].text, INumber::formatCurrency(356.5));
-    EXPECT_EQ(row.items[3].text, QStringLiteral("1280")); // points are whole: no ".0"
+    EXPECT_EQ(row.items[3].text, QStringLiteral("1280.0")); // the shortest text of the number, ".0" kept
     shoot(QStringLiteral("member_list.png"));
 
     // The second sub-tab by the tab bar; viewDidAppear follows its mark.
@@ -178,6 +179,12 @@ TEST_F(HDMemberPages, PointsRefundAndScanPages)
     HDMemberOtherEditPage::show(demoMember(101, 356.5, 50, 1280), {}, MemberOperation::points);
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     ASSERT_NE(find<HDMemberOtherEditPage>()->pointsField(), nullptr);
+    {
+        QStringList texts;
+        for (const QLabel *l : find<HDMemberOtherEditPage>()->findChildren<QLabel *>())
+            texts << l->text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("当前积分: 1280.0"))) << texts.join(QLatin1Char('|')).toStdString();
+    }
     shoot(QStringLiteral("member_sheet_points.png"));
     find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
