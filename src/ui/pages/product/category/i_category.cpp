@@ -1,6 +1,7 @@
 #include "ui/pages/product/category/i_category.h"
 
 #include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
 
 ICategory::ICategory(int64_t id_, QString name_, int64_t isSys) : id(id_), name(std::move(name_)), is_sys(isSys) {}
 
@@ -65,6 +66,7 @@ void ICategory::insertChild(int at, const ICategoryPtr &node)
     if (!node)
         return;
     const int current = node->index();
+    MineLogUtil::log(QStringLiteral("node.index----") + QString::number(current));
     if (node->parent == this && current >= 0 && current < at)
         --at;
     const ICategoryPtr keep = node; // the old parent's list may hold the last reference
