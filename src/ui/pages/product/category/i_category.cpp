@@ -16,9 +16,14 @@ ICategory::~ICategory()
 ICategoryPtr ICategory::create(int64_t id, QString name, int64_t is_sys, const QList<ICategoryPtr> &children)
 {
     auto node = std::make_shared<ICategory>(id, std::move(name), is_sys);
-    for (const ICategoryPtr &c : children)
-        if (c)
-            node->insertChild(int(node->children.size()), c);
+    for (const ICategoryPtr &c : children) {
+        if (!c)
+            continue;
+        if (c->parent && c->index() >= 0)
+            c->parent->children.removeAt(c->index());
+        c->parent = node.get();
+        node->children.append(c);
+    }
     return node;
 }
 
