@@ -289,9 +289,9 @@ CategoryManageLogic::DropPlan CategoryManageLogic::planDrop(ICategory *dragged, 
             --position;
     }
     copy.insert(qBound(0, position, int(copy.size())), dragged);
+    // The all-categories row stands among the top-level nodes, so its id 0 goes out with them.
     for (ICategory *c : copy)
-        if (c != allCategory.get())
-            plan.order << c->id;
+        plan.order << c->id;
     return plan;
 }
 
@@ -322,11 +322,8 @@ void CategoryManageLogic::sortCategory(ICategory *dragged, ICategory *target, Ca
             FrameworkHooks::callDismissLoading();
             if (!self || !moved || !parentKeep)
                 return;
-            // The order sent, among the parent's children as they stand (the all-categories row
-            // keeps its place at the top).
+            // The order sent is the parent's children as they stand, the all-categories row included.
             int position = int(order.indexOf(moved->id));
-            if (parentKeep == self->root && self->root->children.contains(self->allCategory))
-                position += int(self->root->children.indexOf(self->allCategory)) + 1;
             if (moved->parent == parentKeep.get() && moved->index() >= 0 && moved->index() < position)
                 ++position; // insertChild counts the positions as they stood before the move
             parentKeep->insertChild(qBound(0, position, int(parentKeep->children.size()) + 1), moved);

@@ -1,6 +1,7 @@
 #include "ui/pages/product/category/i_category.h"
 
 #include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
 
 ICategory::ICategory(int64_t id_, QString name_, int64_t isSys) : id(id_), name(std::move(name_)), is_sys(isSys) {}
 
@@ -15,9 +16,14 @@ ICategory::~ICategory()
 ICategoryPtr ICategory::create(int64_t id, QString name, int64_t is_sys, const QList<ICategoryPtr> &children)
 {
     auto node = std::make_shared<ICategory>(id, std::move(name), is_sys);
-    for (const ICategoryPtr &c : children)
-        if (c)
-            node->insertChild(int(node->children.size()), c);
+    for (const ICategoryPtr &c : children) {
+        if (!c)
+            continue;
+        if (c->parent && c->index() >= 0)
+            c->parent->children.removeAt(c->index());
+        c->parent = node.get();
+        node->children.append(c);
+    }
     return node;
 }
 
@@ -65,6 +71,7 @@ void ICategory::insertChild(int at, const ICategoryPtr &node)
     if (!node)
         return;
     const int current = node->index();
+    MineLogUtil::log(QStringLiteral("node.index----") + QString::number(current));
     if (node->parent == this && current >= 0 && current < at)
         --at;
     const ICategoryPtr keep = node; // the old parent's list may hold the last reference

@@ -88,6 +88,27 @@ TEST_F(MemberHome, StatusChangeAndDisabledMemberIsNotRecharged)
     EXPECT_EQ(countOf(kMemberStatus), 1u);
 }
 
+// The rows change while a status change is on its way (a refresh, a delete): the answer lands on
+// the member it was for, not on whoever now stands at the old index.
+TEST_F(MemberHome, StatusAnswerFindsItsMemberAfterTheRowsMoved)
+{
+    MemberHomeLogic *home = makeHome();
+    const int at = home->indexOfId(101);
+    ASSERT_GE(at, 0);
+    ASSERT_GT(home->items().size(), at + 1);
+    const int64_t neighbour = home->items()[at + 1].id;
+    cloud.setDelay(kMemberStatus, 400);
+    LoadingManager::dismiss();
+    home->onHandleItem(home->items()[at], at, QStringLiteral("status"));
+    ASSERT_TRUE(waitCount(kMemberStatus, 1));
+    home->items.update([at](QList<Company> &rows) { rows.removeAt(at); });
+    ASSERT_EQ(home->items()[at].id, neighbour);
+    // The answer shows the server's message.
+    ASSERT_TRUE(testkit::waitUntil([] { return !cashiertest::CashierFixture::toast().isEmpty(); }, 5000));
+    EXPECT_EQ(home->items()[at].status, 1);
+    EXPECT_EQ(home->indexOfId(101), -1);
+}
+
 // Member A open; a search leaves other rows: every detail action still acts on A, and indexes
 // past the rows do nothing.
 TEST_F(MemberHome, DetailActionsFollowTheMemberShownNotTheRow)

@@ -241,9 +241,9 @@ TEST_P(CategoryDragTest, DropPostsTheSiblingOrderAndTheTreeTakesIt)
 INSTANTIATE_TEST_SUITE_P(
     Zones, CategoryDragTest,
     ::testing::Values(
-        CategoryDragCase{"above", "烟酒", "饮料", 0.1, {1000, 1005, 1001, 1002, 1003, 1004}, 0,
+        CategoryDragCase{"above", "烟酒", "饮料", 0.1, {0, 1000, 1005, 1001, 1002, 1003, 1004}, 0,
                          {"全部类别", "未分类", "烟酒", "饮料", "零食", "日用品", "生鲜"}},
-        CategoryDragCase{"below", "饮料", "零食", 0.85, {1000, 1002, 1001, 1003, 1004, 1005}, 0,
+        CategoryDragCase{"below", "饮料", "零食", 0.85, {0, 1000, 1002, 1001, 1003, 1004, 1005}, 0,
                          {"全部类别", "未分类", "零食", "饮料", "日用品", "生鲜", "烟酒"}},
         CategoryDragCase{"inside", "水果", "饮料", 0.45, {1041}, 1001, {"水果"}},
         CategoryDragCase{"insideOwnParent", "水果", "生鲜", 0.45, {1042, 1041}, 1004, {"蔬菜", "水果"}}),
