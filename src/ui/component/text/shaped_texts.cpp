@@ -3,15 +3,35 @@
 #include <QCache>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHashFunctions>
 #include <QPaintDevice>
 #include <QPainter>
 
 namespace {
 
+// What a kept answer depends on: the text, its font on a screen density, the width and the question.
+struct Key {
+    char what;
+    int dpi;
+    double width;
+    int mode;
+    QFont font;
+    QString text;
+    bool operator==(const Key &o) const
+    {
+        return what == o.what && dpi == o.dpi && width == o.width && mode == o.mode && text == o.text && font == o.font;
+    }
+};
+
+size_t qHash(const Key &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.what, k.dpi, k.width, k.mode, k.text, k.font);
+}
+
 struct Store {
     // Rows on a screen times their texts, a few screens deep.
-    QCache<QString, QString> texts{8192};
-    QCache<QString, double> numbers{8192};
+    QCache<Key, QString> texts{8192};
+    QCache<Key, double> numbers{8192};
     int shapings = 0;
 };
 
@@ -21,14 +41,13 @@ Store &store()
     return s;
 }
 
-QString keyOf(char what, const QFont &font, int dpi, double width, int mode, const QString &text)
+Key keyOf(char what, const QFont &font, int dpi, double width, int mode, const QString &text)
 {
-    return QLatin1Char(what) + QString::number(dpi) + QLatin1Char('|') + QString::number(width, 'g', 17) + QLatin1Char('|') +
-           QString::number(mode) + QLatin1Char('|') + font.key() + QLatin1Char('|') + text;
+    return Key{what, dpi, width, mode, font, text};
 }
 
 template <typename Compute>
-QString keptText(const QString &key, Compute compute)
+QString keptText(const Key &key, Compute compute)
 {
     Store &s = store();
     if (const QString *t = s.texts.object(key))
@@ -40,7 +59,7 @@ QString keptText(const QString &key, Compute compute)
 }
 
 template <typename Compute>
-double keptNumber(const QString &key, Compute compute)
+double keptNumber(const Key &key, Compute compute)
 {
     Store &s = store();
     if (const double *n = s.numbers.object(key))
