@@ -7,6 +7,7 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/member/common/member_home_logic.h"
+#include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/member/hd/hd_member_pages.h"
 
 #include "list_scroll_support.h"
@@ -34,8 +35,12 @@ struct MemberListWindow {
         FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(false); };
         auto *lay = new QVBoxLayout(&window);
         lay->setContentsMargins(0, 0, 0, 0);
-        logic = DI::put<MemberHomeLogic>();
+        // The member screens as the start-up hands them, once a process; the page makes its
+        // controller with them.
+        static const bool registered = (registerMemberPages(memberScreenPorts()), true);
+        (void)registered;
         page = new HDMemberListPage;
+        logic = page->logic();
         lay->addWidget(page);
         window.resize(1366, 768);
         window.show();

@@ -153,6 +153,33 @@ QImage tinted(QImage img, const std::optional<QColor> &tint)
 
 bool isHttp(const QString &s) { return s.startsWith(QLatin1String("http")); }
 
+// path, modification time and size: a file written again is a new key.
+QString fileStamp(const QString &path)
+{
+    const QFileInfo info(path);
+    return path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') +
+           QString::number(info.size());
+}
+
+struct PictureStore {
+    static PictureStore &instance()
+    {
+        static PictureStore s;
+        return s;
+    }
+    QCache<QString, QImage> images{48 * 1024}; // in KiB
+    QHash<QString, QSize> sizes;
+    int decodes = 0;
+
+    QImage keep(const QString &key, QImage img)
+    {
+        ++decodes;
+        // A file that does not read is kept too: its key changes when it is written.
+        images.insert(key, new QImage(img), int(std::max<qsizetype>(1, img.sizeInBytes() / 1024)));
+        return img;
+    }
+};
+
 QStringList hostFragments(const char *key, const QStringList &fallback)
 {
     const Json v = AppSettings::value(key);
@@ -215,30 +242,18 @@ void IImageView::_networkFailed() { update(); }
 
 QSizeF IImageView::naturalSize(const ImageSource &src) const
 {
-    if (src.kind == ImageSource::Kind::raster || src.kind == ImageSource::Kind::svg) {
+    if (src.kind == ImageSource::Kind::raster)
+        return QSizeF(DecodedPictures::fileSize(src.path));
+    if (src.kind == ImageSource::Kind::svg) {
         static QHash<QString, QSizeF> sizes;
         auto it = sizes.constFind(src.path);
         if (it != sizes.constEnd())
             return *it;
-        QSizeF s;
-        if (src.kind == ImageSource::Kind::raster)
-            s = QSizeF(QImage(src.path).size());
-        else
-            s = QSizeF(SvgPicture(src.path).defaultSize());
+        const QSizeF s(SvgPicture(src.path).defaultSize());
         sizes.insert(src.path, s);
         return s;
     }
-    switch (src.kind) {
-    case ImageSource::Kind::raster: {
-        QImage img(src.path);
-        return QSizeF(img.size());
-    }
-    case ImageSource::Kind::svg: {
-        SvgPicture r(src.path);
-        return QSizeF(r.defaultSize());
-    }
-    default: return QSizeF();
-    }
+    return QSizeF();
 }
 
 QSize IImageView::sizeHint() const
@@ -258,14 +273,17 @@ QImage IImageView::imageFor(const ImageSource &src, const std::optional<QColor> 
     if (px.isEmpty())
         return QImage();
     const bool network = src.kind == ImageSource::Kind::network || src.kind == ImageSource::Kind::networkSvg;
-    const QString key = (network ? QString::number(qHash(_networkBytes)) : src.path) + QLatin1Char('|') +
+    const bool svg = src.kind == ImageSource::Kind::svg || src.kind == ImageSource::Kind::networkSvg;
+    // A file's rendering follows the file: written again, it is rendered again.
+    const QString origin =
+        network ? QString::number(qHash(_networkBytes)) : (svg ? src.path : fileStamp(src.path));
+    const QString key = origin + QLatin1Char('|') +
                         QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height()) +
                         QLatin1Char('|') + (tint ? QString::number(tint->rgba(), 16) : QString());
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached.toImage();
     QImage img;
-    const bool svg = src.kind == ImageSource::Kind::svg || src.kind == ImageSource::Kind::networkSvg;
     if (svg) {
         SvgPicture r;
         if (network)
@@ -279,11 +297,7 @@ QImage IImageView::imageFor(const ImageSource &src, const std::optional<QColor> 
         QPainter p(&img);
         r.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
     } else {
-        QImage raw;
-        if (network)
-            raw.loadFromData(_networkBytes);
-        else
-            raw.load(src.path);
+        const QImage raw = network ? DecodedPictures::bytes(_networkBytes) : DecodedPictures::file(src.path);
         if (raw.isNull())
             return QImage();
         img = raw.convertToFormat(QImage::Format_ARGB32_Premultiplied)
@@ -320,6 +334,49 @@ void IImageView::paintEvent(QPaintEvent *)
     const QRectF at(QPointF((box.width() - target.width()) / 2, (box.height() - target.height()) / 2), target);
     p.drawImage(at, img);
 }
+
+QImage DecodedPictures::file(const QString &path)
+{
+    PictureStore &store = PictureStore::instance();
+    const QString key = fileStamp(path);
+    if (const QImage *img = store.images.object(key))
+        return *img;
+    QImage img;
+    img.load(path);
+    if (!img.isNull())
+        store.sizes.insert(key, img.size());
+    return store.keep(key, img);
+}
+
+QImage DecodedPictures::bytes(const QByteArray &body)
+{
+    PictureStore &store = PictureStore::instance();
+    const QString key = QStringLiteral("bytes|") + QString::number(qHash(body)) + QLatin1Char('|') +
+                        QString::number(body.size());
+    if (const QImage *img = store.images.object(key))
+        return *img;
+    QImage img;
+    img.loadFromData(body);
+    return store.keep(key, img);
+}
+
+QSize DecodedPictures::fileSize(const QString &path)
+{
+    PictureStore &store = PictureStore::instance();
+    const QString key = fileStamp(path);
+    auto it = store.sizes.constFind(key);
+    if (it != store.sizes.constEnd())
+        return *it;
+    QImageReader reader(path);
+    QSize s = reader.size();
+    // A format without a size in its header, or a turned picture: the decoded picture says.
+    if (!s.isValid() || reader.transformation() != QImageIOHandler::TransformationNone)
+        s = file(path).size();
+    store.sizes.insert(key, s);
+    return s;
+}
+
+int DecodedPictures::decodes() { return PictureStore::instance().decodes; }
 
 IImageView *IImage::asset(const QString &name, const IImageArgs &args, QWidget *parent)
 {
@@ -397,7 +454,7 @@ QImage IImage::loadImageProvider(const QString &name)
     const QString file = n.isEmpty() ? QStringLiteral("icon_place_holder") : n;
     if (isHttp(n))
         return QImage(); // web pictures come through IImage::network
-    return QImage(IFile::resourcePath(
+    return DecodedPictures::file(IFile::resourcePath(
         IFile::getProjectFilePath(file, IProject1stFolder::image, IFileFormat::png, IProject2ndFolder::other)));
 }
 

@@ -72,6 +72,18 @@ private:
     bool _networkLoaded = false;
 };
 
+// Raster pictures decoded once per process: a file per path, modification time and size (a changed
+// file is read again), a web body per its bytes. Bounded by bytes; the least recently used go first.
+class DecodedPictures {
+public:
+    static QImage file(const QString &path);
+    static QImage bytes(const QByteArray &body);
+    // The file's size in pixels, read from its header when it has one (no decode).
+    static QSize fileSize(const QString &path);
+    // Full decodes done so far in this process (a file or a body read into pixels).
+    static int decodes();
+};
+
 using PickedFileCallBack = std::function<void(std::optional<QString> file)>;
 
 class IImage {

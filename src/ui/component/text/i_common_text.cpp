@@ -1,4 +1,5 @@
 #include "ui/component/text/i_common_text.h"
+#include "ui/component/text/shaped_texts.h"
 
 #include <QPainter>
 #include <QTextLine>
@@ -61,7 +62,7 @@ void TextBlock::ensureFormats() const
 double TextBlock::simpleAdvance() const
 {
     if (_advance < 0)
-        _advance = QFontMetricsF(_spans.first().style.font()).horizontalAdvance(_text);
+        _advance = ShapedTexts::advance(_spans.first().style.font(), _text);
     return _advance;
 }
 
@@ -175,8 +176,8 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, bool verticalCenter) cons
         QString text = _text;
         double w = simpleAdvance();
         if (w > rect.width() + 0.01 && _overflow == TextOverflow::ellipsis) {
-            text = fm.elidedText(_text, Qt::ElideRight, rect.width());
-            w = fm.horizontalAdvance(text);
+            text = ShapedTexts::elidedF(f, _text, rect.width());
+            w = ShapedTexts::advance(f, text);
         }
         const double top = topOf(rect, verticalCenter, 1);
         const double baseline = top + (_lineHeight - (fm.ascent() + fm.descent())) / 2.0 + fm.ascent();

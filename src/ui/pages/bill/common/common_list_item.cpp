@@ -4,6 +4,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_keyboard.h"
 #include "ui/component/text/text_set.h"
+#include "ui/component/text/shaped_texts.h"
 
 #include <QPainter>
 
@@ -52,7 +53,7 @@ void HDCommonListItemCell::paintText(QPainter &p, const QRect &rect, const QStri
     const int align = (h == Qt::AlignLeft ? Qt::AlignLeft : h == Qt::AlignRight ? Qt::AlignRight : Qt::AlignHCenter) |
                       Qt::AlignVCenter;
     const QRect r = rect.adjusted(2, 0, -2, 0);
-    p.drawText(r, align, p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
+    p.drawText(r, align, ShapedTexts::elided(p, text, r.width()));
 }
 
 QMargins HDCommonListCell::margins() const

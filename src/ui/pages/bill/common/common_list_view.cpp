@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include "ui/view/base/svg_picture.h"
+#include "ui/component/text/shaped_texts.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -174,7 +175,7 @@ void CommonListTitleView::paintEvent(QPaintEvent *)
         if (!_titleViews.value(i)) {
             const QRect block = commonListBlock(cell, titleSize(i), bool(c.sort), c.titleAlignment);
             const QRect textRect = block.adjusted(0, 0, c.sort ? -(kIconSize + kCommonListIconGap) : 0, 0);
-            p.drawText(textRect, Qt::AlignCenter, p.fontMetrics().elidedText(c.title, Qt::ElideRight, textRect.width()));
+            p.drawText(textRect, Qt::AlignCenter, ShapedTexts::elided(p, c.title, textRect.width()));
         }
         if (c.sort)
             commonListSortRenderer(shownSortType(i))->render(&p, sortIconRect(i));

@@ -3,6 +3,7 @@
 #include "common/utils/i_date_time.h"
 #include "test_support.h"
 #include "ui/component/empty/i_empty_view.h"
+#include "ui/component/text/shaped_texts.h"
 #include "ui/component/text/i_common_text_view.h"
 
 #include <QLineEdit>
@@ -218,6 +219,31 @@ TEST_F(CommonListViewTest, RowsArePaintedFromTheCurrentItems)
     logic.items.update([](QList<ClvRow> &l) { l[2].name = QStringLiteral("改名"); });
     EXPECT_EQ(view->rows()->row(2).items[0].text, QStringLiteral("改名"));
     EXPECT_EQ(view->refresher()->model()->itemCount(), 3);
+}
+
+TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
+{
+    auto *view = build(false);
+    fill(5);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));
+    const QImage first = view->grab().toImage();
+    int before = ShapedTexts::shapings();
+    EXPECT_EQ(view->grab().toImage(), first);
+    EXPECT_EQ(ShapedTexts::shapings(), before) << "the same rows painted again";
+
+    // A renamed row is cut again for its new text; the others are not.
+    logic.items.update([](QList<ClvRow> &l) { l[2].name = QStringLiteral("第三行换了一个很长的新名字"); });
+    const QImage renamed = view->grab().toImage();
+    EXPECT_NE(renamed, first);
+    EXPECT_EQ(ShapedTexts::shapings(), before + 1);
+    before = ShapedTexts::shapings();
+    EXPECT_EQ(view->grab().toImage(), renamed);
+    EXPECT_EQ(ShapedTexts::shapings(), before);
+
+    // Narrower columns cut every row's text again.
+    view->setGeometry(0, 0, 700, 600);
+    view->grab();
+    EXPECT_GE(ShapedTexts::shapings(), before + 5);
 }
 
 TEST_F(CommonListViewTest, EmptyListShowsNoDataUnderTheHeadingAndKeepsTheSums)

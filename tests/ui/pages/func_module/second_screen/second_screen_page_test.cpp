@@ -128,6 +128,32 @@ TEST_F(SecondScreenPageTest, PictureTextsNameOnlyWebAddressesOrShippedPictures)
     EXPECT_EQ(page.slides()->currentIndex(), 0) << "after the last picture comes the first";
 }
 
+TEST_F(SecondScreenPageTest, SlidesDecodeEachPictureOncePerProcess)
+{
+    const QStringList pictures{QStringLiteral("img_vice_def"), QStringLiteral("icon_place_holder")};
+    QList<QImage> firstPaints;
+    for (int round = 0; round < 2; ++round) {
+        const int before = DecodedPictures::decodes();
+        SecondScreenSlides slides(pictures, 5);
+        slides.resize(640, 360);
+        EXPECT_EQ(DecodedPictures::decodes(), before) << "building the slides reads no pixels";
+        for (int shown = 0; shown < 2 * int(pictures.size()); ++shown) {
+            const QImage painted = slides.grab().toImage();
+            if (round == 0)
+                firstPaints << painted;
+            else
+                EXPECT_EQ(painted, firstPaints.at(shown)) << "slide " << slides.currentIndex();
+            slides.advance();
+        }
+        EXPECT_NE(firstPaints.at(0), firstPaints.at(1)) << "each slide shows its own picture";
+        // Another test may have shown these pictures first.
+        if (round == 0)
+            EXPECT_LE(DecodedPictures::decodes() - before, int(pictures.size()));
+        else
+            EXPECT_EQ(DecodedPictures::decodes(), before) << "slides built again paint from the decoded pictures";
+    }
+}
+
 TEST_F(SecondScreenPageTest, PayPanelShowsChangeOrStillDue)
 {
     struct Row {

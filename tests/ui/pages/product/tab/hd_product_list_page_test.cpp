@@ -8,6 +8,7 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/component/text/shaped_texts.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/empty/i_empty_view.h"
@@ -166,6 +167,27 @@ TEST_F(ProductListPageTest, RowsShowTheirTextsPerUnit)
     ASSERT_EQ(page->listView()->unitOptions().size(), 2);
     EXPECT_EQ(page->listView()->unitOptions()[1]->label().color.value_or(QColor()), IColors::c_main_default());
     page->listView()->closeUnitMenu();
+}
+
+TEST_F(ProductListPageTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
+{
+    ASSERT_NE(openList(), nullptr);
+    QWidget *rows = refresher()->listView()->viewport();
+    const QImage first = rows->grab().toImage();
+    int before = ShapedTexts::shapings();
+    EXPECT_EQ(rows->grab().toImage(), first);
+    EXPECT_EQ(ShapedTexts::shapings(), before) << "the same rows painted again";
+
+    // A renamed row is measured and cut again, once; then it stands too.
+    page->logic()->products.update([](QList<ProductTransItem> &l) {
+        l[0].name = QStringLiteral("改过名字的商品名称很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长");
+    });
+    const QImage renamed = rows->grab().toImage();
+    EXPECT_NE(renamed, first);
+    EXPECT_GT(ShapedTexts::shapings(), before);
+    before = ShapedTexts::shapings();
+    EXPECT_EQ(rows->grab().toImage(), renamed);
+    EXPECT_EQ(ShapedTexts::shapings(), before);
 }
 
 TEST_F(ProductListPageTest, StockInLargerUnitsCarriesDown)

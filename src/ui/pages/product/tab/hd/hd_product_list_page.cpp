@@ -26,6 +26,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/text/shaped_texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -273,19 +274,9 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
     }
     // The name in at most two lines, cut with an ellipsis.
     const QFont title = productListTitleFont();
-    const QFontMetrics tfm(title);
     const QString name = item.name.trimmed();
-    // The longest head that fits the first line; the head's width grows with its length, so it
-    // is found by halves instead of one character at a time.
-    int cut = int(name.size());
-    if (tfm.horizontalAdvance(name) > right - x) {
-        int fits = 0, over = cut; // head(fits) fits, head(over) does not
-        while (over - fits > 1) {
-            const int mid = (fits + over) / 2;
-            (tfm.horizontalAdvance(name.left(mid)) > right - x ? over : fits) = mid;
-        }
-        cut = fits;
-    }
+    // The longest head that fits the first line.
+    const int cut = ShapedTexts::headThatFits(title, name, right - x);
     if (cut >= name.size()) {
         productListText(p, QRect(x, rect.top() + 12, right - x, 24), TextSet::normal(name, {.color = IColors::c_text_title()}), match);
     } else {
@@ -293,7 +284,7 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
                         match);
         const int lineX = pic.right() + 10;
         productListText(p, QRect(lineX, rect.top() + 28, right - lineX, 22),
-                        TextSet::normal(tfm.elidedText(name.mid(cut), Qt::ElideRight, right - lineX), {.color = IColors::c_text_title()}),
+                        TextSet::normal(ShapedTexts::elided(title, name.mid(cut), right - lineX), {.color = IColors::c_text_title()}),
                         match);
     }
     productListText(p, QRect(pic.right() + 10, rect.top() + 50, right - pic.right() - 10, 20),
@@ -313,7 +304,7 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
             p.drawRoundedRect(QRectF(drop).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
             p.setPen(IColors::c_text_black());
             p.drawText(drop.adjusted(8, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       p.fontMetrics().elidedText(unit.name, Qt::ElideRight, drop.width() - 28));
+                       ShapedTexts::elided(p, unit.name, drop.width() - 28));
             IGlyphMark::downTriangle().paint(p, QRect(drop.right() - 18, drop.top(), 14, drop.height()), p.font(),
                                              IColors::c_text_gray());
         }
@@ -322,7 +313,7 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
     p.drawText(cols[c++].adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, retailText(unit));
     p.drawText(cols[c++].adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, memberText(unit));
     const QRect stockCol = cols[c].adjusted(0, 0, -6, 0);
-    p.drawText(stockCol, Qt::AlignVCenter | Qt::AlignLeft, p.fontMetrics().elidedText(stockText(unit), Qt::ElideRight, stockCol.width()));
+    p.drawText(stockCol, Qt::AlignVCenter | Qt::AlignLeft, ShapedTexts::elided(p, stockText(unit), stockCol.width()));
     p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), IColors::c_line());
     p.restore();
 }

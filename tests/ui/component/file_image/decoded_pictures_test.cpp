@@ -1,0 +1,87 @@
+// Raster pictures are read into pixels once per file version, however many controls show them.
+#include "ui/component/file_image/i_image.h"
+
+#include "test_support.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Writes a plain picture and stamps it with a modification time of its own.
+void writePicture(const QString &path, const QColor &color, const QSize &size, const QDateTime &stamp)
+{
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(color);
+    ASSERT_TRUE(img.save(path, "PNG"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+}
+
+QColor centre(QWidget &w)
+{
+    const QImage img = w.grab().toImage();
+    return img.pixelColor(img.width() / 2, img.height() / 2);
+}
+
+TEST(DecodedPictures, AFileIsDecodedOncePerVersionWhateverTheSizeShown)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("slide.png");
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    writePicture(path, Qt::red, QSize(40, 30), stamp);
+    const ImageSource source{ImageSource::Kind::raster, path};
+
+    const int before = DecodedPictures::decodes();
+    IImageView natural(source, {.fit = BoxFit::cover}, std::nullopt);
+    EXPECT_EQ(natural.sizeHint(), QSize(40, 30));
+    EXPECT_EQ(DecodedPictures::decodes(), before) << "the natural size comes from the file's header";
+
+    IImageView boxed(source, {.fit = BoxFit::cover, .size = QSizeF(80, 60)}, std::nullopt);
+    for (int paint = 0; paint < 2; ++paint) {
+        EXPECT_EQ(centre(natural), QColor(Qt::red));
+        EXPECT_EQ(centre(boxed), QColor(Qt::red));
+    }
+    EXPECT_EQ(DecodedPictures::decodes(), before + 1) << "two controls at two sizes, painted twice";
+
+    // Written again: read again, once, and every control shows the new picture.
+    writePicture(path, Qt::blue, QSize(50, 20), stamp.addSecs(10));
+    IImageView changed(source, {.fit = BoxFit::cover}, std::nullopt);
+    EXPECT_EQ(changed.sizeHint(), QSize(50, 20));
+    EXPECT_EQ(centre(changed), QColor(Qt::blue));
+    EXPECT_EQ(centre(boxed), QColor(Qt::blue));
+    EXPECT_EQ(DecodedPictures::decodes(), before + 2);
+}
+
+TEST(DecodedPictures, TheDecodedPictureIsTheFilesPixels)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gradient.png");
+    QImage img(64, 48, QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixelColor(x, y, QColor(x * 4, y * 5, (x + y) % 256, 128 + x));
+    ASSERT_TRUE(img.save(path, "PNG"));
+
+    EXPECT_EQ(DecodedPictures::file(path), QImage(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(DecodedPictures::bytes(f.readAll()), QImage(path));
+}
+
+TEST(DecodedPictures, AMissingFileIsAskedAgainOnceItIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("later.png");
+    const int before = DecodedPictures::decodes();
+    EXPECT_TRUE(DecodedPictures::file(path).isNull());
+    EXPECT_TRUE(DecodedPictures::file(path).isNull());
+    EXPECT_EQ(DecodedPictures::decodes(), before + 1) << "a missing file is not looked up on every paint";
+    writePicture(path, Qt::green, QSize(4, 4), QDateTime::currentDateTime());
+    EXPECT_EQ(DecodedPictures::file(path).size(), QSize(4, 4));
+}
+
+} // namespace
