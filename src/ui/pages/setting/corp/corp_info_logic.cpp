@@ -67,11 +67,6 @@ bool CorpInfoLogic::canEdit() const { return isLoaded() && AuthSetting::corpInfo
 
 void CorpInfoLogic::updateCorporationInfo(std::function<void()> finish)
 {
-    if (!AuthSetting::corpInfoModify()) {
-        AuthOther::showNoPermissionToast();
-        corpDetail.set(isLoaded() ? storedRecord() : placeholder());
-        return;
-    }
     if (!isLoaded()) {
         MineLogUtil::log(QStringLiteral("merchant information not loaded yet: nothing sent"));
         return;

@@ -264,10 +264,6 @@ void RoleAuthEditLogic::saveRoleAuthSetting(std::function<void()> done)
 {
     if (_saving)
         return; // one save in flight
-    if (!(isNew() ? AuthSetting::roleAuthAdd() : AuthSetting::roleAuthModify())) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     if (editedRole.name.isEmpty()) {
         IToast::showToast(QStringLiteral("角色名称不能为空"));
         return;

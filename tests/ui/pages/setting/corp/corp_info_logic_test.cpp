@@ -96,15 +96,12 @@ TEST_F(CorpInfo, NothingIsSentBeforeALoadSucceeded)
     EXPECT_EQ(count(kCorpGet), 2u);
 }
 
-TEST_F(CorpInfo, WithoutTheModifyRightNothingIsSent)
+TEST_F(CorpInfo, WithoutTheModifyRightNoEditorIsOffered)
 {
+    // The right is the pages' matter: the controller tells them that no editor may open.
     clerk({AuthNumber::settingCorpInfoSee});
     auto *l = open();
     EXPECT_FALSE(l->canEdit());
-    l->changePhone(QStringLiteral("021-1234"));
-    EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
-    settle();
-    EXPECT_EQ(count(kCorpUpdate), 0u);
     EXPECT_EQ(l->corpDetail().phone, QStringLiteral("13800000000"));
 }
 

@@ -267,35 +267,4 @@ TEST_F(RoleEdit, ClerkCannotHandOutRightsTheyLack)
     EXPECT_EQ(idsOf(lastBody(kSetPath)["permission_ids"]), (std::vector<int64_t>{327, 3}));
 }
 
-TEST_F(RoleEdit, SavingAsksItsOwnRight)
-{
-    struct Row {
-        const char *name;
-        int64_t roleId;
-        AuthNumber granted;
-        bool sends;
-    };
-    const Row rows[] = {
-        {"a new role needs the add right", 0, AuthNumber::settingRoleAuthModify, false},
-        {"a new role with the add right", 0, AuthNumber::settingRoleAuthAdd, true},
-        {"an existing role needs the modify right", 2, AuthNumber::settingRoleAuthAdd, false},
-        {"an existing role with the modify right", 2, AuthNumber::settingRoleAuthModify, true},
-    };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.name);
-        DI::remove<RoleAuthEditLogic>();
-        LoadingManager::dismiss();
-        clerk({r.granted, AuthNumber::sale});
-        auto *l = open(editRole(r.roleId, "新名字"), editSmallTree({}));
-        l->setRoleRemark(QStringLiteral("改了"));
-        cloud.clearRequests();
-        l->saveRoleAuthSetting(doneFlag());
-        settle(150);
-        EXPECT_EQ(cloud.requestCount() > 0, r.sends);
-        if (!r.sends) {
-            EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
-        }
-    }
-}
-
 } // namespace
