@@ -231,8 +231,11 @@ TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     EXPECT_EQ(view->grab().toImage(), first);
     EXPECT_EQ(ShapedTexts::shapings(), before) << "the same rows painted again";
 
-    // A renamed row is cut again for its new text; the others are not.
-    logic.items.update([](QList<ClvRow> &l) { l[2].name = QStringLiteral("第三行换了一个很长的新名字"); });
+    // A renamed row is cut again for its new text; the others are not. Texts and widths are kept
+    // for the whole process: each run of this test uses ones of its own.
+    static int run = 0;
+    ++run;
+    logic.items.update([](QList<ClvRow> &l) { l[2].name = QStringLiteral("第三行换了一个很长的新名字%1").arg(run); });
     const QImage renamed = view->grab().toImage();
     EXPECT_NE(renamed, first);
     EXPECT_EQ(ShapedTexts::shapings(), before + 1);
@@ -241,7 +244,10 @@ TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     EXPECT_EQ(ShapedTexts::shapings(), before);
 
     // Narrower columns cut every row's text again.
-    view->setGeometry(0, 0, 700, 600);
+    QWidget *rows = view->refresher()->listView()->viewport();
+    const int wide = rows->width();
+    view->setGeometry(0, 0, 700 - 10 * run, 600); // columns a few pixels narrower each run
+    ASSERT_TRUE(testkit::waitUntil([&] { return rows->width() < wide; }));
     view->grab();
     EXPECT_GE(ShapedTexts::shapings(), before + 5);
 }

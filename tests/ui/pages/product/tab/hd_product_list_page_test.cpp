@@ -178,9 +178,12 @@ TEST_F(ProductListPageTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     EXPECT_EQ(rows->grab().toImage(), first);
     EXPECT_EQ(ShapedTexts::shapings(), before) << "the same rows painted again";
 
-    // A renamed row is measured and cut again, once; then it stands too.
+    // A renamed row is measured and cut again, once; then it stands too. Texts are kept for the
+    // whole process: each run of this test renames to a text of its own.
+    static int run = 0;
+    ++run;
     page->logic()->products.update([](QList<ProductTransItem> &l) {
-        l[0].name = QStringLiteral("改过名字的商品名称很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长");
+        l[0].name = QStringLiteral("改过名字的商品名称很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长%1").arg(run);
     });
     const QImage renamed = rows->grab().toImage();
     EXPECT_NE(renamed, first);
