@@ -8,6 +8,7 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
+#include "ui/base/ports.h"
 #include "ui/base/list_view_helper.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
@@ -30,7 +31,10 @@ double pddEditDiff(double actual, double current)
 
 } // namespace
 
-PddEditLogic::PddEditLogic(StockBillHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports)) {}
+PddEditLogic::PddEditLogic(StockBillHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
+{
+    Ports::require("PddEditLogic", {ORVANE_PORT(_ports, closePage)});
+}
 
 QList<PddItem> PddEditLogic::products() const { return _chooser ? _chooser->selectedPddProducts() : QList<PddItem>(); }
 

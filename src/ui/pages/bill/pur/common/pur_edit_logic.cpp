@@ -11,6 +11,7 @@
 #include "storage/user_storage.h"
 #include "ui/base/base_helper.h"
 #include "ui/base/di.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/common/bill_product_item.h"
@@ -43,6 +44,7 @@ double purEditStockQty(const SaleItem &l) { return l.flag == QLatin1String("f") 
 PurEditLogic::PurEditLogic(StockBillHooks ports, SendArguments arguments, QObject *parent)
     : BaseController(parent), _arguments(std::move(arguments)), _ports(std::move(ports))
 {
+    Ports::require("PurEditLogic", {ORVANE_PORT(_ports, alert), ORVANE_PORT(_ports, closePage)});
     supplier.id = 0;
     supplier.type = 1;
     supplier.disc = 1;

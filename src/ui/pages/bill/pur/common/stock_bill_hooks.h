@@ -26,6 +26,9 @@ struct StockBillAlert {
     std::function<void(int index)> onButton; // index into buttons
 };
 
+// Required: closePage (the editors), alert (the purchase editor); an editor made without them is
+// a fault. The others are optional: unset, the step they open is skipped (the goods tab makes the
+// bill lists wherever it is shown, openPage included).
 struct StockBillHooks {
     // The standard alert with its cancel and confirm buttons; onConfirm runs on confirm.
     std::function<void(const QString &title, const QString &message, std::function<void()> onConfirm)> confirm;
