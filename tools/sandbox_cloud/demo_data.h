@@ -246,6 +246,8 @@ private:
     // The reports, computed from the bills, goods and stored-value records (demo_reports.cpp).
     void addReportHandlers();
     std::vector<const Json *> liveBillsIn(const std::string &start, const std::string &end) const;
+    // The bills of `bills` not voided whose bill date lies in [start, end] (an empty end is open).
+    static std::vector<const Json *> liveIn(const std::vector<Json> &bills, const std::string &start, const std::string &end);
     double lineBaseQty(const Json &line) const;
     double lineCost(const Json &line) const;
     double costPriceOf(const Goods &g) const;

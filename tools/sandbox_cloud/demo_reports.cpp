@@ -146,8 +146,13 @@ void DemoData::addReportHandlers()
 
 std::vector<const Json *> DemoData::liveBillsIn(const std::string &start, const std::string &end) const
 {
+    return liveIn(_bills, start, end);
+}
+
+std::vector<const Json *> DemoData::liveIn(const std::vector<Json> &bills, const std::string &start, const std::string &end)
+{
     std::vector<const Json *> out;
-    for (const Json &bill : _bills) {
+    for (const Json &bill : bills) {
         const Json &b = bill["base"];
         if (rptText(rptAt(b, "status")) == "INVALID")
             continue;
@@ -626,13 +631,8 @@ std::vector<DemoData::FundRow> DemoData::fundRows(const Json &body) const
         rows.push_back({r, ret ? 2 : 1, accounts});
     }
     // Purchases pay the supplier out of an account; a purchase return brings the money back.
-    for (const Json &bill : _purBills) {
-        const Json &b = bill["base"];
-        if (rptText(rptAt(b, "status")) == "INVALID")
-            continue;
-        const std::string date = rptText(rptAt(b, "bill_date")).substr(0, 10);
-        if ((!start.empty() && date < start) || (!end.empty() && date > end))
-            continue;
+    for (const Json *bill : liveIn(_purBills, start, end)) {
+        const Json &b = (*bill)["base"];
         const bool ret = rptText(rptAt(b, "type")) == "RETURN";
         const double paid = rptRound(std::abs(rptNum(rptAt(b, "pay_amt"))));
         const int64_t acct = rptInt(rptAt(b, "acct_id"));
