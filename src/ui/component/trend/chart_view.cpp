@@ -1,6 +1,7 @@
 #include "ui/component/trend/chart_view.h"
 
 #include "platform/devices/device_plugin.h"
+#include "ui/component/trend/trend_view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,11 +39,7 @@ ChartView::ChartView(const QList<ChartDetail> &list, QWidget *parent) : QWidget(
         });
         layout->addWidget(_chart->widget());
     } else {
-        auto *missing = new QLabel(QString::fromUtf8(kChartsMissingText), this);
-        missing->setObjectName(QStringLiteral("chartsMissing"));
-        missing->setAlignment(Qt::AlignCenter);
-        missing->setWordWrap(true);
-        layout->addWidget(missing);
+        layout->addWidget(chartsMissingLabel(this));
     }
     rebuild();
 }

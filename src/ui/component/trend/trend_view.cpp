@@ -18,6 +18,15 @@ constexpr int kTopMargin = 8; // the plug-in's room above the plot
 
 } // namespace
 
+QLabel *chartsMissingLabel(QWidget *parent)
+{
+    auto *missing = new QLabel(QString::fromUtf8(kChartsMissingText), parent);
+    missing->setObjectName(QStringLiteral("chartsMissing"));
+    missing->setAlignment(Qt::AlignCenter);
+    missing->setWordWrap(true);
+    return missing;
+}
+
 TrendView::TrendView(const TrendData &data, TimeType timeType, QWidget *parent)
     : QWidget(parent), _data(data), _timeType(timeType)
 {
@@ -27,11 +36,7 @@ TrendView::TrendView(const TrendData &data, TimeType timeType, QWidget *parent)
         _chart = charts->createTrend(this, [this](QPointF viewPos) { showTouch(pointAt(viewPos)); });
         layout->addWidget(_chart->widget());
     } else {
-        auto *missing = new QLabel(QString::fromUtf8(kChartsMissingText), this);
-        missing->setObjectName(QStringLiteral("chartsMissing"));
-        missing->setAlignment(Qt::AlignCenter);
-        missing->setWordWrap(true);
-        layout->addWidget(missing);
+        layout->addWidget(chartsMissingLabel(this));
     }
     rebuild();
 }

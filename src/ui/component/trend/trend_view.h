@@ -9,6 +9,9 @@
 class QLabel;
 class TrendChartSurface;
 
+// What a chart's box shows in place of the chart where the charts plug-in is not there.
+QLabel *chartsMissingLabel(QWidget *parent);
+
 class TrendView : public QWidget {
     Q_OBJECT
 public:
