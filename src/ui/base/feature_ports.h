@@ -17,6 +17,14 @@ public:
         });
     }
 
+    // The one holder of a feature's ports, made at its first use; one per ports type, so no file
+    // of its own keeps it.
+    static FeaturePorts &of(const char *feature)
+    {
+        static FeaturePorts held(feature);
+        return held;
+    }
+
     void install(Ports ports)
     {
         if (_installed)

@@ -4,19 +4,12 @@
 #include "ui/base/feature_ports.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
 
-namespace {
-
-FeaturePorts<AiHomeHooks> &aiHomeInstalled()
+void AiHomeRegistrar::install(AiHomeHooks ports)
 {
-    static FeaturePorts<AiHomeHooks> ports("AiHomeRegistrar");
-    return ports;
+    FeaturePorts<AiHomeHooks>::of("AiHomeRegistrar").install(std::move(ports));
 }
 
-} // namespace
-
-void AiHomeRegistrar::install(AiHomeHooks ports) { aiHomeInstalled().install(std::move(ports)); }
-
-const AiHomeHooks &AiHomeRegistrar::ports() { return aiHomeInstalled().ports(); }
+const AiHomeHooks &AiHomeRegistrar::ports() { return FeaturePorts<AiHomeHooks>::of("AiHomeRegistrar").ports(); }
 
 AiCommonLogic *AiHomeRegistrar::aiCommon()
 {

@@ -2,18 +2,17 @@
 
 #include "ui/base/feature_ports.h"
 
-namespace {
-
-FeaturePorts<MarketingHooks> &marketingInstalled()
+void MarketingRegistrar::install(MarketingHooks ports)
 {
-    static FeaturePorts<MarketingHooks> ports("MarketingRegistrar");
-    return ports;
+    FeaturePorts<MarketingHooks>::of("MarketingRegistrar").install(std::move(ports));
 }
 
-} // namespace
+const MarketingHooks &MarketingRegistrar::ports()
+{
+    return FeaturePorts<MarketingHooks>::of("MarketingRegistrar").ports();
+}
 
-void MarketingRegistrar::install(MarketingHooks ports) { marketingInstalled().install(std::move(ports)); }
-
-const MarketingHooks &MarketingRegistrar::ports() { return marketingInstalled().ports(); }
-
-MarketingHooks &MarketingRegistrar::portsForTest() { return marketingInstalled().portsForTest(); }
+MarketingHooks &MarketingRegistrar::portsForTest()
+{
+    return FeaturePorts<MarketingHooks>::of("MarketingRegistrar").portsForTest();
+}

@@ -2,16 +2,9 @@
 
 #include "ui/base/feature_ports.h"
 
-namespace {
-
-FeaturePorts<MemberHooks> &memberInstalled()
+void MemberRegistrar::install(MemberHooks ports)
 {
-    static FeaturePorts<MemberHooks> ports("MemberRegistrar");
-    return ports;
+    FeaturePorts<MemberHooks>::of("MemberRegistrar").install(std::move(ports));
 }
 
-} // namespace
-
-void MemberRegistrar::install(MemberHooks ports) { memberInstalled().install(std::move(ports)); }
-
-const MemberHooks &MemberRegistrar::ports() { return memberInstalled().ports(); }
+const MemberHooks &MemberRegistrar::ports() { return FeaturePorts<MemberHooks>::of("MemberRegistrar").ports(); }

@@ -8,19 +8,12 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/setting/role_auth/auth_checks.h"
 
-namespace {
-
-FeaturePorts<ReportHooks> &reportInstalled()
+void ReportRegistrar::install(ReportHooks ports)
 {
-    static FeaturePorts<ReportHooks> ports("ReportRegistrar");
-    return ports;
+    FeaturePorts<ReportHooks>::of("ReportRegistrar").install(std::move(ports));
 }
 
-} // namespace
-
-void ReportRegistrar::install(ReportHooks ports) { reportInstalled().install(std::move(ports)); }
-
-const ReportHooks &ReportRegistrar::ports() { return reportInstalled().ports(); }
+const ReportHooks &ReportRegistrar::ports() { return FeaturePorts<ReportHooks>::of("ReportRegistrar").ports(); }
 
 QString ReportHelper::aiFactor(const TimeItem &item)
 {

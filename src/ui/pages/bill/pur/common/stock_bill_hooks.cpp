@@ -7,19 +7,15 @@
 
 #include <QPointer>
 
-namespace {
-
-FeaturePorts<StockBillHooks> &stockBillInstalled()
+void StockBillRegistrar::install(StockBillHooks ports)
 {
-    static FeaturePorts<StockBillHooks> ports("StockBillRegistrar");
-    return ports;
+    FeaturePorts<StockBillHooks>::of("StockBillRegistrar").install(std::move(ports));
 }
 
-} // namespace
-
-void StockBillRegistrar::install(StockBillHooks ports) { stockBillInstalled().install(std::move(ports)); }
-
-const StockBillHooks &StockBillRegistrar::ports() { return stockBillInstalled().ports(); }
+const StockBillHooks &StockBillRegistrar::ports()
+{
+    return FeaturePorts<StockBillHooks>::of("StockBillRegistrar").ports();
+}
 
 void stockBillConfirmInvalid(const StockBillHooks &hooks, BaseController *owner, int64_t billId, StockBillInvalidApi send,
                              std::function<void(int64_t billId)> voided)

@@ -2,18 +2,14 @@
 
 #include "ui/base/feature_ports.h"
 
-namespace {
-
-FeaturePorts<SaleBillHooks> &saleBillInstalled()
+void SaleBillRegistrar::install(SaleBillHooks ports)
 {
-    static FeaturePorts<SaleBillHooks> ports("SaleBillRegistrar");
-    return ports;
+    FeaturePorts<SaleBillHooks>::of("SaleBillRegistrar").install(std::move(ports));
 }
 
-} // namespace
+const SaleBillHooks &SaleBillRegistrar::ports() { return FeaturePorts<SaleBillHooks>::of("SaleBillRegistrar").ports(); }
 
-void SaleBillRegistrar::install(SaleBillHooks ports) { saleBillInstalled().install(std::move(ports)); }
-
-const SaleBillHooks &SaleBillRegistrar::ports() { return saleBillInstalled().ports(); }
-
-SaleBillHooks &SaleBillRegistrar::portsForTest() { return saleBillInstalled().portsForTest(); }
+SaleBillHooks &SaleBillRegistrar::portsForTest()
+{
+    return FeaturePorts<SaleBillHooks>::of("SaleBillRegistrar").portsForTest();
+}
