@@ -72,9 +72,7 @@ void PrintApi::_step(const ApiContext &context, const QString &taskId, BackCode 
                     context.call(), [=] { _step(context, taskId, createCode, createMsg, errorCallBack, successCallBack, retryCount + 1); },
                     pollDelay());
             } else if (errorCallBack) {
-                // A failed task without a text of its own still tells the page something.
-                const QString msg = textOf(result, "msg");
-                errorCallBack(BackCode::fail, msg.isEmpty() ? QStringLiteral("服务不可用，请稍后再试") : msg);
+                errorCallBack(BackCode::fail, textOf(result, "msg"));
             }
         },
         taskId);

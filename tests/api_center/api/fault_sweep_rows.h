@@ -181,7 +181,7 @@ inline std::vector<SweepRow> sweepRows()
         {"PrestoreApi::getPrestoreStoredRecord", Answers::both, [](SweepOutcome &o) { PrestoreApi::getPrestoreStoredRecord(ApiContext::none(), QStringLiteral("2026-12-01"), 1, QStringLiteral("2026-12-15"), QStringLiteral("1"), 1, o.onError(), o.onSuccess()); }},
         {"PrestoreApi::addPreStore", Answers::both, [](SweepOutcome &o) { PrestoreApi::addPreStore(ApiContext::none(), o.onError(), PrestoreRechargeRequest{}, o.onSuccess()); }},
         {"PrestoreApi::prepaidRefund", Answers::both, [](SweepOutcome &o) { PrestoreApi::prepaidRefund(ApiContext::none(), o.onError(), PrestoreRefundRequest{}, o.onSuccess()); }},
-        {"PrintApi::getbillPrintTast", Answers::both, [](SweepOutcome &o) { PrintApi::getbillPrintTast(ApiContext::none(), o.onError(), Json::object(), o.onSuccess()); }},
+        {"PrintApi::getbillPrintTast", Answers::both, [](SweepOutcome &o) { PrintApi::getbillPrintTast(ApiContext::none(), o.onError(), Json::object(), o.onSuccess()); }, false, true},
         {"PrintApi::queryCloudPrintTaskStatus", Answers::both, [](SweepOutcome &o) { PrintApi::queryCloudPrintTaskStatus(ApiContext::none(), o.onError(), o.onSuccess(), QStringLiteral("1")); }},
         {"PrivacyApi::fetchPrivacyUpdateNotice", Answers::both, [](SweepOutcome &o) { PrivacyApi::fetchPrivacyUpdateNotice(ApiContext::none(), o.onError(), o.onSuccess()); }},
         {"PrivacyApi::agreePrivacyNotice", Answers::none, [](SweepOutcome &o) { PrivacyApi::agreePrivacyNotice(); }},

@@ -60,6 +60,9 @@ struct SweepRow {
     Answers answers;
     std::function<void(SweepOutcome &)> call;
     bool fileDownload = false; // any body with status 200 is the file: a success, not a fault
+    // A failure may carry the cloud's own text as it came, empty included (a cloud print task
+    // whose status answer holds no "msg").
+    bool cloudTextAsItCame = false;
 };
 
 // A small picture for the methods that send a file.

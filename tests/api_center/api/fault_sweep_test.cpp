@@ -183,7 +183,7 @@ TEST_P(FaultSweepEach, EveryEndpointAnswersOnceWithAMessage)
         if (mustFail && row.answers == Answers::errorOnly && o.errors.empty())
             ++silent;
         for (const auto &[code, msg] : o.errors) {
-            if (msg.trimmed().isEmpty()) {
+            if (msg.trimmed().isEmpty() && !row.cloudTextAsItCame) {
                 ++noText;
                 ADD_FAILURE() << row.name << ": failure " << toStd(enumName(code)) << " without a message";
             }

@@ -17,7 +17,9 @@ void IToast::showLoading(const IToastLoadingArgs &args)
 
 void IToast::showToast(const QString &text, double seconds)
 {
-    LoadingManager::showToast(text.isEmpty() ? emptyToastText() : text, seconds);
+    if (text.isEmpty())
+        return;
+    LoadingManager::showToast(text, seconds);
 }
 
 void IToast::showProgressLoading(double fraction, std::function<void()> onAnimationEnd)

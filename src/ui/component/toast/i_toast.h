@@ -14,9 +14,10 @@ struct IToastLoadingArgs {
 class IToast {
 public:
     static void showLoading(const IToastLoadingArgs &args = {});
-    // An empty text still tells the user that something failed.
+    // An empty text does nothing: the box on screen, if any, stays.
     static void showToast(const QString &text = QStringLiteral("加载完成"), double seconds = 2);
     static void showProgressLoading(double fraction, std::function<void()> onAnimationEnd = {});
 
+    // What a page says where it must name a failure whose answer brought no text.
     static QString emptyToastText();
 };

@@ -61,12 +61,35 @@ TEST_F(Overlay, ToastTexts)
 {
     IToast::showToast();
     EXPECT_EQ(shownText(), "加载完成");
-    IToast::showToast(QString());
-    EXPECT_EQ(shownText(), "请求失败，请稍后重试"); // an empty failure text still says it failed
     IToast::showToast("x", 2.5);
     EXPECT_EQ(LoadingManager::timerIntervalMs(), 2500);
     LoadingManager::dismiss();
     LoadingManager::dismiss(); // nothing shown: no change, no error
+    EXPECT_FALSE(LoadingManager::currentBox());
+    EXPECT_FALSE(LoadingManager::isTimerActive());
+}
+
+// An empty text changes nothing: a loading box stays with its own time, a toast keeps its text,
+// and nothing shown stays nothing.
+TEST_F(Overlay, AnEmptyToastLeavesTheBoxOnScreen)
+{
+    IToast::showLoading({.seconds = 0.4});
+    CustomLoadingStack *loading = LoadingManager::currentWidget();
+    ASSERT_NE(loading, nullptr);
+    testkit::spin(200);
+    IToast::showToast(QString());
+    EXPECT_EQ(LoadingManager::currentWidget(), loading);
+    EXPECT_EQ(shownText(), "正在加载");
+    EXPECT_EQ(LoadingManager::timerIntervalMs(), 400); // not restarted by the empty toast
+    EXPECT_TRUE(testkit::waitUntil([] { return !LoadingManager::currentBox(); }, 1000));
+
+    IToast::showToast("保存成功");
+    IToast::showToast(QString(), 5);
+    EXPECT_EQ(shownText(), "保存成功");
+    EXPECT_EQ(LoadingManager::timerIntervalMs(), 2000);
+    LoadingManager::dismiss();
+
+    IToast::showToast(QString());
     EXPECT_FALSE(LoadingManager::currentBox());
     EXPECT_FALSE(LoadingManager::isTimerActive());
 }
@@ -152,9 +175,9 @@ TEST(LoadingWithoutViews, BoxesAreKeptAndTheContentStandsAlone)
     LoadingManager::dismissLoading();
     EXPECT_FALSE(LoadingManager::currentBox());
 
-    IToast::showToast(QString());
+    IToast::showToast(QStringLiteral("已保存"));
     ASSERT_TRUE(LoadingManager::currentBox());
-    EXPECT_EQ(LoadingManager::currentBox()->text, IToast::emptyToastText());
+    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("已保存"));
     LoadingManager::dismissLoading(); // a toast stays for its time
     EXPECT_TRUE(LoadingManager::currentBox());
 }
