@@ -177,12 +177,13 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
     s.lastKeyTime = now;
     s.lastKeyStamp = stamp;
     const Hotkey hotkey = IHotkey::findHotkey(event);
-    const bool enter = hotkey == Hotkey::enter; // the main Enter or the keypad's
+    // Hotkeys take either Enter; only the main one ends a scan or a run of Alt codes.
+    const bool enter = event.key() == Qt::Key_Return;
     MineLogUtil::log(QStringLiteral("handleKeyEvent interval: ") + QString::number(interval) +
                      QStringLiteral(", hotkey: ") + enumName(hotkey) + QStringLiteral(", type: ") +
                      typeName(s.type));
 
-    if (s.buffer.size() < 3 && !(s.focus && enter) && (interval > 300 || interval == 0 || hotkey == Hotkey::tab))
+    if (s.buffer.size() < 3 && !(s.focus && hotkey == Hotkey::enter) && (interval > 300 || interval == 0 || hotkey == Hotkey::tab))
         callHotkeyFunction(hotkey);
 
     QString character = event.text();

@@ -94,6 +94,24 @@ TEST_F(ScanGun, FastKeysEndedByEnterBecomeOneCode)
     EXPECT_EQ(page.hotkeys, QList<Hotkey>{Hotkey::none});
 }
 
+// Only the main Enter ends a scan; the keypad's is a hotkey like it, after a pause.
+TEST_F(ScanGun, TheKeypadEnterEndsNoScan)
+{
+    Page page(KeyEventHandlerType::cashierCollectMoney);
+    QWindow *w = page.window.windowHandle();
+    now += 2000;
+    type(w, "6901234567892", {20}, false);
+    key(w, Qt::Key_Enter, 20, Qt::KeypadModifier);
+    EXPECT_TRUE(page.codes.isEmpty());
+    page.hotkeys.clear();
+    key(w, Qt::Key_Enter, 400, Qt::KeypadModifier); // clears what the scanner left
+    key(w, Qt::Key_Enter, 400, Qt::KeypadModifier);
+    EXPECT_EQ(page.hotkeys, QList<Hotkey>{Hotkey::enter});
+
+    scan(w, "6901234567892");
+    EXPECT_EQ(page.codes, QStringList{"6901234567892"});
+}
+
 TEST_F(ScanGun, SlowTypingInAFocusedFieldStaysTyping)
 {
     Page page(KeyEventHandlerType::remarkInput);
