@@ -257,7 +257,7 @@ void SmallTicketSettingLogic::requestSaveContent(std::function<void()> completio
     IToast::showLoading();
     SystemGlobalApi::setCropCfgByKey(
         ApiContext(this, _saving), SysGlobalCropCfgKey::receiptPrintSetting,
-        [](BackCode, const QString &msg) { IToast::showToast(msg.isEmpty() ? QStringLiteral("保存失败") : msg); },
+        [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [completion = std::move(completion)](BackCode, const QString &, const Json &) {
             IToast::showToast(QStringLiteral("保存成功"));
             if (completion)

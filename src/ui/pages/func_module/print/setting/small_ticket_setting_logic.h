@@ -52,6 +52,8 @@ public:
     void gotoInputRemark();
     void updateBottomText(const QString &text);
     void requestSaveContent(std::function<void()> completion, const QString &json);
+    // A content or bottom-text save is out at the cloud.
+    bool isSaving() const { return _saving.isPending(); }
     void gotoPrintContent();
     void mobileJumperPreview();
     void _reloadPreViewData();

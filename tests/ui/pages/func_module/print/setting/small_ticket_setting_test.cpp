@@ -132,6 +132,17 @@ TEST_F(SmallTicketSettingTest, ContentSwitchGoesToTheMerchantConfigurationFirst)
     EXPECT_TRUE(waitToast(QStringLiteral("无权修改配置")));
     EXPECT_FALSE(PrintStorage::getPrintSetting(PrintContentKey::unit));
     EXPECT_TRUE(rowStates().contains(QStringLiteral("单位-")));
+
+    // A refusal the login centre answers itself hands the page no text: no toast of the page's own.
+    LoadingManager::dismiss();
+    const size_t asked = count(printtest::kCorpCfgInsert);
+    cloud.setEnvelope(printtest::kCorpCfgInsert, Json{{"code", "60111"}, {"msg", "服务已到期"}, {"data", nullptr}});
+    tapRow(0);
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, asked + 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->logic()->isSaving(); }));
+    EXPECT_EQ(toast(), QString());
+    EXPECT_FALSE(PrintStorage::getPrintSetting(PrintContentKey::unit));
+    EXPECT_TRUE(rowStates().contains(QStringLiteral("单位-")));
 }
 
 TEST_F(SmallTicketSettingTest, BottomTextIsSavedWithTheSwitches)
