@@ -224,6 +224,21 @@ TEST_F(ScanGun, FunctionKeysReachTheCurrentPageOnly)
     EXPECT_EQ(second.hotkeys.last(), Hotkey::f5);
 }
 
+// A scope hidden within the 50 ms pause after its build does not take the keys back from what is in
+// front again by then (here the goods tab's direct call).
+TEST_F(ScanGun, AScopeGoneWithinThePauseLeavesTheKeysWhereTheyAre)
+{
+    QWidget popup;
+    new IKeyEventHandler(new QWidget, {.handlerType = KeyEventHandlerType::discView, .hotkeyCallBack = [](Hotkey) {}},
+                         &popup);
+    popup.show();
+    ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+    popup.hide();
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purList);
+    testkit::spin(100);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
+}
+
 TEST_F(ScanGun, NoKeyIsExaminedWithoutACurrentScope)
 {
     Page page(KeyEventHandlerType::login);
