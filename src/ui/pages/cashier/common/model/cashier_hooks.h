@@ -1,9 +1,10 @@
 #pragma once
 // What the cashier's controllers ask of screens, dialogs and devices they do not own: their ports.
-// The start-up fills instance() (the cashier screens, the print worker, speech and the second
-// screen); each controller is made with a copy of it (CashierRegistrar) and keeps that copy, and a
-// test makes the controller with a table of its own. Every unset hook does nothing (a question
-// without a hook is not answered).
+// The start-up hands the real ones (the cashier's own screens, the choosers, the member's recharge,
+// the devices) to the cashier's registration; each controller is made with a copy of them
+// (CashierRegistrar) and keeps that copy, and a test makes the controller with ports of its own.
+// The ports each controller requires are checked when it is made; every other one is optional and
+// does nothing when unset (a question without a port is not answered).
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/product/product_detail.h"
@@ -64,10 +65,5 @@ struct CashierHooks {
     std::function<void(bool welcome)> sendDataToSecondScreen;
     std::function<void()> initScale;
     std::function<void()> loadHomeSaleValue;
-    std::function<bool()> mayRecharge; // unset: AuthMember::chargeRefund
-
-    // The start-up's table; only the installers and CashierRegistrar use it.
-    static CashierHooks &instance();
-    // Puts the printer, drawer, speech, scale and second screen behind the device hooks that are still unset.
-    static void installDevices();
+    std::function<bool()> mayRecharge; // optional; unset: AuthMember::chargeRefund
 };

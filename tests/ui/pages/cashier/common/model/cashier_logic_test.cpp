@@ -232,11 +232,11 @@ TEST_F(CashierFixture, EnterOpensTheCollectViewOnTheDefaultTab)
 }
 
 // The cashier keeps the ports it was made with, and so does the discount step it makes: the
-// start-up's table, filled with other screens, is never asked.
+// registration's ports, changed to other screens afterwards, are never asked.
 TEST_F(CashierFixture, TheCashierAndItsDiscountStepAskOnlyThePortsTheyWereMadeWith)
 {
     QStringList startUp;
-    CashierHooks &table = CashierHooks::instance();
+    CashierHooks &table = CashierRegistrar::portsForTest();
     table.inputAmount = [&startUp](BillInputType, double, std::function<void(double)>) { startUp << QStringLiteral("amount"); };
     table.openWaitFinishSaleList = [&startUp] { startUp << QStringLiteral("list"); };
     table.closeTopPage = [&startUp] { startUp << QStringLiteral("close"); };
