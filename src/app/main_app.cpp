@@ -334,8 +334,8 @@ void registerStartupPages()
     TabReportPage::registerPages(reportPorts());
     registerFuncModulePages();
     registerHomeAiPages(aiHomePorts());
-    registerAiRecognitionV2EditPages();
-    registerAiRecognitionV1Pages();
+    registerAiRecognitionV2EditPages(aiBillScreenPorts());
+    registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
     registerAiRecognitionV2ListPages();
     HDTabCashierPage::registerPages(cashierPorts());
     HDCashierDialogs::install();
