@@ -30,10 +30,12 @@ protected:
     void SetUp() override
     {
         // The collect controller is made with the dialogs as the program makes them; so are the
-        // controllers the dialogs make through the registration.
+        // controllers the dialogs make through the registration, whose alerts go nowhere here.
         HDCashierDialogs::install();
         ports = HDCashierDialogs::ports();
-        CashierRegistrar::install(ports);
+        CashierHooks registered = ports;
+        registered.showAlert = [](const CashierAlert &) {};
+        CashierRegistrar::install(registered);
         collecttest::CollectFixture::SetUp();
         if (HasFatalFailure())
             return;
