@@ -26,6 +26,7 @@
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/other_storage.h"
+#include "storage/print_storage.h"
 #include "storage/user_storage.h"
 #include "bridge/common_bridge_center.h"
 #include "storage/storage.h"
@@ -55,8 +56,16 @@
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+#include "ui/pages/choose/member/hd_choose_member_page.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
+#include "ui/pages/func_module/electronic_balance/i_electronic_balance.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
+#include "ui/pages/func_module/print/common/print_worker.h"
+#include "ui/pages/func_module/second_screen/second_screen_data.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
+#include "ui/pages/func_module/tts/tts_speak.h"
+#include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/func_module/export/file_task_platform_view.h"
 #include "ui/pages/func_module/web/common_web_url_view.h"
 #include "ui/pages/marketing/common/marketing_hooks_view.h"
@@ -200,6 +209,44 @@ AiHomeHooks aiHomePorts()
     return h;
 }
 
+// The cashier's devices: the receipt printer and its drawer, speech, the scale and the second screen.
+void addCashierDevices(CashierHooks &h)
+{
+    h.ticketPrint = [](const Sale &sale) { PrintWorker::ticketPrint(BillType::sale, sale, true); };
+    h.cashDrawerCommand = [](bool showToast) { PrintWorker::cashDrawerCommand(showToast); };
+    h.isAutoPrint = [] { return PrintStorage::getAutoPrint(); };
+    h.updateCashierHomeData = [](const Sale &sale, const QStringList &tips, double freeAmt) {
+        SendDataController::updateCashierHomeData(sale, tips, freeAmt);
+    };
+    h.speak = [](const QString &text) { TtsSpeak::speak(text); };
+    h.initScale = [] { IElectronicBalance::instance()->init(IElectronicBalanceInitArgs{{}, true}); };
+    h.sendDataToSecondScreen = [](bool welcome) {
+        SecondScreenHelper::instance().sendDataToSecondScreen(welcome ? SecondScreenType::welcome : SecondScreenType::cashier);
+    };
+}
+
+// The cashier: its own screens, the member chooser and the member's recharge, the goods line
+// editor, the home's sale figure, the AI scale's panel and the devices.
+CashierHooks cashierPorts()
+{
+    CashierHooks h = cashierScreenPorts();
+    h.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
+        HDChooseMemberPage::show(current, std::move(chosen));
+    };
+    h.openRecharge = &showMemberRecharge;
+    h.editLine = &HDChooseProductDetailView::editSaleLine;
+    h.loadHomeSaleValue = [] {
+        if (auto *home = DI::find<HomeLogic>())
+            home->loadSaleValue();
+    };
+    h.hideAiBalance = [] {
+        if (auto *ai = DI::find<ChooseAiBalanceProductLogic>(QStringLiteral("sale")))
+            ai->hideAiBalance(true);
+    };
+    addCashierDevices(h);
+    return h;
+}
+
 } // namespace
 
 StartArguments StartArguments::parse(const QStringList &args)
@@ -285,13 +332,12 @@ void registerStartupPages()
     registerMarketingPages(marketingScreenPorts());
     registerSettingPages();
     TabReportPage::registerPages(reportPorts());
-    CashierHooks::installDevices();
     registerFuncModulePages();
     registerHomeAiPages(aiHomePorts());
-    registerAiRecognitionV2EditPages();
-    registerAiRecognitionV1Pages();
+    registerAiRecognitionV2EditPages(aiBillScreenPorts());
+    registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
     registerAiRecognitionV2ListPages();
-    HDTabCashierPage::registerPages();
+    HDTabCashierPage::registerPages(cashierPorts());
     HDCashierDialogs::install();
     registerPlaygroundPages();
     installSafeAuthPlainView(); // where no web view is built in

@@ -128,8 +128,9 @@ protected:
         QImage photo(320, 240, QImage::Format_RGB32);
         photo.fill(Qt::white);
         ASSERT_TRUE(photo.save(billPhoto));
-        AIBillHooks &h = AIBillHooks::instance();
-        h = AIBillHooks();
+        // The file picker hands the photo, the delays run on the test's clock and the overlay is
+        // counted; swapped after the start-up, before a page is made.
+        AIBillHooks &h = AIBillRegistrar::portsForTest();
         h.pickImages = [this] { return QStringList{billPhoto}; };
         h.schedule = [this](double seconds, std::function<void()> step) { delays.push_back({seconds, std::move(step)}); };
         h.showProgress = [this](double fraction, std::function<void()> onEnd) {
@@ -143,7 +144,6 @@ protected:
         FrameFlowFixture::TearDown();
         routerObserver().reset();
         ChooseProductHelper::resetForTest();
-        AIBillHooks::instance() = AIBillHooks();
     }
 
     // The photo reads as this bill of a supplier (one quantity misread: 24 as 4). The cloud

@@ -21,7 +21,7 @@
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
@@ -51,9 +51,13 @@ protected:
         FrameFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The devices are recorded: put in before the start-up, which fills only empty ones.
-        CashierHooks::instance() = CashierHooks();
-        CashierHooks &cashier = CashierHooks::instance();
+        // Everything is what the program's start-up installs, but the devices.
+        _apiHooks = ApiHooks::instance();
+        installStartup();
+        // The cashier's devices are recorded (no printer, speech, scale or second screen here), and
+        // so are its guide and the home's sale figure, which have tests of their own; swapped
+        // before the frame makes the cashier.
+        CashierHooks &cashier = CashierRegistrar::portsForTest();
         cashier.ticketPrint = [](const Sale &) {};
         cashier.cashDrawerCommand = [](bool) {};
         cashier.isAutoPrint = [] { return false; };
@@ -63,9 +67,6 @@ protected:
         cashier.sendDataToSecondScreen = [](bool) {};
         cashier.showGuide = [](int) {};
         cashier.loadHomeSaleValue = [] {};
-        // Everything else is what the program's start-up installs.
-        _apiHooks = ApiHooks::instance();
-        installStartup();
         // The sale bills' devices are recorded too, before the frame makes their controller.
         SaleBillHooks &sale = SaleBillRegistrar::portsForTest();
         sale.speak = [this](const QString &t) { spoken << t; };
@@ -92,7 +93,6 @@ protected:
         settle();
         WinScreenHelper::mainWindowSize = QSize(1366, 768);
         WinScreenHelper::isMainWindowMaximized = false;
-        CashierHooks::instance() = CashierHooks();
         ApiHooks::instance() = _apiHooks;
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest({});

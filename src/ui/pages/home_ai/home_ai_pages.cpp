@@ -5,13 +5,10 @@
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/ai_common_alert_view.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
-#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
 #include "ui/pages/home_ai/hd_tab_ai_home_page.h"
-#include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/home_ai/mobile_home_pages.h"
 #include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/home_ai/ai_speech_dispatcher.h"
@@ -36,17 +33,6 @@ void installHomeAiLinks()
                 ai->toOpenAIWebView(MenuMark::aiActivity, UrlOtherKV{QStringLiteral("guide"), QString()});
         };
     TabControllers::add(MenuMark::ai, {[]() -> BaseController * { return AiHomeRegistrar::aiCommon(); }});
-    CashierHooks &cashier = CashierHooks::instance();
-    if (!cashier.loadHomeSaleValue)
-        cashier.loadHomeSaleValue = [] {
-            if (auto *home = DI::find<HomeLogic>())
-                home->loadSaleValue();
-        };
-    if (!cashier.hideAiBalance)
-        cashier.hideAiBalance = [] {
-            if (auto *ai = DI::find<ChooseAiBalanceProductLogic>(QStringLiteral("sale")))
-                ai->hideAiBalance(true);
-        };
 }
 
 void registerHomeAiPages(AiHomeHooks ports)

@@ -1,7 +1,6 @@
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 
 #include "router/i_router.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/common/view/bill_input_view.h"
 #include "ui/pages/cashier/common/view/cashier_success_view.h"
 #include "ui/pages/cashier/common/view/discount_view.h"
@@ -10,9 +9,9 @@
 #include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 
-void HDCashierDialogs::install()
+CashierHooks HDCashierDialogs::ports()
 {
-    CashierHooks &h = CashierHooks::instance();
+    CashierHooks h;
     h.inputRemark = [](const QString &remark, std::function<void(const QString &)> done) {
         RemarkInputView::show(std::move(done), remark);
     };
@@ -23,8 +22,12 @@ void HDCashierDialogs::install()
     h.openCollectView = [](std::function<void()> closed) { HDCollectMoneyView::show(std::move(closed)); };
     h.showSuccessView = [](const QString &text) { CashierSuccessView::show(text); };
     h.showScanPayWaitPopup = [](CollectMoneyLogic *logic) { HdScanPayTimerView::showPopup(logic); };
-    if (!h.closeTopPage)
-        h.closeTopPage = [] { IRouter::pop(); };
+    h.closeTopPage = [] { IRouter::pop(); };
+    return h;
+}
+
+void HDCashierDialogs::install()
+{
     SmallTicketSettingLogic::remarkOpener() = [](const QString &title, const QString &text, int maxLength,
                                                  std::function<void(const QString &)> done) {
         RemarkInputView::show(std::move(done), text, maxLength, title);

@@ -18,9 +18,8 @@
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/view/wait_finish_sale_page.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
+#include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/cashier/hd/hd_cashier_main_view.h"
-#include "ui/pages/choose/member/hd_choose_member_page.h"
-#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/other/app_popup/app_guide_helper.h"
@@ -122,12 +121,13 @@ void HDTabCashierPage::followScreenWidth()
     _bar->setScreenWidth(screen);
 }
 
-void HDTabCashierPage::registerPages()
+void HDTabCashierPage::registerPages(CashierHooks ports)
 {
+    CashierRegistrar::install(std::move(ports));
     IBuildPage::registerPage(QStringLiteral("/hd_tab_cashier"), [](const SendArguments &) { return new HDTabCashierPage(); });
     IBuildPage::registerPage(QStringLiteral("/wait_finish_sale"),
                              [](const SendArguments &) { return new WaitFinishSalePage(DI::find<CashierLogic>()); });
-    installHooks();
+    installGuideLinks();
     registerMobileCashierPages();
     CommonTabHooks &tab = CommonTabHooks::instance();
     if (!tab.cashierLeavePage)
@@ -140,9 +140,8 @@ void HDTabCashierPage::registerPages()
     TabControllers::add(MenuMark::cashier, {[]() -> BaseController * { return DI::find<CashierLogic>(); }});
 }
 
-void HDTabCashierPage::installHooks()
+void HDTabCashierPage::addScreenPorts(CashierHooks &h)
 {
-    CashierHooks &h = CashierHooks::instance();
     h.showAlert = [](const CashierAlert &a) {
         ICommonAlertViewArgs args;
         args.title = a.title;
@@ -154,22 +153,6 @@ void HDTabCashierPage::installHooks()
             args.alertStyle = AlertStyle::onlyRightButton;
         args.rightOnTap = a.onConfirm;
         ICommonAlertView::show(args);
-    };
-    h.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
-        HDChooseMemberPage::show(current, std::move(chosen));
-    };
-    h.editLine = [](const Company &customer, const ProductDetail &detail, const SaleItem &line,
-                    std::function<void(const SaleItem &)> edited) {
-        HDChooseProductDetailShowArgs args;
-        args.operation = Operation::modify;
-        args.saleItem = line;
-        HDChooseProductDetailView::show(
-            BillType::sale, customer,
-            [edited](const ChooseLine &l, Operation) {
-                if (const auto *item = std::get_if<SaleItem>(&l); item && edited)
-                    edited(*item);
-            },
-            detail, args);
     };
     h.openWaitFinishSaleList = [] {
         if (CashierLogic *c = DI::find<CashierLogic>())
@@ -189,6 +172,15 @@ void HDTabCashierPage::installHooks()
         if (QListView *v = page->mainView()->cartList()->listView())
             v->scrollTo(v->model()->index(std::clamp(index, 0, v->model()->rowCount() - 1), 0));
     };
+    h.focusSearch = [] {
+        HDTabCashierPage *page = tabCashierPage();
+        if (page && page->chooserView() && page->chooserView()->searchBar())
+            page->chooserView()->searchBar()->field()->setFocus(Qt::ShortcutFocusReason);
+    };
+}
+
+void HDTabCashierPage::installGuideLinks()
+{
     AppGuideHooks &guide = AppGuideHooks::instance();
     // The guide's sample code goes through the sale chooser like a real scan.
     guide.saleBarcode = [](const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed) {
@@ -206,9 +198,12 @@ void HDTabCashierPage::installHooks()
         if (page && page->guideOverlay())
             page->guideOverlay()->rebuild();
     };
-    h.focusSearch = [] {
-        HDTabCashierPage *page = tabCashierPage();
-        if (page && page->chooserView() && page->chooserView()->searchBar())
-            page->chooserView()->searchBar()->field()->setFocus(Qt::ShortcutFocusReason);
-    };
+}
+
+CashierHooks cashierScreenPorts()
+{
+    CashierHooks h = HDCashierDialogs::ports();
+    HDTabCashierPage::addScreenPorts(h);
+    addMobileCashierPorts(h);
+    return h;
 }

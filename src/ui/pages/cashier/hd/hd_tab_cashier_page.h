@@ -2,6 +2,7 @@
 // The desktop cashier tab ("/hd_tab_cashier"): the cart panel at the left, the sale goods chooser
 // at the right (61.8 % of the screen) and the cashier's bottom bar under them, all inside the
 // cashier's key scope (scanner input and hot keys go to CashierLogic). The page keeps no sale state.
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/view/base/base_page.h"
 
 #include <QPointer>
@@ -33,17 +34,20 @@ public:
     HDNewerGuideOverlay *guideOverlay() const { return _guideOverlay; }
     HDNewerGuideCenter *guideCenter() const { return _guide; }
 
-    // The cashier tab "/hd_tab_cashier" and the suspended list "/wait_finish_sale" in the route
-    // table, and the cashier's screens behind CashierHooks.
-    static void registerPages();
-    // Puts the cashier's own screens behind the hooks of CashierHooks (alerts, member chooser,
-    // line editor, suspended list, key help, cart scroll, search focus, closing a pop-up).
-    static void installHooks();
+    // The cashier's registration: the cashier tab "/hd_tab_cashier", the suspended list
+    // "/wait_finish_sale" and the phone's cashier pages in the route table; every cashier
+    // controller is made with ports.
+    static void registerPages(CashierHooks ports);
+    // The page's own screens as the cashier's ports: alerts, the suspended list, key help, cart
+    // scroll, search focus, closing a pop-up the cashier opened.
+    static void addScreenPorts(CashierHooks &ports);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The newbie guide's sample scan and rebuild go through this cashier.
+    static void installGuideLinks();
     // Lays the panels out for the width of the window the page really is in.
     void followScreenWidth();
 
@@ -56,3 +60,7 @@ private:
     HDNewerGuideCenter *_guide = nullptr;
     HDNewerGuideOverlay *_guideOverlay = nullptr;
 };
+
+// The cashier's own screens and dialogs, desktop and phone: what its ports start from; the
+// start-up adds what other features and the devices give.
+CashierHooks cashierScreenPorts();

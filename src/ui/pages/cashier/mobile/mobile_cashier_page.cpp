@@ -582,9 +582,10 @@ void registerMobileCashierPages()
     IBuildPage::registerPage(QStringLiteral("/mobile_cashier"), [](const SendArguments &) { return new MobileCashierPage(); });
     IBuildPage::registerPage(QStringLiteral("/mobile_cashier_sure"), [](const SendArguments &) { return new MobileCashierSurePage(); });
     IBuildPage::registerPage(QString::fromLatin1(kMobileCollectMoneyRoute), [](const SendArguments &) { return new MobileCollectMoneyPage(); });
-    CashierHooks &h = CashierHooks::instance();
-    if (!h.showGuide)
-        h.showGuide = showMobileCashierGuide;
-    if (!h.openCashierSurePage)
-        h.openCashierSurePage = [] { IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_sure"))); };
+}
+
+void addMobileCashierPorts(CashierHooks &h)
+{
+    h.showGuide = showMobileCashierGuide;
+    h.openCashierSurePage = [] { IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_sure"))); };
 }

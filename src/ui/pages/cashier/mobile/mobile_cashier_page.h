@@ -102,6 +102,7 @@ private:
 // only while its anchor is on screen.
 void showMobileCashierGuide(int step);
 
-// "/mobile_cashier", "/mobile_cashier_sure" and "/mobile_collect_money" in the route table; the
-// cashier's confirmation page behind its hook when none is set.
+// "/mobile_cashier", "/mobile_cashier_sure" and "/mobile_collect_money" in the route table.
 void registerMobileCashierPages();
+// The phone's screens as the cashier's ports: the guide's bubbles and the confirmation page.
+void addMobileCashierPorts(CashierHooks &ports);

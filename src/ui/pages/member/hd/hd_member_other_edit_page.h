@@ -92,3 +92,5 @@ public:
 MemberHooks memberScreenPorts();
 // The member routes and tab; every member controller is made with these ports.
 void registerMemberPages(MemberHooks ports);
+// The recharge sheet over a member, as the cashier opens it; done gets the member as the sheet left it.
+void showMemberRecharge(const Company &member, std::function<void(const Company &)> done);

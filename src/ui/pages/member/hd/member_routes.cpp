@@ -10,7 +10,6 @@
 #include "ui/component/picker/p_duration.h"
 #include "ui/component/text/text_set.h"
 #include "ui/mainstay/common_tab_logic.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/func_module/import/hd_import_home_view.h"
 #include "ui/pages/member/common/member_edit_logic.h"
@@ -119,7 +118,9 @@ void registerMemberPages(MemberHooks ports)
     registerMobileMemberPages();
 
     TabControllers::add(MenuMark::member, {[]() -> BaseController * { return TabMemberLogic::obtain(); }, memberTitleTabs});
-    CashierHooks::instance().openRecharge = [](const Company &member, std::function<void(const Company &)> done) {
-        HDMemberOtherEditPage::show(member, std::move(done), MemberOperation::recharge);
-    };
+}
+
+void showMemberRecharge(const Company &member, std::function<void(const Company &)> done)
+{
+    HDMemberOtherEditPage::show(member, std::move(done), MemberOperation::recharge);
 }

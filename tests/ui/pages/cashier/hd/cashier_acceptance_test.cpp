@@ -55,10 +55,13 @@ protected:
             return;
         payer.install(cloud, sandbox::ScanPayer::paidAtOnce());
         HDCashierDialogs::install();
-        CashierHooks &h = CashierHooks::instance();
+        // The printer is recorded, and prints each sale by itself; swapped before the cashier is made.
+        CashierHooks &h = CashierRegistrar::portsForTest();
         h.ticketPrint = [this](const Sale &s) { printed.append(s); };
         h.isAutoPrint = [] { return true; };
     }
+    // The whole cashier: its own dialogs too.
+    CashierHooks screenPorts() override { return cashierScreenPorts(); }
 
     void openAndFill()
     {

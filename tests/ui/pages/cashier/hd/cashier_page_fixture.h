@@ -1,8 +1,8 @@
 #pragma once
 // The desktop cashier tab offscreen against the sandbox's demo shop: the chooser fixture's window
-// and main navigator, the cashier's routes and screen hooks as the program installs them, the
-// devices and the other helpers' dialogs recorded, the key dispatcher on a settable clock so a
-// barcode can be typed at wedge speed.
+// and main navigator, the cashier registered with its page's screens and the choosers as the
+// program hands them, the devices and the cashier's own dialogs recorded, the key dispatcher on a
+// settable clock so a barcode can be typed at wedge speed.
 #include "../../choose/chooser_fixture.h"
 
 #include "storage/setting_storage.h"
@@ -10,10 +10,13 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+#include "ui/pages/cashier/mobile/mobile_cashier_page.h"
+#include "ui/pages/choose/member/hd_choose_member_page.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -52,10 +55,12 @@ protected:
         // The page stands alone, without the tab frame whose selected menu the key scopes read at
         // start: here the cashier is the selected one.
         IKeyEventHandler::setMainTabMarkHook([] { return QStringLiteral("cashier"); });
-        CashierHooks::instance() = CashierHooks();
         savedTabHooks = CommonTabHooks::instance();
-        HDTabCashierPage::registerPages();
-        CashierHooks &h = CashierHooks::instance();
+        CashierHooks h = screenPorts();
+        h.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
+            HDChooseMemberPage::show(current, std::move(chosen));
+        };
+        h.editLine = &HDChooseProductDetailView::editSaleLine;
         h.cashDrawerCommand = [this](bool toast) { drawer.append(toast); };
         h.speak = [this](const QString &t) { spoken.append(t); };
         h.ticketPrint = [](const Sale &) {};
@@ -65,16 +70,24 @@ protected:
         h.initScale = [] {};
         h.showGuide = [](int) {};
         h.loadHomeSaleValue = [] {};
-        if (!h.openCollectView)
-            h.openCollectView = [this](std::function<void()>) { ++collectViews; };
-        if (!h.openDiscountView)
-            h.openDiscountView = [this] { ++discountViews; };
-        if (!h.inputAmount)
-            h.inputAmount = [this](BillInputType t, double v, std::function<void(double)> done) {
-                amountsAsked.append(t);
-                if (amountAnswer)
-                    amountAnswer(t, v, std::move(done));
-            };
+        HDTabCashierPage::registerPages(std::move(h));
+    }
+
+    // The cashier's screens: the page's own and the phone's, with the dialogs that have tests of
+    // their own recorded. A test of the whole cashier takes the real dialogs too.
+    virtual CashierHooks screenPorts()
+    {
+        CashierHooks h;
+        HDTabCashierPage::addScreenPorts(h);
+        addMobileCashierPorts(h);
+        h.openCollectView = [this](std::function<void()>) { ++collectViews; };
+        h.openDiscountView = [this] { ++discountViews; };
+        h.inputAmount = [this](BillInputType t, double v, std::function<void(double)> done) {
+            amountsAsked.append(t);
+            if (amountAnswer)
+                amountAnswer(t, v, std::move(done));
+        };
+        return h;
     }
 
     void TearDown() override
@@ -83,7 +96,6 @@ protected:
         logic = nullptr;
         window.reset();
         settle();
-        CashierHooks::instance() = CashierHooks();
         CommonTabHooks::instance() = savedTabHooks;
         // The route table is the process's: other tests find the keys as they were.
         for (const char *key : {"/hd_tab_cashier", "/wait_finish_sale"}) {

@@ -8,7 +8,7 @@
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/component/key_event/i_key_event_handler.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 
@@ -29,9 +29,13 @@ protected:
 
     void SetUp() override
     {
-        // The collect controller is made with the dialogs as the program installs them.
+        // The collect controller is made with the dialogs as the program makes them; so are the
+        // controllers the dialogs make through the registration, whose alerts go nowhere here.
         HDCashierDialogs::install();
-        ports = CashierHooks::instance();
+        ports = HDCashierDialogs::ports();
+        CashierHooks registered = ports;
+        registered.showAlert = [](const CashierAlert &) {};
+        CashierRegistrar::install(registered);
         collecttest::CollectFixture::SetUp();
         if (HasFatalFailure())
             return;
@@ -53,7 +57,6 @@ protected:
     {
         window.reset();
         settle();
-        CashierHooks::instance() = CashierHooks();
         SmallTicketSettingLogic::remarkOpener() = {};
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest({});

@@ -304,7 +304,7 @@ struct MobileCashierGuideRun {
     MobileCashierGuideRun()
     {
         AppPopupCenter::instance().guideHelper.guideType = GuideType::cashier;
-        CashierHooks::instance().showGuide = showMobileCashierGuide;
+        CashierRegistrar::portsForTest().showGuide = showMobileCashierGuide;
     }
     ~MobileCashierGuideRun() { AppPopupCenter::instance().guideHelper.guideType = saved; }
 };
@@ -312,7 +312,8 @@ struct MobileCashierGuideRun {
 TEST_F(MobileCashierPages, GuideBubblesPointAtTheSwitchAndTheFirstLine)
 {
     BillStorage::saveCashierChooseProductWay(QString());
-    CashierHooks::instance().showGuide = showMobileCashierGuide; // the cashier is made with it
+    // The fixture records the guide; the cashier is made with the real one.
+    CashierRegistrar::portsForTest().showGuide = showMobileCashierGuide;
     openPhone();
     MobileCashierGuideRun guide;
     ASSERT_EQ(logic->guideScanAnchor.data(), phone->wayControl());

@@ -6,6 +6,7 @@
 #include "storage/store_keys.h"
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/func_module/ai/recognition/ai_recognition_params.h"
+#include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
 #include "answers.h"
 
 #include <QDeadlineTimer>
@@ -41,8 +42,9 @@ protected:
         StockBillFixture::SetUp();
         if (HasFatalFailure())
             return;
-        AIBillHooks &h = AIBillHooks::instance();
-        h = AIBillHooks();
+        // The recognition is registered with recorders: the overlay, the delays (the test runs
+        // them), the picker and the navigation.
+        AIBillHooks h;
         h.showProgress = [this](double fraction, std::function<void()> onEnd) {
             progressShown << fraction;
             if (onEnd)
@@ -58,6 +60,7 @@ protected:
         h.pop = [this] { aiNavigation << QStringLiteral("pop"); };
         h.popAndPushNamed = [this](const SendArguments &a) { aiNavigation << QStringLiteral("popAndPush:") + a.routerKey; };
         h.isPurEditOpen = [this] { return purEditOpen; };
+        registerAiRecognitionV2EditPages(std::move(h));
         toastsShown.clear();
         _toastWatch = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
                                        [this](const QString &text) { toastsShown << text; });
@@ -66,7 +69,6 @@ protected:
     void TearDown() override
     {
         QObject::disconnect(_toastWatch);
-        AIBillHooks::instance() = AIBillHooks();
         StockBillFixture::TearDown();
     }
 

@@ -14,7 +14,14 @@ using namespace aibilltest;
 
 class AiEditV2 : public AiBillFixture {
 protected:
-    std::unique_ptr<AIEditV2Dispatcher> editV2 = std::make_unique<AIEditV2Dispatcher>();
+    std::unique_ptr<AIEditV2Dispatcher> editV2;
+
+    void SetUp() override
+    {
+        AiBillFixture::SetUp();
+        if (!HasFatalFailure())
+            editV2 = std::make_unique<AIEditV2Dispatcher>(AIBillRegistrar::ports());
+    }
 
     void TearDown() override
     {
@@ -115,7 +122,7 @@ TEST_F(AiEditV2, TitleFollowsTheFlagAndTheFreeBadges)
             Storage::remove(storeKey(AICfgKey::infoSetting).bound());
         else
             saveAiSetting(c.settings);
-        AIEditV2Dispatcher d;
+        AIEditV2Dispatcher d(AIBillRegistrar::ports());
         d.setArguments(c.arguments);
         d.initFree();
         EXPECT_EQ(d.titleHasBadge(0), c.badge0);
@@ -124,7 +131,7 @@ TEST_F(AiEditV2, TitleFollowsTheFlagAndTheFreeBadges)
         EXPECT_EQ(d.titleText(0), QString::fromUtf8(c.title0));
         EXPECT_EQ(d.titleText(1), QString::fromUtf8(c.title1));
     }
-    AIEditV2Dispatcher fresh;
+    AIEditV2Dispatcher fresh(AIBillRegistrar::ports());
     EXPECT_EQ(fresh.tabTitles, (std::map<int, QString>{{0, QStringLiteral("图片识别")}, {1, QStringLiteral("文本识别")}}));
 }
 

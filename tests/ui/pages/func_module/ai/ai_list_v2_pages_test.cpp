@@ -73,8 +73,8 @@ protected:
             w->setObjectName(QStringLiteral("aiEditStandIn"));
             return w;
         });
-        // Real navigation, recorded.
-        AIBillHooks &h = AIBillHooks::instance();
+        // Real navigation, recorded; swapped before a page is made.
+        AIBillHooks &h = AIBillRegistrar::portsForTest();
         h.popUntil = [this](const PopArguments &a) {
             aiNavigation << QStringLiteral("popUntil:") + a.removeToRouterKey;
             IRouter::popUntil(a);
@@ -87,7 +87,7 @@ protected:
             aiNavigation << QStringLiteral("popAndPush:") + a.routerKey;
             IRouter::popAndPushNamed(a);
         };
-        h.isPurEditOpen = nullptr; // the router observer's own flag
+        h.isPurEditOpen = aiBillScreenPorts().isPurEditOpen; // the router observer's own flag
         routerObserver().reset();
     }
     void TearDown() override

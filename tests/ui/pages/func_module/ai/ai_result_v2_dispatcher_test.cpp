@@ -30,6 +30,9 @@ SendArguments resultV2Args(const AIProductCommon &common, std::optional<Company>
 
 using AiResultV2 = AiBillFixture;
 
+// The table's columns and corrections ask no screen: the controllers below have the program's
+// ports and never use them.
+
 TEST(AiResultV2Columns, HeaderTextsGiveTheColumns)
 {
     struct Case {
@@ -47,7 +50,7 @@ TEST(AiResultV2Columns, HeaderTextsGiveTheColumns)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringList(c.head).join(QLatin1Char(',')).toStdString());
-        AIResultV2Dispatcher d;
+        AIResultV2Dispatcher d(aiBillScreenPorts());
         d._initConstant(resultV2Args(resultV2Table(c.head, {QList<QString>(c.head.size(), QStringLiteral("x"))})));
         EXPECT_EQ(d.columns, c.columns);
         EXPECT_EQ(d.needUpdatePrc(), c.needUpdatePrc);
@@ -60,7 +63,7 @@ TEST(AiResultV2Columns, HeaderTextsGiveTheColumns)
 
 TEST(AiResultV2Columns, CorrectionsAreWrittenBackOnlyToMappedColumns)
 {
-    AIResultV2Dispatcher d;
+    AIResultV2Dispatcher d(aiBillScreenPorts());
     d._initConstant(resultV2Args(resultV2Table({"商品", "数量", "单位"}, {{"可乐", "3", "罐"}, {"矿泉水", "24"}})));
     d.editCell(0, TouchRowWhere::name, QStringLiteral("可口可乐"));
     d.editCell(0, TouchRowWhere::pirce, QStringLiteral("1.7")); // no price column
@@ -81,7 +84,7 @@ TEST(AiResultV2Columns, CorrectionsAreWrittenBackOnlyToMappedColumns)
     r.product_name = QStringLiteral("薯片");
     plain.product_detail_list = {r};
     plain.has_qty_data = true;
-    AIResultV2Dispatcher e;
+    AIResultV2Dispatcher e(aiBillScreenPorts());
     e._initConstant(resultV2Args(plain));
     EXPECT_TRUE(e.columns.empty());
     ASSERT_EQ(e.rows.size(), 1);
@@ -102,12 +105,12 @@ TEST(AiResultV2Columns, CompanyIsKeptOrReplaced)
     other.id = 202;
     other.name = QStringLiteral("鲜丰果蔬配送");
 
-    AIResultV2Dispatcher kept;
+    AIResultV2Dispatcher kept(aiBillScreenPorts());
     kept._initConstant(resultV2Args(recognised, retail));
     EXPECT_TRUE(kept.keepRecognisedCompany);
     EXPECT_EQ(kept.productCommon.company_id, 201);
 
-    AIResultV2Dispatcher replaced;
+    AIResultV2Dispatcher replaced(aiBillScreenPorts());
     replaced._initConstant(resultV2Args(recognised, other));
     EXPECT_FALSE(replaced.keepRecognisedCompany);
     EXPECT_EQ(replaced.productCommon.company_id, 202);
@@ -115,12 +118,12 @@ TEST(AiResultV2Columns, CompanyIsKeptOrReplaced)
 
     AIProductCommon none = recognised;
     none.company_id = 0;
-    AIResultV2Dispatcher sysWithoutRecognised;
+    AIResultV2Dispatcher sysWithoutRecognised(aiBillScreenPorts());
     sysWithoutRecognised._initConstant(resultV2Args(none, retail));
     EXPECT_FALSE(sysWithoutRecognised.keepRecognisedCompany);
     EXPECT_EQ(sysWithoutRecognised.productCommon.company_id, 1);
 
-    AIResultV2Dispatcher empty;
+    AIResultV2Dispatcher empty(aiBillScreenPorts());
     empty._initConstant(SendArguments(QStringLiteral("/ai_recognition_result_v2")));
     EXPECT_FALSE(empty.hasBody());
     EXPECT_TRUE(empty.rows.isEmpty());
@@ -130,7 +133,7 @@ TEST(AiResultV2Columns, CompanyIsKeptOrReplaced)
 TEST_F(AiResultV2, NextSendsTheCorrectionsPollsAndOpensTheList)
 {
     const Json picture = demo.answer(kAiPicture, Json::object())["data"];
-    AIResultV2Dispatcher d;
+    AIResultV2Dispatcher d(AIBillRegistrar::ports());
     d._initConstant(resultV2Args(AIProductCommon::fromJson(picture), std::nullopt));
     d.editCell(1, TouchRowWhere::name, QStringLiteral("可乐"));
     d.next();
@@ -161,7 +164,7 @@ TEST_F(AiResultV2, NextSendsTheCorrectionsPollsAndOpensTheList)
 TEST_F(AiResultV2, FailedMatchingKeepsTheRowsForAnotherTry)
 {
     cloud.setEnvelope(kAiMatch, Json{{"code", "B0003"}, {"msg", "匹配失败"}});
-    AIResultV2Dispatcher d;
+    AIResultV2Dispatcher d(AIBillRegistrar::ports());
     d._initConstant(resultV2Args(resultV2Table({"商品", "数量"}, {{"可乐", "3"}})));
     d._queryText2product();
     ASSERT_TRUE(testkit::waitUntil([this] { return aiToast() == QStringLiteral("匹配失败"); }));

@@ -4,7 +4,6 @@
 
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/pages/member/common/member_edit_logic.h"
@@ -399,8 +398,7 @@ TEST_F(HDMemberPages, RowButtonsAndTheCashierEntry)
     EXPECT_TRUE(row.onCellTap(5, b.edit.center(), QPoint()));
     EXPECT_EQ(editDialogs.size(), 1);
 
-    ASSERT_TRUE(bool(CashierHooks::instance().openRecharge));
-    CashierHooks::instance().openRecharge(demoMember(101, 356.5, 50), [](const Company &) {});
+    showMemberRecharge(demoMember(101, 356.5, 50), [](const Company &) {});
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     EXPECT_EQ(DI::find<MemberOtherEditLogic>()->operation, MemberOperation::recharge);
     EXPECT_EQ(DI::find<MemberOtherEditLogic>()->member.id, 101);

@@ -1,9 +1,11 @@
 #pragma once
 // What the cashier's controllers ask of screens, dialogs and devices they do not own: their ports.
-// The start-up fills instance() (the cashier screens, the print worker, speech and the second
-// screen); each controller is made with a copy of it (CashierRegistrar) and keeps that copy, and a
-// test makes the controller with a table of its own. Every unset hook does nothing (a question
-// without a hook is not answered).
+// The start-up hands the real ones (the cashier's own screens, the choosers, the member's recharge,
+// the devices) to the cashier's registration; each controller is made with a copy of them
+// (CashierRegistrar) and keeps that copy, and a test makes the controller with ports of its own.
+// The ports marked required are checked when a controller is made (CashierLogic: all four;
+// DiscountLogic: the amount dialog and the close); every other one is optional and does nothing
+// when unset (a question without a port is not answered).
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/product/product_detail.h"
@@ -29,17 +31,17 @@ struct CashierAlert {
 
 struct CashierHooks {
     // Dialogs and pop-up routes.
-    std::function<void(const CashierAlert &)> showAlert;
+    std::function<void(const CashierAlert &)> showAlert; // required
     std::function<void(const Company &current, std::function<void(const Company &)> chosen)> chooseMember;
     std::function<void(const Company &member, std::function<void(const Company &)> done)> openRecharge;
     std::function<void(const Company &customer, const ProductDetail &, const SaleItem &line,
                        std::function<void(const SaleItem &)> edited)>
         editLine;
     std::function<void(const QString &remark, std::function<void(const QString &)> done)> inputRemark;
-    // The amount dialog; it refuses zero and negative values itself.
+    // The amount dialog; it refuses zero and negative values itself. Required.
     std::function<void(BillInputType type, double current, std::function<void(double)> done)> inputAmount;
     std::function<void()> openDiscountView;
-    // The collect view as a dismissible dialog; closed runs when it goes.
+    // The collect view as a dismissible dialog; closed runs when it goes. Required.
     std::function<void(std::function<void()> closed)> openCollectView;
     std::function<void()> openWaitFinishSaleList;
     std::function<void()> openCashierSurePage;
@@ -48,7 +50,7 @@ struct CashierHooks {
     std::function<void(CollectMoneyLogic *logic)> showScanPayWaitPopup;
     std::function<void()> showHotkeyHelp;
     std::function<void(int step)> showGuide;
-    // Pops the top pop-up route (a list or dialog the cashier opened).
+    // Pops the top pop-up route (a list or dialog the cashier opened). Required.
     std::function<void()> closeTopPage;
     std::function<void(int index, int count)> scrollCartTo;
     std::function<void()> focusSearch;
@@ -64,10 +66,5 @@ struct CashierHooks {
     std::function<void(bool welcome)> sendDataToSecondScreen;
     std::function<void()> initScale;
     std::function<void()> loadHomeSaleValue;
-    std::function<bool()> mayRecharge; // unset: AuthMember::chargeRefund
-
-    // The start-up's table; only the installers and CashierRegistrar use it.
-    static CashierHooks &instance();
-    // Puts the printer, drawer, speech, scale and second screen behind the device hooks that are still unset.
-    static void installDevices();
+    std::function<bool()> mayRecharge; // optional; unset: AuthMember::chargeRefund
 };

@@ -20,6 +20,7 @@
 #include "ui/base/base_helper.h"
 #include "ui/base/di.h"
 #include "ui/base/list_view_helper.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/common/unit_helper.h"
@@ -120,6 +121,8 @@ QString cashierToday() { return IDateTime::commonFormatDateTime(QString(), IDate
 
 CashierLogic::CashierLogic(CashierHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
 {
+    Ports::require("CashierLogic", {ORVANE_PORT(_ports, showAlert), ORVANE_PORT(_ports, openCollectView),
+                                    ORVANE_PORT(_ports, closeTopPage), ORVANE_PORT(_ports, inputAmount)});
     sale.set(Sale::fromJson(Json::object()));
     company.set(emptyCompany(0));
     retailCompany = emptyCompany(0);

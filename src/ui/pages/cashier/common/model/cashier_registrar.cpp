@@ -1,16 +1,20 @@
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
 
 #include "ui/base/di.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/base/feature_ports.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/cashier/common/model/discount_logic.h"
 
 namespace CashierRegistrar {
 
-CashierLogic *makeCashier() { return new CashierLogic(CashierHooks::instance()); }
-CollectMoneyLogic *makeCollectMoney() { return new CollectMoneyLogic(CashierHooks::instance()); }
-DiscountLogic *makeDiscount() { return new DiscountLogic(CashierHooks::instance()); }
+void install(CashierHooks ports) { FeaturePorts<CashierHooks>::of("CashierRegistrar").install(std::move(ports)); }
+const CashierHooks &ports() { return FeaturePorts<CashierHooks>::of("CashierRegistrar").ports(); }
+CashierHooks &portsForTest() { return FeaturePorts<CashierHooks>::of("CashierRegistrar").portsForTest(); }
+
+CashierLogic *makeCashier() { return new CashierLogic(ports()); }
+CollectMoneyLogic *makeCollectMoney() { return new CollectMoneyLogic(ports()); }
+DiscountLogic *makeDiscount() { return new DiscountLogic(ports()); }
 
 CashierLogic *cashier()
 {

@@ -5,6 +5,7 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 
@@ -43,7 +44,10 @@ bool discountHas(const QList<double> &values, double v)
 
 } // namespace
 
-DiscountLogic::DiscountLogic(CashierHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports)) {}
+DiscountLogic::DiscountLogic(CashierHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
+{
+    Ports::require("DiscountLogic", {ORVANE_PORT(_ports, inputAmount), ORVANE_PORT(_ports, closeTopPage)});
+}
 
 void DiscountLogic::initConstant() { loadBillSetting(); }
 

@@ -640,6 +640,21 @@ void HDChooseProductDetailView::close()
                 nav->pop();
 }
 
+void HDChooseProductDetailView::editSaleLine(const Company &customer, const ProductDetail &productDetail, const SaleItem &line,
+                                             std::function<void(const SaleItem &)> edited)
+{
+    HDChooseProductDetailShowArgs args;
+    args.operation = Operation::modify;
+    args.saleItem = line;
+    show(
+        BillType::sale, customer,
+        [edited](const ChooseLine &l, Operation) {
+            if (const auto *item = std::get_if<SaleItem>(&l); item && edited)
+                edited(*item);
+        },
+        productDetail, args);
+}
+
 Route *HDChooseProductDetailView::show(BillType billType, const Company &, ChooseLineCallback callback, const ProductDetail &productDetail,
                                        HDChooseProductDetailShowArgs args)
 {

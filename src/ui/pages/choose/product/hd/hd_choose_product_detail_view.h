@@ -63,6 +63,9 @@ public:
 
     static Route *show(BillType billType, const Company &company, ChooseLineCallback callback, const ProductDetail &productDetail,
                        HDChooseProductDetailShowArgs args = {});
+    // The editor over a line of a sale's cart; edited gets the line as the clerk changed it.
+    static void editSaleLine(const Company &customer, const ProductDetail &productDetail, const SaleItem &line,
+                             std::function<void(const SaleItem &)> edited);
 
     ChooseProductDetailLogic *logic() const { return _logic; }
     void confirm();

@@ -1,7 +1,7 @@
 #pragma once
-// What the AI recognition controllers ask of overlays, delays, pickers and navigation. An unset
-// hook falls back to the real one (IToast, Helper::delayed, IRouter); tests set their own. The
-// picture picker has no fallback here: the pages install it (a controller knows no dialog).
+// What the AI recognition controllers ask of overlays, delays, pickers and navigation: their
+// ports. The start-up hands the real ones (aiBillScreenPorts) to the recognition's registration;
+// each controller is made with them and checks those it requires, and a test hands recorders.
 #include "router/i_router.h"
 #include "router/router_arguments.h"
 
@@ -23,14 +23,15 @@ struct AIBillHooks {
     std::function<void(const SendArguments &arguments)> popAndPushNamed;
     std::function<bool()> isPurEditOpen;
 
-    static AIBillHooks &instance();
-
-    // The fallbacks behind unset hooks.
-    static void showProgress_(double fraction, std::function<void()> onAnimationEnd);
-    static void delayed(QObject *owner, double seconds, std::function<void()> step);
-    static bool openPage_(const SendArguments &arguments, IRouter::PopCallback popCallback = {});
-    static void popUntil_(const PopArguments &arguments);
-    static void pop_();
-    static void popAndPushNamed_(const SendArguments &arguments);
-    static bool isPurEditOpen_();
+    // step through schedule after seconds, unless owner is gone by then.
+    void delayed(QObject *owner, double seconds, std::function<void()> step) const;
 };
+
+// Where the recognition's controllers get their ports: its registration installs the start-up's
+// once; the pages make each controller with them.
+namespace AIBillRegistrar {
+void install(AIBillHooks ports);
+const AIBillHooks &ports();
+// Tests swap a port (a picker, the clock) after the start-up, before a page is made.
+AIBillHooks &portsForTest();
+} // namespace AIBillRegistrar

@@ -7,6 +7,7 @@
 #include "common/utils/i_date_time.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "storage/bill_storage.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/common/bill_product_item.h"
@@ -32,8 +33,10 @@ void editV2Overlay(double topFree)
 
 } // namespace
 
-AIEditV2Dispatcher::AIEditV2Dispatcher(QObject *parent) : QObject(parent)
+AIEditV2Dispatcher::AIEditV2Dispatcher(AIBillHooks ports, QObject *parent) : QObject(parent), _ports(std::move(ports))
 {
+    Ports::require("AIEditV2Dispatcher", {ORVANE_PORT(_ports, pickImages), ORVANE_PORT(_ports, openPage),
+                                          ORVANE_PORT(_ports, showProgress), ORVANE_PORT(_ports, schedule)});
     tabTitles = {{0, iTr(QStringLiteral("图片识别"))}, {1, iTr(QStringLiteral("文本识别"))}};
 }
 
@@ -91,10 +94,7 @@ void AIEditV2Dispatcher::loadInitialCompany()
 
 void AIEditV2Dispatcher::pickImage()
 {
-    const auto &pick = AIBillHooks::instance().pickImages;
-    if (!pick)
-        return;
-    const QStringList paths = pick();
+    const QStringList paths = _ports.pickImages();
     for (qsizetype i = paths.size() - 1; i >= 0; --i)
         if (!paths.at(i).isEmpty()) {
             _queryRecognitionCommonPic(paths.at(i));
@@ -113,8 +113,9 @@ void AIEditV2Dispatcher::_queryRecognitionCommonPic(const QString &file)
             auto send = std::make_shared<AIRecognitionResultV2Send>();
             send->productCommon = AIProductCommon::fromJson(result);
             send->company = request.company;
-            AIBillHooks::openPage_(SendArguments(QStringLiteral("/ai_recognition_result_v2"), ITransition::push, FromWhere::none,
-                                                 QString(), QString(), send));
+            _ports.openPage(SendArguments(QStringLiteral("/ai_recognition_result_v2"), ITransition::push, FromWhere::none,
+                                          QString(), QString(), send),
+                            {});
         });
 }
 
@@ -153,7 +154,7 @@ void AIEditV2Dispatcher::_queryText2product(AIProductCommon record)
 
 void AIEditV2Dispatcher::_queryTaskStatus(std::function<void(const Json &list)> callback, int64_t taskId, double percent)
 {
-    AITaskPoll::run(this, AITaskPollOptions{kPollSeconds, 0.0}, std::move(callback), taskId, percent, IDateTime::currentDateTime());
+    AITaskPoll::run(_ports, this, AITaskPollOptions{kPollSeconds, 0.0}, std::move(callback), taskId, percent, IDateTime::currentDateTime());
 }
 
 void AIEditV2Dispatcher::_openProductList(const Json &list)
@@ -167,9 +168,9 @@ void AIEditV2Dispatcher::_openProductList(const Json &list)
     }
     send->needUpdatePrc = true;
     send->trust_column = QStringLiteral("PRC");
-    AIBillHooks::openPage_(SendArguments(QStringLiteral("/ai_product_list_v2"), ITransition::present, FromWhere::none, QString(),
-                                         QString(), send),
-                           [](const PopArguments &) {});
+    _ports.openPage(SendArguments(QStringLiteral("/ai_product_list_v2"), ITransition::present, FromWhere::none, QString(),
+                                  QString(), send),
+                    [](const PopArguments &) {});
 }
 
 bool AIEditV2Dispatcher::titleHasBadge(int tab) const

@@ -8,6 +8,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
 #include "ui/base/di.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/common/bill_product_item.h"
@@ -32,8 +33,11 @@ QString listV2UserName(const AIProductModel &row) { return row.user_text ? row.u
 
 } // namespace
 
-AIProductListV2Logic::AIProductListV2Logic(const SendArguments &arguments, QObject *parent) : QObject(parent)
+AIProductListV2Logic::AIProductListV2Logic(AIBillHooks ports, const SendArguments &arguments, QObject *parent)
+    : QObject(parent), _ports(std::move(ports))
 {
+    Ports::require("AIProductListV2Logic", {ORVANE_PORT(_ports, popUntil), ORVANE_PORT(_ports, pop),
+                                            ORVANE_PORT(_ports, popAndPushNamed), ORVANE_PORT(_ports, isPurEditOpen)});
     if (const auto *send = arguments.paramsAs<AIProductListV2SendPop>()) {
         needUpdatePrc = send->needUpdatePrc;
         company = send->company;
@@ -336,11 +340,11 @@ void AIProductListV2Logic::_finishConfirm(const QList<AIProductModel> &all, cons
     rows = kept;
 
     PopArguments back = PopArguments::make(IParams::empty(), QString(), QString(), QStringLiteral("/ai_recognition_edit_v2"));
-    AIBillHooks::popUntil_(back);
-    if (AIBillHooks::isPurEditOpen_()) {
-        AIBillHooks::pop_();
+    _ports.popUntil(back);
+    if (_ports.isPurEditOpen()) {
+        _ports.pop();
     } else {
-        AIBillHooks::popAndPushNamed_(SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::none, QString(), QString(),
+        _ports.popAndPushNamed(SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::none, QString(), QString(),
                                                     std::make_shared<BillSendPop>(BillType::pur, 0, Operation::add, Json(), false)));
     }
     if (!DI::isRegistered<PurEditLogic>())

@@ -4,6 +4,7 @@
 // choice, and the hand-over of every line to the purchase editor.
 #include "router/router_arguments.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
+#include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/func_module/ai/recognition/ai_recognition_params.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ class AIProductListV2Logic : public QObject {
 public:
     static constexpr double kNoPrice = 1e-7;
 
-    explicit AIProductListV2Logic(const SendArguments &arguments, QObject *parent = nullptr);
+    AIProductListV2Logic(AIBillHooks ports, const SendArguments &arguments, QObject *parent = nullptr);
 
     QList<AIProductModel> rows;
     bool needUpdatePrc = true;
@@ -56,6 +57,7 @@ signals:
     void rowsChanged();
 
 private:
+    const AIBillHooks _ports;
     void _fetchProductSkus(const QList<AIProductModel> &lines, bool onlyMatched, std::function<void(const Json &result)> done,
                            std::function<void()> failed);
     void _applyOpening(const Json &result);

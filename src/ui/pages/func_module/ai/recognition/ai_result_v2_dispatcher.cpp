@@ -4,6 +4,7 @@
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_debounce.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
@@ -34,8 +35,10 @@ const QList<ResultV2Rule> &resultV2Rules()
 
 } // namespace
 
-AIResultV2Dispatcher::AIResultV2Dispatcher(QObject *parent) : QObject(parent)
+AIResultV2Dispatcher::AIResultV2Dispatcher(AIBillHooks ports, QObject *parent) : QObject(parent), _ports(std::move(ports))
 {
+    Ports::require("AIResultV2Dispatcher",
+                   {ORVANE_PORT(_ports, openPage), ORVANE_PORT(_ports, showProgress), ORVANE_PORT(_ports, schedule)});
     productCommon.result_type = 1;
     productCommon.type = 2;
     productCommon.need_bundle_info = true;
@@ -178,7 +181,7 @@ void AIResultV2Dispatcher::_queryText2product()
 
 void AIResultV2Dispatcher::_queryTaskStatus(std::function<void(const Json &list)> callback, int64_t taskId, double percent)
 {
-    AITaskPoll::run(this, AITaskPollOptions{kPollSeconds, kPollSeconds}, std::move(callback), taskId, percent,
+    AITaskPoll::run(_ports, this, AITaskPollOptions{kPollSeconds, kPollSeconds}, std::move(callback), taskId, percent,
                     IDateTime::currentDateTime());
 }
 
@@ -200,6 +203,6 @@ void AIResultV2Dispatcher::_openProductList(const Json &list)
     send->company = c;
     send->needUpdatePrc = needUpdatePrc();
     send->trust_column = isNoContainsAmount() ? QStringLiteral("PRC") : QStringLiteral("AMT");
-    AIBillHooks::openPage_(SendArguments(QStringLiteral("/ai_product_list_v2"), ITransition::present, where, QString(), QString(), send),
-                           [](const PopArguments &) {});
+    _ports.openPage(SendArguments(QStringLiteral("/ai_product_list_v2"), ITransition::present, where, QString(), QString(), send),
+                    [](const PopArguments &) {});
 }

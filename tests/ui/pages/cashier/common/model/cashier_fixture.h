@@ -20,7 +20,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -145,7 +145,6 @@ protected:
     {
         DI::reset();
         ChooseProductHelper::resetForTest();
-        CashierHooks::instance() = CashierHooks();
         LoadingManager::dismiss();
         FrameworkHooks::instance() = FrameworkHooks();
         IDateTime::setClockForTest({});
@@ -190,9 +189,9 @@ protected:
             if (amountAnswer)
                 amountAnswer(t, v, std::move(done));
         };
-        // The start-up's table holds the same recorders: controllers that other controllers and
-        // pages make through CashierRegistrar (the collect step of the orders, say) get them.
-        CashierHooks::instance() = ports;
+        // The registration holds the same recorders: controllers that other controllers and pages
+        // make through CashierRegistrar (the collect step of the orders, say) get them.
+        CashierRegistrar::install(ports);
     }
 
     // The cashier as the tab frame makes it, ready and with the walk-in customer loaded.

@@ -2,6 +2,7 @@
 // editor, the drawer and the spoken texts by pay way, and what the log may hold.
 #include "cashier_fixture.h"
 
+#include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
 
 using namespace cashiertest;
@@ -232,11 +233,11 @@ TEST_F(CashierFixture, EnterOpensTheCollectViewOnTheDefaultTab)
 }
 
 // The cashier keeps the ports it was made with, and so does the discount step it makes: the
-// start-up's table, filled with other screens, is never asked.
+// registration's ports, changed to other screens afterwards, are never asked.
 TEST_F(CashierFixture, TheCashierAndItsDiscountStepAskOnlyThePortsTheyWereMadeWith)
 {
     QStringList startUp;
-    CashierHooks &table = CashierHooks::instance();
+    CashierHooks &table = CashierRegistrar::portsForTest();
     table.inputAmount = [&startUp](BillInputType, double, std::function<void(double)>) { startUp << QStringLiteral("amount"); };
     table.openWaitFinishSaleList = [&startUp] { startUp << QStringLiteral("list"); };
     table.closeTopPage = [&startUp] { startUp << QStringLiteral("close"); };
@@ -261,4 +262,43 @@ TEST_F(CashierFixture, TheCashierAndItsDiscountStepAskOnlyThePortsTheyWereMadeWi
     logic->gotoFinishLastSale();
     EXPECT_EQ(listsOpened, 1);
     EXPECT_TRUE(startUp.isEmpty()) << startUp.join(',').toStdString();
+}
+
+// A cashier or its discount step made without a port it cannot work without says which at once,
+// instead of leaving a refusal, the pay step or a dialog silently out.
+TEST_F(CashierFixture, MadeWithoutARequiredPortItSaysWhich)
+{
+    struct Case {
+        const char *controller;
+        const char *port;
+        std::function<void(CashierHooks &)> drop;
+    };
+    const Case cases[] = {
+        {"CashierLogic", "showAlert", [](CashierHooks &h) { h.showAlert = {}; }},
+        {"CashierLogic", "openCollectView", [](CashierHooks &h) { h.openCollectView = {}; }},
+        {"CashierLogic", "closeTopPage", [](CashierHooks &h) { h.closeTopPage = {}; }},
+        {"CashierLogic", "inputAmount", [](CashierHooks &h) { h.inputAmount = {}; }},
+        {"DiscountLogic", "inputAmount", [](CashierHooks &h) { h.inputAmount = {}; }},
+        {"DiscountLogic", "closeTopPage", [](CashierHooks &h) { h.closeTopPage = {}; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.port);
+        CashierHooks missing = ports;
+        c.drop(missing);
+        QStringList faults;
+        ProcessState::setFaultHandler([&faults](const QString &what) { faults << what; });
+        if (QLatin1String(c.controller) == QLatin1String("CashierLogic"))
+            std::make_unique<CashierLogic>(missing).reset();
+        else
+            std::make_unique<DiscountLogic>(missing).reset();
+        ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << "program fault: " << what.toStdString(); });
+        const QString expected = QString::fromLatin1(c.controller) + QStringLiteral(" made without its port ") + QString::fromLatin1(c.port);
+        EXPECT_TRUE(faults.contains(expected)) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    // With every port it needs, neither says anything.
+    QStringList faults;
+    ProcessState::setFaultHandler([&faults](const QString &what) { faults << what; });
+    std::make_unique<DiscountLogic>(ports).reset();
+    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << "program fault: " << what.toStdString(); });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

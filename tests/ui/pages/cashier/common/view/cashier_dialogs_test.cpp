@@ -224,7 +224,7 @@ protected:
         disc->discountType = kind;
         disc->onChoose = [this](double v, DiscountType k) { chosen.append({v, k}); };
         disc->loadBillSetting();
-        CashierHooks::instance().openDiscountView();
+        CashierRegistrar::ports().openDiscountView();
         settle();
         layout();
         view = top<DiscountView>();
@@ -361,7 +361,7 @@ TEST_F(CashierDialogs, SuccessViewClosesItselfAndIgnoresTaps)
     };
     const Row rows[] = {{QString(), "收款成功"}, {"保存成功", "保存成功"}};
     for (const Row &row : rows) {
-        CashierHooks::instance().showSuccessView(row.given);
+        CashierRegistrar::ports().showSuccessView(row.given);
         settle();
         auto *v = top<CashierSuccessView>();
         ASSERT_NE(v, nullptr);

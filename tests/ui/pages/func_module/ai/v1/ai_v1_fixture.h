@@ -3,7 +3,7 @@
 // the opened pages' pop callbacks kept and the picker, cropper, permission and attribute chooser
 // answered by the test.
 #include "../ai_bill_fixture.h"
-#include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_hooks.h"
+#include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_pages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,13 +31,13 @@ protected:
         AiBillFixture::SetUp();
         if (HasFatalFailure())
             return;
-        AIBillHooks::instance().openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
+        // The pages opened are recorded with their pop callbacks; swapped before a page is made.
+        AIBillRegistrar::portsForTest().openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
             aiOpened << a;
             v1PopCallbacks << cb;
             return true;
         };
-        AIRecognitionV1Hooks &h = AIRecognitionV1Hooks::instance();
-        h = AIRecognitionV1Hooks();
+        AIRecognitionV1Hooks h;
         h.pickPicture = [this](const QString &source, AIRecognitionV1Hooks::PictureDone done) {
             v1Asked << QStringLiteral("pick:") + source;
             done(v1Picked);
@@ -55,10 +55,10 @@ protected:
             v1SpecDetail = detail;
             v1SpecChosen = std::move(chosen);
         };
+        registerAiRecognitionV1Pages(std::move(h));
     }
     void TearDown() override
     {
-        AIRecognitionV1Hooks::instance() = AIRecognitionV1Hooks();
         AiBillFixture::TearDown();
     }
 

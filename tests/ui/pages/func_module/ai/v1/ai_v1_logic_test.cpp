@@ -19,7 +19,14 @@ using aibilltest::kAiDetailRaw;
 
 class AiV1Logic : public AiV1Fixture {
 protected:
-    std::unique_ptr<AIEditProvider> v1Edit = std::make_unique<AIEditProvider>();
+    std::unique_ptr<AIEditProvider> v1Edit;
+
+    void SetUp() override
+    {
+        AiV1Fixture::SetUp();
+        if (!HasFatalFailure())
+            v1Edit = std::make_unique<AIEditProvider>(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports());
+    }
 
     void TearDown() override
     {
@@ -59,7 +66,7 @@ TEST_F(AiV1Logic, TabsTitlesAndBadgesFollowTheOpener)
             Storage::remove(storeKey(AICfgKey::infoSetting).bound());
         else
             saveAiSetting(c.settings);
-        AIEditProvider p;
+        AIEditProvider p(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports());
         p.open(v1Args("/ai_recognition_edit", c.where));
         ASSERT_EQ(p.tabTitles.size(), c.tabs.size());
         for (size_t i = 0; i < c.tabs.size(); ++i)
@@ -247,7 +254,7 @@ TEST_F(AiV1Logic, TableRowsAreReplacedInPlaceAndMatchedAsShown)
 {
     auto send = std::make_shared<AIRecognitionResultSend>();
     send->ptext = {v1Row("矿泉水", 24, "瓶"), v1Row("进口榴莲糖", 5, "袋"), v1Row("可乐", 2, "罐")};
-    AIResultDispatcher d;
+    AIResultDispatcher d(AIBillRegistrar::ports());
     d.setArguments(v1Args("/ai_recognition_result", FromWhere::normalToAddPur, send));
     ASSERT_EQ(d.rows.size(), 3);
     QSignalSpy changed(&d, &AIResultDispatcher::rowsChanged);
@@ -284,7 +291,7 @@ TEST_F(AiV1Logic, TableRowsAreReplacedInPlaceAndMatchedAsShown)
 
 TEST_F(AiV1Logic, EmptyTableFailedAndEmptyMatchingToastAndKeepTheRows)
 {
-    AIResultDispatcher empty;
+    AIResultDispatcher empty(AIBillRegistrar::ports());
     empty.setArguments(v1Args("/ai_recognition_result", FromWhere::none, std::make_shared<IScanCodePop>()));
     EXPECT_TRUE(empty.rows.isEmpty()); // another payload: no rows
     empty.next();
@@ -293,7 +300,7 @@ TEST_F(AiV1Logic, EmptyTableFailedAndEmptyMatchingToastAndKeepTheRows)
 
     auto send = std::make_shared<AIRecognitionResultSend>();
     send->ptext = {v1Row("矿泉水", 24, "瓶")};
-    AIResultDispatcher d;
+    AIResultDispatcher d(AIBillRegistrar::ports());
     d.setArguments(v1Args("/ai_recognition_result", FromWhere::none, send));
     cloud.setEnvelope(kV1Text2Product, Json{{"code", "B0006"}, {"msg", "匹配服务异常"}});
     d.next();
@@ -373,13 +380,20 @@ TEST_F(AiV1Logic, QuantityRuleRefusesSignsExtraDecimalsAndANinthDigit)
 
 class AiV1List : public AiV1Fixture {
 protected:
-    AIProductListDispatcher v1List;
+    std::unique_ptr<AIProductListDispatcher> v1List;
+
+    void SetUp() override
+    {
+        AiV1Fixture::SetUp();
+        if (!HasFatalFailure())
+            v1List = std::make_unique<AIProductListDispatcher>(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports());
+    }
 
     void v1ListOpen(QList<AIProductModel> products)
     {
         auto send = std::make_shared<AIProductListSendPop>();
         send->products = std::move(products);
-        v1List.setArguments(v1Args("/ai_product_list", FromWhere::none, send, ITransition::present));
+        v1List->setArguments(v1Args("/ai_product_list", FromWhere::none, send, ITransition::present));
     }
 };
 
@@ -392,14 +406,14 @@ TEST_F(AiV1List, CountsAndCellTexts)
     AIProductModel missing = aiLine(0, "进口榴莲糖", 5, 12, false);
     missing.user_text.reset();
     v1ListOpen({spec, noKeyword, missing});
-    EXPECT_EQ(v1List.matchedText(), QStringLiteral("识别成功：2"));
-    EXPECT_EQ(v1List.totalText(), QStringLiteral("共3个商品"));
-    EXPECT_EQ(AIProductListDispatcher::keywordText(v1List.rows[0]), QStringLiteral("关键字：矿泉水 550ml 24瓶"));
-    EXPECT_EQ(AIProductListDispatcher::keywordText(v1List.rows[1]), QString());
-    EXPECT_EQ(AIProductListDispatcher::keywordText(v1List.rows[2]), QString());
-    EXPECT_EQ(AIProductListDispatcher::specTags(v1List.rows[0]), (QStringList{QStringLiteral("红"), QStringLiteral("XL")}));
-    EXPECT_TRUE(AIProductListDispatcher::specTags(v1List.rows[1]).isEmpty());
-    EXPECT_EQ(AIProductListDispatcher::qtyText(v1List.rows[1]), QStringLiteral("2.123457瓶"));
+    EXPECT_EQ(v1List->matchedText(), QStringLiteral("识别成功：2"));
+    EXPECT_EQ(v1List->totalText(), QStringLiteral("共3个商品"));
+    EXPECT_EQ(AIProductListDispatcher::keywordText(v1List->rows[0]), QStringLiteral("关键字：矿泉水 550ml 24瓶"));
+    EXPECT_EQ(AIProductListDispatcher::keywordText(v1List->rows[1]), QString());
+    EXPECT_EQ(AIProductListDispatcher::keywordText(v1List->rows[2]), QString());
+    EXPECT_EQ(AIProductListDispatcher::specTags(v1List->rows[0]), (QStringList{QStringLiteral("红"), QStringLiteral("XL")}));
+    EXPECT_TRUE(AIProductListDispatcher::specTags(v1List->rows[1]).isEmpty());
+    EXPECT_EQ(AIProductListDispatcher::qtyText(v1List->rows[1]), QStringLiteral("2.123457瓶"));
     EXPECT_EQ(AIProductListDispatcher::qtyText(aiLine(1, "x", 12000, 1)), QStringLiteral("12000瓶"));
 
     struct Case {
@@ -425,7 +439,7 @@ TEST_F(AiV1List, SimilarGoodsAreReplacedThroughTheReplacePage)
     similar.multiple_product = true;
     similar.multiple_spec = true; // similar goods win
     v1ListOpen({aiLine(3004, "可乐", 2, 1.7), similar});
-    v1List.replace(1);
+    v1List->replace(1);
     ASSERT_EQ(aiOpened.size(), 1);
     EXPECT_EQ(aiOpened.first().routerKey, QStringLiteral("/ai_replace_product"));
     EXPECT_EQ(aiOpened.first().transition, ITransition::present);
@@ -435,7 +449,7 @@ TEST_F(AiV1List, SimilarGoodsAreReplacedThroughTheReplacePage)
     EXPECT_TRUE(v1Asked.isEmpty()); // no attribute chooser
 
     // Left without choosing, or another payload: nothing changes.
-    QSignalSpy changed(&v1List, &AIProductListDispatcher::rowsChanged);
+    QSignalSpy changed(v1List.get(), &AIProductListDispatcher::rowsChanged);
     v1PopCallbacks.first()(PopArguments::emptyResult());
     v1PopCallbacks.first()(PopArguments::make(std::make_shared<IScanCodePop>(QStringLiteral("x"))));
     EXPECT_EQ(changed.count(), 0);
@@ -444,10 +458,10 @@ TEST_F(AiV1List, SimilarGoodsAreReplacedThroughTheReplacePage)
     AIProductModel chosen = aiLine(3002, "矿泉水大瓶", 24, 2.5);
     v1PopCallbacks.first()(PopArguments::make(std::make_shared<AIReplaceProductSendPop>(chosen)));
     EXPECT_EQ(changed.count(), 1);
-    ASSERT_EQ(v1List.rows.size(), 2);
-    EXPECT_EQ(v1List.rows[0].product_id, 3004);
-    EXPECT_EQ(v1List.rows[1].product_id, 3002);
-    EXPECT_EQ(v1List.matchedCount, 2); // not recounted
+    ASSERT_EQ(v1List->rows.size(), 2);
+    EXPECT_EQ(v1List->rows[0].product_id, 3004);
+    EXPECT_EQ(v1List->rows[1].product_id, 3002);
+    EXPECT_EQ(v1List->matchedCount, 2); // not recounted
     EXPECT_EQ(aiToast(), QStringLiteral("更换成功"));
 }
 
@@ -459,7 +473,7 @@ TEST_F(AiV1List, AnotherSpecIsChosenFromTheGoodsDetail)
     multi.picture2 = QStringLiteral("second.png");
     multi.spec_detail_names = QStringLiteral("550ml");
     v1ListOpen({multi, aiLine(3004, "可乐", 2, 1.7)});
-    v1List.replace(0);
+    v1List->replace(0);
     ASSERT_TRUE(testkit::waitUntil([this] { return !v1Asked.isEmpty(); }));
     EXPECT_EQ(v1Asked, QStringList{QStringLiteral("attributes")});
     EXPECT_TRUE(aiOpened.isEmpty());
@@ -487,7 +501,7 @@ TEST_F(AiV1List, AnotherSpecIsChosenFromTheGoodsDetail)
         sku.spec_detail3rd_name = QString::fromUtf8(c.third);
         sku.spec_detail4th_name = QStringLiteral("不用");
         v1SpecChosen(sku);
-        const AIProductModel &row = v1List.rows[0];
+        const AIProductModel &row = v1List->rows[0];
         EXPECT_EQ(row.product_sku_id, skuId);
         EXPECT_EQ(row.sku_number, sku.sku_number);
         EXPECT_EQ(row.picture1, QString::fromUtf8(c.picture1));
@@ -497,7 +511,7 @@ TEST_F(AiV1List, AnotherSpecIsChosenFromTheGoodsDetail)
         EXPECT_TRUE(row.multiple_spec); // the flags stay
         EXPECT_EQ(aiToast(), QStringLiteral("更换成功"));
     }
-    EXPECT_EQ(v1List.rows[1].product_id, 3004);
+    EXPECT_EQ(v1List->rows[1].product_id, 3004);
 }
 
 TEST_F(AiV1List, FailedDetailToastsAndLinesWithoutFlagsDoNothing)
@@ -506,14 +520,14 @@ TEST_F(AiV1List, FailedDetailToastsAndLinesWithoutFlagsDoNothing)
     multi.multiple_spec = true;
     v1ListOpen({multi, aiLine(3004, "可乐", 2, 1.7)});
     cloud.setEnvelope(kAiDetailRaw, Json{{"code", "B0007"}, {"msg", "商品不存在"}});
-    v1List.replace(0);
+    v1List->replace(0);
     ASSERT_TRUE(testkit::waitUntil([this] { return aiToast() == QStringLiteral("商品不存在"); }));
     EXPECT_TRUE(v1Asked.isEmpty());
-    EXPECT_EQ(v1List.rows[0].toJson(), aiCopyProduct(multi).toJson());
+    EXPECT_EQ(v1List->rows[0].toJson(), aiCopyProduct(multi).toJson());
 
     cloud.clearRequests();
-    v1List.replace(1);
-    v1List.replace(7);
+    v1List->replace(1);
+    v1List->replace(7);
     testkit::spin(50);
     EXPECT_EQ(cloud.requestCount(kAiDetailRaw), 0u);
     EXPECT_TRUE(aiOpened.isEmpty());

@@ -42,11 +42,10 @@ protected:
         AiV1Fixture::SetUp();
         if (HasFatalFailure())
             return;
-        registerAiRecognitionV1Pages();
         // The window starts on a stand-in of another known route.
         IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit_v2"), [](const SendArguments &) { return new QWidget(); });
         // The pages of this generation open for real; the others are only recorded.
-        AIBillHooks::instance().openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
+        AIBillRegistrar::portsForTest().openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
             aiOpened << a;
             v1PopCallbacks << cb;
             if (a.routerKey == QLatin1String("/ai_product_list") || a.routerKey == QLatin1String("/ai_recognition_result"))

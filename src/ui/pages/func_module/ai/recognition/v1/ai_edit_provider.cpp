@@ -7,6 +7,7 @@
 #include "common/utils/mine_log_util.h"
 #include "common/utils/system_permission.h"
 #include "storage/bill_storage.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
@@ -32,7 +33,11 @@ void editV1Toast(BackCode, const QString &msg) { IToast::showToast(msg); }
 
 } // namespace
 
-AIEditProvider::AIEditProvider(QObject *parent) : QObject(parent) {}
+AIEditProvider::AIEditProvider(AIBillHooks ports, AIRecognitionV1Hooks pickers, QObject *parent)
+    : QObject(parent), _ports(std::move(ports)), _pickers(std::move(pickers))
+{
+    Ports::require("AIEditProvider", {ORVANE_PORT(_ports, openPage), ORVANE_PORT(_ports, schedule), ORVANE_PORT(_pickers, pickPicture)});
+}
 
 void AIEditProvider::setIndex(int index)
 {
@@ -88,7 +93,7 @@ void AIEditProvider::recognizeText(const QString &text)
     const FromWhere opener = where;
     AIBillApi::queryRecognitionText(
         this, editV1Toast, !isFromPurEditor(),
-        [opener](BackCode, const QString &, const Json &result) {
+        [this, opener](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             auto send = std::make_shared<AIProductListSendPop>();
             const Json list = Check::checkListValue(result.is_object() && result.contains("product_detail_list") ? result["product_detail_list"]
@@ -99,27 +104,23 @@ void AIEditProvider::recognizeText(const QString &text)
                 IToast::showToast(QStringLiteral("未识别到商品"));
                 return;
             }
-            AIBillHooks::openPage_(SendArguments(QStringLiteral("/ai_product_list"), ITransition::present, opener, QString(), QString(), send),
-                                   [](const PopArguments &) {});
+            _ports.openPage(SendArguments(QStringLiteral("/ai_product_list"), ITransition::present, opener, QString(), QString(), send),
+                            [](const PopArguments &) {});
         },
         text);
 }
 
 void AIEditProvider::getPicture(const QString &source)
 {
-    const AIRecognitionV1Hooks &h = AIRecognitionV1Hooks::instance();
-    if (!h.pickPicture)
-        return;
     QPointer<AIEditProvider> self(this);
-    h.pickPicture(source, [self](std::optional<QString> file) {
+    _pickers.pickPicture(source, [self](std::optional<QString> file) {
         if (!self || !file || file->isEmpty())
             return;
-        const AIRecognitionV1Hooks &hooks = AIRecognitionV1Hooks::instance();
-        if (!hooks.cropPicture) {
+        if (!self->_pickers.cropPicture) {
             self->recognizePicture(*file);
             return;
         }
-        hooks.cropPicture(*file, [self](std::optional<QString> cropped) {
+        self->_pickers.cropPicture(*file, [self](std::optional<QString> cropped) {
             if (self && cropped && !cropped->isEmpty())
                 self->recognizePicture(*cropped);
         });
@@ -140,14 +141,14 @@ void AIEditProvider::_queryRecognitionImage(const QString &file)
     // Kept in the merchant's storage; nothing waits for it.
     FileApi::uploadPicture(this, file, WherePhoto::AI);
     const FromWhere opener = where;
-    AIBillApi::queryRecognitionImage(this, editV1Toast, file, QStringLiteral("1"), [opener](BackCode, const QString &, const Json &result) {
+    AIBillApi::queryRecognitionImage(this, editV1Toast, file, QStringLiteral("1"), [this, opener](BackCode, const QString &, const Json &result) {
         LoadingManager::dismiss();
         auto send = std::make_shared<AIRecognitionResultSend>();
         const Json list = Check::checkListValue(result.is_object() && result.contains("ptext") ? result["ptext"] : Json());
         for (const Json &row : list)
             send->ptext.append(AIPictureModel::fromJson(row));
         MineLogUtil::log(QStringLiteral("result : ") + QString::fromStdString(result.dump()));
-        AIBillHooks::openPage_(SendArguments(QStringLiteral("/ai_recognition_result"), ITransition::push, opener, QString(), QString(), send));
+        _ports.openPage(SendArguments(QStringLiteral("/ai_recognition_result"), ITransition::push, opener, QString(), QString(), send), {});
     });
 }
 
@@ -164,19 +165,19 @@ void AIEditProvider::_queryRecognitionCommonPic(const QString &file)
 void AIEditProvider::scan()
 {
     IKeyboard::hide();
-    AIBillHooks::delayed(this, kScanDelaySeconds, [this] {
-        const auto &request = AIRecognitionV1Hooks::instance().requestCamera;
+    _ports.delayed(this, kScanDelaySeconds, [this] {
+        const auto &request = _pickers.requestCamera;
         QPointer<AIEditProvider> self(this);
         auto granted = [self](bool ok) {
             if (!self || !ok)
                 return;
-            AIBillHooks::openPage_(SendArguments(QStringLiteral("/scan_code"), ITransition::present, FromWhere::none),
-                                   [self](const PopArguments &result) {
-                                       if (!self || result.isEmpty)
-                                           return;
-                                       if (const auto *pop = result.paramsAs<IScanCodePop>())
-                                           self->scannedCode = pop->code;
-                                   });
+            self->_ports.openPage(SendArguments(QStringLiteral("/scan_code"), ITransition::present, FromWhere::none),
+                                  [self](const PopArguments &result) {
+                                      if (!self || result.isEmpty)
+                                          return;
+                                      if (const auto *pop = result.paramsAs<IScanCodePop>())
+                                          self->scannedCode = pop->code;
+                                  });
         };
         if (request)
             request(granted);

@@ -4,6 +4,8 @@
 // an order text, a picture of a bill or of a handwritten list, and a scanned bill code.
 #include "common/enum/shared_enums.h"
 #include "router/router_arguments.h"
+#include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_hooks.h"
 
 #include <QObject>
 #include <map>
@@ -16,7 +18,7 @@ public:
     static constexpr double kOverlayTopFree = 60;
     static constexpr double kScanDelaySeconds = 0.2;
 
-    explicit AIEditProvider(QObject *parent = nullptr);
+    AIEditProvider(AIBillHooks ports, AIRecognitionV1Hooks pickers, QObject *parent = nullptr);
 
     int index() const { return _index; }
     // Another index is stored and announced; the same index does nothing.
@@ -50,6 +52,8 @@ signals:
     void startFlagChanged();
 
 private:
+    const AIBillHooks _ports;
+    const AIRecognitionV1Hooks _pickers;
     void _queryRecognitionImage(const QString &file);
     void _queryRecognitionCommonPic(const QString &file);
 

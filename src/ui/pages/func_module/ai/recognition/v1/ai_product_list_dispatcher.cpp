@@ -4,6 +4,7 @@
 #include "api_center/model/product/product_trans.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
@@ -13,7 +14,11 @@
 
 #include <QPointer>
 
-AIProductListDispatcher::AIProductListDispatcher(QObject *parent) : QObject(parent) {}
+AIProductListDispatcher::AIProductListDispatcher(AIBillHooks ports, AIRecognitionV1Hooks pickers, QObject *parent)
+    : QObject(parent), _ports(std::move(ports)), _pickers(std::move(pickers))
+{
+    Ports::require("AIProductListDispatcher", {ORVANE_PORT(_ports, openPage), ORVANE_PORT(_pickers, showSpecChooser)});
+}
 
 void AIProductListDispatcher::setArguments(const SendArguments &arguments)
 {
@@ -93,19 +98,19 @@ void AIProductListDispatcher::_replaceProduct(int index)
 {
     const int serial = _serials[index];
     QPointer<AIProductListDispatcher> self(this);
-    AIBillHooks::openPage_(SendArguments(QStringLiteral("/ai_replace_product"), ITransition::present, FromWhere::none, QString(), QString(),
-                                         std::make_shared<AIReplaceProductSendPop>(rows[index])),
-                           [self, serial](const PopArguments &result) {
-                               if (!self || result.isEmpty)
-                                   return;
-                               const auto *pop = result.paramsAs<AIReplaceProductSendPop>();
-                               const int at = self->_indexOf(serial);
-                               if (!pop || at < 0)
-                                   return;
-                               self->rows[at] = pop->product;
-                               emit self->rowsChanged();
-                               IToast::showToast(QStringLiteral("更换成功"));
-                           });
+    _ports.openPage(SendArguments(QStringLiteral("/ai_replace_product"), ITransition::present, FromWhere::none, QString(), QString(),
+                                  std::make_shared<AIReplaceProductSendPop>(rows[index])),
+                    [self, serial](const PopArguments &result) {
+                        if (!self || result.isEmpty)
+                            return;
+                        const auto *pop = result.paramsAs<AIReplaceProductSendPop>();
+                        const int at = self->_indexOf(serial);
+                        if (!pop || at < 0)
+                            return;
+                        self->rows[at] = pop->product;
+                        emit self->rowsChanged();
+                        IToast::showToast(QStringLiteral("更换成功"));
+                    });
 }
 
 void AIProductListDispatcher::_chooseSpec(int index)
@@ -117,10 +122,9 @@ void AIProductListDispatcher::_chooseSpec(int index)
         this, rows[index].product_id,
         [self, serial](BackCode, const QString &, const Json &detail) {
             LoadingManager::dismiss();
-            const auto &show = AIRecognitionV1Hooks::instance().showSpecChooser;
-            if (!self || !show)
+            if (!self)
                 return;
-            show(detail, [self, serial](const SpecUnitSkuItem &sku) {
+            self->_pickers.showSpecChooser(detail, [self, serial](const SpecUnitSkuItem &sku) {
                 const int at = self ? self->_indexOf(serial) : -1;
                 if (at < 0)
                     return;

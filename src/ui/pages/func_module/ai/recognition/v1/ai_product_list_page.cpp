@@ -7,6 +7,8 @@
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_product_list_dispatcher.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_v1_widgets.h"
+#include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_hooks.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -105,7 +107,7 @@ void AIProductCell::paintEvent(QPaintEvent *)
 }
 
 AIProductListPage::AIProductListPage(const SendArguments &arguments, QWidget *parent)
-    : BaseStateful(parent), _dispatcher(new AIProductListDispatcher(this))
+    : BaseStateful(parent), _dispatcher(new AIProductListDispatcher(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports(), this))
 {
     setObjectName(QStringLiteral("AIProductListPage"));
     setAutoFillBackground(true);

@@ -10,6 +10,8 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_edit_provider.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_v1_widgets.h"
+#include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_hooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +44,7 @@ QWidget *editExample(const QString &name, QWidget *parent)
 } // namespace
 
 AIRecognitionEditPage::AIRecognitionEditPage(const SendArguments &arguments, QWidget *parent)
-    : BaseStateful(parent), _provider(new AIEditProvider(this)), _transition(arguments.transition)
+    : BaseStateful(parent), _provider(new AIEditProvider(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports(), this)), _transition(arguments.transition)
 {
     setObjectName(QStringLiteral("AIRecognitionEditPage"));
     setAutoFillBackground(true);

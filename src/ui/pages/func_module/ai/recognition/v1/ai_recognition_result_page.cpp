@@ -7,6 +7,7 @@
 #include "ui/pages/func_module/ai/recognition/v1/ai_modify_info_alert_view.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_result_dispatcher.h"
 #include "ui/pages/func_module/ai/recognition/v1/ai_v1_widgets.h"
+#include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -66,7 +67,7 @@ QString resultNameText(const QString &name, const QFontMetrics &fm, int width)
 } // namespace
 
 AIRecognitionResultPage::AIRecognitionResultPage(const SendArguments &arguments, QWidget *parent)
-    : BaseStateful(parent), _dispatcher(new AIResultDispatcher(this))
+    : BaseStateful(parent), _dispatcher(new AIResultDispatcher(AIBillRegistrar::ports(), this))
 {
     setObjectName(QStringLiteral("AIRecognitionResultPage"));
     setAutoFillBackground(true);

@@ -4,13 +4,17 @@
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/func_module/ai/recognition/ai_recognition_params.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 
-AIResultDispatcher::AIResultDispatcher(QObject *parent) : QObject(parent) {}
+AIResultDispatcher::AIResultDispatcher(AIBillHooks ports, QObject *parent) : QObject(parent), _ports(std::move(ports))
+{
+    Ports::require("AIResultDispatcher", {ORVANE_PORT(_ports, openPage)});
+}
 
 void AIResultDispatcher::setArguments(const SendArguments &arguments)
 {
@@ -39,7 +43,7 @@ void AIResultDispatcher::next()
             MineLogUtil::log(QStringLiteral("errorMsg ") + msg);
         },
         rows,
-        [opener](BackCode, const QString &, const Json &result) {
+        [this, opener](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             MineLogUtil::log(QStringLiteral("result ") + QString::fromStdString(result.dump()));
             auto send = std::make_shared<AIProductListSendPop>();
@@ -51,8 +55,8 @@ void AIResultDispatcher::next()
                 IToast::showToast(QStringLiteral("未识别到商品"));
                 return;
             }
-            AIBillHooks::openPage_(SendArguments(QStringLiteral("/ai_product_list"), ITransition::present, opener, QString(), QString(), send),
-                                   [](const PopArguments &) {});
+            _ports.openPage(SendArguments(QStringLiteral("/ai_product_list"), ITransition::present, opener, QString(), QString(), send),
+                            [](const PopArguments &) {});
         });
 }
 

@@ -4,6 +4,7 @@
 #include "api_center/model/other/task_records.h"
 #include "common/enum/shared_enums.h"
 #include "router/router_arguments.h"
+#include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 
 #include <QList>
 #include <QObject>
@@ -11,7 +12,7 @@
 class AIResultDispatcher : public QObject {
     Q_OBJECT
 public:
-    explicit AIResultDispatcher(QObject *parent = nullptr);
+    explicit AIResultDispatcher(AIBillHooks ports, QObject *parent = nullptr);
 
     FromWhere where = FromWhere::none;
     QList<AIPictureModel> rows;
@@ -28,4 +29,7 @@ public:
 
 signals:
     void rowsChanged();
+
+private:
+    const AIBillHooks _ports;
 };

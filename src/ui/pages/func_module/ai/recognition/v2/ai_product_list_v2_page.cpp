@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QPainter>
 #include "ui/view/base/svg_picture.h"
+#include "ui/pages/func_module/ai/recognition/ai_bill_hooks.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -54,7 +55,7 @@ void listV2PaintTextButton(QPainter &p, const QRect &r, const QString &text, con
 } // namespace
 
 AIProductListV2Page::AIProductListV2Page(const SendArguments &arguments, QWidget *parent)
-    : QWidget(parent), _logic(new AIProductListV2Logic(arguments, this))
+    : QWidget(parent), _logic(new AIProductListV2Logic(AIBillRegistrar::ports(), arguments, this))
 {
     setObjectName(QStringLiteral("AIProductListV2Page"));
     IWidgetUtil::fillBackground(this, IColors::c_background());

@@ -58,7 +58,7 @@ ICustomButton *editV2Button(const QString &text, const QString &mark, bool enabl
 } // namespace
 
 HDAIRecognitionEditV2Page::HDAIRecognitionEditV2Page(SendArguments arguments, QWidget *parent)
-    : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIEditV2Dispatcher(this))
+    : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIEditV2Dispatcher(AIBillRegistrar::ports(), this))
 {
     setObjectName(QStringLiteral("HDAIRecognitionEditV2Page"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
@@ -253,7 +253,7 @@ void HDAIRecognitionEditV2Page::changeTab(int index)
         _pager->setCurrentIndex(index);
     if (index == 0) {
         QPointer<HDAIRecognitionEditV2Page> self(this);
-        AIBillHooks::delayed(this, kTabRebuildSeconds, [self] {
+        _dispatcher->ports().delayed(this, kTabRebuildSeconds, [self] {
             if (self)
                 self->_rebuild();
         });
@@ -284,7 +284,7 @@ void HDAIRecognitionEditV2Page::_rebuild()
 void HDAIRecognitionEditV2Page::leave()
 {
     LoadingManager::dismiss();
-    AIBillHooks::pop_();
+    _dispatcher->ports().pop();
 }
 
 bool HDAIRecognitionEditV2Page::eventFilter(QObject *watched, QEvent *event)

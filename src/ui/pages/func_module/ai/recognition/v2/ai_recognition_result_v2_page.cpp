@@ -49,7 +49,7 @@ QString resultV2Shown(const std::optional<QString> &value, const QString &absent
 } // namespace
 
 AIRecognitionResultV2Page::AIRecognitionResultV2Page(SendArguments arguments, QWidget *parent)
-    : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIResultV2Dispatcher(this))
+    : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIResultV2Dispatcher(AIBillRegistrar::ports(), this))
 {
     setObjectName(QStringLiteral("AIRecognitionResultV2Page"));
     setAttribute(Qt::WA_StyledBackground);
@@ -267,7 +267,7 @@ void AIRecognitionResultV2Page::leave()
 {
     // A poll dies with the page; its overlay must not outlive it.
     LoadingManager::dismiss();
-    AIBillHooks::pop_();
+    _dispatcher->ports().pop();
 }
 
 QString AIRecognitionResultV2Page::captionText() const { return _caption ? _caption->text() : QString(); }

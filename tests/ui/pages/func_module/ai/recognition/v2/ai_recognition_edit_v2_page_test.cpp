@@ -33,9 +33,10 @@ protected:
     static void editPageType(HDAIRecognitionEditV2Page *page, const QString &text) { v2Type(page->textField(), text); }
 };
 
-TEST_F(AiEditV2Page, RoutesBuildTheTwoPagesAndKeepAPickerAlreadySet)
+// The fixture registers the pages with its recorders: the routes build both pages, and their
+// controllers pick pictures through the picker handed to the registration.
+TEST_F(AiEditV2Page, RoutesBuildTheTwoPagesWithTheHandedPicker)
 {
-    registerAiRecognitionV2EditPages();
     const auto edit = IBuildPage::createFullPageBindings(SendArguments(QStringLiteral("/ai_recognition_edit_v2")));
     ASSERT_TRUE(edit.has_value());
     std::unique_ptr<QWidget> editPage(edit->page());
@@ -45,7 +46,7 @@ TEST_F(AiEditV2Page, RoutesBuildTheTwoPagesAndKeepAPickerAlreadySet)
     std::unique_ptr<QWidget> resultPage(result->page());
     EXPECT_NE(qobject_cast<AIRecognitionResultV2Page *>(resultPage.get()), nullptr);
     pickedImages = QStringList{QStringLiteral("mine.png")};
-    EXPECT_EQ(AIBillHooks::instance().pickImages(), pickedImages);
+    EXPECT_EQ(AIBillRegistrar::ports().pickImages(), pickedImages);
 }
 
 TEST_F(AiEditV2Page, TitleFollowsTheOpenerAndTheBadgeOfTheShownTab)
