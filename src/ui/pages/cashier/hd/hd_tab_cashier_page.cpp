@@ -23,7 +23,6 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
-#include "ui/pages/other/app_popup/app_guide_helper.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
@@ -129,15 +128,27 @@ void HDTabCashierPage::registerPages()
                              [](const SendArguments &) { return new WaitFinishSalePage(DI::find<CashierLogic>()); });
     installHooks();
     registerMobileCashierPages();
-    CommonTabHooks &tab = CommonTabHooks::instance();
-    if (!tab.cashierLeavePage)
-        tab.cashierLeavePage = [](std::function<void()> proceed) {
-            if (CashierLogic *c = DI::find<CashierLogic>())
-                c->leavePage(std::move(proceed));
-            else if (proceed)
-                proceed();
-        };
     TabControllers::add(MenuMark::cashier, {[]() -> BaseController * { return DI::find<CashierLogic>(); }});
+}
+
+void HDTabCashierPage::guideSaleBarcode(const QString &code, std::function<void()> finish,
+                                        std::function<void(const QString &)> failed)
+{
+    CashierLogic *c = DI::find<CashierLogic>();
+    ChooseProductLogic *chooser = c ? c->saleChooser() : nullptr;
+    if (!chooser) {
+        if (failed)
+            failed(QString());
+        return;
+    }
+    chooser->queryProductDetailFromBarcode(code, std::move(finish), std::move(failed));
+}
+
+void HDTabCashierPage::rebuildGuide()
+{
+    HDTabCashierPage *page = tabCashierPage();
+    if (page && page->guideOverlay())
+        page->guideOverlay()->rebuild();
 }
 
 void HDTabCashierPage::installHooks()
@@ -188,23 +199,6 @@ void HDTabCashierPage::installHooks()
             return;
         if (QListView *v = page->mainView()->cartList()->listView())
             v->scrollTo(v->model()->index(std::clamp(index, 0, v->model()->rowCount() - 1), 0));
-    };
-    AppGuideHooks &guide = AppGuideHooks::instance();
-    // The guide's sample code goes through the sale chooser like a real scan.
-    guide.saleBarcode = [](const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed) {
-        CashierLogic *c = DI::find<CashierLogic>();
-        ChooseProductLogic *chooser = c ? c->saleChooser() : nullptr;
-        if (!chooser) {
-            if (failed)
-                failed(QString());
-            return;
-        }
-        chooser->queryProductDetailFromBarcode(code, std::move(finish), std::move(failed));
-    };
-    guide.rebuildCashier = [] {
-        HDTabCashierPage *page = tabCashierPage();
-        if (page && page->guideOverlay())
-            page->guideOverlay()->rebuild();
     };
     h.focusSearch = [] {
         HDTabCashierPage *page = tabCashierPage();

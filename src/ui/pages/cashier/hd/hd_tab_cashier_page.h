@@ -39,6 +39,11 @@ public:
     // Puts the cashier's own screens behind the hooks of CashierHooks (alerts, member chooser,
     // line editor, suspended list, key help, cart scroll, search focus, closing a pop-up).
     static void installHooks();
+    // The cashier guide's sample code goes through the sale chooser like a real scan; the guide
+    // overlay redraws.
+    static void guideSaleBarcode(const QString &code, std::function<void()> finish,
+                                 std::function<void(const QString &)> failed);
+    static void rebuildGuide();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -31,7 +31,6 @@ class CashierPageFixture : public choosertest::ChooserFixture {
 protected:
     HDTabCashierPage *page = nullptr;
     CashierLogic *logic = nullptr;
-    CommonTabHooks savedTabHooks;
     qint64 keyClock = 1'000'000;
     // What the devices and the dialogs built elsewhere were asked.
     QList<bool> drawer;
@@ -53,7 +52,6 @@ protected:
         // start: here the cashier is the selected one.
         IKeyEventHandler::setMainTabMarkHook([] { return QStringLiteral("cashier"); });
         CashierHooks::instance() = CashierHooks();
-        savedTabHooks = CommonTabHooks::instance();
         HDTabCashierPage::registerPages();
         CashierHooks &h = CashierHooks::instance();
         h.cashDrawerCommand = [this](bool toast) { drawer.append(toast); };
@@ -84,7 +82,6 @@ protected:
         window.reset();
         settle();
         CashierHooks::instance() = CashierHooks();
-        CommonTabHooks::instance() = savedTabHooks;
         // The route table is the process's: other tests find the keys as they were.
         for (const char *key : {"/hd_tab_cashier", "/wait_finish_sale"}) {
             const QString k = QString::fromLatin1(key);

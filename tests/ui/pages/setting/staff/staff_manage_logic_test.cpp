@@ -43,7 +43,8 @@ Operator staffMember(int64_t id, const char *name, const char *phone, int64_t ro
 
 class StaffLogic : public RoleFixture {
 protected:
-    StaffManageHooks savedHooks;
+    // The dialogs are recorded: the controller's own rules are the point.
+    StaffManageHooks ports;
     QList<std::pair<Operation, OperatorRef>> edits;
     QStringList tickets;
     QStringList confirms;
@@ -53,8 +54,7 @@ protected:
     {
         RoleFixture::SetUp();
         Global::instance().basicJsonCache = Json::object();
-        savedHooks = StaffManageHooks::instance();
-        StaffManageHooks &h = StaffManageHooks::instance();
+        StaffManageHooks &h = ports;
         h.showEditStaff = [this](Operation o, OperatorRef op) { edits.append({o, op}); };
         h.showActivation = [this](const QString &t, std::function<void()>) { tickets << t; };
         h.showConfirm = [this](const QString &title, const QString &message, std::function<void()> onSure) {
@@ -63,14 +63,9 @@ protected:
         };
         UserStorage::saveOperatorInfo(Json{{"operator_id", 10001}, {"role_id", 1}, {"is_owner", 1}});
     }
-    void TearDown() override
-    {
-        StaffManageHooks::instance() = savedHooks;
-        RoleFixture::TearDown();
-    }
     StaffManageLogic *open()
     {
-        auto *l = DI::put<StaffManageLogic>();
+        auto *l = DI::put(new StaffManageLogic(ports));
         EXPECT_TRUE(waitCount(kStaffList, 1));
         EXPECT_TRUE(waitCount(kRoleQueryPath, 1));
         settle();
