@@ -245,6 +245,30 @@ TEST_F(FrameMenu, RememberedLoginForcesTheLoadsOnOpening)
 
 // A tab's mark is filled by one area: a second fill is a fault that names the mark, and the first
 // area's controller stays the tab's.
+// The frame made without what another area hands it says which port at once, in place of a frame
+// that silently skips the cashier's question or the start pop-ups.
+TEST_F(FrameMenu, MadeWithoutAnotherAreasPortItSaysWhichAtOnce)
+{
+    const struct {
+        const char *port;
+        void (*drop)(CommonTabHooks &);
+    } rows[] = {
+        {"cashierLeavePage", [](CommonTabHooks &h) { h.cashierLeavePage = {}; }},
+        {"startPopupChain", [](CommonTabHooks &h) { h.startPopupChain = {}; }},
+        {"usageLogin", [](CommonTabHooks &h) { h.usageLogin = {}; }},
+        {"loadUpgradeInfo", [](CommonTabHooks &h) { h.loadUpgradeInfo = {}; }},
+    };
+    for (const auto &r : rows) {
+        CommonTabHooks without = ports;
+        r.drop(without);
+        QStringList faults;
+        ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
+        { CommonTabLogic logic(without); }
+        ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+        EXPECT_EQ(faults, QStringList{QStringLiteral("CommonTabLogic made without its port ") + QString::fromLatin1(r.port)}) << r.port;
+    }
+}
+
 TEST(TabControllers, ASecondFillOfAMarkIsAFaultAndKeepsTheFirst)
 {
     FrameTabProbe first, second;

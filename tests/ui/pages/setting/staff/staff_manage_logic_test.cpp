@@ -5,6 +5,7 @@
 #include "answers.h"
 
 #include "common/config_center/i_environment.h"
+#include "common/helper_center/process_state.h"
 #include "ui/pages/setting/staff/staff_manage_logic.h"
 
 #include <QUrlQuery>
@@ -363,6 +364,19 @@ TEST_F(StaffLogic, WithoutTheModifyRightNothingIsSent)
     settle();
     EXPECT_EQ(count(kStaffStatus) + count(kStaffInvite) + count(kStaffUpdate), 0u);
     EXPECT_EQ(StaffManageLogic::rowActions(other), QList<StaffOperatorStatus>{StaffOperatorStatus::delete_});
+}
+
+// Made without its dialogs the controller says which at once, instead of a tap that opens nothing.
+TEST(StaffManageWiring, MadeWithoutItsDialogsItSaysWhichAtOnce)
+{
+    QStringList faults;
+    ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
+    StaffManageHooks onlyEdit;
+    onlyEdit.showEditStaff = [](Operation, OperatorRef) {};
+    { StaffManageLogic logic(onlyEdit); }
+    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+    EXPECT_EQ(faults, (QStringList{QStringLiteral("StaffManageLogic made without its port showActivation"),
+                                   QStringLiteral("StaffManageLogic made without its port showConfirm")}));
 }
 
 TEST_F(StaffLogic, StatusColumnAndMarkReload)
