@@ -57,7 +57,18 @@ void BM_SignInAnswerToFirstFramePaint(benchmark::State &state)
     c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
     CommonTabHelper::install();
     registerLoginRegisterPages();
-    CommonTabPage::registerPages();
+    // The frame alone, once per process (its registration installs its ports once): no cashier
+    // to ask before leaving it, no start pop-ups or usage events.
+    static const bool registered = [] {
+        CommonTabHooks others;
+        others.cashierLeavePage = [](std::function<void()> proceed) { proceed(); };
+        others.startPopupChain = [] {};
+        others.usageLogin = [] {};
+        others.loadUpgradeInfo = [] {};
+        CommonTabPage::registerPages(others);
+        return true;
+    }();
+    Q_UNUSED(registered)
 
     for (auto _ : state) {
         DI::reset();

@@ -39,7 +39,9 @@ void BM_SwitchHubPane(benchmark::State &state)
     c.isLogin = [] { return UserStorage::isLogin(); };
     c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
     CommonTabHelper::install();
-    registerSettingPages();
+    // Once per process: each feature's registration installs its ports once.
+    static const bool registered = (registerSettingPages(), true);
+    Q_UNUSED(registered)
     UserStorage::saveUserInfo(Json{{"access_token", "demo-user-token"}, {"uid", 10001}});
     UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"is_owner", 1}, {"corp_id", 2001}});
 

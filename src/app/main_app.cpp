@@ -30,6 +30,7 @@
 #include "storage/user_storage.h"
 #include "bridge/common_bridge_center.h"
 #include "storage/storage.h"
+#include "storage/store_setup.h"
 #include "storage/store_folder_lock.h"
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
@@ -40,6 +41,7 @@
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/base/route_hooks_setup.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/ai_common_alert_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
@@ -86,6 +88,10 @@
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/product/tab/hd/product_list_screens.h"
 #include "ui/pages/other/app_popup/app_popup_widgets.h"
+#include "ui/pages/other/growing_io/growing_io_center.h"
+#include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
+#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
+#include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 #include "common/i18n/i18n_text.h"
@@ -196,6 +202,47 @@ ReportHooks reportPorts()
     return h;
 }
 
+// The frame asks the cashier before leaving it, and starts the pop-ups of an opening (agreement
+// update, upgrade reminder) and the usage event of a login.
+CommonTabHooks framePorts()
+{
+    CommonTabHooks h;
+    h.cashierLeavePage = [](std::function<void()> proceed) {
+        if (CashierLogic *c = DI::find<CashierLogic>())
+            c->leavePage(std::move(proceed));
+        else
+            proceed();
+    };
+    h.startPopupChain = [] { AppPopupCenter::instance().implementPopupWhenAppStart(); };
+    h.loadUpgradeInfo = [] { IUpgradeHelper().loadUpgradeInfo(); };
+    h.usageLogin = [] { GrowingIOCenter::setUserLogin(); };
+    return h;
+}
+
+// The beginner guides reach the AI home, the cashier and the goods form.
+AppGuideHooks guidePorts()
+{
+    AppGuideHooks h;
+    h.hasAiTools = &HomeAiLinks::hasAiTools;
+    h.setShowBeginner = &HomeAiLinks::setShowBeginner;
+    h.openAiActivityGuide = &HomeAiLinks::openActivityGuide;
+    h.rebuildCashier = &HDTabCashierPage::rebuildGuide;
+    h.saleBarcode = &HDTabCashierPage::guideSaleBarcode;
+    h.productFromCloud = &HDProductAddEditView::guideProductFromCloud;
+    return h;
+}
+
+// The in-app web page opens the customer service pop-up, and the AI home's poster and speech.
+CommonWebHooks webPagePorts()
+{
+    CommonWebHooks h;
+    h.showCustomerService = [] { HDCustomerServicePopView::show(); };
+    h.gotoPoster = &HomeAiLinks::gotoPoster;
+    h.speechWork = &HomeAiLinks::speechWork;
+    h.loadVoiceTransToken = &HomeAiLinks::loadVoiceTransToken;
+    return h;
+}
+
 // The AI home opens the web pages, its own alert and the main navigator.
 AiHomeHooks aiHomePorts()
 {
@@ -271,7 +318,7 @@ void installProgramSources()
 {
     installApiSources();
     CommonTabHelper::install();
-    AppPopupCenter::install();
+    AppPopupCenter::install(guidePorts());
     IAppBar::installPageBarBuilder();
     installFileTaskDialogs();
     installCommonWebUrlViews();
@@ -317,7 +364,7 @@ void installProgramSources()
 void registerStartupPages()
 {
     registerLoginRegisterPages();
-    CommonTabPage::registerPages();
+    CommonTabPage::registerPages(framePorts());
     FirstPrivacyPage::registerPage();
     ChooseUnitView::registerPage();
     MobileCommonFilterPage::registerPage();
@@ -332,7 +379,7 @@ void registerStartupPages()
     registerMarketingPages(marketingScreenPorts());
     registerSettingPages();
     TabReportPage::registerPages(reportPorts());
-    registerFuncModulePages();
+    registerFuncModulePages(webPagePorts());
     registerHomeAiPages(aiHomePorts());
     registerAiRecognitionV2EditPages(aiBillScreenPorts());
     registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
@@ -501,6 +548,10 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
 int orvaneMain(int argc, char **argv)
 {
     MemoryUpkeep::boundAllocatorArenas();
+    // What the lower layers need of the store and the container, before anything runs.
+    installCommonStore();
+    installContainerRouteHooks();
+    installNavigationRouteHooks();
     registerPlatformFacilities();
     // No shared GL context here: the web view plug-in makes it when the first page opens.
     GuardedApplication app(argc, argv);

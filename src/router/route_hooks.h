@@ -2,7 +2,8 @@
 // What navigation needs of the layers above it. The controller container ties the controllers made
 // while a route is built to that route and removes them with it; the screen hides the keyboard and
 // the loading overlay before a navigation; the navigator's widgets make the page a key shows until
-// its real page is registered. Each fills its entries when it is part of the program.
+// its real page is registered. The start-up (and the tests' main) has each fill its entries first
+// thing (route_hooks_setup.h, installNavigatorViews).
 #include <QtGlobal>
 #include <functional>
 

@@ -1,4 +1,5 @@
 #include "storage/storage.h"
+#include "storage/store_setup.h"
 #include "common/config_center/common_store.h"
 #include "common/helper_center/process_state.h"
 
@@ -592,11 +593,8 @@ void Storage::resetForTest()
     s.fileKept.clear();
 }
 
-namespace {
-
-// The lowest layer keeps a few values here but cannot include the store: the store hands itself
-// down when this file is part of the program.
-const bool kCommonStoreFilled = [] {
+void installCommonStore()
+{
     CommonStore &c = CommonStore::instance();
     c.getString = [](const QString &key) { return Storage::getString(key); };
     c.setString = [](const QString &key, const QString &value, std::function<void(bool)> done) {
@@ -613,7 +611,4 @@ const bool kCommonStoreFilled = [] {
     c.getMap = [](const QString &key) { return Storage::getMap(key); };
     c.setMap = [](const QString &key, const Json &map) { Storage::setMap(key, map); };
     c.storeKeyBind = [](const QString &key, bool cid, bool uid) { return Storage::storeKeyBind(key, cid, uid); };
-    return true;
-}();
-
-} // namespace
+}

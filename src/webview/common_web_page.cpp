@@ -117,7 +117,7 @@ CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : 
     setObjectName(QStringLiteral("CommonWebPage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#CommonWebPage { background: white; }"));
-    _logic = DI::isRegistered<CommonWebLogic>() ? DI::find<CommonWebLogic>() : DI::put<CommonWebLogic>(new CommonWebLogic());
+    _logic = DI::isRegistered<CommonWebLogic>() ? DI::find<CommonWebLogic>() : DI::put<CommonWebLogic>(new CommonWebLogic(CommonWebRegistrar::ports()));
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);

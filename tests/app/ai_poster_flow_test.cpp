@@ -43,7 +43,7 @@ TEST_F(AiPosterFlow, TheChatPagesPosterActionClosesItAndOpensTheChooser)
     settle();
 
     // The chat page's controller, opened on the chat entry as the AI home opens it.
-    auto *chat = DI::put<CommonWebLogic>(new CommonWebLogic());
+    auto *chat = DI::put<CommonWebLogic>(new CommonWebLogic(CommonWebRegistrar::ports()));
     int closes = 0;
     QObject::connect(chat, &CommonWebLogic::closeRequested, chat, [&closes] { ++closes; });
     auto send = std::make_shared<CommonWebSend>(

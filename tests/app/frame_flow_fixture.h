@@ -79,8 +79,8 @@ protected:
         // speed without real sleeps.
         IFile::setDocumentsFolderForTest(storeDir.path());
         FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(true); };
-        CommonTabHooks::instance().startPopupChain = {};
-        CommonTabHooks::instance().loadUpgradeInfo = {};
+        CommonTabRegistrar::portsForTest().startPopupChain = [] {};
+        CommonTabRegistrar::portsForTest().loadUpgradeInfo = [] {};
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest([this] { return keyMs; });
         signIn(true);

@@ -3,6 +3,8 @@
 #include "common/utils/mine_log_util.h"
 #include "platform/deskbridge_client.h"
 #include "platform/devices/device_plugin.h"
+#include "storage/store_setup.h"
+#include "ui/base/route_hooks_setup.h"
 #include "ui/view/style/i_font_family_view.h"
 #include "ui/view/style/i_plain_text.h"
 #include "ui/view/utils/i_keyboard_view.h"
@@ -52,6 +54,10 @@ int main(int argc, char **argv)
     IPlainText::installOnApplication(); // as the program does: labels without a chosen format show plain text
     IKeyboardView::install(); // as the program does: hiding the keyboard takes the focus
     Deskbridge::installKeyboardBridge(); // as the program does
+    // As the program's start does: the store and the container fill the lower layers' tables.
+    installCommonStore();
+    installContainerRouteHooks();
+    installNavigationRouteHooks();
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener);

@@ -1,8 +1,9 @@
 #pragma once
 // The few values the lowest layer keeps in the local store (the environment, the device code,
-// the times of rate-limited loads). The store stands above common: it fills this table when its
-// own file is linked into the program, so nothing here includes it. Without a store (a program
-// part that links none) reads find nothing and writes report failure.
+// the times of rate-limited loads). The store stands above common: the start-up (and the tests'
+// main) has it fill this table first thing (installCommonStore, storage/store_setup.h), so
+// nothing here includes it. Without a store (a program part that installs none) reads find
+// nothing and writes report failure.
 #include "common/utils/json_types.h"
 
 #include <QString>

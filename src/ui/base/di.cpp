@@ -1,4 +1,5 @@
 #include "ui/base/di.h"
+#include "ui/base/route_hooks_setup.h"
 #include "common/helper_center/process_state.h"
 #include "router/route_hooks.h"
 
@@ -225,15 +226,10 @@ QList<QObject *> DI::instancesOfClass(const QString &className)
     return found;
 }
 
-namespace {
-
-// Navigation stands below the container: it tells the container about routes through its hooks.
-const bool kRouteHooksFilled = [] {
+void installContainerRouteHooks()
+{
     RouteHooks &h = RouteHooks::instance();
     h.buildBegins = [](quint64 routeId) { scopes().push_back(routeId); };
     h.buildEnds = [] { scopes().pop_back(); };
     h.routeRemoved = [](quint64 routeId) { DI::removeRoute(routeId); };
-    return true;
-}();
-
-} // namespace
+}

@@ -1,4 +1,5 @@
 #include "ui/base/framework_hooks.h"
+#include "ui/base/route_hooks_setup.h"
 #include "common/helper_center/process_state.h"
 #include "router/route_hooks.h"
 
@@ -65,14 +66,9 @@ bool FrameworkHooks::callIsLogin()
     return instance().isLogin ? instance().isLogin() : false;
 }
 
-namespace {
-
-// Navigation hides the keyboard and the loading overlay through the screen's hooks.
-const bool kNavigationHooksFilled = [] {
+void installNavigationRouteHooks()
+{
     RouteHooks &h = RouteHooks::instance();
     h.hideKeyboard = [] { FrameworkHooks::callHideKeyboard(); };
     h.dismissLoading = [] { FrameworkHooks::callDismissLoading(); };
-    return true;
-}();
-
-} // namespace
+}

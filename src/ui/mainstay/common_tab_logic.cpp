@@ -3,6 +3,8 @@
 #include "common/helper_center/global.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/base/feature_ports.h"
+#include "ui/base/ports.h"
 
 #include <QPointer>
 #include <map>
@@ -30,21 +32,16 @@ IMenu tabItem(const char *title, const char *remark, MenuMark mark)
     return m;
 }
 
-template <typename F>
-void callHook(const F &f)
-{
-    if (f)
-        f();
-}
-
 } // namespace
 
-CommonTabHooks &CommonTabHooks::instance()
+void CommonTabRegistrar::install(CommonTabHooks ports)
 {
-    static CommonTabHooks hooks;
-    ProcessState::addReset("CommonTabHooks", [] { hooks = CommonTabHooks(); });
-    return hooks;
+    FeaturePorts<CommonTabHooks>::of("CommonTabRegistrar").install(std::move(ports));
 }
+
+const CommonTabHooks &CommonTabRegistrar::ports() { return FeaturePorts<CommonTabHooks>::of("CommonTabRegistrar").ports(); }
+
+CommonTabHooks &CommonTabRegistrar::portsForTest() { return FeaturePorts<CommonTabHooks>::of("CommonTabRegistrar").portsForTest(); }
 
 namespace {
 
@@ -80,7 +77,13 @@ QWidget *TabControllers::titleCenter(MenuMark mark, QWidget *parent)
     return it != tabEntries().end() && it->second.titleCenter ? it->second.titleCenter(parent) : nullptr;
 }
 
-CommonTabLogic::CommonTabLogic() = default;
+CommonTabLogic::CommonTabLogic(CommonTabHooks ports) : _ports(std::move(ports))
+{
+    Ports::require("CommonTabLogic",
+                   {ORVANE_PORT(_ports, cashierLeavePage), ORVANE_PORT(_ports, startPopupChain), ORVANE_PORT(_ports, usageLogin),
+                    ORVANE_PORT(_ports, loadUpgradeInfo), ORVANE_PORT(_ports, setKeyScope), ORVANE_PORT(_ports, hideKeyboard),
+                    ORVANE_PORT(_ports, hideWindowsKeyboard), ORVANE_PORT(_ports, resetLoginReminder)});
+}
 
 bool CommonTabLogic::_productSee() { return AuthProduct::see() || AuthPdd::see() || AuthPur::see(); }
 
@@ -188,19 +191,13 @@ void CommonTabLogic::slideToTabMenuAndJumpToPage()
     if (tabBarController.onSelectIndex)
         tabBarController.onSelectIndex(index);
     pageIndex.set(index);
-    CommonTabHooks &hooks = CommonTabHooks::instance();
-    if (menu().mark == MenuMark::cashier) {
-        if (FuncSettingCenter::isCashierHideSidebar())
-            isTabMenuHidden.set(true);
-        callHook(hooks.cashierShown);
-    }
+    if (menu().mark == MenuMark::cashier && FuncSettingCenter::isCashierHideSidebar())
+        isTabMenuHidden.set(true);
     viewDidAppear();
-    if (hooks.setKeyScope) {
-        if (menu().mark != MenuMark::cashier && menu().mark != MenuMark::product && menu().mark != MenuMark::sale)
-            MineLogUtil::log(QStringLiteral("移除键盘监听123"));
-        hooks.setKeyScope(menu().mark);
-    }
-    callHook(hooks.hideWindowsKeyboard);
+    if (menu().mark != MenuMark::cashier && menu().mark != MenuMark::product && menu().mark != MenuMark::sale)
+        MineLogUtil::log(QStringLiteral("移除键盘监听123"));
+    _ports.setKeyScope(menu().mark);
+    _ports.hideWindowsKeyboard();
 }
 
 void CommonTabLogic::viewDidAppear()
@@ -246,21 +243,19 @@ void CommonTabLogic::sendTabBarOutsideOnTap(const IMenu &item)
 void CommonTabLogic::reloadInteractGroupEntry()
 {
     emit interactGroupEntryChanged();
-    callHook(CommonTabHooks::instance().reloadInteractGroupEntry);
 }
 
 void CommonTabLogic::onTabBarTap(const IMenu &item)
 {
     MineLogUtil::log(QStringLiteral("tab tap new: ") + jsonText(item.toJson()) + QStringLiteral(" old: ")
                      + jsonText(menu().toJson()));
-    CommonTabHooks &hooks = CommonTabHooks::instance();
-    callHook(hooks.hideKeyboard);
-    if (menu().mark == MenuMark::cashier && hooks.cashierLeavePage) {
+    _ports.hideKeyboard();
+    if (menu().mark == MenuMark::cashier) {
         // The bar moved its highlight with the tap; it stays on the cashier until leaving is confirmed.
         if (tabBarController.onSelectIndex)
             tabBarController.onSelectIndex(findIndexMenu());
         QPointer<CommonTabLogic> self(this);
-        hooks.cashierLeavePage([self, item] {
+        _ports.cashierLeavePage([self, item] {
             if (self && !self->isClosed())
                 self->_onTapCommonTab(item);
         });
@@ -271,7 +266,7 @@ void CommonTabLogic::onTabBarTap(const IMenu &item)
 
 void CommonTabLogic::_onTapCommonTab(const IMenu &item)
 {
-    callHook(CommonTabHooks::instance().resetLoginReminder);
+    _ports.resetLoginReminder();
     menu.set(item);
     slideToTabMenuAndJumpToPage();
     loadDataFromNetwork(false);
@@ -296,20 +291,19 @@ void CommonTabLogic::loadDataFromNetwork(bool once)
     CommonTabHelper *helper = ICommonTabHelper();
     if (!helper)
         return;
-    CommonTabHooks &hooks = CommonTabHooks::instance();
     LoginCenter &center = LoginCenter::instance();
     if (center.justLoggedInUser && center.justLoggedInCorp) {
         MineLogUtil::log(QStringLiteral("刚登录的时候已经获取过一次了，这里就先不用获取了，等下次吧"));
         center.justLoggedInUser = false;
         center.justLoggedInCorp = false;
-        callHook(hooks.startPopupChain);
+        _ports.startPopupChain();
         if (once)
-            callHook(hooks.usageLogin);
+            _ports.usageLogin();
     } else {
         MineLogUtil::log(QStringLiteral("免登录进来的 33333333"));
-        callHook(hooks.usageLogin);
+        _ports.usageLogin();
         if (once)
-            callHook(hooks.startPopupChain);
+            _ports.startPopupChain();
         QPointer<CommonTabLogic> self(this);
         helper->loadOneUserPermission(this, once, [self] {
             if (self)
@@ -318,7 +312,7 @@ void CommonTabLogic::loadDataFromNetwork(bool once)
         helper->loadAllSettings(this, once);
     }
     helper->refreshCorporationToken(this);
-    helper->loadCorpFullDetailInfo(this, once, nullptr, [] { callHook(CommonTabHooks::instance().usageLogin); });
+    helper->loadCorpFullDetailInfo(this, once, nullptr, [this] { _ports.usageLogin(); });
     QPointer<CommonTabLogic> self(this);
     IAdCenter::instance().loadCustomerServiceInfo(this, [self] {
         if (self)
@@ -328,7 +322,7 @@ void CommonTabLogic::loadDataFromNetwork(bool once)
     _linkUserInfo();
     if (auto *user = qobject_cast<UserInfoLogic *>(_userInfo.data()))
         user->loadOperatorDetailInfo(once);
-    callHook(hooks.loadUpgradeInfo);
+    _ports.loadUpgradeInfo();
     helper->loadPrintSettingInfo(this, once);
     helper->loadAiPackOrigin(this);
 }

@@ -33,13 +33,13 @@ public:
     static QWidget *titleCenter(MenuMark mark, QWidget *parent);
 };
 
-// What the frame reaches in areas built elsewhere (the cashier's leave question, the pop-up chain,
-// usage events, key scopes). Each area installs its part; a part not installed does nothing.
+// What the frame's controller and page reach in areas built elsewhere, each required. The frame's
+// registration (CommonTabPage::registerPages) is handed the cashier's leave question, the pop-up
+// chain, the upgrade check and the usage event (main_app: framePorts), and adds its own key
+// scopes, keyboard, login reminder and shift hand-over.
 struct CommonTabHooks {
     // Asks before leaving the cashier; calls proceed when the user may leave.
     std::function<void(std::function<void()> proceed)> cashierLeavePage;
-    // The cashier tab became current (its chooser settings, its views).
-    std::function<void()> cashierShown;
     std::function<void()> startPopupChain;
     std::function<void()> usageLogin;
     std::function<void()> loadUpgradeInfo;
@@ -50,16 +50,20 @@ struct CommonTabHooks {
     std::function<void()> resetLoginReminder;
     // The shift hand-over dialog (its own button ends the shift and logs out).
     std::function<void()> showChangeShifts;
-    // Asks the views registered under "interactGroupEntry" to rebuild.
-    std::function<void()> reloadInteractGroupEntry;
-
-    static CommonTabHooks &instance();
 };
+
+// Where the frame's controller is made: the frame's registration installs its ports once.
+namespace CommonTabRegistrar {
+void install(CommonTabHooks ports);
+const CommonTabHooks &ports();
+// A flow test's stand-in for one port, set before the frame is opened.
+CommonTabHooks &portsForTest();
+} // namespace CommonTabRegistrar
 
 class CommonTabLogic : public BaseController {
     Q_OBJECT
 public:
-    CommonTabLogic();
+    explicit CommonTabLogic(CommonTabHooks ports);
 
     MainstayTabBarController tabBarController;
     Rx<int> pageIndex{0};           // the page view's page (no swiping, jumps without animation)
@@ -106,4 +110,5 @@ private:
     // The user centre's controller, whose operator the top bar and the account pop-up show.
     void _linkUserInfo();
     QPointer<QObject> _userInfo;
+    CommonTabHooks _ports;
 };

@@ -24,6 +24,7 @@
 #include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/other/hd_customer_interact_pop_view.h"
 #include "ui/pages/setting/other/hd_customer_service_pop_view.h"
+#include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/user_info/user_info_pages.h"
 #include "ui/component/i_widgets/i_widget_util.h"
@@ -184,25 +185,22 @@ void TabMenuTailing::reloadInteractGroupEntry()
 
 // ---- CommonTabPage ----
 
-void CommonTabPage::registerPages()
+void CommonTabPage::registerPages(CommonTabHooks ports)
 {
     IBuildPage::registerPage(QStringLiteral("/common_tab"), [](const SendArguments &) { return new CommonTabPage(); });
-    CommonTabHooks &hooks = CommonTabHooks::instance();
-    if (!hooks.resetLoginReminder)
-        hooks.resetLoginReminder = [] { LoginCenter::instance().loginReminder._reminding = false; };
-    if (!hooks.hideKeyboard)
-        hooks.hideKeyboard = [] { IKeyboard::hide(); };
-    if (!hooks.hideWindowsKeyboard)
-        hooks.hideWindowsKeyboard = [] { IKeyboard::hideWindowsKeyboard(); };
-    if (!hooks.setKeyScope)
-        hooks.setKeyScope = [](MenuMark mark) {
-            switch (mark) {
-            case MenuMark::cashier: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::cashierHome); break;
-            case MenuMark::product: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::productList); break;
-            case MenuMark::sale: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::saleList); break;
-            default: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none); break;
-            }
-        };
+    ports.resetLoginReminder = [] { LoginCenter::instance().loginReminder._reminding = false; };
+    ports.hideKeyboard = [] { IKeyboard::hide(); };
+    ports.hideWindowsKeyboard = [] { IKeyboard::hideWindowsKeyboard(); };
+    ports.setKeyScope = [](MenuMark mark) {
+        switch (mark) {
+        case MenuMark::cashier: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::cashierHome); break;
+        case MenuMark::product: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::productList); break;
+        case MenuMark::sale: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::saleList); break;
+        default: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none); break;
+        }
+    };
+    ports.showChangeShifts = [] { HDChangeShiftsView::show(); };
+    CommonTabRegistrar::install(std::move(ports));
     // The main-tab bound key scopes (cashier, orders, goods) listen only while their menu is selected.
     IKeyEventHandler::setMainTabMarkHook([] {
         const CommonTabLogic *logic = DI::find<CommonTabLogic>();
@@ -217,7 +215,7 @@ CommonTabPage::CommonTabPage(QWidget *parent) : BaseStateful(parent)
     IWidgetUtil::fillBackground(this, QColor(0xF4F7F9));
     _logic = DI::find<CommonTabLogic>();
     if (!_logic)
-        _logic = DI::put<CommonTabLogic>();
+        _logic = DI::put(new CommonTabLogic(CommonTabRegistrar::ports()));
 
     _row = new QHBoxLayout(this);
     _row->setContentsMargins(0, 0, 0, 0);
@@ -523,8 +521,7 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, QWidget *parent)
         // The setting or the right may have changed while the pop-up was open.
         if (CommonTabLogic::enableChangeShifts()) {
             MineLogUtil::log(QStringLiteral("交接班"));
-            if (CommonTabHooks::instance().showChangeShifts)
-                CommonTabHooks::instance().showChangeShifts();
+            CommonTabRegistrar::ports().showChangeShifts();
         } else {
             MineLogUtil::log(QStringLiteral("点击退出登录"));
             LoginCenter::instance().loginReminder.logout();

@@ -45,8 +45,9 @@ public:
     void _onTapCommonTab(const IMenu &item);
     void onTailingMark(MenuMark mark);
 
-    // Registers the page and the frame's placeholders of tabs whose areas come later.
-    static void registerPages();
+    // Registers the page and the frame's placeholders of tabs whose areas come later; ports: what
+    // the frame is handed of other areas (its own steps are added here).
+    static void registerPages(CommonTabHooks ports);
 
 private:
     void initConstant();

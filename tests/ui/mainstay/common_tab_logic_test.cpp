@@ -1,6 +1,7 @@
 // The frame's menu from the stored rights, following rights changed at the cloud, the switches,
 // and the load sequence of an opening and of tab switches.
 #include "frame_fixture.h"
+#include "frame_ports.h"
 
 #include "common/helper_center/process_state.h"
 #include "storage/bill_storage.h"
@@ -24,6 +25,10 @@ class FrameMenu : public FrameFixture {
 protected:
     std::map<MenuMark, FrameTabProbe *> tabs;
     QStringList hookCalls;
+    // The frame's ports: the pop-up chain and the key scopes are recorded; the cashier's leave
+    // question goes to leave when a case sets it (else the frame may leave at once).
+    CommonTabHooks ports = frametest::framePortsStandIn();
+    std::function<void(std::function<void()> proceed)> leave;
 
     void SetUp() override
     {
@@ -37,7 +42,13 @@ protected:
                     t = new FrameTabProbe();
                 return t;
             }});
-        CommonTabHooks &h = CommonTabHooks::instance();
+        CommonTabHooks &h = ports;
+        h.cashierLeavePage = [this](std::function<void()> proceed) {
+            if (leave)
+                leave(std::move(proceed));
+            else
+                proceed();
+        };
         h.startPopupChain = [this] { hookCalls << "popups"; };
         h.setKeyScope = [this](MenuMark m) { hookCalls << "scope:" + enumName(m); };
     }
@@ -69,7 +80,7 @@ TEST_F(FrameMenu, OwnerSeesEveryTab)
 {
     signIn(true);
     AIStorage::saveAIDisablePackOrigin(QStringLiteral("ACCPET_ALL"));
-    CommonTabLogic logic;
+    CommonTabLogic logic(ports);
     logic.initConstant();
     EXPECT_EQ(titles(logic), (QStringList{"AI", "收银", "订单", "商品", "会员", "营销", "报表", "设置"}));
     EXPECT_EQ(logic.menu().mark, MenuMark::ai);
@@ -86,7 +97,7 @@ TEST_F(FrameMenu, ClerkSeesOnlyPermittedTabsInOrderFromTheSandbox)
     signIn(false);
     servePermissions({437, 412, 3, 160}); // account report, members, orders, stocktake
     LoginCenter::instance().justLoggedInUser = false;
-    CommonTabLogic logic;
+    CommonTabLogic logic(ports);
     logic.initConstant();
     EXPECT_EQ(titles(logic), (QStringList{"设置"})); // nothing stored yet
     EXPECT_EQ(logic.menu().mark, MenuMark::setting);
@@ -101,7 +112,7 @@ TEST_F(FrameMenu, RightsLostAtTheCloudRemoveTheTabAfterTheInterval)
 {
     signIn(false);
     AuthStorage::savePermissionInfo(rights({4, 3, 38}));
-    CommonTabLogic logic;
+    CommonTabLogic logic(ports);
     logic.initConstant();
     ASSERT_EQ(titles(logic), (QStringList{"收银", "订单", "商品", "设置"}));
     servePermissions({4, 3, 38});
@@ -136,7 +147,7 @@ TEST_F(FrameMenu, AFailedLoadKeepsTheLastStoredRights)
     signIn(false);
     AuthStorage::savePermissionInfo(rights({4, 422}));
     cloud.setEnvelope(kPermissionPath, Json{{"code", "B0001"}, {"msg", "系统繁忙"}, {"data", nullptr}});
-    CommonTabLogic logic;
+    CommonTabLogic logic(ports);
     logic.initConstant();
     logic.loadDataFromNetwork(true);
     ASSERT_TRUE(waitCount(kPermissionPath, 1));
@@ -149,14 +160,14 @@ TEST_F(FrameMenu, SwitchesOutsideRequestsAndTheCashierQuestion)
 {
     signIn(true);
     AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
-    CommonTabLogic logic;
+    CommonTabLogic logic(ports);
     logic.initConstant();
     logic.slideToTabMenuAndJumpToPage();
     ASSERT_EQ(logic.menu().mark, MenuMark::cashier);
     EXPECT_TRUE(hookCalls.contains("scope:cashier"));
 
     std::function<void()> pendingLeave;
-    CommonTabHooks::instance().cashierLeavePage = [&pendingLeave](std::function<void()> proceed) { pendingLeave = proceed; };
+    leave = [&pendingLeave](std::function<void()> proceed) { pendingLeave = proceed; };
     const IMenu sale = logic.menus().at(1);
     logic.onTabBarTap(sale);
     EXPECT_EQ(logic.menu().mark, MenuMark::cashier); // asked first
@@ -183,7 +194,7 @@ TEST_F(FrameMenu, CashierHidesTheMenuWhenTheSettingSaysSo)
     signIn(true);
     AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
     SettingStorage::saveCommonSetting(Json{{"cashier_hide_sidebar", 1}});
-    CommonTabLogic logic;
+    CommonTabLogic logic(ports);
     logic.initConstant();
     logic.slideToTabMenuAndJumpToPage();
     EXPECT_TRUE(logic.isTabMenuHidden());
@@ -198,7 +209,7 @@ TEST_F(FrameMenu, FreshLoginSkipsItsOwnPermissionAndSettingsLoads)
     LoginCenter &center = LoginCenter::instance();
     center.justLoggedInUser = true;
     center.justLoggedInCorp = true;
-    CommonTabLogic logic;
+    CommonTabLogic logic(ports);
     logic.initConstant();
     logic.loadDataFromNetwork(true);
     ASSERT_TRUE(waitCount("/v1/corporation/get", 1));
@@ -219,7 +230,7 @@ TEST_F(FrameMenu, RememberedLoginForcesTheLoadsOnOpening)
 {
     signIn(false);
     servePermissions({4});
-    CommonTabLogic logic;
+    CommonTabLogic logic(ports);
     logic.initConstant();
     logic.loadDataFromNetwork(true);
     ASSERT_TRUE(waitCount(kPermissionPath, 1));
@@ -234,6 +245,30 @@ TEST_F(FrameMenu, RememberedLoginForcesTheLoadsOnOpening)
 
 // A tab's mark is filled by one area: a second fill is a fault that names the mark, and the first
 // area's controller stays the tab's.
+// The frame made without what another area hands it says which port at once, in place of a frame
+// that silently skips the cashier's question or the start pop-ups.
+TEST_F(FrameMenu, MadeWithoutAnotherAreasPortItSaysWhichAtOnce)
+{
+    const struct {
+        const char *port;
+        void (*drop)(CommonTabHooks &);
+    } rows[] = {
+        {"cashierLeavePage", [](CommonTabHooks &h) { h.cashierLeavePage = {}; }},
+        {"startPopupChain", [](CommonTabHooks &h) { h.startPopupChain = {}; }},
+        {"usageLogin", [](CommonTabHooks &h) { h.usageLogin = {}; }},
+        {"loadUpgradeInfo", [](CommonTabHooks &h) { h.loadUpgradeInfo = {}; }},
+    };
+    for (const auto &r : rows) {
+        CommonTabHooks without = ports;
+        r.drop(without);
+        QStringList faults;
+        ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
+        { CommonTabLogic logic(without); }
+        ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+        EXPECT_EQ(faults, QStringList{QStringLiteral("CommonTabLogic made without its port ") + QString::fromLatin1(r.port)}) << r.port;
+    }
+}
+
 TEST(TabControllers, ASecondFillOfAMarkIsAFaultAndKeepsTheFirst)
 {
     FrameTabProbe first, second;

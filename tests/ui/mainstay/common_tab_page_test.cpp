@@ -1,6 +1,7 @@
 // The frame page offscreen on the real route table: tabs switch, the account pop-up opens, the
 // help entries, and a picture of the frame at 1366 x 768 (<build>/pictures/frame_*.png).
 #include "frame_fixture.h"
+#include "frame_ports.h"
 
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
@@ -36,7 +37,7 @@ protected:
     void open()
     {
         registerLoginRegisterPages();
-        CommonTabPage::registerPages();
+        CommonTabPage::registerPages(frametest::otherAreasStandIn());
         window = std::make_unique<QWidget>();
         window->resize(kFrameWindow);
         main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());

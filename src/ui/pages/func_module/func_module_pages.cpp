@@ -5,13 +5,9 @@
 #include "common/utils/system_permission.h"
 #include "ui/component/picker/address/address.h"
 #include "ui/component/picker/pickers.h"
-#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
-#include "ui/base/di.h"
-#include "ui/pages/home_ai/ai_common_logic.h"
-#include "ui/pages/home_ai/ai_speech_dispatcher.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -21,10 +17,9 @@
 
 namespace {
 
-void installCommonWebHooks()
+// The desktop's part of the web page's ports.
+void addDesktopWebPorts(CommonWebHooks &h)
 {
-    CommonWebHooks &h = CommonWebHooks::instance();
-    h.showCustomerService = [] { HDCustomerServicePopView::show(); };
     h.pickRegion = [](const QString &province, const QString &city, const QString &district,
                       std::function<void(const QString &, const QString &, const QString &)> picked) {
         Pickers::showAddressPicker(QApplication::activeWindow(), AreaType::china, province, city, district, std::move(picked));
@@ -43,20 +38,14 @@ void installCommonWebHooks()
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
                                             QStringLiteral("(*.png *.jpg *.jpeg)"));
     };
-    // The AI chat page's poster action leads to the chooser of the AI home, when one is open.
-    h.gotoPoster = [] {
-        if (auto *ai = DI::find<AiCommonLogic>())
-            ai->sendGotoPosterOnTap();
-    };
-    h.speechWork = [] { return &ISpeechWork(); };
-    h.loadVoiceTransToken = [] { AISpeechDispatcher().loadVoiceTransToken(); };
 }
 
 } // namespace
 
-void registerFuncModulePages()
+void registerFuncModulePages(CommonWebHooks webPorts)
 {
     IScanCodePage::registerPage();
-    installCommonWebHooks();
+    addDesktopWebPorts(webPorts);
+    CommonWebRegistrar::install(std::move(webPorts));
     HttpContext::current().userAgent = [] { return WebUserAgent::httpUserAgent(); };
 }

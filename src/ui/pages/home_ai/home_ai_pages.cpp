@@ -12,26 +12,37 @@
 #include "ui/pages/home_ai/mobile_home_pages.h"
 #include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/home_ai/ai_speech_dispatcher.h"
-#include "ui/pages/other/app_popup/app_guide_helper.h"
+#include "bridge/common_bridge_center.h"
+
+void HomeAiLinks::gotoPoster()
+{
+    if (auto *ai = DI::find<AiCommonLogic>())
+        ai->sendGotoPosterOnTap();
+}
+
+SpeechRecognizeWork *HomeAiLinks::speechWork() { return &ISpeechWork(); }
+
+void HomeAiLinks::loadVoiceTransToken() { AISpeechDispatcher().loadVoiceTransToken(); }
+
+bool HomeAiLinks::hasAiTools() { return DI::isRegistered<AiCommonLogic>(); }
+
+void HomeAiLinks::setShowBeginner(bool show)
+{
+    if (auto *ai = DI::find<AiCommonLogic>()) {
+        ai->showBeginner = show;
+        ai->rebuildTask();
+    }
+}
+
+void HomeAiLinks::openActivityGuide()
+{
+    if (auto *ai = DI::find<AiCommonLogic>())
+        ai->toOpenAIWebView(MenuMark::aiActivity, UrlOtherKV{QStringLiteral("guide"), QString()});
+}
 
 void installHomeAiLinks()
 {
     AISpeechDispatcher::installBridgeSources();
-    AppGuideHooks &guide = AppGuideHooks::instance();
-    if (!guide.hasAiTools)
-        guide.hasAiTools = [] { return DI::isRegistered<AiCommonLogic>(); };
-    if (!guide.setShowBeginner)
-        guide.setShowBeginner = [](bool show) {
-            if (auto *ai = DI::find<AiCommonLogic>()) {
-                ai->showBeginner = show;
-                ai->rebuildTask();
-            }
-        };
-    if (!guide.openAiActivityGuide)
-        guide.openAiActivityGuide = [] {
-            if (auto *ai = DI::find<AiCommonLogic>())
-                ai->toOpenAIWebView(MenuMark::aiActivity, UrlOtherKV{QStringLiteral("guide"), QString()});
-        };
     TabControllers::add(MenuMark::ai, {[]() -> BaseController * { return AiHomeRegistrar::aiCommon(); }});
 }
 

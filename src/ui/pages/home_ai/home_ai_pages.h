@@ -1,7 +1,23 @@
 #pragma once
 #include "ui/pages/home_ai/ai_home_hooks.h"
 
-// The speech token's hand-off, the AI home's links to the guide, the cashier and the web entries.
+class SpeechRecognizeWork;
+
+// What other areas reach of the AI home; the start-up hands these on as their ports.
+namespace HomeAiLinks {
+// The in-app web page: the chat page's poster action opens the AI home's chooser, when one is
+// open; the speech work and its token.
+void gotoPoster();
+SpeechRecognizeWork *speechWork();
+void loadVoiceTransToken();
+// The beginner guides: whether the AI tools controller is registered, its beginner card, and its
+// promotion entry in guide mode.
+bool hasAiTools();
+void setShowBeginner(bool show);
+void openActivityGuide();
+} // namespace HomeAiLinks
+
+// The speech token's hand-off, the AI home's links to the cashier and the web entries.
 void installHomeAiLinks();
 // The AI home pages and tab, their links (installHomeAiLinks); the AI controller is made with these
 // ports.

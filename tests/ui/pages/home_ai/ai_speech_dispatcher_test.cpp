@@ -6,6 +6,7 @@
 #include "ui/pages/func_module/func_module_pages.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_send.h"
+#include "ui/pages/home_ai/home_ai_pages.h"
 #include "ui/pages/home_ai/ai_speech_dispatcher.h"
 
 #include <deque>
@@ -26,7 +27,6 @@ protected:
     void TearDown() override
     {
         CommonBridgeCenter::sources() = BridgeSources();
-        CommonWebHooks::instance() = CommonWebHooks();
         HomeAiFixture::TearDown();
     }
 
@@ -144,7 +144,10 @@ TEST_F(AISpeechDispatcherTest, LogoutRemovesTheTokenAndALateReplyStoresNone)
 
 TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)
 {
-    registerFuncModulePages();
+    // The page is handed the AI home's token load, as the start-up hands it.
+    CommonWebHooks web;
+    web.loadVoiceTransToken = &HomeAiLinks::loadVoiceTransToken;
+    registerFuncModulePages(web);
     const struct {
         WebEntrance entrance;
         const char *url;
@@ -166,7 +169,7 @@ TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)
     };
     for (const auto &r : rows) {
         cloud.clearRequests();
-        CommonWebLogic logic;
+        CommonWebLogic logic(CommonWebRegistrar::ports());
         auto send = std::make_shared<CommonWebSend>();
         send->entrance = r.entrance;
         send->url = QString::fromUtf8(r.url);

@@ -78,6 +78,11 @@ protected:
         LoginCenter::instance().reset();
         signIn(true);
 
+        // The pop-ups open over the frame's placeholder, whichever frame an earlier case left in
+        // the route table: the frame's own loads are not these cases' business.
+        IBuildPage::registerPage(QStringLiteral("/common_tab"), [](const SendArguments &) {
+            return new RoutePlaceholderPage(QStringLiteral("/common_tab"), IBuildPage::pageNameOf(QStringLiteral("/common_tab")));
+        });
         window = std::make_unique<QWidget>();
         window->resize(kWindow);
         main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());

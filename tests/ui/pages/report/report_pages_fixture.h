@@ -28,7 +28,6 @@ class ReportPagesFixture : public choosertest::ChooserFixture {
 protected:
     QList<QPair<QString, int64_t>> openedBills;
     QList<WebEntrance> webViews;
-    CommonTabHooks _tabHooks;
 
     void SetUp() override
     {
@@ -36,7 +35,6 @@ protected:
         if (HasFatalFailure())
             return;
         now = QDateTime::currentDateTime();
-        _tabHooks = CommonTabHooks::instance();
         // The choosers are the real menus; the bill details and the AI page (other areas' windows)
         // are recorded.
         ReportHooks h;
@@ -59,7 +57,6 @@ protected:
             IBuildPage::registerPage(k, [k](const SendArguments &) { return new RoutePlaceholderPage(k, IBuildPage::pageNameOf(k)); });
         }
         ChooserFixture::TearDown();
-        CommonTabHooks::instance() = _tabHooks; // the frame's hooks as other tests know them
     }
 
     // A page in the window at 1366 x 768.

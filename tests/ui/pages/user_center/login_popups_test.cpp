@@ -4,6 +4,7 @@
 
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/other/growing_io/growing_io_center.h"
 
 using namespace signintest;
 
@@ -24,7 +25,10 @@ protected:
 
 TEST_F(LoginPopups, FreshLoginRecordsTheAgreementAndLogOutForgetsTheTasks)
 {
-    AppPopupCenter::install();
+    // The frame starts the program's pop-up chain, as the start-up hands it.
+    CommonTabRegistrar::portsForTest().startPopupChain = [] { AppPopupCenter::instance().implementPopupWhenAppStart(); };
+    CommonTabRegistrar::portsForTest().loadUpgradeInfo = [] { IUpgradeHelper().loadUpgradeInfo(); };
+    CommonTabRegistrar::portsForTest().usageLogin = [] { GrowingIOCenter::setUserLogin(); };
     Global::instance().routeKeys = {QStringLiteral("/hd_login"), QStringLiteral("/hd_register")};
     EXPECT_TRUE(IAgreementHelper().needCheck);
     signInDemoShop();

@@ -16,6 +16,7 @@
 #include "storage/storage.h"
 #include "storage/user_storage.h"
 #include "test_support.h"
+#include "../../mainstay/frame_ports.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/i_common_alert_view.h"
@@ -73,7 +74,7 @@ protected:
         FrameworkHooks::instance().hideKeyboard = [] {};
         registerLoginRegisterPages();
         // The frame the road ends on, as the program has it.
-        CommonTabPage::registerPages();
+        CommonTabPage::registerPages(frametest::otherAreasStandIn());
         CommonTabHelper::install();
         HttpContext &c = HttpContext::current();
         const QString base = QString::fromStdString(cloud.baseUrl());

@@ -22,7 +22,6 @@
 #include "ui/pages/cashier/hd/hd_cashier_main_view.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
-#include "ui/pages/other/app_popup/app_guide_helper.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
@@ -127,17 +126,28 @@ void HDTabCashierPage::registerPages(CashierHooks ports)
     IBuildPage::registerPage(QStringLiteral("/hd_tab_cashier"), [](const SendArguments &) { return new HDTabCashierPage(); });
     IBuildPage::registerPage(QStringLiteral("/wait_finish_sale"),
                              [](const SendArguments &) { return new WaitFinishSalePage(DI::find<CashierLogic>()); });
-    installGuideLinks();
     registerMobileCashierPages();
-    CommonTabHooks &tab = CommonTabHooks::instance();
-    if (!tab.cashierLeavePage)
-        tab.cashierLeavePage = [](std::function<void()> proceed) {
-            if (CashierLogic *c = DI::find<CashierLogic>())
-                c->leavePage(std::move(proceed));
-            else if (proceed)
-                proceed();
-        };
     TabControllers::add(MenuMark::cashier, {[]() -> BaseController * { return DI::find<CashierLogic>(); }});
+}
+
+void HDTabCashierPage::guideSaleBarcode(const QString &code, std::function<void()> finish,
+                                        std::function<void(const QString &)> failed)
+{
+    CashierLogic *c = DI::find<CashierLogic>();
+    ChooseProductLogic *chooser = c ? c->saleChooser() : nullptr;
+    if (!chooser) {
+        if (failed)
+            failed(QString());
+        return;
+    }
+    chooser->queryProductDetailFromBarcode(code, std::move(finish), std::move(failed));
+}
+
+void HDTabCashierPage::rebuildGuide()
+{
+    HDTabCashierPage *page = tabCashierPage();
+    if (page && page->guideOverlay())
+        page->guideOverlay()->rebuild();
 }
 
 void HDTabCashierPage::addScreenPorts(CashierHooks &h)
@@ -176,27 +186,6 @@ void HDTabCashierPage::addScreenPorts(CashierHooks &h)
         HDTabCashierPage *page = tabCashierPage();
         if (page && page->chooserView() && page->chooserView()->searchBar())
             page->chooserView()->searchBar()->field()->setFocus(Qt::ShortcutFocusReason);
-    };
-}
-
-void HDTabCashierPage::installGuideLinks()
-{
-    AppGuideHooks &guide = AppGuideHooks::instance();
-    // The guide's sample code goes through the sale chooser like a real scan.
-    guide.saleBarcode = [](const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed) {
-        CashierLogic *c = DI::find<CashierLogic>();
-        ChooseProductLogic *chooser = c ? c->saleChooser() : nullptr;
-        if (!chooser) {
-            if (failed)
-                failed(QString());
-            return;
-        }
-        chooser->queryProductDetailFromBarcode(code, std::move(finish), std::move(failed));
-    };
-    guide.rebuildCashier = [] {
-        HDTabCashierPage *page = tabCashierPage();
-        if (page && page->guideOverlay())
-            page->guideOverlay()->rebuild();
     };
 }
 

@@ -41,13 +41,16 @@ public:
     // The page's own screens as the cashier's ports: alerts, the suspended list, key help, cart
     // scroll, search focus, closing a pop-up the cashier opened.
     static void addScreenPorts(CashierHooks &ports);
+    // The cashier guide's sample code goes through the sale chooser like a real scan; the guide
+    // overlay redraws.
+    static void guideSaleBarcode(const QString &code, std::function<void()> finish,
+                                 std::function<void(const QString &)> failed);
+    static void rebuildGuide();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    // The newbie guide's sample scan and rebuild go through this cashier.
-    static void installGuideLinks();
     // Lays the panels out for the width of the window the page really is in.
     void followScreenWidth();
 

@@ -1,5 +1,7 @@
 #include "ui/pages/func_module/web/common_web_logic.h"
 
+#include "ui/base/feature_ports.h"
+
 #include "api_center/api/file_api.h"
 #include "bridge/work/speech_recognize_work.h"
 #include "common/config_center/app_settings.h"
@@ -51,11 +53,14 @@ bool webHostIn(const QString &link, const QStringList &hosts)
 
 } // namespace
 
-CommonWebHooks &CommonWebHooks::instance()
+void CommonWebRegistrar::install(CommonWebHooks ports)
 {
-    static CommonWebHooks hooks;
-    return hooks;
+    FeaturePorts<CommonWebHooks>::of("CommonWebRegistrar").install(std::move(ports));
 }
+
+const CommonWebHooks &CommonWebRegistrar::ports() { return FeaturePorts<CommonWebHooks>::of("CommonWebRegistrar").ports(); }
+
+CommonWebLogic::CommonWebLogic(CommonWebHooks ports) : _ports(std::move(ports)) {}
 
 bool CommonWebLogic::open(const SendArguments &arguments)
 {
@@ -96,8 +101,8 @@ bool CommonWebLogic::open(const SendArguments &arguments)
         IToast::showToast(QStringLiteral("无法打开此链接"));
         return false;
     }
-    if (needsSpeechToken() && CommonWebHooks::instance().loadVoiceTransToken)
-        CommonWebHooks::instance().loadVoiceTransToken();
+    if (needsSpeechToken() && _ports.loadVoiceTransToken)
+        _ports.loadVoiceTransToken();
     return true;
 }
 
@@ -196,7 +201,7 @@ void CommonWebLogic::onReceiveWebMessage(const QString &text)
 
 void CommonWebLogic::_outsideLink(const QString &text)
 {
-    CommonWebHooks &hooks = CommonWebHooks::instance();
+    const CommonWebHooks &hooks = _ports;
     const auto openApp = [&hooks](const QString &link) { return hooks.openAppLink ? hooks.openAppLink(link) : false; };
     bool notes = text.startsWith(QLatin1String("xhsdiscover://"));
     for (const QString &prefix : webSettingTexts("notebook_web_prefixes"))
@@ -261,12 +266,13 @@ void CommonWebLogic::dispatch(const RecH5Parameter &call)
                          webText(p, "desc") + QLatin1Char(' ') + webText(p, "link") + QLatin1Char(' ') + webText(p, "imgUrl"));
     } else if (f == QLatin1String("customerService")) {
         IToast::showLoading();
+        QPointer<CommonWebLogic> self(this);
         IAdCenter::instance().loadCustomerServiceInfo(
             this,
-            [] {
+            [self] {
                 LoadingManager::dismiss();
-                if (CommonWebHooks::instance().showCustomerService)
-                    CommonWebHooks::instance().showCustomerService();
+                if (self && self->_ports.showCustomerService)
+                    self->_ports.showCustomerService();
             },
             [](BackCode, const QString &msg) { IToast::showToast(msg); });
     } else if (f == QLatin1String("regionZone")) {
@@ -297,7 +303,7 @@ void CommonWebLogic::dispatch(const RecH5Parameter &call)
 void CommonWebLogic::_regionZone(const RecH5Parameter &call)
 {
     MineLogUtil::log(QStringLiteral("去选择所在区域"));
-    CommonWebHooks &hooks = CommonWebHooks::instance();
+    const CommonWebHooks &hooks = _ports;
     if (!hooks.pickRegion)
         return;
     QPointer<CommonWebLogic> self(this);
@@ -320,8 +326,8 @@ void CommonWebLogic::_regionZone(const RecH5Parameter &call)
                                       {"districtName", district.toStdString()}, {"province", pc.toStdString()},
                                       {"city", cc.toStdString()}, {"district", dc.toStdString()}});
                          };
-                         if (CommonWebHooks::instance().regionCodes)
-                             CommonWebHooks::instance().regionCodes(self, province, city, district, answer);
+                         if (self->_ports.regionCodes)
+                             self->_ports.regionCodes(self, province, city, district, answer);
                          else
                              answer(QString(), QString(), QString());
                      });
@@ -358,8 +364,8 @@ void CommonWebLogic::_aiChat(const RecH5Parameter &call)
                                                         {"where", recSendWhereText(recSendWhereOf(entrance)).toStdString()}});
     } else if (action == QLatin1String("aiGotoPoster")) {
         emit closeRequested();
-        if (CommonWebHooks::instance().gotoPoster)
-            CommonWebHooks::instance().gotoPoster();
+        if (_ports.gotoPoster)
+            _ports.gotoPoster();
     } else if (action == QLatin1String("aiSpeechRecognize")) {
         _speech(call);
     } else {
@@ -415,12 +421,12 @@ void CommonWebLogic::_download(const RecH5Parameter &call)
 void CommonWebLogic::_photoUpload(const RecH5Parameter &call)
 {
     const bool camera = webText(call.parameter, "where") == QLatin1String("camera");
-    CommonWebHooks &hooks = CommonWebHooks::instance();
+    const CommonWebHooks &hooks = _ports;
     QPointer<CommonWebLogic> self(this);
     auto pick = [self, camera](bool granted) {
         if (!self || !granted)
             return;
-        const QString file = CommonWebHooks::instance().pickPhoto ? CommonWebHooks::instance().pickPhoto(camera) : QString();
+        const QString file = self->_ports.pickPhoto ? self->_ports.pickPhoto(camera) : QString();
         if (file.isEmpty()) {
             MineLogUtil::log(QStringLiteral("选择图片无效/或放弃选择"));
             return;
@@ -448,7 +454,7 @@ void CommonWebLogic::_speechAnswer(const QString &where, int auth, const QString
 void CommonWebLogic::_speech(const RecH5Parameter &call)
 {
     const QString where = webText(call.parameter, "where");
-    SpeechRecognizeWork *work = CommonWebHooks::instance().speechWork ? CommonWebHooks::instance().speechWork() : nullptr;
+    SpeechRecognizeWork *work = _ports.speechWork ? _ports.speechWork() : nullptr;
     if (!work)
         return;
     QPointer<CommonWebLogic> self(this);
@@ -516,8 +522,8 @@ void CommonWebLogic::_speech(const RecH5Parameter &call)
                 self->_speechAnswer(where, 10);
         });
     };
-    if (CommonWebHooks::instance().requestPermission)
-        CommonWebHooks::instance().requestPermission(go);
+    if (_ports.requestPermission)
+        _ports.requestPermission(go);
     else
         go(true);
 }

@@ -13,8 +13,10 @@
 
 class SpeechRecognizeWork;
 
-// What the bridge needs of other areas and of the desktop; the program installs them at start,
-// tests replace them.
+// What the page's calls need of other areas and of the desktop: the function modules'
+// registration (registerFuncModulePages) is handed the AI home's and the settings' parts and adds
+// the desktop's; tests hand their own. Each is optional: unset, the call it serves answers as
+// written where it is used (no photo, no region codes, nothing opened).
 struct CommonWebHooks {
     std::function<void()> showCustomerService;
     // Shows the region picker preset with the names; onPicked(province, city, district).
@@ -33,14 +35,21 @@ struct CommonWebHooks {
     std::function<void()> gotoPoster;
     std::function<void()> loadVoiceTransToken;
     std::function<SpeechRecognizeWork *()> speechWork;
-    static CommonWebHooks &instance();
 };
+
+// Where the web page's controller is made: the registration installs its ports once.
+namespace CommonWebRegistrar {
+void install(CommonWebHooks ports);
+const CommonWebHooks &ports();
+} // namespace CommonWebRegistrar
 
 class CommonWebLogic : public BaseController {
     Q_OBJECT
 public:
     enum class Navigation { allow, external, refuse };
     enum class Back { close, goBack };
+
+    explicit CommonWebLogic(CommonWebHooks ports);
 
     QString url;
     WebEntrance entrance = WebEntrance::none;
@@ -98,4 +107,5 @@ private:
     void _outsideLink(const QString &text);
     QString _title;
     bool _speechListening = false;
+    CommonWebHooks _ports;
 };

@@ -1,5 +1,7 @@
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 
+#include "ui/base/feature_ports.h"
+
 #include "api_center/api/beginner_task_api.h"
 #include "common/helper_center/helper.h"
 #include "common/helper_center/process_state.h"
@@ -64,12 +66,14 @@ GuideType guideOfTaskType(int64_t type)
     return GuideType::none;
 }
 
-AppGuideHooks &AppGuideHooks::instance()
+void AppGuideRegistrar::install(AppGuideHooks ports)
 {
-    static AppGuideHooks hooks;
-    ProcessState::addReset("AppGuideHooks", [] { hooks = AppGuideHooks(); });
-    return hooks;
+    FeaturePorts<AppGuideHooks>::of("AppGuideRegistrar").install(std::move(ports));
 }
+
+const AppGuideHooks &AppGuideRegistrar::ports() { return FeaturePorts<AppGuideHooks>::of("AppGuideRegistrar").ports(); }
+
+AppGuideHooks &AppGuideRegistrar::portsForTest() { return FeaturePorts<AppGuideHooks>::of("AppGuideRegistrar").portsForTest(); }
 
 void AppGuideHelper::_startOver()
 {
@@ -148,7 +152,7 @@ void AppGuideHelper::finishBeginnerTasks(const QList<GuideType> &guides, bool sh
 
 void AppGuideHelper::_updateAIView(const Json &tasks)
 {
-    AppGuideHooks &hooks = AppGuideHooks::instance();
+    const AppGuideHooks &hooks = AppGuideRegistrar::ports();
     if (!hooks.hasAiTools || !hooks.hasAiTools())
         return;
     if (allFinishedIn(tasks)) {
@@ -185,7 +189,7 @@ void AppGuideHelper::startGuide(GuideType guide)
             tab->sendTabBarOutsideOnTap(item);
         }
         Helper::delayed(_calls.get(), [] {
-            if (const auto &rebuild = AppGuideHooks::instance().rebuildCashier)
+            if (const auto &rebuild = AppGuideRegistrar::ports().rebuildCashier)
                 rebuild();
         }, 0.35);
         cashierStep = 0;
@@ -203,7 +207,7 @@ void AppGuideHelper::startGuide(GuideType guide)
 
 void AppGuideHelper::jumperMarketing()
 {
-    if (const auto &open = AppGuideHooks::instance().openAiActivityGuide)
+    if (const auto &open = AppGuideRegistrar::ports().openAiActivityGuide)
         open();
 }
 

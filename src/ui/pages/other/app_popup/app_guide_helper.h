@@ -20,7 +20,8 @@ QString guidePlatform(GuideType guide);
 GuideType guideOfTaskType(int64_t type);
 
 // What the guides reach in areas built elsewhere (the AI tools controller, the cashier, the goods
-// chooser); each area installs its part, a part not installed does nothing.
+// form): the start-up hands them to AppPopupCenter::install (main_app: guidePorts). Each is
+// optional: a guide whose area is not built skips that step (a scan fails with its message).
 struct AppGuideHooks {
     // The AI tools controller is registered.
     std::function<bool()> hasAiTools;
@@ -38,9 +39,15 @@ struct AppGuideHooks {
     // Test seam: the guide cards' pauses (seconds) before their next step; unset, they run on the
     // event loop's timers, as in the program.
     std::function<void(QObject *context, double seconds, std::function<void()> step)> delay;
-
-    static AppGuideHooks &instance();
 };
+
+// The guides' ports, installed once by AppPopupCenter::install and read by the guide helper and
+// the guide cards.
+namespace AppGuideRegistrar {
+void install(AppGuideHooks ports);
+const AppGuideHooks &ports();
+AppGuideHooks &portsForTest();
+} // namespace AppGuideRegistrar
 
 class AppGuideHelper : public QObject {
     Q_OBJECT

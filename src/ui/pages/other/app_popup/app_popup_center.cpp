@@ -172,13 +172,7 @@ void AppPopupCenter::_resetExeStatus(const QList<WherePopup> &list)
 
 void AppPopupCenter::_reset() { _resetExeStatus(kPopupOrder); }
 
-void AppPopupCenter::install()
-{
-    CommonTabHooks &hooks = CommonTabHooks::instance();
-    hooks.startPopupChain = [] { AppPopupCenter::instance().implementPopupWhenAppStart(); };
-    hooks.loadUpgradeInfo = [] { IUpgradeHelper().loadUpgradeInfo(); };
-    hooks.usageLogin = [] { GrowingIOCenter::setUserLogin(); };
-}
+void AppPopupCenter::install(AppGuideHooks guide) { AppGuideRegistrar::install(std::move(guide)); }
 
 AppUpgradeHelper &IUpgradeHelper() { return AppPopupCenter::instance().upgradeHelper; }
 AgreementUpdateHelper &IAgreementHelper() { return AppPopupCenter::instance().agreementHelper; }

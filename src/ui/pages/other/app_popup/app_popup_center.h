@@ -55,8 +55,9 @@ public:
     // The status table as stored: pop-up name -> status name.
     const QMap<QString, QString> &statusTable() const { return _status; }
 
-    // Tab-frame hooks of the chain, the upgrade cache and the login (installed once by the program).
-    static void install();
+    // The guides' ports, what they reach of the AI home, the cashier and the goods form (the
+    // start-up hands them once).
+    static void install(AppGuideHooks guide);
 
 private:
     AppPopupCenter();

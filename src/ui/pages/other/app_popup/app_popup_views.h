@@ -1,8 +1,8 @@
 #pragma once
 // The dialogs the start and login pop-ups open (the agreement update, the upgrade reminder, the
 // phone guide sheet, the industry chooser), as plain data for the helpers that hold no widget.
-// The views put themselves in at start-up (installAppPopupViews, app_popup_widgets.h); unset,
-// nothing opens and the calls give nullptr.
+// The widget side is installed once at start-up (installAppPopupViews, app_popup_widgets.h);
+// without it (the helpers alone) nothing opens and the calls give nullptr.
 #include "api_center/model/corporation/corporation.h"
 #include "common/enum/shared_enums.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
@@ -28,8 +28,6 @@ struct AppPopupViews {
     // HDChooseIndustryView::show.
     std::function<Route *(IndustryChosen callBack, std::optional<Industry> industry, FromWhere fromWhere)> chooseIndustry;
 
-    static AppPopupViews &instance();
-
     static Route *showUpgradeAlert(bool isForce, std::function<void()> onLater, const QString &notes,
                                    std::function<void(bool didPop)> onPop, std::function<void()> onNow);
     static Route *showAgreePrivacy(std::function<void()> onDisagree, std::function<void()> onAgree,
@@ -38,3 +36,9 @@ struct AppPopupViews {
     static Route *showChooseIndustry(IndustryChosen callBack, std::optional<Industry> industry,
                                      FromWhere fromWhere = FromWhere::none);
 };
+
+namespace AppPopupRegistrar {
+void install(AppPopupViews views);
+const AppPopupViews &ports();
+AppPopupViews &portsForTest();
+} // namespace AppPopupRegistrar

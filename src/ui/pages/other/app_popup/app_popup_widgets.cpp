@@ -8,7 +8,7 @@
 
 void installAppPopupViews()
 {
-    AppPopupViews &views = AppPopupViews::instance();
+    AppPopupViews views;
     views.upgradeAlert = [](bool isForce, std::function<void()> onLater, const QString &notes,
                             std::function<void(bool)> onPop, std::function<void()> onNow) {
         return UpgradeAlertView::show(isForce, std::move(onLater), notes, std::move(onPop), std::move(onNow));
@@ -20,4 +20,5 @@ void installAppPopupViews()
     views.chooseIndustry = [](AppPopupViews::IndustryChosen callBack, std::optional<Industry> industry, FromWhere fromWhere) {
         return HDChooseIndustryView::show(std::move(callBack), std::move(industry), fromWhere);
     };
+    AppPopupRegistrar::install(std::move(views));
 }

@@ -122,7 +122,7 @@ QWidget *textCard(QWidget *overlay, int width, const QString &title, const QStri
 // The pause before a guide's next step.
 void guideDelay(QObject *context, double seconds, std::function<void()> step)
 {
-    if (const auto &delay = AppGuideHooks::instance().delay)
+    if (const auto &delay = AppGuideRegistrar::ports().delay)
         return delay(context, seconds, std::move(step));
     Helper::delayed(context, std::move(step), seconds);
 }
@@ -218,7 +218,7 @@ void HDNewerGuideCenter::onCashierScan()
             return;
         guideDelay(self.data(), 0.75, [] { IGuideHelper().setGuideStep(GuideType::cashier, 2); });
     };
-    if (const auto &scan = AppGuideHooks::instance().saleBarcode)
+    if (const auto &scan = AppGuideRegistrar::ports().saleBarcode)
         scan(kCashierSampleCode, finish, failed);
     else
         failed(QString());
@@ -229,7 +229,7 @@ void HDNewerGuideCenter::onCashierDone()
     IGuideHelper().finishBeginnerTasks({GuideType::cashier}, true, [](BackCode) {
         GrowingIOCenter::sendBuryPoint(GrowingIOEvent::padSalesOrderTutorialcomplete);
         IGuideHelper().setGuideStep(GuideType::cashier, 0);
-        if (const auto &rebuild = AppGuideHooks::instance().rebuildCashier)
+        if (const auto &rebuild = AppGuideRegistrar::ports().rebuildCashier)
             rebuild();
     });
 }
@@ -258,7 +258,7 @@ void HDNewerGuideCenter::onProductScan(std::function<void()> refresh)
                 refresh();
         });
     };
-    if (const auto &fill = AppGuideHooks::instance().productFromCloud)
+    if (const auto &fill = AppGuideRegistrar::ports().productFromCloud)
         fill(kProductSampleCode, finish, failed);
     else
         failed(QString());

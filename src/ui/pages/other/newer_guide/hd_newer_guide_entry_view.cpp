@@ -130,7 +130,7 @@ void HDNewerGuideEntryView::onSkip()
         item.mark = MenuMark::ai;
         tab->sendTabBarOutsideOnTap(item);
     }
-    AppGuideHooks &hooks = AppGuideHooks::instance();
+    const AppGuideHooks &hooks = AppGuideRegistrar::ports();
     if (hooks.hasAiTools && hooks.hasAiTools() && hooks.setShowBeginner)
         hooks.setShowBeginner(false);
     IGuideHelper().finishBeginnerTasks({GuideType::marketing, GuideType::cashier, GuideType::product});

@@ -5,6 +5,8 @@
 #include "ui/pages/setting/role_auth/setting_json_field.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
+#include "ui/base/feature_ports.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/web/common_web_url.h"
@@ -150,7 +152,10 @@ bool AcctEditDispatcher::isOpenableUrl(const QString &url)
     return u.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) && !u.host().isEmpty();
 }
 
-OnlineAcctLogic::OnlineAcctLogic() = default;
+OnlineAcctLogic::OnlineAcctLogic(OnlineAcctHooks ports) : _ports(std::move(ports))
+{
+    Ports::require("OnlineAcctLogic", {ORVANE_PORT(_ports, showApply)});
+}
 
 void OnlineAcctLogic::viewWillAppear() { fetchOnlineAccts(); }
 
@@ -223,8 +228,7 @@ void OnlineAcctLogic::fetchApplyMerchantUrl(bool isAdd)
                 return;
             }
             LoadingManager::dismiss();
-            if (OnlineAcctHooks::instance().showApply)
-                OnlineAcctHooks::instance().showApply(merEntryUrl);
+            _ports.showApply(merEntryUrl);
         },
         [](BackCode, const QString &msg) {
             LoadingManager::dismiss();
@@ -267,8 +271,9 @@ void OnlineAcctLogic::goToAddOnlineAcctUrl()
         [](BackCode, const QString &msg) { IToast::showToast(msg); });
 }
 
-OnlineAcctHooks &OnlineAcctHooks::instance()
+void OnlineAcctRegistrar::install(OnlineAcctHooks ports)
 {
-    static OnlineAcctHooks hooks; // the account views install the pop-up when they register
-    return hooks;
+    FeaturePorts<OnlineAcctHooks>::of("OnlineAcctRegistrar").install(std::move(ports));
 }
+
+const OnlineAcctHooks &OnlineAcctRegistrar::ports() { return FeaturePorts<OnlineAcctHooks>::of("OnlineAcctRegistrar").ports(); }

@@ -52,16 +52,22 @@ public:
     static bool isOpenableUrl(const QString &url);
 };
 
-// How the controller opens what it cannot build itself; the views install the real ones.
+// How the controller opens what it cannot build itself (required): the accounts' registration
+// (registerOnlineAcctPages) hands the real application page, tests a recorder.
 struct OnlineAcctHooks {
     std::function<void(const QString &url)> showApply;
-    static OnlineAcctHooks &instance();
 };
+
+// Where the accounts' controller is made: the registration installs its ports once.
+namespace OnlineAcctRegistrar {
+void install(OnlineAcctHooks ports);
+const OnlineAcctHooks &ports();
+} // namespace OnlineAcctRegistrar
 
 class OnlineAcctLogic : public BaseController {
     Q_OBJECT
 public:
-    OnlineAcctLogic();
+    explicit OnlineAcctLogic(OnlineAcctHooks ports);
 
     std::shared_ptr<IRefreshController> refreshController = RefreshController::make();
     Rx<QList<OnlineAcct>> onlineAccts;
@@ -83,4 +89,7 @@ public:
 
 signals:
     void update();
+
+private:
+    OnlineAcctHooks _ports;
 };

@@ -30,7 +30,7 @@ OnlineAcctLogic *obtainOnlineAcctLogic()
 {
     if (DI::isRegistered<OnlineAcctLogic>())
         return DI::find<OnlineAcctLogic>();
-    return DI::put<OnlineAcctLogic>();
+    return DI::put(new OnlineAcctLogic(OnlineAcctRegistrar::ports()));
 }
 
 QColor onlineAcctToneColor(AcctStateTone tone, bool phone)
@@ -721,6 +721,7 @@ void registerOnlineAcctPages()
     IBuildPage::registerPage(QStringLiteral("/mobile_online_acct"), [](const SendArguments &) { return new MobileOnlineAcctPage(); });
     IBuildPage::registerPage(QStringLiteral("/mobile_online_acct_detail"),
                              [](const SendArguments &a) { return new MobileOnlineAcctDetailPage(a); });
-    if (!OnlineAcctHooks::instance().showApply)
-        OnlineAcctHooks::instance().showApply = [](const QString &url) { OnlineAcctApplyView::show(url); };
+    OnlineAcctHooks ports;
+    ports.showApply = [](const QString &url) { OnlineAcctApplyView::show(url); };
+    OnlineAcctRegistrar::install(std::move(ports));
 }

@@ -10,6 +10,8 @@
 #include "router/i_router.h"
 #include "storage/user_storage.h"
 #include "ui/base/base_helper.h"
+#include "ui/base/feature_ports.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
@@ -56,7 +58,11 @@ QString staffOperatorStatusText(StaffOperatorStatus status)
     return QString();
 }
 
-StaffManageLogic::StaffManageLogic() : editOperator(blankOperator()) {}
+StaffManageLogic::StaffManageLogic(StaffManageHooks ports) : editOperator(blankOperator()), _ports(std::move(ports))
+{
+    Ports::require("StaffManageLogic", {ORVANE_PORT(_ports, showEditStaff), ORVANE_PORT(_ports, showActivation),
+                                        ORVANE_PORT(_ports, showConfirm)});
+}
 
 Operator StaffManageLogic::blankOperator()
 {
@@ -221,8 +227,7 @@ void StaffManageLogic::_loadWarehouseList(OperatorRef op)
 
 void StaffManageLogic::_showEditStaff(OperatorRef op, Operation operation)
 {
-    if (StaffManageHooks::instance().showEditStaff)
-        StaffManageHooks::instance().showEditStaff(operation, std::move(op));
+    _ports.showEditStaff(operation, std::move(op));
 }
 
 void StaffManageLogic::loadOperatorDetail(std::function<void(OperatorRef)> callback, const Operator &op)
@@ -344,8 +349,7 @@ void StaffManageLogic::updateOperatorStatus(const Operator &op, StaffOperatorSta
             if (self)
                 self->_updateOperatorStatus(op, QStringLiteral("3"));
         };
-        if (StaffManageHooks::instance().showConfirm)
-            StaffManageHooks::instance().showConfirm(iTr(QStringLiteral("删除员工")), message, onSure);
+        _ports.showConfirm(iTr(QStringLiteral("删除员工")), message, onSure);
         break;
     }
     case StaffOperatorStatus::invocation: _updateOperatorStatus(op, QStringLiteral("1")); break;
@@ -395,8 +399,7 @@ void StaffManageLogic::_toShowActivationQrCode(const QString &ticket)
         if (self)
             self->reLoadApi();
     };
-    if (StaffManageHooks::instance().showActivation)
-        StaffManageHooks::instance().showActivation(ticket, close);
+    _ports.showActivation(ticket, close);
 }
 
 void StaffManageLogic::_updateOperatorStatus(const Operator &op, const QString &status)
@@ -412,8 +415,12 @@ void StaffManageLogic::_updateOperatorStatus(const Operator &op, const QString &
 
 void StaffManageLogic::_markReload() { BaseHelper::setNeedRefreshMark<RoleAuthLogic>(); }
 
-StaffManageHooks &StaffManageHooks::instance()
+void StaffManageRegistrar::install(StaffManageHooks ports)
 {
-    static StaffManageHooks hooks; // the staff views install the dialogs when they register
-    return hooks;
+    FeaturePorts<StaffManageHooks>::of("StaffManageRegistrar").install(std::move(ports));
+}
+
+const StaffManageHooks &StaffManageRegistrar::ports()
+{
+    return FeaturePorts<StaffManageHooks>::of("StaffManageRegistrar").ports();
 }

@@ -20,20 +20,26 @@ QString staffOperatorStatusText(StaffOperatorStatus status);
 // The record an edit dialog edits; the warehouse check changes the same record.
 using OperatorRef = std::shared_ptr<Operator>;
 
-// How the controller opens its dialogs; the staff views install the real ones, tests may replace them.
+// How the controller opens its dialogs, each required: the staff pages' registration
+// (registerStaffPages) hands the real ones, tests recorders.
 struct StaffManageHooks {
     std::function<void(Operation operation, OperatorRef op)> showEditStaff;
     std::function<void(const QString &ticket, std::function<void()> close)> showActivation;
     std::function<void(const QString &title, const QString &message, std::function<void()> onSure)> showConfirm;
-    static StaffManageHooks &instance();
 };
+
+// Where the staff controller is made: the staff pages' registration installs its dialogs once.
+namespace StaffManageRegistrar {
+void install(StaffManageHooks ports);
+const StaffManageHooks &ports();
+} // namespace StaffManageRegistrar
 
 class StaffManageLogic : public BaseListController<Operator> {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 200;
 
-    StaffManageLogic();
+    explicit StaffManageLogic(StaffManageHooks ports);
 
     QList<Role> roles;
     QList<Shop> shops;
@@ -83,4 +89,5 @@ signals:
 private:
     bool _refusedOwnerChange(const Operator &op) const;
     bool _saving = false;
+    StaffManageHooks _ports;
 };

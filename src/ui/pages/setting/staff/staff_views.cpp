@@ -47,7 +47,7 @@ StaffManageLogic *obtainStaffManageLogic()
 {
     if (DI::isRegistered<StaffManageLogic>())
         return DI::find<StaffManageLogic>();
-    return DI::put<StaffManageLogic>();
+    return DI::put(new StaffManageLogic(StaffManageRegistrar::ports()));
 }
 
 namespace {
@@ -811,19 +811,17 @@ void registerStaffPages()
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_staff_manage"), [](const SendArguments &) { return new MobileStaffManagePage(); });
     IBuildPage::registerPage(QStringLiteral("/mobile_staff_edit"), [](const SendArguments &) { return new MobileStaffEditPage(); });
-    StaffManageHooks &hooks = StaffManageHooks::instance();
-    if (!hooks.showEditStaff)
-        hooks.showEditStaff = [](Operation operation, OperatorRef op) { HDStaffEditView::show(operation, std::move(op)); };
-    if (!hooks.showActivation)
-        hooks.showActivation = [](const QString &ticket, std::function<void()> close) {
-            HDStaffActivationView::show(ticket, std::move(close));
-        };
-    if (!hooks.showConfirm)
-        hooks.showConfirm = [](const QString &title, const QString &message, std::function<void()> onSure) {
-            ICommonAlertViewArgs a;
-            a.title = title;
-            a.message = message;
-            a.rightOnTap = std::move(onSure);
-            ICommonAlertView::show(a);
-        };
+    StaffManageHooks ports;
+    ports.showEditStaff = [](Operation operation, OperatorRef op) { HDStaffEditView::show(operation, std::move(op)); };
+    ports.showActivation = [](const QString &ticket, std::function<void()> close) {
+        HDStaffActivationView::show(ticket, std::move(close));
+    };
+    ports.showConfirm = [](const QString &title, const QString &message, std::function<void()> onSure) {
+        ICommonAlertViewArgs a;
+        a.title = title;
+        a.message = message;
+        a.rightOnTap = std::move(onSure);
+        ICommonAlertView::show(a);
+    };
+    StaffManageRegistrar::install(std::move(ports));
 }

@@ -34,7 +34,6 @@ class CashierPageFixture : public choosertest::ChooserFixture {
 protected:
     HDTabCashierPage *page = nullptr;
     CashierLogic *logic = nullptr;
-    CommonTabHooks savedTabHooks;
     qint64 keyClock = 1'000'000;
     // What the devices and the dialogs built elsewhere were asked.
     QList<bool> drawer;
@@ -55,7 +54,6 @@ protected:
         // The page stands alone, without the tab frame whose selected menu the key scopes read at
         // start: here the cashier is the selected one.
         IKeyEventHandler::setMainTabMarkHook([] { return QStringLiteral("cashier"); });
-        savedTabHooks = CommonTabHooks::instance();
         CashierHooks h = screenPorts();
         h.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
             HDChooseMemberPage::show(current, std::move(chosen));
@@ -96,7 +94,6 @@ protected:
         logic = nullptr;
         window.reset();
         settle();
-        CommonTabHooks::instance() = savedTabHooks;
         // The route table is the process's: other tests find the keys as they were.
         for (const char *key : {"/hd_tab_cashier", "/wait_finish_sale"}) {
             const QString k = QString::fromLatin1(key);

@@ -352,6 +352,11 @@ TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
         GuideReset() { IGuideHelper()._startOver(); }
         ~GuideReset() { IGuideHelper()._startOver(); }
     } guideReset;
+    // The guide reaches the cashier's scan and redraw as the start-up hands them.
+    AppGuideHooks guide;
+    guide.saleBarcode = &HDTabCashierPage::guideSaleBarcode;
+    guide.rebuildCashier = &HDTabCashierPage::rebuildGuide;
+    AppPopupCenter::install(guide);
     openCashier();
     HDNewerGuideOverlay *overlay = page->guideOverlay();
     ASSERT_NE(overlay, nullptr);

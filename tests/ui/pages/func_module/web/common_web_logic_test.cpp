@@ -122,19 +122,24 @@ protected:
     CommonWebLogic *logic = nullptr;
     QStringList scripts;
     int closes = 0;
+    // The speech work a case gives the page (none: the page's speech calls answer nothing).
+    SpeechRecognizeWork *speechWork = nullptr;
 
     void SetUp() override
     {
         FuncModuleFixture::SetUp();
         CommonWebUrl::setLoopbackAllowed(true);
-        logic = DI::put<CommonWebLogic>(new CommonWebLogic());
+        // Only the speech work is the test's; the other areas' pop-ups and the desktop's pickers
+        // stay out of these cases.
+        CommonWebHooks ports;
+        ports.speechWork = [this] { return speechWork; };
+        logic = DI::put<CommonWebLogic>(new CommonWebLogic(ports));
         QObject::connect(logic, &CommonWebLogic::runJavaScript, logic, [this](const QString &s) { scripts << s; });
         QObject::connect(logic, &CommonWebLogic::closeRequested, logic, [this] { ++closes; });
         openEntrance(WebEntrance::aiChat, url("/aiservice/#/chat"));
     }
     void TearDown() override
     {
-        CommonWebHooks::instance() = CommonWebHooks();
         CommonWebUrl::setLoopbackAllowed(false);
         FuncModuleFixture::TearDown();
     }
@@ -295,7 +300,7 @@ TEST_F(CommonWebLogicTest, SpeechIsRelayedToThePage)
     QString token;
     sources.voiceToken = [&token] { return token; };
     SpeechRecognizeWork work(sources);
-    CommonWebHooks::instance().speechWork = [&work] { return &work; };
+    speechWork = &work;
     const auto speech = [this](const char *where) {
         scripts.clear();
         logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSpeechRecognize&where=") + QString::fromLatin1(where));

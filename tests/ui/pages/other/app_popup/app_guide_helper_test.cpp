@@ -5,6 +5,7 @@
 #include "storage/bill_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "../../../mainstay/frame_ports.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
@@ -101,7 +102,7 @@ TEST_F(GuideHelper, EntryListsThisPlatformsTasksAndStartsTheirGuides)
     bool loaded = false;
     IGuideHelper().loadBeginnerTask([&](BackCode, const Json &) { loaded = true; });
     ASSERT_TRUE(testkit::waitUntil([&] { return loaded; }));
-    auto *tab = DI::put<CommonTabLogic>();
+    auto *tab = DI::put(new CommonTabLogic(frametest::framePortsStandIn()));
     QList<MenuMark> switched;
     tab->tabBarOutsideOnTap = [&](const IMenu &m) { switched << m.mark; };
 
@@ -182,12 +183,13 @@ protected:
             finishScan = std::move(finish);
             failScan = std::move(failed);
         };
-        AppGuideHooks::instance().saleBarcode = capture;
-        AppGuideHooks::instance().productFromCloud = capture;
-        // The cards' pauses wait for the test, not for the machine's clock.
-        AppGuideHooks::instance().delay = [this](QObject *, double seconds, std::function<void()> step) {
-            pauses.emplace_back(seconds, std::move(step));
-        };
+        // The sample codes are caught here, the AI home is not built; the cards' pauses wait for
+        // the test, not for the machine's clock.
+        AppGuideHooks guide;
+        guide.saleBarcode = capture;
+        guide.productFromCloud = capture;
+        guide.delay = [this](QObject *, double seconds, std::function<void()> step) { pauses.emplace_back(seconds, std::move(step)); };
+        AppPopupCenter::install(guide);
     }
     // The pauses asked so far: (seconds, next step).
     std::vector<std::pair<double, std::function<void()>>> pauses;
@@ -268,7 +270,7 @@ TEST_F(GuideCards, FailedSampleCodeReturnsToTheFirstStepWithTheMessage)
     EXPECT_EQ(IGuideHelper().cashierStep, 0);
 
     // Without a chooser to take the code the guide does not hang on the animation either.
-    AppGuideHooks::instance().saleBarcode = {};
+    AppGuideRegistrar::portsForTest().saleBarcode = {};
     tap(cardButton(QStringLiteral("模拟扫码")));
     EXPECT_EQ(overlay->cardKind(), QStringLiteral("scan"));
     EXPECT_FALSE(toast().isEmpty());

@@ -52,7 +52,7 @@ TEST_F(AppPopupViewsTest, EachOpensItsView)
 // Where no widget side is installed (the controllers alone), nothing opens and nothing breaks.
 TEST_F(AppPopupViewsTest, WithoutTheWidgetSideNothingOpens)
 {
-    AppPopupViews::instance() = AppPopupViews();
+    AppPopupRegistrar::portsForTest() = AppPopupViews();
     const int dialogs = dialogCount();
     for (const Row &row : popupRows()) {
         EXPECT_EQ(row.open(), nullptr) << row.what;

@@ -30,22 +30,13 @@ Json acctJson(int64_t id, int64_t applyStatus, const char *bank = "招商银行"
 
 class OnlineAcctTest : public RoleFixture {
 protected:
-    OnlineAcctHooks savedHooks;
     QStringList shownUrls;
-    void SetUp() override
-    {
-        RoleFixture::SetUp();
-        savedHooks = OnlineAcctHooks::instance();
-        OnlineAcctHooks::instance().showApply = [this](const QString &url) { shownUrls << url; };
-    }
-    void TearDown() override
-    {
-        OnlineAcctHooks::instance() = savedHooks;
-        RoleFixture::TearDown();
-    }
     OnlineAcctLogic *open()
     {
-        auto *l = DI::put<OnlineAcctLogic>();
+        // The application page is only noted: what the controller asks for is the point.
+        OnlineAcctHooks ports;
+        ports.showApply = [this](const QString &url) { shownUrls << url; };
+        auto *l = DI::put(new OnlineAcctLogic(ports));
         EXPECT_TRUE(waitCount(kAcctList, 1));
         settle();
         return l;

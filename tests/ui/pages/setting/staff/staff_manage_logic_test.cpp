@@ -5,6 +5,7 @@
 #include "answers.h"
 
 #include "common/config_center/i_environment.h"
+#include "common/helper_center/process_state.h"
 #include "ui/pages/setting/staff/staff_manage_logic.h"
 
 #include <QUrlQuery>
@@ -43,7 +44,8 @@ Operator staffMember(int64_t id, const char *name, const char *phone, int64_t ro
 
 class StaffLogic : public RoleFixture {
 protected:
-    StaffManageHooks savedHooks;
+    // The dialogs are recorded: the controller's own rules are the point.
+    StaffManageHooks ports;
     QList<std::pair<Operation, OperatorRef>> edits;
     QStringList tickets;
     QStringList confirms;
@@ -53,8 +55,7 @@ protected:
     {
         RoleFixture::SetUp();
         Global::instance().basicJsonCache = Json::object();
-        savedHooks = StaffManageHooks::instance();
-        StaffManageHooks &h = StaffManageHooks::instance();
+        StaffManageHooks &h = ports;
         h.showEditStaff = [this](Operation o, OperatorRef op) { edits.append({o, op}); };
         h.showActivation = [this](const QString &t, std::function<void()>) { tickets << t; };
         h.showConfirm = [this](const QString &title, const QString &message, std::function<void()> onSure) {
@@ -63,14 +64,9 @@ protected:
         };
         UserStorage::saveOperatorInfo(Json{{"operator_id", 10001}, {"role_id", 1}, {"is_owner", 1}});
     }
-    void TearDown() override
-    {
-        StaffManageHooks::instance() = savedHooks;
-        RoleFixture::TearDown();
-    }
     StaffManageLogic *open()
     {
-        auto *l = DI::put<StaffManageLogic>();
+        auto *l = DI::put(new StaffManageLogic(ports));
         EXPECT_TRUE(waitCount(kStaffList, 1));
         EXPECT_TRUE(waitCount(kRoleQueryPath, 1));
         settle();
@@ -368,6 +364,19 @@ TEST_F(StaffLogic, WithoutTheModifyRightNothingIsSent)
     settle();
     EXPECT_EQ(count(kStaffStatus) + count(kStaffInvite) + count(kStaffUpdate), 0u);
     EXPECT_EQ(StaffManageLogic::rowActions(other), QList<StaffOperatorStatus>{StaffOperatorStatus::delete_});
+}
+
+// Made without its dialogs the controller says which at once, instead of a tap that opens nothing.
+TEST(StaffManageWiring, MadeWithoutItsDialogsItSaysWhichAtOnce)
+{
+    QStringList faults;
+    ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
+    StaffManageHooks onlyEdit;
+    onlyEdit.showEditStaff = [](Operation, OperatorRef) {};
+    { StaffManageLogic logic(onlyEdit); }
+    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+    EXPECT_EQ(faults, (QStringList{QStringLiteral("StaffManageLogic made without its port showActivation"),
+                                   QStringLiteral("StaffManageLogic made without its port showConfirm")}));
 }
 
 TEST_F(StaffLogic, StatusColumnAndMarkReload)

@@ -833,6 +833,18 @@ void HDIntelligentSearchProductView::tapRow(int row)
 
 // ---- the form ------------------------------------------------------------------------------
 
+void HDProductAddEditView::guideProductFromCloud(const QString &code, std::function<void()> finish,
+                                                 std::function<void(const QString &)> failed)
+{
+    const QString tag = ProductAddEditLogic::kAddTag;
+    if (!DI::isRegistered<ProductAddEditLogic>(tag)) {
+        if (failed)
+            failed(QString());
+        return;
+    }
+    DI::find<ProductAddEditLogic>(tag)->queryProductFromCloud(code, std::move(finish));
+}
+
 HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDProductAddEditView"));
@@ -878,17 +890,8 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
     };
     outer->addWidget(new IKeyEventHandler(scroll, keys, this));
 
-    // The goods guide lies over the form; its sample code is looked up by the add form's controller.
-    AppGuideHooks::instance().productFromCloud = [](const QString &code, std::function<void()> finish,
-                                                    std::function<void(const QString &)> failed) {
-        const QString tag = ProductAddEditLogic::kAddTag;
-        if (!DI::isRegistered<ProductAddEditLogic>(tag)) {
-            if (failed)
-                failed(QString());
-            return;
-        }
-        DI::find<ProductAddEditLogic>(tag)->queryProductFromCloud(code, std::move(finish));
-    };
+    // The goods guide lies over the form; its sample code is looked up by the add form's
+    // controller (guideProductFromCloud).
     _guideCenter = new HDNewerGuideCenter(this);
     QPointer<HDProductAddEditView> self(this);
     _guideOverlay = _guideCenter->productView(this, [self] {

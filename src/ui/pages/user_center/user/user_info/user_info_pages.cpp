@@ -1,8 +1,6 @@
 #include "ui/pages/user_center/user/user_info/user_info_pages.h"
 
 #include "router/i_build_page.h"
-#include "ui/mainstay/common_tab_logic.h"
-#include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_bind_wx_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_log_off_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_user_info_page.h"
@@ -16,7 +14,4 @@ void registerUserInfoPages()
     IBuildPage::registerPage(QStringLiteral("/hd_log_off_1"), [](const SendArguments &) { return new HDLogOffFirstView(); });
     IBuildPage::registerPage(QStringLiteral("/hd_log_off_2"), [](const SendArguments &) { return new HDLogOffSecondView(); });
     registerMobileUserInfoPages();
-    CommonTabHooks &hooks = CommonTabHooks::instance();
-    if (!hooks.showChangeShifts)
-        hooks.showChangeShifts = [] { HDChangeShiftsView::show(); };
 }

@@ -184,9 +184,8 @@ TEST_F(HDProductEditPopUps, TheGoodsGuideLiesOverTheFormAndFillsItFromTheSampleC
     shoot(window.get(), QStringLiteral("product_edit_guide.png"));
 
     bool finished = false;
-    const auto &lookup = AppGuideHooks::instance().productFromCloud;
-    ASSERT_TRUE(bool(lookup));
-    lookup(HDNewerGuideCenter::kProductSampleCode, [&finished] { finished = true; }, [](const QString &) { ADD_FAILURE() << "failed"; });
+    // What the start-up hands the goods guide as its lookup.
+    HDProductAddEditView::guideProductFromCloud(HDNewerGuideCenter::kProductSampleCode, [&finished] { finished = true; }, [](const QString &) { ADD_FAILURE() << "failed"; });
     ASSERT_TRUE(waitCount(kEditLibrary, 1));
     EXPECT_EQ(lastBody(kEditLibrary)["barcode"], HDNewerGuideCenter::kProductSampleCode.toStdString());
     ASSERT_TRUE(testkit::waitUntil([&finished] { return finished; }));

@@ -1,0 +1,31 @@
+#pragma once
+// The frame's ports for the cases that build the frame without the other areas: the cashier lets
+// the frame leave at once, the start pop-ups, the upgrade check and the usage event do nothing.
+// The frame's registration adds its own steps; a controller made here without its page gets
+// stand-ins for those too.
+#include "ui/mainstay/common_tab_logic.h"
+
+namespace frametest {
+
+inline CommonTabHooks otherAreasStandIn()
+{
+    CommonTabHooks h;
+    h.cashierLeavePage = [](std::function<void()> proceed) { proceed(); };
+    h.startPopupChain = [] {};
+    h.usageLogin = [] {};
+    h.loadUpgradeInfo = [] {};
+    return h;
+}
+
+inline CommonTabHooks framePortsStandIn()
+{
+    CommonTabHooks h = otherAreasStandIn();
+    h.setKeyScope = [](MenuMark) {};
+    h.hideKeyboard = [] {};
+    h.hideWindowsKeyboard = [] {};
+    h.resetLoginReminder = [] {};
+    h.showChangeShifts = [] {};
+    return h;
+}
+
+} // namespace frametest
