@@ -32,10 +32,11 @@
 #include "storage/store_folder_lock.h"
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
-#include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_list_pages.h"
+#include "ui/pages/ai/recognition/v2/ai_recognition_v2_list_pages.h"
+#include "ui/pages/home_ai/ai_common_logic.h"
 #include "ui/pages/home_ai/home_ai_pages.h"
-#include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
-#include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_pages.h"
+#include "ui/pages/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_pages.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -55,6 +56,7 @@
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_chooser_pages.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/pages/func_module/export/file_task_platform_view.h"
@@ -82,6 +84,7 @@
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/user_center/user/login_register/common/login_popup_views.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 #include "ui/view/helper_center/web_view_runtime_view.h"
 #include "ui/view/helper_center/window_helper.h"
@@ -224,7 +227,7 @@ void installProgramSources()
 {
     installApiSources();
     CommonTabHelper::install();
-    AppPopupCenter::install();
+    AppPopupCenter::install([] { LoginCenter::instance().loginReminder.logout(); });
     IAppBar::installPageBarBuilder();
     installFileTaskDialogs();
     installCommonWebUrlViews();
@@ -234,6 +237,7 @@ void installProgramSources()
     installDialogViews();
     installProductListScreens();
     installAppPopupViews();
+    installLoginPopupViews();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
         alert.title = title;
@@ -276,6 +280,7 @@ void registerStartupPages()
     MobileCommonFilterPage::registerPage();
     HDPrinterBindView::registerPage();
     registerChooserPages();
+    registerMobileChooserPages();
     registerProductPages();
     registerPrintSettingPages();
     registerSaleOrderPages(saleScreenPorts());
@@ -286,7 +291,14 @@ void registerStartupPages()
     registerSettingPages();
     TabReportPage::registerPages(reportPorts());
     CashierHooks::installDevices();
-    registerFuncModulePages();
+    registerFuncModulePages({
+        .gotoPoster =
+            [] {
+                if (auto *ai = DI::find<AiCommonLogic>())
+                    ai->sendGotoPosterOnTap();
+            },
+        .signOut = [] { LoginCenter::instance().loginReminder.logout(); },
+    });
     registerHomeAiPages(aiHomePorts());
     registerAiRecognitionV2EditPages();
     registerAiRecognitionV1Pages();

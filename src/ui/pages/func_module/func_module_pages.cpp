@@ -5,13 +5,11 @@
 #include "common/utils/system_permission.h"
 #include "ui/component/picker/address/address.h"
 #include "ui/component/picker/pickers.h"
-#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
+#include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
-#include "ui/base/di.h"
-#include "ui/pages/home_ai/ai_common_logic.h"
-#include "ui/pages/home_ai/ai_speech_dispatcher.h"
+#include "ui/pages/shared/ai_speech_dispatcher.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -21,7 +19,7 @@
 
 namespace {
 
-void installCommonWebHooks()
+void installCommonWebHooks(FuncModuleLinks links)
 {
     CommonWebHooks &h = CommonWebHooks::instance();
     h.showCustomerService = [] { HDCustomerServicePopView::show(); };
@@ -44,19 +42,17 @@ void installCommonWebHooks()
                                             QStringLiteral("(*.png *.jpg *.jpeg)"));
     };
     // The AI chat page's poster action leads to the chooser of the AI home, when one is open.
-    h.gotoPoster = [] {
-        if (auto *ai = DI::find<AiCommonLogic>())
-            ai->sendGotoPosterOnTap();
-    };
+    h.gotoPoster = std::move(links.gotoPoster);
+    h.signOut = std::move(links.signOut);
     h.speechWork = [] { return &ISpeechWork(); };
     h.loadVoiceTransToken = [] { AISpeechDispatcher().loadVoiceTransToken(); };
 }
 
 } // namespace
 
-void registerFuncModulePages()
+void registerFuncModulePages(FuncModuleLinks links)
 {
     IScanCodePage::registerPage();
-    installCommonWebHooks();
+    installCommonWebHooks(std::move(links));
     HttpContext::current().userAgent = [] { return WebUserAgent::httpUserAgent(); };
 }

@@ -6,7 +6,7 @@
 #include "ui/base/di.h"
 #include "ui/component/dialog/ai_common_alert_view.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
-#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
@@ -14,7 +14,7 @@
 #include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/home_ai/mobile_home_pages.h"
 #include "ui/pages/home_ai/ai_home_hooks.h"
-#include "ui/pages/home_ai/ai_speech_dispatcher.h"
+#include "ui/pages/shared/ai_speech_dispatcher.h"
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 
 void installHomeAiLinks()

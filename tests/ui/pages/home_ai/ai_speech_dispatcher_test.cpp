@@ -6,7 +6,7 @@
 #include "ui/pages/func_module/func_module_pages.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_send.h"
-#include "ui/pages/home_ai/ai_speech_dispatcher.h"
+#include "ui/pages/shared/ai_speech_dispatcher.h"
 
 #include <deque>
 #include <mutex>
@@ -144,7 +144,7 @@ TEST_F(AISpeechDispatcherTest, LogoutRemovesTheTokenAndALateReplyStoresNone)
 
 TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)
 {
-    registerFuncModulePages();
+    registerFuncModulePages({}); // the links to the AI home and the login are not reached here
     const struct {
         WebEntrance entrance;
         const char *url;

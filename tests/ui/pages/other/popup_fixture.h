@@ -76,6 +76,9 @@ protected:
         c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
         Http().httpConfigure().reloadTokenUrlsWhenNeed();
         LoginCenter::instance().reset();
+        // The sign-out the start-up hands the pop-ups; the frame's chain hooks stay unset, so each
+        // case starts the chain itself.
+        IAgreementHelper().signOut = [] { LoginCenter::instance().loginReminder.logout(); };
         signIn(true);
 
         window = std::make_unique<QWidget>();
@@ -92,6 +95,7 @@ protected:
     {
         window.reset();
         settle();
+        IAgreementHelper().signOut = {};
         DI::reset();
         LoadingManager::dismiss();
         FrameworkHooks::instance() = FrameworkHooks();

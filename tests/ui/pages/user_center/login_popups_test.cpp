@@ -24,7 +24,7 @@ protected:
 
 TEST_F(LoginPopups, FreshLoginRecordsTheAgreementAndLogOutForgetsTheTasks)
 {
-    AppPopupCenter::install();
+    AppPopupCenter::install([] { LoginCenter::instance().loginReminder.logout(); });
     Global::instance().routeKeys = {QStringLiteral("/hd_login"), QStringLiteral("/hd_register")};
     EXPECT_TRUE(IAgreementHelper().needCheck);
     signInDemoShop();

@@ -22,6 +22,8 @@ class AgreementUpdateHelper : public QObject {
 public:
     // True from process start; a completed login clears it (the user has just accepted).
     bool needCheck = true;
+    // Required: what refusing the agreement does (the login's sign-out, handed by the start-up).
+    std::function<void()> signOut;
 
     // Decides whether the agreement-update dialog shows; completion when the chain may go on.
     void checkPrivacyAgreementUpdate(std::function<void()> completion);
@@ -55,8 +57,9 @@ public:
     // The status table as stored: pop-up name -> status name.
     const QMap<QString, QString> &statusTable() const { return _status; }
 
-    // Tab-frame hooks of the chain, the upgrade cache and the login (installed once by the program).
-    static void install();
+    // Tab-frame hooks of the chain, the upgrade cache and the login's sign-out (installed once by
+    // the program).
+    static void install(std::function<void()> signOut);
 
 private:
     AppPopupCenter();

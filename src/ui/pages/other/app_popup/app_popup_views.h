@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs the start and login pop-ups open (the agreement update, the upgrade reminder, the
 // phone guide sheet, the industry chooser), as plain data for the helpers that hold no widget.
-// The views put themselves in at start-up (installAppPopupViews, app_popup_widgets.h); unset,
+// The views put themselves in at start-up (installAppPopupViews and installLoginPopupViews); unset,
 // nothing opens and the calls give nullptr.
 #include "api_center/model/corporation/corporation.h"
 #include "common/enum/shared_enums.h"

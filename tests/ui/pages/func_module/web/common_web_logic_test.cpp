@@ -7,7 +7,7 @@
 #include "ui/pages/func_module/web/ai_chat_helper.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
-#include "ui/pages/marketing/common/marketing_edit_send.h"
+#include "ui/pages/shared/marketing_edit_send.h"
 
 namespace {
 
