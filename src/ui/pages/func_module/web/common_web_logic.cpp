@@ -255,9 +255,10 @@ void CommonWebLogic::dispatch(const RecH5Parameter &call)
         m["demo"] = UserStorage::isDemo();
         _nativeRunH5JavaScript(H5Function::getCorpUserInfo, m);
     } else if (f == QLatin1String("login") || f == QLatin1String("register")) {
-        Ports::require("CommonWebLogic", {ORVANE_PORT(CommonWebHooks::instance(), signOut)});
-        if (CommonWebHooks::instance().signOut)
-            CommonWebHooks::instance().signOut();
+        const CommonWebHooks &hooks = CommonWebHooks::instance();
+        Ports::require("CommonWebLogic", {ORVANE_PORT(hooks, signOut)});
+        if (hooks.signOut)
+            hooks.signOut();
     } else if (f == QLatin1String("share")) {
         MineLogUtil::log(QStringLiteral("share: ") + webText(p, "type") + QLatin1Char(' ') + webText(p, "title") + QLatin1Char(' ') +
                          webText(p, "desc") + QLatin1Char(' ') + webText(p, "link") + QLatin1Char(' ') + webText(p, "imgUrl"));
