@@ -6,9 +6,9 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/ai/recognition/ai_product_list_v2_logic.h"
+#include "ui/pages/ai/recognition/v2/ai_product_list_v2_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
-#include "ui/pages/func_module/ai/recognition/ai_product_list_v2_logic.h"
-#include "ui/pages/func_module/ai/recognition/v2/ai_product_list_v2_page.h"
 
 #include "list_scroll_support.h"
 

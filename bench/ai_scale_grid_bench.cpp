@@ -6,9 +6,9 @@
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
-#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
-#include "ui/pages/func_module/ai_fresh/hd_ai_balance_product_view.h"
+#include "ui/pages/choose/product/hd/hd_ai_balance_product_view.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,10 +5,10 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/member/hd/hd_member_pages.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include "list_scroll_support.h"
 

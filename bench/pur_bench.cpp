@@ -6,13 +6,13 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include "list_scroll_support.h"
 

@@ -7,9 +7,9 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/trend/trend_view.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
 #include "ui/pages/report/stock_analysis/stock_home/hd_stock_analysis_page.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include "list_scroll_support.h"
 

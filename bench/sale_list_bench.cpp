@@ -6,10 +6,10 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include "list_scroll_support.h"
 

@@ -4,7 +4,7 @@
 #include "ui/base/base_helper.h"
 #include "ui/component/file_image/i_file.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 void installApiSources()
 {

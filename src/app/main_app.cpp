@@ -34,10 +34,11 @@
 #include "storage/store_folder_lock.h"
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
-#include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_list_pages.h"
+#include "ui/pages/ai/recognition/v2/ai_recognition_v2_list_pages.h"
+#include "ui/pages/home_ai/ai_common_logic.h"
 #include "ui/pages/home_ai/home_ai_pages.h"
-#include "ui/pages/func_module/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
-#include "ui/pages/func_module/ai/recognition/v1/ai_recognition_v1_pages.h"
+#include "ui/pages/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_pages.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -60,8 +61,9 @@
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
-#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/func_module/electronic_balance/i_electronic_balance.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_chooser_pages.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
@@ -90,13 +92,14 @@
 #include "ui/pages/other/app_popup/app_popup_widgets.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
-#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
+#include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/user_center/user/login_register/common/login_popup_views.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 #include "ui/view/helper_center/web_view_runtime_view.h"
 #include "ui/view/helper_center/window_helper.h"
@@ -240,6 +243,7 @@ CommonWebHooks webPagePorts()
     h.gotoPoster = &HomeAiLinks::gotoPoster;
     h.speechWork = &HomeAiLinks::speechWork;
     h.loadVoiceTransToken = &HomeAiLinks::loadVoiceTransToken;
+    h.signOut = [] { LoginCenter::instance().loginReminder.logout(); };
     return h;
 }
 
@@ -318,7 +322,7 @@ void installProgramSources()
 {
     installApiSources();
     CommonTabHelper::install();
-    AppPopupCenter::install(guidePorts());
+    AppPopupCenter::install(guidePorts(), [] { LoginCenter::instance().loginReminder.logout(); });
     IAppBar::installPageBarBuilder();
     installFileTaskDialogs();
     installCommonWebUrlViews();
@@ -327,7 +331,7 @@ void installProgramSources()
     Helper::setCloseWindow([] { WindowHelper::close(); });
     installDialogViews();
     installProductListScreens();
-    installAppPopupViews();
+    installAppPopupViews(loginPopupViews());
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
         alert.title = title;
@@ -370,6 +374,7 @@ void registerStartupPages()
     MobileCommonFilterPage::registerPage();
     HDPrinterBindView::registerPage();
     registerChooserPages();
+    registerMobileChooserPages();
     registerProductPages();
     registerPrintSettingPages();
     registerSaleOrderPages(saleScreenPorts());

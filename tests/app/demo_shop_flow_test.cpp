@@ -18,7 +18,6 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
@@ -40,6 +39,7 @@
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QDir>
 #include <QInputMethodEvent>

@@ -7,7 +7,7 @@
 #include "frame_flow_fixture.h"
 
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
@@ -16,7 +16,7 @@
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
-#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
+#include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
 

@@ -10,7 +10,6 @@
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/i_normal_text_field.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/view/cashier_success_view.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
@@ -25,6 +24,7 @@
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
 #include "ui/pages/marketing/hd/hd_marketing_pages.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QDate>
 #include <QKeyEvent>

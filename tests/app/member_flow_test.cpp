@@ -8,11 +8,11 @@
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/i_normal_text_field.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/common/member_other_edit_logic.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/member/hd/hd_member_pages.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include "router/i_router.h"
 #include "ui/component/segment/i_sliding_segment_control.h"

@@ -10,7 +10,6 @@
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/view/cashier_success_view.h"
@@ -25,6 +24,7 @@
 #include "ui/pages/report/stock_analysis/stock_home/hd_stock_analysis_page.h"
 #include "ui/pages/report/stock_analysis/stock_home/hd_stock_statistic_list_page.h"
 #include "ui/pages/report/tab/tab_report_page.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QDir>
 #include <QLabel>

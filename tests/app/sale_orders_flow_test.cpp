@@ -20,7 +20,7 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"

@@ -12,9 +12,9 @@
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/other/ad/i_ad_center.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/setting/other/hd_customer_interact_pop_view.h"
-#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
+#include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 

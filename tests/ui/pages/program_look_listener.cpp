@@ -7,6 +7,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/pages/product/tab/hd/product_list_screens.h"
 #include "ui/pages/other/app_popup/app_popup_widgets.h"
+#include "ui/pages/user_center/user/login_register/common/login_popup_views.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_plain_view.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ class ProgramLookListener : public ::testing::EmptyTestEventListener {
         IAppBar::installPageBarBuilder();
         installDialogViews();
         installProductListScreens();
-        installAppPopupViews();
+        installAppPopupViews(loginPopupViews());
         installSafeAuthPlainView();
     }
     void OnTestEnd(const ::testing::TestInfo &) override { BasePageBar::setBuilder({}); }

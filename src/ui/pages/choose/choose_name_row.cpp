@@ -1,6 +1,6 @@
 #include "ui/pages/choose/choose_name_row.h"
 
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 void paintChooseNameRow(QPainter &p, const QRect &rect, int index, const QString &name)
 {

@@ -5,7 +5,6 @@
 #include "ui/pages/choose/member/mobile_choose_member_page.h"
 #include "ui/pages/choose/operators/hd_choose_operator_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
-#include "ui/pages/choose/product/mobile/mobile_chooser_pages.h"
 #include "ui/pages/choose/role/mobile_choose_role_page.h"
 
 void registerChooserPages()
@@ -15,5 +14,4 @@ void registerChooserPages()
     IBuildPage::registerPage(QStringLiteral("/mobile_choose_role"), [](const SendArguments &a) { return new MobileChooseRolePage(a); });
     IBuildPage::registerPage(QStringLiteral("/hd_choose_operator"), [](const SendArguments &) { return new HDChooseOperatorView(); });
     IBuildPage::registerPage(QStringLiteral("/hd_choose_product"), [](const SendArguments &a) { return new HDChooseProductPage(a); });
-    registerMobileChooserPages();
 }

@@ -16,7 +16,7 @@
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/mainstay/common_tab_helper.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 #include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QPointer>
 

@@ -8,7 +8,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/pages/func_module/ai/recognition/ai_helper.h"
+#include "ui/pages/shared/ai_helper.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
@@ -19,7 +19,7 @@
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QEvent>
 #include <QFile>

@@ -5,13 +5,15 @@
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/ai_common_alert_view.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
 #include "ui/pages/home_ai/hd_tab_ai_home_page.h"
 #include "ui/pages/home_ai/mobile_home_pages.h"
 #include "ui/pages/home_ai/ai_home_hooks.h"
-#include "ui/pages/home_ai/ai_speech_dispatcher.h"
+#include "ui/pages/shared/ai_speech_dispatcher.h"
 #include "bridge/common_bridge_center.h"
 
 void HomeAiLinks::gotoPoster()

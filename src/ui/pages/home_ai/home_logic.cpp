@@ -7,7 +7,7 @@
 #include "common/utils/i_number.h"
 #include "storage/other_storage.h"
 #include "ui/base/filter_date_dispatcher.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <cmath>
 

@@ -19,7 +19,7 @@
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -24,6 +24,7 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_chooser_pages.h"
 #include "ui/pages/choose/chooser_pages.h"
 
 #include <QInputMethodEvent>
@@ -80,6 +81,7 @@ protected:
         c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
         Http().httpConfigure().reloadTokenUrlsWhenNeed();
         registerChooserPages();
+        registerMobileChooserPages();
         signIn(true);
 
         window = std::make_unique<QWidget>();

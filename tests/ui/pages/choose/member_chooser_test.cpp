@@ -3,9 +3,9 @@
 #include "chooser_fixture.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 #include "ui/pages/choose/member/mobile_choose_member_page.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QApplication>
 #include <QLineEdit>

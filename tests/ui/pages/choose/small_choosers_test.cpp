@@ -1,12 +1,12 @@
 // The settlement account, role and operator choosers, the shop lists with the default shop, and
 // the bill empty view, against the sandbox where they ask the cloud.
 #include "chooser_fixture.h"
+#include "common/i18n/system_def_tr_helper.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/choose/acct/hd_choose_acct_view.h"
 #include "ui/pages/choose/operators/hd_choose_operator_view.h"
 #include "ui/pages/choose/role/mobile_choose_role_page.h"
 #include "ui/pages/choose/shops_houses/choose_shop_house_center.h"
-#include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
 
 #include <QLabel>
 

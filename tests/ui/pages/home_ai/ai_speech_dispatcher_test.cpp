@@ -7,7 +7,7 @@
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_send.h"
 #include "ui/pages/home_ai/home_ai_pages.h"
-#include "ui/pages/home_ai/ai_speech_dispatcher.h"
+#include "ui/pages/shared/ai_speech_dispatcher.h"
 
 #include <deque>
 #include <mutex>

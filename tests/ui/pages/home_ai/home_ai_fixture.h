@@ -5,7 +5,7 @@
 #include "ui/pages/home_ai/ai_home_registrar.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/role_auth/auth_number.h"
+#include "ui/pages/shared/auth_number.h"
 
 #include <deque>
 

@@ -5,10 +5,10 @@
 #include "router/i_router.h"
 #include "storage/bill_storage.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
-#include "ui/pages/marketing/common/marketing_edit_send.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
-#include "ui/pages/setting/role_auth/auth_number.h"
+#include "ui/pages/shared/auth_number.h"
+#include "ui/pages/shared/marketing_edit_send.h"
 
 namespace marketingtest {
 

@@ -76,6 +76,9 @@ protected:
         c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
         Http().httpConfigure().reloadTokenUrlsWhenNeed();
         LoginCenter::instance().reset();
+        // The sign-out the start-up hands the pop-ups; the frame's chain hooks stay unset, so each
+        // case starts the chain itself.
+        IAgreementHelper().signOut = [] { LoginCenter::instance().loginReminder.logout(); };
         signIn(true);
 
         // The pop-ups open over the frame's placeholder, whichever frame an earlier case left in
@@ -97,6 +100,7 @@ protected:
     {
         window.reset();
         settle();
+        IAgreementHelper().signOut = {};
         DI::reset();
         LoadingManager::dismiss();
         FrameworkHooks::instance() = FrameworkHooks();

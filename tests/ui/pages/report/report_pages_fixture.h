@@ -6,10 +6,10 @@
 #include "api_center/net/open_calls.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/bill/common/bill_entry_views.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/choose/acct/hd_choose_acct_view.h"
 #include "ui/pages/report/common/report_hooks.h"
 #include "ui/pages/report/tab/tab_report_page.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QDir>
 #include <QListView>

@@ -10,7 +10,6 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/trend/chart_view.h"
 #include "ui/component/trend/trend_view.h"
-#include "ui/pages/func_module/ai/recognition/ai_helper.h"
 #include "ui/pages/report/common/report_views.h"
 #include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
 #include "ui/pages/report/product_analysis/product_analysis_page.h"
@@ -18,6 +17,7 @@
 #include "ui/pages/report/stock_analysis/stock_adjust/hd_cost_adjust_view.h"
 #include "ui/pages/report/stock_analysis/stock_home/hd_stock_analysis_page.h"
 #include "ui/pages/report/stock_analysis/stock_home/hd_stock_statistic_list_page.h"
+#include "ui/pages/shared/ai_helper.h"
 
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_browser_photos.h"

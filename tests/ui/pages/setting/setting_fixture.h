@@ -13,7 +13,7 @@
 #include "ui/pages/other/app_popup/app_upgrade_helper.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QDir>
 #include <QTest>

@@ -2,12 +2,12 @@
 // the customer-service account page and the shift-record page, on the real route table.
 #include "sign_in_fixture.h"
 
-#include "ui/pages/setting/corp/choose_industry_logic.h"
-#include "ui/pages/setting/corp/mobile_choose_industry_page.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
 #include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
+#include "ui/pages/user_center/user/corp/choose_industry_logic.h"
+#include "ui/pages/user_center/user/corp/mobile_choose_industry_page.h"
 #include "ui/pages/user_center/user/login_register/common/ke_fu_login_logic.h"
 #include "ui/pages/user_center/user/login_register/common/page/forget_pwd_page.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"

@@ -29,6 +29,8 @@ TEST_F(LoginPopups, FreshLoginRecordsTheAgreementAndLogOutForgetsTheTasks)
     CommonTabRegistrar::portsForTest().startPopupChain = [] { AppPopupCenter::instance().implementPopupWhenAppStart(); };
     CommonTabRegistrar::portsForTest().loadUpgradeInfo = [] { IUpgradeHelper().loadUpgradeInfo(); };
     CommonTabRegistrar::portsForTest().usageLogin = [] { GrowingIOCenter::setUserLogin(); };
+    // The login's sign-out for a refused agreement, as the start-up hands it.
+    AppPopupCenter::install({}, [] { LoginCenter::instance().loginReminder.logout(); });
     Global::instance().routeKeys = {QStringLiteral("/hd_login"), QStringLiteral("/hd_register")};
     EXPECT_TRUE(IAgreementHelper().needCheck);
     signInDemoShop();

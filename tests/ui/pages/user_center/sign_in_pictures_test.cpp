@@ -2,9 +2,9 @@
 // <build>/pictures/sign_in_*.png
 #include "sign_in_fixture.h"
 
-#include "ui/pages/setting/corp/choose_corp_logic.h"
-#include "ui/pages/setting/corp/choose_corp_page.h"
-#include "ui/pages/setting/corp/hd_choose_industry_view.h"
+#include "ui/pages/user_center/user/corp/choose_corp_logic.h"
+#include "ui/pages/user_center/user/corp/choose_corp_page.h"
+#include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/user_center/user/login_register/common/wx_login_flow.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 // 61.8 % of the window. One panel for the three modes of SupplierListLogic.
 #include "ui/base/rx.h"
 #include "ui/pages/basic_material/supplier/supplier_list_logic.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -12,7 +12,7 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

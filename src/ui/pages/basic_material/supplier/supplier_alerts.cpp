@@ -4,7 +4,7 @@
 #include "ui/component/dialog/i_multi_normal_text_field_alert.h"
 #include "ui/pages/basic_material/supplier/supplier_alerts.h"
 #include "ui/pages/basic_material/supplier/supplier_list_logic.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QPointer>
 

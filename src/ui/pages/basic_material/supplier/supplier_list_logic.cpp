@@ -8,8 +8,8 @@
 #include "router/i_router.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QPointer>
 

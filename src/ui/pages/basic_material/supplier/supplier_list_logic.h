@@ -5,7 +5,7 @@
 #include "api_center/model/company/company.h"
 #include "router/router_arguments.h"
 #include "ui/base/base_list_controller.h"
-#include "ui/pages/product/category/i_category.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "ui/pages/bill/common/bill_product_stock_dispatcher.h"
 
-#include "ui/pages/bill/common/unit_helper.h"
+#include "ui/pages/shared/unit_helper.h"
 
 QString BillProductStockDispatcher::stockKey(int64_t productId, int64_t skuId, int64_t houseId,
                                              const QString &productionDate, const QString &batchName)

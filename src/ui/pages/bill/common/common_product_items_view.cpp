@@ -6,9 +6,9 @@
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/text_set.h"
-#include "ui/pages/bill/common/common_list_view.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/common_list_view.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QLabel>
 #include <QListView>

@@ -3,8 +3,8 @@
 // stocktakes) of painted BillProductItemCell rows with a count and sum bar. Rows slide left to
 // reveal their delete action when the line may be deleted.
 #include "common/enum/shared_enums.h"
-#include "ui/pages/bill/common/bill_product_item.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/bill_product_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QList>
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "ui/base/rx.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/bill/common/bill_list_search.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the purchase and stocktake pages share: labels, buttons, the voided tag, the
 // painted search highlight and the cells of list rows.
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QColor>
 #include <QString>

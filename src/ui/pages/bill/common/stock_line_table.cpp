@@ -2,7 +2,7 @@
 
 #include "ui/base/refresh_controller.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QListView>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The line table of the purchase and stocktake editors: the heading and the painted rows, with
 // editors over the edited row.
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QWidget>
 

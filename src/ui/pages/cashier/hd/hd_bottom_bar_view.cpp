@@ -9,7 +9,7 @@
 #include "ui/component/text/text_set.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -18,11 +18,11 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
-#include "ui/pages/choose/product/mobile/mobile_common_bottom_action_bar.h"
-#include "ui/pages/choose/product/mobile/mobile_sheet_kit.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_common_bottom_action_bar.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_sheet_kit.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

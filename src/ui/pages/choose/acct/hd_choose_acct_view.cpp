@@ -7,7 +7,7 @@
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/choose/choose_name_row.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

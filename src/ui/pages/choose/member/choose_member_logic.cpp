@@ -1,11 +1,11 @@
 #include "ui/pages/choose/member/choose_member_logic.h"
 
 #include "api_center/api/company_api.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
 #include "router/i_router.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QPointer>
 

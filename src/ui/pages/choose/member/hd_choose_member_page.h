@@ -1,8 +1,8 @@
 #pragma once
 // The desktop member chooser: a pop-up on the right 61.8 % of the window with the search field,
 // "新增会员" and the member table. F3 focuses the search, Esc closes it.
-#include "ui/pages/bill/common/common_list_item.h"
 #include "ui/pages/choose/member/choose_member_logic.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QPointer>
 #include <QWidget>

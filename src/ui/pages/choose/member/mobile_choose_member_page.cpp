@@ -1,5 +1,6 @@
 #include "ui/pages/choose/member/mobile_choose_member_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
@@ -9,7 +10,6 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QLabel>
 #include <QPainter>

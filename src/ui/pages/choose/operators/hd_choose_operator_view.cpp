@@ -1,5 +1,6 @@
 #include "ui/pages/choose/operators/hd_choose_operator_view.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/base/refresh_controller.h"
@@ -7,7 +8,6 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/choose/choose_name_row.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

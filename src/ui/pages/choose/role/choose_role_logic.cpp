@@ -1,10 +1,10 @@
 #include "ui/pages/choose/role/choose_role_logic.h"
 
 #include "api_center/api/m_permission_api.h"
+#include "common/i18n/system_def_tr_helper.h"
 #include "common/utils/check.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
 
 #include <QPointer>
 

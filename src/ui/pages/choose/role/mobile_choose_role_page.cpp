@@ -1,5 +1,6 @@
 #include "ui/pages/choose/role/mobile_choose_role_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "router/i_router.h"
@@ -8,7 +9,6 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

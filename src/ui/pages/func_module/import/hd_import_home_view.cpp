@@ -11,7 +11,7 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/func_module/export/hd_file_task_list.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

@@ -11,18 +11,18 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
+#include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/export/file_task_platform.h"
 #include "ui/pages/func_module/web/ai_chat_helper.h"
 #include "ui/pages/func_module/web/common_web_url.h"
-#include "ui/pages/marketing/common/marketing_edit_send.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/other/share/i_share.h"
-#include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/pages/shared/marketing_edit_send.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -260,7 +260,10 @@ void CommonWebLogic::dispatch(const RecH5Parameter &call)
         m["demo"] = UserStorage::isDemo();
         _nativeRunH5JavaScript(H5Function::getCorpUserInfo, m);
     } else if (f == QLatin1String("login") || f == QLatin1String("register")) {
-        LoginCenter::instance().loginReminder.logout();
+        const CommonWebHooks &hooks = _ports;
+        Ports::require("CommonWebLogic", {ORVANE_PORT(hooks, signOut)});
+        if (hooks.signOut)
+            hooks.signOut();
     } else if (f == QLatin1String("share")) {
         MineLogUtil::log(QStringLiteral("share: ") + webText(p, "type") + QLatin1Char(' ') + webText(p, "title") + QLatin1Char(' ') +
                          webText(p, "desc") + QLatin1Char(' ') + webText(p, "link") + QLatin1Char(' ') + webText(p, "imgUrl"));

@@ -33,6 +33,8 @@ struct CommonWebHooks {
     // A photo file: from the camera or the library; "" when nothing was chosen.
     std::function<QString(bool camera)> pickPhoto;
     std::function<void()> gotoPoster;
+    // Required for a page's "login" and "register": the login's sign-out.
+    std::function<void()> signOut;
     std::function<void()> loadVoiceTransToken;
     std::function<SpeechRecognizeWork *()> speechWork;
 };

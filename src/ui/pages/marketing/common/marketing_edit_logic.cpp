@@ -1,6 +1,7 @@
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 
 #include "api_center/api/marketing_api.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
@@ -8,14 +9,13 @@
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/marketing/common/marketing_edit_send.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/shared/bill_product_item.h"
+#include "ui/pages/shared/marketing_edit_send.h"
 
 #include <QHash>
 #include <QPair>

@@ -5,12 +5,12 @@
 #include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
-#include "ui/pages/marketing/common/marketing_edit_send.h"
+#include "ui/pages/shared/marketing_edit_send.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,11 +1,11 @@
 #include "ui/pages/marketing/common/marketing_select_view.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "ui/pages/marketing/common/marketing_texts.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <cmath>
 

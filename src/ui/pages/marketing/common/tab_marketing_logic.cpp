@@ -9,11 +9,11 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/marketing/common/marketing_edit_send.h"
+#include "ui/pages/shared/marketing_edit_send.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QTimer>
 

@@ -17,11 +17,11 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
-#include "ui/pages/marketing/common/marketing_edit_send.h"
+#include "ui/pages/shared/marketing_edit_send.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/marketing/common/marketing_page_steps.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QEvent>

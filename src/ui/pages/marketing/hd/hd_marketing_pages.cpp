@@ -10,14 +10,14 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/highlight_text.h"
 #include "ui/component/text/text_set.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
 #include "ui/pages/marketing/common/marketing_texts.h"
 #include "ui/pages/marketing/common/marketing_page_steps.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "api_center/model/marketing/marketing.h"
 #include "api_center/model/product/product_trans.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
 #include "ui/pages/marketing/common/marketing_status_bar_view.h"
 

@@ -18,8 +18,8 @@
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
-#include "ui/pages/bill/common/bill_product_item.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/bill_product_item.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
@@ -29,9 +29,9 @@
 #include "ui/pages/marketing/common/marketing_status_bar_view.h"
 #include "ui/pages/marketing/common/marketing_texts.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "api_center/model/marketing/marketing.h"
 #include "router/router_arguments.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QPointer>
 #include <QWidget>

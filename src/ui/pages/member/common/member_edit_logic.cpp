@@ -15,7 +15,7 @@
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/common/member_hooks.h"
 #include "ui/pages/member/common/member_send.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QPointer>
 #include <cmath>

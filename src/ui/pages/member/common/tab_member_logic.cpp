@@ -5,7 +5,7 @@
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/member/common/member_edit_logic.h"
 #include "ui/pages/member/common/member_send.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

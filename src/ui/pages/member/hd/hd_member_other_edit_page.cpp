@@ -21,7 +21,7 @@
 #include "ui/pages/member/common/member_other_edit_logic.h"
 #include "ui/pages/member/common/member_send.h"
 #include "ui/pages/member/common/store_record_detail_logic.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 #include "ui/component/popup/popup_bulk_menu_view.h"
 #include "ui/component/text/highlight_text.h"
 #include "ui/component/text/text_set.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/common/member_hooks.h"
@@ -20,8 +20,8 @@
 #include "ui/pages/member/common/tab_member_logic.h"
 #include "ui/pages/member/hd/hd_store_record_pages.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

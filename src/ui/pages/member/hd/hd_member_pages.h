@@ -3,7 +3,7 @@
 // actions, and the member detail beside the compact list.
 #include "api_center/model/company/company.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
 
 #include <QPointer>

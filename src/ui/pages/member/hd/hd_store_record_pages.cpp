@@ -6,11 +6,11 @@
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/picker/i_custom_date_view.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // points records, as desktop tables.
 #include "api_center/model/company/prepaid_bonus.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QWidget>
 #include <QPointer>

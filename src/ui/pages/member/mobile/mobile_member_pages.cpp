@@ -17,13 +17,13 @@
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/member/common/member_edit_logic.h"
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/member/hd/hd_member_pages.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "api_center/model/company/company.h"
 #include "api_center/model/company/prepaid_bonus.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QWidget>
 #include <QPointer>

@@ -12,7 +12,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/other/app_popup/app_popup_views.h"
 
 #include <QPointer>

@@ -7,10 +7,10 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
+#include "ui/base/ports.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/other/app_popup/app_popup_views.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/user_center/user/login_register/common/login_center.h"
 
 #include <QPointer>
 
@@ -38,7 +38,7 @@ void AgreementUpdateHelper::checkPrivacyAgreementUpdate(std::function<void()> co
     }
     PrivacyApi::fetchPrivacyUpdateNotice(
         _calls.get(), [done](BackCode, const QString &) { done(); },
-        [done](BackCode, const QString &, const Json &result) {
+        [this, done](BackCode, const QString &, const Json &result) {
             const Json &map = Check::checkMapValue(result);
             const auto it = map.find("need_notice");
             const int64_t need = it == map.end() ? 0 : Check::checkIntValue(*it);
@@ -47,9 +47,11 @@ void AgreementUpdateHelper::checkPrivacyAgreementUpdate(std::function<void()> co
                 return;
             }
             AppPopupViews::showAgreePrivacy(
-                [] {
+                [this] {
                     IRouter::pop();
-                    LoginCenter::instance().loginReminder.logout();
+                    Ports::require("AgreementUpdateHelper", {ORVANE_PORT(*this, signOut)});
+                    if (signOut)
+                        signOut();
                 },
                 [done] {
                     PrivacyApi::agreePrivacyNotice();
@@ -172,7 +174,11 @@ void AppPopupCenter::_resetExeStatus(const QList<WherePopup> &list)
 
 void AppPopupCenter::_reset() { _resetExeStatus(kPopupOrder); }
 
-void AppPopupCenter::install(AppGuideHooks guide) { AppGuideRegistrar::install(std::move(guide)); }
+void AppPopupCenter::install(AppGuideHooks guide, std::function<void()> signOut)
+{
+    instance().agreementHelper.signOut = std::move(signOut);
+    AppGuideRegistrar::install(std::move(guide));
+}
 
 AppUpgradeHelper &IUpgradeHelper() { return AppPopupCenter::instance().upgradeHelper; }
 AgreementUpdateHelper &IAgreementHelper() { return AppPopupCenter::instance().agreementHelper; }

@@ -22,6 +22,8 @@ class AgreementUpdateHelper : public QObject {
 public:
     // True from process start; a completed login clears it (the user has just accepted).
     bool needCheck = true;
+    // Required: what refusing the agreement does (the login's sign-out, handed by the start-up).
+    std::function<void()> signOut;
 
     // Decides whether the agreement-update dialog shows; completion when the chain may go on.
     void checkPrivacyAgreementUpdate(std::function<void()> completion);
@@ -55,9 +57,9 @@ public:
     // The status table as stored: pop-up name -> status name.
     const QMap<QString, QString> &statusTable() const { return _status; }
 
-    // The guides' ports, what they reach of the AI home, the cashier and the goods form (the
-    // start-up hands them once).
-    static void install(AppGuideHooks guide);
+    // The guides' ports, what they reach of the AI home, the cashier and the goods form, and the
+    // login's sign-out for a refused agreement (the start-up hands them once).
+    static void install(AppGuideHooks guide, std::function<void()> signOut);
 
 private:
     AppPopupCenter();

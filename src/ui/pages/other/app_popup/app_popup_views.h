@@ -1,8 +1,8 @@
 #pragma once
 // The dialogs the start and login pop-ups open (the agreement update, the upgrade reminder, the
 // phone guide sheet, the industry chooser), as plain data for the helpers that hold no widget.
-// The widget side is installed once at start-up (installAppPopupViews, app_popup_widgets.h);
-// without it (the helpers alone) nothing opens and the calls give nullptr.
+// The widget side is installed once at start-up (installAppPopupViews, app_popup_widgets.h, with
+// the login's views); without it (the helpers alone) nothing opens and the calls give nullptr.
 #include "api_center/model/corporation/corporation.h"
 #include "common/enum/shared_enums.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"

@@ -1,3 +1,7 @@
 #pragma once
-// The widget side of AppPopupViews; the start-up calls it once.
-void installAppPopupViews();
+// The widget side of AppPopupViews: this area's own (the upgrade reminder, the guide sheet) added
+// to the login's (the agreement update, the industry chooser, handed by the start-up); installed
+// once.
+#include "ui/pages/other/app_popup/app_popup_views.h"
+
+void installAppPopupViews(AppPopupViews loginViews);

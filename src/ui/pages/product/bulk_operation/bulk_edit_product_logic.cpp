@@ -1,11 +1,11 @@
 #include "ui/pages/product/bulk_operation/bulk_edit_product_logic.h"
 
 #include "api_center/api/product_api.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "router/i_router.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPointer>
 #include <QTimer>

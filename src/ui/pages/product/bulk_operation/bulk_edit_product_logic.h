@@ -4,7 +4,7 @@
 #include "api_center/model/product/product_trans.h"
 #include "api_center/model/product/skus.h"
 #include "ui/base/base_list_controller.h"
-#include "ui/pages/product/category/i_category.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <QHash>
 #include <QStringList>

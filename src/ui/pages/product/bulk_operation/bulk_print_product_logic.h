@@ -6,7 +6,7 @@
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/pages/product/bulk_operation/print_product_item.h"
-#include "ui/pages/product/category/i_category.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <QHash>
 #include <QSet>

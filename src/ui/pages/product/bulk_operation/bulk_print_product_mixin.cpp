@@ -1,11 +1,11 @@
 // The screen side of bulk label printing: the missing-barcode question, the preview, and the
 // code-generation request.
 #include "api_center/api/product_api.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/i_common_alert.h"
 #include "ui/pages/product/bulk_operation/bulk_print_product_logic.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 BulkPrintProductMixin::PreviewOpener &BulkPrintProductMixin::previewOpener()
 {

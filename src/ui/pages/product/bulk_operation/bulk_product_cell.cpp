@@ -1,11 +1,11 @@
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPainterPath>
 

@@ -1,9 +1,9 @@
 #include "ui/pages/product/bulk_operation/mobile_bulk_edit_product_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QHBoxLayout>
 

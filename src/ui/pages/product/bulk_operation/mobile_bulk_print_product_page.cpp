@@ -1,12 +1,12 @@
 #include "ui/pages/product/bulk_operation/mobile_bulk_print_product_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/bar/i_filter_bar.h"
 #include "ui/component/button/i_custom_button.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QHBoxLayout>
 

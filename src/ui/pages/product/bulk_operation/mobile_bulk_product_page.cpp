@@ -1,5 +1,7 @@
 #include "ui/pages/product/bulk_operation/mobile_bulk_product_page.h"
 
+#include "common/i18n/i18n_text.h"
+#include "common/i18n/system_def_tr_helper.h"
 #include "common/utils/i_debounce.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -14,8 +16,6 @@
 #include "ui/pages/product/bulk_operation/bulk_print_product_logic.h"
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 #include "ui/pages/product/bulk_operation/mobile_choose_category_drop_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,12 +2,12 @@
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 
 #include "api_center/api/category_api.h"
+#include "common/i18n/system_def_tr_helper.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "router/i_router.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
 
 #include "common/utils/mine_log_util.h"
 #include "ui/component/file_image/i_image.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The phone category drop-down of the goods list and the bulk pages: "全部类别" and the goods
 // category tree just below the filter bar; a tap on a leaf chooses it and closes the drop-down.
-#include "ui/pages/product/category/i_category.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <QPointer>
 #include <QWidget>

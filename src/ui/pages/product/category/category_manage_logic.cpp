@@ -1,6 +1,7 @@
 #include "ui/pages/product/category/category_manage_logic.h"
 
 #include "api_center/api/category_api.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/mine_log_util.h"
@@ -8,7 +9,6 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
 #include "ui/component/treeview/tree_controller.h"
-#include "ui/pages/product/category/i_category.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <functional>
 #include <memory>

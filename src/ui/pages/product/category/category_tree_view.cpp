@@ -1,5 +1,7 @@
 #include "ui/pages/product/category/category_tree_view.h"
 
+#include "common/i18n/i18n_text.h"
+#include "common/i18n/system_def_tr_helper.h"
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/base/framework_hooks.h"
@@ -7,8 +9,6 @@
 #include "ui/component/dialog/i_multi_normal_text_field_alert.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>

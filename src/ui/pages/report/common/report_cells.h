@@ -1,6 +1,6 @@
 #pragma once
 // Painted cells of the report tables (rows are painted, only the ones on screen).
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QColor>
 #include <QString>

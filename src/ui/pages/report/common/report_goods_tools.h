@@ -3,6 +3,7 @@
 // change of the text is kept and searched 300 ms after the last one (at once on submit); a scanned
 // code becomes the search; the category manager picks the category. The controller gives
 // searchText, changeSearch, scanned, setSearchFieldText, toChangeCategory and categoryName.
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
 #include "ui/component/bar/i_search_bar_view.h"
@@ -10,7 +11,6 @@
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/product/category/category_mange_view.h"
 #include "ui/pages/report/common/report_views.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

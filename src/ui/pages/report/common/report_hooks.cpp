@@ -1,12 +1,12 @@
 #include "ui/pages/report/common/report_hooks.h"
 
 #include "common/helper_center/helper.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/i_date_time.h"
 #include "ui/base/feature_ports.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/func_module/web/ai_chat_helper.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 void ReportRegistrar::install(ReportHooks ports)
 {

@@ -8,9 +8,9 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
-#include "ui/pages/func_module/ai/recognition/ai_helper.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/ai_helper.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QEvent>

@@ -9,7 +9,7 @@
 #include "ui/base/di.h"
 #include "ui/base/ports.h"
 #include "ui/pages/choose/acct/choose_acct_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <cmath>
 

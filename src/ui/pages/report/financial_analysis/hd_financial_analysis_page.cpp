@@ -1,18 +1,18 @@
 #include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
 #include "ui/base/di.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/report/common/report_cells.h"
 #include "ui/pages/report/common/report_views.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

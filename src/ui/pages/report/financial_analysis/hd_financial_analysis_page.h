@@ -2,7 +2,7 @@
 // The desktop page of the fund-flow report: the foldable overview (two ring charts with their
 // legends) and account analysis, and the account change table with its filters and export.
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/report/financial_analysis/financial_analysis_logic.h"
 
 #include <QPointer>

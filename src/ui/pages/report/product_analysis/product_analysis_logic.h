@@ -4,8 +4,8 @@
 #include "api_center/model/report/chart_detail.h"
 #include "api_center/model/report/report_rows.h"
 #include "ui/base/base_list_controller.h"
-#include "ui/pages/product/category/i_category.h"
 #include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/shared/i_category.h"
 
 class ProductAnalysisLogic : public BaseListController<ReportProductStatistic> {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/pages/report/product_analysis/product_analysis_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
@@ -9,16 +10,15 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/trend/chart_view.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/product/category/category_mange_view.h"
 #include "ui/pages/report/common/report_cells.h"
 #include "ui/pages/report/common/report_goods_tools.h"
 #include "ui/pages/report/common/report_views.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/common_list_view.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QHBoxLayout>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The desktop page of the goods report: the foldable ranking and category pie, and the goods
 // table with its search bar, category filter, export entry and the sum row while folded.
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/report/product_analysis/product_analysis_logic.h"
 
 #include <QPointer>

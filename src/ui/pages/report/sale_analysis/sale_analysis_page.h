@@ -4,7 +4,7 @@
 // has one and a controller of its own.
 #include "router/router_arguments.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/report/sale_analysis/sale_analysis_logic.h"
 
 #include <QPointer>

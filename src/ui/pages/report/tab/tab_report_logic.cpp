@@ -7,7 +7,7 @@
 #include "ui/pages/report/product_analysis/product_analysis_logic.h"
 #include "ui/pages/report/sale_analysis/sale_analysis_logic.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_analysis_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 namespace {
 

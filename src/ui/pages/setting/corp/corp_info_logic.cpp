@@ -7,7 +7,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "common/helper_center/global.h"
 #include "ui/mainstay/common_tab_helper.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 CorpInfoLogic::CorpInfoLogic() : corpDetail(placeholder()) {}
 

@@ -15,8 +15,8 @@
 #include "ui/component/picker/address/address.h"
 #include "ui/component/picker/pickers.h"
 #include "ui/mainstay/common_tab_helper.h"
-#include "ui/pages/setting/corp/choose_industry_logic.h"
-#include "ui/pages/setting/corp/hd_choose_industry_view.h"
+#include "ui/pages/user_center/user/corp/choose_industry_logic.h"
+#include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/setting/role_auth/role_auth_pages.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 

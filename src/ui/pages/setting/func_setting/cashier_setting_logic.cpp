@@ -10,7 +10,7 @@
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
 #include "ui/component/bar/model/filter_model.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
 #include "ui/pages/setting/home_mine/setting_save_queue.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QList>
 #include <QPointer>

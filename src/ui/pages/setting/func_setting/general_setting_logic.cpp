@@ -2,12 +2,12 @@
 
 #include "api_center/api/change_shifts_api.h"
 #include "common/helper_center/global.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 GeneralSettingLogic::GeneralSettingLogic()
     : isEnableOperatorShift(FuncSettingCenter::isEnableOperatorShift()),

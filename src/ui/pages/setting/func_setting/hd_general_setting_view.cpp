@@ -7,7 +7,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -19,8 +19,8 @@
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
 #include "ui/pages/setting/func_setting/hd_member_setting_view.h"
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "storage/setting_storage.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QPointer>
 

@@ -4,9 +4,8 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/other_storage.h"
 #include "ui/base/di.h"
-#include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/setting/corp/corp_info_logic.h"
 #include "ui/pages/setting/role_auth/role_auth_logic.h"
 #include "ui/pages/setting/staff/staff_manage_logic.h"
@@ -131,8 +130,9 @@ void HomeSettingLogic::onTapMenu(const IMenu &menu)
     curMenu.set(menu);
     switch (menu.mark) {
     case MenuMark::setOnlineAcct:
-        if (DI::isRegistered<CollectMoneyLogic>())
-            DI::find<CollectMoneyLogic>()->refreshAccts();
+        // The cashier's collection stands above the settings: reached by its class name when made.
+        for (QObject *collect : DI::instancesOfClass(QStringLiteral("CollectMoneyLogic")))
+            QMetaObject::invokeMethod(collect, "refreshAccts");
         break;
     case MenuMark::setPrint:
         if (DI::isRegistered<SmallTicketSettingLogic>())

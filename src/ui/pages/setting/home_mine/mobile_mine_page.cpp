@@ -15,7 +15,7 @@
 #include "ui/pages/setting/corp/corp_info_logic.h"
 #include "ui/pages/setting/corp/corp_info_views.h"
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 

@@ -7,7 +7,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 

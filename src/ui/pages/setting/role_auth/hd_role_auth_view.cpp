@@ -10,8 +10,8 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_view.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/common_list_view.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 

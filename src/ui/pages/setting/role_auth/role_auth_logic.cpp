@@ -6,7 +6,7 @@
 #include "router/i_router.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/setting/role_auth/role_auth_edit_logic.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the merchant, staff, role and account screens share: the white panel, labels,
 // bordered buttons and the check cell of the permission tables.
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QColor>
 #include <QLabel>

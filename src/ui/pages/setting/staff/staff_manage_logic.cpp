@@ -6,6 +6,7 @@
 #include "api_center/api/ware_house_api.h"
 #include "api_center/model/user/login_helper.h"
 #include "common/config_center/i_environment.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
@@ -14,9 +15,8 @@
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 #include "ui/pages/setting/role_auth/role_auth_logic.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QPointer>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "storage/bill_storage.h"
 #include "storage/user_storage.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/setting/role_auth/auth_number.h"
+#include "ui/pages/shared/auth_number.h"
 
 #include <QLabel>
 #include <QListView>

@@ -4,14 +4,14 @@
 // settable rights and helpers for the demo goods and bills.
 #include "../../cashier/common/model/cashier_fixture.h"
 #include "storage/bill_storage.h"
-#include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/pdd/common/pdd_edit_logic.h"
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/role_auth/auth_number.h"
+#include "ui/pages/shared/auth_number.h"
+#include "ui/pages/shared/bill_product_item.h"
 
 #include <QDate>
 #include <deque>

@@ -7,7 +7,7 @@
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
-#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/shared/bill_product_item.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/bill/sale/mobile/mobile_sale_pages.h"
 

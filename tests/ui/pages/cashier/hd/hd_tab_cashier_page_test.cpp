@@ -16,8 +16,8 @@
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
-#include "ui/pages/setting/role_auth/auth_number.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/auth_number.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -356,7 +356,7 @@ TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
     AppGuideHooks guide;
     guide.saleBarcode = &HDTabCashierPage::guideSaleBarcode;
     guide.rebuildCashier = &HDTabCashierPage::rebuildGuide;
-    AppPopupCenter::install(guide);
+    AppPopupCenter::install(guide, {});
     openCashier();
     HDNewerGuideOverlay *overlay = page->guideOverlay();
     ASSERT_NE(overlay, nullptr);

@@ -5,7 +5,7 @@
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_state.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_dispatcher.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
-#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 
 #include <memory>
 #include <mutex>

@@ -4,10 +4,12 @@
 #include "api_center/net/open_calls.h"
 #include "bridge/channel/standard_codec.h"
 #include "bridge/work/speech_recognize_work.h"
+#include "common/helper_center/process_state.h"
+#include "ui/pages/func_module/func_module_pages.h"
 #include "ui/pages/func_module/web/ai_chat_helper.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
-#include "ui/pages/marketing/common/marketing_edit_send.h"
+#include "ui/pages/shared/marketing_edit_send.h"
 
 namespace {
 
@@ -181,6 +183,26 @@ TEST_F(CommonWebLogicTest, CorpUserInfoAnswersOnlyOnAllowedPages)
         EXPECT_TRUE(UserStorage::isLogin());
         EXPECT_EQ(logic->actionMarks, Json::object());
     }
+}
+
+TEST_F(CommonWebLogicTest, LoginAndRegisterSignOutThroughTheStartUpsSignOut)
+{
+    int signOuts = 0;
+    // The login's sign-out, which the start-up hands the registration, is counted instead.
+    registerFuncModulePages({.gotoPoster = {}, .signOut = [&signOuts] { ++signOuts; }});
+    for (const QString &call : {QStringLiteral("orvaneh5://login/1"), QStringLiteral("orvaneh5://register/2")})
+        logic->onReceiveWebMessage(call);
+    EXPECT_EQ(signOuts, 2);
+
+    // Without it, the page's call is a program fault that names the port.
+    registerFuncModulePages({});
+    QStringList faults;
+    ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
+    logic->onReceiveWebMessage(QStringLiteral("orvaneh5://login/3"));
+    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.first().contains(QStringLiteral("signOut"))) << faults.first().toStdString();
+    EXPECT_EQ(signOuts, 2);
 }
 
 TEST_F(CommonWebLogicTest, TitlesBackAndNavigation)

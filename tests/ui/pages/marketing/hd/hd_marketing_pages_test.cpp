@@ -8,7 +8,7 @@
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/textfield/i_normal_text_field.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/marketing/common/marketing_page_steps.h"
 #include "ui/pages/marketing/common/marketing_select_view.h"
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"

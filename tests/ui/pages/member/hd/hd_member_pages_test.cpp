@@ -8,7 +8,7 @@
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/pages/member/common/member_edit_logic.h"
 #include "ui/component/textfield/i_normal_text_field.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/member/common/store_record_logic.h"
 #include "ui/pages/member/common/tab_member_logic.h"
 #include "ui/pages/member/hd/hd_member_pages.h"

@@ -1,7 +1,7 @@
 // The phone-layout member pages, opened by their routes over the real controllers.
 #include "../member_pages_fixture.h"
 
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/member/mobile/mobile_member_pages.h"
 #include "common/style/i_colors.h"
 

@@ -189,7 +189,7 @@ protected:
         guide.saleBarcode = capture;
         guide.productFromCloud = capture;
         guide.delay = [this](QObject *, double seconds, std::function<void()> step) { pauses.emplace_back(seconds, std::move(step)); };
-        AppPopupCenter::install(guide);
+        AppPopupCenter::install(guide, {});
     }
     // The pauses asked so far: (seconds, next step).
     std::vector<std::pair<double, std::function<void()>>> pauses;

@@ -2,6 +2,7 @@
 // at a time, 0.5 s apart, each once.
 #include "../popup_fixture.h"
 
+#include "common/helper_center/process_state.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -117,6 +118,22 @@ TEST_F(PopupChain, RefusingTheAgreementLogsOutAndShowsNoReminder)
     EXPECT_EQ(count(kUpgradePath), 0u);
     EXPECT_EQ(main->topRoute()->name(), QStringLiteral("/login_register"));
     EXPECT_EQ(count(kAgreePath), 0u);
+}
+
+TEST_F(PopupChain, RefusingTheAgreementWithoutTheSignOutIsAFaultNamingIt)
+{
+    IAgreementHelper().signOut = {}; // the start-up's sign-out left out
+    serveNotice(1);
+    center().implementPopupWhenAppStart();
+    auto *agreement = waitTop<AgreePrivacyAlertView>();
+    ASSERT_NE(agreement, nullptr);
+    QStringList faults;
+    ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
+    tap(agreement->disagreeButton());
+    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.first().contains(QStringLiteral("signOut"))) << faults.first().toStdString();
+    EXPECT_TRUE(UserStorage::isLogin());
 }
 
 TEST_F(PopupChain, ForcedReminderCannotBeClosedSoTheChainWaits)

@@ -4,7 +4,7 @@
 #include "ui/pages/other/app_popup/app_popup_views.h"
 #include "ui/pages/other/app_popup/upgrade_alert_view.h"
 #include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
-#include "ui/pages/setting/corp/hd_choose_industry_view.h"
+#include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
 
 using namespace popuptest;

@@ -14,7 +14,7 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_view.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
-#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 #include "ui/pages/setting/func_setting/hd_cashier_setting_view.h"
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"

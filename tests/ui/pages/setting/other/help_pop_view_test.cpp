@@ -6,9 +6,9 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/ad/i_ad_center.h"
+#include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
 #include "ui/pages/setting/other/hd_customer_interact_pop_view.h"
-#include "ui/pages/setting/other/hd_customer_service_pop_view.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -5,10 +5,10 @@
 
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/setting/role_auth/hd_role_auth_edit_page.h"
 #include "ui/pages/setting/role_auth/hd_role_auth_view.h"
 #include "ui/pages/setting/role_auth/mobile_role_auth_edit_page.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QListView>
 

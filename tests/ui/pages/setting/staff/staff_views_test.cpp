@@ -6,9 +6,9 @@
 
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/func_module/scan/scan_code_decoder.h"
 #include "ui/pages/setting/staff/staff_views.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QListView>
 #include <QUrlQuery>

@@ -15,7 +15,7 @@
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -2,12 +2,12 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_date_time.h"
-#include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/bill_product_item.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,16 +11,16 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/bill/common/bill_entry_views.h"
-#include "ui/pages/bill/common/bill_product_item.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/common/stock_line_table.h"
 #include "ui/pages/bill/pdd/common/pdd_edit_logic.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
-#include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/bill_product_item.h"
+#include "ui/pages/shared/common_list_view.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/hd_product_stock_input_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // and the phone "/mobile_pdd_edit", which adds goods through the phone chooser page.
 #include "api_center/model/bill/pdd.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 
 #include <QWidget>
 #include <QPointer>

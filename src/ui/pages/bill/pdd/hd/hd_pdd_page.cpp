@@ -2,12 +2,12 @@
 
 #include "common/utils/mine_log_util.h"
 #include "ui/component/bar/i_search_bar_view.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -14,14 +14,14 @@
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/bill_product_item.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -17,7 +17,7 @@
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
 #include "ui/component/polling/i_load_change_notifier.h"
-#include "ui/pages/bill/common/bill_common_dispatcher.h"
+#include "ui/pages/shared/bill_common_dispatcher.h"
 #include "ui/pages/bill/common/bill_product_stock_dispatcher.h"
 
 #include <QStringList>

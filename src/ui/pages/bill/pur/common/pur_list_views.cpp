@@ -3,11 +3,11 @@
 #include "common/style/i_colors.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
-#include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/bill_product_item.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,11 +7,11 @@
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/bill/common/bill_common_dispatcher.h"
-#include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/bill_common_dispatcher.h"
+#include "ui/pages/shared/bill_product_item.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -17,8 +17,8 @@
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
 #include "ui/pages/bill/common/bill_entry_views.h"
-#include "ui/pages/bill/common/bill_product_item.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/bill_product_item.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/common/stock_line_table.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
@@ -26,8 +26,8 @@
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QComboBox>

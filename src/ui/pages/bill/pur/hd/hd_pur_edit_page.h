@@ -4,7 +4,7 @@
 // the left; the purchase goods chooser on the right.
 #include "api_center/model/bill/sale_item.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/bill/common/stock_line_table.h"
 
 #include <QPointer>

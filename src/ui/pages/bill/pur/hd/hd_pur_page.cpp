@@ -6,12 +6,12 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "ui/pages/bill/pur/common/pur_list_views.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

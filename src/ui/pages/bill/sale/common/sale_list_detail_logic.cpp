@@ -21,8 +21,8 @@
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -11,7 +11,7 @@
 #include "ui/base/rx.h"
 #include "ui/component/bar/model/filter_model.h"
 #include "ui/pages/bill/common/bill_list_search.h"
-#include "ui/pages/bill/common/preferential_helper.h"
+#include "ui/pages/shared/preferential_helper.h"
 
 #include <QList>
 #include <QString>

@@ -18,10 +18,10 @@
 #include "ui/component/popup/popup_custom_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/text_set.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -20,14 +20,14 @@
 #include "ui/component/text/text_set.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_logic.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QCheckBox>

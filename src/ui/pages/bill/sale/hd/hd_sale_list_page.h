@@ -4,7 +4,7 @@
 #include "api_center/model/bill/sale_trans.h"
 #include "ui/view/base/base_page.h"
 #include "ui/component/bar/model/filter_model.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 
 #include <QPointer>

@@ -1,5 +1,6 @@
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
@@ -12,7 +13,6 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

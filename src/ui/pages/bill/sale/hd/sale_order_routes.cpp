@@ -5,7 +5,6 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/bill/sale/mobile/mobile_sale_pages.h"
@@ -15,6 +14,7 @@
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/tts/tts_speak.h"
+#include "ui/pages/shared/bill_product_item.h"
 
 SaleBillHooks saleScreenPorts()
 {

@@ -18,13 +18,13 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/picker/i_custom_date_view.h"
-#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/shared/bill_product_item.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/component/popup/popup_custom_view.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QHBoxLayout>
 #include <QListView>

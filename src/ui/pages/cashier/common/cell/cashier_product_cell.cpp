@@ -8,7 +8,7 @@
 #include "ui/component/text/text_set.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -16,7 +16,7 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <cmath>
 

@@ -11,10 +11,10 @@
 #include "ui/base/base_controller.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
-#include "ui/pages/bill/common/bill_common_dispatcher.h"
-#include "ui/pages/bill/common/preferential_helper.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/common/model/discount_logic.h"
+#include "ui/pages/shared/bill_common_dispatcher.h"
+#include "ui/pages/shared/preferential_helper.h"
 
 #include <QHash>
 #include <QList>

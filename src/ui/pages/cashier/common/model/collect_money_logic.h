@@ -106,7 +106,7 @@ public:
     // --- lifecycle and loading ---
     void initConstant() override;
     void viewWillAppear() override;
-    void refreshAccts();
+    Q_INVOKABLE void refreshAccts();
     void initSale(const Sale &copy);
     // Readies a new collection of the sale put in by initSale, with memberBalance already set:
     // the tab of the shop's payment way, the payment state cleared, the prepaid and combined

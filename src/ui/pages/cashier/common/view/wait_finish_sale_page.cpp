@@ -13,7 +13,7 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 

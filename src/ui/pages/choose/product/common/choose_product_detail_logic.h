@@ -8,7 +8,7 @@
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
-#include "ui/pages/bill/common/bill_common_dispatcher.h"
+#include "ui/pages/shared/bill_common_dispatcher.h"
 
 #include <array>
 #include <optional>

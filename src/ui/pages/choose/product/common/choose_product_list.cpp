@@ -7,9 +7,9 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/bill/common/unit_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/unit_helper.h"
 
 #include <QPointer>
 #include <cmath>

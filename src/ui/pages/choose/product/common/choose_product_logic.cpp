@@ -8,9 +8,9 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/bill/common/unit_helper.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/unit_helper.h"
 
 #include <cmath>
 

@@ -8,10 +8,10 @@
 #include "ui/base/base_list_controller.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
-#include "ui/pages/bill/common/bill_common_dispatcher.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
-#include "ui/pages/product/category/i_category.h"
+#include "ui/pages/shared/bill_common_dispatcher.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <QHash>
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "ui/component/text/text_set.h"
 #include "ui/pages/choose/product/common/choose_product_detail_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

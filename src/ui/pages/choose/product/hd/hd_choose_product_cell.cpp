@@ -9,8 +9,8 @@
 #include "ui/component/text/text_set.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QPainter>
 #include <QAbstractItemView>

@@ -14,14 +14,14 @@
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
-#include "ui/pages/bill/common/unit_helper.h"
+#include "ui/pages/shared/unit_helper.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
 #include "ui/pages/choose/product/hd/hd_choose_popup_buttons.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/text/text_set.h"
-#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/shared/bill_product_item.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/choose/product/hd/hd_did_choose_product_view.h"

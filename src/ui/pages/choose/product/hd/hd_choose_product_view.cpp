@@ -1,7 +1,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 
-#include "ui/pages/func_module/ai_fresh/choose_ai_balance_product_logic.h"
-#include "ui/pages/func_module/ai_fresh/hd_ai_balance_product_view.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
+#include "ui/pages/choose/product/hd/hd_ai_balance_product_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
 
 #include "common/style/i_colors.h"
@@ -21,7 +21,7 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // chooser ChooseProductHelper finds for the bill type, which the embedding page registered first.
 #include "common/enum/shared_enums.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/product/category/i_category.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -13,8 +13,8 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
 #include "ui/pages/choose/product/hd/hd_choose_popup_buttons.h"
-#include "ui/pages/setting/func_setting/weigh/hd_weigh_setting_view.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/func_module/electronic_balance/hd_weigh_setting_view.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

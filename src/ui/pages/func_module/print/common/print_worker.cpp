@@ -11,7 +11,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/print/common/bluetooth_format.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
-#include "ui/pages/setting/func_setting/print/print_setting_logic.h"
+#include "ui/pages/func_module/print/setting/print_setting_send.h"
 
 #include <exception>
 

@@ -17,7 +17,7 @@
 #include "ui/pages/func_module/print/common/view/print_preview_cell.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_logic.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
-#include "ui/pages/setting/func_setting/print/print_setting_logic.h"
+#include "ui/pages/func_module/print/setting/print_setting_send.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "ui/pages/func_module/print/common/view/barcode_info_view.h"
 #include "ui/pages/func_module/print/setting/hd_print_setting_parts.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // content switches, and a refresh run once on the next turn however many changes come before it.
 #include "storage/print_storage.h"
 #include "ui/component/cell/i_selective_cell.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QList>
 #include <QPointer>

@@ -11,7 +11,7 @@
 #include "ui/pages/func_module/print/common/view/print_preview_cell.h"
 #include "ui/pages/func_module/print/setting/hd_print_setting_parts.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

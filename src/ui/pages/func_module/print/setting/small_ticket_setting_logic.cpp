@@ -8,8 +8,8 @@
 #include "storage/user_storage.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
-#include "ui/pages/setting/func_setting/print/print_setting_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/func_module/print/setting/print_setting_send.h"
+#include "ui/pages/shared/auth_checks.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ui/pages/product/detail/common/product_detail_texts.h"
 
 #include "common/utils/i_number.h"
-#include "ui/pages/bill/common/unit_helper.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/unit_helper.h"
 
 QString ProductDetailTexts::stock(double x)
 {

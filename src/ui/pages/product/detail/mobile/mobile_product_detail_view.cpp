@@ -15,10 +15,10 @@
 #include "ui/pages/product/detail/common/product_detail_view_logic.h"
 #include "ui/pages/product/detail/hd/hd_product_detail_view.h"
 #include "ui/pages/product/edit/common/product_edit_params.h"
-#include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
+#include "ui/pages/shared/hd_product_stock_input_view.h"
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QPointer>
 

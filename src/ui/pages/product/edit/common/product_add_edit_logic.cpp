@@ -4,7 +4,6 @@
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/di.h"
-#include "ui/pages/bill/common/unit_helper.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/product/edit/common/intelligent_search_product_logic.h"
 #include "ui/pages/product/edit/common/product_barcode_helper.h"
@@ -15,6 +14,7 @@
 #include "ui/pages/product/edit/common/product_sku_helper.h"
 #include "ui/pages/product/edit/common/product_stock_helper.h"
 #include "ui/pages/product/edit/common/product_unit_helper.h"
+#include "ui/pages/shared/unit_helper.h"
 
 #include <QPointer>
 #include <QUrl>

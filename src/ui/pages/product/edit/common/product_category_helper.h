@@ -1,7 +1,7 @@
 #pragma once
 // The goods' category in the editor: the default "未分类" of new goods, the category manager's
 // choice, and a category given only by name.
-#include "ui/pages/product/category/i_category.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <functional>
 

@@ -9,8 +9,8 @@
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
 #include "ui/component/bar/model/filter_model.h"
-#include "ui/pages/product/category/i_category.h"
 #include "ui/pages/product/edit/common/product_edit_params.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <QPointer>
 #include <QStringList>

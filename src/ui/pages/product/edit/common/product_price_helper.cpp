@@ -3,9 +3,9 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
-#include "ui/pages/bill/common/unit_helper.h"
 #include "ui/pages/product/edit/common/product_edit_state.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/unit_helper.h"
 
 #include <cmath>
 

@@ -23,7 +23,7 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/bill/common/unit_helper.h"
+#include "ui/pages/shared/unit_helper.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
@@ -31,10 +31,10 @@
 #include "ui/pages/product/edit/common/intelligent_search_product_logic.h"
 #include "ui/pages/product/edit/common/product_price_helper.h"
 #include "ui/pages/product/edit/common/product_sku_helper.h"
-#include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/hd_product_stock_input_view.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QGridLayout>

@@ -2,6 +2,7 @@
 
 #include "api_center/api/category_api.h"
 #include "api_center/api/product_api.h"
+#include "common/i18n/system_def_tr_helper.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/mine_log_util.h"
@@ -14,8 +15,7 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QPointer>
 #include <QSet>

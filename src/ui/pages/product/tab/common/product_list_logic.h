@@ -11,8 +11,8 @@
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
 #include "ui/component/bar/model/filter_model.h"
-#include "ui/pages/product/category/i_category.h"
 #include "ui/pages/product/detail/common/product_detail_models.h"
+#include "ui/pages/shared/i_category.h"
 
 #include <QHash>
 #include <QList>

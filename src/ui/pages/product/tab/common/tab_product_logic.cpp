@@ -6,7 +6,7 @@
 #include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/product/tab/common/product_list_logic.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 
 namespace {
 

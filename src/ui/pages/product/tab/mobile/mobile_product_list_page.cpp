@@ -16,7 +16,7 @@
 #include "ui/pages/product/category/category_manage_logic.h"
 #include "ui/pages/product/tab/common/product_list_logic.h"
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>

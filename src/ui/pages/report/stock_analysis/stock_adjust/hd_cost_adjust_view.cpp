@@ -11,8 +11,8 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/report/common/report_views.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 

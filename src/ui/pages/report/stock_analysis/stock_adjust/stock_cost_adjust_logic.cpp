@@ -4,7 +4,7 @@
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
 #include "ui/pages/report/common/report_hooks.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 void StockCostAdjustLogic::setUp(const StockStatistic &row, std::function<void(bool)> callback)
 {

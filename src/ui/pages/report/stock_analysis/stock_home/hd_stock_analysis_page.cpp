@@ -10,8 +10,8 @@
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/i_widgets/i_widget_util.h"
-#include "ui/pages/func_module/ai/recognition/ai_helper.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/ai_helper.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/product/category/category_mange_view.h"
@@ -19,9 +19,9 @@
 #include "ui/pages/report/common/report_goods_tools.h"
 #include "ui/pages/report/common/report_views.h"
 #include "ui/pages/report/stock_analysis/stock_adjust/hd_cost_adjust_view.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/pages/shared/auth_checks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The desktop page of the stock report: summary, tool row, filter row and the stock table with
 // its stock-flow and cost-adjustment buttons.
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_analysis_logic.h"
 
 #include <QPointer>

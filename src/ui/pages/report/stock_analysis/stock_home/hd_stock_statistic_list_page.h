@@ -2,7 +2,7 @@
 // The stock flow page of one goods item: its header, the export entry and the flow table whose
 // last row is the opening stock.
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_statistic_list_logic.h"
 
 #include <QPointer>

@@ -5,8 +5,8 @@
 #include "api_center/model/report/stock_statistic_request.h"
 #include "router/router_arguments.h"
 #include "ui/base/base_list_controller.h"
-#include "ui/pages/product/category/i_category.h"
 #include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/shared/i_category.h"
 
 // The argument of the stock flow page: the row it shows.
 class HDStockStatisticListSend : public IParams {

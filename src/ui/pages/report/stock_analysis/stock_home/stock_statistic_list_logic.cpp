@@ -1,14 +1,14 @@
 #include "ui/pages/report/stock_analysis/stock_home/stock_statistic_list_logic.h"
 
 #include "api_center/api/report_api.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "ui/base/ports.h"
 #include "ui/pages/report/common/report_hooks.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_analysis_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 StockStatisticListLogic::StockStatisticListLogic(ReportHooks ports, SendArguments arguments)
     : _ports(std::move(ports)), _arguments(std::move(arguments))

@@ -1,17 +1,10 @@
 #pragma once
-// The print settings hub: its page argument and the controller of "/hd_print_setting".
+// The print settings hub: the controller of "/hd_print_setting".
 #include "router/router_arguments.h"
 #include "storage/print_storage.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
-
-class PrintSettingSend : public IParams {
-public:
-    explicit PrintSettingSend(PrintType type = PrintType::none) : printTtype(type) {}
-    PrintType printTtype;
-    Json toJson() const override { return Json{{"printTtype", toStd(enumText(printTtype))}}; }
-    QString typeName() const override { return QStringLiteral("PrintSettingSend"); }
-};
+#include "ui/pages/func_module/print/setting/print_setting_send.h"
 
 class PrintSettingLogic : public BaseController {
     Q_OBJECT

@@ -1,11 +1,11 @@
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_set.h"
 #include "common/utils/i_pinyin.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
 #include "ui/component/file_image/i_file.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 
 #include <QLabel>

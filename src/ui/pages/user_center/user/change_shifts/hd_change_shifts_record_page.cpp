@@ -1,8 +1,8 @@
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "router/i_router.h"
 #include "ui/component/picker/i_custom_date_view.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 

@@ -11,9 +11,9 @@
 #include "ui/component/picker/pickers.h"
 #include "ui/component/picker/time_date_picker_view.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
-#include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
+#include "ui/pages/shared/hd_product_stock_input_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
-#include "ui/pages/bill/common/common_list_view.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_edit_page.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
@@ -24,7 +24,7 @@
 #include "common/utils/number_bounds.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QComboBox>
 #include <QLineEdit>

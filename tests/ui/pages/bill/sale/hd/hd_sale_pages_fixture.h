@@ -2,12 +2,12 @@
 // The desktop sale pages against the sandbox's demo shop: the chooser fixture's window, cloud and
 // signed-in owner, with the sale filter opened wide enough for the demo bills.
 #include "../../../choose/chooser_fixture.h"
-#include "ui/pages/bill/common/common_list_view.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/setting/role_auth/auth_number.h"
+#include "ui/pages/shared/auth_number.h"
+#include "ui/pages/shared/common_list_view.h"
 
 namespace hdsaletest {
 

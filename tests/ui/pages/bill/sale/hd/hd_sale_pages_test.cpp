@@ -1,7 +1,7 @@
 #include "hd_sale_pages_fixture.h"
 
 #include "ui/component/bar/i_search_bar_view.h"
-#include "ui/pages/bill/common/common_list_item.h"
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/button/i_custom_button.h"

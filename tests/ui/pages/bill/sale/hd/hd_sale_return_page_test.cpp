@@ -1,5 +1,5 @@
 #include "../sale_order_pages_fixture.h"
-#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/shared/bill_product_item.h"
 
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"

@@ -1,5 +1,5 @@
 #include "../sale_order_pages_fixture.h"
-#include "ui/pages/bill/common/bill_product_item.h"
+#include "ui/pages/shared/bill_product_item.h"
 
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"

@@ -1,6 +1,6 @@
 // The sale's amounts: activities, whole-bill discount, other cost and cash rounding.
 #include "cashier_fixture.h"
-#include "ui/pages/bill/common/preferential_helper.h"
+#include "ui/pages/shared/preferential_helper.h"
 
 using namespace cashiertest;
 

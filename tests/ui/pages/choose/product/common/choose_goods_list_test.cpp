@@ -5,7 +5,7 @@
 
 #include "storage/setting_storage.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/setting/home_mine/func_setting_center.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <set>
 

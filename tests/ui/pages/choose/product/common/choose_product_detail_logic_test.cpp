@@ -3,8 +3,8 @@
 #include "../choose_fake_scale.h"
 #include "choose_fixture.h"
 
-#include "ui/pages/bill/common/unit_helper.h"
 #include "ui/pages/choose/product/common/choose_product_detail_logic.h"
+#include "ui/pages/shared/unit_helper.h"
 
 namespace {
 

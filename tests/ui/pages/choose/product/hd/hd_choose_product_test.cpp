@@ -9,13 +9,13 @@
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
-#include "ui/pages/bill/common/bill_product_item.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/choose/product/hd/hd_did_choose_product_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
+#include "ui/pages/shared/bill_product_item.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/pages/product/edit/hd/hd_product_stock_input_view.h"
+#include "ui/pages/shared/hd_product_stock_input_view.h"
 
 using namespace productedittest;
 

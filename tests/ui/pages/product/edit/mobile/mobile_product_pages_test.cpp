@@ -9,7 +9,7 @@
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
 
 #include "ui/component/dialog/i_text_field_alert_view.h"
-#include "ui/pages/setting/role_auth/auth_number.h"
+#include "ui/pages/shared/auth_number.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "common/i18n/i18n_text.h"
-#include "ui/pages/setting/language/imodel/system_def_tr_helper.h"
+#include "common/i18n/system_def_tr_helper.h"
 
 #include <gtest/gtest.h>
 

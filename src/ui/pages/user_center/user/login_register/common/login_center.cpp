@@ -9,6 +9,7 @@
 #include "common/helper_center/global.h"
 #include "common/helper_center/process_state.h"
 #include "common/helper_center/saffel_initial.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
@@ -16,7 +17,6 @@
 #include "ui/component/dialog/i_common_alert.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/login_loads.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
 

@@ -8,7 +8,7 @@
 #include "router/navigator.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 
 #include <QHostAddress>
 #include <QUrlQuery>

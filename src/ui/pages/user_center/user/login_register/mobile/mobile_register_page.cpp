@@ -1,11 +1,11 @@
 #include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
 
 #include "common/helper_center/call_context.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"

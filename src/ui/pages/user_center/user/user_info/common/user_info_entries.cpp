@@ -1,6 +1,7 @@
 #include "ui/pages/user_center/user/user_info/common/user_info_entries.h"
 
 #include "common/config_center/i_environment.h"
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
 #include "router/i_router.h"
@@ -8,7 +9,6 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_bind_wx_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_log_off_view.h"

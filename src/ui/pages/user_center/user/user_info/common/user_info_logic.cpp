@@ -6,6 +6,7 @@
 #include "api_center/model/user/login_helper.h"
 #include "common/config_center/i_environment.h"
 #include "common/helper_center/global.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
@@ -15,7 +16,6 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/auth3rd_helper.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 

@@ -6,7 +6,7 @@
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"

@@ -1,9 +1,9 @@
 #include "ui/pages/user_center/user/user_info/hd/hd_modify_password_view.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/utils/i_keyboard.h"
 #include "router/i_router.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"

@@ -6,7 +6,7 @@
 #include "common/helper_center/call_context.h"
 #include "router/i_router.h"
 #include "ui/component/file_image/i_image.h"
-#include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"

@@ -1,0 +1,168 @@
+#include "ui/pages/ai/recognition/v1/ai_recognition_result_page.h"
+
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/pages/ai/recognition/v1/ai_modify_info_alert_view.h"
+#include "ui/pages/ai/recognition/v1/ai_result_dispatcher.h"
+#include "ui/pages/ai/recognition/v1/ai_v1_widgets.h"
+#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+
+namespace {
+
+const QColor kResultHeaderTint(0xF8, 0xF7, 0xFF);
+const QColor kResultLine(0xE5, 0xE2, 0xF7);
+
+// One row of the table: three cells in the proportion 2 : 1 : 1.
+QWidget *resultRow(const QStringList &texts, const QStringList &names, const QList<std::function<void()>> &taps, QColor fill,
+                   aiv1::RoundBox::Corners corners, bool header)
+{
+    auto *row = new aiv1::RoundBox(fill, 8, corners, nullptr, kResultLine);
+    auto *lay = new QHBoxLayout(row);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    const int stretch[] = {2, 1, 1};
+    for (int i = 0; i < 3; ++i) {
+        QLabel *cell = taps.isEmpty() ? new QLabel(texts[i], row) : new ITapLabel(texts[i], taps[i], row);
+        cell->setObjectName(names[i]);
+        cell->setWordWrap(true);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setMinimumHeight(header ? 40 : 48);
+        cell->setStyleSheet(header ? QStringLiteral("font-size: 14px; font-weight: 600; padding: 6px;")
+                                   : QStringLiteral("font-size: 14px; padding: 6px;"));
+        lay->addWidget(cell, stretch[i]);
+    }
+    return row;
+}
+
+// The goods name at most 3 lines, cut with an ellipsis.
+QString resultNameText(const QString &name, const QFontMetrics &fm, int width)
+{
+    QString out;
+    QString rest = name;
+    for (int line = 0; line < 3 && !rest.isEmpty(); ++line) {
+        int n = 1;
+        while (n <= rest.size() && fm.horizontalAdvance(rest.left(n)) <= width)
+            ++n;
+        --n;
+        if (n <= 0)
+            n = 1;
+        if (line == 2 && n < rest.size())
+            return out + fm.elidedText(rest, Qt::ElideRight, width);
+        out += rest.left(n);
+        rest = rest.mid(n);
+        if (!rest.isEmpty())
+            out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+} // namespace
+
+AIRecognitionResultPage::AIRecognitionResultPage(const SendArguments &arguments, QWidget *parent)
+    : BaseStateful(parent), _dispatcher(new AIResultDispatcher(AIBillRegistrar::ports(), this))
+{
+    setObjectName(QStringLiteral("AIRecognitionResultPage"));
+    setAutoFillBackground(true);
+    _dispatcher->setArguments(arguments);
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarOptions o;
+    o.titleText = QStringLiteral("图片识别结果");
+    o.transition = arguments.transition;
+    o.leadIconStyle = arguments.transition == ITransition::present ? QStringLiteral("close") : QStringLiteral("back");
+    o.leadCallback = [](const QString &) { IRouter::pop(); };
+    col->addWidget(navigationBar(o));
+
+    auto *body = new QWidget(this);
+    auto *bodyCol = new QVBoxLayout(body);
+    bodyCol->setContentsMargins(16, 12, 16, 12);
+    auto *card = new aiv1::Card(body);
+    auto *cardCol = new QVBoxLayout(card);
+    cardCol->setContentsMargins(16, 16, 16, 16);
+    cardCol->setSpacing(10);
+    cardCol->addWidget(aiv1::label(QStringLiteral("点击对应的信息可修改"), QStringLiteral("aiResultHint"),
+                                   QStringLiteral("font-size: 14px; color: rgba(0,0,0,153);"), card));
+    cardCol->addWidget(resultRow({QStringLiteral("商品"), QStringLiteral("数量"), QStringLiteral("单位")},
+                                 {QStringLiteral("aiResultHeadName"), QStringLiteral("aiResultHeadQty"), QStringLiteral("aiResultHeadUnit")}, {},
+                                 kResultHeaderTint, aiv1::RoundBox::Corners::top, true));
+    auto *scroll = new QScrollArea(card);
+    scroll->setObjectName(QStringLiteral("aiResultScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *rowsHost = new QWidget();
+    _rows = new QVBoxLayout(rowsHost);
+    _rows->setContentsMargins(0, 0, 0, 0);
+    _rows->setSpacing(0);
+    scroll->setWidget(rowsHost);
+    cardCol->addWidget(scroll, 1);
+    bodyCol->addWidget(card, 1);
+    col->addWidget(body, 1);
+
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("aiResultBottom"));
+    IWidgetUtil::fillBackground(bottom, Qt::white);
+    auto *bottomRow = new QHBoxLayout(bottom);
+    bottomRow->setContentsMargins(16, 10, 16, 10);
+    QPointer<AIResultDispatcher> d(_dispatcher);
+    bottomRow->addWidget(aiv1::button(QStringLiteral("下一步"), QStringLiteral("aiResultNext"), aiv1::ButtonLook::gradient,
+                                      [d] {
+                                          if (d)
+                                              d->next();
+                                      },
+                                      true, bottom));
+    col->addWidget(bottom);
+
+    connect(_dispatcher, &AIResultDispatcher::rowsChanged, this, [this] { setState([this] { rebuildRows(); }); });
+    rebuildRows();
+}
+
+void AIRecognitionResultPage::touchRow(int index, TouchRowWhere where)
+{
+    if (index < 0 || index >= _dispatcher->rows.size())
+        return;
+    MineLogUtil::log(QStringLiteral("rowWhere rowWhere rowWhere: ") + enumName(where));
+    QPointer<AIResultDispatcher> d(_dispatcher);
+    AIModifyInfoAlertView::show(
+        _dispatcher->rows[index],
+        [d, index](const AIPictureModel &copy) {
+            if (d)
+                d->replaceRow(index, copy);
+        },
+        where);
+}
+
+void AIRecognitionResultPage::rebuildRows()
+{
+    IWidgetUtil::clearLayout(_rows);
+    const QFontMetrics fm(font());
+    const int count = int(_dispatcher->rows.size());
+    for (int i = 0; i < count; ++i) {
+        const AIPictureModel &r = _dispatcher->rows[i];
+        QPointer<AIRecognitionResultPage> self(this);
+        auto tap = [self, i](TouchRowWhere w) {
+            return [self, i, w] {
+                if (self)
+                    self->touchRow(i, w);
+            };
+        };
+        const QString suffix = QString::number(i);
+        _rows->addWidget(resultRow({resultNameText(r.product_name.value_or(QString()), fm, 240), AIResultDispatcher::qtyText(r.qty),
+                                    r.unit_name.value_or(QString())},
+                                   {QStringLiteral("aiResultName") + suffix, QStringLiteral("aiResultQty") + suffix,
+                                    QStringLiteral("aiResultUnit") + suffix},
+                                   {tap(TouchRowWhere::name), tap(TouchRowWhere::qty), tap(TouchRowWhere::unit)}, Qt::white,
+                                   i == count - 1 ? aiv1::RoundBox::Corners::bottom : aiv1::RoundBox::Corners::none, false));
+    }
+    _rows->addStretch(1);
+}

@@ -1,0 +1,33 @@
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_pages.h"
+
+#include "router/i_build_page.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_photos.h"
+#include "ui/pages/ai/recognition/v1/ai_product_list_page.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_edit_page.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_result_page.h"
+#include "ui/pages/ai/recognition/v2/ai_choose_product_spec_view.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_hooks.h"
+
+AIRecognitionV1Hooks aiRecognitionV1ScreenPorts()
+{
+    AIRecognitionV1Hooks h;
+    h.pickPicture = [](const QString &source, AIRecognitionV1Hooks::PictureDone done) {
+        IPhotoPicker::picker(source == QLatin1String("camera") ? PickerType::camera : PickerType::photo, std::move(done));
+    };
+    h.cropPicture = [](const QString &path, AIRecognitionV1Hooks::PictureDone done) {
+        IImage::croppedCompressImageForFile(path, false, std::move(done));
+    };
+    h.showSpecChooser = [](const Json &detail, std::function<void(const SpecUnitSkuItem &)> chosen) {
+        AIChooseProductSpecView::show(std::move(chosen), detail);
+    };
+    return h;
+}
+
+void registerAiRecognitionV1Pages(AIRecognitionV1Hooks ports)
+{
+    AIRecognitionV1Registrar::install(std::move(ports));
+    IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit"), [](const SendArguments &a) { return new AIRecognitionEditPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/ai_recognition_result"), [](const SendArguments &a) { return new AIRecognitionResultPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/ai_product_list"), [](const SendArguments &a) { return new AIProductListPage(a); });
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The routes of the second generation's recognition entry and recognised table.
+#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+
+// The real overlay, delays, picture picker and navigation behind the recognition's controllers.
+AIBillHooks aiBillScreenPorts();
+// The recognition's registration: its controllers, of both generations, are made with ports.
+void registerAiRecognitionV2EditPages(AIBillHooks ports);

@@ -1,0 +1,430 @@
+#include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_cell.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/check.h"
+#include "common/utils/i_number.h"
+#include "ui/base/framework_hooks.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/text_set.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/choose/product/common/cart_animation_helper.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/func_setting_center.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QFont mobileCellFont(int px, bool medium = false)
+{
+    QFont f(TextSet::textFontFamily());
+    f.setPixelSize(px);
+    if (medium)
+        f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+constexpr int kCellButton = 26;
+
+} // namespace
+
+MobileChooseProductCell::MobileChooseProductCell(int index, BillType billType, bool inCart, QPointer<QWidget> cartKey)
+    : _index(index), _billType(billType), _inCart(inCart), _cartKey(std::move(cartKey))
+{
+}
+
+ChooseProductLogic *MobileChooseProductCell::logic() const { return ChooseProductHelper::findChooseProductLogic(_billType); }
+
+const ProductTransItem *MobileChooseProductCell::row() const
+{
+    const ChooseProductLogic *c = logic();
+    if (!c || _index < 0 || _index >= c->products().size())
+        return nullptr;
+    return &c->products().at(_index);
+}
+
+bool MobileChooseProductCell::isSoldOut() const
+{
+    const ProductTransItem *r = row();
+    return r && _billType == BillType::sale && logic()->isSoldOut(*r);
+}
+
+bool MobileChooseProductCell::isInOtherActivity() const
+{
+    const ProductTransItem *r = row();
+    return r && logic()->isInOtherActivity(*r);
+}
+
+bool MobileChooseProductCell::isWeighed() const
+{
+    const ProductTransItem *r = row();
+    return r && !r->unit_list.isEmpty() && r->unit_list.first().is_weighing == 1;
+}
+
+bool MobileChooseProductCell::hasSpec() const
+{
+    const ProductTransItem *r = row();
+    return r && r->spec_num > 0;
+}
+
+bool MobileChooseProductCell::showsStock() const { return _billType == BillType::pdd || FuncSettingCenter::isEnableProductStock(); }
+
+QString MobileChooseProductCell::stockText() const
+{
+    const ProductTransItem *r = row();
+    if (!r || !showsStock())
+        return QString();
+    if (isSoldOut())
+        return QStringLiteral("已售罄");
+    const bool pur = _billType == BillType::pur || _billType == BillType::purReturn;
+    const int64_t unitIndex = pur && !r->unit_list.isEmpty() ? r->unit_list.size() - 1 : 0;
+    return QStringLiteral("库存：") + ChooseProductLogic::getMultipleUnitStock(unitIndex, r->unit_list, r->sum_stock, true);
+}
+
+QString MobileChooseProductCell::priceText() const
+{
+    const ProductTransItem *r = row();
+    if (!r || _billType == BillType::pdd)
+        return QString();
+    const bool pur = _billType == BillType::pur || _billType == BillType::purReturn;
+    if (pur && !logic()->canSeePurchasePrice())
+        return QStringLiteral("¥***");
+    return QStringLiteral("¥") + INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), logic()->getProductCellPrice(*r));
+}
+
+double MobileChooseProductCell::cartQty() const
+{
+    const ProductTransItem *r = row();
+    if (!r || _billType == BillType::pdd)
+        return 0.0;
+    const int i = logic()->cartIndexOfProduct(r->id);
+    return i < 0 ? 0.0 : logic()->selectedProducts().at(i).qty;
+}
+
+QString MobileChooseProductCell::qtyText() const { return INumber::formatDoubleNumber(FuncSettingCenter::qtyDigit(), cartQty()); }
+
+QString MobileChooseProductCell::stepperState() const
+{
+    if (showsCheckBox() || showsWeightBox())
+        return QString();
+    if (hasSpec())
+        return QStringLiteral("chooseSpec");
+    return std::abs(cartQty()) <= INumber::kTolerance ? QStringLiteral("onlyAdd") : QStringLiteral("addSubChange");
+}
+
+bool MobileChooseProductCell::showsWeightBox() const { return !showsCheckBox() && isWeighed() && !hasSpec(); }
+bool MobileChooseProductCell::showsCheckBox() const { return _billType == BillType::marketing; }
+
+QRect MobileChooseProductCell::rectOf(Action action, const QSize &size) const
+{
+    const int right = size.width() - 12;
+    const int bottom = size.height() - 10;
+    switch (action) {
+    case Action::picture: return QRect(12, 12, kPicture, kPicture);
+    case Action::check: return showsCheckBox() ? QRect(right - 24, (size.height() - 24) / 2, 24, 24) : QRect();
+    case Action::detail: return showsCheckBox() && isInOtherActivity() ? QRect(12 + kPicture + 12 + 110, bottom - 22, 40, 22) : QRect();
+    case Action::weight: return showsWeightBox() ? QRect(right - 100, bottom - 28, 100, 28) : QRect();
+    case Action::spec: return stepperState() == u"chooseSpec" ? QRect(right - 72, bottom - 28, 72, 28) : QRect();
+    case Action::plus: {
+        const QString s = stepperState();
+        return s == u"onlyAdd" || s == u"addSubChange" ? QRect(right - kCellButton, bottom - kCellButton, kCellButton, kCellButton) : QRect();
+    }
+    case Action::qty:
+        return stepperState() == u"addSubChange" ? QRect(right - kCellButton - 60, bottom - kCellButton, 60, kCellButton) : QRect();
+    case Action::minus:
+        return stepperState() == u"addSubChange"
+                   ? QRect(right - 2 * kCellButton - 60, bottom - kCellButton, kCellButton, kCellButton)
+                   : QRect();
+    case Action::row: return QRect(QPoint(0, 0), size);
+    case Action::none: break;
+    }
+    return QRect();
+}
+
+MobileChooseProductCell::Action MobileChooseProductCell::actionAt(QPoint pos, const QSize &size) const
+{
+    for (Action a : {Action::picture, Action::check, Action::detail, Action::weight, Action::spec, Action::plus, Action::qty,
+                     Action::minus})
+        if (rectOf(a, size).contains(pos))
+            return a;
+    return QRect(QPoint(0, 0), size).contains(pos) ? Action::row : Action::none;
+}
+
+void MobileChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaintTarget) const
+{
+    const ProductTransItem *r = row();
+    if (!r)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect, Qt::white);
+    const QPoint o = rect.topLeft();
+    const QSize size = rect.size();
+    const QRectF pic = QRectF(rectOf(Action::picture, size).translated(o));
+    QPainterPath round;
+    round.addRoundedRect(pic, 4, 4);
+    p.fillPath(round, IColors::c_sub_background());
+    if (!paintNetworkPicture(p, pic, round, r->picture1, repaintTarget)) {
+        p.setFont(mobileCellFont(20, true));
+        p.setPen(IColors::c_main_default(Opa::p60));
+        p.drawText(pic, Qt::AlignCenter, r->name.trimmed().left(1));
+    }
+    const bool grey = isSoldOut() || isInOtherActivity();
+    const int textLeft = int(pic.right()) + 12;
+    const int textRight = showsCheckBox() ? rectOf(Action::check, size).left() - 8 : size.width() - 12;
+    const QRectF nameRect(o.x() + textLeft, o.y() + 10, textRight - textLeft, 40);
+    paintMarkedText(p, nameRect, r->name, QString(), mobileCellFont(15, true), grey ? IColors::c_text_gray() : IColors::c_text_black(),
+                    IColors::c_text_black(), 2);
+    int y = o.y() + 52;
+    const QString stock = stockText();
+    if (!stock.isEmpty()) {
+        p.setFont(mobileCellFont(12));
+        p.setPen(IColors::c_text_gray());
+        p.drawText(QRect(o.x() + textLeft, y, textRight - textLeft, 18), Qt::AlignLeft | Qt::AlignVCenter, stock);
+        y += 20;
+    }
+    const QString price = priceText();
+    if (!price.isEmpty()) {
+        p.setFont(mobileCellFont(15, true));
+        p.setPen(IColors::c_assist_orange());
+        p.drawText(QRect(o.x() + textLeft, y, 120, 22), Qt::AlignLeft | Qt::AlignVCenter, price);
+    }
+    if (showsCheckBox()) {
+        const QRect box = rectOf(Action::check, size).translated(o);
+        p.setPen(QPen(isInOtherActivity() ? IColors::c_line() : IColors::c_main_default(), 1.5));
+        p.setBrush(_inCart ? QBrush(IColors::c_main_default()) : QBrush(Qt::white));
+        p.drawEllipse(box.adjusted(1, 1, -1, -1));
+        if (_inCart) {
+            p.setPen(QPen(Qt::white, 2));
+            p.drawPolyline(QPolygonF({box.topLeft() + QPointF(6, 12), box.topLeft() + QPointF(10.5, 16.5), box.topLeft() + QPointF(18, 8)}));
+        }
+        if (isInOtherActivity()) {
+            p.setFont(mobileCellFont(11));
+            const QRect tag(o.x() + textLeft, rectOf(Action::detail, size).top() + o.y(), 104, 22);
+            p.setPen(IColors::c_text_gray());
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(tag, 3, 3);
+            p.drawText(tag, Qt::AlignCenter, QStringLiteral("已参与其他活动"));
+            p.setPen(IColors::c_main_default());
+            p.drawText(rectOf(Action::detail, size).translated(o), Qt::AlignCenter, QStringLiteral("详情"));
+        }
+    }
+    if (showsWeightBox()) {
+        const QRect box = rectOf(Action::weight, size).translated(o);
+        p.setPen(IColors::c_border_color());
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box, 4, 4);
+        p.setFont(mobileCellFont(14));
+        p.setPen(IColors::c_text_black());
+        p.drawText(box, Qt::AlignCenter, qtyText() + (r->unit_list.isEmpty() ? QString() : r->unit_list.first().name));
+    }
+    const QString state = stepperState();
+    if (state == u"chooseSpec") {
+        const QRect box = rectOf(Action::spec, size).translated(o);
+        p.setPen(Qt::NoPen);
+        p.setBrush(IColors::c_main_default());
+        p.drawRoundedRect(box, 14, 14);
+        p.setPen(Qt::white);
+        p.setFont(mobileCellFont(13));
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("选规格"));
+    } else if (!state.isEmpty()) {
+        const QRect plus = rectOf(Action::plus, size).translated(o);
+        p.setPen(Qt::NoPen);
+        p.setBrush(IColors::c_main_default());
+        p.drawEllipse(plus);
+        p.setPen(QPen(Qt::white, 2));
+        p.drawLine(plus.center() + QPoint(-6, 0), plus.center() + QPoint(6, 0));
+        p.drawLine(plus.center() + QPoint(0, -6), plus.center() + QPoint(0, 6));
+        if (state == u"addSubChange") {
+            const QRect minus = rectOf(Action::minus, size).translated(o);
+            p.setPen(QPen(IColors::c_main_default(), 1.5));
+            p.setBrush(Qt::white);
+            p.drawEllipse(minus.adjusted(1, 1, -1, -1));
+            p.drawLine(minus.center() + QPoint(-6, 0), minus.center() + QPoint(6, 0));
+            const QString t = qtyText();
+            p.setFont(mobileCellFont(t.size() > 5 ? 12 : 15));
+            p.setPen(IColors::c_text_black());
+            p.drawText(rectOf(Action::qty, size).translated(o), Qt::AlignCenter, t);
+        }
+    }
+    p.fillRect(QRect(o.x() + 12, rect.bottom(), size.width() - 12, 1), IColors::c_line());
+    p.restore();
+}
+
+bool MobileChooseProductCell::soldOutGuard() const
+{
+    FrameworkHooks::callHideKeyboard();
+    if (isSoldOut() && FuncSettingCenter::isEnableProductStock()) {
+        IToast::showToast(QStringLiteral("商品已售罄"));
+        return false;
+    }
+    return true;
+}
+
+void MobileChooseProductCell::openSpec() const
+{
+    const ProductTransItem *r = row();
+    if (!r || !soldOutGuard())
+        return;
+    const ProductTransItem copy = *r;
+    logic()->handleSelectProduct(copy.id, copy);
+}
+
+void MobileChooseProductCell::add(QWidget *host, const QRect &startRect) const
+{
+    const ProductTransItem *r = row();
+    if (!r || !soldOutGuard())
+        return;
+    const ProductTransItem copy = *r;
+    ChooseProductLogic *c = logic();
+    if (_billType != BillType::pdd && host && startRect.isValid() && _cartKey && _cartKey->isVisible()) {
+        CartAnimationOptions o;
+        o.startOffset = QPointF(host->mapTo(host->window(), startRect.center()));
+        o.endKey = _cartKey;
+        o.duration = 400;
+        o.parabolicWidth = 150;
+        o.onFinish = [] {};
+        CartAnimationHelper::showCartAnimation(CartAnimationHelper::createDefaultAnimatedBall(IColors::c_assist_orange()), host, o);
+    }
+    if (copy.spec_num > 0) {
+        c->handleSelectProduct(copy.id, copy);
+        return;
+    }
+    // Past the largest quantity the stepper refuses the step.
+    if (cartQty() + 1 > kMaxQty + INumber::kTolerance) {
+        IToast::showToast(QStringLiteral("不能大于") + INumber::formatDoubleInvalidDigits(0, kMaxQty));
+        return;
+    }
+    c->handleSelectProduct(copy.id, copy);
+    if (_billType == BillType::marketing)
+        emit c->rebuild();
+}
+
+void MobileChooseProductCell::minus() const
+{
+    const ProductTransItem *r = row();
+    if (!r)
+        return;
+    ChooseProductLogic *c = logic();
+    const int i = c->cartIndexOfProduct(r->id);
+    if (i >= 0)
+        c->changeQtyFromItem(i, c->selectedProducts().at(i).qty - 1);
+}
+
+void MobileChooseProductCell::commitQty(const QString &text) const
+{
+    const ProductTransItem *r = row();
+    const QString t = text.trimmed();
+    if (!r || t.isEmpty())
+        return; // a cleared field keeps the quantity
+    bool ok = false;
+    const double qty = t.toDouble(&ok);
+    if (!ok || qty < 0)
+        return;
+    const double value = std::min(qty, kMaxQty);
+    ChooseProductLogic *c = logic();
+    const int i = c->cartIndexOfProduct(r->id);
+    if (i >= 0) {
+        if (std::abs(c->selectedProducts().at(i).qty - value) > INumber::kTolerance)
+            c->changeQtyFromItem(i, value);
+        return;
+    }
+    if (value > INumber::kTolerance) {
+        const ProductTransItem copy = *r;
+        c->assembleProductDetail(copy, value);
+    }
+}
+
+void MobileChooseProductCell::openWeightAlert() const
+{
+    const ProductTransItem *r = row();
+    if (!r)
+        return;
+    ChooseProductLogic *c = logic();
+    const ProductTransItem copy = *r;
+    if (_billType == BillType::pdd) {
+        c->assembleProductDetail(copy);
+        return;
+    }
+    ITextFieldAlertArgs a;
+    a.subtitle = copy.name;
+    a.textFieldType = QStringLiteral("numberTextField");
+    InputNumberFormatterArgs f;
+    f.decimalLimit = FuncSettingCenter::qtyDigit();
+    f.integerLimit = 8;
+    a.inputFormatter = std::make_shared<InputNumberFormatter>(f);
+    a.autofocus = true;
+    a.text = std::abs(cartQty()) > INumber::kTolerance ? qtyText() : QString();
+    a.rightText = copy.unit_list.isEmpty() ? copy.unit_name : copy.unit_list.first().name;
+    const BillType type = _billType;
+    ITextFieldAlertView::show(
+        QStringLiteral("数量必须大于0"),
+        [type, copy](const QString &text) {
+            ChooseProductLogic *l = ChooseProductHelper::findChooseProductLogic(type);
+            const double value = Check::checkDoubleValue(Json(text.trimmed().toStdString()));
+            if (!l)
+                return;
+            if (value <= INumber::kTolerance) {
+                IToast::showToast(QStringLiteral("数量必须大于0"));
+                return;
+            }
+            const int i = l->cartIndexOfProduct(copy.id);
+            if (i >= 0)
+                l->changeQtyFromItem(i, value);
+            else
+                l->assembleProductDetail(copy, value);
+        },
+        QStringLiteral("输入商品重量"), a);
+}
+
+void MobileChooseProductCell::tap(Action action, QWidget *host, const QRect &rowRect) const
+{
+    const ProductTransItem *r = row();
+    if (!r)
+        return;
+    ChooseProductLogic *c = logic();
+    const QSize size = rowRect.size();
+    switch (action) {
+    case Action::plus: add(host, rectOf(Action::plus, size).translated(rowRect.topLeft())); return;
+    case Action::minus: minus(); return;
+    case Action::spec: openSpec(); return;
+    case Action::weight: openWeightAlert(); return;
+    case Action::check:
+        if (isInOtherActivity())
+            return;
+        if (_inCart)
+            c->deleteSpuProduct(*r);
+        else
+            add(host, rectOf(Action::check, size).translated(rowRect.topLeft()));
+        return;
+    case Action::detail:
+    case Action::qty:
+    case Action::none: return; // the view handles these
+    case Action::picture:
+        // The picture opens the photo browser; without a picture the tap is the row's.
+        if (IBrowserPhotosCell::open({r->picture1}))
+            return;
+        break;
+    case Action::row: break;
+    }
+    if (isInOtherActivity())
+        return;
+    if (_billType == BillType::marketing) {
+        if (_inCart)
+            c->deleteSpuProduct(*r);
+        else
+            add(host, rowRect);
+        return;
+    }
+    if (hasSpec()) {
+        openSpec();
+        return;
+    }
+    const ProductTransItem copy = *r;
+    c->openProductDetail(copy);
+}

@@ -1,0 +1,374 @@
+#include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_detail_view.h"
+
+#include "common/style/i_colors.h"
+#include "common/utils/i_number.h"
+#include "ui/view/router/navigator_view.h"
+#include "ui/base/di.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/text_set.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/common/choose_view_parts.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_common_bottom_action_bar.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_sheet_kit.h"
+#include "ui/pages/shared/func_setting_center.h"
+#include "ui/pages/shared/auth_checks.h"
+#include "ui/component/i_widgets/i_widget_util.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+double sheetParse(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+std::shared_ptr<const InputNumberFormatter> sheetFormatter(int decimals)
+{
+    InputNumberFormatterArgs a;
+    a.decimalLimit = decimals;
+    a.integerLimit = 8;
+    a.minValue = 0.0;
+    a.onlyRetainValidBit = true;
+    return std::make_shared<InputNumberFormatter>(a);
+}
+
+QWidget *sheetRow(const QString &title, QWidget *field, QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->addWidget(mobileLabel(title, 14, IColors::c_text_black(), false, w));
+    row->addStretch();
+    row->addWidget(field);
+    return w;
+}
+
+} // namespace
+
+MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetailLogic *logic, bool canModifySpec, bool showPrice,
+                                                             MobileLineCallback callback, QWidget *parent)
+    : QWidget(parent), _logic(logic), _canModifySpec(canModifySpec), _showPrice(showPrice), _callback(std::move(callback))
+{
+    setObjectName(QStringLiteral("MobileChooseProductDetailView"));
+    QPointer<ChooseProductDetailLogic> lp(logic);
+    const ProductDetail &d = logic->productDetail;
+    const int pd = FuncSettingCenter::priceDigit();
+    const int qd = FuncSettingCenter::qtyDigit();
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("mobileDetailBody"));
+    IWidgetUtil::fillBackground(body, Qt::white);
+    auto *bcol = new QVBoxLayout(body);
+    bcol->setContentsMargins(16, 16, 16, 8);
+    bcol->setSpacing(8);
+
+    // Header: picture, name, close.
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(mobileSheetPicture(d.base.picture1, d.base.name, body), 0, Qt::AlignTop);
+    _name = mobileLabel(d.base.name, 15, IColors::c_text_black(), true, body);
+    _name->setWordWrap(true);
+    _name->setMaximumHeight(44);
+    head->addWidget(_name, 1, Qt::AlignTop);
+    auto *close = new MobileTapLabel(QString(), [this] { cancel(); }, body);
+    close->setObjectName(QStringLiteral("mobileDetailClose"));
+    close->label()->setPixmap(IImage::renderedSvg(QStringLiteral("icon_close"), QSize(20, 20)));
+    _close = close;
+    head->addWidget(close, 0, Qt::AlignTop);
+    bcol->addLayout(head);
+
+    _unitBox = new QWidget(body);
+    auto *ubox = new QHBoxLayout(_unitBox);
+    ubox->setContentsMargins(0, 0, 0, 0);
+    bcol->addWidget(_unitBox);
+    _specTag = mobileLabel(QString(), 12, IColors::c_text_gray(), false, body);
+    _specTag->setObjectName(QStringLiteral("mobileDetailSpecTag"));
+    _specTag->setWordWrap(true);
+    _specTag->setStyleSheet(_specTag->styleSheet() + QStringLiteral("border: 1px solid %1; border-radius: 3px; padding: 2px 6px;")
+                                                         .arg(IColors::c_border_color().name()));
+    bcol->addWidget(_specTag, 0, Qt::AlignLeft);
+    _barCode = mobileLabel(QString(), 13, IColors::c_text_gray(), false, body);
+    bcol->addWidget(_barCode);
+    auto *prow = new QHBoxLayout;
+    _priceLine = mobileLabel(QString(), 13, IColors::c_assist_orange(), false, body);
+    prow->addWidget(_priceLine);
+    prow->addStretch();
+    _stock = mobileLabel(QString(), 13, IColors::c_text_gray(), false, body);
+    prow->addWidget(_stock);
+    bcol->addLayout(prow);
+
+    if (canModifySpec && d.base.spec_num > 0 && !d.spec_list.isEmpty()) {
+        _specBox = new QWidget(body);
+        auto *scol = new QVBoxLayout(_specBox);
+        scol->setContentsMargins(0, 4, 0, 4);
+        bcol->addWidget(_specBox);
+    }
+
+    // Price block.
+    const bool sale = logic->billType == BillType::sale;
+    const bool lockPrice = !showPrice || logic->isFullDiscActivity();
+    auto money = [&](ChangeType change, int digits, const QString &name) {
+        INumberTextFieldArgs a;
+        a.inputFormatter = sheetFormatter(digits);
+        a.isShowCustomNumberKeyboard = false;
+        a.textAlign = Qt::AlignRight;
+        // A price the user may not see is neither shown nor edited.
+        a.cellStatus = lockPrice ? CellStatus::disable : CellStatus::enable;
+        a.textDidChange = [lp, change](const QString &t) {
+            if (lp)
+                lp->toChangePrice(change, sheetParse(t));
+        };
+        auto *f = new INumberTextField(a, body);
+        f->setObjectName(name);
+        f->setFixedWidth(160);
+        return f;
+    };
+    _price = money(ChangeType::prc, pd, QStringLiteral("mobileDetailPrice"));
+    bcol->addWidget(sheetRow(QStringLiteral("单价（¥）"), _price, body));
+    if (sale && !logic->isFullDiscActivity()) {
+        INumberTextFieldArgs a;
+        a.inputFormatter = sheetFormatter(2);
+        a.isShowCustomNumberKeyboard = false;
+        a.textAlign = Qt::AlignRight;
+        a.textDidChange = [lp](const QString &t) {
+            if (lp)
+                lp->toChangePrice(ChangeType::disc, sheetParse(t));
+        };
+        _disc = new INumberTextField(a, body);
+        _disc->setObjectName(QStringLiteral("mobileDetailDisc"));
+        _disc->setFixedWidth(160);
+        bcol->addWidget(sheetRow(QStringLiteral("折扣（%）"), _disc, body));
+    }
+    const bool firstWeighed = !d.unit_list.isEmpty() && d.unit_list.first().is_weighing == 1;
+    if (firstWeighed) {
+        INumberTextFieldArgs a;
+        a.inputFormatter = sheetFormatter(qd);
+        a.isShowCustomNumberKeyboard = false;
+        a.textAlign = Qt::AlignRight;
+        a.textDidChange = [lp](const QString &t) {
+            if (lp)
+                lp->toChangeQty(OperationType::change, sheetParse(t));
+        };
+        _weight = new INumberTextField(a, body);
+        _weight->setObjectName(QStringLiteral("mobileDetailWeight"));
+        _weight->setFixedWidth(160);
+        bcol->addWidget(sheetRow(QStringLiteral("重量（") + logic->saleItem.unit_name + QStringLiteral("）"), _weight, body));
+    } else {
+        auto *qbox = new QWidget(body);
+        auto *qrow = new QHBoxLayout(qbox);
+        qrow->setContentsMargins(0, 0, 0, 0);
+        IAddSubTextFieldArgs sa;
+        sa.hintText = QStringLiteral("1");
+        sa.inputFormatter = sheetFormatter(qd);
+        chooseDetailStepperActions(sa, logic, false);
+        _qty = new IAddSubTextField(sa, qbox);
+        _qty->setFixedWidth(160);
+        if (sale) {
+            _stockTip = mobileLabel(QStringLiteral("库存不足"), 12, IColors::c_text_red(), false, qbox);
+            qrow->addWidget(_stockTip);
+        }
+        qrow->addWidget(_qty);
+        bcol->addWidget(sheetRow(QStringLiteral("数量"), qbox, body));
+    }
+    _amount = money(ChangeType::amt, 2, QStringLiteral("mobileDetailAmount"));
+    bcol->addWidget(sheetRow(QStringLiteral("总价（¥）"), _amount, body));
+    bcol->addStretch();
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(16, 8, 16, 12);
+    bottom->setSpacing(12);
+    auto *cancelButton = new MobileTapLabel(QStringLiteral("取消"), [this] { cancel(); }, this);
+    cancelButton->setObjectName(QStringLiteral("mobileDetailCancel"));
+    auto *ok = new MobileTapLabel(QStringLiteral("确定"), [this] { confirm(); }, this);
+    ok->setObjectName(QStringLiteral("mobileDetailSure"));
+    for (MobileTapLabel *b : {cancelButton, ok}) {
+        b->setFixedHeight(44);
+        b->label()->setAlignment(Qt::AlignCenter);
+        b->setAttribute(Qt::WA_StyledBackground);
+        bottom->addWidget(b, 1);
+    }
+    cancelButton->setStyleSheet(QStringLiteral("#mobileDetailCancel { border: 1px solid %1; border-radius: 6px; }").arg(IColors::c_border_color().name()));
+    ok->setStyleSheet(QStringLiteral("#mobileDetailSure { background: %1; border-radius: 6px; } QLabel { color: white; }")
+                          .arg(IColors::c_main_default().name()));
+    col->addLayout(bottom);
+    mobileSheetPanel(this, 500, scroll);
+
+    connect(logic, &BaseController::rebuild, this, [this] { _refresh(); });
+    _refresh();
+}
+
+MobileChooseProductDetailView::~MobileChooseProductDetailView() = default;
+
+void MobileChooseProductDetailView::_refresh()
+{
+    if (!_logic)
+        return;
+    ChooseProductDetailLogic *l = _logic;
+    const SaleItem &s = l->saleItem;
+    const bool pur = l->billType == BillType::pur || l->billType == BillType::purReturn;
+    QPointer<ChooseProductDetailLogic> lp(l);
+    if (_unitSwitch) {
+        _unitSwitch->hide();
+        _unitSwitch->deleteLater();
+    }
+    _unitSwitch = new UnitSwitchCell(s.unit_index, l->productDetail.unit_list,
+                                     [lp](const Unit &u) {
+                                         if (lp)
+                                             QMetaObject::invokeMethod(
+                                                 lp, [lp, u] {
+                                                     if (lp)
+                                                         lp->toChangeUnit(u);
+                                                 },
+                                                 Qt::QueuedConnection);
+                                     },
+                                     _unitBox);
+    _unitBox->layout()->addWidget(_unitSwitch);
+    const QString spec = _canModifySpec ? QString() : s.spec_detail_names;
+    _specTag->setText(spec);
+    _specTag->setVisible(!spec.isEmpty());
+    const QString code = l->barCode();
+    _barCode->setText(code.isEmpty() ? QString() : QStringLiteral("条形码") + QStringLiteral("：") + code);
+    _barCode->setVisible(!code.isEmpty());
+    _stock->setText(QStringLiteral("库存：") + ChooseProductLogic::getMultipleUnitStock(s.unit_index, l->productDetail.unit_list, l->stockNum()));
+    const ChooseProductLogic *chooser = l->chooseProductLogic();
+    const int pd = FuncSettingCenter::priceDigit();
+    if (l->billType == BillType::pdd)
+        _priceLine->clear();
+    else if (chooser && chooser->isShowCustomPrc() && std::abs(l->vipPrice()) > INumber::kTolerance)
+        _priceLine->setText(QStringLiteral("会员价：") + INumber::formatDoubleNumber(pd, l->vipPrice()));
+    else
+        _priceLine->setText((pur ? QStringLiteral("进货价：") : QStringLiteral("零售价："))
+                            + (_showPrice ? INumber::formatDoubleNumber(pd, l->retailPrice()) : QStringLiteral("***")));
+    _buildChips();
+    _price->setText(_showPrice ? INumber::formatDoubleNumber(pd, s.prc) : QStringLiteral("***"));
+    _amount->setText(_showPrice ? INumber::formatDoubleNumber(2, s.amt) : QStringLiteral("***"));
+    if (_disc)
+        _disc->setText(INumber::formatDoubleInvalidDigits(2, s.disc));
+    const QString qty = INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), s.qty);
+    if (_weight)
+        _weight->setText(qty);
+    if (_qty)
+        _qty->setText(qty);
+    if (_stockTip)
+        _stockTip->setVisible(s.is_show_stock_tip);
+}
+
+void MobileChooseProductDetailView::_buildChips()
+{
+    if (!_specBox || !_logic)
+        return;
+    const ProductDetail &d = _logic->productDetail;
+    QLayout *scol = _specBox->layout();
+    while (QLayoutItem *item = scol->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    _chips.clear();
+    const auto ids = _logic->detailIds();
+    QPointer<ChooseProductDetailLogic> lp(_logic.data());
+    for (int g = 0; g < d.spec_list.size() && g < 3; ++g) {
+        scol->addWidget(mobileLabel(d.spec_list.at(g).name, 14, IColors::c_text_black(), true));
+        auto *rowBox = new QWidget;
+        auto *row = new QHBoxLayout(rowBox);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        QList<MobileTapLabel *> chips;
+        for (const SpecDetail &v : d.spec_list.at(g).spec_details) {
+            const bool chosen = ids[size_t(g)] == v.id;
+            const bool available = _logic->isSpecValueAvailable(g, v.id);
+            auto *chip = new MobileTapLabel(v.name, [lp, v, g] {
+                QMetaObject::invokeMethod(
+                    lp, [lp, v, g] {
+                        if (lp)
+                            lp->selectSpec(v, g);
+                    },
+                    Qt::QueuedConnection);
+            }, rowBox);
+            chip->setObjectName(QStringLiteral("mobileDetailChip"));
+            chip->setAttribute(Qt::WA_StyledBackground);
+            chip->setProperty("chosen", chosen);
+            chip->setProperty("available", available);
+            chip->setStyleSheet(QStringLiteral("#mobileDetailChip { border: 1px solid %1; border-radius: 4px; padding: 4px 10px; } QLabel { color: %2; }")
+                                    .arg(chosen ? IColors::c_main_default().name() : IColors::c_border_color().name(),
+                                         available ? IColors::c_text_black().name() : IColors::c_text_hint().name(QColor::HexArgb)));
+            row->addWidget(chip);
+            chips << chip;
+        }
+        row->addStretch();
+        scol->addWidget(rowBox);
+        _chips << chips;
+    }
+}
+
+QList<MobileTapLabel *> MobileChooseProductDetailView::specChips(int group) const
+{
+    return group >= 0 && group < _chips.size() ? _chips.at(group) : QList<MobileTapLabel *>{};
+}
+
+QString MobileChooseProductDetailView::nameText() const { return _name->text(); }
+QString MobileChooseProductDetailView::barCodeText() const { return _barCode->isVisibleTo(this) ? _barCode->text() : QString(); }
+QString MobileChooseProductDetailView::specTagText() const { return _specTag->isVisibleTo(this) ? _specTag->text() : QString(); }
+QString MobileChooseProductDetailView::stockText() const { return _stock->text(); }
+
+void MobileChooseProductDetailView::_close_() { mobileCloseRoute(this); }
+
+void MobileChooseProductDetailView::cancel()
+{
+    _done = true;
+    _close_();
+}
+
+void MobileChooseProductDetailView::confirm()
+{
+    if (_done || !_logic)
+        return;
+    // The chooser's checks (quantity, combination) keep the sheet open with their reason.
+    if (!_logic->confirmItem())
+        return;
+    _done = true;
+    const SaleItem line = _logic->saleItem;
+    MobileLineCallback callback = _callback;
+    _close_();
+    if (callback)
+        callback(line, Operation::add);
+}
+
+Route *MobileChooseProductDetailView::show(BillType billType, const Company &, MobileLineCallback callback,
+                                           const ProductDetail &productDetail, MobileChooseProductDetailShowArgs args)
+{
+    DI::remove<ChooseProductDetailLogic>(QString(), true);
+    ChooseProductDetailLogic *logic = DI::put<ChooseProductDetailLogic>(QString());
+    if (!logic)
+        return nullptr;
+    const bool pur = billType == BillType::pur || billType == BillType::purReturn;
+    const ChooseProductLogic *chooser = ChooseProductHelper::findChooseProductLogic(billType);
+    const bool showPrice = !pur || (chooser ? chooser->canSeePurchasePrice() : AuthOther::pricePurCost());
+    logic->setBillType(billType);
+    logic->receiveProductDetail(productDetail);
+    logic->receiveItem(args.saleItem);
+    return mobileShowLineSheet(new MobileChooseProductDetailView(logic, args.canModifySpec, showPrice, std::move(callback)),
+                               std::move(args.onClosed));
+}

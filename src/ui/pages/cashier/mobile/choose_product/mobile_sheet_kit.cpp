@@ -1,0 +1,70 @@
+#include "ui/pages/cashier/mobile/choose_product/mobile_sheet_kit.h"
+
+#include "common/style/i_colors.h"
+#include "ui/view/router/navigator_view.h"
+#include "ui/base/di.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/pages/choose/product/common/choose_product_detail_logic.h"
+#include "ui/view/base/keyboard_insets.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/text_set.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+QLabel *mobileLabel(const QString &text, int px, const QColor &color, bool medium, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f(TextSet::textFontFamily());
+    f.setPixelSize(px);
+    if (medium)
+        f.setWeight(QFont::DemiBold);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return l;
+}
+
+QWidget *mobileSheetPicture(const QString &picture, const QString &name, QWidget *parent)
+{
+    if (!picture.trimmed().isEmpty()) {
+        auto *cell = new IBrowserPhotosCell({picture}, 56, parent);
+        cell->setObjectName(QStringLiteral("mobileSheetPicture"));
+        return cell;
+    }
+    auto *pic = mobileLabel(name.trimmed().left(1), 20, IColors::c_main_default(Opa::p60), true, parent);
+    pic->setObjectName(QStringLiteral("mobileSheetPicture"));
+    pic->setFixedSize(56, 56);
+    pic->setAlignment(Qt::AlignCenter);
+    pic->setStyleSheet(pic->styleSheet() + QStringLiteral("background: %1; border-radius: 4px;").arg(IColors::c_sub_background().name()));
+    return pic;
+}
+
+void mobileSheetPanel(QWidget *panel, int maxHeight, QScrollArea *scroll)
+{
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#%1 { background: white; border-top-left-radius: 12px; border-top-right-radius: 12px; }")
+                             .arg(panel->objectName()));
+    // The keyboard's height comes on top of the sheet's own, so the content keeps its room.
+    const auto fit = [panel, maxHeight](int bottom) { panel->setMaximumHeight(maxHeight + bottom); };
+    QObject::connect(&KeyboardInsets::instance(), &KeyboardInsets::changed, panel, fit);
+    fit(KeyboardInsets::instance().bottom());
+    KeyboardInsets::keepClear(panel, scroll);
+}
+
+void mobileCloseRoute(QWidget *w)
+{
+    if (Route *route = w ? Route::of(w) : nullptr)
+        if (Navigator *nav = route->navigator(); nav && nav->topRoute() == route)
+            nav->pop();
+}
+
+Route *mobileShowLineSheet(QWidget *view, std::function<void()> onClosed)
+{
+    CommonSheetArgs a;
+    a.onClosed = [onClosed = std::move(onClosed)] {
+        DI::remove<ChooseProductDetailLogic>(QString(), true);
+        if (onClosed)
+            onClosed();
+    };
+    return iShowCommonSheet(view, a);
+}

@@ -1,0 +1,497 @@
+#include "ui/pages/shared/common_list_view.h"
+
+#include "common/style/i_colors.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/text_set.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/i_widgets/i_widget_util.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include "ui/view/base/svg_picture.h"
+#include "ui/component/text/shaped_texts.h"
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCommonListPaddingH = HDCommonListCell::kDefaultPadding;
+constexpr int kCommonListIconGap = 4;
+
+QFont commonListMediumFont()
+{
+    TextSetArgs a;
+    a.fontSize = IFontSize::s16;
+    return TextSet::toTextStyleFromTextSet(TextSet::medium(QStringLiteral("名称"), a), WhatSet::medium).font();
+}
+
+SvgPicture *commonListSortRenderer(SortType type)
+{
+    static SvgPicture *renderers[3] = {};
+    SvgPicture *&r = renderers[int(type)];
+    if (!r)
+        r = new SvgPicture(IImage::loadSvgProvider(CommonListTitleView::sortIconName(type)).path);
+    return r;
+}
+
+SortType commonListNextSort(SortType t)
+{
+    switch (t) {
+    case SortType::normal:
+        return SortType::asc;
+    case SortType::asc:
+        return SortType::desc;
+    case SortType::desc:
+        return SortType::normal;
+    }
+    return SortType::normal;
+}
+
+QWidget *commonListEmptyView()
+{
+    auto *empty = new IEmptyView({.gap = 12, .text = QStringLiteral("暂无数据")});
+    empty->setObjectName(QStringLiteral("commonListEmpty"));
+    return empty;
+}
+
+} // namespace
+
+// ---- heading ----
+
+CommonListTitleView::CommonListTitleView(QList<CommonListItem> columns, ListSortCallBack sortCallBack,
+                                         std::optional<ListSortType> current, QWidget *parent)
+    : QWidget(parent), _columns(std::move(columns)), _sortCallBack(std::move(sortCallBack)), _current(current)
+{
+    setObjectName(QStringLiteral("commonListTitle"));
+    if (_columns.isEmpty()) {
+        setFixedHeight(0);
+        hide();
+        return;
+    }
+    setFixedHeight(kHeight);
+    for (const CommonListItem &c : _columns)
+        _titleViews << QPointer<QWidget>(c.titleView ? c.titleView(this) : nullptr);
+}
+
+void CommonListTitleView::setCurrentSort(std::optional<ListSortType> current)
+{
+    _current = current;
+    update();
+}
+
+QString CommonListTitleView::sortIconName(SortType type)
+{
+    switch (type) {
+    case SortType::asc:
+        return QStringLiteral("icon_sort_asc");
+    case SortType::desc:
+        return QStringLiteral("icon_sort_desc");
+    case SortType::normal:
+        break;
+    }
+    return QStringLiteral("icon_sort_normal");
+}
+
+SortType CommonListTitleView::shownSortType(int column) const
+{
+    if (column < 0 || column >= _columns.size() || !_columns[column].sort)
+        return SortType::normal;
+    if (_current && _current->name == _columns[column].sort->name)
+        return _current->type;
+    return SortType::normal;
+}
+
+QList<QRect> CommonListTitleView::cellRects() const
+{
+    return HDCommonListItemCell::layout(_columns, rect().adjusted(kCommonListPaddingH, 0, -kCommonListPaddingH, 0));
+}
+
+QSize CommonListTitleView::titleSize(int column) const
+{
+    if (QWidget *w = _titleViews.value(column))
+        return w->sizeHint();
+    return QFontMetrics(commonListMediumFont()).size(Qt::TextSingleLine, _columns[column].title);
+}
+
+// The title (text or view) and the icon after it, placed as one block by titleAlignment.
+static QRect commonListBlock(const QRect &cell, QSize title, bool hasIcon, Qt::Alignment align)
+{
+    const int iconW = hasIcon ? CommonListTitleView::kIconSize + kCommonListIconGap : 0;
+    const int w = std::min(cell.width(), title.width() + iconW);
+    const Qt::Alignment h = align & Qt::AlignHorizontal_Mask;
+    int x = cell.left() + (cell.width() - w) / 2;
+    if (h == Qt::AlignLeft)
+        x = cell.left();
+    else if (h == Qt::AlignRight)
+        x = cell.right() + 1 - w;
+    return QRect(x, cell.top(), w, cell.height());
+}
+
+QRect CommonListTitleView::sortIconRect(int column) const
+{
+    if (column < 0 || column >= _columns.size() || !_columns[column].sort)
+        return QRect();
+    const QList<QRect> cells = cellRects();
+    const bool isLast = column == _columns.size() - 1;
+    const QRect cell = HDCommonListItemCell::contentRect(cells[column], isLast);
+    const QRect block = commonListBlock(cell, titleSize(column), true, _columns[column].titleAlignment);
+    return QRect(block.right() + 1 - kIconSize, block.center().y() - kIconSize / 2, kIconSize, kIconSize);
+}
+
+void CommonListTitleView::placeTitleViews()
+{
+    const QList<QRect> cells = cellRects();
+    for (int i = 0; i < _titleViews.size() && i < cells.size(); ++i) {
+        QWidget *w = _titleViews[i];
+        if (!w)
+            continue;
+        const QRect cell = HDCommonListItemCell::contentRect(cells[i], i == cells.size() - 1);
+        const QRect block = commonListBlock(cell, w->sizeHint(), bool(_columns[i].sort), _columns[i].titleAlignment);
+        const QSize s = w->sizeHint().boundedTo(block.size());
+        w->setGeometry(block.left(), block.center().y() - s.height() / 2, s.width(), s.height());
+    }
+}
+
+void CommonListTitleView::resizeEvent(QResizeEvent *)
+{
+    placeTitleViews();
+}
+
+void CommonListTitleView::paintEvent(QPaintEvent *)
+{
+    if (_columns.isEmpty())
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), IColors::c_sub_background());
+    p.setFont(commonListMediumFont());
+    p.setPen(IColors::c_text_title());
+    const QList<QRect> cells = cellRects();
+    for (int i = 0; i < _columns.size(); ++i) {
+        const CommonListItem &c = _columns[i];
+        const QRect cell = HDCommonListItemCell::contentRect(cells[i], i == _columns.size() - 1);
+        if (!_titleViews.value(i)) {
+            const QRect block = commonListBlock(cell, titleSize(i), bool(c.sort), c.titleAlignment);
+            const QRect textRect = block.adjusted(0, 0, c.sort ? -(kIconSize + kCommonListIconGap) : 0, 0);
+            p.drawText(textRect, Qt::AlignCenter, ShapedTexts::elided(p, c.title, textRect.width()));
+        }
+        if (c.sort)
+            commonListSortRenderer(shownSortType(i))->render(&p, sortIconRect(i));
+    }
+}
+
+void CommonListTitleView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    for (int i = 0; i < _columns.size(); ++i) {
+        // A little slack around the 14-point icon.
+        if (!_columns[i].sort || !sortIconRect(i).adjusted(-6, -8, 6, 8).contains(pos))
+            continue;
+        const ListSortType next{commonListNextSort(shownSortType(i)), _columns[i].sort->name};
+        _current = next;
+        update();
+        if (_sortCallBack)
+            _sortCallBack(next);
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+// ---- sums ----
+
+CommonListBottomView::CommonListBottomView(QList<CommonListItem> columns, QWidget *parent)
+    : QWidget(parent), _columns(std::move(columns))
+{
+    setObjectName(QStringLiteral("commonListBottom"));
+    setFixedHeight(kHeight);
+}
+
+void CommonListBottomView::setColumns(QList<CommonListItem> columns)
+{
+    _columns = std::move(columns);
+    update();
+}
+
+QStringList CommonListBottomView::texts() const
+{
+    QStringList out;
+    for (const CommonListItem &c : _columns)
+        out << c.bottomText;
+    return out;
+}
+
+void CommonListBottomView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), IColors::c_background());
+    p.setFont(commonListMediumFont());
+    p.setPen(IColors::c_text_title());
+    const QList<QRect> cells =
+        HDCommonListItemCell::layout(_columns, rect().adjusted(kCommonListPaddingH, 0, -kCommonListPaddingH, 0));
+    for (int i = 0; i < _columns.size(); ++i)
+        HDCommonListItemCell::paintText(p, HDCommonListItemCell::contentRect(cells[i], i == _columns.size() - 1),
+                                        _columns[i].bottomText, _columns[i].bottomAlignment);
+}
+
+// ---- rows ----
+
+CommonListRows::CommonListRows(CommonRowBuilder builder, QObject *parent) : QObject(parent), _builder(std::move(builder)) {}
+
+void CommonListRows::install(ICommonRefresherArgs &args)
+{
+    QPointer<CommonListRows> self(this);
+    args.itemBuilder = [self](QPainter &p, const QRect &rect, int index, const QStyleOptionViewItem &) {
+        if (!self || !self->_builder)
+            return;
+        p.fillRect(rect, Qt::white);
+        self->_builder(index).paint(p, rect);
+    };
+    args.onItemTapAt = [self](int index, QPoint pos) {
+        if (self)
+            self->tapAt(index, pos);
+    };
+}
+
+void CommonListRows::attach(ICommonRefresher *refresher)
+{
+    _refresher = refresher;
+    // Rows change under the editors: they close with a new list and follow the scrolling.
+    connect(refresher->model(), &QAbstractItemModel::modelReset, this, &CommonListRows::closeEditors);
+    connect(refresher->refresher(), &PullRefreshView::scrolled, this, [this] { placeEditors(); });
+}
+
+void CommonListRows::tapAt(int index, const QPoint &posInItem)
+{
+    if (!_builder)
+        return;
+    const HDCommonListCell row = _builder(index);
+    if (_refresher && _refresher->listView()) {
+        QListView *lv = _refresher->listView();
+        const QRect visual = lv->visualRect(_refresher->model()->index(index, 0));
+        const QRect rowRect(QPoint(0, 0), visual.size());
+        const int column = row.columnAt(rowRect, posInItem);
+        if (row.onCellTap && column >= 0) {
+            const QRect cell = row.cellRects(rowRect).value(column);
+            if (row.onCellTap(column, posInItem - cell.topLeft(), lv->viewport()->mapToGlobal(visual.topLeft() + posInItem)))
+                return;
+        }
+        editRow(index, column);
+    }
+    row.tap();
+}
+
+bool CommonListRows::editRow(int index, int column)
+{
+    if (!_builder || !_refresher)
+        return false;
+    const HDCommonListCell row = _builder(index);
+    bool any = false;
+    for (const CommonListItem &c : row.items)
+        any = any || bool(c.cellEditor);
+    if (!any)
+        return false;
+    if (index == _editedRow && !_editors.isEmpty()) {
+        for (const auto &e : _editors)
+            if (e.first == column && e.second)
+                e.second->setFocus();
+        return true;
+    }
+    closeEditors();
+    QListView *lv = _refresher->listView();
+    if (!lv)
+        return false;
+    _editedRow = index;
+    for (int i = 0; i < row.items.size(); ++i) {
+        if (!row.items[i].cellEditor)
+            continue;
+        QWidget *editor = row.items[i].cellEditor(lv->viewport());
+        if (!editor)
+            continue;
+        _editors.append({i, QPointer<QWidget>(editor)});
+    }
+    placeEditors();
+    for (const auto &e : _editors) {
+        if (!e.second)
+            continue;
+        e.second->show();
+        if (e.first == column)
+            e.second->setFocus();
+    }
+    return true;
+}
+
+void CommonListRows::syncEditors()
+{
+    if (_editedRow < 0 || _editors.isEmpty() || !_builder)
+        return;
+    const HDCommonListCell row = _builder(_editedRow);
+    for (const auto &e : _editors) {
+        auto *field = qobject_cast<QLineEdit *>(e.second.data());
+        if (!field || field->hasFocus() || e.first < 0 || e.first >= row.items.size())
+            continue;
+        if (field->text() == row.items[e.first].text)
+            continue;
+        if (auto *controlled = qobject_cast<ITextController *>(field))
+            controlled->setValue(row.items[e.first].text); // the owner's write: no formatter, no edit signal
+        else
+            field->setText(row.items[e.first].text);
+    }
+}
+
+void CommonListRows::placeEditors()
+{
+    if (_editedRow < 0 || !_refresher || !_refresher->listView())
+        return;
+    QListView *lv = _refresher->listView();
+    const QRect rowRect = lv->visualRect(_refresher->model()->index(_editedRow, 0));
+    const QList<QRect> cells = _builder(_editedRow).cellRects(rowRect);
+    for (const auto &e : _editors)
+        if (e.second && e.first < cells.size())
+            e.second->setGeometry(HDCommonListItemCell::contentRect(cells[e.first], e.first == cells.size() - 1));
+}
+
+void CommonListRows::closeEditors()
+{
+    for (const auto &e : _editors)
+        if (e.second)
+            e.second->deleteLater();
+    _editors.clear();
+    _editedRow = -1;
+}
+
+QList<QWidget *> CommonListRows::editors() const
+{
+    QList<QWidget *> out;
+    for (const auto &e : _editors)
+        if (e.second)
+            out << e.second.data();
+    return out;
+}
+
+// ---- table ----
+
+CommonListView::CommonListView(QList<CommonListItem> columns, ListSortType *sort, CommonRowBuilder builder,
+                               CommonListViewArgs args, QWidget *parent)
+    : QWidget(parent), _columns(std::move(columns)), _sort(sort), _args(std::move(args)),
+      _rows(new CommonListRows(std::move(builder), this))
+{
+    setObjectName(QStringLiteral("commonListView"));
+    _layout = new QVBoxLayout(this);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+    IWidgetUtil::fillBackground(this, _args.backgroundColor.value_or(QColor(Qt::white)));
+}
+
+ICommonRefresherArgs CommonListView::refresherArgs()
+{
+    ICommonRefresherArgs ra;
+    ra.enablePullUp = true;
+    ra.itemExtent = _args.rowHeight;
+    ra.emptyWidget = commonListEmptyView;
+    _rows->install(ra);
+    return ra;
+}
+
+void CommonListView::setList(ICommonRefresher *list)
+{
+    _refresher = list;
+    _rows->attach(list);
+    setColumns(_columns);
+}
+
+void CommonListView::setColumns(QList<CommonListItem> columns)
+{
+    _columns = std::move(columns);
+    if (_title) {
+        _layout->removeWidget(_title);
+        _title->deleteLater();
+    }
+    _title = new CommonListTitleView(_columns, [this](const ListSortType &s) { handleSort(s); },
+                                     _sort ? std::optional<ListSortType>(*_sort) : std::nullopt, this);
+    _layout->insertWidget(0, _title);
+    if (_refresher && _layout->indexOf(_refresher) < 0)
+        _layout->addWidget(_refresher, 1);
+    if (_args.showBottom) {
+        if (!_bottom) {
+            _bottom = new CommonListBottomView(_columns, this);
+            _layout->addWidget(_bottom);
+        } else {
+            _bottom->setColumns(_columns);
+        }
+    }
+}
+
+void CommonListView::handleSort(ListSortType sort)
+{
+    if (sort.type == SortType::normal)
+        sort.name = SortTypeName::none;
+    if (_sort)
+        *_sort = sort;
+    if (_title)
+        _title->setCurrentSort(sort);
+    if (_args.sortCallBack)
+        _args.sortCallBack(sort);
+}
+
+// ---- list beside a detail ----
+
+CommonListDetailView::CommonListDetailView(CommonRowBuilder builder, CommonListDetailArgs args, QWidget *parent)
+    : QWidget(parent), _builder(builder), _args(std::move(args)), _fullRows(new CommonListRows(builder, this)),
+      _splitRows(new CommonListRows(builder, this))
+{
+    setObjectName(QStringLiteral("commonListDetailView"));
+    _stack = new QStackedLayout(this);
+    _stack->setContentsMargins(0, 0, 0, 0);
+}
+
+ICommonRefresherArgs CommonListDetailView::refresherArgs(bool full)
+{
+    ICommonRefresherArgs ra;
+    ra.enablePullUp = true;
+    ra.itemExtent = full ? _args.rowHeight : _args.splitRowHeight.value_or(_args.rowHeight);
+    ra.emptyWidget = _args.emptyWidget ? _args.emptyWidget : std::function<QWidget *()>(commonListEmptyView);
+    (full ? _fullRows : _splitRows)->install(ra);
+    return ra;
+}
+
+void CommonListDetailView::setLists(ICommonRefresher *full, ICommonRefresher *split, bool showFull)
+{
+    _full = full;
+    _split = split;
+    _fullRows->attach(full);
+    _splitRows->attach(split);
+    _stack->addWidget(full);
+    _stack->addWidget(split);
+    _stack->setCurrentWidget(showFull ? full : split);
+}
+
+ICommonRefresher *CommonListDetailView::currentList() const
+{
+    return qobject_cast<ICommonRefresher *>(_stack->currentWidget());
+}
+
+void CommonListDetailView::sync(bool isFull, int count, int pageNum,
+                                const std::shared_ptr<IRefreshController> &fullController,
+                                const std::shared_ptr<IRefreshController> &splitController)
+{
+    // resetAndRefresh hands out new refresh controllers.
+    _full->setController(fullController);
+    _split->setController(splitController);
+    for (ICommonRefresher *list : {_full, _split}) {
+        list->setIndexPage(pageNum);
+        list->setItemCount(count);
+    }
+    ICommonRefresher *want = isFull ? _full : _split;
+    if (_stack->currentWidget() != want) {
+        (isFull ? _splitRows : _fullRows)->closeEditors();
+        _stack->setCurrentWidget(want);
+    }
+}
+
+void CommonListDetailView::reloadItems()
+{
+    _full->reloadItems();
+    _split->reloadItems();
+}

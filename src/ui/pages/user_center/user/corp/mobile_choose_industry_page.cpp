@@ -1,0 +1,93 @@
+#include "ui/pages/user_center/user/corp/mobile_choose_industry_page.h"
+
+#include "common/helper_center/call_context.h"
+#include "common/i18n/i18n_text.h"
+#include "common/style/i_colors.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "ui/base/di.h"
+#include "ui/component/button/i_close_cross.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/pages/user_center/user/corp/choose_industry_logic.h"
+#include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void industryPageLoading(const QString &text)
+{
+    IToastLoadingArgs a;
+    a.message = iTr(text);
+    IToast::showLoading(a);
+}
+
+} // namespace
+
+MobileChooseIndustryPage::MobileChooseIndustryPage(const SendArguments &arguments, QWidget *parent)
+    : QWidget(parent), _arguments(arguments)
+{
+    setObjectName(QStringLiteral("MobileChooseIndustryPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MobileChooseIndustryPage { background: white; }"));
+    _logic = DI::put<ChooseIndustryLogic>();
+    if (const auto *sent = arguments.paramsAs<ChooseIndustrySendPop>())
+        _logic->choose(sent->industry);
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 8, 8);
+    // The leading icon follows the transition: a close mark for a presented page, else back.
+    auto *back = arguments.transition == ITransition::present ? new ICloseCrossButton<QPushButton>
+                                                              : new QPushButton(QStringLiteral("‹"));
+    back->setObjectName(QStringLiteral("back"));
+    back->setFlat(true);
+    back->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 26px; background: transparent; }"));
+    connect(back, &QPushButton::clicked, this, [] { IRouter::pop(); });
+    bar->addWidget(back);
+    bar->addStretch();
+    col->addLayout(bar);
+    col->addWidget(new IndustryGridView(_logic, this), 1);
+    auto *sure = new QPushButton(iTr(QStringLiteral("确定")));
+    sure->setObjectName(QStringLiteral("sure"));
+    sure->setFixedHeight(48);
+    sure->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-size: 17px; }")
+                            .arg(IColors::c_main_default().name()));
+    connect(sure, &QPushButton::clicked, this, &MobileChooseIndustryPage::_onClickSure);
+    col->addWidget(sure);
+}
+
+void MobileChooseIndustryPage::_onClickSure()
+{
+    if (!_logic)
+        return;
+    const Industry chosen = _logic->chosenIndustry();
+    if (chosen.id <= 0) {
+        IToast::showToast(iTr(QStringLiteral("请先选择行业")));
+        return;
+    }
+    switch (_arguments.where) {
+    case FromWhere::createCorporation:
+        MineLogUtil::log("创建商户，需先选行业");
+        industryPageLoading(QStringLiteral("正在创建商户..."));
+        _logic->createCorporation();
+        return;
+    case FromWhere::demoLogin:
+        LoginCenter::instance().demoLogin({_logic.data(), _logic->_saving}, chosen);
+        return;
+    default:
+        break;
+    }
+    industryPageLoading(QStringLiteral("正在更新行业信息..."));
+    _logic->updateIndustry(CallContext::guard(this, [chosen](const Corporation &record) {
+        auto pop = std::make_shared<ChooseIndustrySendPop>();
+        pop->industry.id = chosen.id;
+        pop->industry.name = chosen.name; // the picture address is left empty
+        pop->corporation = record;
+        IRouter::pop(PopArguments::make(pop));
+    }));
+}

@@ -1,0 +1,16 @@
+#include "ui/pages/user_center/user/login_register/common/login_popup_views.h"
+
+#include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
+#include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
+
+AppPopupViews loginPopupViews()
+{
+    AppPopupViews views;
+    views.agreePrivacy = [](std::function<void()> onDisagree, std::function<void()> onAgree, PopInvokedResult onPop) {
+        return AgreePrivacyAlertView::show(std::move(onDisagree), std::move(onAgree), std::move(onPop));
+    };
+    views.chooseIndustry = [](AppPopupViews::IndustryChosen callBack, std::optional<Industry> industry, FromWhere fromWhere) {
+        return HDChooseIndustryView::show(std::move(callBack), std::move(industry), fromWhere);
+    };
+    return views;
+}

@@ -1,0 +1,845 @@
+// The phone goods chooser offscreen at 390 x 844 with its real chooser against the sandbox: the
+// page by bill type and by route alone, product rows (steps, typed quantities, sold out, the
+// weight box), the bottom bar, the chosen-lines sheet, the line and stocktake sheets, scanning,
+// the quick new-product page; and pictures under <build>/pictures/.
+#include "../../../choose/chooser_fixture.h"
+
+#include "api_center/model/bill/sale_item.h"
+#include "common/style/i_colors.h"
+#include "storage/setting_storage.h"
+#include "ui/view/base/keyboard_insets.h"
+#include "ui/component/bar/i_search_bar_view.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/common/choose_product_params.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_cell.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_detail_view.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_common_bottom_action_bar.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_did_choose_product_view.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_new_product_page.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_pdd_choose_product_detail_view.h"
+#include "ui/pages/func_module/scan/i_scan_code_view.h"
+#include "stalled_scan.h"
+#include "ui/pages/product/product_pages.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using namespace choosertest;
+
+const std::string kMobileGoodsPath = "/v1/baseinfo/product/query/list";
+const std::string kMobileDetailPath = "/v1/baseinfo/product/query/detail";
+constexpr QSize kPhone{390, 844};
+
+class MobileChooser : public ChooserFixture {
+protected:
+    ChooseProductLogic *c = nullptr;
+    MobileChooseProductPage *page = nullptr;
+
+    void SetUp() override
+    {
+        ChooserFixture::SetUp();
+        ChooseProductHelper::resetForTest();
+        IKeyEventHandlerBinding::resetForTest();
+        SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
+        SettingStorage::saveProductSetting(Json{{"enable_product_stock", 1}});
+        window->resize(kPhone);
+        main->setGeometry(QRect(QPoint(0, 0), kPhone));
+        settle();
+    }
+    void TearDown() override
+    {
+        page = nullptr;
+        KeyboardInsets::instance().setReported(std::nullopt);
+        ChooserFixture::TearDown();
+        ChooseProductHelper::resetForTest();
+        IKeyEventHandlerBinding::resetForTest();
+    }
+    bool waitGoods()
+    {
+        const bool ok = testkit::waitUntil([this] { return !c->isLoadingProducts() && !c->products().isEmpty(); });
+        testkit::spin(20);
+        return ok;
+    }
+    void openPage(BillType type, bool scan = false)
+    {
+        c = ChooseProductHelper::putChooseProductLogic(type);
+        ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_choose_product"), ITransition::push, FromWhere::none,
+                                                          QString(), QString(), std::make_shared<MobileChooseProductSend>(type, scan))));
+        settle();
+        page = top<MobileChooseProductPage>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(waitGoods());
+        testkit::spin(300); // the list replaces its first-load placeholder
+    }
+    MobileChooseProductView *body() const { return page->body(); }
+    int indexOf(const char *name) const
+    {
+        for (int i = 0; i < c->products().size(); ++i)
+            if (c->products().at(i).name == QString::fromUtf8(name))
+                return i;
+        return -1;
+    }
+    // A real click on one part of a row.
+    void clickRow(int index, MobileChooseProductCell::Action action)
+    {
+        const QRect r = body()->rowRect(index);
+        ASSERT_TRUE(r.isValid()) << index;
+        const MobileChooseProductCell cell(index, c->billType, false, nullptr);
+        const QRect part = action == MobileChooseProductCell::Action::row ? QRect(QPoint(120, 20), QSize(4, 4))
+                                                                           : cell.rectOf(action, r.size());
+        ASSERT_TRUE(part.isValid());
+        QTest::mouseClick(body()->list()->listView()->viewport(), Qt::LeftButton, {}, r.topLeft() + part.center());
+        settle();
+    }
+    double qtyOf(const char *name) const
+    {
+        for (const SaleItem &l : c->selectedProducts())
+            if (l.product_name == QString::fromUtf8(name))
+                return l.qty;
+        return 0.0;
+    }
+    void tapButton(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        advance(10);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        testkit::spin(IBuildPage::kTransitionMs + 30);
+        settle();
+    }
+    void picture(const QString &name, QWidget *w = nullptr)
+    {
+        const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../pictures"));
+        QDir().mkpath(dir);
+        testkit::spin(200);
+        (w ? w : window.get())->grab().save(dir + QLatin1Char('/') + name);
+    }
+};
+
+TEST_F(MobileChooser, PageTitleSwitchAndEmptyViewByBillType)
+{
+    const struct {
+        BillType type;
+        bool hasSwitch;
+        bool offersAdd;
+    } cases[] = {{BillType::sale, false, false}, {BillType::pur, true, true}, {BillType::pdd, false, true}, {BillType::marketing, false, false}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(enumName(k.type).toStdString());
+        openPage(k.type);
+        EXPECT_EQ(page->flagSwitch() != nullptr, k.hasSwitch);
+        EXPECT_EQ(page->titleText(), k.hasSwitch ? QString() : QStringLiteral("选商品"));
+        EXPECT_EQ(body()->selectAllControl() != nullptr, k.type == BillType::marketing);
+        EXPECT_EQ(body()->list()->itemCount(), 30);
+        // Nothing found: the empty view, with "新增商品" only on purchase and stocktake for the right.
+        c->mayAddGoods = [] { return true; };
+        const size_t before = count(kMobileGoodsPath);
+        c->searchText = QStringLiteral("没有这种商品");
+        c->onRefresh();
+        ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 1));
+        testkit::spin(300);
+        EXPECT_EQ(body()->list()->itemCount(), 0);
+        EXPECT_NE(page->findChild<QWidget *>(QStringLiteral("mobileChooseEmpty")), nullptr);
+        EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("mobileChooseAddProduct")) != nullptr, k.offersAdd);
+        // Back clears the search, reloads and closes.
+        page->goBack();
+        settle();
+        EXPECT_TRUE(c->searchText.isEmpty());
+        EXPECT_EQ(top<MobileChooseProductPage>(), nullptr);
+        ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 2));
+        testkit::spin(50);
+    }
+}
+
+TEST_F(MobileChooser, RouteAloneShowsAnEmptyBodyAndTakesNoCodes)
+{
+    for (const bool withChooserType : {false, true}) {
+        SCOPED_TRACE(withChooserType);
+        // A payload for a bill type whose chooser is not registered, or none at all.
+        IParamsPtr params = withChooserType ? IParamsPtr(std::make_shared<MobileChooseProductSend>(BillType::pdd, true)) : IParams::empty();
+        ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_choose_product"), ITransition::push, FromWhere::none,
+                                                          QString(), QString(), params)));
+        settle();
+        page = top<MobileChooseProductPage>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->titleText(), QStringLiteral("选商品"));
+        EXPECT_EQ(page->body(), nullptr);
+        IKeyEventHandlerBinding::callScanCodeFunction(QStringLiteral("6952601815900"));
+        settle();
+        EXPECT_EQ(count("/v1/baseinfo/product/query/code"), 0u);
+        page->goBack();
+        settle();
+    }
+}
+
+TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
+{
+    openPage(BillType::sale);
+    QList<SaleItem> handed;
+    ChooseProductHelper::acceptNormalProductsCallback(BillType::sale, [&](const QList<SaleItem> &cart, const SaleItem &) { handed = cart; });
+    const int water = indexOf("矿泉水"), tea = indexOf("冰红茶");
+    ASSERT_GE(water, 0);
+    ASSERT_GE(tea, 0);
+    const MobileChooseProductCell cell(water, BillType::sale, false, nullptr);
+    EXPECT_EQ(cell.stepperState(), QStringLiteral("onlyAdd"));
+    EXPECT_EQ(cell.priceText(), QStringLiteral("¥2.00"));
+    EXPECT_EQ(cell.stockText(), QStringLiteral("库存：480瓶"));
+
+    clickRow(tea, MobileChooseProductCell::Action::plus);
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    ASSERT_EQ(c->selectedProducts().size(), 2);
+    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 2);
+    EXPECT_EQ(handed.size(), 2);
+    EXPECT_EQ(cell.stepperState(), QStringLiteral("addSubChange"));
+    // A line priced by hand: a retyped quantity keeps its price, discount and place.
+    c->changePrcFromItem(1, 1.5);
+    const QString key = ChooseProductLogic::installKey(c->selectedProducts().at(1).id, c->selectedProducts().at(1).product_sku_id,
+                                                       QStringLiteral("z"), 0, 1.5);
+
+    clickRow(water, MobileChooseProductCell::Action::qty);
+    QLineEdit *edit = body()->qtyEditor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("2.00"));
+    edit->clear(); // clearing to retype deletes nothing
+    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 2);
+    QTest::keyClicks(edit, QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 2); // not per keystroke
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(c->selectedProducts().size(), 2);
+    const SaleItem &line = c->selectedProducts().at(1);
+    EXPECT_EQ(line.product_name, QStringLiteral("矿泉水"));
+    EXPECT_DOUBLE_EQ(line.qty, 7);
+    EXPECT_DOUBLE_EQ(line.prc, 1.5);
+    EXPECT_DOUBLE_EQ(line.amt, 10.5);
+    EXPECT_EQ(ChooseProductLogic::installKey(line.id, line.product_sku_id, line.flag, line.unit_index, line.prc), key);
+
+    // An empty field at commit keeps the quantity; 0 removes the line.
+    const struct {
+        QString typed;
+        double qty;
+        int lines;
+    } commits[] = {{QString(), 7, 2}, {QStringLiteral("3.5"), 3.5, 2}, {QStringLiteral("0"), 0, 1}};
+    for (const auto &k : commits) {
+        SCOPED_TRACE(k.typed.toStdString());
+        clickRow(water, MobileChooseProductCell::Action::qty);
+        QPointer<QLineEdit> editor = body()->qtyEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(k.typed);
+        editor->clearFocus(); // focus loss commits
+        if (editor && body()->qtyEditor() == editor)
+            emit editor->editingFinished();
+        settle();
+        EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), k.qty);
+        EXPECT_EQ(c->selectedProducts().size(), k.lines);
+    }
+    // Minus on 1 removes the line and the stepper is the plus button alone again.
+    clickRow(tea, MobileChooseProductCell::Action::minus);
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_TRUE(handed.isEmpty());
+    EXPECT_EQ(MobileChooseProductCell(tea, BillType::sale, false, nullptr).stepperState(), QStringLiteral("onlyAdd"));
+}
+
+TEST_F(MobileChooser, RowRulesForSoldOutWeighedAndAttributeGoods)
+{
+    openPage(BillType::sale);
+    SettingStorage::saveBillSetting(Json{{"enable_zero_sale", 0}});
+    QList<ProductTransItem> rows = c->products();
+    ASSERT_GE(rows.size(), 3);
+    rows[0].sum_stock = 0;                // sold out
+    rows[1].unit_list.first().is_weighing = 1; // weighed, no attributes
+    rows[2].unit_list.first().is_weighing = 1;
+    rows[2].spec_num = 2; // weighed with attributes: the stepper
+    c->products.set(rows);
+    settle();
+    const MobileChooseProductCell soldOut(0, BillType::sale, false, nullptr), weighed(1, BillType::sale, false, nullptr),
+        spec(2, BillType::sale, false, nullptr);
+    EXPECT_TRUE(soldOut.isSoldOut());
+    EXPECT_EQ(soldOut.stockText(), QStringLiteral("已售罄"));
+    EXPECT_TRUE(weighed.showsWeightBox());
+    EXPECT_EQ(weighed.stepperState(), QString());
+    EXPECT_FALSE(spec.showsWeightBox());
+    EXPECT_EQ(spec.stepperState(), QStringLiteral("chooseSpec"));
+
+    clickRow(0, MobileChooseProductCell::Action::plus);
+    EXPECT_TRUE(waitToast(QStringLiteral("商品已售罄")));
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    // The stock setting off: no stock line, and the product can be added.
+    SettingStorage::saveProductSetting(Json{{"enable_product_stock", 0}});
+    EXPECT_EQ(soldOut.stockText(), QString());
+    clickRow(0, MobileChooseProductCell::Action::plus);
+    EXPECT_EQ(c->selectedProducts().size(), 1);
+    // Selling below zero allowed: nothing is sold out.
+    SettingStorage::saveBillSetting(Json{{"enable_zero_sale", 1}});
+    EXPECT_FALSE(soldOut.isSoldOut());
+
+    // The weight box: an empty field or 0 changes nothing, a weight adds the line with it.
+    const struct {
+        const char *typed;
+        double qty;
+    } weights[] = {{"", 0.0}, {"1.25", 1.25}, {"0", 1.25}};
+    for (const auto &k : weights) {
+        SCOPED_TRACE(k.typed);
+        clickRow(1, MobileChooseProductCell::Action::weight);
+        auto *alert = top<ITextFieldAlertView>();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_NE(alert->numberField(), nullptr);
+        auto *field = alert->numberField()->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromUtf8(k.typed));
+        tapButton(alert->rightButton());
+        if (k.qty == 0.0 || QByteArray(k.typed) == "0")
+            EXPECT_TRUE(waitToast(QStringLiteral("数量必须大于0")));
+        const int i = c->cartIndexOfProduct(rows[1].id);
+        EXPECT_DOUBLE_EQ(i >= 0 ? c->selectedProducts().at(i).qty : 0.0, k.qty);
+        if (top<ITextFieldAlertView>())
+            IRouter::pop();
+        settle();
+    }
+}
+
+TEST_F(MobileChooser, BottomBarBadgeAmountsAndDifference)
+{
+    const struct {
+        double qty;
+        const char *badge;
+    } badges[] = {{0, ""}, {0.00000001, ""}, {1.5, "1.5"}, {99, "99"}, {99.5, "99+"}};
+    for (const auto &k : badges)
+        EXPECT_EQ(MobileCommonBottomActionBar::badgeFor(k.qty), QString::fromUtf8(k.badge)) << k.qty;
+    const struct {
+        double diff;
+        bool lines;
+        const char *text;
+    } diffs[] = {{0, false, ""}, {0, true, "0"}, {2, true, "+2.0"}, {-2.5, true, "-2.5"}, {-3, true, "-3.0"}};
+    for (const auto &k : diffs)
+        EXPECT_EQ(MobileCommonBottomActionBar::diffFor(k.diff, k.lines), QString::fromUtf8(k.text)) << k.diff;
+
+    openPage(BillType::pur);
+    MobileCommonBottomActionBar *bar = body()->bar();
+    EXPECT_EQ(bar->cartImage(), QStringLiteral("icon_empty_car"));
+    EXPECT_EQ(bar->amountText(), QStringLiteral("￥0.00"));
+    const int water = indexOf("矿泉水");
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    EXPECT_EQ(bar->cartImage(), QStringLiteral("icon_shop_car"));
+    EXPECT_EQ(bar->badgeText(), QStringLiteral("1"));
+    EXPECT_EQ(bar->amountText(), QStringLiteral("￥20.00")); // the largest unit's purchase price
+
+    // The 退货 side shows only its own lines, with the sign; without the cost right "***".
+    page->chooseFlag(1);
+    settle();
+    EXPECT_EQ(bar->badgeText(), QString());
+    EXPECT_EQ(MobileChooseProductCell(water, BillType::pur, false, nullptr).stepperState(), QStringLiteral("onlyAdd"));
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    EXPECT_EQ(bar->amountText(), QStringLiteral("-￥40.00"));
+    c->maySeePurchasePrice = [] { return false; };
+    bar->refresh();
+    EXPECT_EQ(bar->amountText(), QStringLiteral("-￥***"));
+    EXPECT_EQ(MobileChooseProductCell(water, BillType::pur, false, nullptr).priceText(), QStringLiteral("¥***"));
+    page->chooseFlag(0);
+    settle();
+    EXPECT_EQ(bar->badgeText(), QStringLiteral("1"));
+    EXPECT_EQ(bar->amountText(), QStringLiteral("￥***"));
+}
+
+TEST_F(MobileChooser, ChosenLinesSheetClearsAndDeletesThroughTheCallback)
+{
+    openPage(BillType::pur);
+    QList<SaleItem> handed;
+    int calls = 0;
+    ChooseProductHelper::acceptNormalProductsCallback(BillType::pur, [&](const QList<SaleItem> &cart, const SaleItem &) {
+        handed = cart;
+        ++calls;
+    });
+    body()->bar()->tapCart();
+    settle();
+    auto *sheet = top<MobileDidChooseProductView>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->emptyText(), QStringLiteral("暂无已选商品"));
+    IRouter::pop();
+    settle();
+
+    const int water = indexOf("矿泉水"), tea = indexOf("冰红茶"), cola = indexOf("可乐");
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickRow(tea, MobileChooseProductCell::Action::plus);
+    page->chooseFlag(1);
+    clickRow(cola, MobileChooseProductCell::Action::plus);
+    body()->bar()->tapCart();
+    settle();
+    sheet = top<MobileDidChooseProductView>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->lineCount(), 1); // the return side only
+    EXPECT_EQ(MobileDidOtherProductCell(0, BillType::pur).texts().value(1), QStringLiteral("￥38.00"));
+
+    // "清空" asks; it then empties only the return lines and closes the sheet.
+    sheet->askClear();
+    settle();
+    auto *alert = top<ICommonAlertView>();
+    ASSERT_NE(alert, nullptr);
+    tapButton(alert->rightButton());
+    EXPECT_EQ(c->selectedProducts().size(), 2);
+    EXPECT_EQ(top<MobileDidChooseProductView>(), nullptr);
+
+    // A purchase line's delete icon reaches the editor.
+    page->chooseFlag(0);
+    body()->bar()->tapCart();
+    settle();
+    sheet = top<MobileDidChooseProductView>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->lineCount(), 2);
+    const int before = calls;
+    const QRect r = sheet->lineRect(0);
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(sheet->list()->listView()->viewport(), Qt::LeftButton, {},
+                      r.topLeft() + MobileDidOtherProductCell(0, BillType::pur).deleteRect(r.size()).center());
+    settle();
+    EXPECT_EQ(calls, before + 1);
+    EXPECT_EQ(handed.size(), 1);
+    EXPECT_EQ(sheet->lineCount(), 1);
+}
+
+TEST_F(MobileChooser, LineSheetFromARowAndForACartLine)
+{
+    openPage(BillType::pur);
+    const int water = indexOf("矿泉水");
+    clickRow(water, MobileChooseProductCell::Action::row);
+    auto *sheet = top<MobileChooseProductDetailView>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->showsSpecSection());
+    EXPECT_EQ(sheet->nameText(), QStringLiteral("矿泉水"));
+    EXPECT_EQ(sheet->barCodeText(), QStringLiteral("条形码：6983016613188"));
+    EXPECT_NE(sheet->qtyStepper(), nullptr);
+    EXPECT_EQ(sheet->weightField(), nullptr);
+    EXPECT_TRUE(c->isPopupShowing);
+    sheet->confirm();
+    settle();
+    EXPECT_FALSE(c->isPopupShowing);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 1);
+
+    // A cart line without the cost right: hidden prices are not editable.
+    c->maySeePurchasePrice = [] { return false; };
+    body()->bar()->tapCart();
+    settle();
+    auto *chosen = top<MobileDidChooseProductView>();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(MobileDidOtherProductCell(0, BillType::pur).texts(), (QStringList{QStringLiteral("*** x 1箱"), QStringLiteral("***")}));
+    chosen->tapLine(0, QPoint(100, 60));
+    ASSERT_TRUE(testkit::waitUntil([&] { return top<MobileChooseProductDetailView>() != nullptr; }));
+    settle();
+    sheet = top<MobileChooseProductDetailView>();
+    EXPECT_FALSE(sheet->showsSpecSection());
+    for (INumberTextField *f : {sheet->priceField(), sheet->amountField()}) {
+        auto *edit = f->findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QStringLiteral("***"));
+        EXPECT_TRUE(edit->isReadOnly());
+    }
+    sheet->qtyStepper()->_addOnTap();
+    settle();
+    sheet->confirm();
+    settle();
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().prc, 20.0);
+}
+
+TEST_F(MobileChooser, FailedLoadForEditingFreesTheChooser)
+{
+    openPage(BillType::pur);
+    clickRow(indexOf("矿泉水"), MobileChooseProductCell::Action::plus);
+    cloud.setEnvelope(kMobileDetailPath, sandbox::Json{{"code", "A0500"}, {"msg", "服务繁忙"}});
+    SaleItem line = c->selectedProducts().first();
+    c->modifyProductDetail(0, std::nullopt, line, line);
+    EXPECT_TRUE(c->isPopupShowing);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !c->isPopupShowing; }));
+    EXPECT_TRUE(waitToast(QStringLiteral("服务繁忙")));
+    EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
+}
+
+TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
+{
+    openPage(BillType::pdd);
+    QList<PddItem> handed;
+    ChooseProductHelper::pddProductsCallback = [&](const QList<PddItem> &cart, const PddItem &) { handed = cart; };
+    const int tea = indexOf("绿茶饮料"); // one unit, 132 in stock
+    ASSERT_GE(tea, 0);
+    EXPECT_EQ(MobileChooseProductCell(tea, BillType::pdd, false, nullptr).priceText(), QString());
+    // A row tap adds the stocktake line as plus does; the stepper stays at plus alone.
+    clickRow(tea, MobileChooseProductCell::Action::row);
+    ASSERT_EQ(c->selectedPddProducts().size(), 1);
+    EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
+    EXPECT_EQ(MobileChooseProductCell(tea, BillType::pdd, false, nullptr).stepperState(), QStringLiteral("onlyAdd"));
+    EXPECT_EQ(body()->bar()->cartImage(), QStringLiteral("icon_shop_car"));
+    EXPECT_EQ(body()->bar()->diffText(), QStringLiteral("0"));
+
+    c->modifyProductDetail(0, c->selectedPddProducts().first());
+    ASSERT_TRUE(testkit::waitUntil([&] { return top<MobilePddChooseProductDetailView>() != nullptr; }));
+    auto *sheet = top<MobilePddChooseProductDetailView>();
+    ChooseProductDetailLogic *l = sheet->logic();
+    ASSERT_NE(sheet->actualStepper(), nullptr);
+    EXPECT_EQ(sheet->unitInput(), nullptr);
+    EXPECT_TRUE(sheet->specChips().isEmpty());
+    const struct {
+        OperationType op;
+        std::optional<double> value;
+        const char *bar;
+        bool red;
+    } steps[] = {{OperationType::change, 122, "-10.0", true}, {OperationType::change, 134, "+2.0", false},
+                 {OperationType::change, 132, "0.0", false},  {OperationType::change, 0, "-132.0", true},
+                 {OperationType::min, std::nullopt, "-132.0", true}};
+    for (const auto &k : steps) {
+        SCOPED_TRACE(k.bar);
+        l->toChangeActualQty(k.op, k.value);
+        settle();
+        EXPECT_EQ(sheet->barDiffText(), QString::fromUtf8(k.bar));
+        EXPECT_EQ(sheet->barDiffColor() == IColors::c_text_red(), k.red);
+    }
+    EXPECT_DOUBLE_EQ(l->pddItem.actual_qty, 0); // a count stops at 0
+    // The corner icon leaves the line as it was.
+    auto *close = qobject_cast<MobileTapLabel *>(sheet->closeButton());
+    ASSERT_NE(close, nullptr);
+    close->tap();
+    settle();
+    EXPECT_DOUBLE_EQ(c->selectedPddProducts().first().actual_qty, 132);
+    EXPECT_FALSE(c->isPopupShowing);
+
+    c->modifyProductDetail(0, c->selectedPddProducts().first());
+    ASSERT_TRUE(testkit::waitUntil([&] { return top<MobilePddChooseProductDetailView>() != nullptr; }));
+    sheet = top<MobilePddChooseProductDetailView>();
+    sheet->logic()->toChangeActualQty(OperationType::change, 130);
+    picture(QStringLiteral("mobile_pdd_sheet.png"));
+    sheet->confirm();
+    settle();
+    EXPECT_DOUBLE_EQ(c->selectedPddProducts().first().diff_qty, -2);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_DOUBLE_EQ(handed.first().actual_qty, 130);
+    EXPECT_EQ(body()->bar()->diffText(), QStringLiteral("-2.0"));
+}
+
+TEST_F(MobileChooser, ScannedCodesAddFilterOrFly)
+{
+    qint64 clock = 1000;
+    IScanCodeView::setClockForTest([&clock] { return clock; });
+    IScanCodeView::setFeedbackForTest([] {});
+    struct Restore {
+        ~Restore()
+        {
+            IScanCodeView::setClockForTest({});
+            IScanCodeView::setFeedbackForTest({});
+        }
+    } restore;
+    openPage(BillType::pdd, true);
+    ASSERT_NE(body()->scanView(), nullptr);
+    ASSERT_NE(body()->scanChosenView(), nullptr);
+    EXPECT_EQ(body()->scanChosenView()->emptyText(), QStringLiteral("请用相机对准商品条形码，\n扫码开始收银"));
+    picture(QStringLiteral("mobile_chooser_scan.png"));
+    // A camera code adds and flies to the cart under the camera.
+    const QList<ScanDetectedCode> water{{QStringLiteral("6952601815900"), ScanCodeFormat::ean13}};
+    for (int i = 0; i < IScanCodeRules::kSightingsNeeded; ++i) {
+        clock += 150;
+        body()->scanView()->handleDetection(water);
+    }
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->selectedPddProducts().size() == 1 && !c->isScanQuerying(); }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return body()->scanFlights() == 1; }));
+    EXPECT_EQ(body()->scanChosenView()->lineCount(), 1);
+    // The camera's back button brings the list back.
+    QTest::mouseClick(body()->scanView()->backButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(c->isShowScanView());
+    EXPECT_EQ(body()->scanView(), nullptr);
+    EXPECT_TRUE(body()->mainView()->isVisible());
+
+    // A scan-gun code adds on a stocktake.
+    IKeyEventHandlerBinding::callScanCodeFunction(QStringLiteral("6960913909965"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->selectedPddProducts().size() == 2; }));
+
+    // The search bar's scan only filters.
+    const size_t before = count(kMobileGoodsPath);
+    body()->onScannedSearch(QStringLiteral("6994821993518"));
+    ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 1));
+    testkit::spin(300);
+    EXPECT_EQ(c->searchText, QStringLiteral("6994821993518"));
+    EXPECT_EQ(body()->searchBar()->labelText(), QStringLiteral("6994821993518"));
+    EXPECT_EQ(c->selectedPddProducts().size(), 2);
+}
+
+// A scan handled after the UI thread stalled reaches the phone chooser whole (its keys carry the
+// times they were pressed).
+TEST_F(MobileChooser, AScanAfterAStalledLoopAddsTheWholeCode)
+{
+    openPage(BillType::pdd);
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::chooseProductView; }));
+    IKeyEventHandlerBinding::setClockForTest({}); // the keys' own time stamps, not the fixture's key clock
+    ulong stamp = 70'000'000;
+    testkit::stalledScan(window.get(), QStringLiteral("6960913909965"), stamp);
+    EXPECT_TRUE(testkit::waitUntil([&] {
+        for (const PddItem &l : c->selectedPddProducts())
+            if (l.bar_code == QStringLiteral("6960913909965"))
+                return true;
+        return false;
+    }));
+}
+
+TEST_F(MobileChooser, ScanAnimationGoesWithItsView)
+{
+    openPage(BillType::pdd, true);
+    ASSERT_TRUE(bool(c->scanAddAnimation));
+    page->goBack();
+    settle();
+    testkit::spin(50);
+    EXPECT_FALSE(bool(c->scanAddAnimation));
+    // A later code under the camera flag reaches no destroyed view.
+    c->isShowScanView = true;
+    c->queryProductDetailFromBarcode(QStringLiteral("6952601815900"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->selectedPddProducts().size() == 1; }));
+}
+
+TEST_F(MobileChooser, CategoryChipsKeepTheirParentMarked)
+{
+    openPage(BillType::sale);
+    MobileChooseCategoryColumn *column = body()->categoryColumn();
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->categories().size() > 2; }));
+    int fresh = -1;
+    for (int i = 0; i < c->categories().size(); ++i)
+        if (!c->categories().at(i)->children.isEmpty())
+            fresh = i;
+    ASSERT_GE(fresh, 0);
+    size_t before = count(kMobileGoodsPath);
+    column->tapRow(fresh);
+    ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 1));
+    ASSERT_FALSE(body()->subCategoryChips().isEmpty());
+    before = count(kMobileGoodsPath);
+    body()->subCategoryChips().first()->tap();
+    ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 1));
+    settle();
+    EXPECT_TRUE(column->isMarked(fresh));
+    ASSERT_FALSE(body()->subCategoryChips().isEmpty());
+    EXPECT_TRUE(body()->subCategoryChips().first()->property("selected").toBool());
+    picture(QStringLiteral("mobile_chooser.png"));
+}
+
+TEST_F(MobileChooser, MarketingSelectAllIsUntickedOnAnEmptyList)
+{
+    openPage(BillType::marketing);
+    EXPECT_FALSE(body()->isSelectAllTicked());
+    body()->tapSelectAll();
+    settle();
+    // Goods of other activities stay out.
+    EXPECT_EQ(c->selectedProducts().size(), c->filterStopProducts().size());
+    EXPECT_FALSE(c->selectedProducts().isEmpty());
+    EXPECT_TRUE(body()->isSelectAllTicked());
+    c->products.set({});
+    settle();
+    EXPECT_FALSE(body()->isSelectAllTicked());
+}
+
+TEST_F(MobileChooser, NewProductPageAddsWhatTheEditorSaved)
+{
+    registerProductPages();
+    c = ChooseProductHelper::putChooseProductLogic(BillType::pur);
+    ProductDetail offered;
+    offered.base.name = QStringLiteral("新到的茶饮");
+    offered.base.bar_code = QStringLiteral("6900000000017");
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_new_product_add"), ITransition::push, FromWhere::none,
+                                                      QString(), QString(),
+                                                      std::make_shared<NewProductViewSendPop>(offered, FromWhere::cashierView, BillType::pur))));
+    settle();
+    auto *newPage = top<MobileNewProductPage>();
+    ASSERT_NE(newPage, nullptr);
+    EXPECT_TRUE(newPage->shownText().contains(QStringLiteral("6900000000017")));
+    // Left without saving: the page stays.
+    newPage->onEditorPopped(PopArguments::emptyResult());
+    EXPECT_EQ(top<MobileNewProductPage>(), newPage);
+    newPage->addProduct();
+    settle();
+    Route *editor = main->topRoute();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->settings().name, QStringLiteral("/mobile_product_add"));
+    const auto *args = std::any_cast<SendArguments>(&editor->settings().arguments);
+    ASSERT_NE(args, nullptr);
+    const auto *sent = args->paramsAs<NewProductViewSendPop>();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->product.base.bar_code, offered.base.bar_code);
+    EXPECT_EQ(sent->billType, BillType::pur);
+    IRouter::pop(PopArguments::make(std::make_shared<ProductAddViewCallback>(FromWhere::cashierView, 3001)));
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->selectedProducts().size() == 1; }));
+    settle();
+    EXPECT_TRUE(c->selectedProducts().first().is_new);
+    EXPECT_EQ(top<MobileNewProductPage>(), nullptr);
+}
+
+TEST_F(MobileChooser, SaleSheetLinesRespectTheLineCap)
+{
+    openPage(BillType::sale);
+    QList<SaleItem> full;
+    for (int i = 0; i < ChooseProductLogic::kMaxSaleLines; ++i) {
+        SaleItem s;
+        s.id = s.product_id = 90000 + i;
+        s.flag = QStringLiteral("z");
+        s.qty = 1;
+        full.push_back(s);
+    }
+    c->selectedProducts.set(full);
+    clickRow(indexOf("矿泉水"), MobileChooseProductCell::Action::row);
+    auto *sheet = top<MobileChooseProductDetailView>();
+    ASSERT_NE(sheet, nullptr);
+    picture(QStringLiteral("mobile_line_sheet.png"));
+    sheet->confirm();
+    settle();
+    EXPECT_TRUE(waitToast(QStringLiteral("最多添加100种商品")));
+    EXPECT_EQ(c->selectedProducts().size(), ChooseProductLogic::kMaxSaleLines);
+}
+
+const QString kMobilePhoto = QStringLiteral("icon_place_holder"); // a packaged picture the browser opens
+
+TEST_F(MobileChooser, PicturesOpenThePhotoBrowser)
+{
+    openPage(BillType::pur);
+    const int water = indexOf("矿泉水"), tea = indexOf("冰红茶");
+    c->products.update([&](QList<ProductTransItem> &rows) { rows[water].picture1 = kMobilePhoto; });
+    // A row's picture opens the browser and nothing else; without a picture the tap is the row's.
+    clickRow(water, MobileChooseProductCell::Action::picture);
+    EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
+    EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
+    EXPECT_FALSE(c->isPopupShowing);
+    IRouter::pop();
+    settle();
+    clickRow(tea, MobileChooseProductCell::Action::picture);
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr);
+    ASSERT_NE(top<MobileChooseProductDetailView>(), nullptr);
+    top<MobileChooseProductDetailView>()->cancel();
+    settle();
+    // The line sheet's header picture is a photo cell too.
+    clickRow(water, MobileChooseProductCell::Action::row);
+    auto *sheet = top<MobileChooseProductDetailView>();
+    ASSERT_NE(sheet, nullptr);
+    auto *photo = sheet->findChild<IBrowserPhotosCell *>(QStringLiteral("mobileSheetPicture"));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->paths(), QStringList{kMobilePhoto});
+    EXPECT_TRUE(photo->tap());
+    settle();
+    EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
+    IRouter::pop();
+    settle();
+    sheet->cancel();
+    settle();
+
+    // A chosen line's picture: the browser, no product load for editing.
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    c->selectedProducts.update([](QList<SaleItem> &lines) { lines[0].picture1 = kMobilePhoto; });
+    body()->bar()->tapCart();
+    settle();
+    auto *chosen = top<MobileDidChooseProductView>();
+    ASSERT_NE(chosen, nullptr);
+    const size_t loads = count(kMobileDetailPath);
+    chosen->tapLine(0, mobileDidPictureRect().center());
+    settle();
+    EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
+    testkit::spin(100);
+    EXPECT_EQ(count(kMobileDetailPath), loads);
+    EXPECT_FALSE(c->isPopupShowing);
+}
+
+TEST_F(MobileChooser, MarketingDetailOpensTheActivityBubble)
+{
+    openPage(BillType::marketing);
+    const size_t before = count(kMobileGoodsPath);
+    c->searchText = QStringLiteral("抽纸"); // in the running full-reduction activity
+    c->onRefresh();
+    ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !c->isLoadingProducts() && c->products().size() == 1; }));
+    testkit::spin(300);
+    const MobileChooseProductCell cell(0, BillType::marketing, false, nullptr);
+    ASSERT_TRUE(cell.isInOtherActivity());
+    // The row and its box take no taps; "详情" still opens.
+    clickRow(0, MobileChooseProductCell::Action::row);
+    clickRow(0, MobileChooseProductCell::Action::check);
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_EQ(body()->activityBubble(), nullptr);
+    clickRow(0, MobileChooseProductCell::Action::detail);
+    ASSERT_NE(body()->activityBubble(), nullptr);
+    QWidget *bubble = body()->activityBubble()->bubble();
+    ASSERT_NE(bubble, nullptr);
+    const struct {
+        const char *name;
+        const char *text;
+    } parts[] = {{"activityLabel", "满减"}, {"activityName", "日用品满50减5"}, {"activityState", "已开始"}};
+    for (const auto &part : parts) {
+        auto *label = bubble->findChild<QLabel *>(QString::fromLatin1(part.name));
+        ASSERT_NE(label, nullptr) << part.name;
+        EXPECT_EQ(label->text(), QString::fromUtf8(part.text));
+    }
+    picture(QStringLiteral("mobile_chooser_activity.png"));
+    // It sits above its link.
+    const QRect r = body()->rowRect(0);
+    const QPoint link = body()->list()->listView()->viewport()->mapTo(window.get(),
+                                                                     r.topLeft() + cell.rectOf(MobileChooseProductCell::Action::detail, r.size()).topLeft());
+    EXPECT_LE(bubble->mapTo(window.get(), QPoint(0, bubble->height())).y(), link.y());
+    body()->activityBubble()->hideBubble();
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+}
+
+TEST_F(MobileChooser, SheetsMoveUpWithTheKeyboard)
+{
+    openPage(BillType::pur);
+    clickRow(indexOf("矿泉水"), MobileChooseProductCell::Action::plus);
+    const int tall = int(kPhone.height() * 0.8);
+    const struct {
+        const char *what;
+        std::function<QWidget *()> open;
+        int maxHeight;
+        const char *bottomControl;
+    } sheets[] = {
+        {"line sheet",
+         [this]() -> QWidget * {
+             clickRow(indexOf("冰红茶"), MobileChooseProductCell::Action::row);
+             return top<MobileChooseProductDetailView>();
+         },
+         500, "mobileDetailSure"},
+        {"chosen lines",
+         [this]() -> QWidget * {
+             body()->bar()->tapCart();
+             settle();
+             return top<MobileDidChooseProductView>();
+         },
+         tall, "MobileCommonBottomActionBar"},
+    };
+    for (const auto &k : sheets) {
+        SCOPED_TRACE(k.what);
+        QWidget *sheet = k.open();
+        ASSERT_NE(sheet, nullptr);
+        const int base = sheet->layout()->contentsMargins().bottom();
+        EXPECT_EQ(sheet->maximumHeight(), k.maxHeight);
+        KeyboardInsets::instance().setReported(300);
+        settle();
+        EXPECT_EQ(sheet->layout()->contentsMargins().bottom(), base + 300);
+        EXPECT_EQ(sheet->maximumHeight(), k.maxHeight + 300);
+        // Its bottom controls stay above the keyboard.
+        QWidget *bottom = sheet->findChild<QWidget *>(QString::fromLatin1(k.bottomControl));
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_LE(bottom->mapTo(window.get(), QPoint(0, bottom->height())).y(), kPhone.height() - 300);
+        KeyboardInsets::instance().setReported(std::nullopt);
+        settle();
+        EXPECT_EQ(sheet->layout()->contentsMargins().bottom(), base);
+        EXPECT_EQ(sheet->maximumHeight(), k.maxHeight);
+        IRouter::pop();
+        settle();
+    }
+}
+
+} // namespace

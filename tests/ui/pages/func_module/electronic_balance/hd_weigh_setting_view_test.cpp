@@ -1,0 +1,199 @@
+// The scale settings view offscreen over the real scale service, whose serial-port library is the
+// in-memory one of the scale tests.
+#include "../../../component/dialog/dialog_fixture.h"
+#include "scale_fixture.h"
+
+#include "storage/bill_storage.h"
+#include "storage/storage.h"
+#include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/func_module/electronic_balance/hd_weigh_setting_view.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class WeighSettingViewTest : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        ASSERT_TRUE(weighStore.isValid());
+        Storage::setFolderForTest(weighStore.path());
+        Storage::resetForTest();
+        Storage::init();
+        scale = IElectronicBalance::instance();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        IElectronicBalance::resetInstance();
+        DialogFixture::TearDown();
+        Storage::resetForTest();
+        Storage::setFolderForTest(QString());
+    }
+    void makeView(bool isDialog = false)
+    {
+        view = std::make_unique<HDWeighSettingView>(HDWeighSettingViewArgs{.isDialog = isDialog});
+        view->connectWaitSeconds = 0.05;
+        view->disconnectWaitSeconds = 0.1;
+        view->resize(700, 500);
+        view->QWidget::show(); // show() alone is the dialog opener
+        layout();
+    }
+    void choose(int option)
+    {
+        tap(view->portCell()->valueBox());
+        ASSERT_TRUE(view->portCell()->isCardOpen());
+        const QList<QWidget *> rows = view->portCell()->optionRows();
+        ASSERT_GT(rows.size(), option);
+        tap(rows[option]);
+    }
+
+    QTemporaryDir weighStore;
+    FakeScaleScope fake;
+    IElectronicBalance *scale = nullptr;
+    std::unique_ptr<HDWeighSettingView> view;
+};
+
+TEST_F(WeighSettingViewTest, WithoutAPortNothingOpensAndNoScaleIsReported)
+{
+    fake.library->ports = {};
+    scale->init();
+    makeView();
+    EXPECT_EQ(window->findChild<HDWeighSettingView *>(), nullptr);
+    EXPECT_EQ(view->closeButton(), nullptr);
+    const auto texts = view->findChildren<ICommonText *>();
+    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
+                             [](ICommonText *t) { return t->plainText() == QStringLiteral("电子秤"); }));
+    tap(view->portCell()->valueBox());
+    EXPECT_FALSE(view->portCell()->isCardOpen());
+    EXPECT_EQ(view->statusText(), QStringLiteral("未检测到电子秤"));
+    EXPECT_EQ(view->statusIcon(), QStringLiteral("icon_warning"));
+    EXPECT_EQ(view->weightLine(), QStringLiteral("重量："));
+}
+
+TEST_F(WeighSettingViewTest, ConnectShowsTheLiveWeightAndStoresThePort)
+{
+    fake.library->ports = {"COM1", "COM3"};
+    scale->portList = {"COM3", "COM1"};
+    makeView();
+    choose(0);
+    EXPECT_EQ(view->chosenPort.text, "COM3");
+    EXPECT_EQ(view->portCell()->shownText(), "COM3");
+
+    tap(view->connectButton());
+    ASSERT_TRUE(LoadingManager::currentBox().has_value());
+    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在连接..."));
+    EXPECT_TRUE(LoadingManager::currentBox()->passThrough);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->isOpen(); }, 2000));
+    EXPECT_EQ(view->statusText(), QStringLiteral("电子秤已就绪"));
+    EXPECT_EQ(view->statusIcon(), QStringLiteral("icon_normal"));
+    EXPECT_EQ(BillStorage::getElectronicBalancePort(), "COM3");
+
+    // The clerk's own overlay is left alone by the readings.
+    LoadingManager::showLoading(true, 20, {.text = QStringLiteral("正在收款")});
+    fake.library->feedFrame("ST GS +001.250kg");
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->weightText() == "1.25"; }, 2000));
+    EXPECT_EQ(view->weightLine(), QStringLiteral("重量：1.25"));
+    EXPECT_TRUE(view->rawLine().startsWith(QStringLiteral("原始数据：ST GS +001.250kg\n\n [2, 83, 84")));
+    ASSERT_TRUE(LoadingManager::currentBox().has_value());
+    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在收款"));
+    LoadingManager::dismiss();
+
+    // Garbage keeps the last weight; it is never shown as 0.
+    fake.library->feed("\x02ST,GS,+001.250kg\r");
+    testkit::spin(250);
+    EXPECT_EQ(view->weightText(), "1.25");
+}
+
+TEST_F(WeighSettingViewTest, DisconnectKeepsTheLastWeightAndReportsNoScale)
+{
+    fake.library->ports = {"COM3"};
+    ASSERT_TRUE(scale->openWinBalance("COM3"));
+    makeView();
+    EXPECT_TRUE(view->isOpen());
+    EXPECT_EQ(view->chosenPort.text, "COM3");
+    fake.library->feedFrame("ST GS +000.800kg");
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->weightText() == "0.8"; }, 2000));
+
+    tap(view->disconnectButton());
+    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在断开..."));
+    EXPECT_EQ(fake.library->openNumber, -1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !LoadingManager::currentBox().has_value(); }, 2000));
+    EXPECT_FALSE(view->isOpen());
+    EXPECT_EQ(view->statusText(), QStringLiteral("未检测到电子秤"));
+    EXPECT_EQ(view->weightText(), "0.8");
+}
+
+TEST_F(WeighSettingViewTest, ConnectingToAPortThatFailsLeavesTheScaleDisconnected)
+{
+    fake.library->ports = {"COM1", "COM3"};
+    fake.library->refused = {1};
+    ASSERT_TRUE(scale->openWinBalance("COM3"));
+    scale->portList = {"COM3", "COM1"};
+    makeView();
+    choose(1);
+    tap(view->connectButton());
+    testkit::spin(150);
+    EXPECT_FALSE(view->isOpen());
+    EXPECT_EQ(fake.library->openNumber, -1);
+    EXPECT_EQ(view->statusText(), QStringLiteral("未检测到电子秤"));
+    EXPECT_EQ(BillStorage::getElectronicBalancePort(), "COM3");
+}
+
+TEST_F(WeighSettingViewTest, APortPluggedInWhileOpenIsOfferedOnTheNextTap)
+{
+    fake.library->ports = {};
+    scale->init(); // the cashier's silent start found nothing
+    makeView();
+    fake.library->ports = {"COM4"};
+    tap(view->portCell()->valueBox());
+    EXPECT_FALSE(view->portCell()->isCardOpen());
+    testkit::spin(5);
+    EXPECT_EQ(scale->portList, QStringList{"COM4"});
+    choose(0);
+    EXPECT_EQ(view->chosenPort.text, "COM4");
+}
+
+TEST_F(WeighSettingViewTest, AsADialogItClosesByItsIconAndStopsItsReading)
+{
+    fake.library->ports = {"COM3"};
+    ASSERT_TRUE(scale->openWinBalance("COM3"));
+    fake.library->feedFrame("ST GS +002.345kg");
+    int closed = 0;
+    HDWeighSettingView::show([&closed] { ++closed; });
+    settle();
+    layout();
+    auto *dialog = window->findChild<HDWeighSettingView *>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isDialog());
+    ASSERT_NE(dialog->closeButton(), nullptr);
+    const auto texts = dialog->findChildren<ICommonText *>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](ICommonText *t) { return t->plainText() == QStringLiteral("电子秤"); }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return dialog->weightText() == "2.345"; }, 2000));
+
+    // A tap outside and the back key leave it open.
+    tapWindowAt(QPoint(5, 5));
+    key(Qt::Key_Escape);
+    settle();
+    ASSERT_NE(window->findChild<HDWeighSettingView *>(), nullptr);
+
+    // A picture of the dialog for a person to look at.
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/weigh_setting_dialog.png")));
+
+    tap(dialog->closeButton());
+    settle();
+    settle();
+    EXPECT_EQ(window->findChild<HDWeighSettingView *>(), nullptr);
+    EXPECT_EQ(closed, 1);
+    fake.library->feedFrame("ST GS +001.000kg");
+    testkit::spin(250);
+    EXPECT_TRUE(scale->stopped);
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+#include "ui/pages/shared/common_list_view.h"
+
+#include "common/utils/i_date_time.h"
+#include "test_support.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/text/shaped_texts.h"
+#include "ui/component/text/i_common_text_view.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct ClvRow {
+    int id = 0;
+    QString name;
+};
+
+// A list whose pages the test hands over directly.
+class ClvRowsLogic : public BaseListController<ClvRow> {
+public:
+    void loadData(const ListTicket &) override { ++loads; }
+    int loads = 0;
+};
+
+class ClvDetailLogic : public BaseListDetailController<ClvRow> {
+public:
+    void loadDataListApi(std::optional<int>, const ListTicket &) override {}
+    void loadDetailApi(int, std::function<void()> done) override { done(); }
+};
+
+QList<ClvRow> clvRows(int n)
+{
+    QList<ClvRow> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back({i + 1, QStringLiteral("行%1").arg(i)});
+    return out;
+}
+
+QList<CommonListItem> clvColumns(const ClvRow &row = {})
+{
+    CommonListItem name;
+    name.title = QStringLiteral("名称");
+    name.text = row.name;
+    name.flex = 2;
+    name.titleAlignment = Qt::AlignLeft;
+    name.bottomText = QStringLiteral("合计");
+    CommonListItem created;
+    created.title = QStringLiteral("创建时间");
+    created.sort = ListSortType{SortType::normal, SortTypeName::productCreateTime};
+    CommonListItem stock;
+    stock.title = QStringLiteral("库存");
+    stock.sort = ListSortType{SortType::normal, SortTypeName::productStock};
+    stock.bottomText = QStringLiteral("12");
+    return {name, created, stock};
+}
+
+class CommonListViewTest : public ::testing::Test {
+protected:
+    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    ClvRowsLogic logic;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QList<std::pair<int, int>> taps; // (data id, index)
+    QList<ListSortType> sorts;
+
+    void SetUp() override { IDateTime::setClockForTest([this] { return now; }); }
+    void TearDown() override
+    {
+        window.reset();
+        IDateTime::setClockForTest({});
+    }
+
+    CommonListView *build(bool debounce, bool showBottom = true, bool withEditor = false)
+    {
+        auto *view = CommonListView::forList(
+            &logic, clvColumns(),
+            [this, debounce, withEditor](int i) {
+                HDCommonListCell row;
+                row.index = i;
+                const ClvRow r = logic.items().value(i);
+                row.items = clvColumns(r);
+                if (withEditor)
+                    row.items[2].cellEditor = [](QWidget *parent) { return new QLineEdit(parent); };
+                row.data = r;
+                row.isDebounce = debounce;
+                row.onTap = [this](const std::any &d, int index) {
+                    taps.append({std::any_cast<ClvRow>(d).id, index});
+                };
+                return row;
+            },
+            {.sortCallBack = [this](const ListSortType &s) { sorts.append(s); }, .showBottom = showBottom}, window.get());
+        view->setGeometry(0, 0, 900, 600);
+        window->resize(900, 600);
+        window->show();
+        return view;
+    }
+
+    void fill(int n)
+    {
+        logic.items = clvRows(n);
+        logic.refreshController->refreshCompleted();
+        testkit::spin(20); // the list is laid out
+    }
+
+    void clickRow(CommonListView *view, int index)
+    {
+        QListView *lv = view->refresher()->listView();
+        ASSERT_NE(lv, nullptr);
+        const QRect r = lv->visualRect(view->refresher()->model()->index(index, 0));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, r.center());
+    }
+};
+
+TEST_F(CommonListViewTest, LayoutGivesFixedWidthsFirstAndSharesTheRestByFlex)
+{
+    struct Case {
+        QList<std::pair<int, std::optional<double>>> cols; // flex, width
+        QList<int> widths;
+    };
+    const QList<Case> cases = {
+        {{{1, std::nullopt}, {1, std::nullopt}}, {300, 300}},
+        {{{2, std::nullopt}, {1, std::nullopt}}, {400, 200}},
+        {{{4, 100.0}, {1, std::nullopt}, {1, std::nullopt}}, {100, 250, 250}}, // width wins over flex
+        {{{0, std::nullopt}, {3, std::nullopt}}, {0, 600}},
+    };
+    for (const Case &c : cases) {
+        QList<CommonListItem> cols;
+        for (const auto &[flex, width] : c.cols) {
+            CommonListItem it;
+            it.flex = flex;
+            it.width = width;
+            cols << it;
+        }
+        const QList<QRect> rects = HDCommonListItemCell::layout(cols, QRect(10, 0, 600, 40));
+        QList<int> widths;
+        for (const QRect &r : rects)
+            widths << r.width();
+        EXPECT_EQ(widths, c.widths);
+        EXPECT_EQ(rects.first().left(), 10);
+    }
+}
+
+TEST_F(CommonListViewTest, HeadingWithoutColumnsShowsNothing)
+{
+    CommonListTitleView empty({});
+    EXPECT_EQ(empty.height(), 0);
+    EXPECT_TRUE(empty.isHidden());
+    CommonListTitleView some(clvColumns());
+    EXPECT_EQ(some.height(), CommonListTitleView::kHeight);
+}
+
+TEST_F(CommonListViewTest, SortIconsCycleAndOnlyOneColumnShowsADirection)
+{
+    auto *view = build(false);
+    CommonListTitleView *title = view->titleView();
+    EXPECT_TRUE(title->sortIconRect(0).isNull()); // no sort: no icon
+    struct Step {
+        int column;
+        SortType created, stock; // what the icons show after the click
+        ListSortType controller;
+    };
+    const QList<Step> steps = {
+        {1, SortType::asc, SortType::normal, {SortType::asc, SortTypeName::productCreateTime}},
+        {1, SortType::desc, SortType::normal, {SortType::desc, SortTypeName::productCreateTime}},
+        {2, SortType::normal, SortType::asc, {SortType::asc, SortTypeName::productStock}},
+        {2, SortType::normal, SortType::desc, {SortType::desc, SortTypeName::productStock}},
+        {2, SortType::normal, SortType::normal, {SortType::normal, SortTypeName::none}}, // back to normal: name cleared
+    };
+    for (int i = 0; i < steps.size(); ++i) {
+        const Step &s = steps[i];
+        title = view->titleView();
+        QTest::mouseClick(title, Qt::LeftButton, {}, title->sortIconRect(s.column).center());
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view->titleView()->shownSortType(1), s.created);
+        EXPECT_EQ(view->titleView()->shownSortType(2), s.stock);
+        EXPECT_EQ(logic.sort, s.controller);
+        ASSERT_EQ(sorts.size(), i + 1);
+        EXPECT_EQ(sorts.last(), s.controller);
+    }
+    // A click on the title text is not a click on the icon.
+    QTest::mouseClick(view->titleView(), Qt::LeftButton, {}, QPoint(20, CommonListTitleView::kHeight / 2));
+    EXPECT_EQ(sorts.size(), steps.size());
+    EXPECT_EQ(CommonListTitleView::sortIconName(SortType::desc), QStringLiteral("icon_sort_desc"));
+}
+
+TEST_F(CommonListViewTest, DebouncedRowDropsADoubleTapButNotAnotherRow)
+{
+    struct Case {
+        bool debounce;
+        QList<int> clicks;
+        QList<std::pair<int, int>> expected;
+    };
+    const QList<Case> cases = {
+        {true, {0, 0}, {{1, 0}}},
+        {true, {0, 1}, {{1, 0}, {2, 1}}},
+        {false, {0, 0}, {{1, 0}, {1, 0}}},
+    };
+    for (const Case &c : cases) {
+        window = std::make_unique<QWidget>();
+        taps.clear();
+        now = now.addSecs(10); // clear of the previous case's taps
+        auto *view = build(c.debounce);
+        fill(5);
+        ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));
+        for (int row : c.clicks)
+            clickRow(view, row);
+        EXPECT_EQ(taps, c.expected) << c.debounce;
+    }
+}
+
+TEST_F(CommonListViewTest, RowsArePaintedFromTheCurrentItems)
+{
+    auto *view = build(false);
+    fill(3);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));
+    EXPECT_EQ(view->rows()->row(2).items[0].text, QStringLiteral("行2"));
+    logic.items.update([](QList<ClvRow> &l) { l[2].name = QStringLiteral("改名"); });
+    EXPECT_EQ(view->rows()->row(2).items[0].text, QStringLiteral("改名"));
+    EXPECT_EQ(view->refresher()->model()->itemCount(), 3);
+}
+
+TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
+{
+    auto *view = build(false);
+    fill(5);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));
+    const QImage first = view->grab().toImage();
+    int before = ShapedTexts::shapings();
+    EXPECT_EQ(view->grab().toImage(), first);
+    EXPECT_EQ(ShapedTexts::shapings(), before) << "the same rows painted again";
+
+    // A renamed row is cut again for its new text; the others are not. Texts and widths are kept
+    // for the whole process: each run of this test uses ones of its own.
+    static int run = 0;
+    ++run;
+    logic.items.update([](QList<ClvRow> &l) { l[2].name = QStringLiteral("第三行换了一个很长的新名字%1").arg(run); });
+    const QImage renamed = view->grab().toImage();
+    EXPECT_NE(renamed, first);
+    EXPECT_EQ(ShapedTexts::shapings(), before + 1);
+    before = ShapedTexts::shapings();
+    EXPECT_EQ(view->grab().toImage(), renamed);
+    EXPECT_EQ(ShapedTexts::shapings(), before);
+
+    // Narrower columns cut every row's text again.
+    QWidget *rows = view->refresher()->listView()->viewport();
+    const int wide = rows->width();
+    view->setGeometry(0, 0, 700 - 10 * run, 600); // columns a few pixels narrower each run
+    ASSERT_TRUE(testkit::waitUntil([&] { return rows->width() < wide; }));
+    view->grab();
+    EXPECT_GE(ShapedTexts::shapings(), before + 5);
+}
+
+TEST_F(CommonListViewTest, EmptyListShowsNoDataUnderTheHeadingAndKeepsTheSums)
+{
+    for (bool showBottom : {true, false}) {
+        window = std::make_unique<QWidget>();
+        auto *view = build(false, showBottom);
+        fill(0);
+        ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->currentContent()->findChild<ICommonText *>() ||
+                                                   qobject_cast<IEmptyView *>(view->refresher()->currentContent()); }));
+        auto *empty = qobject_cast<IEmptyView *>(view->refresher()->currentContent());
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->textView()->plainText(), QStringLiteral("暂无数据"));
+        EXPECT_TRUE(view->titleView()->isVisible());
+        EXPECT_EQ(view->bottomView() != nullptr, showBottom);
+        if (showBottom) {
+            EXPECT_EQ(view->bottomView()->texts(), QStringList({QStringLiteral("合计"), QString(), QStringLiteral("12")}));
+        }
+    }
+}
+
+TEST_F(CommonListViewTest, InputCellsOpenEditorsOnTheTappedRowOnly)
+{
+    auto *view = build(false, false, true);
+    fill(4);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));
+    EXPECT_TRUE(view->rows()->editors().isEmpty());
+    clickRow(view, 1);
+    EXPECT_EQ(view->rows()->editedRow(), 1);
+    ASSERT_EQ(view->rows()->editors().size(), 1);
+    QListView *lv = view->refresher()->listView();
+    const QRect row1 = lv->visualRect(view->refresher()->model()->index(1, 0));
+    EXPECT_TRUE(row1.contains(view->rows()->editors().first()->geometry().center()));
+    clickRow(view, 3);
+    testkit::spin(0);
+    EXPECT_EQ(view->rows()->editedRow(), 3);
+    EXPECT_EQ(view->rows()->editors().size(), 1); // the first row's editor is gone
+    EXPECT_EQ(taps.size(), 2);
+    logic.items = clvRows(2); // a new list closes the editors
+    EXPECT_EQ(view->rows()->editedRow(), -1);
+}
+
+TEST_F(CommonListViewTest, DetailListKeepsOneListPerLayout)
+{
+    ClvDetailLogic detail;
+    auto *view = CommonListDetailView::forList(&detail, [&detail](int i) {
+        HDCommonListCell row;
+        row.index = i;
+        row.items = clvColumns(detail.items().value(i));
+        return row;
+    }, {}, window.get());
+    view->setGeometry(0, 0, 900, 600);
+    window->show();
+    EXPECT_EQ(view->currentList(), view->fullList());
+    detail.items = clvRows(30);
+    detail.isFullList = false;
+    EXPECT_EQ(view->currentList(), view->splitList());
+    EXPECT_EQ(view->splitList()->itemCount(), 30);
+    detail.resetAndRefresh(); // new refresh controllers reach both lists at the next rebuild
+    emit detail.rebuild();
+    detail.isFullList = true;
+    EXPECT_EQ(view->currentList(), view->fullList());
+    EXPECT_EQ(view->fullList()->itemCount(), 30);
+}
+
+} // namespace
