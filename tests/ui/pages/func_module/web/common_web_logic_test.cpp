@@ -188,14 +188,16 @@ TEST_F(CommonWebLogicTest, CorpUserInfoAnswersOnlyOnAllowedPages)
 TEST_F(CommonWebLogicTest, LoginAndRegisterSignOutThroughTheStartUpsSignOut)
 {
     int signOuts = 0;
-    // The login's sign-out, which the start-up hands the registration, is counted instead.
-    registerFuncModulePages({.gotoPoster = {}, .signOut = [&signOuts] { ++signOuts; }});
+    // The login's sign-out, which the start-up hands the page's ports, is counted instead.
+    CommonWebHooks ports;
+    ports.signOut = [&signOuts] { ++signOuts; };
+    CommonWebLogic page(ports);
+    page.currentUrl = logic->currentUrl;
     for (const QString &call : {QStringLiteral("orvaneh5://login/1"), QStringLiteral("orvaneh5://register/2")})
-        logic->onReceiveWebMessage(call);
+        page.onReceiveWebMessage(call);
     EXPECT_EQ(signOuts, 2);
 
-    // Without it, the page's call is a program fault that names the port.
-    registerFuncModulePages({});
+    // Made without it, the page's call is a program fault that names the port.
     QStringList faults;
     ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
     logic->onReceiveWebMessage(QStringLiteral("orvaneh5://login/3"));
