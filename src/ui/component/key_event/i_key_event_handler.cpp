@@ -177,7 +177,7 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
     s.lastKeyTime = now;
     s.lastKeyStamp = stamp;
     const Hotkey hotkey = IHotkey::findHotkey(event);
-    const bool enter = hotkey == Hotkey::enter; // the main Enter or the keypad's
+    const bool enter = hotkey == Hotkey::enter; // the main Enter only
     MineLogUtil::log(QStringLiteral("handleKeyEvent interval: ") + QString::number(interval) +
                      QStringLiteral(", hotkey: ") + enumName(hotkey) + QStringLiteral(", type: ") +
                      typeName(s.type));
