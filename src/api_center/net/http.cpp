@@ -869,16 +869,18 @@ public:
         r.status = dl->status;
         r.statusText = QString::fromLatin1(dl->reason);
         r.url = url;
+        // The end is checked here, not taken from the transport: a body with neither length nor
+        // chunks ends where the connection does, so a cut looks like its end. Whatever the status.
+        if (!framed) {
+            refuseDownload(kNoLength, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
+            return;
+        }
+        const bool whole = dl->wireTotal < 0 || dl->wireReceived >= dl->wireTotal;
+        MineLogUtil::log(QStringLiteral("下载完成222：") + (whole ? QStringLiteral("true") : QStringLiteral("false")));
         logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
         if (r.status != 200) {
             dl->file->cancelWriting();
             finishWith(Http::_handleResponseData(r));
-            return;
-        }
-        // The end is checked here, not taken from the transport: a body with neither length nor
-        // chunks ends where the connection does, so a cut looks like its end.
-        if (!framed) {
-            refuseDownload(kNoLength, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
         if (dl->wireTotal >= 0 && dl->wireReceived != dl->wireTotal) {
@@ -902,6 +904,8 @@ public:
             failWithRequestError(QStringLiteral("写文件失败 ") + dl->file->errorString() + QLatin1Char(',') + url);
             return;
         }
+        if (dl->wireTotal > 0)
+            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(100.0) + QStringLiteral("%"));
         if (progress)
             progress(size, size);
         r.isDownloadStream = true;
