@@ -1,8 +1,12 @@
 #include "ui/pages/other/custom_config/custom_config_page.h"
 
+#include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/i_app_info.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/component/text/text_set.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -18,8 +22,11 @@
 
 namespace {
 
-const char *const kMain = "#1C7DF6";
-const char *const kReadOnly = "#999999";
+// A palette colour as a style-sheet value, its opacity kept.
+QString css(const QColor &c)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
 
 // A row that reports a click anywhere on it.
 class TapRow : public QFrame {
@@ -39,7 +46,7 @@ QFrame *card(QWidget *parent)
 {
     auto *c = new QFrame(parent);
     c->setObjectName(QStringLiteral("card"));
-    c->setStyleSheet(QStringLiteral("#card { background: white; border-radius: 8px; }"));
+    c->setStyleSheet(QStringLiteral("#card { background: %1; border-radius: %2px; }").arg(css(IColors::c_white())).arg(ISize::radius));
     auto *lay = new QVBoxLayout(c);
     lay->setContentsMargins(16, 4, 16, 4);
     lay->setSpacing(0);
@@ -50,7 +57,7 @@ QFrame *line(QWidget *parent)
 {
     auto *l = new QFrame(parent);
     l->setFixedHeight(1);
-    l->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    l->setStyleSheet(QStringLiteral("background: %1;").arg(css(IColors::c_line())));
     return l;
 }
 
@@ -109,7 +116,7 @@ CustomConfigPage::CustomConfigPage(const SendArguments &arguments, QWidget *pare
     connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] { IKeyboard::hide(); });
     auto *body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("customConfigBody"));
-    body->setStyleSheet(QStringLiteral("#customConfigBody { background: #F5F6FA; }"));
+    body->setStyleSheet(QStringLiteral("#customConfigBody { background: %1; }").arg(css(IColors::c_background())));
     auto *lay = new QVBoxLayout(body);
     lay->setContentsMargins(16, 16, 16, 16);
     lay->setSpacing(0);
@@ -150,11 +157,8 @@ QWidget *CustomConfigPage::section(const QString &title, QWidget *content)
     auto *lay = new QVBoxLayout(box);
     lay->setContentsMargins(0, 0, 0, 30);
     lay->setSpacing(8);
-    auto *t = new QLabel(title, box);
-    QFont f = t->font();
-    f.setPixelSize(16);
-    f.setWeight(QFont::Medium);
-    t->setFont(f);
+    auto *t = new ICommonText(TextSet::medium(title), {.maxLines = 1}, box);
+    t->setObjectName(QStringLiteral("sectionTitle"));
     lay->addWidget(t);
     content->setParent(box);
     lay->addWidget(content);
@@ -174,8 +178,9 @@ QWidget *CustomConfigPage::environmentCard()
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         auto *text = new QLabel(env.envZhName + QStringLiteral(": ") + env.url, row);
+        text->setObjectName(QStringLiteral("envText"));
         auto *mark = new QLabel(QStringLiteral("✓"), row);
-        mark->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kMain)));
+        mark->setStyleSheet(QStringLiteral("color: %1;").arg(css(IColors::c_main_default())));
         rl->addWidget(text, 1);
         rl->addWidget(mark);
         const EnvType type = env.envType;
@@ -196,7 +201,8 @@ void CustomConfigPage::refreshEnvironmentRows()
     CustomConfigLogic *logic = controller();
     for (const EnvRow &row : _envRows) {
         const bool chosen = logic && logic->curEnvType.value() == row.env;
-        row.text->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(chosen ? kMain : kReadOnly)));
+        row.text->setStyleSheet(
+            QStringLiteral("color: %1;").arg(css(chosen ? IColors::c_main_default() : IColors::c_text_read_only())));
         row.mark->setVisible(chosen);
     }
 }
@@ -274,7 +280,7 @@ QWidget *CustomConfigPage::infoCard()
     };
     for (int i = 0; i < rows.size(); ++i) {
         auto *value = new QLabel(rows[i].second, c);
-        value->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kReadOnly)));
+        value->setStyleSheet(QStringLiteral("color: %1;").arg(css(IColors::c_text_read_only())));
         c->layout()->addWidget(labelled(rows[i].first, value, c));
         if (i + 1 < rows.size())
             c->layout()->addWidget(line(c));

@@ -11,8 +11,12 @@
 #include "test_support.h"
 #include "unwritable_folder.h"
 #include "ui/base/di.h"
+#include "common/style/i_colors.h"
+#include "ui/component/text/i_common_text_view.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -76,6 +80,43 @@ TEST_F(CustomConfigPageTest, OpensWithNothingStored)
     EXPECT_FALSE(child<QCheckBox>(page, "proxyOpen")->isChecked());
     EXPECT_TRUE(child<QLineEdit>(page, "proxyIp")->text().isEmpty());
     EXPECT_TRUE(child<QLineEdit>(page, "proxyPort")->text().isEmpty());
+}
+
+// The chosen environment is in the brand colour with its mark, the others in the read-only text
+// colour, on the palette's page background, dividers and white cards.
+TEST_F(CustomConfigPageTest, RowsAndCardsTakeThePaletteColours)
+{
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    const auto textColour = [&](const char *row) {
+        QLabel *text = child<QWidget>(page, row)->findChild<QLabel *>(QStringLiteral("envText"));
+        text->ensurePolished();
+        return text->palette().color(QPalette::WindowText);
+    };
+    const auto markShown = [&](const char *row) {
+        return child<QWidget>(page, row)->findChildren<QLabel *>().last()->isVisibleTo(page);
+    };
+    const struct {
+        const char *tapped;
+        const char *chosen;
+        const char *other;
+    } rows[] = {{nullptr, "env_distribution", "env_mock"}, {"env_mock", "env_mock", "env_distribution"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.chosen);
+        if (r.tapped)
+            tap(child<QWidget>(page, r.tapped));
+        EXPECT_EQ(textColour(r.chosen), IColors::c_main_default());
+        EXPECT_EQ(textColour(r.other), IColors::c_text_read_only());
+        EXPECT_TRUE(markShown(r.chosen));
+        EXPECT_FALSE(markShown(r.other));
+    }
+    QWidget *body = child<QWidget>(page, "customConfigBody");
+    EXPECT_TRUE(body->styleSheet().contains(QStringLiteral("rgba(228, 240, 245, 255)"))) << body->styleSheet().toStdString();
+    const QList<ICommonText *> titles = page->findChildren<ICommonText *>(QStringLiteral("sectionTitle"));
+    ASSERT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles[0]->plainText(), QStringLiteral("选择环境（未生效时，需杀死进程重启App）"));
+    testkit::waitUntil([&] { return page->mapTo(page->window(), QPoint(0, 0)).y() == 0; }); // the present transition ends
+    page->window()->grab().save(QCoreApplication::applicationDirPath() + "/custom_config.png"); // for a person to look at
 }
 
 TEST_F(CustomConfigPageTest, LeavingWithoutSaveKeepsTheStoredEnvironment)
