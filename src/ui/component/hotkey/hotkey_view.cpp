@@ -43,7 +43,7 @@ constexpr int capInnerPaddingH = 5;
 const char *const capOuterColour = "#D6D3D3";
 const char *const capInnerColour = "#FDFDFD";
 const char *const textColour = "#000000";
-const char *const backgroundImage = ":/images/icon_hotkey_bg.png";
+const char *const backgroundImage = ":/assets/svg/other/icon_hotkey_bg.svg";
 } // namespace look
 
 QLabel *text(const QString &content, int px, QFont::Weight weight = QFont::Normal)
@@ -187,10 +187,11 @@ void HotkeyView::paintEvent(QPaintEvent *)
     shape.addRoundedRect(QRectF(rect()), look::panelRadius, look::panelRadius);
     painter.setClipPath(shape);
     painter.fillRect(rect(), Qt::white);
-    if (!_background.isNull()) {
+    if (_background.isValid()) {
         // Cover: fill the panel, keep the picture's proportions, centre it.
-        const QPixmap scaled = _background.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+        QSizeF picture = _background.defaultSize().isEmpty() ? QSizeF(size()) : QSizeF(_background.defaultSize());
+        picture.scale(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+        _background.render(&painter, QRectF(QPointF((width() - picture.width()) / 2, (height() - picture.height()) / 2), picture));
     }
 }
 

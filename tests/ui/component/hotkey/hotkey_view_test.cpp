@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,12 @@ TEST(HotkeyView, Layout)
     EXPECT_EQ(box.right(), 670 - 28 - 1);
     EXPECT_EQ(box.bottom(), 420 - 25 - 1);
     EXPECT_EQ(box.top(), 56 + 16);
+
+    // The background picture covers the panel: the ground above the white box is tinted by it.
+    ASSERT_TRUE(panel.background().isValid());
+    const QImage shot = panel.grab().toImage();
+    EXPECT_NE(shot.pixelColor(335, 4).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(shot.pixelColor(box.center()).rgb(), QColor(Qt::white).rgb());
 
     const Hotkey left[] = {Hotkey::f1, Hotkey::f3, Hotkey::f5, Hotkey::f7, Hotkey::enter, Hotkey::ctrlQ};
     const Hotkey right[] = {Hotkey::f2, Hotkey::f4, Hotkey::f6, Hotkey::f8, Hotkey::ctrlB, Hotkey::ctrlY};
