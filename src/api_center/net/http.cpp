@@ -535,11 +535,9 @@ public:
         delete std::exchange(g_endedPost, this);
     }
 
-    // A transport error or a refused status reaches the page with an empty text (it shows
-    // nothing); only the log says what happened.
-    void failWithRequestError(const QString &detail, const QString &shown = QString())
+    void failWithRequestError(const QString &detail, const QString &shown = kUnavailable)
     {
-        MineLogUtil::log((shown.isEmpty() ? kUnavailable : shown) + QStringLiteral("\n(") + detail + QStringLiteral(")"));
+        MineLogUtil::log(shown + QStringLiteral("\n(") + detail + QStringLiteral(")"));
         finishWith(Http::_handleResponseData(syntheticReply(409, shown, url)));
     }
 
@@ -782,7 +780,7 @@ public:
                                  + QStringLiteral("，边收边解压"),
                              QString(), true);
         } else if (!coding.isEmpty() && coding != "identity") {
-            refuseDownload(QString(), QStringLiteral("的应答体压缩为 ") + QString::fromLatin1(coding)
+            refuseDownload(kUnavailable, QStringLiteral("的应答体压缩为 ") + QString::fromLatin1(coding)
                                              + QStringLiteral("，无法解开，文件不保存"));
         }
     }
@@ -1446,15 +1444,16 @@ bool remindedInstead(BackCode code, const QString &text)
     }
 }
 
-// A failure carries the cloud's own text or the status's; without one the page is handed an empty
-// text and shows nothing. The log names what came so that a support case can tell the failures apart.
+// A failure always carries a text for the page: the cloud's own, else the status's, else the
+// general one, so that a clerk whose save or sale failed is told so instead of seeing nothing.
+// The log names what came so that a support case can tell the failures apart.
 QString failureText(BackCode code, const QString &text, const HttpReply &reply, const QString &codeText)
 {
     if (!text.isEmpty() || remindedInstead(code, text))
         return text;
     MineLogUtil::log(QStringLiteral("接口(") + reply.url + QStringLiteral(")失败，应答没有提示信息：HTTP ")
                      + QString::number(reply.status) + (codeText.isEmpty() ? QString() : QStringLiteral("，code ") + codeText));
-    return QString();
+    return kUnavailable;
 }
 
 } // namespace

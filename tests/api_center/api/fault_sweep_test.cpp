@@ -27,7 +27,6 @@ struct SweepFault {
     std::function<void(sandbox::Behaviour &)> make;
     bool mustFail = true; // false: a success envelope whose data has the wrong shape may read as success
     bool refused = false; // nothing listens at the address
-    bool textless = false; // the failure has no text of its own: the page is handed "" and shows nothing
 };
 
 sandbox::Behaviour sweepBody(std::string body, int status = 200, const char *type = "application/json")
@@ -54,19 +53,19 @@ const std::vector<SweepFault> &sweepFaults()
         {"closed after the work, FIN", [](auto &b) { b.handler = sweepClosedAfterWork(sandbox::Unanswered::closed); }},
         {"closed after the work, RST", [](auto &b) { b.handler = sweepClosedAfterWork(sandbox::Unanswered::reset); }},
         {"late answer after the time-out", [](auto &b) { b.delayMs = kSweepTimeoutMs + 500; }},
-        {"connection refused", [](auto &) {}, true, true, true},
-        {"HTTP 500, empty", [](auto &b) { b = sweepBody("", 500); }, true, false, true},
-        {"HTTP 500, HTML", [](auto &b) { b = sweepBody("<html><body>Internal Server Error</body></html>", 500, "text/html"); }, true, false, true},
-        {"HTTP 500, success envelope", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":{}})", 500); }, true, false, true},
+        {"connection refused", [](auto &) {}, true, true},
+        {"HTTP 500, empty", [](auto &b) { b = sweepBody("", 500); }},
+        {"HTTP 500, HTML", [](auto &b) { b = sweepBody("<html><body>Internal Server Error</body></html>", 500, "text/html"); }},
+        {"HTTP 500, success envelope", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":{}})", 500); }},
         {"HTTP 502", [](auto &b) { b = sweepBody("<html>Bad Gateway</html>", 502, "text/html"); }},
-        {"HTTP 404", [](auto &b) { b = sweepBody("", 404); }, true, false, true},
-        {"HTTP 401, failure envelope", [](auto &b) { b = sweepBody(R"({"code":"A0401","msg":"未授权"})", 401); }, true, false, true},
+        {"HTTP 404", [](auto &b) { b = sweepBody("", 404); }},
+        {"HTTP 401, failure envelope", [](auto &b) { b = sweepBody(R"({"code":"A0401","msg":"未授权"})", 401); }},
         {"HTTP 204", [](auto &b) { b = sweepBody("", 204); }},
         {"HTTP 302 to another host", [](auto &b) {
              b = sweepBody("", 302, "text/plain");
              b.headers = {{"Location", "http://127.0.0.2:9/v1/elsewhere"}};
-         }, true, false, true},
-        {"HTTP 200, empty body", [](auto &b) { b = sweepBody(""); }, true, false, true},
+         }},
+        {"HTTP 200, empty body", [](auto &b) { b = sweepBody(""); }},
         {"HTTP 200, HTML", [](auto &b) { b = sweepBody("<html>maintenance</html>", 200, "text/html"); }},
         {"HTTP 200, truncated JSON", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":{"id":)"); }},
         {"HTTP 200, malformed and chunked", [](auto &b) { b = sweepBody(std::string(40000, '{')); b.chunked = true; }},
@@ -75,11 +74,11 @@ const std::vector<SweepFault> &sweepFaults()
         {"wrong JSON type: text", [](auto &b) { b = sweepBody(R"("00000")"); }},
         {"wrong JSON type: number", [](auto &b) { b = sweepBody("0"); }},
         {"wrong JSON type: null", [](auto &b) { b = sweepBody("null"); }},
-        {"failure code, msg null", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":null,"data":null})"); }, true, false, true},
-        {"failure code, msg empty", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":"","data":{}})"); }, true, false, true},
+        {"failure code, msg null", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":null,"data":null})"); }},
+        {"failure code, msg empty", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":"","data":{}})"); }},
         {"failure code, msg a map", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":{"text":"x"}})"); }},
-        {"failure code as a number", [](auto &b) { b = sweepBody(R"({"code":500,"msg":""})"); }, true, false, true},
-        {"no code", [](auto &b) { b = sweepBody(R"({"msg":"","data":{"id":1}})"); }, true, false, true},
+        {"failure code as a number", [](auto &b) { b = sweepBody(R"({"code":500,"msg":""})"); }},
+        {"no code", [](auto &b) { b = sweepBody(R"({"msg":"","data":{"id":1}})"); }},
         {"unknown code with its text", [](auto &b) { b = sweepBody(R"({"code":"B0100","msg":"系统繁忙"})"); }},
         {"success, data a list", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":[1,"x",null,{}]})"); }, false},
         {"success, data a text", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":"abc"})"); }, false},
@@ -92,12 +91,6 @@ const std::vector<SweepFault> &sweepFaults()
         {"success, data null", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":null})"); }, false},
     };
     return faults;
-}
-
-bool sweepTransferStep(const char *rowName)
-{
-    const std::string name(rowName);
-    return name == "BuryPointApi::sendBuryPoint" || name == "FileApi::downloadFile" || name == "FileApi::uploadPicture";
 }
 
 QByteArray sweepStoreBytes()
@@ -136,7 +129,7 @@ protected:
 // One case per fault, so that the sharded net area runs them side by side.
 class FaultSweepEach : public FaultSweep, public ::testing::WithParamInterface<size_t> {};
 
-TEST_P(FaultSweepEach, EveryEndpointAnswersOnceWithTheTextItsFaultGives)
+TEST_P(FaultSweepEach, EveryEndpointAnswersOnceWithAMessage)
 {
     const SweepFault &fault = sweepFaults().at(GetParam());
     const std::vector<SweepRow> rows = sweepRows();
@@ -190,11 +183,7 @@ TEST_P(FaultSweepEach, EveryEndpointAnswersOnceWithTheTextItsFaultGives)
         if (mustFail && row.answers == Answers::errorOnly && o.errors.empty())
             ++silent;
         for (const auto &[code, msg] : o.errors) {
-            // Without a text of the cloud's or of its own a failure hands on "", as do the steps that
-            // leave the cloud's envelope: the usage log's own host, a file's download, a picture's PUT.
-            if (fault.textless || sweepTransferStep(row.name))
-                continue;
-            if (msg.trimmed().isEmpty()) {
+            if (msg.trimmed().isEmpty() && !row.cloudTextAsItCame) {
                 ++noText;
                 ADD_FAILURE() << row.name << ": failure " << toStd(enumName(code)) << " without a message";
             }

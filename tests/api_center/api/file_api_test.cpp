@@ -86,7 +86,7 @@ TEST_F(FileApiUpload, FailuresReachTheErrorCallback)
     cloud.setHttpStatus("/oss/p/denied.png", 403, "<Error>AccessDenied</Error>");
     Outcome o = upload(picture);
     ASSERT_EQ(o.errors.size(), 1u);
-    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QString())); // a refused status: nothing to show
+    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("服务不可用，请稍后再试")));
     EXPECT_TRUE(o.successes.empty());
 
     // The cloud gives no address: the PUT goes nowhere and fails.

@@ -89,7 +89,7 @@ TEST_F(PrintApiTest, ChainEnds)
         {"a failed task without a message: an empty text", [&] { answerStatuses({{{"status", "9"}}}); },
          {BackCode::fail, QString()}, 1},
         {"the status query fails: not retried", [&] { cloud.setHttpStatus(kStatus, 500); },
-         {BackCode::fail, QString()}, 1},
+         {BackCode::fail, QStringLiteral("服务不可用，请稍后再试")}, 1},
         {"the status query is refused",
          [&] { cloud.setEnvelope(kStatus, Json{{"code", "A0400"}, {"msg", "任务不存在"}}); },
          {BackCode::fail, QStringLiteral("任务不存在")}, 1},

@@ -167,7 +167,7 @@ TEST_F(Interceptor, MissingTokenFailsAtOnceWithoutSending)
     auto got = post(base + "/v1/bill/sale/create");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].code, BackCode::fail);
-    EXPECT_EQ(got[0].msg, ""); // a transport failure: nothing to show
+    EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
     userToken.clear();
     got = post(base + "/v1/corporation/list");
     ASSERT_EQ(got.size(), 1u);

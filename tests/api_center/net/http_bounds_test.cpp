@@ -32,7 +32,7 @@ TEST_F(HttpBounds, RedirectsAreNotFollowedAndCarryNoCredentials)
             const auto got = post(base + kBoundsPath, Json{{"page", 1}});
             ASSERT_EQ(got.size(), 1u);
             EXPECT_EQ(got[0].code, BackCode::fail);
-            EXPECT_EQ(got[0].msg, QString()); // a status outside 200 to 299: nothing to show
+            EXPECT_EQ(got[0].msg, QStringLiteral("服务不可用，请稍后再试"));
             EXPECT_EQ(got[0].result, Json::object());
         }
         EXPECT_EQ(other.requestCount(), 0u) << "nothing, no token, no device code, reached the other host";

@@ -438,7 +438,7 @@ TEST_F(DownloadRoute, RefusingProxyFails)
         const Outcome o = download(QString::fromStdString(row.server->baseUrl()) + "/files/a.bin", dir.filePath("out/a.bin"));
         ASSERT_EQ(o.got.size(), 1u);
         EXPECT_EQ(o.got[0].code, BackCode::fail);
-        EXPECT_EQ(o.got[0].msg, ""); // a transport failure: nothing to show
+        EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
         EXPECT_TRUE(o.log.contains(QString::fromLatin1(row.logged))) << o.log.toStdString();
         EXPECT_EQ(leftInOut(), QStringList{});
         EXPECT_EQ(row.server->requestCount(), 0u);
@@ -505,10 +505,10 @@ TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
         {"/files/gzip.bin", wrong, false, "文件校验失败，请重试", "sha256 不符"},
         {"/files/cut-gzip.bin", "", false, "文件下载不完整，请重试", "压缩应答体没有结尾"},
         {"/files/garbled-gzip.bin", "", false, "文件下载不完整，请重试", "压缩应答体无法解开"},
-        {"/files/br.bin", "", false, "", "压缩为 br，无法解开"},
-        {"/files/cut-in-chunk.bin", "", false, "", "RemoteHostClosedError"},
-        {"/files/cut-after-chunks.bin", "", false, "", "RemoteHostClosedError"},
-        {"/files/short-of-length.bin", "", false, "", "RemoteHostClosedError"},
+        {"/files/br.bin", "", false, "服务不可用，请稍后再试", "压缩为 br，无法解开"},
+        {"/files/cut-in-chunk.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
+        {"/files/cut-after-chunks.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
+        {"/files/short-of-length.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
         {"/files/unframed.bin", "", false, "文件不存在", "没有长度也没有分块"},
     };
     const struct {
@@ -598,7 +598,7 @@ TEST_F(DownloadRoute, FollowsRedirectsToHttpsWithoutCredentialsElsewhere)
         ASSERT_EQ(o.got.size(), 1u);
         if (!row.lands) {
             EXPECT_EQ(o.got[0].code, BackCode::fail);
-            EXPECT_EQ(o.got[0].msg, ""); // a transport failure: nothing to show
+            EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
             EXPECT_TRUE(o.log.contains(QString::fromUtf8(row.logged))) << o.log.toStdString();
             EXPECT_EQ(leftInOut(), QStringList{});
             EXPECT_EQ(cloud.requestCount("/cdn/file.bin") + secure.requestCount() + otherHost.requestCount(), 0u);
@@ -630,7 +630,7 @@ TEST_F(DownloadRoute, EndlessRedirectsEnd)
     const Outcome o = download(base + "/files/loop.bin", dir.filePath("out/loop.bin"));
     ASSERT_EQ(o.got.size(), 1u);
     EXPECT_EQ(o.got[0].code, BackCode::fail);
-    EXPECT_EQ(o.got[0].msg, ""); // a transport failure: nothing to show
+    EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
     EXPECT_TRUE(o.log.contains("重定向次数过多")) << o.log.toStdString();
     EXPECT_EQ(cloud.requestCount("/files/loop.bin"), 6u); // the first request and five hops
     EXPECT_EQ(leftInOut(), QStringList{});
