@@ -213,7 +213,7 @@ TEST_P(CashierFlow, StoredSignInSellsThreeSalesInARowFromTheScanner)
     EXPECT_TRUE(cart->tagTexts().isEmpty()) << cart->tagTexts().join(' ').toStdString();
     shoot(QStringLiteral("2_after_sale"));
 
-    // Sale 3: the amount due in view at once; the collect panel opened with the keypad's Enter.
+    // Sale 3: the amount due in view at once; the collect panel opened with Enter.
     _sale = QStringLiteral("3");
     scanInto(kCashierFlowTea, 1);
     QLabel *due = cart->dueLabel();
@@ -224,7 +224,7 @@ TEST_P(CashierFlow, StoredSignInSellsThreeSalesInARowFromTheScanner)
     EXPECT_TRUE(cart->tagTexts().isEmpty());
     scanInto(kCashierFlowGreen, 2);
     shoot(QStringLiteral("3_cart"));
-    payInCash([this] { press(Qt::Key_Enter, Qt::KeypadModifier); });
+    payInCash([this] { press(Qt::Key_Return); });
     if (HasFatalFailure())
         return;
     shoot(QStringLiteral("3_after_sale"));

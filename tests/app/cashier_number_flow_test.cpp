@@ -64,9 +64,11 @@ TEST_F(CashierNumberFlow, GoodsPricedWithNoNumberNeverReachTheCart)
     for (const auto &f : forms) {
         SCOPED_TRACE(f.form);
         serveWaterPricedAs(f.price);
+        const qsizetype seen = toasts.size();
         scan(kNumberFlowWater);
         ASSERT_TRUE(waitCount(kNumberFlowByCode, ++scans));
-        ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == f.toast; })) << toastText().toStdString();
+        ASSERT_TRUE(testkit::waitUntil([&] { return toasts.mid(seen).contains(f.toast); }))
+            << toasts.mid(seen).join(QStringLiteral(" | ")).toStdString();
         if (scans == 1)
             savePicture(QStringLiteral("cashier_goods_price_no_number.png"));
         EXPECT_TRUE(logic->sale().items.isEmpty());

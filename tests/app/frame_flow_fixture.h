@@ -45,12 +45,18 @@ protected:
     QStringList spoken;
     int drawer = 0;
     ApiHooks _apiHooks;
+    // Every toast shown in this case, in order: a short one can come and go between two looks
+    // of a busy test.
+    QStringList toasts;
+    QMetaObject::Connection _toastWatch;
 
     void SetUp() override
     {
         FrameFixture::SetUp();
         if (HasFatalFailure())
             return;
+        _toastWatch = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
+                                       [this](const QString &text) { toasts << text; });
         // Everything is what the program's start-up installs, but the devices.
         _apiHooks = ApiHooks::instance();
         installStartup();
@@ -89,6 +95,7 @@ protected:
 
     void TearDown() override
     {
+        QObject::disconnect(_toastWatch);
         window.reset();
         settle();
         WinScreenHelper::mainWindowSize = QSize(1366, 768);

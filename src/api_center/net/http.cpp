@@ -42,6 +42,7 @@ const QString kOffline = QStringLiteral("网络不稳定，请检查您的网络
 const QString kTimeout = QStringLiteral("请求超时");
 const QString kUnavailable = QStringLiteral("服务不可用，请稍后再试");
 const QString kDownloadIncomplete = QStringLiteral("文件下载不完整，请重试");
+const QString kNoLength = QStringLiteral("文件不存在"); // a download whose length the server does not give
 const QString kDigestMismatch = QStringLiteral("文件校验失败，请重试");
 const QString kAnswerTooLarge = QStringLiteral("返回的数据过大，请缩小查询范围后重试");
 // Answers from this size on are read as JSON on a worker thread, not on the UI thread.
@@ -866,16 +867,18 @@ public:
         r.status = dl->status;
         r.statusText = QString::fromLatin1(dl->reason);
         r.url = url;
+        // The end is checked here, not taken from the transport: a body with neither length nor
+        // chunks ends where the connection does, so a cut looks like its end. Whatever the status.
+        if (!framed) {
+            refuseDownload(kNoLength, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
+            return;
+        }
+        const bool whole = dl->wireTotal < 0 || dl->wireReceived >= dl->wireTotal;
+        MineLogUtil::log(QStringLiteral("下载完成222：") + (whole ? QStringLiteral("true") : QStringLiteral("false")));
         logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
         if (r.status != 200) {
             dl->file->cancelWriting();
             finishWith(Http::_handleResponseData(r));
-            return;
-        }
-        // The end is checked here, not taken from the transport: a body with neither length nor
-        // chunks ends where the connection does, so a cut looks like its end.
-        if (!framed) {
-            refuseDownload(kDownloadIncomplete, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
         if (dl->wireTotal >= 0 && dl->wireReceived != dl->wireTotal) {
@@ -899,6 +902,8 @@ public:
             failWithRequestError(QStringLiteral("写文件失败 ") + dl->file->errorString() + QLatin1Char(',') + url);
             return;
         }
+        if (dl->wireTotal > 0)
+            MineLogUtil::log(QStringLiteral("下载完成：") + QString::number(100.0) + QStringLiteral("%"));
         if (progress)
             progress(size, size);
         r.isDownloadStream = true;
@@ -1440,7 +1445,8 @@ bool remindedInstead(BackCode code, const QString &text)
 }
 
 // A failure always carries a text for the page: the cloud's own, else the status's, else the
-// general one. The log names what came so that a support case can tell the failures apart.
+// general one, so that a clerk whose save or sale failed is told so instead of seeing nothing.
+// The log names what came so that a support case can tell the failures apart.
 QString failureText(BackCode code, const QString &text, const HttpReply &reply, const QString &codeText)
 {
     if (!text.isEmpty() || remindedInstead(code, text))

@@ -176,7 +176,9 @@ void LogOutputHelper::_flushBuffer()
     if (s.buffer.isEmpty() || s.writing || s.logFile.isEmpty())
         return;
     s.writing = true;
-    const QByteArray text = s.buffer.join(QString()).toUtf8(); // each entry ends in its own line break
+    // Each entry ends in its own line break and the entries of one flush are joined with another,
+    // so the entries written together are set apart by an empty line.
+    const QByteArray text = s.buffer.join(QLatin1Char('\n')).toUtf8();
     s.buffer.clear();
     const QString path = s.logFile;
     s.pending = QtConcurrent::run([path, text] { return appendToFile(path, text); });
@@ -203,7 +205,9 @@ void LogOutputHelper::flushNow()
         s.pending.waitForFinished();
     if (s.buffer.isEmpty() || s.logFile.isEmpty())
         return;
-    const QByteArray text = s.buffer.join(QString()).toUtf8(); // each entry ends in its own line break
+    // Each entry ends in its own line break and the entries of one flush are joined with another,
+    // so the entries written together are set apart by an empty line.
+    const QByteArray text = s.buffer.join(QLatin1Char('\n')).toUtf8();
     s.buffer.clear();
     appendToFile(s.logFile, text);
 }

@@ -45,8 +45,7 @@ Hotkey IHotkey::findHotkey(int key, Qt::KeyboardModifiers modifiers)
         return Hotkey(int(Hotkey::f1) + (key - Qt::Key_F1));
     const bool control = modifiers.testFlag(Qt::ControlModifier);
     switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: // the keypad's; many keypads and some scanners end with it
+    case Qt::Key_Return: // the main Enter; the keypad's (Key_Enter) is a key of its own
         return Hotkey::enter;
     case Qt::Key_Escape:
         return Hotkey::esc;

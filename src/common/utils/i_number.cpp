@@ -99,12 +99,11 @@ std::string roundingStep(int digits, RoundingMode mode, double y)
     const std::string cut = plain.substr(0, digits > 0 ? dot + 1 + size_t(digits) : dot);
     if (mode == RoundingMode::roundDown)
         return cut;
-    // roundUp: away from zero when the cut part is not 0. Parts within the tolerance are the
-    // bias and the binary noise of the number (0.1 + 0.2 is 0.30000000000000004), not decimals.
-    const Decimal kept = Decimal::parse(std::string_view(cut))->abs();
-    static const Decimal tolerance = *Decimal::parse(std::string_view("0.0000001"));
-    if (exact.abs() - kept <= tolerance)
+    // roundUp: away from zero when the first cut decimal is not 0; the later ones are the bias
+    // and the binary noise of the number (0.1 + 0.2 is 0.30000000000000004) as often as decimals.
+    if (plain[dot + 1 + size_t(digits)] == '0')
         return cut;
+    const Decimal kept = Decimal::parse(std::string_view(cut))->abs();
     std::string out = (kept + Decimal::unit(digits)).toPlainString();
     if (y < -INumber::kTolerance)
         out.insert(0, 1, '-');

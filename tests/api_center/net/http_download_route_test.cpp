@@ -509,7 +509,7 @@ TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
         {"/files/cut-in-chunk.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
         {"/files/cut-after-chunks.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
         {"/files/short-of-length.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
-        {"/files/unframed.bin", "", false, "文件下载不完整，请重试", "没有长度也没有分块"},
+        {"/files/unframed.bin", "", false, "文件不存在", "没有长度也没有分块"},
     };
     const struct {
         const char *road;

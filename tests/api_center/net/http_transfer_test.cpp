@@ -166,11 +166,15 @@ TEST_F(Transfer, DownloadWithAndWithoutLength)
         const QString target = dir.filePath(QStringLiteral("out/") + name);
         std::vector<ResponseData> got;
         std::vector<std::pair<qint64, qint64>> progress;
+        const qsizetype logsFrom = capturedLogs().size();
         Http().download(base + "/files/" + name, target, [&](const ResponseData &r) { got.push_back(r); },
                         [&](qint64 a, qint64 b) { progress.emplace_back(a, b); });
         ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
         EXPECT_EQ(got[0].code, BackCode::success);
         EXPECT_FALSE(got[0].msg.isEmpty());
+        const QString logs = capturedLogs().mid(logsFrom).join('\n');
+        EXPECT_TRUE(logs.contains(QStringLiteral("下载完成222：true"))) << logs.toStdString();
+        EXPECT_TRUE(logs.contains(QStringLiteral("下载接口(") + base + "/files/" + name + QStringLiteral(")网络请求耗时：(")));
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), bytes);

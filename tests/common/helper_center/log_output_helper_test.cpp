@@ -59,20 +59,23 @@ TEST_F(LogOutputTest, RecordsDuringAWriteGoOutTogether)
     const qsizetype third = text.indexOf(QStringLiteral("third"));
     ASSERT_GT(second, text.indexOf(QStringLiteral("first")));
     ASSERT_GT(third, second);
-    // Each entry is one line: no empty line between the entries of one flush or between flushes.
-    EXPECT_TRUE(text.mid(second).section(QLatin1Char('\n'), 1, 1).endsWith(QStringLiteral("] : third")));
-    EXPECT_FALSE(text.contains(QStringLiteral("\n\n")));
-    EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+    // The entries of one flush are set apart by an empty line; one flush follows the other directly.
+    const QStringList afterSecond = text.mid(second).split(QLatin1Char('\n'));
+    ASSERT_GE(afterSecond.size(), 3);
+    EXPECT_EQ(afterSecond[1], QString());
+    EXPECT_TRUE(afterSecond[2].endsWith(QStringLiteral("] : third"))) << text.toStdString();
+    const qsizetype first = text.indexOf(QStringLiteral("] : first\n"));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(text.mid(first + 10, 1), QStringLiteral("[")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("] : third\n")));
 }
 
 // What a reader takes for a line break: every break of Unicode's and the C0/C1 separators.
 QStringList readerLines(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x1c\\x1d\\x1e\\x{85}\\x{2028}\\x{2029}]"));
-    QStringList lines = text.split(breaks);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    // The empty lines between the entries of one flush are no records.
+    return text.split(breaks, Qt::SkipEmptyParts);
 }
 
 TEST_F(LogOutputTest, OutsideTextCannotStartARecord)

@@ -27,7 +27,7 @@ TEST(IHotkey, FindHotkey)
         {"Control + A", Qt::Key_A, Qt::ControlModifier, Hotkey::none},
         {"Enter", Qt::Key_Return, Qt::NoModifier, Hotkey::enter},
         {"Control + Enter", Qt::Key_Return, Qt::ControlModifier, Hotkey::enter},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, Hotkey::enter},
+        {"keypad Enter is a key of its own", Qt::Key_Enter, Qt::KeypadModifier, Hotkey::none},
         {"Escape", Qt::Key_Escape, Qt::NoModifier, Hotkey::esc},
         {"left", Qt::Key_Left, Qt::NoModifier, Hotkey::arrowLeft},
         {"right", Qt::Key_Right, Qt::ShiftModifier, Hotkey::arrowRight},

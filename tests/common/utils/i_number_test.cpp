@@ -55,10 +55,11 @@ TEST(INumberFormat, DoubleNumber)
         {2, -1.239, Down, false, "-1.23"},
         {0, 0.29 * 100, Down, false, "29"},
         {2, -0.001, Down, false, "0.00"},
-        // roundUp goes away from zero when any cut decimal is not 0
+        // roundUp goes away from zero when the first cut decimal is not 0
         {2, 1.231, Up, false, "1.24"},
         {1, 1.25, Up, false, "1.3"},
-        {2, 1.2301, Up, false, "1.24"},
+        {2, 1.2301, Up, false, "1.23"}, // only the first cut decimal counts
+        {2, 1.2051, Up, false, "1.21"},
         {2, 1.23, Up, false, "1.23"},
         {2, 0.1 + 0.2, Up, false, "0.30"},
         {2, 123456.78, Up, false, "123456.78"},

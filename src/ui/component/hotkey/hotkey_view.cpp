@@ -1,12 +1,14 @@
 #include "ui/component/hotkey/hotkey_view.h"
 
 #include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
 #include "ui/component/button/i_close_cross.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/text_set.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,9 +43,7 @@ constexpr int capInnerPaddingH = 5;
 const char *const capOuterColour = "#D6D3D3";
 const char *const capInnerColour = "#FDFDFD";
 const char *const textColour = "#000000";
-const char *const backgroundImage = ":/images/icon_hotkey_bg.png";
-// Dim backdrop behind the panel while it stands in for the common alert.
-const QColor barrierColour(0, 0, 0, 102);
+const char *const backgroundImage = ":/assets/svg/other/icon_hotkey_bg.svg";
 } // namespace look
 
 QLabel *text(const QString &content, int px, QFont::Weight weight = QFont::Normal)
@@ -114,33 +114,6 @@ QVBoxLayout *column(std::initializer_list<Hotkey> keys)
     return layout;
 }
 
-// Covers the window behind the panel and follows its size.
-class HotkeyOverlay : public QWidget {
-public:
-    explicit HotkeyOverlay(QWidget *window) : QWidget(window)
-    {
-        setObjectName(QStringLiteral("hotkeyOverlay"));
-        setGeometry(window->rect());
-        window->installEventFilter(this);
-        auto *layout = new QVBoxLayout(this);
-        auto *panel = new HotkeyView;
-        layout->addWidget(panel, 0, Qt::AlignCenter);
-        connect(panel, &HotkeyView::closeRequested, this, &QObject::deleteLater);
-        show();
-        raise();
-        panel->setFocus();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        return QWidget::eventFilter(watched, event);
-    }
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), look::barrierColour); }
-};
-
 } // namespace
 
 HotkeyView::HotkeyView(QWidget *parent) : QWidget(parent), _background(QString::fromLatin1(look::backgroundImage))
@@ -202,7 +175,7 @@ void HotkeyView::hotkeyCallBack(Hotkey key)
 
 void HotkeyView::keyPressEvent(QKeyEvent *event)
 {
-    hotkeyCallBack(IHotkey::findHotkey(*event));
+    // The keys reach the panel through its key scope (hotkeyCallBack); none goes on to the page.
     event->accept();
 }
 
@@ -214,23 +187,29 @@ void HotkeyView::paintEvent(QPaintEvent *)
     shape.addRoundedRect(QRectF(rect()), look::panelRadius, look::panelRadius);
     painter.setClipPath(shape);
     painter.fillRect(rect(), Qt::white);
-    if (!_background.isNull()) {
+    if (_background.isValid()) {
         // Cover: fill the panel, keep the picture's proportions, centre it.
-        const QPixmap scaled = _background.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+        QSizeF picture = _background.defaultSize().isEmpty() ? QSizeF(size()) : QSizeF(_background.defaultSize());
+        picture.scale(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+        _background.render(&painter, QRectF(QPointF((width() - picture.width()) / 2, (height() - picture.height()) / 2), picture));
     }
 }
 
 void IHotkey::showHotkeyView()
 {
-    QWidget *window = QApplication::activeWindow();
-    if (!window)
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible()) {
-                window = top;
-                break;
-            }
-    if (!window)
-        return;
-    new HotkeyOverlay(window);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("hotkeyPage"));
+    auto *panel = new HotkeyView;
+    QPointer<HotkeyView> shown(panel);
+    IKeyEventHandlerArgs keys;
+    keys.handlerType = KeyEventHandlerType::common;
+    keys.hotkeyCallBack = [shown](Hotkey key) {
+        if (shown)
+            shown->hotkeyCallBack(key);
+    };
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new IKeyEventHandler(panel, keys), 0, Qt::AlignCenter);
+    QObject::connect(panel, &HotkeyView::closeRequested, panel, [] { IRouter::pop(); });
+    iShowCommonAlert(page);
 }

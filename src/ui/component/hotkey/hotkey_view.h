@@ -1,7 +1,8 @@
 #pragma once
 #include "common/utils/i_hotkey.h"
 
-#include <QPixmap>
+#include "ui/view/base/svg_picture.h"
+
 #include <QWidget>
 
 // The help panel that lists the cashier's hot keys. Esc or the close icon asks to close it.
@@ -12,6 +13,8 @@ public:
 
     // The panel's key scope: Esc closes, every other key does nothing here.
     void hotkeyCallBack(Hotkey key);
+    // The panel's background picture, drawn covering it.
+    const SvgPicture &background() const { return _background; }
 
 signals:
     void closeRequested();
@@ -21,5 +24,5 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QPixmap _background;
+    SvgPicture _background;
 };

@@ -177,8 +177,7 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
     s.lastKeyTime = now;
     s.lastKeyStamp = stamp;
     const Hotkey hotkey = IHotkey::findHotkey(event);
-    // Hotkeys take either Enter; only the main one ends a scan or a run of Alt codes.
-    const bool enter = event.key() == Qt::Key_Return;
+    const bool enter = event.key() == Qt::Key_Return; // only the main Enter ends a scan or a run of Alt codes
     MineLogUtil::log(QStringLiteral("handleKeyEvent interval: ") + QString::number(interval) +
                      QStringLiteral(", hotkey: ") + enumName(hotkey) + QStringLiteral(", type: ") +
                      typeName(s.type));

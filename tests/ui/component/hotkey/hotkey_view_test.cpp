@@ -1,6 +1,8 @@
 #include "ui/component/hotkey/hotkey_view.h"
 
+#include "../dialog/dialog_fixture.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/text_set.h"
 #include "test_support.h"
 
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +63,12 @@ TEST(HotkeyView, Layout)
     EXPECT_EQ(box.bottom(), 420 - 25 - 1);
     EXPECT_EQ(box.top(), 56 + 16);
 
+    // The background picture covers the panel: the ground above the white box is tinted by it.
+    ASSERT_TRUE(panel.background().isValid());
+    const QImage shot = panel.grab().toImage();
+    EXPECT_NE(shot.pixelColor(335, 4).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(shot.pixelColor(box.center()).rgb(), QColor(Qt::white).rgb());
+
     const Hotkey left[] = {Hotkey::f1, Hotkey::f3, Hotkey::f5, Hotkey::f7, Hotkey::enter, Hotkey::ctrlQ};
     const Hotkey right[] = {Hotkey::f2, Hotkey::f4, Hotkey::f6, Hotkey::f8, Hotkey::ctrlB, Hotkey::ctrlY};
     int leftWidth = 0;
@@ -98,51 +107,84 @@ TEST(HotkeyView, Layout)
     EXPECT_EQ(rowOf(&panel, Hotkey::f5)->findChildren<QLabel *>().last()->text(), "优惠");
 }
 
-struct ShownPanel {
-    ShownPanel()
+// The panel opened as the cashier opens it: a common alert on the main navigator, its own key
+// scope in front. The key dispatcher's clock is the test's, so two keys are never one scan.
+class ShownPanel : public DialogFixture {
+protected:
+    void SetUp() override
     {
-        window.resize(1000, 700);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        DialogFixture::SetUp();
+        IKeyEventHandlerBinding::resetForTest();
+        IKeyEventHandlerBinding::setClockForTest([this] { return keyClock; });
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The page under the panel listens for its own keys until the panel opens.
+        IKeyEventHandlerBinding::addHandler(KeyEventHandlerType::waitSale, [this](Hotkey k) { underneath << k; }, {},
+                                            window.get());
+        IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::waitSale);
         IHotkey::showHotkeyView();
+        layout();
+        ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::common; }));
+    }
+    void TearDown() override
+    {
+        IKeyEventHandlerBinding::setClockForTest({});
+        IKeyEventHandlerBinding::resetForTest();
+        DialogFixture::TearDown();
     }
     HotkeyView *panel() const
     {
-        // The panel goes with deleteLater, which only a running loop carries out by itself.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window.findChild<HotkeyView *>();
+        settle();
+        return window->findChild<HotkeyView *>();
     }
-    QWidget window;
+    void press(int k)
+    {
+        keyClock += 1000; // a key pressed by hand, well apart from the one before
+        key(k);
+    }
+    qint64 keyClock = 1'000'000;
+    QList<Hotkey> underneath;
 };
 
-TEST(HotkeyView, EscClosesEnterDoesNothing)
+TEST_F(ShownPanel, EscClosesEnterDoesNothing)
 {
     QStringList console;
     MineLogUtil::setConsoleEnabled(true);
     MineLogUtil::setConsoleSink([&](const QString &line) { console << line; });
 
-    ShownPanel shown;
-    ASSERT_NE(shown.panel(), nullptr);
-    EXPECT_EQ(shown.panel()->geometry().center(), shown.window.rect().center());
-    QTest::keyClick(shown.panel(), Qt::Key_Return);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(main->depth(), 2);
+    EXPECT_EQ(QRect(panel()->mapTo(window.get(), QPoint(0, 0)), panel()->size()).center(), window->rect().center());
+    window->grab().save(QCoreApplication::applicationDirPath() + "/hotkey_alert.png"); // for a person to look at
+    press(Qt::Key_Return);
     testkit::spin(50);
-    ASSERT_NE(shown.panel(), nullptr);
-    QTest::keyClick(shown.panel(), Qt::Key_Escape);
-    EXPECT_TRUE(testkit::waitUntil([&] { return shown.panel() == nullptr; }, 2000));
-    EXPECT_TRUE(console.filter("hotkeyCallBack-----Hotkey.enter").size() == 1);
-    EXPECT_TRUE(console.filter("hotkeyCallBack-----Hotkey.esc").size() == 1);
+    ASSERT_NE(panel(), nullptr);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(testkit::waitUntil([&] { return panel() == nullptr; }, 2000));
+    EXPECT_EQ(main->depth(), 1);
+    EXPECT_EQ(console.filter("hotkeyCallBack-----Hotkey.enter").size(), 1);
+    EXPECT_EQ(console.filter("hotkeyCallBack-----Hotkey.esc").size(), 1);
 
     MineLogUtil::setConsoleSink({});
     MineLogUtil::setConsoleEnabled(false);
 }
 
-TEST(HotkeyView, CloseIconCloses)
+// While the panel is open the keys are its own: the scope of the page under it hears none.
+TEST_F(ShownPanel, ThePageUnderneathHearsNoKey)
 {
-    ShownPanel shown;
-    ASSERT_NE(shown.panel(), nullptr);
-    QTest::mouseClick(shown.panel()->findChild<QToolButton *>("hotkeyClose"), Qt::LeftButton);
-    EXPECT_TRUE(testkit::waitUntil([&] { return shown.panel() == nullptr; }, 2000));
+    ASSERT_NE(panel(), nullptr);
+    for (const int k : {Qt::Key_F4, Qt::Key_F8, Qt::Key_Escape})
+        press(k);
+    EXPECT_TRUE(testkit::waitUntil([&] { return panel() == nullptr; }, 2000));
+    EXPECT_TRUE(underneath.isEmpty()) << underneath.size() << " keys reached the page under the panel";
+}
+
+TEST_F(ShownPanel, CloseIconCloses)
+{
+    ASSERT_NE(panel(), nullptr);
+    QTest::mouseClick(panel()->findChild<QToolButton *>("hotkeyClose"), Qt::LeftButton);
+    EXPECT_TRUE(testkit::waitUntil([&] { return panel() == nullptr; }, 2000));
+    EXPECT_EQ(main->depth(), 1);
 }
 
 } // namespace

@@ -1,16 +1,20 @@
 #include "ui/pages/other/custom_config/custom_config_page.h"
 
+#include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/i_app_info.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/component/cell/i_input_cells.h"
+#include "ui/component/cell/i_switcher_cell.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/component/textfield/input_number_formatter.h"
+#include "ui/component/text/text_set.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -18,8 +22,11 @@
 
 namespace {
 
-const char *const kMain = "#1C7DF6";
-const char *const kReadOnly = "#999999";
+// A palette colour as a style-sheet value, its opacity kept.
+QString css(const QColor &c)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
 
 // A row that reports a click anywhere on it.
 class TapRow : public QFrame {
@@ -39,7 +46,7 @@ QFrame *card(QWidget *parent)
 {
     auto *c = new QFrame(parent);
     c->setObjectName(QStringLiteral("card"));
-    c->setStyleSheet(QStringLiteral("#card { background: white; border-radius: 8px; }"));
+    c->setStyleSheet(QStringLiteral("#card { background: %1; border-radius: %2px; }").arg(css(IColors::c_white())).arg(ISize::radius));
     auto *lay = new QVBoxLayout(c);
     lay->setContentsMargins(16, 4, 16, 4);
     lay->setSpacing(0);
@@ -50,7 +57,7 @@ QFrame *line(QWidget *parent)
 {
     auto *l = new QFrame(parent);
     l->setFixedHeight(1);
-    l->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    l->setStyleSheet(QStringLiteral("background: %1;").arg(css(IColors::c_line())));
     return l;
 }
 
@@ -67,14 +74,12 @@ QWidget *labelled(const QString &label, QWidget *field, QWidget *parent)
     return row;
 }
 
-// A switch that logs and stores through onChange.
-QCheckBox *switchBox(const QString &objectName, bool on, std::function<void(bool)> onChange, QWidget *parent)
+// A card whose rows are standard form cells, which bring their own side padding.
+QFrame *cellCard(QWidget *parent)
 {
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(objectName);
-    box->setChecked(on);
-    QObject::connect(box, &QCheckBox::toggled, box, [onChange](bool v) { onChange(v); });
-    return box;
+    QFrame *c = card(parent);
+    c->layout()->setContentsMargins(0, 4, 0, 4);
+    return c;
 }
 
 } // namespace
@@ -109,7 +114,7 @@ CustomConfigPage::CustomConfigPage(const SendArguments &arguments, QWidget *pare
     connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] { IKeyboard::hide(); });
     auto *body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("customConfigBody"));
-    body->setStyleSheet(QStringLiteral("#customConfigBody { background: #F5F6FA; }"));
+    body->setStyleSheet(QStringLiteral("#customConfigBody { background: %1; }").arg(css(IColors::c_background())));
     auto *lay = new QVBoxLayout(body);
     lay->setContentsMargins(16, 16, 16, 16);
     lay->setSpacing(0);
@@ -137,11 +142,28 @@ void CustomConfigPage::refreshSwitches()
         {QStringLiteral("webDebugLog"), CustomConfigLogic::webDebugLog()},
         {QStringLiteral("screenData"), CustomConfigLogic::screenData()},
     };
-    for (const auto &[name, on] : kept)
-        if (auto *box = findChild<QCheckBox *>(name)) {
-            const QSignalBlocker quiet(box); // showing the kept value stores nothing
-            box->setChecked(on);
-        }
+    for (const auto &[name, on] : kept) {
+        auto *cell = findChild<ISwitcherCell *>(name);
+        if (!cell || !_switchArgs.contains(name))
+            continue;
+        ISwitcherCellArgs args = _switchArgs.value(name);
+        args.value = on; // showing the kept value stores nothing
+        cell->rebuild(args);
+    }
+}
+
+ISwitcherCell *CustomConfigPage::switchCell(const QString &name, const QString &title, bool on,
+                                            std::function<void(CustomConfigLogic *, bool)> set, QWidget *parent)
+{
+    QPointer<CustomConfigPage> self(this);
+    ISwitcherCellArgs args{.title = title, .value = on, .changeValueNow = true, .onChanged = [self, set](bool v) {
+                               if (CustomConfigLogic *l = self ? self->controller() : nullptr)
+                                   set(l, v);
+                           }};
+    _switchArgs.insert(name, args);
+    auto *cell = new ISwitcherCell(args, parent);
+    cell->setObjectName(name);
+    return cell;
 }
 
 QWidget *CustomConfigPage::section(const QString &title, QWidget *content)
@@ -150,11 +172,8 @@ QWidget *CustomConfigPage::section(const QString &title, QWidget *content)
     auto *lay = new QVBoxLayout(box);
     lay->setContentsMargins(0, 0, 0, 30);
     lay->setSpacing(8);
-    auto *t = new QLabel(title, box);
-    QFont f = t->font();
-    f.setPixelSize(16);
-    f.setWeight(QFont::Medium);
-    t->setFont(f);
+    auto *t = new ICommonText(TextSet::medium(title), {.maxLines = 1}, box);
+    t->setObjectName(QStringLiteral("sectionTitle"));
     lay->addWidget(t);
     content->setParent(box);
     lay->addWidget(content);
@@ -174,8 +193,9 @@ QWidget *CustomConfigPage::environmentCard()
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         auto *text = new QLabel(env.envZhName + QStringLiteral(": ") + env.url, row);
+        text->setObjectName(QStringLiteral("envText"));
         auto *mark = new QLabel(QStringLiteral("✓"), row);
-        mark->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kMain)));
+        mark->setStyleSheet(QStringLiteral("color: %1;").arg(css(IColors::c_main_default())));
         rl->addWidget(text, 1);
         rl->addWidget(mark);
         const EnvType type = env.envType;
@@ -196,70 +216,81 @@ void CustomConfigPage::refreshEnvironmentRows()
     CustomConfigLogic *logic = controller();
     for (const EnvRow &row : _envRows) {
         const bool chosen = logic && logic->curEnvType.value() == row.env;
-        row.text->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(chosen ? kMain : kReadOnly)));
+        row.text->setStyleSheet(
+            QStringLiteral("color: %1;").arg(css(chosen ? IColors::c_main_default() : IColors::c_text_read_only())));
         row.mark->setVisible(chosen);
     }
 }
 
 QWidget *CustomConfigPage::proxyCard()
 {
-    QFrame *c = card(this);
+    QFrame *c = cellCard(this);
     CustomConfigLogic *logic = controller();
     const ProxyIP proxy = logic ? logic->proxy : ProxyIP();
 
-    auto *open = switchBox(QStringLiteral("proxyOpen"), proxy.open == 1, [this](bool on) {
-        if (CustomConfigLogic *l = controller())
-            l->setProxyOpen(on);
-    }, c);
-    c->layout()->addWidget(labelled(QStringLiteral("开启代理"), open, c));
+    c->layout()->addWidget(switchCell(QStringLiteral("proxyOpen"), QStringLiteral("开启代理"), proxy.open == 1,
+                                      [](CustomConfigLogic *l, bool on) { l->setProxyOpen(on); }, c));
     c->layout()->addWidget(line(c));
 
-    auto *ip = new QLineEdit(proxy.ip, c);
-    ip->setObjectName(QStringLiteral("proxyIp"));
-    ip->setPlaceholderText(QStringLiteral("请设置代理IP"));
-    ip->setMaxLength(50);
-    ip->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9. ]*")), ip));
-    auto setIp = [this](const QString &t) {
-        if (CustomConfigLogic *l = controller())
+    QPointer<CustomConfigPage> self(this);
+    auto setIp = [self](const QString &t) {
+        if (CustomConfigLogic *l = self ? self->controller() : nullptr)
             l->setProxyIp(t);
     };
-    connect(ip, &QLineEdit::textChanged, this, setIp);
-    connect(ip, &QLineEdit::returnPressed, this, [ip, setIp] { setIp(ip->text()); });
-    c->layout()->addWidget(labelled(QStringLiteral("代理IP"), ip, c));
+    INormalInputCellArgs ipArgs;
+    ipArgs.title = QStringLiteral("代理IP");
+    ipArgs.radius = 0;
+    ipArgs.keyboardType = Qt::ImhFormattedNumbersOnly;
+    ipArgs.inputFormatters = {std::shared_ptr<const TextInputFormatter>(&InputFormatter::onlyNumberPoint(), [](const TextInputFormatter *) {})}; // digits and points
+    ipArgs.maxLength = 50;
+    ipArgs.hintText = QStringLiteral("请设置代理IP");
+    ipArgs.text = proxy.ip;
+    ipArgs.textDidChange = setIp;
+    ipArgs.textSubmitted = setIp;
+    auto *ip = new INormalInputCell(ipArgs, c);
+    ip->setObjectName(QStringLiteral("proxyIpCell"));
+    if (QWidget *editor = ip->field()->editor())
+        editor->setObjectName(QStringLiteral("proxyIp"));
+    c->layout()->addWidget(ip);
     c->layout()->addWidget(line(c));
 
-    auto *port = new QLineEdit(proxy.port, c);
-    port->setObjectName(QStringLiteral("proxyPort"));
-    port->setPlaceholderText(QStringLiteral("请设置端口"));
-    port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), port));
-    auto setPort = [this](const QString &t) {
-        if (CustomConfigLogic *l = controller())
+    auto setPort = [self](const QString &t) {
+        if (CustomConfigLogic *l = self ? self->controller() : nullptr)
             l->setProxyPort(t);
     };
-    connect(port, &QLineEdit::textChanged, this, setPort);
-    connect(port, &QLineEdit::returnPressed, this, [port, setPort] { setPort(port->text()); });
-    c->layout()->addWidget(labelled(QStringLiteral("端口"), port, c));
+    // Whole numbers typed as they are: the number row would empty the port on focus and show its
+    // last value instead of the hint.
+    INormalInputCellArgs portArgs;
+    portArgs.title = QStringLiteral("端口");
+    portArgs.radius = 0;
+    portArgs.keyboardType = Qt::ImhDigitsOnly;
+    portArgs.inputFormatters = {std::shared_ptr<const TextInputFormatter>(&InputFormatter::onlyNumber(), [](const TextInputFormatter *) {})};
+    portArgs.hintText = QStringLiteral("请设置端口");
+    portArgs.text = proxy.port;
+    portArgs.textDidChange = setPort;
+    portArgs.textSubmitted = setPort;
+    auto *port = new INormalInputCell(portArgs, c);
+    port->setObjectName(QStringLiteral("proxyPortCell"));
+    if (QWidget *editor = port->field()->editor())
+        editor->setObjectName(QStringLiteral("proxyPort"));
+    c->layout()->addWidget(port);
     return c;
 }
 
 QWidget *CustomConfigPage::otherSettingsCard()
 {
-    QFrame *c = card(this);
-    auto add = [this, c](const QString &label, const QString &name, bool on, void (CustomConfigLogic::*set)(bool), bool last) {
-        auto *box = switchBox(name, on, [this, set](bool v) {
-            if (CustomConfigLogic *l = controller())
-                (l->*set)(v);
-        }, c);
-        c->layout()->addWidget(labelled(label, box, c));
-        if (!last)
-            c->layout()->addWidget(line(c));
-    };
-    add(QStringLiteral("开启多设备登录帐号"), QStringLiteral("multiDeviceLogin"), CustomConfigLogic::multiDeviceLogin(),
-        &CustomConfigLogic::setMultiDeviceLogin, false);
-    add(QStringLiteral("开启web调试日志"), QStringLiteral("webDebugLog"), CustomConfigLogic::webDebugLog(),
-        &CustomConfigLogic::setWebDebugLog, false);
-    add(QStringLiteral("开启查看屏幕数据信息"), QStringLiteral("screenData"), CustomConfigLogic::screenData(),
-        &CustomConfigLogic::setScreenData, true);
+    QFrame *c = cellCard(this);
+    c->layout()->addWidget(switchCell(QStringLiteral("multiDeviceLogin"), QStringLiteral("开启多设备登录帐号"),
+                                      CustomConfigLogic::multiDeviceLogin(),
+                                      [](CustomConfigLogic *l, bool on) { l->setMultiDeviceLogin(on); }, c));
+    c->layout()->addWidget(line(c));
+    c->layout()->addWidget(switchCell(QStringLiteral("webDebugLog"), QStringLiteral("开启web调试日志"),
+                                      CustomConfigLogic::webDebugLog(),
+                                      [](CustomConfigLogic *l, bool on) { l->setWebDebugLog(on); }, c));
+    c->layout()->addWidget(line(c));
+    c->layout()->addWidget(switchCell(QStringLiteral("screenData"), QStringLiteral("开启查看屏幕数据信息"),
+                                      CustomConfigLogic::screenData(),
+                                      [](CustomConfigLogic *l, bool on) { l->setScreenData(on); }, c));
     return c;
 }
 
@@ -274,7 +305,7 @@ QWidget *CustomConfigPage::infoCard()
     };
     for (int i = 0; i < rows.size(); ++i) {
         auto *value = new QLabel(rows[i].second, c);
-        value->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kReadOnly)));
+        value->setStyleSheet(QStringLiteral("color: %1;").arg(css(IColors::c_text_read_only())));
         c->layout()->addWidget(labelled(rows[i].first, value, c));
         if (i + 1 < rows.size())
             c->layout()->addWidget(line(c));

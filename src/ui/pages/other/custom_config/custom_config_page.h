@@ -3,7 +3,12 @@
 #include "ui/view/base/base_page.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
 
+#include "ui/component/cell/i_switcher_cell.h"
+
+#include <QHash>
 #include <QList>
+
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -22,6 +27,8 @@ private:
     QWidget *infoCard();
     void refreshEnvironmentRows();
     void refreshSwitches();
+    ISwitcherCell *switchCell(const QString &name, const QString &title, bool on,
+                              std::function<void(CustomConfigLogic *, bool)> set, QWidget *parent);
 
     SendArguments _arguments;
     struct EnvRow {
@@ -30,4 +37,5 @@ private:
         QLabel *mark;
     };
     QList<EnvRow> _envRows;
+    QHash<QString, ISwitcherCellArgs> _switchArgs; // each switch's arguments, for showing a kept value again
 };

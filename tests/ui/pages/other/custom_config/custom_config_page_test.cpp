@@ -11,9 +11,13 @@
 #include "test_support.h"
 #include "unwritable_folder.h"
 #include "ui/base/di.h"
+#include "common/style/i_colors.h"
+#include "ui/component/text/i_common_text_view.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
+#include "ui/component/cell/i_switcher_cell.h"
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +63,8 @@ protected:
         return page->findChild<W *>(QString::fromLatin1(name));
     }
     void tap(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    // Flips one of the page's switch cells as a tap on its switch does.
+    void flip(QWidget *page, const char *name) { QTest::mouseClick(child<ISwitcherCell>(page, name)->switcher(), Qt::LeftButton); }
 
     QTemporaryDir _dir;
     Navigator *_nav = nullptr;
@@ -73,9 +79,48 @@ TEST_F(CustomConfigPageTest, OpensWithNothingStored)
     ASSERT_NE(logic, nullptr);
     EXPECT_EQ(logic->environments.size(), 6);
     EXPECT_EQ(logic->curEnvType.value(), EnvType::distribution);
-    EXPECT_FALSE(child<QCheckBox>(page, "proxyOpen")->isChecked());
-    EXPECT_TRUE(child<QLineEdit>(page, "proxyIp")->text().isEmpty());
-    EXPECT_TRUE(child<QLineEdit>(page, "proxyPort")->text().isEmpty());
+    EXPECT_FALSE(child<ISwitcherCell>(page, "proxyOpen")->shownValue());
+    EXPECT_TRUE(child<QPlainTextEdit>(page, "proxyIp")->toPlainText().isEmpty());
+    EXPECT_TRUE(child<QPlainTextEdit>(page, "proxyPort")->toPlainText().isEmpty());
+    EXPECT_EQ(child<QPlainTextEdit>(page, "proxyPort")->placeholderText(), QStringLiteral("请设置端口"));
+    EXPECT_EQ(child<QPlainTextEdit>(page, "proxyIp")->placeholderText(), QStringLiteral("请设置代理IP"));
+}
+
+// The chosen environment is in the brand colour with its mark, the others in the read-only text
+// colour, on the palette's page background, dividers and white cards.
+TEST_F(CustomConfigPageTest, RowsAndCardsTakeThePaletteColours)
+{
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    const auto textColour = [&](const char *row) {
+        QLabel *text = child<QWidget>(page, row)->findChild<QLabel *>(QStringLiteral("envText"));
+        text->ensurePolished();
+        return text->palette().color(QPalette::WindowText);
+    };
+    const auto markShown = [&](const char *row) {
+        return child<QWidget>(page, row)->findChildren<QLabel *>().last()->isVisibleTo(page);
+    };
+    const struct {
+        const char *tapped;
+        const char *chosen;
+        const char *other;
+    } rows[] = {{nullptr, "env_distribution", "env_mock"}, {"env_mock", "env_mock", "env_distribution"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.chosen);
+        if (r.tapped)
+            tap(child<QWidget>(page, r.tapped));
+        EXPECT_EQ(textColour(r.chosen), IColors::c_main_default());
+        EXPECT_EQ(textColour(r.other), IColors::c_text_read_only());
+        EXPECT_TRUE(markShown(r.chosen));
+        EXPECT_FALSE(markShown(r.other));
+    }
+    QWidget *body = child<QWidget>(page, "customConfigBody");
+    EXPECT_TRUE(body->styleSheet().contains(QStringLiteral("rgba(228, 240, 245, 255)"))) << body->styleSheet().toStdString();
+    const QList<ICommonText *> titles = page->findChildren<ICommonText *>(QStringLiteral("sectionTitle"));
+    ASSERT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles[0]->plainText(), QStringLiteral("选择环境（未生效时，需杀死进程重启App）"));
+    testkit::waitUntil([&] { return page->mapTo(page->window(), QPoint(0, 0)).y() == 0; }); // the present transition ends
+    page->window()->grab().save(QCoreApplication::applicationDirPath() + "/custom_config.png"); // for a person to look at
 }
 
 TEST_F(CustomConfigPageTest, LeavingWithoutSaveKeepsTheStoredEnvironment)
@@ -84,7 +129,7 @@ TEST_F(CustomConfigPageTest, LeavingWithoutSaveKeepsTheStoredEnvironment)
     ASSERT_NE(page, nullptr);
     tap(child<QWidget>(page, "env_mock"));
     EXPECT_EQ(DI::find<CustomConfigLogic>()->curEnvType.value(), EnvType::mock);
-    QTest::keyClicks(child<QLineEdit>(page, "proxyIp"), QStringLiteral("10.0.0.1"));
+    QTest::keyClicks(child<QPlainTextEdit>(page, "proxyIp"), QStringLiteral("10.0.0.1"));
     IRouter::pop();
     testkit::spin(10);
     EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::distribution);
@@ -97,14 +142,17 @@ TEST_F(CustomConfigPageTest, SaveStoresEnvironmentAndProxyRebuildsTokenUrlsThenC
     CustomConfigPage *page = open();
     ASSERT_NE(page, nullptr);
     tap(child<QWidget>(page, "env_mock"));
-    child<QCheckBox>(page, "proxyOpen")->click();
+    flip(page, "proxyOpen");
     EXPECT_EQ(OtherStorage::getProxyIpPort().open, 1); // the switch is stored at once
-    QTest::keyClicks(child<QLineEdit>(page, "proxyIp"), QStringLiteral(" 192.168.1.5 "));
-    EXPECT_EQ(child<QLineEdit>(page, "proxyIp")->text(), QStringLiteral(" 192.168.1.5 "));
-    EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.ip, QStringLiteral("192.168.1.5"));
-    QTest::keyClicks(child<QLineEdit>(page, "proxyPort"), QStringLiteral("8888"));
-    QTest::keyClicks(child<QLineEdit>(page, "proxyPort"), QStringLiteral("a.")); // refused: whole numbers only
-    child<QCheckBox>(page, "screenData")->click();
+    QTest::keyClicks(child<QPlainTextEdit>(page, "proxyIp"), QStringLiteral("192.168.1.5x")); // digits and points only
+    EXPECT_EQ(child<QPlainTextEdit>(page, "proxyIp")->toPlainText(), QStringLiteral("192.168.1.5"));
+    DI::find<CustomConfigLogic>()->setProxyIp(QStringLiteral(" 192.168.1.6 ")); // taken trimmed
+    EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.ip, QStringLiteral("192.168.1.6"));
+    QTest::keyClicks(child<QPlainTextEdit>(page, "proxyIp"), QStringLiteral("1"));
+    EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.ip, QStringLiteral("192.168.1.51"));
+    QTest::keyClicks(child<QPlainTextEdit>(page, "proxyPort"), QStringLiteral("8888"));
+    QTest::keyClicks(child<QPlainTextEdit>(page, "proxyPort"), QStringLiteral("a.")); // refused: whole numbers only
+    flip(page, "screenData");
     EXPECT_TRUE(CustomConfigLogic::screenData());
 
     HttpConfigure &urls = Http().httpConfigure();
@@ -119,7 +167,7 @@ TEST_F(CustomConfigPageTest, SaveStoresEnvironmentAndProxyRebuildsTokenUrlsThenC
     ASSERT_TRUE(testkit::waitUntil([&] { return _nav->depth() == 1; }, 2000));
     const ProxyIP stored = OtherStorage::getProxyIpPort();
     EXPECT_EQ(stored.open, 1);
-    EXPECT_EQ(stored.ip, QStringLiteral("192.168.1.5"));
+    EXPECT_EQ(stored.ip, QStringLiteral("192.168.1.51"));
     EXPECT_EQ(stored.port, QStringLiteral("8888"));
     // The page's result reaches the opener a turn after the page has gone.
     ASSERT_TRUE(testkit::waitUntil([&] { return _result.has_value(); }, 2000));
@@ -133,7 +181,7 @@ TEST_F(CustomConfigPageTest, ProxyOnWithEmptyAddressIsStoredAsIs)
 {
     CustomConfigPage *page = open();
     ASSERT_NE(page, nullptr);
-    child<QCheckBox>(page, "proxyOpen")->click();
+    flip(page, "proxyOpen");
     child<QPushButton>(page, "save")->click();
     ASSERT_TRUE(testkit::waitUntil([&] { return _nav->depth() == 1; }, 2000));
     const ProxyIP stored = OtherStorage::getProxyIpPort();
@@ -162,11 +210,11 @@ TEST_F(CustomConfigPageTest, ASwitchTheDiskRefusesShowsTheKeptValue)
     for (const auto &[name, stored] : switches) {
         SCOPED_TRACE(name);
         const int before = told;
-        auto *box = child<QCheckBox>(page, name);
-        ASSERT_NE(box, nullptr);
-        box->click();
+        auto *cell = child<ISwitcherCell>(page, name);
+        ASSERT_NE(cell, nullptr);
+        flip(page, name);
         ASSERT_TRUE(testkit::waitUntil([&] { return told == before + 1; }));
-        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(cell->shownValue());
         EXPECT_FALSE(stored());
     }
     EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.open, 0);
