@@ -34,6 +34,8 @@ protected:
         editV2->queryRecognitionText(text);
         ASSERT_TRUE(waitCount(kAiMatch, 1));
         ASSERT_TRUE(testkit::waitUntil([this] { return !aiSteps.empty() || cloud.requestCount(kAiTask) > 0; }));
+        // A first poll already sent: its answer, not the count at the cloud, schedules the next one.
+        waitStepAnswered(5000);
     }
     static Json editV2Status(const char *status, int progress, Json list = Json::array(), const char *msg = "")
     {
