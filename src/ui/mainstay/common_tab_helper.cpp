@@ -11,7 +11,9 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
+#include "ui/base/di.h"
 #include "ui/base/time_interval_cfg.h"
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "storage/print_storage.h"
@@ -48,13 +50,6 @@ void CommonTabHelper::install()
         if (CommonTabHelper *h = ICommonTabHelper())
             h->_operatorWaiters.reset();
     });
-}
-
-TimeIntervalCfg CommonTabHelper::printSettingInterval()
-{
-    TimeIntervalCfg cfg = TimeIntervalCfgs::userAuth();
-    cfg.where = QStringLiteral("printSetting");
-    return cfg;
 }
 
 void CommonTabHelper::loadOperatorDetailInfo(const ApiContext &context, bool once, std::function<void(const Operator &)> callback)
@@ -102,6 +97,8 @@ void CommonTabHelper::loadAllOperators(const ApiContext &context, bool once)
         LoadingManager::dismiss();
         const auto it = result.find("list");
         Global::instance().cacheBasicJson(WhatJson::operator_, Check::checkListValue(it == result.end() ? Json() : *it));
+        if (DI::isRegistered<SaleListDetailLogic>())
+            DI::find<SaleListDetailLogic>()->_fillOperators();
     });
 }
 
@@ -163,7 +160,9 @@ void CommonTabHelper::loadOneUserPermission(const ApiContext &context, bool once
 
 void CommonTabHelper::loadPrintSettingInfo(const ApiContext &context, bool once)
 {
-    if (!isDue(once, printSettingInterval()))
+    // The same entry as the permissions: right after the frame's permission load an unforced
+    // print load finds it renewed and leaves the contents to the forced loads.
+    if (!isDue(once, TimeIntervalCfgs::userAuth()))
         return;
     SystemGlobalApi::queryCorpCfgByKey(context, SysGlobalCropCfgKey::receiptPrintSetting, nullptr,
                                        [](BackCode, const QString &, const Json &result) {

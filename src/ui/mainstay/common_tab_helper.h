@@ -21,10 +21,6 @@ public:
     // Registers the factory with Global (the program's start and the tests).
     static void install();
 
-    // The print contents are throttled apart from the permissions ("userAuth"), so contents edited
-    // at the cloud refresh on tab switches too.
-    static TimeIntervalCfg printSettingInterval();
-
     // Not due: the stored operator at once. A failure calls nothing; the stored one stays.
     void loadOperatorDetailInfo(const ApiContext &context, bool once, std::function<void(const Operator &)> callback);
     void loadAllOperators(const ApiContext &context, bool once = false);
