@@ -288,6 +288,8 @@ TEST_F(LoginRoad, SignUpCreatesTheFirstMerchantInTheFirstIndustry)
     EXPECT_EQ(created["industry"], "便利店");
     EXPECT_EQ(created["industry_id"], 1);
     EXPECT_TRUE(toasts.contains(QStringLiteral("Hi，欢迎回来！"))) << toasts.join(' ').toStdString();
+    // A registration is no user login: the frame loads the settings again itself, after the road's load.
+    EXPECT_TRUE(testkit::waitRequests(cloud, "/v1/system/setting/batch/query", 2, 5000, 0));
 }
 
 TEST_F(LoginRoad, DemoEntryOpensTheIndustryChooser)

@@ -128,8 +128,8 @@ void LoginRegisterLogic::_userRegister()
         {this, _saving}, c.registerSend.userAcct, c.registerVCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
+            // A registration is no user login answer: the frame then loads the rights and settings itself.
             LoginCenter &center = LoginCenter::instance();
-            center.justLoggedInUser = true;
             center.needFirstChooseIndustry = false;
             center.normalNeedFirstChooseIndustry({this, _saving});
         });
