@@ -211,6 +211,8 @@ TEST_F(PhotoCellTest, FailedUploadNamesThePositionAndKeepsTheLocalPicture)
 {
     cloud.setEnvelope("/v1/object/get/signedupurl", Json{{"code", "A5600"}, {"msg", "图片不合规"}, {"data", nullptr}});
     IPhotosCell cell(editorArgs(), main->topRoute()->widget());
+    cell.resize(400, 120);
+    cell.show();
     choose({picture("a.png", Qt::red)});
     cell._pickerFiles();
     ASSERT_TRUE(testkit::waitUntil([&] { return toastText().startsWith("第1张上传失败"); }));
@@ -218,6 +220,36 @@ TEST_F(PhotoCellTest, FailedUploadNamesThePositionAndKeepsTheLocalPicture)
     ASSERT_EQ(cell.photos().size(), 1);
     EXPECT_TRUE(cell.photos()[0].isLocalFile);
     EXPECT_TRUE(IPhotosDispatcher::transferToUrls(cell.allItems()).isEmpty());
+    testkit::spin(100);
+    EXPECT_TRUE(cell.isSpinning()); // the local picture keeps its turning ring
+}
+
+// Each document's answer lowers the loading veil, the first one too while another still uploads.
+TEST_F(PhotoCellTest, EachDocumentAnswerLowersTheVeil)
+{
+    signedUploads();
+    sandbox::Behaviour quick;
+    quick.rawBody = "";
+    cloud.setBehaviour("/oss/p/1.pdf", quick);
+    sandbox::Behaviour slow = quick;
+    slow.delayMs = 1500;
+    cloud.setBehaviour("/oss/p/2.pdf", slow);
+    QStringList docs;
+    for (const char *name : {"甲.pdf", "乙.pdf"}) {
+        docs << dir.filePath(QString::fromUtf8(name));
+        QFile f(docs.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1024, 'x'));
+    }
+    IPhotosCell cell(editorArgs(), main->topRoute()->widget());
+    choose(docs);
+    cell._pickerFiles();
+    EXPECT_EQ(toastText(), "正在加载");
+    ASSERT_TRUE(testkit::waitUntil([&] { return cell.files().size() == 1; }));
+    EXPECT_FALSE(LoadingManager::currentBox());
+    ASSERT_TRUE(testkit::waitUntil([&] { return cell.files().size() == 2; }, 5000));
+    EXPECT_FALSE(LoadingManager::currentBox());
+    EXPECT_EQ(changes.size(), 2);
 }
 
 TEST_F(PhotoCellTest, ReorderByLongPressAndDrag)
