@@ -358,6 +358,45 @@ TEST_F(PhotoCellTest, BrowserPagesZoomAndShowsLocalFiles)
     EXPECT_EQ(main->depth(), 1); // a tap closes it
 }
 
+// The ring shows the loaded share of a web picture: the bytes that came over the announced total.
+TEST_F(PhotoCellTest, BrowserRingShowsTheLoadedShareAndAHeldPressIsNoTap)
+{
+    const QString served = picture("big.png", QColor(0x498EF4), 200 * 1024);
+    QFile f(served);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray body = f.readAll();
+    sandbox::Behaviour half;
+    half.rawBody = body.toStdString();
+    half.contentType = "image/png";
+    half.cutAfter = size_t(body.size() / 2);
+    cloud.setBehaviour("/oss/half.png", half);
+    sandbox::Behaviour slow;
+    slow.rawBody = body.toStdString();
+    slow.contentType = "image/png";
+    slow.delayMs = 600;
+    cloud.setBehaviour("/oss/slow.png", slow);
+
+    auto *browser = new IBrowserPhotosPage({oss + "/oss/slow.png", oss + "/oss/half.png"}, 0);
+    iShowCommonAlert(browser, {.barrierDismissible = true});
+    settle();
+    EXPECT_EQ(browser->loadedFraction(), 0.0) << "nothing reported yet";
+    ASSERT_TRUE(testkit::waitUntil([&] { return browser->isLoaded(0); }, 5000));
+    EXPECT_EQ(browser->loadedFraction(), 1.0);
+    browser->goToPage(1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return browser->isLoaded(1); }, 5000)); // the failed load's picture
+    EXPECT_NEAR(browser->loadedFraction(), double(body.size() / 2) / double(body.size()), 0.02);
+
+    const QPoint centre = browser->rect().center();
+    QTest::mousePress(browser, Qt::LeftButton, {}, centre);
+    QTest::qWait(IBrowserPhotosPage::kLongPressMs + 100);
+    QTest::mouseRelease(browser, Qt::LeftButton, {}, centre);
+    settle();
+    EXPECT_EQ(main->depth(), 2) << "a long press does nothing";
+    QTest::mouseClick(browser, Qt::LeftButton, {}, centre);
+    settle();
+    EXPECT_EQ(main->depth(), 1) << "a tap closes it";
+}
+
 TEST_F(PhotoCellTest, PictureOfThePhotoCell)
 {
     // Two pictures uploaded (the cloud serves them back), the third still uploading.
