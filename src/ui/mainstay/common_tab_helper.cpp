@@ -45,11 +45,6 @@ void CommonTabHelper::install()
         if (CommonTabHelper *h = ICommonTabHelper())
             h->_industries.clear();
     });
-    // Calls still out when a case ends are dropped unanswered: their waiters go with them.
-    ProcessState::addReset("CommonTabHelper.operatorWaiters", [] {
-        if (CommonTabHelper *h = ICommonTabHelper())
-            h->_operatorWaiters.reset();
-    });
 }
 
 void CommonTabHelper::loadOperatorDetailInfo(const ApiContext &context, bool once, std::function<void(const Operator &)> callback)
@@ -59,33 +54,12 @@ void CommonTabHelper::loadOperatorDetailInfo(const ApiContext &context, bool onc
             callback(UserStorage::getOperator<Operator>());
         return;
     }
-    // The frame and the account controller both ask as the frame opens: a load while one is out
-    // waits for that one's answer instead of asking again. Each caller is answered while it lives;
-    // the load itself belongs to no page, since any of them may close first.
-    auto guarded = CallContext::guard(context.call(), [callback](const Operator &op) {
+    // Every forced or due call asks; no failure callback: on failure nobody is called back and the
+    // stored operator stays.
+    MOperatorApi::fetchOperatorDetail(context, nullptr, [callback](BackCode, const QString &, const Json &result) {
         if (callback)
-            callback(op);
+            callback(Operator::fromJson(result));
     });
-    if (_operatorWaiters) {
-        _operatorWaiters->push_back(std::move(guarded));
-        return;
-    }
-    auto waiters = std::make_shared<std::vector<std::function<void(const Operator &)>>>();
-    waiters->push_back(std::move(guarded));
-    _operatorWaiters = waiters;
-    MOperatorApi::fetchOperatorDetail(
-        ApiContext::none(),
-        [this, waiters](BackCode, const QString &) {
-            if (_operatorWaiters == waiters)
-                _operatorWaiters.reset();
-        },
-        [this, waiters](BackCode, const QString &, const Json &result) {
-            if (_operatorWaiters == waiters)
-                _operatorWaiters.reset();
-            const Operator op = Operator::fromJson(result);
-            for (const auto &answer : *waiters)
-                answer(op);
-        });
 }
 
 void CommonTabHelper::loadAllOperators(const ApiContext &context, bool once)

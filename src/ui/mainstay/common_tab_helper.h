@@ -40,6 +40,4 @@ public:
 
 private:
     QList<Industry> _industries;
-    // The callers of the operator load that is out; they all get its one answer.
-    std::shared_ptr<std::vector<std::function<void(const Operator &)>>> _operatorWaiters;
 };
