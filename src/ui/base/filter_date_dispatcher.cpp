@@ -1,5 +1,6 @@
 #include "ui/base/filter_date_dispatcher.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 
@@ -101,19 +102,19 @@ QList<TimeItem> FilterDateDispatcher::fetchFixedTimeItems(bool withLastMonth) co
 QString FilterDateDispatcher::fetchTitleName(TimeSubType subType)
 {
     switch (subType) {
-    case TimeSubType::yesterday: return QStringLiteral("昨日");
-    case TimeSubType::today: return QStringLiteral("今日");
-    case TimeSubType::tomorrow: return QStringLiteral("明日");
-    case TimeSubType::lastWeek: return QStringLiteral("上周");
-    case TimeSubType::thisWeek: return QStringLiteral("本周");
-    case TimeSubType::nextWeek: return QStringLiteral("下周");
-    case TimeSubType::lastMonth: return QStringLiteral("上月");
-    case TimeSubType::thisMonth: return QStringLiteral("本月");
-    case TimeSubType::nextMonth: return QStringLiteral("下月");
-    case TimeSubType::lastYear: return QStringLiteral("上年");
-    case TimeSubType::thisYear: return QStringLiteral("本年");
-    case TimeSubType::nextYear: return QStringLiteral("明年");
-    case TimeSubType::custom: return QStringLiteral("自定义");
+    case TimeSubType::yesterday: return iTr(QStringLiteral("昨日"));
+    case TimeSubType::today: return iTr(QStringLiteral("今日"));
+    case TimeSubType::tomorrow: return iTr(QStringLiteral("明日"));
+    case TimeSubType::lastWeek: return iTr(QStringLiteral("上周"));
+    case TimeSubType::thisWeek: return iTr(QStringLiteral("本周"));
+    case TimeSubType::nextWeek: return iTr(QStringLiteral("下周"));
+    case TimeSubType::lastMonth: return iTr(QStringLiteral("上月"));
+    case TimeSubType::thisMonth: return iTr(QStringLiteral("本月"));
+    case TimeSubType::nextMonth: return iTr(QStringLiteral("下月"));
+    case TimeSubType::lastYear: return iTr(QStringLiteral("上年"));
+    case TimeSubType::thisYear: return iTr(QStringLiteral("本年"));
+    case TimeSubType::nextYear: return iTr(QStringLiteral("明年"));
+    case TimeSubType::custom: return QStringLiteral("自定义"); // kept as it is in every language
     }
     return QString();
 }
@@ -127,7 +128,7 @@ bool FilterDateDispatcher::isTodyItem(const TimeItem &item) const
 QString FilterDateDispatcher::formatShowDateTime(const TimeItem &item)
 {
     if (item.timeSubType == TimeSubType::custom)
-        return dotted(item.begin) + QStringLiteral(" 至 ") + dotted(item.end);
+        return dotted(item.begin) + QLatin1Char(' ') + iTr(QStringLiteral("至")) + QLatin1Char(' ') + dotted(item.end);
     const bool monthOnly = item.timeSubType == TimeSubType::thisMonth || item.timeSubType == TimeSubType::lastMonth;
     return item.remark + QLatin1Char(' ') + dotted(item.begin, !monthOnly);
 }

@@ -11,7 +11,9 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
+#include "ui/base/di.h"
 #include "ui/base/time_interval_cfg.h"
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "storage/print_storage.h"
@@ -43,18 +45,6 @@ void CommonTabHelper::install()
         if (CommonTabHelper *h = ICommonTabHelper())
             h->_industries.clear();
     });
-    // Calls still out when a case ends are dropped unanswered: their waiters go with them.
-    ProcessState::addReset("CommonTabHelper.operatorWaiters", [] {
-        if (CommonTabHelper *h = ICommonTabHelper())
-            h->_operatorWaiters.reset();
-    });
-}
-
-TimeIntervalCfg CommonTabHelper::printSettingInterval()
-{
-    TimeIntervalCfg cfg = TimeIntervalCfgs::userAuth();
-    cfg.where = QStringLiteral("printSetting");
-    return cfg;
 }
 
 void CommonTabHelper::loadOperatorDetailInfo(const ApiContext &context, bool once, std::function<void(const Operator &)> callback)
@@ -64,33 +54,12 @@ void CommonTabHelper::loadOperatorDetailInfo(const ApiContext &context, bool onc
             callback(UserStorage::getOperator<Operator>());
         return;
     }
-    // The frame and the account controller both ask as the frame opens: a load while one is out
-    // waits for that one's answer instead of asking again. Each caller is answered while it lives;
-    // the load itself belongs to no page, since any of them may close first.
-    auto guarded = CallContext::guard(context.call(), [callback](const Operator &op) {
+    // Every forced or due call asks; no failure callback: on failure nobody is called back and the
+    // stored operator stays.
+    MOperatorApi::fetchOperatorDetail(context, nullptr, [callback](BackCode, const QString &, const Json &result) {
         if (callback)
-            callback(op);
+            callback(Operator::fromJson(result));
     });
-    if (_operatorWaiters) {
-        _operatorWaiters->push_back(std::move(guarded));
-        return;
-    }
-    auto waiters = std::make_shared<std::vector<std::function<void(const Operator &)>>>();
-    waiters->push_back(std::move(guarded));
-    _operatorWaiters = waiters;
-    MOperatorApi::fetchOperatorDetail(
-        ApiContext::none(),
-        [this, waiters](BackCode, const QString &) {
-            if (_operatorWaiters == waiters)
-                _operatorWaiters.reset();
-        },
-        [this, waiters](BackCode, const QString &, const Json &result) {
-            if (_operatorWaiters == waiters)
-                _operatorWaiters.reset();
-            const Operator op = Operator::fromJson(result);
-            for (const auto &answer : *waiters)
-                answer(op);
-        });
 }
 
 void CommonTabHelper::loadAllOperators(const ApiContext &context, bool once)
@@ -102,6 +71,8 @@ void CommonTabHelper::loadAllOperators(const ApiContext &context, bool once)
         LoadingManager::dismiss();
         const auto it = result.find("list");
         Global::instance().cacheBasicJson(WhatJson::operator_, Check::checkListValue(it == result.end() ? Json() : *it));
+        if (DI::isRegistered<SaleListDetailLogic>())
+            DI::find<SaleListDetailLogic>()->_fillOperators();
     });
 }
 
@@ -163,7 +134,9 @@ void CommonTabHelper::loadOneUserPermission(const ApiContext &context, bool once
 
 void CommonTabHelper::loadPrintSettingInfo(const ApiContext &context, bool once)
 {
-    if (!isDue(once, printSettingInterval()))
+    // The same entry as the permissions: right after the frame's permission load an unforced
+    // print load finds it renewed and leaves the contents to the forced loads.
+    if (!isDue(once, TimeIntervalCfgs::userAuth()))
         return;
     SystemGlobalApi::queryCorpCfgByKey(context, SysGlobalCropCfgKey::receiptPrintSetting, nullptr,
                                        [](BackCode, const QString &, const Json &result) {

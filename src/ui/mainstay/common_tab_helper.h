@@ -21,10 +21,6 @@ public:
     // Registers the factory with Global (the program's start and the tests).
     static void install();
 
-    // The print contents are throttled apart from the permissions ("userAuth"), so contents edited
-    // at the cloud refresh on tab switches too.
-    static TimeIntervalCfg printSettingInterval();
-
     // Not due: the stored operator at once. A failure calls nothing; the stored one stays.
     void loadOperatorDetailInfo(const ApiContext &context, bool once, std::function<void(const Operator &)> callback);
     void loadAllOperators(const ApiContext &context, bool once = false);
@@ -44,6 +40,4 @@ public:
 
 private:
     QList<Industry> _industries;
-    // The callers of the operator load that is out; they all get its one answer.
-    std::shared_ptr<std::vector<std::function<void(const Operator &)>>> _operatorWaiters;
 };

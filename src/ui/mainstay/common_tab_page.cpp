@@ -19,6 +19,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/shared/func_setting_center.h"
@@ -439,11 +440,8 @@ void CommonTabPage::onTailingMark(MenuMark mark)
         }
         LoadingManager::dismiss();
         if (mark == MenuMark::homeHelp) {
-            const KeFuInfo help = ad.getHelpCenterInfo();
-            SendArguments args(QStringLiteral("/common_web"));
-            args.remark = help.url;
-            args.tag = help.title;
-            IRouter::jumpToNextPage(args);
+            // The help-centre item's page, or the default help page when it names none.
+            CommonWebUrl::jumpToWebView(WebEntrance::helperCenter);
         } else if (mark == MenuMark::homeKF) {
             // The card hangs under the top bar's right end, like the account pop-up.
             const int width = self ? self->window()->width() : 0;

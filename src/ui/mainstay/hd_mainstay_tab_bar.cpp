@@ -6,6 +6,7 @@
 #include "ui/component/file_image/i_image.h"
 
 #include <QEasingCurve>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -172,8 +173,16 @@ void MainstayTabColumn::paintTab(QPainter &p, int index, const QRectF &r, bool s
     if (selected) {
         const double h = r.height() * std::max(0.0, _scale);
         const QRectF ind(r.left(), r.center().y() - h / 2, 4, h);
+        // Square on the bar's edge, rounded by 5 on its right corners (as far as 4 wide allows).
+        const double rx = std::min(5.0, ind.width()), ry = std::min(5.0, ind.height() / 2);
         QPainterPath path;
-        path.addRoundedRect(ind, 2, 2);
+        path.moveTo(ind.topLeft());
+        path.lineTo(ind.right() - rx, ind.top());
+        path.quadTo(ind.topRight(), QPointF(ind.right(), ind.top() + ry));
+        path.lineTo(ind.right(), ind.bottom() - ry);
+        path.quadTo(ind.bottomRight(), QPointF(ind.right() - rx, ind.bottom()));
+        path.lineTo(ind.bottomLeft());
+        path.closeSubpath();
         p.fillPath(path, kMainstayHighlight);
         QColor tint = kMainstayHighlight;
         tint.setAlphaF(0.25);

@@ -1,5 +1,6 @@
 #include "ui/base/filter_date_dispatcher.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/utils/i_date_time.h"
 
 #include <QHBoxLayout>
@@ -95,6 +96,22 @@ TEST_F(FilterDateTest, ItemsTitlesAndTexts)
     EXPECT_EQ(four[2].timeSubType, TimeSubType::lastMonth);
     EXPECT_EQ(FilterDateDispatcher::fetchTitleName(TimeSubType::nextYear), QStringLiteral("明年"));
     EXPECT_EQ(FilterDateDispatcher::fetchTitleName(TimeSubType::lastYear), QStringLiteral("上年"));
+}
+
+// The preset titles and the range joiner follow the language; "自定义" stays as it is.
+TEST_F(FilterDateTest, TitlesGoThroughTheTranslation)
+{
+    I18nText::registerTable("en_US", {{"今日", "Today"}, {"本月", "This month"}, {"自定义", "Custom"}, {"至", "to"}});
+    I18nText::setLocale("en", "US");
+    at(2024, 5, 1);
+    EXPECT_EQ(FilterDateDispatcher::fetchTitleName(TimeSubType::today), QStringLiteral("Today"));
+    EXPECT_EQ(fdd.installThisMonthItem().remark, QStringLiteral("This month"));
+    EXPECT_EQ(FilterDateDispatcher::fetchTitleName(TimeSubType::custom), QStringLiteral("自定义"));
+    EXPECT_EQ(FilterDateDispatcher::formatShowDateTime(fdd.installCustomItem("20240401", "20240508")),
+              QStringLiteral("2024.04.01 to 2024.05.08"));
+    EXPECT_EQ(FilterDateDispatcher::formatShowDateTime(fdd.installTodayItem()), QStringLiteral("Today 2024.05.01"));
+    I18nText::clearTables();
+    I18nText::setLocale("zh", "CN");
 }
 
 // The example date bar: one button per fixed preset, the chosen period's text beside them.

@@ -94,7 +94,7 @@ TEST_F(TabLoads, SettingsThrottleAndForcedLoads)
     EXPECT_EQ(count(kSettingsPath), 3u);
 }
 
-TEST_F(TabLoads, PrintContentsHaveTheirOwnFourMinuteEntry)
+TEST_F(TabLoads, PrintContentsShareThePermissionsFourMinuteEntry)
 {
     signIn(false);
     servePermissions({3});
@@ -106,9 +106,13 @@ TEST_F(TabLoads, PrintContentsHaveTheirOwnFourMinuteEntry)
         return sandbox::SandboxCloud::ok(Json{{"value", ""}});
     });
     PrintStorage::savePrintSetting(PrintContentKey::unit, true);
-    // The permission load renews its own entry; the print contents still load.
+    // The permission load renews the entry the print contents share: an unforced load then asks nothing.
     EXPECT_EQ(permissionLoad(false), 1);
     helper()->loadPrintSettingInfo(ApiContext::none(), false);
+    testkit::spin(200);
+    EXPECT_EQ(count(kPrintPath), 0u);
+    // The forced load (the frame's opening) asks for both records.
+    helper()->loadPrintSettingInfo(ApiContext::none(), true);
     ASSERT_TRUE(waitCount(kPrintPath, 2));
     EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::labelGoodsName));
     EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::labelCode));
@@ -120,7 +124,7 @@ TEST_F(TabLoads, PrintContentsHaveTheirOwnFourMinuteEntry)
     helper()->loadPrintSettingInfo(ApiContext::none(), false);
     testkit::spin(200);
     EXPECT_EQ(count(kPrintPath), 2u);
-    advanceMinutes(1);
+    advanceMinutes(1); // four minutes since the permission load: due again
     helper()->loadPrintSettingInfo(ApiContext::none(), false);
     EXPECT_TRUE(waitCount(kPrintPath, 4));
 }

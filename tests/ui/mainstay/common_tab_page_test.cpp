@@ -4,6 +4,8 @@
 #include "frame_ports.h"
 
 #include "router/i_build_page.h"
+#include "router/i_router.h"
+#include "ui/pages/func_module/web/common_web_send.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/bill_storage.h"
@@ -239,6 +241,28 @@ TEST_F(FramePage, TopBarHelpEntriesOpenTheSettingsPopUps)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window->findChild<HDCustomerInteractPopView *>(), nullptr);
     EXPECT_EQ(topRoute(), QStringLiteral("/common_tab"));
+}
+
+// "帮助" opens the help-centre page under the item's title; an item without an address opens the
+// default help page rather than an empty one.
+TEST_F(FramePage, HelpEntryOpensTheHelpCentrePage)
+{
+    signIn(true);
+    cloud.setData(kHelpPath, Json{{"config_value", R"([{"type":4,"title":"帮助中心","url":""}])"}});
+    open();
+    ICustomButton *help = nullptr;
+    for (ICustomButton *b : page()->tailing()->findChildren<ICustomButton *>())
+        if (b->label().text == QStringLiteral("帮助"))
+            help = b;
+    click(help);
+    ASSERT_TRUE(testkit::waitUntil([&] { return topRoute() == QStringLiteral("/common_web"); }));
+    const std::optional<SendArguments> args = IRouter::topSendArguments();
+    ASSERT_TRUE(args.has_value());
+    const auto send = std::dynamic_pointer_cast<const CommonWebSend>(args->params);
+    ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(send->url.startsWith(QStringLiteral("https://www.example/help/doc/3079"))) << send->url.toStdString();
+    EXPECT_EQ(send->title, QStringLiteral("帮助中心"));
+    EXPECT_EQ(send->entrance, WebEntrance::helperCenter);
 }
 
 } // namespace

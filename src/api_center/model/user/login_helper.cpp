@@ -1,6 +1,7 @@
 #include "api_center/model/user/login_helper.h"
 
 #include "common/config_center/app_settings.h"
+#include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 
@@ -30,37 +31,37 @@ void LoginHelper::setReservedPhonesForTest(const std::optional<QStringList> &pho
 CheckResult LoginHelper::isValidPhone(const QString &phone, const QString &ccode)
 {
     if (phone.isEmpty())
-        return {false, QStringLiteral("手机号码不能为空")};
+        return {false, iTr(QStringLiteral("手机号码不能为空"))};
     if (ccode == QLatin1String("86") && phone.size() != 11)
-        return {false, QStringLiteral("请输入11位手机号码")};
+        return {false, iTr(QStringLiteral("请输入11位手机号码"))};
     if (reservedPhones().contains(phone) && ccode != QLatin1String("86"))
-        return {false, QStringLiteral("请选择正确的国家或地区代码")};
+        return {false, iTr(QStringLiteral("请选择正确的国家或地区代码"))};
     return {true, QString()};
 }
 
 CheckResult LoginHelper::isValidVCode(const QString &code)
 {
     if (code.isEmpty())
-        return {false, QStringLiteral("验证码不能为空")};
+        return {false, iTr(QStringLiteral("验证码不能为空"))};
     for (const QChar c : code)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return {false, QStringLiteral("验证码只能为数字")};
+            return {false, iTr(QStringLiteral("验证码只能为数字"))};
     if (code.size() < 6)
-        return {false, QStringLiteral("请输入6位验证码")};
+        return {false, iTr(QStringLiteral("请输入6位验证码"))};
     return {true, QString()};
 }
 
 CheckResult LoginHelper::isValidPassword(const QString &password, CheckPwdFrom from)
 {
     if (password.isEmpty())
-        return {false, QStringLiteral("密码不能为空")};
+        return {false, iTr(QStringLiteral("密码不能为空"))};
     if (from == CheckPwdFrom::login)
         return {true, QString()};
     if (password.size() >= 8 && password.size() <= 18)
         return {true, QString()};
     if (from == CheckPwdFrom::register_)
-        return {false, QStringLiteral("密码必须是数字和字母的组合，且长度为8-18位")};
-    return {false, QStringLiteral("新密码必须是数字和字母的组合，且长度为8-18位")};
+        return {false, iTr(QStringLiteral("密码必须是数字和字母的组合，且长度为8-18位"))};
+    return {false, iTr(QStringLiteral("新密码必须是数字和字母的组合，且长度为8-18位"))};
 }
 
 int LoginHelper::fetchType(UserEnterWay way)

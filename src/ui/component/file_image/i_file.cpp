@@ -96,10 +96,13 @@ QString IFile::getNameSubFileUrlHash(const QString &url)
     return decoded.left(h) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
 }
 
-void IFile::fetchNetworkImage(const QString &url, std::function<void(const QByteArray &, const QString &)> done)
+void IFile::fetchNetworkImage(const QString &url, std::function<void(const QByteArray &, const QString &)> done,
+                              std::function<void(qint64, qint64)> progress)
 {
     auto *client = new QNetworkAccessManager;
     QNetworkReply *reply = client->get(QNetworkRequest(QUrl(url)));
+    if (progress)
+        QObject::connect(reply, &QNetworkReply::downloadProgress, client, progress);
     QObject::connect(reply, &QNetworkReply::finished, client, [client, reply, done] {
         const bool ok = reply->error() == QNetworkReply::NoError;
         const QByteArray body = ok ? reply->readAll() : QByteArray();

@@ -38,8 +38,10 @@ public:
 
     // A plain GET with a client of its own (no tokens, no cloud headers); the answer arrives on
     // the UI thread: the body, or an error text.
+    // progress, when given, hears the received bytes and the announced total (-1 when none).
     static void fetchNetworkImage(const QString &url,
-                                  std::function<void(const QByteArray &body, const QString &error)> done);
+                                  std::function<void(const QByteArray &body, const QString &error)> done,
+                                  std::function<void(qint64 received, qint64 total)> progress = nullptr);
 
     static void setDocumentsFolderForTest(const QString &folder); // empty restores the real one
 };

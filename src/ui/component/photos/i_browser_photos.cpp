@@ -16,7 +16,7 @@
 IBrowserPhotosPage::IBrowserPhotosPage(const QStringList &paths, int initialIndex, QWidget *parent) : QWidget(parent)
 {
     for (const QString &p : paths)
-        if (!p.trimmed().isEmpty())
+        if (!p.isEmpty())
             _pages << p;
     _currentIndex = qBound(0, initialIndex, qMax(0, int(_pages.size()) - 1));
     setFocusPolicy(Qt::StrongFocus);
@@ -45,7 +45,7 @@ void IBrowserPhotosPage::load(int index)
         _images.insert(index, loadLocalOrPackaged(path));
         return;
     }
-    _fraction = 0;
+    _fractions.insert(index, 0);
     QPointer<IBrowserPhotosPage> self(this);
     IFile::fetchNetworkImage(path, [self, index](const QByteArray &body, const QString &) {
         if (!self)
@@ -55,8 +55,13 @@ void IBrowserPhotosPage::load(int index)
         if (img.isNull())
             img = IImage::loadImageProvider(QString()); // the placeholder of a failed load
         self->_images.insert(index, img);
-        self->_fraction = 1;
         self->update();
+    }, [self, index](qint64 received, qint64 total) {
+        // Without an announced total the ring stays where it is.
+        if (self && total > 0) {
+            self->_fractions.insert(index, qBound(0.0, double(received) / double(total), 1.0));
+            self->update();
+        }
     });
 }
 
@@ -115,7 +120,7 @@ void IBrowserPhotosPage::paintEvent(QPaintEvent *)
             p.setPen(QPen(QColor(255, 255, 255, 60), 2));
             p.drawEllipse(ring);
             p.setPen(QPen(Qt::white, 2));
-            p.drawArc(ring, 90 * 16, -int(_fraction * 360 * 16));
+            p.drawArc(ring, 90 * 16, -int(_fractions.value(i) * 360 * 16));
             continue;
         }
         const double fit = qMin(double(width()) / img.width(), double(height()) / img.height()) * 0.9;
@@ -129,6 +134,7 @@ void IBrowserPhotosPage::mousePressEvent(QMouseEvent *e)
 {
     _pressed = true;
     _pressPos = e->position();
+    _pressTime.start();
     _dragX = 0;
 }
 
@@ -146,7 +152,10 @@ void IBrowserPhotosPage::mouseReleaseEvent(QMouseEvent *e)
     const double dx = e->position().x() - _pressPos.x();
     _dragX = 0;
     if (qAbs(dx) < 8) {
-        close(); // a tap anywhere closes the browser
+        // A tap anywhere closes the browser; a long press does nothing.
+        if (_pressTime.isValid() && _pressTime.elapsed() < kLongPressMs)
+            close();
+        update();
         return;
     }
     if (qAbs(dx) > width() / 5.0)
@@ -189,7 +198,7 @@ bool IBrowserPhotosCell::tap() { return open(_paths); }
 
 bool IBrowserPhotosCell::open(const QStringList &paths)
 {
-    if (paths.value(0).trimmed().isEmpty())
+    if (paths.value(0).isEmpty())
         return false;
     iShowCommonAlert(new IBrowserPhotosPage(paths, 0), {.barrierDismissible = true});
     return true;

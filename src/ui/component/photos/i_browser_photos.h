@@ -1,6 +1,7 @@
 #pragma once
 // The picture browser (horizontal pages, zoom from 0.9 of the fitting scale upwards, a tap
 // closes it) and the thumbnail that opens it.
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
@@ -13,6 +14,8 @@ class QPainter;
 class IBrowserPhotosPage : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kLongPressMs = 500; // a press held this long is no tap
+
     IBrowserPhotosPage(const QStringList &paths, int initialIndex, QWidget *parent = nullptr);
 
     const QStringList &pages() const { return _pages; }
@@ -22,7 +25,8 @@ public:
     double minScale() const; // 0.9 of the scale at which the picture fits the page
     void zoomBy(double factor);
     bool isLoaded(int index) const { return !_images.value(index).isNull(); }
-    double loadedFraction() const { return _fraction; }
+    // The loaded share of the current page's picture: 0 before the first progress report.
+    double loadedFraction() const { return _fractions.value(_currentIndex); }
     // What a page's text names: a web address, a local file or a packaged image.
     static QImage loadLocalOrPackaged(const QString &path);
 
@@ -44,10 +48,11 @@ private:
     QHash<int, QImage> _images;
     QHash<int, bool> _asked;
     double _scale = -1; // -1: the minimum of the current page
-    double _fraction = 0;
+    QHash<int, double> _fractions;
     QPointF _pressPos;
     double _dragX = 0;
     bool _pressed = false;
+    QElapsedTimer _pressTime;
 };
 
 class IBrowserPhotosCell : public QWidget {

@@ -245,6 +245,11 @@ void IPhotosCell::changed(PhotoOperation op)
         _args.onChanged(allItems(), op);
 }
 
+bool IPhotosCell::isSpinning() const
+{
+    return _spin->isActive();
+}
+
 bool IPhotosCell::showsAddTile() const
 {
     return _args.canAdd && _photos.size() + _files.size() < _args.maxCount;
@@ -306,10 +311,8 @@ void IPhotosCell::_doUploadPhoto(int index, const FileSource &item)
             },
             CallContext::guard(this, [this, tag](qint64 sent, qint64 total) {
                 MineLogUtil::log(QStringLiteral("upload %1/%2").arg(sent).arg(total));
-                if (_progress.contains(tag) && total > 0) {
+                if (_progress.contains(tag) && total > 0)
                     _progress[tag] = double(sent) / double(total);
-                    update();
-                }
             }),
             [this, tag, index](BackCode, const QString &, const Json &result) {
                 _progress.remove(tag);
@@ -331,9 +334,11 @@ void IPhotosCell::_uploadDocument(const QString &path)
 {
     LoadingManager::showLoading(true, 20, {.text = QStringLiteral("正在加载")});
     ++_documentsUploading;
+    // Each answer lowers the veil; the count only tells the cell's end whether one is still up.
     auto finished = [this] {
-        if (_documentsUploading > 0 && --_documentsUploading == 0)
-            LoadingManager::dismiss();
+        if (_documentsUploading > 0)
+            --_documentsUploading;
+        LoadingManager::dismiss();
     };
     FileApi::uploadPicture(
         this, path, _args.wherePhoto, [finished](BackCode, const QString &) { finished(); }, nullptr,
@@ -549,21 +554,22 @@ void IPhotosCell::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()), 8, 8);
     const bool vice = _args.wherePhoto == WherePhoto::viceSetting;
     const QColor main = IColors::c_main_default();
+    bool spinning = false; // a picture not yet uploaded keeps its ring turning, a failed one too
     for (int i = 0; i < _photos.size(); ++i) {
         const FileSource &item = _photos[i];
         QRectF r = tileRect(i);
         if (i == _dragFrom)
             r.moveCenter(_dragPos); // the tile follows the pointer while it is reordered
-        QPainterPath clip;
-        clip.addRoundedRect(r, vice ? 8 : 4, vice ? 8 : 4);
         p.save();
-        p.setClipPath(clip);
         if (vice) {
+            QPainterPath clip;
+            clip.addRoundedRect(r, 8, 8);
+            p.setClipPath(clip);
             if (!_tileColors.contains(item.tag))
                 _tileColors.insert(item.tag, IColors::randomColor());
             p.fillRect(r, _tileColors.value(item.tag));
         } else {
-            p.fillRect(r, IColors::c_line());
+            p.setClipRect(r);
         }
         const QPixmap pm = pictureOf(item, r.size().toSize() * devicePixelRatioF());
         if (!pm.isNull()) {
@@ -578,14 +584,8 @@ void IPhotosCell::paintEvent(QPaintEvent *)
             p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
             p.setBrush(Qt::NoBrush);
             p.drawArc(ring, int(-_spinTurn * 360 * 16), 270 * 16);
-            if (const double prog = uploadProgress(item.tag); prog > 0) {
-                QFont f = font();
-                f.setPixelSize(10);
-                p.setFont(f);
-                p.drawText(QRectF(r.left(), ring.bottom(), r.width(), r.bottom() - ring.bottom()), Qt::AlignCenter,
-                           QString::number(int(prog * 100)) + QLatin1Char('%'));
-            }
             p.setPen(Qt::NoPen);
+            spinning = true;
         }
         p.restore();
         if (vice) {
@@ -635,7 +635,9 @@ void IPhotosCell::paintEvent(QPaintEvent *)
         p.drawPixmap(QRectF(d.center() - QPointF(8, 8), QSizeF(16, 16)).toRect(),
                      IImage::renderedSvg(QStringLiteral("icon_delete"), QSize(16, 16)));
     }
-    if (_progress.isEmpty())
+    if (spinning && !_spin->isActive())
+        _spin->start();
+    else if (!spinning)
         _spin->stop();
 }
 

@@ -98,6 +98,8 @@ public:
     // The upload progress of a picture that is uploading (0 to 1), -1 when none.
     double uploadProgress(const QString &tag) const { return _progress.value(tag, -1); }
     bool isUploading(const QString &tag) const { return _progress.contains(tag); }
+    // The ring over a picture not yet uploaded is turning.
+    bool isSpinning() const;
 
     // What the taps do.
     void _pickerFiles();

@@ -1,4 +1,5 @@
 #include "api_center/model/user/login_helper.h"
+#include "common/i18n/i18n_text.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,18 @@ TEST(LoginHelperCheck, PasswordRules)
         EXPECT_EQ(r.first, c.message.isEmpty()) << c.password.toStdString();
         EXPECT_EQ(r.second, c.message) << c.password.toStdString();
     }
+}
+
+// The messages follow the language like every displayed text.
+TEST(LoginHelperCheck, MessagesGoThroughTheTranslation)
+{
+    I18nText::registerTable("en_US", {{"密码不能为空", "Password required"}, {"验证码只能为数字", "Digits only"}});
+    I18nText::setLocale("en", "US");
+    EXPECT_EQ(LoginHelper::isValidPassword(QString(), CheckPwdFrom::login).second, QStringLiteral("Password required"));
+    EXPECT_EQ(LoginHelper::isValidVCode(QStringLiteral("12a456")).second, QStringLiteral("Digits only"));
+    EXPECT_EQ(LoginHelper::isValidPhone(QString(), QStringLiteral("86")).second, QStringLiteral("手机号码不能为空"));
+    I18nText::clearTables();
+    I18nText::setLocale("zh", "CN");
 }
 
 TEST(UserLoginSendRecord, JsonNeverHoldsThePassword)

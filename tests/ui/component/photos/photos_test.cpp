@@ -211,6 +211,8 @@ TEST_F(PhotoCellTest, FailedUploadNamesThePositionAndKeepsTheLocalPicture)
 {
     cloud.setEnvelope("/v1/object/get/signedupurl", Json{{"code", "A5600"}, {"msg", "图片不合规"}, {"data", nullptr}});
     IPhotosCell cell(editorArgs(), main->topRoute()->widget());
+    cell.resize(400, 120);
+    cell.show();
     choose({picture("a.png", Qt::red)});
     cell._pickerFiles();
     ASSERT_TRUE(testkit::waitUntil([&] { return toastText().startsWith("第1张上传失败"); }));
@@ -218,6 +220,36 @@ TEST_F(PhotoCellTest, FailedUploadNamesThePositionAndKeepsTheLocalPicture)
     ASSERT_EQ(cell.photos().size(), 1);
     EXPECT_TRUE(cell.photos()[0].isLocalFile);
     EXPECT_TRUE(IPhotosDispatcher::transferToUrls(cell.allItems()).isEmpty());
+    testkit::spin(100);
+    EXPECT_TRUE(cell.isSpinning()); // the local picture keeps its turning ring
+}
+
+// Each document's answer lowers the loading veil, the first one too while another still uploads.
+TEST_F(PhotoCellTest, EachDocumentAnswerLowersTheVeil)
+{
+    signedUploads();
+    sandbox::Behaviour quick;
+    quick.rawBody = "";
+    cloud.setBehaviour("/oss/p/1.pdf", quick);
+    sandbox::Behaviour slow = quick;
+    slow.delayMs = 1500;
+    cloud.setBehaviour("/oss/p/2.pdf", slow);
+    QStringList docs;
+    for (const char *name : {"甲.pdf", "乙.pdf"}) {
+        docs << dir.filePath(QString::fromUtf8(name));
+        QFile f(docs.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1024, 'x'));
+    }
+    IPhotosCell cell(editorArgs(), main->topRoute()->widget());
+    choose(docs);
+    cell._pickerFiles();
+    EXPECT_EQ(toastText(), "正在加载");
+    ASSERT_TRUE(testkit::waitUntil([&] { return cell.files().size() == 1; }));
+    EXPECT_FALSE(LoadingManager::currentBox());
+    ASSERT_TRUE(testkit::waitUntil([&] { return cell.files().size() == 2; }, 5000));
+    EXPECT_FALSE(LoadingManager::currentBox());
+    EXPECT_EQ(changes.size(), 2);
 }
 
 TEST_F(PhotoCellTest, ReorderByLongPressAndDrag)
@@ -324,6 +356,45 @@ TEST_F(PhotoCellTest, BrowserPagesZoomAndShowsLocalFiles)
     QTest::mouseClick(opened, Qt::LeftButton, {}, opened->rect().center());
     settle();
     EXPECT_EQ(main->depth(), 1); // a tap closes it
+}
+
+// The ring shows the loaded share of a web picture: the bytes that came over the announced total.
+TEST_F(PhotoCellTest, BrowserRingShowsTheLoadedShareAndAHeldPressIsNoTap)
+{
+    const QString served = picture("big.png", QColor(0x498EF4), 200 * 1024);
+    QFile f(served);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray body = f.readAll();
+    sandbox::Behaviour half;
+    half.rawBody = body.toStdString();
+    half.contentType = "image/png";
+    half.cutAfter = size_t(body.size() / 2);
+    cloud.setBehaviour("/oss/half.png", half);
+    sandbox::Behaviour slow;
+    slow.rawBody = body.toStdString();
+    slow.contentType = "image/png";
+    slow.delayMs = 600;
+    cloud.setBehaviour("/oss/slow.png", slow);
+
+    auto *browser = new IBrowserPhotosPage({oss + "/oss/slow.png", oss + "/oss/half.png"}, 0);
+    iShowCommonAlert(browser, {.barrierDismissible = true});
+    settle();
+    EXPECT_EQ(browser->loadedFraction(), 0.0) << "nothing reported yet";
+    ASSERT_TRUE(testkit::waitUntil([&] { return browser->isLoaded(0); }, 5000));
+    EXPECT_EQ(browser->loadedFraction(), 1.0);
+    browser->goToPage(1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return browser->isLoaded(1); }, 5000)); // the failed load's picture
+    EXPECT_NEAR(browser->loadedFraction(), double(body.size() / 2) / double(body.size()), 0.02);
+
+    const QPoint centre = browser->rect().center();
+    QTest::mousePress(browser, Qt::LeftButton, {}, centre);
+    QTest::qWait(IBrowserPhotosPage::kLongPressMs + 100);
+    QTest::mouseRelease(browser, Qt::LeftButton, {}, centre);
+    settle();
+    EXPECT_EQ(main->depth(), 2) << "a long press does nothing";
+    QTest::mouseClick(browser, Qt::LeftButton, {}, centre);
+    settle();
+    EXPECT_EQ(main->depth(), 1) << "a tap closes it";
 }
 
 TEST_F(PhotoCellTest, PictureOfThePhotoCell)

@@ -89,10 +89,11 @@ TEST_F(LoginRoad, SmsCodeSentOnceCountsDownAndSignsIn)
     logic()->sendVCode(LoginCenter::instance().vCodeLoginSend);
     settle();
     EXPECT_FALSE(SafeAuthHelper::isOpen());
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->isCountDownRunning(); }));
+    // Once the code went out the countdown runs, still at 60 until its first tick; from then on a
+    // tap sends nothing.
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->countDown() != 60; }));
-    // The countdown reads 59 the moment the code went out; a second tap sends nothing.
-    EXPECT_EQ(logic()->countDown(), 59);
-    EXPECT_EQ(send->text(), QStringLiteral("59秒后重新发送"));
+    EXPECT_TRUE(send->text().endsWith(QStringLiteral("秒后重新发送"))) << send->text().toStdString();
     EXPECT_EQ(demo.sentSmsCode(kDemoPhone.toStdString()), kDemoSms.toStdString());
     tap(send);
     settle();
@@ -288,6 +289,8 @@ TEST_F(LoginRoad, SignUpCreatesTheFirstMerchantInTheFirstIndustry)
     EXPECT_EQ(created["industry"], "便利店");
     EXPECT_EQ(created["industry_id"], 1);
     EXPECT_TRUE(toasts.contains(QStringLiteral("Hi，欢迎回来！"))) << toasts.join(' ').toStdString();
+    // A registration is no user login: the frame loads the settings again itself, after the road's load.
+    EXPECT_TRUE(testkit::waitRequests(cloud, "/v1/system/setting/batch/query", 2, 5000, 0));
 }
 
 TEST_F(LoginRoad, DemoEntryOpensTheIndustryChooser)

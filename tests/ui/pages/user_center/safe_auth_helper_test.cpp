@@ -96,8 +96,10 @@ TEST(WeiXinQrPanel, CoversAndTipsByStatus)
     int refreshes = 0;
     WeiXinAuthQRCode panel(WhereWxAuth::scanQrCodeLoginRegister, QString(), QRCodeStatus::none, [&] { ++refreshes; });
     EXPECT_FALSE(panel.showsQrImage());
+    EXPECT_TRUE(panel.isSpinning()); // the loading ring turns until a key comes
     panel.setState(QStringLiteral("wx-key-1"), QRCodeStatus::success);
     EXPECT_TRUE(panel.showsQrImage());
+    EXPECT_FALSE(panel.isSpinning());
     EXPECT_FALSE(panel.hasCover());
     EXPECT_FALSE(WeiXinAuthQRCode::qrImage(panel._qrCodeUrl(), 200).isNull());
     panel.setState(QStringLiteral("wx-key-1"), QRCodeStatus::refuse);

@@ -183,7 +183,8 @@ TEST_F(UserCentre, PhoneChangeSendsTheCodeToTheNewNumberAndStoresIt)
     type(view->phoneField(), kNewPhone);
     tap(view->sendButton());
     passCodeRequest(logic);
-    EXPECT_EQ(logic->downTime(), 59);
+    EXPECT_TRUE(logic->isCountDownRunning());
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->downTime() == 59; })); // 60 until the first tick
     EXPECT_EQ(view->sendButton()->text(), QStringLiteral("59秒后重新发送"));
     EXPECT_EQ(lastSmsType(), 3);
     EXPECT_EQ(cloud.lastRequest("/v1/user/sms/vcode/send")->json()["phone"], kNewPhone.toStdString());
@@ -406,21 +407,21 @@ TEST_F(UserCentre, DeletionCodeOnlyForARegisteredPhone)
     EXPECT_EQ(cloud.requestCount("/v1/user/account/phone/exist"), 1u);
 }
 
-TEST_F(UserCentre, CountdownReadsFiftyNineAtOnceAndRunsOnce)
+TEST_F(UserCentre, CountdownStaysAtSixtyUntilItsFirstTickAndRunsOnce)
 {
     UserInfoLogic *logic = UserInfoLogic::obtain();
     logic->countDownTickMs = 10;
     logic->startCountDownTimer();
-    EXPECT_EQ(logic->downTime(), 59);
+    EXPECT_EQ(logic->downTime(), 60);
+    EXPECT_TRUE(logic->isCountDownRunning());
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->downTime() < 55; }));
     const int at = logic->downTime();
     logic->startCountDownTimer(); // running: not restarted or doubled
     EXPECT_LE(logic->downTime(), at);
     EXPECT_TRUE(logic->isCountDownRunning());
-    ASSERT_TRUE(testkit::waitUntil([&] { return logic->downTime() == 60; }, 5000));
-    EXPECT_FALSE(logic->isCountDownRunning());
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->downTime() == 60 && !logic->isCountDownRunning(); }, 5000));
     logic->startCountDownTimer();
-    EXPECT_EQ(logic->downTime(), 59);
+    EXPECT_TRUE(logic->isCountDownRunning());
 }
 
 // The phone layout's WeChat: installed or not, as the test says; opened programs are kept.

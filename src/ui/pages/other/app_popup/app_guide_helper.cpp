@@ -245,11 +245,8 @@ void AppGuideHelper::checkAllBeginnerTask(std::function<void(bool allFinished)> 
         return;
     }
     loadBeginnerTask(
-        [answer](BackCode code, const Json &tasks) {
-            if (code != BackCode::success) {
-                answer(false);
-                return;
-            }
+        // A failed load leaves the list empty, which reads as all finished (the flag is not stored).
+        [answer](BackCode, const Json &tasks) {
             const bool all = allFinishedIn(tasks);
             if (all && !Check::checkListValue(tasks).empty())
                 GuideStorage::saveFinishAllBeginnerTask();

@@ -57,12 +57,8 @@ void AgreementUpdateHelper::checkPrivacyAgreementUpdate(std::function<void()> co
                     PrivacyApi::agreePrivacyNotice();
                     done();
                 },
-                // Only a pop that happened lets the chain go on: a refused back key leaves the
-                // dialog up, and the next pop-up must not pile on top of it.
-                [done](bool didPop, const std::any &) {
-                    if (didPop)
-                        done();
-                });
+                // Every pop, done or refused, reports; a repeated completion starts nothing twice.
+                [done](bool, const std::any &) { done(); });
         });
 }
 

@@ -122,7 +122,9 @@ IPhotosCellArgs HDViceScreenSettingView::photosArgs() const
 {
     const bool modify = AuthSetting::viceSetModify();
     QPointer<HDViceScreenSettingView> self(const_cast<HDViceScreenSettingView *>(this));
-    return {.wherePhoto = WherePhoto::viceSetting,
+    // Reordering stores the pictures as well, so it needs the same right as adding and deleting.
+    return {.scrollDirection = Qt::Vertical,
+            .wherePhoto = WherePhoto::viceSetting,
             .sources = _pictureSources,
             .maxCount = 10,
             .itemSize = QSizeF(240, 135),

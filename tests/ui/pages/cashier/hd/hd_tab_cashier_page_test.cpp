@@ -390,6 +390,30 @@ TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
     EXPECT_EQ(logic->sale().items.size(), 1) << "the sample line stays a normal cart line";
 }
 
+// A sample code the shop cannot take (the lookup fails) puts the guide back on its first card: the
+// scan animation has no button, so staying on it would leave the guide stuck for good.
+TEST_F(TabCashierPage, NewbieGuideBackOnItsFirstCardWhenTheSampleCodeFails)
+{
+    struct GuideReset {
+        GuideReset() { IGuideHelper()._startOver(); }
+        ~GuideReset() { IGuideHelper()._startOver(); }
+    } guideReset;
+    openCashier();
+    HDNewerGuideOverlay *overlay = page->guideOverlay();
+    ASSERT_NE(overlay, nullptr);
+    cloud.setEnvelope("/v1/baseinfo/product/query/by/code", Json{{"code", "B0001"}, {"msg", "系统繁忙"}, {"data", nullptr}});
+    IGuideHelper().startGuide(GuideType::cashier);
+    ASSERT_EQ(overlay->cardKind(), QStringLiteral("scan"));
+    QList<int> steps;
+    QObject::connect(&IGuideHelper(), &AppGuideHelper::guideChanged, overlay, [&steps] { steps << IGuideHelper().cashierStep; });
+    tap(overlay->card()->findChild<ICustomButton *>(QStringLiteral("模拟扫码")));
+    ASSERT_TRUE(testkit::waitUntil([&steps] { return steps.size() >= 2; }, 3000));
+    EXPECT_EQ(steps, (QList<int>{1, 0})); // the scan animation, then the first card again
+    EXPECT_EQ(overlay->cardKind(), QStringLiteral("scan"));
+    EXPECT_EQ(IGuideHelper().guideType, GuideType::cashier);
+    EXPECT_TRUE(logic->sale().items.isEmpty());
+}
+
 } // namespace
 
 

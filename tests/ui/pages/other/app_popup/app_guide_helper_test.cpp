@@ -58,7 +58,7 @@ TEST_F(GuideHelper, AllFinishedCheck)
         {"one unfinished", true, false, Json::array({guideTask(1001, true), guideTask(1002, false)}), false, 1, false},
         {"all finished: flag stored", true, false, Json::array({guideTask(1001, true), guideTask(1009, true)}), true, 1, true},
         {"empty list: no flag", true, false, Json::array(), true, 1, false},
-        {"failed load is not all finished", true, false, std::nullopt, false, 1, false},
+        {"failed load: empty, so finished, no flag", true, false, std::nullopt, true, 1, false},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);

@@ -136,6 +136,22 @@ TEST_F(PopupChain, RefusingTheAgreementWithoutTheSignOutIsAFaultNamingIt)
     EXPECT_TRUE(UserStorage::isLogin());
 }
 
+// The agreement dialog reports every attempted pop too: a refused back key ends its link, so the
+// upgrade check follows 0.5 s later while the dialog stays up.
+TEST_F(PopupChain, ARefusedBackKeyOnTheAgreementEndsItsLink)
+{
+    serveNotice(1);
+    serveUpgrade("1.2.0", "10200"); // no newer version: nothing more is shown
+    center().implementPopupWhenAppStart();
+    auto *agreement = waitTop<AgreePrivacyAlertView>();
+    ASSERT_NE(agreement, nullptr);
+    main->maybePop(); // the system's back request: refused by the dialog
+    ASSERT_TRUE(waitStatus(WherePopup::agreement, ExeStatus::implemented));
+    ASSERT_TRUE(waitCount(kUpgradePath, 1));
+    EXPECT_EQ(top<AgreePrivacyAlertView>(), agreement);
+    EXPECT_EQ(count(kAgreePath), 0u);
+}
+
 TEST_F(PopupChain, ForcedReminderCannotBeClosedSoTheChainWaits)
 {
     OtherStorage::saveUpgradeTipDate(QStringLiteral("2026-12-15")); // answered today: forced shows anyway

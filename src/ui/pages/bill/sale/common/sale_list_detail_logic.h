@@ -74,7 +74,9 @@ public:
     void _handleCollectMoneyResult();
     void _speak(bool success);
 
-private:
+    // The filter's operator options again from the cached staff list (after the loader refreshed it).
     void _fillOperators();
+
+private:
     SaleBillHooks _ports;
 };

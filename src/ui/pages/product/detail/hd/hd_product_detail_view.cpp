@@ -548,6 +548,7 @@ void HDProductDetailView::rebuild()
         IPhotosCellArgs pa;
         pa.wherePhoto = WherePhoto::product;
         pa.maxCount = 5;
+        pa.confirmDelete = true;
         pa.controller = &_photoController;
         _photos = new IPhotosCell(pa, grid);
         g->addWidget(_photos, 10, 1, 1, 3);

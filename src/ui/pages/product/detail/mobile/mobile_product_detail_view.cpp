@@ -168,6 +168,9 @@ void MobileProductDetailView::rebuild()
     addRow(header, QStringLiteral("单位："), d.unit_list.isEmpty() ? QString() : d.unit_list.first().name);
     const QStringList pictures = ProductDetailTexts::pictures(d.base);
     IPhotosCellArgs pa;
+    pa.wherePhoto = WherePhoto::product;
+    pa.maxCount = 5;
+    pa.confirmDelete = true;
     pa.controller = &_photoController;
     header->addWidget(new IPhotosCell(pa, header->parentWidget()));
     QList<FileSource> sources;

@@ -1,6 +1,8 @@
 #include "../sale_fixture.h"
 
 #include "api_center/api/sale_api.h"
+#include "common/helper_center/global.h"
+#include "ui/mainstay/common_tab_helper.h"
 
 #include <cmath>
 
@@ -78,6 +80,22 @@ TEST_F(SaleListLogic, ListBodyFollowsTheFilter)
             for (const SaleTransItem &r : list->items())
                 EXPECT_TRUE(row.everyRow(r)) << r.code.toStdString();
     }
+}
+
+// The loader's staff list refresh (the filter's operator row asks for it) reaches the open list's options.
+TEST_F(SaleListLogic, StaffLoadRefreshesTheOperatorOptions)
+{
+    makeList();
+    cloud.setData("/v1/corporation/operator/list/setting",
+                  Json{{"list", Json::array({{{"operator_id", 10077}, {"operator_name", "新来的小李"}, {"user_status", 1}}})}});
+    ICommonTabHelper()->loadAllOperators(ApiContext::none(), true);
+    ASSERT_TRUE(testkit::waitUntil([this] {
+        for (const FilterChecker &c : list->operatorCheckers())
+            if (c.text == QStringLiteral("新来的小李"))
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(list->operatorCheckers().first().text, QStringLiteral("全部"));
 }
 
 TEST_F(SaleListLogic, ScannedCodeReplacesTheTypedSearch)

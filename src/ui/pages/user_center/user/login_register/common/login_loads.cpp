@@ -79,14 +79,8 @@ void LoginLoads::loadAiPackOrigin(const ApiContext &context, Done done)
                              [done] { done(true, QString()); });
 }
 
-void LoginLoads::loadBeginnerTask(const ApiContext &context, Done done)
+void LoginLoads::loadBeginnerTask(const ApiContext &, Done done)
 {
-    BeginnerTaskApi::queryBeginnerAllTask(context, [done](BackCode, const QString &) { done(false, QString()); },
-                                          [done](BackCode, const QString &msg, const Json &result) {
-                                              // The guides start from the list this login loaded.
-                                              const Json &map = Check::checkMapValue(result);
-                                              const auto it = map.find("quick_start_list");
-                                              IGuideHelper().taskCache = it != map.end() && it->is_array() ? *it : Json::array();
-                                              done(true, msg);
-                                          });
+    // The guide helper's own load: answered from memory once the tasks are in (a log-out empties them).
+    IGuideHelper().loadBeginnerTask([done](BackCode code, const Json &) { done(code == BackCode::success, QString()); });
 }

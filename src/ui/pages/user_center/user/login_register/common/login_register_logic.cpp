@@ -128,8 +128,8 @@ void LoginRegisterLogic::_userRegister()
         {this, _saving}, c.registerSend.userAcct, c.registerVCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
+            // A registration is no user login answer: the frame then loads the rights and settings itself.
             LoginCenter &center = LoginCenter::instance();
-            center.justLoggedInUser = true;
             center.needFirstChooseIndustry = false;
             center.normalNeedFirstChooseIndustry({this, _saving});
         });
@@ -137,7 +137,7 @@ void LoginRegisterLogic::_userRegister()
 
 void LoginRegisterLogic::sendVCode(const UserLoginSend &send)
 {
-    if (countDown() != 60 || isCountDownRunning())
+    if (countDown() != 60)
         return;
     LoginCenter::instance().needSafeAuthAndSendVCode(
         {this, _codeSending}, [this](BackCode, const QString &, const Json &) { startCountDownTimer(); }, send);
@@ -153,7 +153,7 @@ void LoginRegisterLogic::sendForgetPwdVCode()
 
 void LoginRegisterLogic::_sendIfAccount(const UserLoginSend &send, bool mustExist)
 {
-    if (countDown() != 60 || isCountDownRunning() || _codeSending.isPending())
+    if (countDown() != 60 || _codeSending.isPending())
         return;
     if (!toastUnless(LoginHelper::isValidPhone(send.userAcct.phone, send.userAcct.ccode)))
         return;
@@ -214,7 +214,7 @@ void LoginRegisterLogic::startCountDownTimer()
     MineLogUtil::log(QStringLiteral("开始DownTime: ") + QString::number(countDown()));
     if (_timer || !callScope())
         return;
-    countDown = 59;
+    // The value stays 60 until the first tick: the views offer "获取验证码" for that second.
     _timer = new QTimer(callScope()); // goes with the controller's scope when it closes
     _timer->setInterval(countDownTickMs);
     connect(_timer, &QTimer::timeout, this, [this] {

@@ -115,7 +115,7 @@ void UserInfoLogic::startCountDownTimer()
     MineLogUtil::log(QStringLiteral("开始DownTime: ") + QString::number(downTime()));
     if (_downTimer || !callScope())
         return;
-    downTime = 59;
+    // The value stays 60 until the first tick; a running countdown is never restarted.
     _downTimer = new QTimer(callScope()); // goes with the controller
     _downTimer->setInterval(countDownTickMs);
     connect(_downTimer, &QTimer::timeout, this, [this] {
@@ -306,7 +306,7 @@ void UserInfoLogic::unbindWeiXin()
 
 void UserInfoLogic::_sendVCode(const UserLoginSend &send)
 {
-    if (downTime() != 60 || isCountDownRunning() || _codeSending.isPending())
+    if (downTime() != 60 || _codeSending.isPending())
         return;
     MineLogUtil::log(QStringLiteral("点击获取验证码"));
     IKeyboard::hide();
@@ -380,7 +380,7 @@ void UserInfoLogic::markWeiXinBound()
 
 void UserInfoLogic::sendLogOffVCode()
 {
-    if (downTime() != 60 || isCountDownRunning() || _codeSending.isPending())
+    if (downTime() != 60 || _codeSending.isPending())
         return;
     const UserAcct acct = logOffLoginSend.userAcct;
     if (!userInfoToastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)))

@@ -1,6 +1,7 @@
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 
 #include "common/style/i_colors.h"
+#include "common/utils/mine_log_util.h"
 #include "platform/devices/codes_api.h"
 #include "platform/devices/device_plugin.h"
 #include "ui/component/file_image/i_image.h"
@@ -10,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
+#include <cmath>
 
 StepIndicator::StepIndicator(int step, FromWhere from, QWidget *parent) : QWidget(parent), _step(step), _from(from)
 {
@@ -48,8 +51,8 @@ void StepIndicator::paintEvent(QPaintEvent *)
             p.setPen(Qt::NoPen);
             p.setBrush(main);
             p.drawEllipse(r);
-            p.setPen(QPen(Qt::white, 2));
-            p.drawPolyline(QPolygonF({QPointF(c.x() - 5, c.y()), QPointF(c.x() - 1, c.y() + 4), QPointF(c.x() + 5, c.y() - 4)}));
+            p.drawPixmap(QRectF(c.x() - 6, c.y() - 6, 12, 12).toRect(),
+                         IImage::renderedSvg(QStringLiteral("icon_done"), QSize(24, 24), QColor(Qt::white)));
             return;
         }
         const QColor col = ahead ? IColors::c_black(Opa::p50) : main;
@@ -75,19 +78,37 @@ WeiXinAuthQRCode::WeiXinAuthQRCode(WhereWxAuth where, QString key, QRCodeStatus 
 {
     setObjectName(QStringLiteral("WeiXinAuthQRCode"));
     setFixedSize(300, 340);
+    _spin = new QTimer(this);
+    _spin->setInterval(16);
+    connect(_spin, &QTimer::timeout, this, [this] {
+        _spinTurn = std::fmod(_spinTurn + 16.0 / 1200.0, 1.0); // one turn per 1.2 s
+        update();
+    });
     setState(key, status);
 }
 
 void WeiXinAuthQRCode::setState(const QString &key, QRCodeStatus status)
 {
-    if (key != _key || _image.isNull())
-        _image = key.isEmpty() ? QImage() : qrImage(Auth3rdHelper::weiXinAuthUrlOrPath(key, _where), 200);
+    const bool fresh = key != _key || _image.isNull();
     _key = key;
     _status = status;
+    if (fresh)
+        _image = key.isEmpty() ? QImage() : qrImage(_qrCodeUrl(), 200);
+    if (_status == QRCodeStatus::none)
+        _spin->start();
+    else
+        _spin->stop();
     update();
 }
 
-QString WeiXinAuthQRCode::_qrCodeUrl() const { return Auth3rdHelper::weiXinAuthUrlOrPath(_key, _where); }
+bool WeiXinAuthQRCode::isSpinning() const { return _spin->isActive(); }
+
+QString WeiXinAuthQRCode::_qrCodeUrl() const
+{
+    const QString url = Auth3rdHelper::weiXinAuthUrlOrPath(_key, _where);
+    MineLogUtil::log(QStringLiteral("qrCode qrCode: ") + url);
+    return url;
+}
 
 QImage WeiXinAuthQRCode::qrImage(const QString &text, int side)
 {
@@ -147,7 +168,7 @@ void WeiXinAuthQRCode::paintEvent(QPaintEvent *)
     const QRect code = codeRect();
     if (_status == QRCodeStatus::none) {
         p.setPen(QPen(IColors::c_black(Opa::p20), 2));
-        p.drawArc(QRect(code.center() - QPoint(12, 12), QSize(24, 24)), 0, 270 * 16);
+        p.drawArc(QRect(code.center() - QPoint(12, 12), QSize(24, 24)), int(-_spinTurn * 360 * 16), 270 * 16);
     } else if (!_image.isNull()) {
         p.drawImage(code.adjusted(10, 10, -10, -10), _image);
     }
@@ -162,9 +183,8 @@ void WeiXinAuthQRCode::paintEvent(QPaintEvent *)
         if (_status == QRCodeStatus::didScan) {
             p.setBrush(QColor(0x07, 0xC1, 0x60));
             p.drawEllipse(QRect(code.center() - QPoint(25, 25), QSize(50, 50)));
-            p.setPen(QPen(Qt::white, 3));
-            const QPoint c = code.center();
-            p.drawPolyline(QPolygon({c + QPoint(-10, 0), c + QPoint(-3, 7), c + QPoint(11, -8)}));
+            p.drawPixmap(QRect(code.center() - QPoint(14, 14), QSize(28, 28)),
+                         IImage::renderedSvg(QStringLiteral("icon_done"), QSize(56, 56), QColor(Qt::white)));
         } else {
             p.drawPixmap(QRect(code.center().x() - 14, code.center().y() - 44, 28, 28),
                          IImage::renderedSvg(QStringLiteral("icon_refresh"), QSize(56, 56)));

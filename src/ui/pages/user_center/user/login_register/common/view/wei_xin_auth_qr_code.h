@@ -35,6 +35,8 @@ public:
     QString tip() const;
     bool showsQrImage() const { return _status != QRCodeStatus::none; }
     bool hasCover() const;
+    // The loading ring turns while there is no key yet.
+    bool isSpinning() const;
     // The code as black-and-white modules (empty for an empty text).
     static QImage qrImage(const QString &text, int side);
 
@@ -49,4 +51,6 @@ private:
     QRCodeStatus _status;
     std::function<void()> _onRefresh;
     QImage _image;
+    class QTimer *_spin = nullptr;
+    double _spinTurn = 0;
 };
