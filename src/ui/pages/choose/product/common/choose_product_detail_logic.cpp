@@ -10,7 +10,6 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
 #include "ui/pages/setting/home_mine/func_setting_center.h"
-#include "ui/pages/setting/role_auth/auth_checks.h"
 
 #include <QPointer>
 #include <cmath>
@@ -367,12 +366,6 @@ void ChooseProductDetailLogic::toChangePrice(ChangeType change, double value)
 {
     if (isPdd())
         return;
-    // A purchase price the user may not see cannot be typed over either.
-    if (isPurBill() && change != ChangeType::disc) {
-        const ChooseProductLogic *chooser = chooseProductLogic();
-        if (!(chooser ? chooser->canSeePurchasePrice() : AuthOther::pricePurCost()))
-            return;
-    }
     if (isFullDiscActivity() && saleItem.is_show_activity)
         saleItem.disc = 100.0;
     switch (change) {
