@@ -2,11 +2,15 @@
 
 #include "api_center/net/http_context.h"
 #include "common/config_center/i_environment.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/mine_log_util.h"
 #include "test_support.h"
 #include "ui/pages/user_center/user/login_register/common/auth3rd_helper.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -139,6 +143,52 @@ TEST(LoginTextFieldInput, FiltersByKeyboardAndLength)
     QTest::keyClicks(code.edit(), QStringLiteral("12"));
     testkit::spin(5);
     EXPECT_FALSE(code.clearShown());
+}
+
+// A tap on the text logs, takes the focus 0.1 s later and asks for the touch keyboard again, the
+// last only while the field can be edited.
+TEST(LoginTextFieldInput, TapOnTheTextFocusesAndBringsTheKeyboardBack)
+{
+    const auto keptRestore = KeyboardBridge::instance().restoreKeyboard;
+    int restores = 0;
+    KeyboardBridge::instance().restoreKeyboard = [&restores](const QString &, KeyboardBridge::Next next) {
+        ++restores;
+        if (next)
+            next(0);
+    };
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &line) { logs << line; });
+    const struct {
+        const char *name;
+        bool readOnly;
+        int restores;
+    } cases[] = {{"editable", false, 1}, {"read-only", true, 0}};
+    for (const auto &c : cases) {
+        restores = 0;
+        logs.clear();
+        QWidget other;
+        auto *away = new QLineEdit(&other);
+        LoginTextFieldArgs a;
+        a.keyboard = LoginKeyboard::phone;
+        a.maxLength = 15;
+        auto *field = new LoginTextField(a, &other);
+        field->move(0, 40);
+        field->edit()->setReadOnly(c.readOnly);
+        other.resize(400, 120);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        away->setFocus();
+        testkit::spin(5);
+        QTest::mouseClick(field->edit(), Qt::LeftButton, {}, field->edit()->rect().center());
+        testkit::spin(150);
+        EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("提交:  onTap"))) << c.name;
+        EXPECT_TRUE(field->edit()->hasFocus()) << c.name;
+        EXPECT_EQ(restores, c.restores) << c.name;
+    }
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
+    KeyboardBridge::instance().restoreKeyboard = keptRestore;
 }
 
 } // namespace

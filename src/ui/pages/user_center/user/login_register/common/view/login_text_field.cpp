@@ -165,5 +165,12 @@ bool LoginTextField::eventFilter(QObject *watched, QEvent *event)
         if (_args.focusStatus)
             _args.focusStatus(focus, _edit->text());
     }
+    if (watched == _edit && event->type() == QEvent::MouseButtonRelease) {
+        // A tap on the text: the focus 0.1 s later and, the field being editable, the touch keyboard back.
+        MineLogUtil::log("提交:  onTap");
+        QTimer::singleShot(100, _edit, [edit = _edit] { edit->setFocus(Qt::MouseFocusReason); });
+        if (_edit->isEnabled() && !_edit->isReadOnly())
+            IKeyboard::restoreLastKeyboard();
+    }
     return QWidget::eventFilter(watched, event);
 }
