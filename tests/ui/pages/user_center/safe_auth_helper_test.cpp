@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,62 @@ TEST(LoginTextFieldInput, FiltersByKeyboardAndLength)
     QTest::keyClicks(code.edit(), QStringLiteral("12"));
     testkit::spin(5);
     EXPECT_FALSE(code.clearShown());
+}
+
+// The clear button: the grey circled cancel mark of 20 in a 42-wide box of the field's height, shown
+// only while the field has focus and text (never on a code field); after use a password field has
+// the focus again 0.1 s later.
+TEST(LoginTextFieldInput, ClearButtonShowsWithFocusAndTextOnly)
+{
+    const struct {
+        const char *key;
+        LoginKeyboard keyboard;
+        bool obscure;
+        bool offered;
+    } cases[] = {{"login_pwd", LoginKeyboard::visiblePassword, true, true},
+                 {"prefixCCode", LoginKeyboard::phone, false, true},
+                 {"suffixVCode", LoginKeyboard::number, false, false}};
+    for (const auto &c : cases) {
+        QWidget window;
+        auto *away = new QLineEdit(&window);
+        LoginTextFieldArgs a;
+        a.key = QString::fromLatin1(c.key);
+        a.keyboard = c.keyboard;
+        a.obscure = c.obscure;
+        a.maxLength = 18;
+        QString changed = QStringLiteral("unset");
+        a.onChange = [&changed](const QString &t) { changed = t; };
+        auto *field = new LoginTextField(a, &window);
+        field->move(0, 40);
+        window.resize(400, 120);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->edit()->setFocus();
+        testkit::spin(5);
+        EXPECT_FALSE(field->clearShown()) << c.key; // focus, no text
+        QTest::keyClicks(field->edit(), QStringLiteral("12ab"));
+        testkit::spin(5);
+        EXPECT_EQ(field->clearShown(), c.offered) << c.key;
+        away->setFocus();
+        testkit::spin(5);
+        EXPECT_FALSE(field->clearShown()) << c.key; // text, no focus
+        if (!c.offered)
+            continue;
+        field->edit()->setFocus();
+        testkit::spin(5);
+        QPushButton *clear = field->clearButton();
+        ASSERT_TRUE(clear->isVisible()) << c.key;
+        EXPECT_EQ(clear->width(), 42) << c.key;
+        EXPECT_EQ(clear->height(), 56) << c.key;
+        EXPECT_EQ(clear->iconSize(), QSize(20, 20)) << c.key;
+        EXPECT_FALSE(clear->icon().isNull()) << c.key;
+        QTest::mouseClick(clear, Qt::LeftButton);
+        EXPECT_EQ(field->edit()->text(), QString()) << c.key;
+        EXPECT_EQ(changed, QString()) << c.key;
+        testkit::spin(150);
+        EXPECT_TRUE(field->edit()->hasFocus()) << c.key;
+        EXPECT_FALSE(field->clearShown()) << c.key;
+    }
 }
 
 // A tap on the text logs, takes the focus 0.1 s later and asks for the touch keyboard again, the
