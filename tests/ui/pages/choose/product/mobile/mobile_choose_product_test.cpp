@@ -521,6 +521,12 @@ TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
     ASSERT_TRUE(testkit::waitUntil([&] { return top<MobilePddChooseProductDetailView>() != nullptr; }));
     sheet = top<MobilePddChooseProductDetailView>();
     sheet->logic()->toChangeActualQty(OperationType::change, 130);
+    settle();
+    // The stock, book and difference rows show plain number text with the line's unit.
+    const QString unit = sheet->logic()->pddItem.unit_name;
+    EXPECT_EQ(sheet->diffText(), QStringLiteral("-2.0 ") + unit);
+    EXPECT_EQ(sheet->bookText(), MobilePddChooseProductDetailView::plainNumber(sheet->logic()->stockNum()) + QStringLiteral(" ") + unit);
+    EXPECT_TRUE(sheet->bookText().contains(QLatin1Char('.'))) << sheet->bookText().toStdString();
     picture(QStringLiteral("mobile_pdd_sheet.png"));
     sheet->confirm();
     settle();
@@ -528,6 +534,20 @@ TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
     ASSERT_EQ(handed.size(), 1);
     EXPECT_DOUBLE_EQ(handed.first().actual_qty, 130);
     EXPECT_EQ(body()->bar()->diffText(), QStringLiteral("-2.0"));
+}
+
+TEST(PddSheetNumbers, PlainNumberTextAndSignedDifference)
+{
+    const struct {
+        double value;
+        const char *plain;
+        const char *signedText;
+    } cases[] = {{132, "132.0", "+132.0"}, {-2, "-2.0", "-2.0"}, {0, "0.0", "0.0"}, {-0.0, "0.0", "0.0"},
+                 {2.5, "2.5", "+2.5"},     {0.125, "0.125", "+0.125"}, {-10.75, "-10.75", "-10.75"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(MobilePddChooseProductDetailView::plainNumber(c.value), QString::fromUtf8(c.plain)) << c.value;
+        EXPECT_EQ(MobilePddChooseProductDetailView::signedDiff(c.value), QString::fromUtf8(c.signedText)) << c.value;
+    }
 }
 
 TEST_F(MobileChooser, ScannedCodesAddFilterOrFly)
