@@ -80,6 +80,15 @@ public:
         refreshComplete(ticket.isRefresh);
     }
 
+    // For lists whose failed page says nothing: the rows stay, the pull or load-more still ends.
+    void loadFailQuietly(const ListTicket &ticket)
+    {
+        if (!_tickets.accept(ticket, this))
+            return;
+        FrameworkHooks::callDismissLoadingOnly();
+        refreshComplete(ticket.isRefresh);
+    }
+
     void refreshComplete(bool isRefresh)
     {
         if (isRefresh)

@@ -7,6 +7,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
+#include "ui/component/bar/bar_paint.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
@@ -145,19 +146,11 @@ void FilterToggleChip::paintEvent(QPaintEvent *)
     const QColor edge = _on ? IColors::c_main_default() : IColors::c_border_color();
     p.setPen(QPen(edge, 1));
     p.drawPath(shape);
-    // The multi-select mark: a corner triangle (32 x 32 units scaled into the chip) with a tick.
-    const double m = std::min(22.0, height() * 0.5);
+    // The multi-select mark in the top right corner, in its own colours when on.
     p.save();
     p.setClipPath(shape);
-    QPainterPath corner;
-    corner.moveTo(box.right() - m, box.top());
-    corner.lineTo(box.right(), box.top());
-    corner.lineTo(box.right(), box.top() + m);
-    corner.closeSubpath();
-    p.fillPath(corner, edge);
-    p.setPen(QPen(IColors::c_white(), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPointF o(box.right() - m * 0.42, box.top() + m * 0.30);
-    p.drawPolyline(QList<QPointF>{o + QPointF(-m * 0.16, 0), o + QPointF(-m * 0.04, m * 0.12), o + QPointF(m * 0.18, -m * 0.12)});
+    barpaint::icon(p, QStringLiteral("icon_multi_select"), QRectF(box.right() - 32, box.top(), 32, 32),
+                   _on ? std::nullopt : std::optional<QColor>(IColors::c_border_color()));
     p.restore();
     p.setPen(_on ? IColors::c_main_default() : IColors::c_text_title());
     QFont f = font();

@@ -272,6 +272,14 @@ TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
     key(window.windowHandle(), Qt::Key_Right, 1000);
     EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::tab, Hotkey::arrowRight}));
     EXPECT_TRUE(a->hasFocus());
+    // Nothing focused: the window gets the Tab, and still no control takes the focus.
+    QApplication::focusWidget()->clearFocus();
+    testkit::spin(80);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    key(window.windowHandle(), Qt::Key_Tab, 1000);
+    EXPECT_EQ(hotkeys.size(), 3);
+    EXPECT_EQ(hotkeys.last(), Hotkey::tab);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST_F(ScanGun, MainTabTypesFollowTheirMenu)

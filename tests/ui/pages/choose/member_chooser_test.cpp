@@ -1,5 +1,5 @@
 // The member chooser against the sandbox: paging to the end with and without "全部", search,
-// the pick, the keys, the right it checks itself and a failed load.
+// the pick, the keys, that it checks no right itself, and a failed load.
 #include "chooser_fixture.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -172,17 +172,16 @@ TEST_F(MemberChooser, SearchAsTypedAndEscClosesWithoutAPick)
     EXPECT_EQ(top<HDChooseMemberPage>(), nullptr);
 }
 
-TEST_F(MemberChooser, WithoutTheViewRightNothingIsAskedAndTheRefresherStops)
+TEST_F(MemberChooser, TheChooserItselfChecksNoRight)
 {
+    // Its openers decide who may pick a member; the chooser lists what the cloud gives.
     signIn(false, {413}); // may add members, may not see them
     HDChooseMemberPage *page = open();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(waitToast(ChooseMemberLogic::noRightText()));
-    settle();
-    EXPECT_EQ(count(kMemberList), 0u);
-    auto *rc = static_cast<RefreshController *>(page->logic()->refreshController.get());
-    EXPECT_FALSE(rc->isRefresh());
-    EXPECT_TRUE(page->logic()->items().isEmpty());
+    ASSERT_TRUE(waitCount(kMemberList, 1));
+    EXPECT_TRUE(waitIdle(page->logic()->refreshController));
+    EXPECT_FALSE(page->logic()->items().isEmpty());
+    EXPECT_EQ(toast(), QString());
 }
 
 TEST_F(MemberChooser, FailedPageShowsTheServerMessageAndKeepsTheRows)

@@ -2,6 +2,7 @@
 // the bill empty view, against the sandbox where they ask the cloud.
 #include "chooser_fixture.h"
 #include "common/i18n/system_def_tr_helper.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/choose/acct/hd_choose_acct_view.h"
 #include "ui/pages/choose/operators/hd_choose_operator_view.h"
@@ -240,6 +241,11 @@ TEST_F(SmallChoosers, BillEmptyViewText)
         HdBillEmptyView view(given);
         EXPECT_EQ(view.shownText(), shown);
         EXPECT_EQ(view.picture()->size(), QSize(150, 150));
+        ASSERT_FALSE(view.textView()->spans().isEmpty());
+        const TextStyle style = view.textView()->spans().first().style;
+        EXPECT_DOUBLE_EQ(style.fontSize, 18);
+        EXPECT_DOUBLE_EQ(style.height, 1.8);
+        EXPECT_EQ(style.color, IColors::c_text_gray());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "api_center/api/func_setting_api.h"
 #include "storage/bill_storage.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/user_center/user/corp/choose_corp_logic.h"
 #include "ui/pages/user_center/user/corp/choose_corp_page.h"
@@ -14,6 +15,7 @@
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/wx_login_flow.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
+#include "ui/pages/user_center/user/login_register/hd/hd_register_view.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -65,6 +67,69 @@ TEST_F(LoginRoad, ValidationTextsBeforeAnyRequest)
         testkit::spin(30);
         EXPECT_EQ(cloud.requestCount("/v1/user/auth/login") + cloud.requestCount("/v1/user/auth/login/vcode"), 0u);
     }
+}
+
+// The sign-in and sign-up views are key scopes: Tab walks their fields in a fixed order wherever
+// the focus is, Enter sends the form, Esc leaves the sign-up view and does nothing on sign-in.
+TEST_F(LoginRoad, KeysOfTheSignInAndSignUpViews)
+{
+    // The keys' clock: each key well apart from the one before (no scanner run), the views' own
+    // scopes as they registered them.
+    qint64 keyNow = QDateTime::currentMSecsSinceEpoch() + 10'000;
+    IKeyEventHandlerBinding::setClockForTest([&keyNow] { return keyNow; });
+    QApplication::setActiveWindow(window.get());
+    const auto press = [&](Qt::Key key) {
+        keyNow += 1000;
+        advance(2);
+        QTest::keyClick(window->windowHandle(), key);
+        settle();
+    };
+    Navigator *entry = IRouter::navigatorOf(NestNavID::loginRegister);
+    ASSERT_NE(entry, nullptr);
+    const auto entryTop = [entry] { return entry->topRoute() ? entry->topRoute()->name() : QString(); };
+    const auto focused = [] { return QApplication::focusWidget(); };
+
+    HDLoginView *login = loginView();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::login; }));
+    logic()->updateUserEnterWay(UserEnterWay::loginOfPhonePassword);
+    settle();
+    int tabs = 0;
+    for (LoginTextField *expected : {login->phoneField(), login->passwordField(), login->phoneField()}) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), expected->edit()) << "Tab " << ++tabs << " on "
+                                               << (focused() ? focused()->metaObject()->className() : "nothing");
+    }
+    press(Qt::Key_Escape);
+    EXPECT_EQ(entryTop(), QStringLiteral("/hd_login"));
+    // Enter with no field focused signs in: the empty phone is refused.
+    login->keyScope()->setFocus();
+    ASSERT_TRUE(testkit::waitUntil([] { return !IKeyEventHandlerBinding::hasFocus(); }));
+    press(Qt::Key_Return);
+    EXPECT_EQ(toast(), QStringLiteral("手机号码不能为空"));
+    EXPECT_EQ(cloud.requestCount("/v1/user/auth/login"), 0u);
+
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_register")), NestNavID::loginRegister);
+    HDRegisterView *reg = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (reg = window->findChild<HDRegisterView *>()) != nullptr && reg->isVisible(); }));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::register_; }));
+    for (LoginTextField *expected : {reg->phoneField(), reg->codeField(), reg->passwordField(), reg->phoneField()}) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), expected->edit());
+    }
+    LoadingManager::dismiss();
+    reg->keyScope()->setFocus();
+    ASSERT_TRUE(testkit::waitUntil([] { return !IKeyEventHandlerBinding::hasFocus(); }));
+    press(Qt::Key_Return);
+    EXPECT_EQ(toast(), QStringLiteral("手机号码不能为空"));
+    // Esc, with a field focused or not, goes back to the sign-in view, which takes the keys again.
+    reg->phoneField()->edit()->setFocus();
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(testkit::waitUntil([&] { return entryTop() == QStringLiteral("/hd_login"); })) << entryTop().toStdString();
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::login; }));
+    EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("_hotkeyCallBack-----esc")));
+    IKeyEventHandlerBinding::resetForTest();
+    IKeyEventHandlerBinding::setClockForTest({});
 }
 
 TEST_F(LoginRoad, SmsCodeSentOnceCountsDownAndSignsIn)
@@ -163,6 +228,19 @@ TEST_F(LoginRoad, WeChatQrLoginCompletedByTheTest)
     const size_t polls = cloud.requestCount("/v1/user/auth/weixin/check/query/key");
     testkit::spin(200);
     EXPECT_EQ(cloud.requestCount("/v1/user/auth/weixin/check/query/key"), polls);
+}
+
+// The WeChat view redraws its code block for every new key or state and logs the key it shows.
+TEST_F(LoginRoad, WeChatViewLogsTheKeyItShows)
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_wx_login_register"), ITransition::push, FromWhere::loginView),
+                            NestNavID::loginRegister);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->qrCodeStatus() == QRCodeStatus::success; }));
+    const QString key = logic()->qrCodeKey();
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("WeiXinAuthQRCode: ") + key));
+    IRouter::pop(std::nullopt, NestNavID::loginRegister);
+    settle();
 }
 
 TEST_F(LoginRoad, RefusedScanCoversTheCodeAndStopsPolling)

@@ -2,11 +2,16 @@
 
 #include "api_center/net/http_context.h"
 #include "common/config_center/i_environment.h"
+#include "common/utils/i_keyboard.h"
+#include "common/utils/mine_log_util.h"
 #include "test_support.h"
 #include "ui/pages/user_center/user/login_register/common/auth3rd_helper.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -141,6 +146,108 @@ TEST(LoginTextFieldInput, FiltersByKeyboardAndLength)
     QTest::keyClicks(code.edit(), QStringLiteral("12"));
     testkit::spin(5);
     EXPECT_FALSE(code.clearShown());
+}
+
+// The clear button: the grey circled cancel mark of 20 in a 42-wide box of the field's height, shown
+// only while the field has focus and text (never on a code field); after use a password field has
+// the focus again 0.1 s later.
+TEST(LoginTextFieldInput, ClearButtonShowsWithFocusAndTextOnly)
+{
+    const struct {
+        const char *key;
+        LoginKeyboard keyboard;
+        bool obscure;
+        bool offered;
+    } cases[] = {{"login_pwd", LoginKeyboard::visiblePassword, true, true},
+                 {"prefixCCode", LoginKeyboard::phone, false, true},
+                 {"suffixVCode", LoginKeyboard::number, false, false}};
+    for (const auto &c : cases) {
+        QWidget window;
+        auto *away = new QLineEdit(&window);
+        LoginTextFieldArgs a;
+        a.key = QString::fromLatin1(c.key);
+        a.keyboard = c.keyboard;
+        a.obscure = c.obscure;
+        a.maxLength = 18;
+        QString changed = QStringLiteral("unset");
+        a.onChange = [&changed](const QString &t) { changed = t; };
+        auto *field = new LoginTextField(a, &window);
+        field->move(0, 40);
+        window.resize(400, 120);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->edit()->setFocus();
+        testkit::spin(5);
+        EXPECT_FALSE(field->clearShown()) << c.key; // focus, no text
+        QTest::keyClicks(field->edit(), QStringLiteral("12ab"));
+        testkit::spin(5);
+        EXPECT_EQ(field->clearShown(), c.offered) << c.key;
+        away->setFocus();
+        testkit::spin(5);
+        EXPECT_FALSE(field->clearShown()) << c.key; // text, no focus
+        if (!c.offered)
+            continue;
+        field->edit()->setFocus();
+        testkit::spin(5);
+        QPushButton *clear = field->clearButton();
+        ASSERT_TRUE(clear->isVisible()) << c.key;
+        EXPECT_EQ(clear->width(), 42) << c.key;
+        EXPECT_EQ(clear->height(), 56) << c.key;
+        EXPECT_EQ(clear->iconSize(), QSize(20, 20)) << c.key;
+        EXPECT_FALSE(clear->icon().isNull()) << c.key;
+        QTest::mouseClick(clear, Qt::LeftButton);
+        EXPECT_EQ(field->edit()->text(), QString()) << c.key;
+        EXPECT_EQ(changed, QString()) << c.key;
+        testkit::spin(150);
+        EXPECT_TRUE(field->edit()->hasFocus()) << c.key;
+        EXPECT_FALSE(field->clearShown()) << c.key;
+    }
+}
+
+// A tap on the text logs, takes the focus 0.1 s later and asks for the touch keyboard again, the
+// last only while the field can be edited.
+TEST(LoginTextFieldInput, TapOnTheTextFocusesAndBringsTheKeyboardBack)
+{
+    const auto keptRestore = KeyboardBridge::instance().restoreKeyboard;
+    int restores = 0;
+    KeyboardBridge::instance().restoreKeyboard = [&restores](const QString &, KeyboardBridge::Next next) {
+        ++restores;
+        if (next)
+            next(0);
+    };
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &line) { logs << line; });
+    const struct {
+        const char *name;
+        bool readOnly;
+        int restores;
+    } cases[] = {{"editable", false, 1}, {"read-only", true, 0}};
+    for (const auto &c : cases) {
+        restores = 0;
+        logs.clear();
+        QWidget other;
+        auto *away = new QLineEdit(&other);
+        LoginTextFieldArgs a;
+        a.keyboard = LoginKeyboard::phone;
+        a.maxLength = 15;
+        auto *field = new LoginTextField(a, &other);
+        field->move(0, 40);
+        field->edit()->setReadOnly(c.readOnly);
+        other.resize(400, 120);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        away->setFocus();
+        testkit::spin(5);
+        QTest::mouseClick(field->edit(), Qt::LeftButton, {}, field->edit()->rect().center());
+        testkit::spin(150);
+        EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("提交:  onTap"))) << c.name;
+        EXPECT_TRUE(field->edit()->hasFocus()) << c.name;
+        EXPECT_EQ(restores, c.restores) << c.name;
+    }
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
+    KeyboardBridge::instance().restoreKeyboard = keptRestore;
 }
 
 } // namespace

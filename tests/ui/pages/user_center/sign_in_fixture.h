@@ -20,6 +20,7 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
@@ -58,6 +59,8 @@ protected:
 
     void SetUp() override
     {
+        // The key dispatcher as at start: keys typed by an earlier case must not count here.
+        IKeyEventHandlerBinding::resetForTest();
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());

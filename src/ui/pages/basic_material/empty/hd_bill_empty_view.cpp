@@ -3,8 +3,8 @@
 #include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/text/i_common_text_view.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 HdBillEmptyView::HdBillEmptyView(std::optional<QString> text, QWidget *parent) : QWidget(parent)
@@ -16,18 +16,17 @@ HdBillEmptyView::HdBillEmptyView(std::optional<QString> text, QWidget *parent) :
     _picture->setFixedSize(150, 150);
     col->addWidget(_picture, 0, Qt::AlignHCenter);
     col->addSpacing(56);
-    _text = new QLabel(text.value_or(iTr(defaultText())), this);
-    _text->setAlignment(Qt::AlignCenter);
-    _text->setWordWrap(true);
-    _text->setTextFormat(Qt::PlainText);
-    _text->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg(IColors::c_text_gray().name()));
-    // Line height 1.8 of the font size.
-    QFont f = _text->font();
-    f.setPixelSize(18);
-    _text->setFont(f);
-    _text->setContentsMargins(0, 0, 0, 0);
+    // Grey, size 18, line height 1.8, centred.
+    _text = new ICommonText(TextSet::normal(text.value_or(iTr(defaultText())),
+                                            {.color = IColors::c_text_gray(), .fontSize = IFontSize::s18, .height = 1.8}),
+                            {.textAlign = Qt::AlignHCenter}, this);
     col->addWidget(_text, 0, Qt::AlignHCenter);
     col->addStretch();
 }
 
-QString HdBillEmptyView::shownText() const { return _text->text(); }
+QString HdBillEmptyView::shownText() const
+{
+    QString text = _text->plainText();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}

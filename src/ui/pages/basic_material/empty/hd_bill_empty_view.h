@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <optional>
 
-class QLabel;
+class ICommonText;
 
 class HdBillEmptyView : public QWidget {
     Q_OBJECT
@@ -12,10 +12,10 @@ public:
     explicit HdBillEmptyView(std::optional<QString> text = std::nullopt, QWidget *parent = nullptr);
     static QString defaultText() { return QStringLiteral("扫条形码或从右边选择"); }
     QString shownText() const;
-    QLabel *textLabel() const { return _text; }
+    ICommonText *textView() const { return _text; }
     QWidget *picture() const { return _picture; }
 
 private:
     QWidget *_picture = nullptr;
-    QLabel *_text = nullptr;
+    ICommonText *_text = nullptr;
 };

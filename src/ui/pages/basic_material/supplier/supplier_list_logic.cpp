@@ -183,8 +183,6 @@ SupplierEditForm SupplierListLogic::editForm(const Company &company) const
 
 void SupplierListLogic::gotoEdit(const Company &company)
 {
-    if (!mayEditSuppliers()) // the buttons are hidden too; the right is checked where it is used
-        return;
     auto &hooks = _ports;
     QPointer<SupplierListLogic> self(this);
     hooks.showEdit(editForm(company), [self, company](const QString &name, const QString &phone, std::function<void()> close) {
@@ -196,8 +194,6 @@ void SupplierListLogic::gotoEdit(const Company &company)
 void SupplierListLogic::submitEdit(const Company &company, const QString &nameText, const QString &phoneText,
                                    std::function<void()> close)
 {
-    if (!mayEditSuppliers())
-        return;
     const bool isNew = company.id == 0;
     const QString name = nameText.trimmed();
     // Without the right to see phones the stored phone goes back unchanged.
@@ -250,7 +246,8 @@ void SupplierListLogic::submitEdit(const Company &company, const QString &nameTe
 
 void SupplierListLogic::deleteSupplier(const Company &company)
 {
-    if (!mayEditSuppliers() || company.id == 0 || company.is_sys == 1)
+    // The list offers no deletion of the 全部 entry or a system supplier; neither is ever sent.
+    if (company.id == 0 || company.is_sys == 1)
         return;
     auto &hooks = _ports;
     QPointer<SupplierListLogic> self(this);

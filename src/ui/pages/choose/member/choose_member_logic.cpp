@@ -36,11 +36,6 @@ CompanyListRequest ChooseMemberLogic::requestBody() const
 
 void ChooseMemberLogic::loadData(const ListTicket &ticket)
 {
-    // The chooser is reached from the cashier and the filters alike: the right is checked here.
-    if (!AuthMember::see()) {
-        loadFail(ticket, iTr(noRightText()));
-        return;
-    }
     CompanyApi::getCompanyList(
         this, CompanyType::customer, requestBody(),
         [this, ticket](BackCode, const QString &, const Json &result) {
@@ -88,8 +83,6 @@ bool ChooseMemberLogic::showsAddButton() const { return isNeedAdd && AuthMember:
 
 void ChooseMemberLogic::jumperAddPage()
 {
-    if (!showsAddButton())
-        return;
     QPointer<ChooseMemberLogic> self(this);
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_member_edit"), ITransition::push, FromWhere::none, QString(),
                                           QString(), std::make_shared<MemberAddSendPop>()),

@@ -38,7 +38,6 @@ public:
     void pick(const Company &c);
 
     static Company wholeEntry();
-    static QString noRightText() { return QStringLiteral("暂无查看会员的权限"); }
 
     void viewWillDisappear() override;
 };

@@ -62,7 +62,7 @@ void ChooseUnitViewLogic::loadData(const ListTicket &ticket)
     request.page_size = kPageSize;
     request.fuzzy_name = searchText();
     ProductApi::queryUnitList(
-        this, request, [this, ticket](BackCode, const QString &msg) { loadFail(ticket, msg); },
+        this, request, [this, ticket](BackCode, const QString &) { loadFailQuietly(ticket); },
         [this, ticket](BackCode, const QString &, const Json &result) {
             const UnitList page = UnitList::fromJson(result);
             loadSuc(ticket, page.list, int(page.total));

@@ -186,7 +186,7 @@ TEST_F(UnitChooserScreen, PagesToTheEndOnceEach)
     EXPECT_EQ(cloud.requestCount(kUnitListPath), 4u);
 }
 
-TEST_F(UnitChooserScreen, FailedLoadShowsTheMessageAndStopsSpinning)
+TEST_F(UnitChooserScreen, FailedLoadSaysNothingAndStopsSpinning)
 {
     ChooseUnitView *v = openPanel(selectSend());
     ASSERT_NE(v, nullptr);
@@ -211,7 +211,8 @@ TEST_F(UnitChooserScreen, FailedLoadShowsTheMessageAndStopsSpinning)
         }
         EXPECT_TRUE(c.refresh ? rc(v)->isRefresh() : rc(v)->isLoading()) << c.name;
         ASSERT_TRUE(waitCount(kUnitListPath, ++asked)) << c.name;
-        EXPECT_EQ(toasts, QStringList{"单位服务繁忙"}) << c.name;
+        testkit::spin(50);
+        EXPECT_TRUE(toasts.isEmpty()) << c.name; // a failed page is dropped without a word
         EXPECT_FALSE(rc(v)->isRefresh()) << c.name;
         EXPECT_FALSE(rc(v)->isLoading()) << c.name;
         EXPECT_FALSE(v->listView()->refresher()->header()->spinner()->isSpinning()) << c.name;

@@ -203,8 +203,11 @@ void SaleListDetailLogic::showFilter()
     hooks.showFilter(saleFilter,
                      {FilterType::saleType, FilterType::operator_, FilterType::salePayStatus, FilterType::time, FilterType::hideInvalid},
                      [self] {
-                         if (self)
-                             self->onRefresh();
+                         if (!self)
+                             return;
+                         if (self->saleFilter)
+                             MineLogUtil::log(QStringLiteral("saleType saleType: ") + self->saleFilter->saleType().tag);
+                         self->onRefresh();
                      });
 }
 

@@ -124,13 +124,13 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
 
     // Price block.
     const bool sale = logic->billType == BillType::sale;
-    const bool lockPrice = !showPrice || logic->isFullDiscActivity();
+    const bool lockPrice = logic->isFullDiscActivity();
     auto money = [&](ChangeType change, int digits, const QString &name) {
         INumberTextFieldArgs a;
         a.inputFormatter = sheetFormatter(digits);
         a.isShowCustomNumberKeyboard = false;
         a.textAlign = Qt::AlignRight;
-        // A price the user may not see is neither shown nor edited.
+        // A price the user may not see shows "***" but still takes a typed value.
         a.cellStatus = lockPrice ? CellStatus::disable : CellStatus::enable;
         a.textDidChange = [lp, change](const QString &t) {
             if (lp)

@@ -25,13 +25,19 @@ QString pddPlain(double v) { return INumber::formatDoubleInvalidDigits(FuncSetti
 
 } // namespace
 
-QString MobilePddChooseProductDetailView::signedDiff(double diff)
+QString MobilePddChooseProductDetailView::plainNumber(double value)
 {
-    QString text = INumber::formatDoubleInvalidDigits(8, diff);
+    QString text = INumber::formatDoubleInvalidDigits(8, value);
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     if (text == u"-0.0")
         text = QStringLiteral("0.0");
+    return text;
+}
+
+QString MobilePddChooseProductDetailView::signedDiff(double diff)
+{
+    const QString text = plainNumber(diff);
     return diff > INumber::kTolerance ? QStringLiteral("+") + text : text;
 }
 
@@ -180,14 +186,14 @@ void MobilePddChooseProductDetailView::_refresh()
     const QString code = _logic->barCode();
     _barCode->setText(code.isEmpty() ? QString() : QStringLiteral("条形码：") + code);
     _barCode->setVisible(!code.isEmpty());
-    const QString stock = pddPlain(_logic->stockNum()) + QStringLiteral(" ") + l.unit_name;
+    const QString stock = plainNumber(_logic->stockNum()) + QStringLiteral(" ") + l.unit_name;
     _stock->setText(QStringLiteral("库存") + QStringLiteral("：") + stock);
     _book->setText(stock);
     if (_actualText)
         _actualText->setText(INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), l.actual_qty) + l.unit_name);
     if (_actual)
         _actual->setText(pddPlain(l.actual_qty));
-    _diff->setText(pddPlain(l.diff_qty) + QStringLiteral(" ") + l.unit_name);
+    _diff->setText(plainNumber(l.diff_qty) + QStringLiteral(" ") + l.unit_name);
     _barDiff->setText(signedDiff(l.diff_qty));
     _barColor = l.diff_qty >= -0.0000001 ? IColors::c_main_default() : IColors::c_text_red();
     _barDiff->setStyleSheet(QStringLiteral("color: %1;").arg(_barColor.name()));

@@ -40,6 +40,8 @@ public:
     QWidget *closeButton() const { return _close; }
 
     static QString signedDiff(double diff);
+    // A number as plain number text: its shortest form, always with a decimal part ("2.0", "0.125").
+    static QString plainNumber(double value);
 
 private:
     void _refresh();

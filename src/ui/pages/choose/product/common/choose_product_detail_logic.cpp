@@ -367,12 +367,6 @@ void ChooseProductDetailLogic::toChangePrice(ChangeType change, double value)
 {
     if (isPdd())
         return;
-    // A purchase price the user may not see cannot be typed over either.
-    if (isPurBill() && change != ChangeType::disc) {
-        const ChooseProductLogic *chooser = chooseProductLogic();
-        if (!(chooser ? chooser->canSeePurchasePrice() : AuthOther::pricePurCost()))
-            return;
-    }
     if (isFullDiscActivity() && saleItem.is_show_activity)
         saleItem.disc = 100.0;
     switch (change) {

@@ -74,13 +74,6 @@ void ChooseProductLogic::toSelectCompany(const Company &c)
     _companyLoaded = true;
 }
 
-void ChooseProductLogic::companyLoadFailed(const QString &message)
-{
-    // Keep pricing as for the walk-in customer; the screens retry the load.
-    _companyLoaded = false;
-    IToast::showToast(message);
-}
-
 bool ChooseProductLogic::canSeePurchasePrice() const
 {
     if (!isPurBill())
@@ -462,11 +455,7 @@ void ChooseProductLogic::onPopupResult(const SaleItem &returned, Operation opera
     if (operation == Operation::add) {
         const int existing = findExistingProduct(line.id, line.product_sku_id, line.flag, line.unit_index, line.prc);
         if (existing < 0) {
-            // The line cap binds pop-up lines too; an existing line may still grow.
-            if (isSaleBill() && selectedProducts().size() >= kMaxSaleLines) {
-                IToast::showToast(QStringLiteral("最多添加100种商品"));
-                return;
-            }
+            // Pop-up lines are appended without the line cap, which binds the chooser's own adds.
             updateStockTip(line);
             selectedProducts.update([&](QList<SaleItem> &cart) { cart.push_back(line); });
         } else {
@@ -622,14 +611,10 @@ void ChooseProductLogic::_createScannedProduct(const ProductDetail &d, std::func
 {
     ProductApi::createProduct(
         this, d,
-        [this, d](BackCode backCode, const QString &msg) {
+        [this, d](BackCode backCode, const QString &) {
             isScanQuerying = false;
-            if (backCode == BackCode::a0451) {
+            if (backCode == BackCode::a0451)
                 _goToAddProductPage(d);
-                return;
-            }
-            // The scanned code must not vanish without a word.
-            IToast::showToast(msg);
         },
         [this, finish](BackCode, const QString &, const Json &result) {
             const int64_t id = Check::checkIntValue(result.is_object() && result.contains("id") ? result["id"] : Json());
@@ -923,11 +908,9 @@ void ChooseProductLogic::_loadCompanies(std::function<void()> then)
             if (then)
                 then();
         },
-        [this, then](BackCode, const QString &msg) {
+        [this, then](BackCode, const QString &) {
             _companyLoading = false;
-            // Prices stay the walk-in customer's; the clerk hears once per run of failures.
-            if (_companyRetryDelay == 0)
-                IToast::showToast(msg.isEmpty() ? QStringLiteral("零售客户加载失败，正在重试") : msg);
+            // Silent, with walk-in prices meanwhile; tried again so the first goods page still comes.
             _companyRetryDelay = _companyRetryDelay == 0 ? companyRetryMs : qMin(_companyRetryDelay * 2, 60000);
             Helper::delayed(this, [this, then] { _loadCompanies(then); }, _companyRetryDelay / 1000.0);
         });

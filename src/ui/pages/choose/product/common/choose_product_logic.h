@@ -73,7 +73,6 @@ public:
     // The customer the sale is priced for. Until one is loaded the sale prices as for the
     // walk-in customer.
     void toSelectCompany(const Company &c);
-    void companyLoadFailed(const QString &message);
     bool isCompanyLoaded() const { return _companyLoaded; }
 
     // Goods list (loads are driven by the screens' part of this controller).
@@ -161,8 +160,8 @@ public:
     void _toChangeShowActivity(QList<SaleItem> *saleItems = nullptr);
     // Sale chooser: member or retail prices for the current customer, then callback(lines).
     void updateSelectedProductsPrc(QList<SaleItem> lines, std::function<void(const QList<SaleItem> &)> callback = {});
-    // Finds the walk-in customer, then runs then. A failure keeps walk-in pricing, shows the
-    // server's message and tries again after companyRetryMs (doubling, at most a minute).
+    // Finds the walk-in customer, then runs then. A failure says nothing, keeps walk-in pricing
+    // and tries again after companyRetryMs (doubling, at most a minute).
     void _loadCompanies(std::function<void()> then = {});
     int companyRetryMs = 3000;
 

@@ -85,7 +85,10 @@ HDNewProductView::HDNewProductView(const SendArguments &arguments, QWidget *pare
     const QString code = QStringLiteral("条形码：") + product.base.bar_code;
     info->addWidget(newProductLabel(code, 14, IColors::c_text_black(Opa::p60), false, body));
     const double price = product.prc_list.isEmpty() ? 0.0 : product.prc_list.first().custom_prc1;
-    const QString priceText = QStringLiteral("￥ ") + INumber::formatDoubleInvalidDigits(8, price);
+    QString plain = INumber::formatDoubleInvalidDigits(8, price);
+    if (!plain.contains(QLatin1Char('.')))
+        plain += QStringLiteral(".0");
+    const QString priceText = QStringLiteral("￥ ") + plain;
     info->addWidget(newProductLabel(priceText, 18, IColors::c_text_red(), true, body));
     info->addStretch();
     row->addLayout(info, 1);

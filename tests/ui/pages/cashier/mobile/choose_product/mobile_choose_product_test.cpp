@@ -430,7 +430,7 @@ TEST_F(MobileChooser, LineSheetFromARowAndForACartLine)
     ASSERT_EQ(c->selectedProducts().size(), 1);
     EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 1);
 
-    // A cart line without the cost right: hidden prices are not editable.
+    // A cart line without the cost right: hidden prices show "***" and still take input.
     c->maySeePurchasePrice = [] { return false; };
     body()->bar()->tapCart();
     settle();
@@ -446,7 +446,7 @@ TEST_F(MobileChooser, LineSheetFromARowAndForACartLine)
         auto *edit = f->findChild<QLineEdit *>();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), QStringLiteral("***"));
-        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_FALSE(edit->isReadOnly());
     }
     sheet->qtyStepper()->_addOnTap();
     settle();
@@ -521,6 +521,12 @@ TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
     ASSERT_TRUE(testkit::waitUntil([&] { return top<MobilePddChooseProductDetailView>() != nullptr; }));
     sheet = top<MobilePddChooseProductDetailView>();
     sheet->logic()->toChangeActualQty(OperationType::change, 130);
+    settle();
+    // The stock, book and difference rows show plain number text with the line's unit.
+    const QString unit = sheet->logic()->pddItem.unit_name;
+    EXPECT_EQ(sheet->diffText(), QStringLiteral("-2.0 ") + unit);
+    EXPECT_EQ(sheet->bookText(), MobilePddChooseProductDetailView::plainNumber(sheet->logic()->stockNum()) + QStringLiteral(" ") + unit);
+    EXPECT_TRUE(sheet->bookText().contains(QLatin1Char('.'))) << sheet->bookText().toStdString();
     picture(QStringLiteral("mobile_pdd_sheet.png"));
     sheet->confirm();
     settle();
@@ -528,6 +534,20 @@ TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
     ASSERT_EQ(handed.size(), 1);
     EXPECT_DOUBLE_EQ(handed.first().actual_qty, 130);
     EXPECT_EQ(body()->bar()->diffText(), QStringLiteral("-2.0"));
+}
+
+TEST(PddSheetNumbers, PlainNumberTextAndSignedDifference)
+{
+    const struct {
+        double value;
+        const char *plain;
+        const char *signedText;
+    } cases[] = {{132, "132.0", "+132.0"}, {-2, "-2.0", "-2.0"}, {0, "0.0", "0.0"}, {-0.0, "0.0", "0.0"},
+                 {2.5, "2.5", "+2.5"},     {0.125, "0.125", "+0.125"}, {-10.75, "-10.75", "-10.75"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(MobilePddChooseProductDetailView::plainNumber(c.value), QString::fromUtf8(c.plain)) << c.value;
+        EXPECT_EQ(MobilePddChooseProductDetailView::signedDiff(c.value), QString::fromUtf8(c.signedText)) << c.value;
+    }
 }
 
 TEST_F(MobileChooser, ScannedCodesAddFilterOrFly)
@@ -682,7 +702,7 @@ TEST_F(MobileChooser, NewProductPageAddsWhatTheEditorSaved)
     EXPECT_EQ(top<MobileNewProductPage>(), nullptr);
 }
 
-TEST_F(MobileChooser, SaleSheetLinesRespectTheLineCap)
+TEST_F(MobileChooser, SaleSheetLinesGoInPastTheLineCap)
 {
     openPage(BillType::sale);
     QList<SaleItem> full;
@@ -700,8 +720,10 @@ TEST_F(MobileChooser, SaleSheetLinesRespectTheLineCap)
     picture(QStringLiteral("mobile_line_sheet.png"));
     sheet->confirm();
     settle();
-    EXPECT_TRUE(waitToast(QStringLiteral("最多添加100种商品")));
-    EXPECT_EQ(c->selectedProducts().size(), ChooseProductLogic::kMaxSaleLines);
+    // The cap binds the chooser's own adds; a line back from the sheet is appended.
+    EXPECT_EQ(c->selectedProducts().size(), ChooseProductLogic::kMaxSaleLines + 1);
+    EXPECT_EQ(c->selectedProducts().last().product_name, QStringLiteral("矿泉水"));
+    EXPECT_EQ(toast(), QString());
 }
 
 const QString kMobilePhoto = QStringLiteral("icon_place_holder"); // a packaged picture the browser opens

@@ -71,7 +71,7 @@ TEST_F(BarcodeRoad, KnownCodeAddsSecondScanMergesWithoutAsking)
     EXPECT_DOUBLE_EQ(c->selectedProducts().last().prc, 42.0);
 }
 
-TEST_F(BarcodeRoad, UnknownCodeOffersCreationOrCreatesAndShowsFailures)
+TEST_F(BarcodeRoad, UnknownCodeOffersCreationOrCreatesAndARefusedCreationSaysNothing)
 {
     struct Row {
         const char *name;
@@ -84,8 +84,8 @@ TEST_F(BarcodeRoad, UnknownCodeOffersCreationOrCreatesAndShowsFailures)
     const Row rows[] = {
         {"no right to add goods", false, 0, nullptr, "没有新增商品权限", 0},
         {"creation off offers the pop-up", true, 0, nullptr, "", 1},
-        {"creation failure shows the server's message", true, 1,
-         Json{{"code", "A0500"}, {"msg", "商品分类不存在"}, {"data", nullptr}}, "商品分类不存在", 0},
+        {"a refused creation ends without a word", true, 1,
+         Json{{"code", "A0500"}, {"msg", "商品分类不存在"}, {"data", nullptr}}, "", 0},
         {"same name exists offers the pop-up", true, 1, Json{{"code", "A0451"}, {"msg", "商品名称已存在"}, {"data", nullptr}}, "", 1},
     };
     for (const Row &r : rows) {
@@ -98,9 +98,9 @@ TEST_F(BarcodeRoad, UnknownCodeOffersCreationOrCreatesAndShowsFailures)
             cloud.setEnvelope(kCreatePath, r.createAnswer);
         const size_t creates = count(kCreatePath);
         scan("6928804011142");
-        if (*r.toast)
-            EXPECT_EQ(toast(), QString::fromUtf8(r.toast)) << r.name;
+        EXPECT_EQ(toast(), QString::fromUtf8(r.toast)) << r.name;
         EXPECT_EQ(offered.size(), r.offers) << r.name;
+        EXPECT_FALSE(c->isScanQuerying()) << r.name;
         EXPECT_EQ(count(kCreatePath) - creates, r.createAnswer.is_null() ? 0u : 1u) << r.name;
         EXPECT_TRUE(c->selectedProducts().isEmpty()) << r.name;
         if (r.offers) {

@@ -243,12 +243,14 @@ TEST_F(DetailLogic, PriceDiscountAndAmountEdits)
         EXPECT_DOUBLE_EQ(logic->saleItem.disc, r.disc) << r.name;
         EXPECT_DOUBLE_EQ(logic->saleItem.amt, r.amt) << r.name;
     }
-    // Without the right to see purchase prices they cannot be typed over.
+    // Without the right to see purchase prices a typed price or amount still counts.
     ChooseProductHelper::putChooseProductLogic(BillType::pur)->maySeePurchasePrice = [] { return false; };
     open(BillType::pur, tea);
-    logic->toChangePrice(ChangeType::prc, 1);
+    logic->toChangePrice(ChangeType::prc, 7);
+    EXPECT_DOUBLE_EQ(logic->saleItem.prc, 7);
     logic->toChangePrice(ChangeType::amt, 1);
-    EXPECT_DOUBLE_EQ(logic->saleItem.prc, 6);
+    EXPECT_DOUBLE_EQ(logic->saleItem.amt, 1);
+    EXPECT_DOUBLE_EQ(logic->saleItem.prc, 1);
     // Minus never goes below zero.
     open(BillType::sale, tea);
     logic->toChangeQty(OperationType::change, 0.5);

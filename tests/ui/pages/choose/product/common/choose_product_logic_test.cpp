@@ -120,7 +120,7 @@ TEST_F(GoodsChooser, SameLineGrowsOtherwiseANewLine)
     EXPECT_EQ(ChooseProductLogic::installKey(7, 70, std::nullopt, std::nullopt, std::nullopt), QStringLiteral("7>>70>>null>>null>>null"));
 }
 
-TEST_F(GoodsChooser, HundredLineCapBindsNewLinesFromEveryRoad)
+TEST_F(GoodsChooser, HundredLineCapBindsTheChoosersOwnAddsOnly)
 {
     ChooseProductLogic *c = chooser(BillType::sale);
     for (int i = 0; i < ChooseProductLogic::kMaxSaleLines; ++i)
@@ -130,11 +130,13 @@ TEST_F(GoodsChooser, HundredLineCapBindsNewLinesFromEveryRoad)
     EXPECT_EQ(c->selectedProducts().size(), 100);
     EXPECT_EQ(toastText(), QStringLiteral("最多添加100种商品"));
 
+    // A line back from a pop-up is appended all the same.
     LoadingManager::dismiss();
     SaleItem fromPopup = c->_createSaleItem(chooseWater(), 30010, {});
     c->onPopupResult(fromPopup, Operation::add);
-    EXPECT_EQ(c->selectedProducts().size(), 100);
-    EXPECT_EQ(toastText(), QStringLiteral("最多添加100种商品"));
+    EXPECT_EQ(c->selectedProducts().size(), 101);
+    EXPECT_EQ(toastText(), QString());
+    c->deleteProduct(100);
 
     c->_addNoSpecProduct(goods(4000, "货", {{"个", 1, "", 1, 1, 1}}), 40000); // grows, never refused
     EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2);

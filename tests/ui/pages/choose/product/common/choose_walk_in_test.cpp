@@ -1,5 +1,5 @@
 // The sale chooser finds the walk-in customer in the sandbox cloud: until then, and while the
-// load fails, it prices as for the walk-in customer; a failure is shown and the load retried.
+// load fails, it prices as for the walk-in customer; a failure says nothing and the load is retried.
 #include "../../../../mainstay/frame_fixture.h"
 
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(WalkInCustomer, FailureShowsTheMessageKeepsWalkInPricesAndRetries)
+TEST_F(WalkInCustomer, FailureIsSilentKeepsWalkInPricesAndRetries)
 {
     int failures = 2;
     cloud.setHandler(kWalkInMembers, [&](const sandbox::RecordedRequest &req) {
@@ -39,14 +39,18 @@ TEST_F(WalkInCustomer, FailureShowsTheMessageKeepsWalkInPricesAndRetries)
     ChooseProductLogic *c = ChooseProductHelper::putChooseProductLogic(BillType::sale);
     c->companyRetryMs = 100;
     int thens = 0;
+    bool toasted = false;
+    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, c, [&] { toasted = true; });
     c->_loadCompanies([&] { ++thens; });
-    ASSERT_TRUE(testkit::waitUntil([] { return walkInToast() == QStringLiteral("客户服务繁忙"); }));
+    ASSERT_TRUE(waitCount(kWalkInMembers, 1));
+    testkit::spin(20);
     EXPECT_FALSE(c->isCompanyLoaded());
     EXPECT_FALSE(c->isShowCustomPrc()); // never member prices meanwhile
+    EXPECT_EQ(thens, 0);
 
-    // The second failure is not shown again; the third try finds the walk-in customer.
-    LoadingManager::dismiss();
+    // The third try finds the walk-in customer; no failure was ever shown.
     ASSERT_TRUE(testkit::waitUntil([&] { return c->isCompanyLoaded(); }, 8000));
+    EXPECT_FALSE(toasted);
     EXPECT_EQ(count(kWalkInMembers), 3u);
     EXPECT_EQ(walkInToast(), QString());
     EXPECT_EQ(c->company().sys_name, QStringLiteral("零售客户"));

@@ -413,6 +413,27 @@ TEST_F(ChoosePopups, QuickNewProductAddsWhatTheEditorSaved)
     EXPECT_FALSE(c->isPopupShowing);
 }
 
+// The offered price is the cloud's first retail price as plain text, always with a decimal part.
+TEST_F(ChoosePopups, QuickNewProductPriceText)
+{
+    const struct {
+        std::optional<double> price;
+        const char *shown;
+    } cases[] = {{std::nullopt, "￥ 0.0"}, {0.0, "￥ 0.0"}, {12.0, "￥ 12.0"}, {3.5, "￥ 3.5"}, {2.25, "￥ 2.25"}};
+    for (const auto &k : cases) {
+        ProductDetail offered;
+        offered.base.name = QStringLiteral("青岛啤酒");
+        offered.base.bar_code = QStringLiteral("6901035603331");
+        if (k.price) {
+            PrcItem p;
+            p.custom_prc1 = *k.price;
+            offered.prc_list = {p};
+        }
+        HDNewProductView v(HDNewProductView::arguments(offered, BillType::sale));
+        EXPECT_EQ(v.shownText().section(QLatin1Char('\n'), 2), QString::fromUtf8(k.shown)) << k.shown;
+    }
+}
+
 TEST_F(ChoosePopups, StocktakeCountsASkuOnce)
 {
     ChooseProductLogic *pdd = ChooseProductHelper::putChooseProductLogic(BillType::pdd);

@@ -7,6 +7,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/toast/i_toast.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
@@ -17,7 +18,6 @@
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +32,8 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
     _logic->navRouterKeys << QStringLiteral("/hd_login");
     LoginCenter &center = LoginCenter::instance();
 
-    auto *col = new QVBoxLayout(this);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     auto *top = new QPushButton;
     top->setObjectName(QStringLiteral("topArea"));
@@ -147,8 +148,19 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
     col->addLayout(others);
     col->addSpacing(40);
 
-    for (LoginTextField *f : {_phone, _password, _code})
-        f->edit()->installEventFilter(this);
+    // The whole view is the sign-in key scope; Tab reaches hotkeyCallBack instead of moving the focus.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    IKeyEventHandlerArgs keys;
+    keys.handlerType = KeyEventHandlerType::login;
+    keys.isDisableFocusKeys = true;
+    QPointer<HDLoginView> self(this);
+    keys.hotkeyCallBack = [self](Hotkey hotkey) {
+        if (self)
+            self->hotkeyCallBack(hotkey);
+    };
+    _keys = new IKeyEventHandler(content, keys, this);
+    outer->addWidget(_keys);
     connect(&_logic->enterWay, &RxBase::changed, this, &HDLoginView::refreshWay);
     connect(&_logic->showPwdLogin, &RxBase::changed, this, [this, eye] {
         _password->setObscure(!_logic->showPwdLogin());
@@ -237,12 +249,12 @@ void HDLoginView::tapTopArea()
         QStringLiteral("当前环境"), args);
 }
 
-bool HDLoginView::eventFilter(QObject *watched, QEvent *event)
+void HDLoginView::hotkeyCallBack(Hotkey hotkey)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+    MineLogUtil::log(QStringLiteral("_hotkeyCallBack-----") + enumName(hotkey));
+    if (hotkey == Hotkey::enter)
+        signIn();
+    else if (hotkey == Hotkey::tab)
         changeFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 LoginRegisterLogic *HDLoginView::logic() const { return _logic; }

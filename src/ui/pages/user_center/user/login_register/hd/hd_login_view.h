@@ -1,9 +1,12 @@
 #pragma once
 // "/hd_login": sign in by phone and password or SMS code, with the way switch, the agreement
 // tick, the WeChat and demo entries and the hidden configuration entry on the top area.
+#include "common/utils/i_hotkey.h"
+
 #include <QPointer>
 #include <QWidget>
 
+class IKeyEventHandler;
 class LoginRegisterLogic;
 class LoginTextField;
 class QPushButton;
@@ -14,6 +17,8 @@ public:
     explicit HDLoginView(QWidget *parent = nullptr);
     ~HDLoginView() override;
 
+    // The hot keys of the view's key scope: Enter signs in, Tab moves the focus; others do nothing.
+    void hotkeyCallBack(Hotkey hotkey);
     void changeFocus();
     void _toSendVCode();
     void tapTopArea();
@@ -23,9 +28,7 @@ public:
     LoginTextField *passwordField() const { return _password; }
     LoginTextField *codeField() const { return _code; }
     LoginRegisterLogic *logic() const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    IKeyEventHandler *keyScope() const { return _keys; }
 
 private:
     void refreshWay();
@@ -36,5 +39,6 @@ private:
     QPushButton *_wayPassword;
     QPushButton *_wayCode;
     QPushButton *_forget;
+    IKeyEventHandler *_keys = nullptr;
     int _tabIndex = 0;
 };

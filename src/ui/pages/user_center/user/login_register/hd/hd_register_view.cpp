@@ -7,6 +7,7 @@
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
+#include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "common/i18n/i18n_text.h"
@@ -18,7 +19,6 @@
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,7 +36,8 @@ HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
     center.registerSend.userAcct.phone = center.vCodeLoginSend.userAcct.phone;
     center.registerSend.userAcct.password.clear();
 
-    auto *col = new QVBoxLayout(this);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(loginui::backBar());
     auto *mid = new QVBoxLayout;
@@ -114,8 +115,19 @@ HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
     col->addLayout(others);
     col->addSpacing(40);
 
-    for (LoginTextField *f : {_phone, _code, _password})
-        f->edit()->installEventFilter(this);
+    // The whole view is the sign-up key scope; Tab reaches hotkeyCallBack instead of moving the focus.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    IKeyEventHandlerArgs keys;
+    keys.handlerType = KeyEventHandlerType::register_;
+    keys.isDisableFocusKeys = true;
+    QPointer<HDRegisterView> self(this);
+    keys.hotkeyCallBack = [self](Hotkey hotkey) {
+        if (self)
+            self->hotkeyCallBack(hotkey);
+    };
+    _keys = new IKeyEventHandler(content, keys, this);
+    outer->addWidget(_keys);
     connect(&_logic->showPwdRegister, &RxBase::changed, this, [this, eye] {
         _password->setObscure(!_logic->showPwdRegister());
         loginui::setEyeShown(eye, _logic->showPwdRegister());
@@ -186,18 +198,13 @@ void HDRegisterView::changeFocus()
     _tabIndex = (_tabIndex + 1) % 3;
 }
 
-bool HDRegisterView::eventFilter(QObject *watched, QEvent *event)
+void HDRegisterView::hotkeyCallBack(Hotkey hotkey)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Tab) {
-            changeFocus();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            IRouter::pop(std::nullopt, NestNavID::loginRegister);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    MineLogUtil::log(QStringLiteral("_hotkeyCallBack-----") + enumName(hotkey));
+    if (hotkey == Hotkey::enter)
+        toRegister();
+    else if (hotkey == Hotkey::esc)
+        IRouter::pop(std::nullopt, NestNavID::loginRegister);
+    else if (hotkey == Hotkey::tab)
+        changeFocus();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // "/hd_register": sign up with phone, SMS code and password.
+#include "common/utils/i_hotkey.h"
+
 #include <QPointer>
 #include <QWidget>
 
+class IKeyEventHandler;
 class LoginRegisterLogic;
 class LoginTextField;
 
@@ -14,6 +17,8 @@ public:
 
     void _checkAccountExist();
     void _toSendVCode();
+    // The hot keys of the view's key scope: Enter registers, Esc goes back, Tab moves the focus.
+    void hotkeyCallBack(Hotkey hotkey);
     void changeFocus();
     void toRegister();
     void toWeiXin();
@@ -22,14 +27,13 @@ public:
     LoginTextField *phoneField() const { return _phone; }
     LoginTextField *codeField() const { return _code; }
     LoginTextField *passwordField() const { return _password; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    IKeyEventHandler *keyScope() const { return _keys; }
 
 private:
     QPointer<LoginRegisterLogic> _logic;
     LoginTextField *_phone;
     LoginTextField *_code;
     LoginTextField *_password;
+    IKeyEventHandler *_keys = nullptr;
     int _tabIndex = 0;
 };

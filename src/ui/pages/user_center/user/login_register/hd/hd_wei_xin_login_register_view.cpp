@@ -61,8 +61,10 @@ QString HDWeiXinLoginRegisterView::titleText() const
 
 void HDWeiXinLoginRegisterView::refresh()
 {
-    if (_logic)
-        _panel->setState(_logic->qrCodeKey(), _logic->qrCodeStatus());
+    if (!_logic)
+        return;
+    MineLogUtil::log(QStringLiteral("WeiXinAuthQRCode: ") + _logic->qrCodeKey());
+    _panel->setState(_logic->qrCodeKey(), _logic->qrCodeStatus());
 }
 
 void HDWeiXinLoginRegisterView::_toRegister()

@@ -4,11 +4,11 @@
 #include "common/style/i_set.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/component/button/i_close_cross.h"
 #include "ui/component/file_image/i_image.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 #include <QTimer>
 
@@ -63,12 +63,17 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
         _edit->setEchoMode(QLineEdit::Password);
     _edit->installEventFilter(this);
     row->addWidget(_edit, 1);
-    _clear = new ICloseCrossButton<QPushButton>;
+    // The circled cancel mark, grey, 20, centred in a 42-wide box of the field's full height.
+    _clear = new QPushButton;
     _clear->setObjectName(QStringLiteral("clear"));
+    _clear->setAccessibleName(QStringLiteral("清除"));
     _clear->setFlat(true);
     _clear->setFixedWidth(42);
+    _clear->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     _clear->setFocusPolicy(Qt::NoFocus);
-    _clear->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #969696; font-size: 16px; }"));
+    _clear->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    _clear->setIcon(QIcon(IImage::renderedSvg(QStringLiteral("icon_cancel_circle"), QSize(40, 40), IColors::c_text_gray())));
+    _clear->setIconSize(QSize(20, 20));
     _clear->hide();
     row->addWidget(_clear);
     if (_args.suffix) {
@@ -164,6 +169,13 @@ bool LoginTextField::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] { updateClear(); });
         if (_args.focusStatus)
             _args.focusStatus(focus, _edit->text());
+    }
+    if (watched == _edit && event->type() == QEvent::MouseButtonRelease) {
+        // A tap on the text: the focus 0.1 s later and, the field being editable, the touch keyboard back.
+        MineLogUtil::log("提交:  onTap");
+        QTimer::singleShot(100, _edit, [edit = _edit] { edit->setFocus(Qt::MouseFocusReason); });
+        if (_edit->isEnabled() && !_edit->isReadOnly())
+            IKeyboard::restoreLastKeyboard();
     }
     return QWidget::eventFilter(watched, event);
 }
