@@ -94,7 +94,7 @@ TEST_F(ScanGun, FastKeysEndedByEnterBecomeOneCode)
     EXPECT_EQ(page.hotkeys, QList<Hotkey>{Hotkey::none});
 }
 
-// Only the main Enter ends a scan; the keypad's is a hotkey like it, after a pause.
+// Only the main Enter ends a scan or is the Enter hot key; the keypad's is a key of its own.
 TEST_F(ScanGun, TheKeypadEnterEndsNoScan)
 {
     Page page(KeyEventHandlerType::cashierCollectMoney);
@@ -104,9 +104,9 @@ TEST_F(ScanGun, TheKeypadEnterEndsNoScan)
     key(w, Qt::Key_Enter, 20, Qt::KeypadModifier);
     EXPECT_TRUE(page.codes.isEmpty());
     page.hotkeys.clear();
-    key(w, Qt::Key_Enter, 400, Qt::KeypadModifier); // clears what the scanner left
+    key(w, Qt::Key_Enter, 400, Qt::KeypadModifier); // after a pause: still not the Enter hot key
     key(w, Qt::Key_Enter, 400, Qt::KeypadModifier);
-    EXPECT_EQ(page.hotkeys, QList<Hotkey>{Hotkey::enter});
+    EXPECT_FALSE(page.hotkeys.contains(Hotkey::enter));
 
     scan(w, "6901234567892");
     EXPECT_EQ(page.codes, QStringList{"6901234567892"});
