@@ -4,6 +4,7 @@
 #include "answers.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
+#include "api_center/net/open_calls.h"
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
@@ -201,6 +202,12 @@ protected:
         logic->collectMoneyLogic->setScheduler([this](double, std::function<void()> step) { scheduled.push_back(std::move(step)); });
         EXPECT_TRUE(testkit::waitUntil([this] { return logic->retailCompany.id > 0 && logic->sale().base.company_id > 0; }));
         EXPECT_TRUE(testkit::waitUntil([this] { return logic->collectMoneyLogic->cashAcct.account_id > 0; }));
+        // The online account comes in an answer of its own: a code scanned before it is known is
+        // refused as "在线账户未开通", which is not what these cases are about.
+        EXPECT_TRUE(testkit::waitUntil([this] {
+            return logic->collectMoneyLogic->hasMerchant() ||
+                   (cloud.requestCount(paypaths::kMerchant) > 0 && HttpCalls::open(u"/pay/merchant/get") == 0);
+        }));
         return logic;
     }
 

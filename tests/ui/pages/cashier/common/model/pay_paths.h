@@ -7,4 +7,5 @@ namespace paypaths {
 inline const std::string kBarcodePay = "/v1/pay/barcodepay";
 inline const std::string kTradeQuery = "/v1/pay/tradequery";
 inline const std::string kSaleDetail = "/v1/bill/sale/query/detail";
+inline const std::string kMerchant = "/v1/pay/merchant/get";
 } // namespace paypaths
