@@ -95,6 +95,8 @@ const TextBlock::Laid &TextBlock::laidOut(double width) const
     opt.setWrapMode(oneLine || width <= 0 ? QTextOption::NoWrap : QTextOption::WordWrap);
     opt.setAlignment(_align);
     _laid.layout->setTextOption(opt);
+    // Kept with its glyphs: drawing it again shapes nothing.
+    _laid.layout->setCacheEnabled(true);
     ensureFormats();
     _laid.layout->setFormats(_formats);
     _laid.layout->beginLayout();
@@ -186,7 +188,7 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, bool verticalCenter) cons
             p.setClipRect(rect);
         p.setFont(f);
         p.setPen(st.color);
-        p.drawText(QPointF(simpleX(rect, w), baseline), text);
+        ShapedTexts::draw(p, QPointF(simpleX(rect, w), baseline), text);
         p.restore();
         return;
     }
@@ -223,7 +225,7 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, bool verticalCenter) cons
         p.setPen(c);
         p.setFont(_font);
         const double baseline = top + line.y() + line.ascent();
-        p.drawText(QPointF(rect.left() + cutX, baseline), dots);
+        ShapedTexts::draw(p, QPointF(rect.left() + cutX, baseline), dots);
     }
     p.restore();
 }

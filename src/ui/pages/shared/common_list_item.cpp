@@ -53,7 +53,7 @@ void HDCommonListItemCell::paintText(QPainter &p, const QRect &rect, const QStri
     const int align = (h == Qt::AlignLeft ? Qt::AlignLeft : h == Qt::AlignRight ? Qt::AlignRight : Qt::AlignHCenter) |
                       Qt::AlignVCenter;
     const QRect r = rect.adjusted(2, 0, -2, 0);
-    p.drawText(r, align, ShapedTexts::elided(p, text, r.width()));
+    ShapedTexts::draw(p, r, align, ShapedTexts::elided(p, text, r.width()));
 }
 
 QMargins HDCommonListCell::margins() const

@@ -113,7 +113,7 @@ QSize CommonListTitleView::titleSize(int column) const
 {
     if (QWidget *w = _titleViews.value(column))
         return w->sizeHint();
-    return QFontMetrics(commonListMediumFont()).size(Qt::TextSingleLine, _columns[column].title);
+    return ShapedTexts::size(commonListMediumFont(), _columns[column].title);
 }
 
 // The title (text or view) and the icon after it, placed as one block by titleAlignment.
@@ -175,7 +175,7 @@ void CommonListTitleView::paintEvent(QPaintEvent *)
         if (!_titleViews.value(i)) {
             const QRect block = commonListBlock(cell, titleSize(i), bool(c.sort), c.titleAlignment);
             const QRect textRect = block.adjusted(0, 0, c.sort ? -(kIconSize + kCommonListIconGap) : 0, 0);
-            p.drawText(textRect, Qt::AlignCenter, ShapedTexts::elided(p, c.title, textRect.width()));
+            ShapedTexts::draw(p, textRect, Qt::AlignCenter, ShapedTexts::elided(p, c.title, textRect.width()));
         }
         if (c.sort)
             commonListSortRenderer(shownSortType(i))->render(&p, sortIconRect(i));

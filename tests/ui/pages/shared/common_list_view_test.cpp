@@ -4,6 +4,7 @@
 #include "test_support.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/text/shaped_texts.h"
+#include "text_shaping_probe.h"
 #include "ui/component/text/i_common_text_view.h"
 
 #include <QLineEdit>
@@ -228,8 +229,10 @@ TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));
     const QImage first = view->grab().toImage();
     int before = ShapedTexts::shapings();
+    long shaped = testkit::textShapings();
     EXPECT_EQ(view->grab().toImage(), first);
     EXPECT_EQ(ShapedTexts::shapings(), before) << "the same rows painted again";
+    EXPECT_EQ(testkit::textShapings(), shaped) << "nothing laid out to paint them";
 
     // A renamed row is cut again for its new text; the others are not. Texts and widths are kept
     // for the whole process: each run of this test uses ones of its own.
@@ -240,8 +243,10 @@ TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     EXPECT_NE(renamed, first);
     EXPECT_EQ(ShapedTexts::shapings(), before + 1);
     before = ShapedTexts::shapings();
+    shaped = testkit::textShapings();
     EXPECT_EQ(view->grab().toImage(), renamed);
     EXPECT_EQ(ShapedTexts::shapings(), before);
+    EXPECT_EQ(testkit::textShapings(), shaped);
 
     // Narrower columns cut every row's text again.
     QWidget *rows = view->refresher()->listView()->viewport();

@@ -10,6 +10,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
 #include "ui/component/text/highlight_text.h"
+#include "ui/component/text/shaped_texts.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
@@ -218,7 +219,7 @@ HDCommonListCell HdMemberListCell::row(MemberHomeLogic *logic, int index, bool i
     cols[4].cellView = [enabled](QPainter &p, const QRect &r) {
         p.setFont(hdMemberFont(14));
         p.setPen(enabled ? IColors::c_text_title() : IColors::c_text_red());
-        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, enabled ? QStringLiteral("启用") : QStringLiteral("停用"));
+        ShapedTexts::draw(p, r, Qt::AlignRight | Qt::AlignVCenter, enabled ? QStringLiteral("启用") : QStringLiteral("停用"));
     };
     const Rights rights = Rights::now();
     const bool mayModify = rights.modify;
@@ -231,12 +232,12 @@ HDCommonListCell HdMemberListCell::row(MemberHomeLogic *logic, int index, bool i
             p.setPen(IColors::c_main_default());
             p.setBrush(Qt::white);
             p.drawRoundedRect(b.recharge, 4, 4);
-            p.drawText(b.recharge, Qt::AlignCenter, QStringLiteral("充值"));
+            ShapedTexts::draw(p, b.recharge, Qt::AlignCenter, QStringLiteral("充值"));
         }
         p.setPen(IColors::c_border_color());
         p.drawRoundedRect(b.edit, 4, 4);
         p.setPen(mayModify ? IColors::c_text_title() : IColors::c_text_gray());
-        p.drawText(b.edit, Qt::AlignCenter, QStringLiteral("编辑"));
+        ShapedTexts::draw(p, b.edit, Qt::AlignCenter, QStringLiteral("编辑"));
         if (!b.more.isEmpty()) {
             static SvgPicture arrow(IImage::loadSvgProvider(QStringLiteral("icon_arrow_down")).path);
             p.setPen(IColors::c_border_color());

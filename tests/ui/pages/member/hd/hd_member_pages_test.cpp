@@ -21,6 +21,8 @@
 #include "ui/component/text/i_common_text_view.h"
 
 #include <QLabel>
+#include "text_shaping_probe.h"
+
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
@@ -73,6 +75,28 @@ TEST_F(HDMemberPages, TabAndList)
     EXPECT_EQ(tab->pages()->currentIndex(), 1);
     EXPECT_EQ(logic->currentMenu.mark, MenuMark::memStoreRecord);
     shoot(QStringLiteral("member_store_record.png"));
+}
+
+// Member rows painted again lay out none of their texts, with and without a search word picked
+// out of the names and phones.
+TEST_F(HDMemberPages, UnchangedRowsLayOutNothingWhenPaintedAgain)
+{
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    auto *list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
+    settlePages();
+    QWidget *rows = list->table()->currentList()->listView()->viewport();
+    for (const QString &word : {QString(), home->items()[1].name.left(1), home->items()[2].phone.right(4)}) {
+        home->keyword = word; // rows are built from it when painted
+        const QImage first = rows->grab().toImage();
+        const long shaped = testkit::textShapings();
+        EXPECT_EQ(rows->grab().toImage(), first) << word.toStdString();
+        EXPECT_EQ(testkit::textShapings(), shaped) << word.toStdString();
+    }
+    home->keyword.clear();
 }
 
 // A clerk without the add right: no add, no import; with add but no import: add only.

@@ -9,6 +9,7 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/shaped_texts.h"
+#include "text_shaping_probe.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/empty/i_empty_view.h"
@@ -175,8 +176,10 @@ TEST_F(ProductListPageTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     QWidget *rows = refresher()->listView()->viewport();
     const QImage first = rows->grab().toImage();
     int before = ShapedTexts::shapings();
+    long shaped = testkit::textShapings();
     EXPECT_EQ(rows->grab().toImage(), first);
     EXPECT_EQ(ShapedTexts::shapings(), before) << "the same rows painted again";
+    EXPECT_EQ(testkit::textShapings(), shaped) << "nothing laid out to paint them";
 
     // A renamed row is measured and cut again, once; then it stands too. Texts are kept for the
     // whole process: each run of this test renames to a text of its own.
@@ -189,8 +192,25 @@ TEST_F(ProductListPageTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     EXPECT_NE(renamed, first);
     EXPECT_GT(ShapedTexts::shapings(), before);
     before = ShapedTexts::shapings();
+    shaped = testkit::textShapings();
     EXPECT_EQ(rows->grab().toImage(), renamed);
     EXPECT_EQ(ShapedTexts::shapings(), before);
+    EXPECT_EQ(testkit::textShapings(), shaped);
+
+    // Searched, the rows show the search text in the highlight colour, in pieces; painted again,
+    // they lay out nothing either.
+    ProductListLogic *l = page->logic();
+    const QString part = l->products()[1].name.mid(1, 2);
+    l->searchChanged(part);
+    testkit::spin(IDebounce::kValueChangeDelayMs + 100);
+    waitIdle(l->refreshController());
+    settle();
+    ASSERT_FALSE(l->products().isEmpty());
+    ASSERT_TRUE(l->products()[0].name.contains(part)) << part.toStdString();
+    const QImage found = rows->grab().toImage();
+    shaped = testkit::textShapings();
+    EXPECT_EQ(rows->grab().toImage(), found);
+    EXPECT_EQ(testkit::textShapings(), shaped) << "rows with the search text painted again";
 }
 
 TEST_F(ProductListPageTest, StockInLargerUnitsCarriesDown)

@@ -2,11 +2,14 @@
 // conditions, the stale reply, the selection and every bulk action with its right and failure.
 #include "product_tab_fixture.h"
 
+#include "ui/component/button/i_custom_button.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/product/tab/hd/hd_product_list_dialogs.h"
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
 
 #include <thread>
 
@@ -367,6 +370,49 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
     EXPECT_FALSE(waitToast(QStringLiteral("商品状态已变化"), 50));
     EXPECT_NE(top<HDStartProductDialog>(), nullptr);
     EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
+}
+
+// A goods page that lands while the clerk's finger is on 确定 (a slow cloud, a slow till) does
+// not swallow the tap: the stop goes, once. The press and the lift come through the window, as a
+// screen's do, so the lift finds whatever the press went to.
+TEST_F(ProductTabFixture, ASureTapWhileTheListReloadsStopsOnce)
+{
+    ProductListLogic *l = listLogic();
+    const int64_t a = l->products()[0].id, b = l->products()[1].id;
+    l->toggleAllProducts(false);
+    l->toggleProductSelection(a);
+    l->toggleProductSelection(b);
+    l->onHandleItem(listLogicTag("start"));
+    settle();
+    auto *dialog = top<HDStartProductDialog>();
+    ASSERT_NE(dialog, nullptr);
+    FilterChecker stop;
+    stop.id = 2;
+    stop.text = QStringLiteral("停用");
+    l->startStopStatus = stop;
+    settle();
+    ASSERT_TRUE(testkit::waitUntil([&] { return dialog->sureButton() && dialog->sureButton()->isVisible(); }));
+
+    // A reload under way, its page held back by the cloud.
+    cloud.setDelay(kTabGoodsList, 400);
+    const size_t pages = count(kTabGoodsList);
+    l->onRefresh();
+    ASSERT_TRUE(waitCount(kTabGoodsList, pages + 1));
+    const size_t before = count(kTabStopById);
+    QWidget *sure = dialog->sureButton();
+    QWindow *screen = sure->window()->windowHandle();
+    ASSERT_NE(screen, nullptr);
+    const QPoint at = sure->mapTo(sure->window(), sure->rect().center());
+    QTest::mousePress(screen, Qt::LeftButton, {}, at);
+    // The page lands with the finger still down.
+    ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }, 5000));
+    testkit::spin(50);
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitCount(kTabStopById, before + 1)) << "the tap was lost";
+    EXPECT_EQ(lastBody(kTabStopById), (sandbox::Json{{"id_list", {a, b}}}));
+    testkit::spin(300);
+    EXPECT_EQ(count(kTabStopById), before + 1);
+    cloud.setDelay(kTabGoodsList, 0);
 }
 
 // The cloud refuses a by-condition change when the conditions match no goods: nothing is said,

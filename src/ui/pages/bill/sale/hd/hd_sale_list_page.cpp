@@ -17,6 +17,7 @@
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
 #include "ui/component/text/highlight_text.h"
+#include "ui/component/text/shaped_texts.h"
 #include "ui/component/text/text_set.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_logic.h"
@@ -61,13 +62,13 @@ int saleListTag(QPainter &p, int x, int y, const QString &text)
 {
     p.save();
     p.setFont(saleListFont(WhatSet::normal, IFontSize::s12));
-    const int w = p.fontMetrics().horizontalAdvance(text) + 10;
+    const int w = ShapedTexts::width(p, text) + 10;
     const QRect r(x, y, w, kSaleTagHeight);
     p.setPen(Qt::NoPen);
     p.setBrush(IColors::fromHexRGBO(0xFA2918, 0.1));
     p.drawRoundedRect(r, 3, 3);
     p.setPen(IColors::c_text_red());
-    p.drawText(r, Qt::AlignCenter, text);
+    ShapedTexts::draw(p, r, Qt::AlignCenter, text);
     p.restore();
     return w;
 }
@@ -156,7 +157,7 @@ QList<OperationItem> HDSaleListCell::moreActions(const SaleTransItem &item)
 
 QRect HDSaleListCell::printRect(const QRect &cell)
 {
-    const int w = QFontMetrics(saleListFont()).horizontalAdvance(QStringLiteral("打印小票")) + 4;
+    const int w = ShapedTexts::width(saleListFont(), QStringLiteral("打印小票")) + 4;
     const int total = w + 8 + 24;
     const int x = cell.left() + (cell.width() - total) / 2;
     return QRect(x, cell.center().y() - 14, w, 28);
@@ -188,8 +189,7 @@ QList<CommonListItem> HDSaleListCell::fullColumns(const SaleTransItem &item) con
     };
     cols[1].cellView = [item, match](QPainter &p, const QRect &r) {
         p.setFont(saleListFont());
-        const QFontMetrics fm = p.fontMetrics();
-        const int w = std::min(r.width() - 4, fm.horizontalAdvance(item.company_name));
+        const int w = std::min(r.width() - 4, ShapedTexts::width(p, item.company_name));
         saleListHighlight(p, QRect(r.center().x() - w / 2, r.top(), w + 2, r.height()), item.company_name, match,
                           IColors::c_text_black());
     };
@@ -207,7 +207,7 @@ QList<CommonListItem> HDSaleListCell::fullColumns(const SaleTransItem &item) con
             if (print) {
                 p.setFont(saleListFont());
                 p.setPen(IColors::c_main_default());
-                p.drawText(printRect(r), Qt::AlignCenter, QStringLiteral("打印小票"));
+                ShapedTexts::draw(p, printRect(r), Qt::AlignCenter, QStringLiteral("打印小票"));
             }
             if (more) {
                 static SvgPicture arrow(IImage::loadSvgProvider(QStringLiteral("icon_arrow_down")).path);
@@ -235,7 +235,7 @@ QList<CommonListItem> HDSaleListCell::splitColumns(const SaleTransItem &item) co
             y += lineH + 4;
         }
         p.setPen(IColors::c_text_black(Opa::p60));
-        p.drawText(QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, dateText(item));
+        ShapedTexts::draw(p, QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, dateText(item));
         y += lineH + 4;
         saleListHighlight(p, QRect(r.left(), y, r.width(), lineH), item.code, match, IColors::c_text_black(Opa::p60));
         y += lineH + 4;
@@ -248,8 +248,8 @@ QList<CommonListItem> HDSaleListCell::splitColumns(const SaleTransItem &item) co
     cols[1].cellView = [item](QPainter &p, const QRect &r) {
         p.setFont(saleListFont(WhatSet::medium));
         p.setPen(IColors::c_text_black());
-        p.drawText(r, Qt::AlignRight | Qt::AlignTop,
-                   INumber::formatDoubleNumber(2, item.total_amt, RoundingMode::roundPlain, true));
+        ShapedTexts::draw(p, r, Qt::AlignRight | Qt::AlignTop,
+                          INumber::formatDoubleNumber(2, item.total_amt, RoundingMode::roundPlain, true));
     };
     return cols;
 }

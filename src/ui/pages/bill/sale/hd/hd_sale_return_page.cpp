@@ -13,6 +13,7 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -21,7 +22,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,18 +75,6 @@ QWidget *returnChoice(const QString &text, bool selected, CheckIconStyle style, 
     if (boxes)
         boxes->append(box);
     return row;
-}
-
-// Rebuilds a view once per turn of the event loop: a control may notify from inside its own tap.
-void returnRebuildLater(QWidget *view, bool *pending, std::function<void()> rebuild)
-{
-    if (*pending)
-        return;
-    *pending = true;
-    QTimer::singleShot(0, view, [pending, rebuild] {
-        *pending = false;
-        rebuild();
-    });
 }
 
 } // namespace
@@ -236,10 +224,9 @@ HDSaleReturnPage::HDSaleReturnPage(QWidget *parent) : BaseStateless<SaleReturnLo
     _linesBox = new QWidget(this);
     v->addWidget(_linesBox, 1);
     if (SaleReturnLogic *logic = controller()) {
-        auto pending = std::make_shared<bool>(false);
-        connect(logic, &BaseController::rebuild, this, [this, pending] {
-            returnRebuildLater(this, pending.get(), [this] { rebuildView(); });
-        });
+        // A control may notify from inside its own tap, and a finger may be on one still.
+        auto *later = new RebuildLater(this, [this] { rebuildView(); });
+        connect(logic, &BaseController::rebuild, later, &RebuildLater::request);
     }
     rebuildView();
 }
@@ -433,10 +420,9 @@ HDSaleReturnAllView::HDSaleReturnAllView(QWidget *parent) : BaseStateless<SaleRe
     _body = new QWidget(this);
     v->addWidget(_body, 0, Qt::AlignCenter);
     if (SaleReturnLogic *logic = controller()) {
-        auto pending = std::make_shared<bool>(false);
-        connect(logic, &BaseController::rebuild, this, [this, pending] {
-            returnRebuildLater(this, pending.get(), [this] { rebuildView(); });
-        });
+        // A control may notify from inside its own tap, and a finger may be on one still.
+        auto *later = new RebuildLater(this, [this] { rebuildView(); });
+        connect(logic, &BaseController::rebuild, later, &RebuildLater::request);
     }
     rebuildView();
 }

@@ -9,6 +9,7 @@
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/pages/product/category/category_mange_view.h"
 #include "ui/pages/product/tab/common/product_list_logic.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,6 @@
 #include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +58,7 @@ FilterChecker productDialogValue(const QString &text, int id = 0)
 HDProductListDialogBase::HDProductListDialogBase(QSize cardSize, QWidget *parent) : ICommonAlertPage(parent)
 {
     _card->hide();
+    _rebuildLater = new RebuildLater(this, [this] { rebuild(); });
     _cardWidget = productDialogCard(this, cardSize);
     auto *outer = new QVBoxLayout(_cardWidget);
     outer->setContentsMargins(24, 20, 24, 20);
@@ -73,14 +74,8 @@ ProductListLogic *HDProductListDialogBase::logic() const { return DI::find<Produ
 
 void HDProductListDialogBase::rebuildLater()
 {
-    // A tap inside the card may be what changed the value: rebuild a turn later.
-    if (_pending)
-        return;
-    _pending = true;
-    QTimer::singleShot(0, this, [this] {
-        _pending = false;
-        rebuild();
-    });
+    // A tap inside the card may be what changed the value, and a finger may be on it still.
+    _rebuildLater->request();
 }
 
 void HDProductListDialogBase::rebuild()

@@ -13,6 +13,7 @@ class ProductListLogic;
 class QLabel;
 class QListView;
 class QVBoxLayout;
+class RebuildLater;
 class Route;
 
 // A white card of a fixed size on the transparent dialog page; rebuilt from scratch on changes.
@@ -42,7 +43,7 @@ protected:
     QLabel *_title = nullptr;
     ICustomButton *_cancel = nullptr;
     ICustomButton *_sure = nullptr;
-    bool _pending = false;
+    RebuildLater *_rebuildLater = nullptr;
 };
 
 class HDMoveCategoryDialog : public HDProductListDialogBase {

@@ -28,6 +28,8 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/shaped_texts.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,10 +53,36 @@ QFont productListSecondaryFont()
     return f;
 }
 
-// One line of a goods row, the search text in the highlight colour.
+// One line of a goods row, the search text in the highlight colour. A line with the search text in
+// it is laid out in pieces; it is kept per text, search and style, so painting the row again does
+// not lay it out again (a line without it draws as one kept text).
 void productListText(QPainter &p, const QRect &rect, const TextSet &text, const QString &match)
 {
-    TextBlock::rowText(text, match).paint(p, QRectF(rect), true);
+    if (match.isEmpty() || !text.text.contains(match)) {
+        TextBlock::rowText(text, match).paint(p, QRectF(rect), true);
+        return;
+    }
+    // Laid-out texts hold font engines, which must go before the application's fonts do.
+    static QCache<QString, TextBlock> highlighted(512);
+    static bool dropsAtExit = false;
+    if (!dropsAtExit) {
+        qAddPostRoutine([] {
+            highlighted.clear();
+            dropsAtExit = false;
+        });
+        dropsAtExit = true;
+    }
+    const TextStyle st = TextSet::toTextStyleFromTextSet(text);
+    const QString key = QStringList{text.text, match, st.color.name(QColor::HexArgb), QString::number(st.fontSize),
+                                    QString::number(st.fontWeight), st.fontFamily, QString::number(st.height),
+                                    QString::number(int(st.decoration))}
+                            .join(QChar(0x1f));
+    TextBlock *block = highlighted.object(key);
+    if (!block) {
+        block = new TextBlock(TextBlock::rowText(text, match));
+        highlighted.insert(key, block);
+    }
+    block->paint(p, QRectF(rect), true);
 }
 
 QString productListQty(double x) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), x, RoundingMode::roundDown); }
@@ -263,13 +291,13 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
     if (item.status == 2) {
         const QString tag = QStringLiteral("已停用");
         p.setFont(productListSecondaryFont());
-        const int tw = p.fontMetrics().horizontalAdvance(tag) + 10;
+        const int tw = ShapedTexts::width(p, tag) + 10;
         const QRect chip(x, rect.top() + 14, tw, 20);
         p.setPen(Qt::NoPen);
         p.setBrush(IColors::c_text_gray());
         p.drawRoundedRect(QRectF(chip), 3, 3);
         p.setPen(Qt::white);
-        p.drawText(chip, Qt::AlignCenter, tag);
+        ShapedTexts::draw(p, chip, Qt::AlignCenter, tag);
         x += tw + 6;
     }
     // The name in at most two lines, cut with an ellipsis.
@@ -296,24 +324,24 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
         const QRect col = cols[c++];
         if (!isMultiUnit()) {
             p.setPen(IColors::c_text_black());
-            p.drawText(col.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, item.unit_name);
+            ShapedTexts::draw(p, col.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, item.unit_name);
         } else {
             const QRect drop = unitDropRect(rect, true);
             p.setPen(QPen(IColors::c_border_color(Opa::p60), 1));
             p.setBrush(Qt::white);
             p.drawRoundedRect(QRectF(drop).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
             p.setPen(IColors::c_text_black());
-            p.drawText(drop.adjusted(8, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       ShapedTexts::elided(p, unit.name, drop.width() - 28));
+            ShapedTexts::draw(p, drop.adjusted(8, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                              ShapedTexts::elided(p, unit.name, drop.width() - 28));
             IGlyphMark::downTriangle().paint(p, QRect(drop.right() - 18, drop.top(), 14, drop.height()), p.font(),
                                              IColors::c_text_gray());
         }
     }
     p.setPen(IColors::c_text_black());
-    p.drawText(cols[c++].adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, retailText(unit));
-    p.drawText(cols[c++].adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, memberText(unit));
+    ShapedTexts::draw(p, cols[c++].adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, retailText(unit));
+    ShapedTexts::draw(p, cols[c++].adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, memberText(unit));
     const QRect stockCol = cols[c].adjusted(0, 0, -6, 0);
-    p.drawText(stockCol, Qt::AlignVCenter | Qt::AlignLeft, ShapedTexts::elided(p, stockText(unit), stockCol.width()));
+    ShapedTexts::draw(p, stockCol, Qt::AlignVCenter | Qt::AlignLeft, ShapedTexts::elided(p, stockText(unit), stockCol.width()));
     p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), IColors::c_line());
     p.restore();
 }

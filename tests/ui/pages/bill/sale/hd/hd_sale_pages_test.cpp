@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include "ui/component/text/i_common_text_view.h"
+#include "text_shaping_probe.h"
 
 #include <QImage>
 #include <QLabel>
@@ -134,6 +135,34 @@ TEST_F(HDSaleTabTest, FullListThenSplitViewThenBack)
     QTest::mouseClick(detail->findChild<QWidget *>(QStringLiteral("saleDetailClose")), Qt::LeftButton);
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->isFullList() && !tab->detailPage(); }));
     EXPECT_NE(list->filterBar(), nullptr);
+}
+
+// Rows painted again lay out none of their texts: the full list, the list with the search text
+// picked out of the codes, and the narrow list beside a bill.
+TEST_F(HDSaleTabTest, UnchangedRowsLayOutNothingWhenPaintedAgain)
+{
+    TabSalePage *tab = openTab();
+    const auto paintsTwiceShapingNothing = [&](const char *what) {
+        QWidget *rows = tab->listPage()->table()->currentList()->listView()->viewport();
+        const QImage first = rows->grab().toImage();
+        const long shaped = testkit::textShapings();
+        EXPECT_EQ(rows->grab().toImage(), first) << what;
+        EXPECT_EQ(testkit::textShapings(), shaped) << what;
+    };
+    paintsTwiceShapingNothing("full list");
+
+    const QString part = logic->items().first().code.right(4);
+    logic->searchSubmitted(part);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->searchText == part && !logic->items().isEmpty(); }));
+    settle();
+    ASSERT_TRUE(logic->items().first().code.contains(part));
+    paintsTwiceShapingNothing("searched");
+
+    clickRow(tab->listPage()->table()->currentList(), 0, QPoint(40, HDSaleListCell::kFullHeight / 2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return tab->detailPage() && !logic->detailLoading(); }));
+    settle();
+    ASSERT_EQ(tab->listPage()->table()->currentList(), tab->listPage()->table()->splitList());
+    paintsTwiceShapingNothing("beside the bill");
 }
 
 TEST_F(HDSaleTabTest, EmptyResultShowsNoDataAndZeroSums)

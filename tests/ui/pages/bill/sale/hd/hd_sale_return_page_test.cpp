@@ -5,6 +5,8 @@
 #include "ui/component/textfield/i_add_sub_text_field.h"
 
 #include <QLineEdit>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -101,6 +103,43 @@ TEST_F(SaleReturnPages, OtherReasonShowsItsRemarkAndTwoQuickConfirmsSendOnce)
     ASSERT_TRUE(testkit::waitUntil([this] { return top<HDSaleReturnPage>() == nullptr; })) << "a saved return closes the page";
     testkit::spin(100);
     EXPECT_EQ(cloud.requestCount(kSaleReturn), 1u);
+}
+
+// The shop's accounts land after the page opened (a slow cloud, a slow till), while the clerk's
+// finger is on a reason: the page is built again only after the lift, so the reason is taken, and
+// the return then goes once. The press and the lift come through the window, as a screen's do.
+TEST_F(SaleReturnPages, AReasonTappedAsTheAccountsLandIsTakenAndTheReturnGoesOnce)
+{
+    makeList();
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    cloud.setDelay("/v1/baseinfo/accountshop/payee/list", 600);
+    list->gotoReturnBill(cashSaleOf("张伟").id, 1);
+    ASSERT_TRUE(testkit::waitUntil([this] { return (page = top<HDSaleReturnPage>()) != nullptr; }));
+    SaleReturnLogic *ret = page->controller();
+    ASSERT_TRUE(page->wayTitles().isEmpty()) << "the accounts are still on their way";
+    ASSERT_EQ(page->reasonBoxes().size(), 3);
+    testkit::spin(IBuildPage::kTransitionMs + 50); // the page has slid in
+
+    QWidget *reason = page->reasonBoxes()[0];
+    QWindow *screen = reason->window()->windowHandle();
+    ASSERT_NE(screen, nullptr);
+    const QPoint at = reason->mapTo(reason->window(), reason->rect().center());
+    QTest::mousePress(screen, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(testkit::waitUntil([ret] { return !ret->offeredReturnPayWays().isEmpty(); }, 5000));
+    testkit::spin(50);
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(testkit::waitUntil([this] { return page->wayTitles().size() == 3; }));
+    EXPECT_EQ(ret->sale().base.refund_reason_type, 1) << "the tap on the reason was lost";
+
+    QTest::mouseClick(page->cells()[0]->stepper()->addButton(), Qt::LeftButton);
+    rebuilt();
+    QTest::mouseClick(page->wayBoxes()[0], Qt::LeftButton);
+    rebuilt();
+    QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDSaleReturnPage>() == nullptr; })) << "a saved return closes the page";
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kSaleReturn), 1u);
+    cloud.setDelay("/v1/baseinfo/accountshop/payee/list", 0);
 }
 
 TEST_F(SaleReturnPages, WholeBillPopUpShowsNothingToPayBack)
