@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -117,9 +118,12 @@ void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffse
     if (slideOffset > 0) {
         const QRect action(int(row.right() + 1 - slideOffset), row.top(), int(slideOffset), row.height());
         p.fillRect(action, IColors::c_text_red());
-        p.setPen(Qt::white);
-        p.setFont(productItemsFont(WhatSet::normal));
-        p.drawText(action, Qt::AlignCenter, QStringLiteral("删除"));
+        constexpr int kIcon = 24;
+        const QRect icon(action.center().x() - kIcon / 2, action.center().y() - kIcon / 2, kIcon, kIcon);
+        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = IImage::renderedSvg(QStringLiteral("icon_delete"), QSize(kIcon, kIcon) * dpr, QColor(Qt::white));
+        pm.setDevicePixelRatio(dpr);
+        p.drawPixmap(icon, pm);
     }
     const QRect body = row.translated(-int(slideOffset), 0);
     p.fillRect(body, isShadedReadOnly() ? IColors::fromHexRGBO(0x3C3C43, 20.0 / 255.0) : QColor(Qt::white));

@@ -395,8 +395,12 @@ void HDSaleReturnPage::rebuildView()
     auto *bh = new QHBoxLayout(bottom);
     bh->setContentsMargins(16, 0, 16, 0);
     bh->addStretch();
-    bh->addWidget(returnText(QStringLiteral("合计退款金额："), bottom));
-    _total = returnText(QStringLiteral("¥ ") + INumber::formatCurrency(s.base.total_amt), bottom, 20, IColors::c_main_default(), true);
+    // The currency sign belongs to the label; only the amount stands out in the main colour.
+    auto *totalLabel = returnText(QStringLiteral("合计退款金额：¥ "), bottom);
+    totalLabel->setObjectName(QStringLiteral("saleReturnTotalLabel"));
+    bh->addWidget(totalLabel);
+    _total = returnText(INumber::formatCurrency(s.base.total_amt), bottom, 20, IColors::c_main_default(), true);
+    _total->setObjectName(QStringLiteral("saleReturnTotal"));
     bh->addWidget(_total);
     bh->addSpacing(16);
     bh->addWidget(new ICustomButton({.text = QStringLiteral("取消"),
