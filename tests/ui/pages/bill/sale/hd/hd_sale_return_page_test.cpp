@@ -4,6 +4,7 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "common/style/i_colors.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include <QLabel>
 
 #include <QLineEdit>
@@ -47,6 +48,11 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
     const SaleItem first = ret->sale().items[0];
     EXPECT_EQ(page->cells()[0]->columnTexts()[1], INumber::formatDoubleInvalidDigits(2, first.origin_qty));
     EXPECT_EQ(page->otherAmtBox(), nullptr) << "no other charges, no switch";
+    for (int i = 0; i < page->cells().size(); ++i) {
+        const auto *photo = page->cells()[i]->findChild<IBrowserPhotosCell *>(QStringLiteral("saleReturnPhoto"));
+        ASSERT_NE(photo, nullptr) << "each line shows its picture";
+        EXPECT_EQ(photo->paths(), QStringList{ret->sale().items[i].picture1});
+    }
     EXPECT_EQ(page->sumText(), QStringLiteral("共退货0种商品|￥ 0.00")) << "nothing is being returned yet";
 
     QTest::mouseClick(page->cells()[0]->stepper()->addButton(), Qt::LeftButton);
