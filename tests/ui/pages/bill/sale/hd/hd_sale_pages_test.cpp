@@ -1,3 +1,4 @@
+#include "common/style/i_colors.h"
 #include "hd_sale_pages_fixture.h"
 
 #include "ui/component/bar/i_search_bar_view.h"
@@ -292,6 +293,45 @@ TEST_F(HDSaleDetailTest, TagsAndButtonsPerState)
     // Without the return right the button is gone.
     clerkWith({AuthNumber::saleSee});
     EXPECT_EQ(HDSaleDetailPage::buttons(hdDetailSale("SALE", "NORMAL", 0, 2), false), QStringList{QStringLiteral("收尾款")});
+}
+
+// The amount due of a sale and the amount refunded of a return: the label keeps "：￥ " in the
+// normal text, the amount alone stands out in the main colour.
+TEST_F(HDSaleDetailTest, AmountLabelsKeepTheirCurrencySignAndTheAmountStandsOut)
+{
+    Sale sale = hdDetailSale("SALE", "NORMAL", 0, 1);
+    sale.base.total_amt = 1234.5;
+    Sale ret = hdDetailSale("RETURN", "NORMAL", 0, 1);
+    ret.base.bill_pay_amt = 20;
+    ret.base.prepaid_amt = 6.4;
+    struct Case {
+        const char *what;
+        Sale sale;
+        QString name, label, amount;
+    };
+    const QList<Case> cases = {
+        {"sale", sale, "saleDetailShouldPay", "应收金额：￥ ", "1,234.50"},
+        {"return", ret, "saleDetailReturnAmt", "实退金额：￥ ", "26.40"},
+    };
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->resize(844, 700);
+    page->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        logic->isReturn = c.sale.base.type == QLatin1String("RETURN");
+        logic->currentSale.set(c.sale);
+        settle();
+        QLabel *label = page->label(c.name + QStringLiteral("Label"));
+        QLabel *amount = page->label(c.name + QStringLiteral("Amount"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(label->text(), c.label);
+        EXPECT_EQ(amount->text(), c.amount);
+        EXPECT_GT(amount->font().pixelSize() > 0 ? amount->font().pixelSize() : amount->font().pointSizeF(),
+                  label->font().pixelSize() > 0 ? label->font().pixelSize() : label->font().pointSizeF());
+        EXPECT_TRUE(amount->styleSheet().contains(IColors::c_main_default().name(), Qt::CaseInsensitive));
+        EXPECT_TRUE(label->styleSheet().isEmpty());
+    }
 }
 
 // Names and remarks come from the cloud: markup in them is shown as typed, never as bold, a red
