@@ -132,9 +132,7 @@ void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffse
         cols, body.adjusted(kProductItemsPadding, kProductItemsPadding, -kProductItemsPadding, -kProductItemsPadding));
     // Goods: picture, name (two lines at most), code, attribute tag.
     const QRect pic = pictureRect(body);
-    p.setPen(IColors::c_line());
-    p.setBrush(IColors::c_sub_background());
-    p.drawRoundedRect(pic, 4, 4);
+    IBrowserPhotosCell::paint(p, pic, {item.picture}, dynamic_cast<QWidget *>(p.device()));
     QRect text = cells[0].adjusted(kProductItemsPicture + 8, 0, -HDCommonListItemCell::kRightGap, 0);
     p.setFont(productItemsFont(isStop() ? WhatSet::stop : WhatSet::enable));
     p.setPen(isStop() ? IColors::c_text_stop() : IColors::c_text_title());

@@ -15,6 +15,7 @@
 #include "ui/component/cell/i_only_show_text_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/popup/popup_custom_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text.h"
@@ -112,6 +113,12 @@ QRect HDSaleDetailCell::priceLineRect(const QRect &cell, int lineHeight, bool ha
     return QRect(cell.left(), cell.top() + (cell.height() - block) / 2, cell.width(), lineHeight);
 }
 
+QRect HDSaleDetailCell::pictureRect(const QRect &row)
+{
+    const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, 8, -16, -8));
+    return QRect(cells[0].left(), cells[0].top() + 4, 56, 56);
+}
+
 HDSaleDetailLineTexts HDSaleDetailCell::texts(const SaleItem &line, int prcDigits, int qtyDigits)
 {
     HDSaleDetailLineTexts t;
@@ -135,10 +142,8 @@ void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line
     const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, 8, -16, -8));
     p.fillRect(row, Qt::white);
     // Goods: thumbnail box, name, attribute chip, code.
-    const QRect pic(cells[0].left(), cells[0].top() + 4, 56, 56);
-    p.setPen(IColors::c_line());
-    p.setBrush(IColors::c_sub_background());
-    p.drawRoundedRect(pic, 4, 4);
+    const QRect pic = pictureRect(row);
+    IBrowserPhotosCell::paint(p, pic, {line.picture1}, dynamic_cast<QWidget *>(p.device()));
     const QRect text = cells[0].adjusted(64, 0, -HDCommonListItemCell::kRightGap, 0);
     p.setFont(detailFont());
     p.setPen(IColors::c_text_title());
@@ -406,6 +411,7 @@ void HDSaleDetailPage::rebuild()
                 HDSaleDetailCell::paint(p, r, items[i], prc, qty);
         },
         double(HDSaleDetailCell::kHeight), std::nullopt, _lines));
+    _lines->viewport()->installEventFilter(this);
     body->addWidget(_lines, 1);
     body->addWidget(_layoutSum());
     body->addWidget(_layoutAmtInfo());
@@ -706,6 +712,20 @@ QWidget *HDSaleDetailPage::button(const QString &text) const
 QLabel *HDSaleDetailPage::label(const QString &objectName) const
 {
     return findChild<QLabel *>(objectName);
+}
+
+bool HDSaleDetailPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tap on a line's thumbnail opens the photo browser (nothing for a line without a picture).
+    if (_lines && watched == _lines->viewport() && event->type() == QEvent::MouseButtonRelease && _logic) {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QModelIndex index = _lines->indexAt(pos);
+        const QList<SaleItem> &items = _logic->currentSale().items;
+        if (index.isValid() && index.row() < items.size() &&
+            HDSaleDetailCell::pictureRect(_lines->visualRect(index)).contains(pos))
+            IBrowserPhotosCell::open({items[index.row()].picture1});
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HDSaleDetailPage::tapPreferential()

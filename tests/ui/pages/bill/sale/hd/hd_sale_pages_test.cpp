@@ -13,6 +13,10 @@
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QListView>
+#include "ui/component/photos/i_browser_photos.h"
+#include "router/i_router.h"
 #include <QDir>
 #include "ui/component/text/i_common_text_view.h"
 
@@ -332,6 +336,69 @@ TEST_F(HDSaleDetailTest, AmountLabelsKeepTheirCurrencySignAndTheAmountStandsOut)
         EXPECT_TRUE(amount->styleSheet().contains(IColors::c_main_default().name(), Qt::CaseInsensitive));
         EXPECT_TRUE(label->styleSheet().isEmpty());
     }
+}
+
+// A line's thumbnail shows its web picture and a tap on it opens the browser; a line without one
+// opens nothing.
+TEST_F(HDSaleDetailTest, LineThumbnailShowsThePictureAndOpensTheBrowser)
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    sandbox::Behaviour served;
+    served.rawBody = png.toStdString();
+    served.contentType = "image/png";
+    cloud.setBehaviour("/oss/goods/detail_red.png", served);
+    const QString url = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/oss/goods/detail_red.png");
+    Sale sale = hdDetailSale("SALE", "NORMAL", 0, 1);
+    SaleItem withPicture;
+    withPicture.product_name = QStringLiteral("红茶");
+    withPicture.picture1 = url;
+    SaleItem without;
+    without.product_name = QStringLiteral("绿茶");
+    sale.items = {withPicture, without};
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->resize(844, 700);
+    page->show();
+    logic->isReturn = false;
+    logic->currentSale.set(sale);
+    settle();
+    // The page rebuilds its body on each change; the lines are looked up afresh.
+    auto linesNow = [&]() -> QListView * {
+        for (QListView *l : page->findChildren<QListView *>(QStringLiteral("saleDetailLines")))
+            if (l->isVisible())
+                return l;
+        return nullptr;
+    };
+    auto pictureAt = [&](int row) {
+        QListView *lines = linesNow();
+        return HDSaleDetailCell::pictureRect(lines->visualRect(lines->model()->index(row, 0)));
+    };
+    ASSERT_NE(linesNow(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        QListView *lines = linesNow();
+        if (!lines)
+            return false;
+        const QImage shot = lines->viewport()->grab().toImage();
+        return QColor(shot.pixel(pictureAt(0).center())) == QColor(220, 30, 30);
+    }, 5000)) << "the web picture lands in the row";
+
+    QTest::mouseClick(linesNow()->viewport(), Qt::LeftButton, {}, pictureAt(1).center());
+    settle();
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr) << "no picture, no browser";
+    QTest::mouseClick(linesNow()->viewport(), Qt::LeftButton, {}, pictureAt(0).center() + QPoint(120, 0));
+    settle();
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr) << "the name beside it";
+    QTest::mouseClick(linesNow()->viewport(), Qt::LeftButton, {}, pictureAt(0).center());
+    settle();
+    auto *browser = top<IBrowserPhotosPage>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->pages(), QStringList{url});
+    IRouter::pop();
+    settle();
 }
 
 // Names and remarks come from the cloud: markup in them is shown as typed, never as bold, a red
