@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,6 +111,16 @@ QRect BillProductItemCell::pictureRect(const QRect &row)
 {
     return QRect(row.left() + kProductItemsPadding, row.center().y() - kProductItemsPicture / 2, kProductItemsPicture,
                  kProductItemsPicture);
+}
+
+QRect BillProductItemCell::nameRect(const QRect &row, BillType billType)
+{
+    const QList<QRect> cells = HDCommonListItemCell::layout(
+        CommonProductItemsView::headingColumns(billType),
+        row.adjusted(kProductItemsPadding, kProductItemsPadding, -kProductItemsPadding, -kProductItemsPadding));
+    const QRect text = cells[0].adjusted(kProductItemsPicture + 8, 0, -HDCommonListItemCell::kRightGap, 0);
+    const QFontMetrics fm(productItemsFont(WhatSet::enable));
+    return QRect(text.left(), text.top(), text.width(), fm.lineSpacing() * 2);
 }
 
 void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffset) const
@@ -339,6 +351,21 @@ bool CommonProductItemsView::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto rowAt = [this](const QPoint &pos) { return _list->indexAt(pos).row(); };
     switch (event->type()) {
+    case QEvent::ToolTip: {
+        // The bubble over the name shows it whole, however it was cut in the row.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int row = rowAt(help->pos());
+        if (row >= 0 && row < _rows.size()) {
+            const QRect r = _list->visualRect(_model->index(row, 0));
+            if (BillProductItemCell::nameRect(r, _billType).contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), _rows[row].item.product_name, _list->viewport());
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
     case QEvent::MouseButtonPress: {
         _pressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
         _pressRow = rowAt(_pressPos);
