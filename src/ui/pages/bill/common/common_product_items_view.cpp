@@ -333,7 +333,7 @@ CommonProductItemsView::CommonProductItemsView(BillType billType, QList<BillProd
 
 void CommonProductItemsView::openDelete(int row)
 {
-    if (row < 0 || row >= _rows.size() || !_rows[row].canSlide() || _billType == BillType::pdd)
+    if (row < 0 || row >= _rows.size() || !_rows[row].canSlide())
         return;
     _openRow = row; // one open row at a time
     _list->viewport()->update();

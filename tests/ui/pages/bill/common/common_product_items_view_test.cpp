@@ -134,7 +134,7 @@ TEST_F(CommonProductItemsTest, OnlyDeletableLinesSlideOpenAndDeleteCallsBack)
     view.resize(900, 400);
     view.show();
     QListView *lv = view.listView();
-    auto drag = [lv](int row) {
+    auto drag = [&lv](int row) {
         const QRect r = lv->visualRect(lv->model()->index(row, 0));
         QTest::mousePress(lv->viewport(), Qt::LeftButton, {}, r.center());
         QMouseEvent move(QEvent::MouseMove, QPointF(r.center() - QPoint(80, 0)), lv->viewport()->mapToGlobal(QPointF(r.center() - QPoint(80, 0))),
@@ -161,6 +161,18 @@ TEST_F(CommonProductItemsTest, OnlyDeletableLinesSlideOpenAndDeleteCallsBack)
     ro.item.enable_edit = false;
     ro.markReadOnly = true;
     EXPECT_TRUE(ro.isShadedReadOnly());
+
+    // A stocktake table's deletable line slides open the same way.
+    CommonProductItemsView pdd(BillType::pdd, {cpiLine("z", 1, 10)}, QStringLiteral("z"),
+                               [&removed](const BillProductItem &l, int i) { removed.append({l.product_name, i}); });
+    pdd.resize(900, 400);
+    pdd.show();
+    lv = pdd.listView();
+    drag(0);
+    EXPECT_EQ(pdd.openRow(), 0);
+    const QRect p0 = lv->visualRect(lv->model()->index(0, 0));
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, QPoint(p0.right() - 10, p0.center().y()));
+    EXPECT_EQ(removed.size(), 2);
 }
 
 // A name cut to two lines in the row is shown whole in the bubble over it.
