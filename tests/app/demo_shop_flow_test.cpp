@@ -166,7 +166,7 @@ TEST_F(DemoShopFlow, DiscountedSaleReturnedWholeGivesBackWhatWasPaid)
     }));
     ASSERT_EQ(ret->cells().size(), 2);
     tap(ret->header()->fullQtyButton()); // 全退
-    EXPECT_EQ(ret->totalText(), QStringLiteral("¥ 10.45")); // what was paid, not the 11.00 listed
+    EXPECT_EQ(ret->totalText(), QStringLiteral("10.45")); // what was paid, not the 11.00 listed
     tap(ret->wayBoxes()[int(ret->wayTitles().indexOf(QStringLiteral("现金退款")))]);
     tap(ret->reasonBoxes()[0]);
     shootFlow(QStringLiteral("flow_demo_return_whole.png"));

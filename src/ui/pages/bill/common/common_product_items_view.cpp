@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -15,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,6 +113,16 @@ QRect BillProductItemCell::pictureRect(const QRect &row)
                  kProductItemsPicture);
 }
 
+QRect BillProductItemCell::nameRect(const QRect &row, BillType billType)
+{
+    const QList<QRect> cells = HDCommonListItemCell::layout(
+        CommonProductItemsView::headingColumns(billType),
+        row.adjusted(kProductItemsPadding, kProductItemsPadding, -kProductItemsPadding, -kProductItemsPadding));
+    const QRect text = cells[0].adjusted(kProductItemsPicture + 8, 0, -HDCommonListItemCell::kRightGap, 0);
+    const QFontMetrics fm(productItemsFont(WhatSet::enable));
+    return QRect(text.left(), text.top(), text.width(), fm.lineSpacing() * 2);
+}
+
 void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffset) const
 {
     p.save();
@@ -117,9 +130,12 @@ void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffse
     if (slideOffset > 0) {
         const QRect action(int(row.right() + 1 - slideOffset), row.top(), int(slideOffset), row.height());
         p.fillRect(action, IColors::c_text_red());
-        p.setPen(Qt::white);
-        p.setFont(productItemsFont(WhatSet::normal));
-        p.drawText(action, Qt::AlignCenter, QStringLiteral("删除"));
+        constexpr int kIcon = 24;
+        const QRect icon(action.center().x() - kIcon / 2, action.center().y() - kIcon / 2, kIcon, kIcon);
+        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = IImage::renderedSvg(QStringLiteral("icon_delete"), QSize(kIcon, kIcon) * dpr, QColor(Qt::white));
+        pm.setDevicePixelRatio(dpr);
+        p.drawPixmap(icon, pm);
     }
     const QRect body = row.translated(-int(slideOffset), 0);
     p.fillRect(body, isShadedReadOnly() ? IColors::fromHexRGBO(0x3C3C43, 20.0 / 255.0) : QColor(Qt::white));
@@ -128,9 +144,7 @@ void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffse
         cols, body.adjusted(kProductItemsPadding, kProductItemsPadding, -kProductItemsPadding, -kProductItemsPadding));
     // Goods: picture, name (two lines at most), code, attribute tag.
     const QRect pic = pictureRect(body);
-    p.setPen(IColors::c_line());
-    p.setBrush(IColors::c_sub_background());
-    p.drawRoundedRect(pic, 4, 4);
+    IBrowserPhotosCell::paint(p, pic, {item.picture}, dynamic_cast<QWidget *>(p.device()));
     QRect text = cells[0].adjusted(kProductItemsPicture + 8, 0, -HDCommonListItemCell::kRightGap, 0);
     p.setFont(productItemsFont(isStop() ? WhatSet::stop : WhatSet::enable));
     p.setPen(isStop() ? IColors::c_text_stop() : IColors::c_text_title());
@@ -319,7 +333,7 @@ CommonProductItemsView::CommonProductItemsView(BillType billType, QList<BillProd
 
 void CommonProductItemsView::openDelete(int row)
 {
-    if (row < 0 || row >= _rows.size() || !_rows[row].canSlide() || _billType == BillType::pdd)
+    if (row < 0 || row >= _rows.size() || !_rows[row].canSlide())
         return;
     _openRow = row; // one open row at a time
     _list->viewport()->update();
@@ -337,6 +351,21 @@ bool CommonProductItemsView::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto rowAt = [this](const QPoint &pos) { return _list->indexAt(pos).row(); };
     switch (event->type()) {
+    case QEvent::ToolTip: {
+        // The bubble over the name shows it whole, however it was cut in the row.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int row = rowAt(help->pos());
+        if (row >= 0 && row < _rows.size()) {
+            const QRect r = _list->visualRect(_model->index(row, 0));
+            if (BillProductItemCell::nameRect(r, _billType).contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), _rows[row].item.product_name, _list->viewport());
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
     case QEvent::MouseButtonPress: {
         _pressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
         _pressRow = rowAt(_pressPos);

@@ -45,6 +45,8 @@ public:
     bool pressDelete() const;
     void paint(QPainter &p, const QRect &row, double slideOffset) const;
     static QRect pictureRect(const QRect &row);
+    // The name's place in a row: where the bubble with the whole name answers.
+    static QRect nameRect(const QRect &row, BillType billType);
 };
 
 class CommonProductItemsView : public QWidget {

@@ -5,6 +5,8 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/component/text/highlight_text.h"
 #include "ui/component/text/text_set.h"
 
@@ -104,6 +106,54 @@ QWidget *voidedStamp(QWidget *parent)
     stamp->setFixedSize(100, 100);
     stamp->setAttribute(Qt::WA_TransparentForMouseEvents);
     return stamp;
+}
+
+QRect goodsPictureRect(const QRect &cell, const GoodsCell &goods)
+{
+    const int side = std::min(goods.pictureSize, cell.height());
+    return QRect(cell.left(), cell.top() + (cell.height() - side) / 2, side, side);
+}
+
+void paintGoodsCell(QPainter &p, const QRect &cell, const GoodsCell &goods)
+{
+    const QRect pic = goodsPictureRect(cell, goods);
+    IBrowserPhotosCell::paint(p, pic, {goods.picture}, dynamic_cast<QWidget *>(p.device()));
+    const QRect text = cell.adjusted(pic.width() + 8, 0, 0, 0);
+    rowFont(p);
+    const QFontMetrics fm = p.fontMetrics();
+    const int lineH = fm.height();
+    const bool second = !goods.spec.isEmpty() || !goods.code.isEmpty();
+    const int nameLines = text.height() >= lineH * 3 + 4 || !second ? 2 : 1;
+    const TextBlock name = TextBlock::rowText(TextSet::normal(goods.name, {.color = IColors::c_text_black(), .fontSize = IFontSize::s14}), QString(), nameLines);
+    const int nameH = std::min(int(std::ceil(name.heightForWidth(text.width()))), lineH * nameLines);
+    int y = text.top() + (text.height() - nameH - (second ? lineH + 4 : 0)) / 2;
+    name.paint(p, QRectF(text.left(), y, text.width(), nameH));
+    y += nameH + 4;
+    int x = text.left();
+    rowFont(p, 13);
+    if (!goods.spec.isEmpty()) {
+        const QString spec = p.fontMetrics().elidedText(goods.spec, Qt::ElideRight, text.width() - 8);
+        const int w = p.fontMetrics().horizontalAdvance(spec) + 8;
+        p.setPen(IColors::c_border_color());
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRect(x, y, w, lineH), 2, 2);
+        p.setPen(IColors::c_text_black(Opa::p60));
+        p.drawText(QRect(x, y, w, lineH), Qt::AlignCenter, spec);
+        x += w + 6;
+    }
+    if (!goods.code.isEmpty() && x < text.right()) {
+        p.setPen(IColors::c_text_gray());
+        p.drawText(QRect(x, y, text.right() - x, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(goods.code, Qt::ElideRight, text.right() - x));
+    }
+    rowFont(p);
+}
+
+bool tapGoodsPicture(int cellHeight, const QPoint &pos, const GoodsCell &goods)
+{
+    if (!goodsPictureRect(QRect(0, 0, goods.pictureSize, cellHeight), goods).contains(pos))
+        return false;
+    return IBrowserPhotosCell::open({goods.picture});
 }
 
 void rowFont(QPainter &p, int pixelSize)

@@ -40,6 +40,19 @@ QString signedQty(double qty, int digits);
 QString plainQty(double qty, int digits);
 // The font of painted row cells, as the table's text cells have it.
 void rowFont(QPainter &p, int pixelSize = 14);
+// The goods cell of an editor's line: the picture (the rounded photo cell, its web picture once
+// loaded), beside it the name on up to two lines, then the attribute tag and the code in grey.
+struct GoodsCell {
+    QString picture;
+    QString name;
+    QString spec;
+    QString code;
+    int pictureSize = 48;
+};
+void paintGoodsCell(QPainter &p, const QRect &cell, const GoodsCell &goods);
+QRect goodsPictureRect(const QRect &cell, const GoodsCell &goods);
+// A tap at pos (cell coordinates) on the picture opens the photo browser; false elsewhere.
+bool tapGoodsPicture(int cellHeight, const QPoint &pos, const GoodsCell &goods);
 // A line's quantity stepper button, drawn in its cell: the minus or plus icon in the main colour.
 void paintStepButton(QPainter &p, const QRect &cell, bool plus);
 // "暂无数据" with the empty-bill picture, for a list without rows or a detail without a bill.

@@ -1,3 +1,5 @@
+#include <QHelpEvent>
+#include <QToolTip>
 #include "ui/pages/bill/common/common_product_items_view.h"
 
 #include "bill_fixture.h"
@@ -132,7 +134,7 @@ TEST_F(CommonProductItemsTest, OnlyDeletableLinesSlideOpenAndDeleteCallsBack)
     view.resize(900, 400);
     view.show();
     QListView *lv = view.listView();
-    auto drag = [lv](int row) {
+    auto drag = [&lv](int row) {
         const QRect r = lv->visualRect(lv->model()->index(row, 0));
         QTest::mousePress(lv->viewport(), Qt::LeftButton, {}, r.center());
         QMouseEvent move(QEvent::MouseMove, QPointF(r.center() - QPoint(80, 0)), lv->viewport()->mapToGlobal(QPointF(r.center() - QPoint(80, 0))),
@@ -159,6 +161,40 @@ TEST_F(CommonProductItemsTest, OnlyDeletableLinesSlideOpenAndDeleteCallsBack)
     ro.item.enable_edit = false;
     ro.markReadOnly = true;
     EXPECT_TRUE(ro.isShadedReadOnly());
+
+    // A stocktake table's deletable line slides open the same way.
+    CommonProductItemsView pdd(BillType::pdd, {cpiLine("z", 1, 10)}, QStringLiteral("z"),
+                               [&removed](const BillProductItem &l, int i) { removed.append({l.product_name, i}); });
+    pdd.resize(900, 400);
+    pdd.show();
+    lv = pdd.listView();
+    drag(0);
+    EXPECT_EQ(pdd.openRow(), 0);
+    const QRect p0 = lv->visualRect(lv->model()->index(0, 0));
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, QPoint(p0.right() - 10, p0.center().y()));
+    EXPECT_EQ(removed.size(), 2);
+}
+
+// A name cut to two lines in the row is shown whole in the bubble over it.
+TEST_F(CommonProductItemsTest, TheNameBubbleShowsTheWholeName)
+{
+    BillProductItem longName = cpiLine("z", 1, 10);
+    longName.product_name = QStringLiteral("特级有机高山乌龙茶叶礼盒装五百克附赠茶具一套限量版本");
+    CommonProductItemsView view(BillType::sale, {longName}, QStringLiteral("z"), {});
+    view.resize(600, 400);
+    view.show();
+    QListView *lv = view.listView();
+    const QRect r = lv->visualRect(lv->model()->index(0, 0));
+    const QPoint onName = BillProductItemCell::nameRect(r, BillType::sale).topLeft() + QPoint(10, 8);
+    QHelpEvent help(QEvent::ToolTip, onName, lv->viewport()->mapToGlobal(onName));
+    QCoreApplication::sendEvent(lv->viewport(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), longName.product_name);
+    const QPoint onPrice(r.right() - 20, r.center().y());
+    QHelpEvent away(QEvent::ToolTip, onPrice, lv->viewport()->mapToGlobal(onPrice));
+    QCoreApplication::sendEvent(lv->viewport(), &away);
+    EXPECT_TRUE(testkit::waitUntil([] { return !QToolTip::isVisible(); })) << "only the name has a bubble";
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kPddEditRowHeight = 64;
+constexpr int kPddEditRowHeight = 80; // the 48 picture and two name lines
 constexpr int kPddEditStep = 28;
 
 CommonListItem pddEditColumn(const QString &title, int flex, Qt::Alignment align, std::optional<double> width = std::nullopt)
@@ -148,29 +148,8 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     row.index = index;
     QList<CommonListItem> cols = headingColumns();
     const int digits = FuncSettingCenter::qtyDigit();
-    cols[0].cellView = [line](QPainter &p, const QRect &r) {
-        stockviews::rowFont(p);
-        const int lineH = p.fontMetrics().height();
-        const bool two = !line.bar_code.isEmpty() || !line.spec_detail_names.isEmpty();
-        int y = r.top() + (r.height() - lineH * (two ? 2 : 1) - 4) / 2;
-        p.setPen(IColors::c_text_black());
-        p.drawText(QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(line.product_name, Qt::ElideRight, r.width()));
-        y += lineH + 4;
-        int x = r.left();
-        if (!line.spec_detail_names.isEmpty()) {
-            const int w = p.fontMetrics().horizontalAdvance(line.spec_detail_names) + 8;
-            p.setPen(IColors::c_border_color());
-            p.drawRect(x, y, w, lineH);
-            p.setPen(IColors::c_text_black());
-            p.drawText(QRect(x, y, w, lineH), Qt::AlignCenter, line.spec_detail_names);
-            x += w + 6;
-        }
-        if (!line.bar_code.isEmpty()) {
-            p.setPen(IColors::c_text_gray());
-            p.drawText(QRect(x, y, r.right() - x, lineH), Qt::AlignLeft | Qt::AlignVCenter, line.bar_code);
-        }
-    };
+    const stockviews::GoodsCell goods{line.picture1, line.product_name, line.spec_detail_names, line.bar_code};
+    cols[0].cellView = [goods](QPainter &p, const QRect &r) { stockviews::paintGoodsCell(p, r, goods); };
     cols[1].text = line.unit_name;
     cols[2].text = stockviews::plainQty(line.current_qty, digits);
     const bool more = isEditMore(line);
@@ -213,10 +192,11 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     row.data = line;
     row.background = index == _logic->selectedIndex() ? IColors::c_row_selected() : QColor(Qt::white);
     const PddEditViews self(_logic);
-    row.onCellTap = [lp, index, more, self](int column, const QPoint &, const QPoint &) {
+    row.onCellTap = [lp, index, more, self, goods](int column, const QPoint &pos, const QPoint &) {
         if (!lp)
             return true;
         switch (column) {
+        case 0: return stockviews::tapGoodsPicture(kPddEditRowHeight - 2 * HDCommonListCell::kDefaultPadding, pos, goods);
         case 7: lp->deleteItem(index); return true;
         case 3:
             if (!more)

@@ -47,7 +47,7 @@
 
 namespace {
 
-constexpr int kPurEditRowHeight = 64;
+constexpr int kPurEditRowHeight = 80; // the 48 picture and two name lines
 constexpr int kPurEditStepZone = 28;
 
 class PurEditTapLabel : public QLabel {
@@ -195,19 +195,10 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     const bool seeCost = AuthOther::pricePurCost();
     const int prcDigits = FuncSettingCenter::priceDigit();
     const int qtyDigits = FuncSettingCenter::qtyDigit();
-    cols[0].cellView = [line](QPainter &p, const QRect &r) {
-        stockviews::rowFont(p);
-        const int lineH = p.fontMetrics().height();
-        p.setPen(IColors::c_text_black());
-        const QString code = !line.spec_code.isEmpty() ? line.spec_code : line.bar_code;
-        int y = r.top() + (r.height() - lineH * (code.isEmpty() ? 1 : 2) - 4) / 2;
-        p.drawText(QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(line.product_name, Qt::ElideRight, r.width()));
-        y += lineH + 4;
-        if (!code.isEmpty()) {
-            p.setPen(IColors::c_text_gray());
-            p.drawText(QRect(r.left(), y, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, code);
-        }
+    const stockviews::GoodsCell goods{line.picture1, line.product_name, line.spec_detail_names,
+                                      !line.spec_code.isEmpty() ? line.spec_code : line.bar_code};
+    cols[0].cellView = [line, goods](QPainter &p, const QRect &r) {
+        stockviews::paintGoodsCell(p, r, goods);
         if (line.is_short_stock) {
             p.setPen(IColors::c_text_red());
             p.drawText(QRect(r.left(), r.top(), r.width(), 14), Qt::AlignRight | Qt::AlignTop, QStringLiteral("库存不足"));
@@ -262,10 +253,11 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     const int selected = isReturn ? _logic->returnSelectedIndex() : _logic->purSelectedIndex();
     const QList<int> indexes = cartIndexes(isReturn);
     row.background = indexes.indexOf(cartIndex) == selected && selected >= 0 ? IColors::c_row_selected() : QColor(Qt::white);
-    row.onCellTap = [lp, line, cartIndex, qtyDigits](int column, const QPoint &, const QPoint &global) {
+    row.onCellTap = [lp, line, cartIndex, qtyDigits, goods](int column, const QPoint &pos, const QPoint &global) {
         if (!lp)
             return true;
         switch (column) {
+        case 0: return stockviews::tapGoodsPicture(kPurEditRowHeight - 2 * HDCommonListCell::kDefaultPadding, pos, goods);
         case 7: lp->deleteItem(cartIndex); return true;
         case 3: {
             // From between 0 and 1 the stepper goes to 0.

@@ -15,8 +15,10 @@
 #include "ui/component/cell/i_only_show_text_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/popup/popup_custom_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
@@ -111,6 +113,12 @@ QRect HDSaleDetailCell::priceLineRect(const QRect &cell, int lineHeight, bool ha
     return QRect(cell.left(), cell.top() + (cell.height() - block) / 2, cell.width(), lineHeight);
 }
 
+QRect HDSaleDetailCell::pictureRect(const QRect &row)
+{
+    const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, 8, -16, -8));
+    return QRect(cells[0].left(), cells[0].top() + 4, 56, 56);
+}
+
 HDSaleDetailLineTexts HDSaleDetailCell::texts(const SaleItem &line, int prcDigits, int qtyDigits)
 {
     HDSaleDetailLineTexts t;
@@ -134,20 +142,22 @@ void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line
     const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, 8, -16, -8));
     p.fillRect(row, Qt::white);
     // Goods: thumbnail box, name, attribute chip, code.
-    const QRect pic(cells[0].left(), cells[0].top() + 4, 56, 56);
-    p.setPen(IColors::c_line());
-    p.setBrush(IColors::c_sub_background());
-    p.drawRoundedRect(pic, 4, 4);
+    const QRect pic = pictureRect(row);
+    IBrowserPhotosCell::paint(p, pic, {line.picture1}, dynamic_cast<QWidget *>(p.device()));
     const QRect text = cells[0].adjusted(64, 0, -HDCommonListItemCell::kRightGap, 0);
     p.setFont(detailFont());
     p.setPen(IColors::c_text_title());
     const QFontMetrics fm = p.fontMetrics();
+    const QFontMetrics sm(detailFont(WhatSet::normalSecondary, IFontSize::s13));
+    // The name wraps onto up to three lines, as many as the row leaves beside the chip and the code.
+    const int below = (line.spec_detail_names.isEmpty() ? 0 : sm.height() + 4) + (t.code.isEmpty() ? 0 : sm.height());
+    const int nameLines = std::clamp((text.height() - below - 2) / std::max(1, fm.height()), 1, 3);
+    const TextBlock name = TextBlock::rowText(TextSet::normal(line.product_name), QString(), nameLines);
+    const int nameH = int(std::ceil(name.heightForWidth(text.width())));
     int y = text.top();
-    p.drawText(QRect(text.left(), y, text.width(), fm.height()), Qt::AlignLeft,
-               fm.elidedText(line.product_name, Qt::ElideRight, text.width()));
-    y += fm.height() + 2;
+    name.paint(p, QRectF(text.left(), y, text.width(), nameH));
+    y += nameH + 2;
     p.setFont(detailFont(WhatSet::normalSecondary, IFontSize::s13));
-    const QFontMetrics sm = p.fontMetrics();
     if (!line.spec_detail_names.isEmpty()) {
         const QString spec = sm.elidedText(line.spec_detail_names, Qt::ElideRight, text.width() - 8);
         const QRect chip(text.left(), y, sm.horizontalAdvance(spec) + 8, sm.height() + 2);
@@ -401,6 +411,7 @@ void HDSaleDetailPage::rebuild()
                 HDSaleDetailCell::paint(p, r, items[i], prc, qty);
         },
         double(HDSaleDetailCell::kHeight), std::nullopt, _lines));
+    _lines->viewport()->installEventFilter(this);
     body->addWidget(_lines, 1);
     body->addWidget(_layoutSum());
     body->addWidget(_layoutAmtInfo());
@@ -552,10 +563,20 @@ QWidget *HDSaleDetailPage::_layoutAmtInfo()
         col->addLayout(r);
         return r;
     };
-    auto big = [](QLabel *l) {
-        l->setFont(detailFont(WhatSet::medium, IFontSize::s20));
-        l->setStyleSheet(QStringLiteral("color: #31BFCF;"));
-        return l;
+    // A label ending in "：￥ " in the normal style, the amount after it larger and in the main colour.
+    auto big = [w](const QString &label, double amt, const QString &name) {
+        auto *box = new QWidget(w);
+        box->setObjectName(name);
+        auto *r = new QHBoxLayout(box);
+        r->setContentsMargins(0, 0, 0, 0);
+        r->setSpacing(0);
+        r->addWidget(detailLabel(label, name + QStringLiteral("Label"), box), 0, Qt::AlignBottom);
+        QLabel *amount = detailLabel(INumber::formatCurrency(amt, 2), name + QStringLiteral("Amount"), box,
+                                     WhatSet::medium, IFontSize::s20);
+        amount->setStyleSheet(QStringLiteral("color: #31BFCF;"));
+        r->addWidget(amount, 0, Qt::AlignBottom);
+        r->addStretch();
+        return box;
     };
     if (!_logic->isReturn()) {
         QHBoxLayout *r1 = rowOf();
@@ -573,9 +594,7 @@ QWidget *HDSaleDetailPage::_layoutAmtInfo()
         r1->addWidget(detailLabel(QStringLiteral("其他费用：") + detailMoney(b.express_amt), QStringLiteral("saleDetailExpress"), w),
                       1);
         QHBoxLayout *r2 = rowOf();
-        r2->addWidget(big(detailLabel(QStringLiteral("应收金额：￥ ") + INumber::formatCurrency(b.total_amt, 2),
-                                      QStringLiteral("saleDetailShouldPay"), w)),
-                      1);
+        r2->addWidget(big(QStringLiteral("应收金额：￥ "), b.total_amt, QStringLiteral("saleDetailShouldPay")), 1);
         const auto pay = payText(sale);
         QString plain = pay.first;
         QLabel *payLabel = nullptr;
@@ -615,9 +634,7 @@ QWidget *HDSaleDetailPage::_layoutAmtInfo()
     r1->addWidget(detailLabel(QStringLiteral("应退金额：￥ ") + INumber::formatCurrency(b.total_amt, 2),
                               QStringLiteral("saleDetailShouldReturn"), w),
                   1);
-    r1->addWidget(big(detailLabel(QStringLiteral("实退金额：￥ ") + INumber::formatCurrency(b.bill_pay_amt + b.prepaid_amt, 2),
-                                  QStringLiteral("saleDetailReturnAmt"), w)),
-                  1);
+    r1->addWidget(big(QStringLiteral("实退金额：￥ "), b.bill_pay_amt + b.prepaid_amt, QStringLiteral("saleDetailReturnAmt")), 1);
     QHBoxLayout *r2 = rowOf();
     if (!b.acct_name.isEmpty())
         r2->addWidget(detailLabel(QStringLiteral("退款方式：") + b.acct_name, QStringLiteral("saleDetailReturnAcct"), w), 1);
@@ -695,6 +712,20 @@ QWidget *HDSaleDetailPage::button(const QString &text) const
 QLabel *HDSaleDetailPage::label(const QString &objectName) const
 {
     return findChild<QLabel *>(objectName);
+}
+
+bool HDSaleDetailPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tap on a line's thumbnail opens the photo browser (nothing for a line without a picture).
+    if (_lines && watched == _lines->viewport() && event->type() == QEvent::MouseButtonRelease && _logic) {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QModelIndex index = _lines->indexAt(pos);
+        const QList<SaleItem> &items = _logic->currentSale().items;
+        if (index.isValid() && index.row() < items.size() &&
+            HDSaleDetailCell::pictureRect(_lines->visualRect(index)).contains(pos))
+            IBrowserPhotosCell::open({items[index.row()].picture1});
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HDSaleDetailPage::tapPreferential()

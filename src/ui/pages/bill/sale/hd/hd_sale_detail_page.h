@@ -35,6 +35,8 @@ public:
     static constexpr int kMarkHeight = 18; // a "会员价" or discount mark
     // Where the price line stands in its cell: centred, or with the marks under it centred as one.
     static QRect priceLineRect(const QRect &cell, int lineHeight, bool hasMarks);
+    // Where the line's thumbnail sits in a row.
+    static QRect pictureRect(const QRect &row);
     static HDSaleDetailLineTexts texts(const SaleItem &line, int prcDigits, int qtyDigits);
     static void paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits);
 };
@@ -82,6 +84,9 @@ public:
     void tapLink();
     void tapPreferential();
     void tapPayRecords();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();

@@ -1,6 +1,7 @@
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 
 #include "common/i18n/i18n_text.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
@@ -126,17 +127,25 @@ HDSaleReturnCell::HDSaleReturnCell(int index, SaleReturnLogic *logic, QWidget *p
     h->setContentsMargins(16, 10, 16, 10);
 
     auto *product = new QWidget(row);
-    auto *pv = new QVBoxLayout(product);
+    auto *ph = new QHBoxLayout(product);
+    ph->setContentsMargins(0, 0, 0, 0);
+    ph->setSpacing(8);
+    auto *photo = new IBrowserPhotosCell({line.picture1}, 48.0, product);
+    photo->setObjectName(QStringLiteral("saleReturnPhoto"));
+    ph->addWidget(photo, 0, Qt::AlignTop);
+    QWidget *textBox = product;
+    auto *pv = new QVBoxLayout;
+    ph->addLayout(pv, 1);
     pv->setContentsMargins(0, 0, 0, 0);
     pv->setSpacing(2);
-    QLabel *name = returnText(line.product_name, product, 14);
+    QLabel *name = returnText(line.product_name, textBox, 14);
     name->setWordWrap(true);
     pv->addWidget(name);
     if (!line.spec_detail_names.isEmpty())
-        pv->addWidget(returnText(line.spec_detail_names, product, 12, IColors::c_black(Opa::p60)));
+        pv->addWidget(returnText(line.spec_detail_names, textBox, 12, IColors::c_black(Opa::p60)));
     const QString code = line.bar_code.isEmpty() ? line.spec_code : line.bar_code;
     if (!code.isEmpty())
-        pv->addWidget(returnText(code, product, 12, IColors::c_black(Opa::p60)));
+        pv->addWidget(returnText(code, textBox, 12, IColors::c_black(Opa::p60)));
     h->addWidget(product, kReturnParts[0]);
 
     for (int i = 0; i < 4; ++i) {
@@ -382,8 +391,12 @@ void HDSaleReturnPage::rebuildView()
     auto *bh = new QHBoxLayout(bottom);
     bh->setContentsMargins(16, 0, 16, 0);
     bh->addStretch();
-    bh->addWidget(returnText(QStringLiteral("合计退款金额："), bottom));
-    _total = returnText(QStringLiteral("¥ ") + INumber::formatCurrency(s.base.total_amt), bottom, 20, IColors::c_main_default(), true);
+    // The currency sign belongs to the label; only the amount stands out in the main colour.
+    auto *totalLabel = returnText(QStringLiteral("合计退款金额：¥ "), bottom);
+    totalLabel->setObjectName(QStringLiteral("saleReturnTotalLabel"));
+    bh->addWidget(totalLabel);
+    _total = returnText(INumber::formatCurrency(s.base.total_amt), bottom, 20, IColors::c_main_default(), true);
+    _total->setObjectName(QStringLiteral("saleReturnTotal"));
     bh->addWidget(_total);
     bh->addSpacing(16);
     bh->addWidget(new ICustomButton({.text = QStringLiteral("取消"),

@@ -1,3 +1,4 @@
+#include "common/style/i_colors.h"
 #include "hd_sale_pages_fixture.h"
 
 #include "ui/component/bar/i_search_bar_view.h"
@@ -12,6 +13,10 @@
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QListView>
+#include "ui/component/photos/i_browser_photos.h"
+#include "router/i_router.h"
 #include <QDir>
 #include "ui/component/text/i_common_text_view.h"
 #include "text_shaping_probe.h"
@@ -321,6 +326,108 @@ TEST_F(HDSaleDetailTest, TagsAndButtonsPerState)
     // Without the return right the button is gone.
     clerkWith({AuthNumber::saleSee});
     EXPECT_EQ(HDSaleDetailPage::buttons(hdDetailSale("SALE", "NORMAL", 0, 2), false), QStringList{QStringLiteral("收尾款")});
+}
+
+// The amount due of a sale and the amount refunded of a return: the label keeps "：￥ " in the
+// normal text, the amount alone stands out in the main colour.
+TEST_F(HDSaleDetailTest, AmountLabelsKeepTheirCurrencySignAndTheAmountStandsOut)
+{
+    Sale sale = hdDetailSale("SALE", "NORMAL", 0, 1);
+    sale.base.total_amt = 1234.5;
+    Sale ret = hdDetailSale("RETURN", "NORMAL", 0, 1);
+    ret.base.bill_pay_amt = 20;
+    ret.base.prepaid_amt = 6.4;
+    struct Case {
+        const char *what;
+        Sale sale;
+        QString name, label, amount;
+    };
+    const QList<Case> cases = {
+        {"sale", sale, "saleDetailShouldPay", "应收金额：￥ ", "1,234.50"},
+        {"return", ret, "saleDetailReturnAmt", "实退金额：￥ ", "26.40"},
+    };
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->resize(844, 700);
+    page->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        logic->isReturn = c.sale.base.type == QLatin1String("RETURN");
+        logic->currentSale.set(c.sale);
+        settle();
+        QLabel *label = page->label(c.name + QStringLiteral("Label"));
+        QLabel *amount = page->label(c.name + QStringLiteral("Amount"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(label->text(), c.label);
+        EXPECT_EQ(amount->text(), c.amount);
+        EXPECT_GT(amount->font().pixelSize() > 0 ? amount->font().pixelSize() : amount->font().pointSizeF(),
+                  label->font().pixelSize() > 0 ? label->font().pixelSize() : label->font().pointSizeF());
+        EXPECT_TRUE(amount->styleSheet().contains(IColors::c_main_default().name(), Qt::CaseInsensitive));
+        EXPECT_TRUE(label->styleSheet().isEmpty());
+    }
+}
+
+// A line's thumbnail shows its web picture and a tap on it opens the browser; a line without one
+// opens nothing.
+TEST_F(HDSaleDetailTest, LineThumbnailShowsThePictureAndOpensTheBrowser)
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    sandbox::Behaviour served;
+    served.rawBody = png.toStdString();
+    served.contentType = "image/png";
+    cloud.setBehaviour("/oss/goods/detail_red.png", served);
+    const QString url = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/oss/goods/detail_red.png");
+    Sale sale = hdDetailSale("SALE", "NORMAL", 0, 1);
+    SaleItem withPicture;
+    withPicture.product_name = QStringLiteral("红茶");
+    withPicture.picture1 = url;
+    SaleItem without;
+    without.product_name = QStringLiteral("绿茶");
+    sale.items = {withPicture, without};
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->resize(844, 700);
+    page->show();
+    logic->isReturn = false;
+    logic->currentSale.set(sale);
+    settle();
+    // The page rebuilds its body on each change; the lines are looked up afresh.
+    auto linesNow = [&]() -> QListView * {
+        for (QListView *l : page->findChildren<QListView *>(QStringLiteral("saleDetailLines")))
+            if (l->isVisible())
+                return l;
+        return nullptr;
+    };
+    auto pictureAt = [&](int row) {
+        QListView *lines = linesNow();
+        return HDSaleDetailCell::pictureRect(lines->visualRect(lines->model()->index(row, 0)));
+    };
+    ASSERT_NE(linesNow(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        QListView *lines = linesNow();
+        if (!lines)
+            return false;
+        const QImage shot = lines->viewport()->grab().toImage();
+        return QColor(shot.pixel(pictureAt(0).center())) == QColor(220, 30, 30);
+    }, 5000)) << "the web picture lands in the row";
+
+    QTest::mouseClick(linesNow()->viewport(), Qt::LeftButton, {}, pictureAt(1).center());
+    settle();
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr) << "no picture, no browser";
+    QTest::mouseClick(linesNow()->viewport(), Qt::LeftButton, {}, pictureAt(0).center() + QPoint(120, 0));
+    settle();
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr) << "the name beside it";
+    QTest::mouseClick(linesNow()->viewport(), Qt::LeftButton, {}, pictureAt(0).center());
+    settle();
+    auto *browser = top<IBrowserPhotosPage>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->pages(), QStringList{url});
+    IRouter::pop();
+    settle();
 }
 
 // Names and remarks come from the cloud: markup in them is shown as typed, never as bold, a red

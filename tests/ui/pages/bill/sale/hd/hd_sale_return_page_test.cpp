@@ -3,6 +3,9 @@
 
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
+#include "common/style/i_colors.h"
+#include "ui/component/photos/i_browser_photos.h"
+#include <QLabel>
 
 #include <QLineEdit>
 #include <QTest>
@@ -47,6 +50,11 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
     const SaleItem first = ret->sale().items[0];
     EXPECT_EQ(page->cells()[0]->columnTexts()[1], INumber::formatDoubleInvalidDigits(2, first.origin_qty));
     EXPECT_EQ(page->otherAmtBox(), nullptr) << "no other charges, no switch";
+    for (int i = 0; i < page->cells().size(); ++i) {
+        const auto *photo = page->cells()[i]->findChild<IBrowserPhotosCell *>(QStringLiteral("saleReturnPhoto"));
+        ASSERT_NE(photo, nullptr) << "each line shows its picture";
+        EXPECT_EQ(photo->paths(), QStringList{ret->sale().items[i].picture1});
+    }
     EXPECT_EQ(page->sumText(), QStringLiteral("共退货0种商品|￥ 0.00")) << "nothing is being returned yet";
 
     QTest::mouseClick(page->cells()[0]->stepper()->addButton(), Qt::LeftButton);
@@ -55,7 +63,14 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
     const double one = INumber::toDoubleFromDoubleNumber(2, first.refund_prc);
     EXPECT_EQ(page->sumText(), QStringLiteral("共退货1种商品|￥ %1").arg(INumber::formatDoubleNumber(2, one)))
         << "only the line with a return quantity is counted";
-    EXPECT_EQ(page->totalText(), QStringLiteral("¥ ") + INumber::formatCurrency(one));
+    EXPECT_EQ(page->totalText(), INumber::formatCurrency(one));
+    const auto *totalLabel = page->findChild<QLabel *>(QStringLiteral("saleReturnTotalLabel"));
+    ASSERT_NE(totalLabel, nullptr);
+    EXPECT_EQ(totalLabel->text(), QStringLiteral("合计退款金额：¥ ")) << "the currency sign goes with the label";
+    EXPECT_NE(totalLabel->palette().color(QPalette::WindowText), IColors::c_main_default())
+        << "only the amount is in the main colour";
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("saleReturnTotal"))->palette().color(QPalette::WindowText),
+              IColors::c_main_default());
 
     QTest::mouseClick(page->cells()[0]->stepper()->subButton(), Qt::LeftButton);
     rebuilt();
@@ -73,7 +88,7 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
         EXPECT_DOUBLE_EQ(l.qty, l.origin_qty);
         all += INumber::toDoubleFromDoubleNumber(2, l.qty * l.refund_prc);
     }
-    EXPECT_EQ(page->totalText(), QStringLiteral("¥ ") + INumber::formatCurrency(all));
+    EXPECT_EQ(page->totalText(), INumber::formatCurrency(all));
     EXPECT_TRUE(page->sumText().startsWith(QStringLiteral("共退货%1种商品|").arg(ret->sale().items.size())));
     shoot(QStringLiteral("sale_return_page.png"));
 }
