@@ -229,22 +229,12 @@ QString Check::checkStringValue(const Json &value, const std::optional<QString> 
 
 bool Check::checkBoolValue(const Json &value)
 {
-    switch (value.type()) {
-    case Json::value_t::null: return false;
-    case Json::value_t::boolean: return *value.get_ptr<const Json::boolean_t *>();
-    case Json::value_t::number_integer: return *value.get_ptr<const Json::number_integer_t *>() != 0;
-    case Json::value_t::number_unsigned: return *value.get_ptr<const Json::number_unsigned_t *>() != 0;
-    case Json::value_t::number_float: return *value.get_ptr<const Json::number_float_t *>() != 0.0;
-    case Json::value_t::string: {
-        std::string_view s = trimAscii(value.get_ref<const std::string &>());
-        if (s == "1")
-            return true;
-        if (s.size() != 4)
-            return false;
-        return (s[0] | 0x20) == 't' && (s[1] | 0x20) == 'r' && (s[2] | 0x20) == 'u' && (s[3] | 0x20) == 'e';
-    }
-    default: return true; // a list or a map
-    }
+    // Only a boolean speaks for itself: any other value that is there (0 and "false" too) is true.
+    if (value.is_null())
+        return false;
+    if (value.is_boolean())
+        return *value.get_ptr<const Json::boolean_t *>();
+    return true;
 }
 
 std::optional<bool> Check::checkStrictBoolValue(const Json &value)

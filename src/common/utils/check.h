@@ -53,7 +53,7 @@ public:
     // Finite and within maxNumber(), wherever it came from.
     static bool isMoneyNumber(double value);
     static QString checkStringValue(const Json &value, const std::optional<QString> &def = std::nullopt);
-    // Numbers read true when not 0; texts read true for "true" and "1" in any case.
+    // Null gives false, a boolean itself, any other value (0 and "false" included) true.
     static bool checkBoolValue(const Json &value);
     // Strict boolean keys: null gives false, a boolean itself; anything else is a type error.
     static std::optional<bool> checkStrictBoolValue(const Json &value);

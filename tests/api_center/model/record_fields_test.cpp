@@ -47,10 +47,10 @@ Json fieldsObject(const std::vector<std::pair<std::string, Json>> &entries)
 TEST(RecordFields, ReadsEachRowFromItsKeyInAnyOrder)
 {
     using E = std::vector<std::pair<std::string, Json>>;
-    const E inOrder = {{"id", 42}, {"name", "可乐"}, {"prc", "3.5"}, {"on", 0}, {"ids", Json::array({1, "2"})}};
+    const E inOrder = {{"id", 42}, {"name", "可乐"}, {"prc", "3.5"}, {"on", false}, {"ids", Json::array({1, "2"})}};
     const FieldsProbe full{.id = 42, .name = QStringLiteral("可乐"), .prc = 3.5, .on = false, .ids = {1, 2}};
     E reversed(inOrder.rbegin(), inOrder.rend());
-    E mixed = {{"x", 1}, {"prc", "3.5"}, {"id", 42}, {"y", 2}, {"ids", Json::array({1, "2"})}, {"on", 0}, {"name", "可乐"}};
+    E mixed = {{"x", 1}, {"prc", "3.5"}, {"id", 42}, {"y", 2}, {"ids", Json::array({1, "2"})}, {"on", false}, {"name", "可乐"}};
     const struct {
         const char *what;
         Json map;

@@ -124,15 +124,16 @@ TEST(CheckString, Coerces)
         EXPECT_EQ(Check::checkStringValue(c.value, c.def), QString::fromUtf8(c.expected)) << c.value.dump();
 }
 
-TEST(CheckBool, StrictNumbersAndTexts)
+TEST(CheckBool, OnlyABooleanSpeaksForItself)
 {
     const struct {
         const char *json;
         bool expected;
     } cases[] = {
-        {"null", false},    {"true", true},       {"false", false},  {"1", true},       {"0", false},
-        {"-3", true},       {"0.0", false},       {"0.5", true},     {"\"true\"", true}, {"\"TRUE\"", true},
-        {"\"1\"", true},    {"\"false\"", false}, {"\"0\"", false},  {"\"yes\"", false}, {"\"\"", false},
+        {"null", false},    {"true", true},      {"false", false},    {"1", true},     {"0", true},
+        {"-3", true},       {"0.0", true},       {"0.5", true},       {"\"true\"", true}, {"\"false\"", true},
+        {"\"0\"", true},    {"\"yes\"", true},   {"\"on\"", true},    {"\"\"", true},   {"[]", true},
+        {"{}", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Check::checkBoolValue(j(c.json)), c.expected) << c.json;

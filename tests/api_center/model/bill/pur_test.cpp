@@ -20,7 +20,7 @@ TEST(Pur, ReadsDefaultsOnlyForAnEmptyBill)
     const struct {
         const char *json;
         bool sys;
-    } flags[] = {{R"({"is_sys_company":1})", true}, {R"({"is_sys_company":true})", true},
+    } flags[] = {{R"({"is_sys_company":1})", true}, {R"({"is_sys_company":"yes"})", true}, {R"({"is_sys_company":true})", true},
                  {R"({"is_sys_company":false})", false}, {R"({"is_sys_company":null})", false}, {"{}", false}};
     for (const auto &c : flags)
         EXPECT_EQ(PurBase::fromJson(j(c.json)).is_sys_company, c.sys) << c.json;

@@ -100,7 +100,7 @@ TEST(SaleBase, FlagsFollowCheck)
         bool linkFund;
     } cases[] = {{R"({"link_fund":true})", true}, {R"({"link_fund":1})", true}, {R"({"link_fund":"true"})", true},
                  {R"({"link_fund":null})", false}, {"{\"id\":1}", false}, {R"({"link_fund":false})", false},
-                 {R"({"link_fund":0})", false}, {R"({"link_fund":"false"})", false}};
+                 {R"({"link_fund":0})", true}, {R"({"link_fund":"false"})", true}};
     for (const auto &c : cases)
         EXPECT_EQ(SaleBase::fromJson(j(c.json)).link_fund, c.linkFund) << c.json;
 }

@@ -44,7 +44,8 @@ TEST(CompanyDetail, RegionCodesFlagsAndContacts)
     const struct {
         const char *json;
         bool fund;
-    } flags[] = {{R"({"exist_fund":1})", true}, {R"({"exist_fund":true})", true}, {R"({"exist_fund":false})", false},
+    } flags[] = {{R"({"exist_fund":1})", true}, {R"({"exist_fund":"yes"})", true}, {R"({"exist_fund":true})", true},
+                 {R"({"exist_fund":false})", false},
                  {R"({"exist_fund":null})", false}, {"{}", false}};
     for (const auto &c : flags)
         EXPECT_EQ(CompanyDetail::fromJson(j(c.json)).exist_fund, c.fund) << c.json;

@@ -24,7 +24,7 @@ TEST(PrepaidRecord, ReadsTextNumbersAndRoundTrips)
 
 TEST(PreStoreRules, ReadAndWrite)
 {
-    const PreStoreBouns bonus = PreStoreBouns::fromJson(j(R"({"pay":"10","aware":1.9,"supply":true})"));
+    const PreStoreBouns bonus = PreStoreBouns::fromJson(j(R"({"pay":"10","aware":1.9,"supply":"on"})"));
     EXPECT_DOUBLE_EQ(bonus.pay, 10.0);
     EXPECT_EQ(bonus.aware, 1);
     EXPECT_TRUE(bonus.supply);

@@ -12,7 +12,7 @@ TEST(BeginnerTask, FinishedFlagAndType)
         bool finished;
         int64_t type;
     } cases[] = {{R"({"finish_status":1,"type":"1003"})", true, 1003}, {R"({"finish_status":true})", true, 0},
-                 {R"({"finish_status":0})", false, 0}, {"{}", false, 0}};
+                 {R"({"finish_status":0})", true, 0}, {"{}", false, 0}}; // a number is not a boolean
     for (const auto &c : cases) {
         const BeginnerTask t = BeginnerTask::fromJson(j(c.json));
         EXPECT_EQ(t.finish_status, c.finished) << c.json;

@@ -17,8 +17,8 @@ TEST(ProductTransItem, ReadsEveryKeyWithCoercions)
     const struct {
         const char *json;
         bool use_batch;
-    } flags[] = {{R"({"use_batch":1})", true},      {R"({"use_batch":"true"})", true}, {R"({"use_batch":0})", false},
-                 {R"({"use_batch":"false"})", false}, {R"({"use_batch":false})", false}, {R"({"use_batch":null})", false},
+    } flags[] = {{R"({"use_batch":1})", true},      {R"({"use_batch":"true"})", true}, {R"({"use_batch":0})", true},
+                 {R"({"use_batch":"false"})", true}, {R"({"use_batch":false})", false}, {R"({"use_batch":null})", false},
                  {"{}", false}};
     for (const auto &c : flags)
         EXPECT_EQ(ProductTransItem::fromJson(j(c.json)).use_batch, c.use_batch) << c.json;

@@ -36,7 +36,7 @@ TEST(FilterModel, DamagedMapsReadDefaults)
     const Filter f = Filter::fromJson(bad);
     EXPECT_EQ(f.state, FilterState::normal);
     EXPECT_EQ(f.iconStyle, IconStyle::triangle);
-    EXPECT_FALSE(f.enable);
+    EXPECT_TRUE(f.enable); // a text is no boolean: it reads true
     EXPECT_EQ(f.name, "12");
     EXPECT_EQ(Filter::fromJson(Json::array()).enable, true);
     EXPECT_EQ(Chooser::fromJson(Json("text")).index, -1);

@@ -154,6 +154,26 @@ TEST_F(MarketingEdit, RulesAndTheirFlags)
     EXPECT_TRUE(edit->_validate());
 }
 
+// The first rule's marks are cleared too: a mark left from when it was second would refuse every
+// save with nothing on the form to correct.
+TEST_F(MarketingEdit, ARuleThatBecomesFirstLosesItsMarks)
+{
+    makeEditor(Operation::add, 2);
+    fillValid();
+    edit->addRule();
+    edit->toChangeRule(0, 100.0, 10.0);
+    edit->toChangeRule(1, 50.0, 5.0);
+    edit->validateRule();
+    ASSERT_TRUE(edit->marketing().activity_full_disc_rules[1].full_amt_warn);
+    ASSERT_TRUE(edit->marketing().activity_full_disc_rules[1].reduce_amt_warn);
+    edit->removeRule(0);
+    ASSERT_EQ(edit->marketing().activity_full_disc_rules.size(), 1);
+    EXPECT_FALSE(edit->marketing().activity_full_disc_rules[0].full_amt_warn);
+    EXPECT_FALSE(edit->marketing().activity_full_disc_rules[0].reduce_amt_warn);
+    LoadingManager::dismiss();
+    EXPECT_TRUE(edit->_validate());
+}
+
 TEST_F(MarketingEdit, CreateFullReduction)
 {
     makeEditor(Operation::add, 2);

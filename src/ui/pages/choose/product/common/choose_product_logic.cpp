@@ -811,7 +811,7 @@ std::optional<ActivityDetail> ChooseProductLogic::assembleActivityDetail(const P
     a.activity_type = info.activity_base.type == 1 ? 1 : 2;
     if (a.activity_type == 1)
         a.activity_disc = info.activity_base.disc;
-    else
+    else if (info.activity_base.type == 2)
         a.activity_full_disc_rules = info.activity_full_disc_rules;
     return a;
 }

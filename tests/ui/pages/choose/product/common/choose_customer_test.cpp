@@ -41,13 +41,16 @@ TEST_F(ChooserCustomer, NewLineActivityByCustomer)
         bool allCustomers;
         bool shows;
         double disc, prc;
+        int64_t lineType; // the line's activity kind: 1 discount, else 2
+        bool rules;       // the line carries the activity's rules (a full reduction only)
     };
     const Row rows[] = {
-        {"discount for all, walk-in", 1, 1, true, true, 80, 8},
-        {"discount for members, walk-in", 1, 1, false, false, 100, 10},
-        {"discount for members, before the customer is known", std::nullopt, 1, false, false, 100, 10},
-        {"discount for members, member", 0, 1, false, true, 80, 7.2},
-        {"full reduction keeps the price", 1, 2, true, true, 100, 10},
+        {"discount for all, walk-in", 1, 1, true, true, 80, 8, 1, false},
+        {"discount for members, walk-in", 1, 1, false, false, 100, 10, 1, false},
+        {"discount for members, before the customer is known", std::nullopt, 1, false, false, 100, 10, 1, false},
+        {"discount for members, member", 0, 1, false, true, 80, 7.2, 1, false},
+        {"full reduction keeps the price", 1, 2, true, true, 100, 10, 2, true},
+        {"an activity of no known kind: no rules", 1, 0, true, true, 100, 10, 2, false},
     };
     for (const Row &r : rows) {
         DI::reset();
@@ -63,8 +66,9 @@ TEST_F(ChooserCustomer, NewLineActivityByCustomer)
         EXPECT_DOUBLE_EQ(l.prc, r.prc) << r.name;
         ASSERT_TRUE(l.activity_detail) << r.name;
         EXPECT_EQ(l.activity_detail->activity_id, 88) << r.name;
-        EXPECT_EQ(l.activity_detail->activity_type, r.type) << r.name;
+        EXPECT_EQ(l.activity_detail->activity_type, r.lineType) << r.name;
         EXPECT_EQ(l.activity_detail->activity_disc.has_value(), r.type == 1) << r.name;
+        EXPECT_EQ(l.activity_detail->activity_full_disc_rules.has_value(), r.rules) << r.name;
     }
     // Other choosers carry no activity.
     ChooseProductLogic *pur = ChooseProductHelper::putChooseProductLogic(BillType::pur);
