@@ -57,6 +57,7 @@
 #include "ui/pages/marketing/marketing_routes.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
@@ -377,7 +378,9 @@ void registerStartupPages()
     registerMobileChooserPages();
     registerProductPages();
     registerPrintSettingPages();
-    registerSaleOrderPages(saleScreenPorts());
+    SaleBillHooks sale = saleScreenPorts();
+    sale.collectMoney = &CashierRegistrar::collectMoney; // the sale bills settle through the cashier's collection
+    registerSaleOrderPages(std::move(sale));
     registerStockBillPages(stockBillScreenPorts());
     TabSalePage::registerPage();
     registerMemberPages(memberScreenPorts());

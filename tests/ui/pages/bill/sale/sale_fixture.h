@@ -76,6 +76,7 @@ protected:
             sure();
         };
         h.exportSaleList = [this](const CommonTransRequest &r) { exports.append(r); };
+        h.collectMoney = &CashierRegistrar::collectMoney; // as the start-up hands it
         swapPorts(h);
         SaleBillRegistrar::install(ports); // what the pages make gets them as the program's do
     }

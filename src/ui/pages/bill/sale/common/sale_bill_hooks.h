@@ -1,7 +1,8 @@
 #pragma once
 // What the sale-bill controllers ask of dialogs, pages and devices they do not own. The start-up
 // hands the real ones (saleScreenPorts) to registerSaleOrderPages, which makes every sale-bill
-// controller with them; tests hand recorders. An unset port does nothing.
+// controller with them; tests hand recorders. An unset port does nothing, but collectMoney, which
+// the list and detail controller cannot work without.
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/bill/sale.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class CollectMoneyLogic;
 class CommonFilterLogic;
 enum class FilterType;
 
@@ -32,6 +34,8 @@ struct SaleBillHooks {
         inputRemark;
     // Pops the return page or pop-up after a saved return.
     std::function<void()> closeReturn;
+    // Required: the cashier's collect controller, which settles a sale bill (the cashier hands it).
+    std::function<CollectMoneyLogic *()> collectMoney;
 };
 
 // Where the sale-bill controllers are made: the registration installs the start-up's ports once;

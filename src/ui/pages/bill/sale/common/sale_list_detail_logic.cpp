@@ -17,7 +17,8 @@
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/bill/sale/common/sale_return_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
+#include "ui/base/ports.h"
+#include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
@@ -41,7 +42,8 @@ SaleListDetailLogic::SaleListDetailLogic(SaleBillHooks ports, int id, bool isDet
     : BillListDetailController<SaleTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     currentSale.set(Sale::fromJson(Json::object()));
-    collectMoneyLogic = CashierRegistrar::collectMoney();
+    Ports::require("SaleListDetailLogic", {ORVANE_PORT(_ports, collectMoney)});
+    collectMoneyLogic = _ports.collectMoney ? _ports.collectMoney() : nullptr;
     saleReturnLogic = sharedSaleReturn(_ports);
     // A saved return reloads the pages' list (the untagged one) on its sale.
     connect(saleReturnLogic, &SaleReturnLogic::returnSaved, this, [this](int64_t saleId) {

@@ -3,6 +3,7 @@
 // signed-in owner, with the sale filter opened wide enough for the demo bills.
 #include "../../../choose/chooser_fixture.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/pages/filter/common_filter_logic.h"
@@ -24,6 +25,7 @@ protected:
         // The reprint is recorded (no printer here); the rest of the sale bills' screen stays out.
         SaleBillHooks ports;
         ports.ticketPrint = [this](const Sale &s) { printed << s.base.id; };
+        ports.collectMoney = &CashierRegistrar::collectMoney; // as the start-up hands it
         SaleBillRegistrar::install(ports);
         logic = TabSalePage::saleLogic();
         TimeItem wide;

@@ -1,3 +1,4 @@
+#include "api_center/net/open_calls.h"
 #include "common/style/i_colors.h"
 #include "hd_sale_pages_fixture.h"
 
@@ -289,7 +290,18 @@ Sale hdDetailSale(const char *type, const char *status, int64_t refund, int64_t 
     return s;
 }
 
-class HDSaleDetailTest : public HDSalePagesFixture {};
+class HDSaleDetailTest : public HDSalePagesFixture {
+protected:
+    void SetUp() override
+    {
+        HDSalePagesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // What the controller loads on its own (a list page, a bill's detail) has ended before a
+        // case puts its own bill in, so no late answer replaces it or hides its lines.
+        ASSERT_TRUE(testkit::waitUntil([this] { return !logic->detailLoading() && HttpCalls::open() == 0; }));
+    }
+};
 
 TEST_F(HDSaleDetailTest, TagsAndButtonsPerState)
 {
