@@ -31,21 +31,15 @@ constexpr int kSlowTimeoutMs = 3000; // of 30 s
 
 class SlowCloudFlow : public CashierFrameFlow {
 protected:
-    QStringList toasts;
-    QMetaObject::Connection watching;
-
     void SetUp() override
     {
         CashierFrameFlow::SetUp();
         if (HasFatalFailure())
             return;
         Http().baseOptions().receiveTimeoutMs = testkit::stretched(kSlowTimeoutMs);
-        watching = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
-                                    [this](const QString &text) { toasts << text; });
     }
     void TearDown() override
     {
-        QObject::disconnect(watching);
         cloud.setAnswerHold(0);
         Http().baseOptions() = HttpClientOptions{};
         CashierFrameFlow::TearDown();

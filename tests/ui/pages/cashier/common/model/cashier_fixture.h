@@ -206,7 +206,8 @@ protected:
         // refused as "在线账户未开通", which is not what these cases are about.
         EXPECT_TRUE(testkit::waitUntil([this] {
             return logic->collectMoneyLogic->hasMerchant() ||
-                   (cloud.requestCount(paypaths::kMerchant) > 0 && HttpCalls::open(u"/pay/merchant/get") == 0);
+                   (cloud.requestCount(paypaths::kMerchant) > 0 &&
+                    HttpCalls::open(QString::fromStdString(paypaths::kMerchant)) == 0);
         }));
         return logic;
     }
