@@ -150,11 +150,6 @@ QRect detailGoodsTextRect(const QRect &row)
     return cells[0].adjusted(kGoodsTextLeft, 0, -HDCommonListItemCell::kRightGap, 0);
 }
 
-QString detailGoodsSource(const SaleItem &line)
-{
-    return QStringList{line.product_name, line.spec_detail_names, line.bar_code, line.spec_code}.join(QChar(0x1f));
-}
-
 TextBlock detailSecondary(const QString &text, int maxLines)
 {
     return TextBlock::rowText(TextSet::set(text, {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s13,
@@ -174,7 +169,10 @@ std::unique_ptr<HDSaleDetailGoodsTexts> HDSaleDetailCell::goodsTexts(const SaleI
     auto g = std::make_unique<HDSaleDetailGoodsTexts>();
     const int w = std::max(1, detailGoodsTextRect(QRect(0, 0, rowWidth, kHeight)).width());
     g->width = w;
-    g->source = detailGoodsSource(line);
+    g->name0 = line.product_name;
+    g->spec0 = line.spec_detail_names;
+    g->bar0 = line.bar_code;
+    g->specCode0 = line.spec_code;
     g->name = TextBlock::rowText(TextSet::normal(line.product_name), QString(), 3);
     g->nameHeight = int(std::ceil(g->name.heightForWidth(w)));
     if (!line.spec_detail_names.isEmpty()) {
@@ -200,7 +198,7 @@ const HDSaleDetailGoodsTexts &HDSaleDetailRowTexts::at(int index, const SaleItem
         _rows.resize(index + 1);
     std::unique_ptr<HDSaleDetailGoodsTexts> &kept = _rows[index];
     const int w = detailGoodsTextRect(QRect(0, 0, rowWidth, HDSaleDetailCell::kHeight)).width();
-    if (!kept || kept->width != std::max(1, w) || kept->source != detailGoodsSource(line))
+    if (!kept || kept->width != std::max(1, w) || !kept->isOf(line))
         kept = HDSaleDetailCell::goodsTexts(line, rowWidth);
     return *kept;
 }

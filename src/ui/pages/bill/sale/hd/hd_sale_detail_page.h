@@ -35,7 +35,11 @@ struct HDSaleDetailLineTexts {
 // attributes in their chip and the code on up to two each ("" for none).
 struct HDSaleDetailGoodsTexts {
     int width = -1; // of the texts beside the thumbnail
-    QString source; // the line's texts they were laid out from
+    QString name0, spec0, bar0, specCode0; // the line's texts they were laid out from
+    bool isOf(const SaleItem &line) const
+    {
+        return line.product_name == name0 && line.spec_detail_names == spec0 && line.bar_code == bar0 && line.spec_code == specCode0;
+    }
     TextBlock name;
     TextBlock spec;
     TextBlock code;
