@@ -506,8 +506,8 @@ TEST_F(AiRecognitionFlow, BillPhotoCorrectedMatchedAndHandedToTheNewPurchaseBill
         EXPECT_EQ(line.unit_name, QString::fromUtf8(w.unit)); // the unit the bill counts in
         EXPECT_TRUE(row.items[1].text.startsWith(QString::fromUtf8(w.unit))) << row.items[1].text.toStdString();
         EXPECT_EQ(row.items[2].text, QString::fromUtf8(w.prcText));
-        EXPECT_EQ(row.items[4].text, QString::fromUtf8(w.qtyText));
-        EXPECT_EQ(row.items[6].text, QString::fromUtf8(w.amtText));
+        EXPECT_EQ(row.items[3].text, QString::fromUtf8(w.qtyText));
+        EXPECT_EQ(row.items[4].text, QString::fromUtf8(w.amtText));
     }
 }
 

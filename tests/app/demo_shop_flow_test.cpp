@@ -379,7 +379,7 @@ TEST_F(DemoShopFlow, PurchaseBillByTypedQuantitiesShowsAndSavesEachSubtotal)
         const char *qty;
     } typed[] = {{"24"}, {"12"}};
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(editor->table(false)->rows()->editRow(i, 4));
+        ASSERT_TRUE(editor->table(false)->rows()->editRow(i, 3));
         settle();
         QLineEdit *qty = nullptr, *amount = nullptr;
         for (QLineEdit *e : editor->findChildren<QLineEdit *>())

@@ -19,8 +19,8 @@ QTextCharFormat formatOf(const TextStyle &st)
 } // namespace
 
 TextBlock::TextBlock(QList<TextSpan> spans, const TextStyle &strut, Qt::Alignment align, TextOverflow overflow,
-                     std::optional<int> maxLines)
-    : _spans(std::move(spans)), _align(align), _overflow(overflow), _maxLines(maxLines)
+                     std::optional<int> maxLines, TextBreakStyle breakStyle)
+    : _spans(std::move(spans)), _align(align), _overflow(overflow), _maxLines(maxLines), _breakStyle(breakStyle)
 {
     _font = strut.font();
     _lineHeight = strut.lineHeight();
@@ -92,7 +92,9 @@ const TextBlock::Laid &TextBlock::laidOut(double width) const
     _laid.layout = std::make_unique<QTextLayout>(_text, _font);
     QTextOption opt;
     const bool oneLine = _maxLines && *_maxLines == 1;
-    opt.setWrapMode(oneLine || width <= 0 ? QTextOption::NoWrap : QTextOption::WordWrap);
+    opt.setWrapMode(oneLine || width <= 0                         ? QTextOption::NoWrap
+                    : _breakStyle == TextBreakStyle::anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                              : QTextOption::WordWrap);
     opt.setAlignment(_align);
     _laid.layout->setTextOption(opt);
     // Kept with its glyphs: drawing it again shapes nothing.
@@ -205,9 +207,8 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, bool verticalCenter) cons
     }
     if (ellipsis) {
         QTextLine line = l.layout->lineAt(l.lines - 1);
-        const QFontMetricsF fm(_font);
         const QString dots = QStringLiteral("…");
-        const double dotsW = fm.horizontalAdvance(dots);
+        const double dotsW = ShapedTexts::advance(_font, dots);
         const double room = std::max(0.0, rect.width() - dotsW);
         // The last line is cut where the dots begin; the dots take the colour of the text there.
         const int cut = line.xToCursor(room, QTextLine::CursorOnCharacter);
@@ -280,7 +281,8 @@ QList<QPair<int, QRectF>> TextBlock::embedRects(const QRectF &rect, bool vertica
     return out;
 }
 
-TextBlock TextBlock::rowText(const TextSet &base, const QString &match, std::optional<int> maxLines, Qt::Alignment align)
+TextBlock TextBlock::rowText(const TextSet &base, const QString &match, std::optional<int> maxLines, Qt::Alignment align,
+                             TextBreakStyle breakStyle)
 {
     QList<TextSpan> spans;
     if (match.isEmpty() || !base.text.contains(match)) {
@@ -291,5 +293,6 @@ TextBlock TextBlock::rowText(const TextSet &base, const QString &match, std::opt
             kept.color = TextSet::textColor(WhatSet::normal); // the rest of the text keeps its colour
         spans = ITextSpan::highLightSpans({HighLightSet::highLight(match, IColors::c_main_default())}, {}, kept);
     }
-    return TextBlock(std::move(spans), TextSet::toStrutStyleFromTextSet(base), align, TextOverflow::ellipsis, maxLines);
+    return TextBlock(std::move(spans), TextSet::toStrutStyleFromTextSet(base), align, TextOverflow::ellipsis, maxLines,
+                     breakStyle);
 }

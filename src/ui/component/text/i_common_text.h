@@ -21,12 +21,12 @@ class TextBlock {
 public:
     TextBlock() = default;
     TextBlock(QList<TextSpan> spans, const TextStyle &strut, Qt::Alignment align, TextOverflow overflow,
-              std::optional<int> maxLines);
+              std::optional<int> maxLines, TextBreakStyle breakStyle = TextBreakStyle::word);
     // What a painted list row draws for a text (rows are painted, not widgets): base's style on
     // at most maxLines lines cut with an ellipsis, every occurrence of match in the highlight
     // colour, as the rich text control shows a search word.
     static TextBlock rowText(const TextSet &base, const QString &match = QString(), std::optional<int> maxLines = 1,
-                             Qt::Alignment align = Qt::AlignLeft);
+                             Qt::Alignment align = Qt::AlignLeft, TextBreakStyle breakStyle = TextBreakStyle::word);
 
     QSizeF naturalSize() const;          // one line per paragraph, unlimited width
     double heightForWidth(double width) const;
@@ -69,6 +69,7 @@ private:
     Qt::Alignment _align = Qt::AlignLeft;
     TextOverflow _overflow = TextOverflow::clip;
     std::optional<int> _maxLines;
+    TextBreakStyle _breakStyle = TextBreakStyle::word;
     mutable Laid _laid;
     mutable std::optional<QSizeF> _natural;
 };

@@ -59,7 +59,7 @@ ICommonText::ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &
         setCursor(Qt::PointingHandCursor);
     }
     _block = TextBlock(std::move(spans), TextSet::toStrutStyleFromTextSet(first), args.textAlign, args.overflow,
-                       args.maxLines);
+                       args.maxLines, args.textBreakStyle);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (_block.hasEmbeds()) {
         const QList<TextSpan> &all = _block.spans();

@@ -39,6 +39,11 @@ struct CommonListItem {
     std::optional<ListSortType> sort;
     // An input cell: the editor the list opens over this cell of the edited row (owned by the list).
     std::function<QWidget *(QWidget *parent)> cellEditor;
+    // Where that editor goes inside the cell's content (none: all of it).
+    std::function<QRect(const QRect &content)> editorRect;
+    // A control painted in the cell (a stepper's buttons): pos and content in row coordinates;
+    // true takes the tap from the row and its editors.
+    std::function<bool(const QPoint &pos, const QRect &content)> cellTap;
 
     Qt::Alignment cellAlignment() const { return alignment.value_or(titleAlignment); }
 };

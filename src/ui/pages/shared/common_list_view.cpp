@@ -272,6 +272,12 @@ void CommonListRows::tapAt(int index, const QPoint &posInItem)
         const QRect visual = lv->visualRect(_refresher->model()->index(index, 0));
         const QRect rowRect(QPoint(0, 0), visual.size());
         const int column = row.columnAt(rowRect, posInItem);
+        if (column >= 0 && row.items[column].cellTap) {
+            const QRect content =
+                HDCommonListItemCell::contentRect(row.cellRects(rowRect).value(column), column == row.items.size() - 1);
+            if (row.items[column].cellTap(posInItem, content))
+                return;
+        }
         if (row.onCellTap && column >= 0) {
             const QRect cell = row.cellRects(rowRect).value(column);
             if (row.onCellTap(column, posInItem - cell.topLeft(), lv->viewport()->mapToGlobal(visual.topLeft() + posInItem)))
@@ -346,10 +352,15 @@ void CommonListRows::placeEditors()
         return;
     QListView *lv = _refresher->listView();
     const QRect rowRect = lv->visualRect(_refresher->model()->index(_editedRow, 0));
-    const QList<QRect> cells = _builder(_editedRow).cellRects(rowRect);
-    for (const auto &e : _editors)
-        if (e.second && e.first < cells.size())
-            e.second->setGeometry(HDCommonListItemCell::contentRect(cells[e.first], e.first == cells.size() - 1));
+    const HDCommonListCell row = _builder(_editedRow);
+    const QList<QRect> cells = row.cellRects(rowRect);
+    for (const auto &e : _editors) {
+        if (!e.second || e.first >= cells.size())
+            continue;
+        const QRect content = HDCommonListItemCell::contentRect(cells[e.first], e.first == cells.size() - 1);
+        const auto &place = row.items[e.first].editorRect;
+        e.second->setGeometry(place ? place(content) : content);
+    }
 }
 
 void CommonListRows::closeEditors()

@@ -9,6 +9,7 @@
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/text/highlight_text.h"
 #include "ui/component/text/text_set.h"
+#include "ui/view/base/svg_picture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -208,6 +209,93 @@ void paintStepButton(QPainter &p, const QRect &cell, bool plus)
     QRectF target(QPointF(0, 0), QSizeF(px));
     target.moveCenter(QRectF(cell).center());
     p.drawPixmap(target, icon, QRectF(icon.rect()));
+}
+
+namespace {
+constexpr int kStepperWidth = 168;
+constexpr int kStepperHeight = 32;
+constexpr int kStepperButton = 32;
+} // namespace
+
+QRect stepperRect(const QRect &content)
+{
+    const int w = std::min(content.width(), kStepperWidth);
+    const int h = std::min(content.height(), kStepperHeight);
+    return QRect(content.left() + (content.width() - w) / 2, content.top() + (content.height() - h) / 2, w, h);
+}
+
+QRect stepperFieldRect(const QRect &content)
+{
+    return stepperRect(content).adjusted(kStepperButton, 0, -kStepperButton, 0);
+}
+
+StepperPart stepperPartAt(const QRect &content, const QPoint &pos, bool editMore)
+{
+    const QRect box = stepperRect(content);
+    if (!box.contains(pos))
+        return StepperPart::none;
+    if (editMore)
+        return StepperPart::field;
+    if (pos.x() < box.left() + kStepperButton)
+        return StepperPart::minus;
+    if (pos.x() > box.right() - kStepperButton)
+        return StepperPart::plus;
+    return StepperPart::field;
+}
+
+void stepperColumn(CommonListItem &column, Stepper stepper)
+{
+    const QString text = stepper.text;
+    const bool more = stepper.editMore;
+    column.cellView = [text, more](QPainter &p, const QRect &content) {
+        const QRect box = stepperRect(content);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(IColors::c_border_color());
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        p.restore();
+        rowFont(p);
+        p.setPen(IColors::c_text_black());
+        if (more) {
+            static SvgPicture icon(IImage::loadSvgProvider(QStringLiteral("icon_edit")).path);
+            const QRect textRect = box.adjusted(8, 0, -28, 0);
+            p.drawText(textRect, Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+            icon.render(&p, QRectF(box.right() - 22, box.center().y() - 8, 16, 16));
+            return;
+        }
+        const QRect minus(box.left(), box.top(), kStepperButton, box.height());
+        const QRect plus(box.right() + 1 - kStepperButton, box.top(), kStepperButton, box.height());
+        paintStepButton(p, minus, false);
+        paintStepButton(p, plus, true);
+        p.fillRect(QRect(minus.right(), box.top() + 1, 1, box.height() - 2), IColors::c_border_color());
+        p.fillRect(QRect(plus.left(), box.top() + 1, 1, box.height() - 2), IColors::c_border_color());
+        const QRect field = stepperFieldRect(content).adjusted(2, 0, -2, 0);
+        p.drawText(field, Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, field.width()));
+    };
+    column.editorRect = [](const QRect &content) { return stepperFieldRect(content).adjusted(1, 1, -1, -1); };
+    column.cellTap = [stepper](const QPoint &pos, const QRect &content) {
+        switch (stepperPartAt(content, pos, stepper.editMore)) {
+        case StepperPart::minus:
+            if (stepper.onMinus)
+                stepper.onMinus();
+            return true;
+        case StepperPart::plus:
+            if (stepper.onPlus)
+                stepper.onPlus();
+            return true;
+        case StepperPart::field:
+            if (stepper.editMore) {
+                if (stepper.onEdit)
+                    stepper.onEdit();
+                return true;
+            }
+            return false; // the field opens over the box
+        case StepperPart::none:
+            break;
+        }
+        return true; // beside the box: nothing
+    };
 }
 
 } // namespace stockviews

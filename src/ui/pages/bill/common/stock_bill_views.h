@@ -55,6 +55,22 @@ QRect goodsPictureRect(const QRect &cell, const GoodsCell &goods);
 bool tapGoodsPicture(int cellHeight, const QPoint &pos, const GoodsCell &goods);
 // A line's quantity stepper button, drawn in its cell: the minus or plus icon in the main colour.
 void paintStepButton(QPainter &p, const QRect &cell, bool plus);
+// A line's quantity stepper, painted in its column: a box with minus and plus at its ends and the
+// quantity between them, where the field opens. Goods counted through the multi-unit input show
+// the quantity with the edit mark instead of the buttons, and a tap anywhere on it edits.
+enum class StepperPart { none, minus, field, plus };
+struct Stepper {
+    QString text;
+    bool editMore = false;
+    std::function<void()> onMinus;
+    std::function<void()> onPlus;
+    std::function<void()> onEdit;
+};
+QRect stepperRect(const QRect &content);
+QRect stepperFieldRect(const QRect &content);
+StepperPart stepperPartAt(const QRect &content, const QPoint &pos, bool editMore);
+// Paints the stepper into the column, takes its taps and places the column's field in its box.
+void stepperColumn(CommonListItem &column, Stepper stepper);
 // "暂无数据" with the empty-bill picture, for a list without rows or a detail without a bill.
 QWidget *emptyView(const QString &objectName);
 // Full-list cells: the bill date with the voided tag after it; a centred text with the match.

@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int kPddEditRowHeight = 80; // the 48 picture and two name lines
-constexpr int kPddEditStep = 28;
 
 CommonListItem pddEditColumn(const QString &title, int flex, Qt::Alignment align, std::optional<double> width = std::nullopt)
 {
@@ -100,9 +99,7 @@ QList<CommonListItem> PddEditViews::headingColumns()
     return {pddEditColumn(QStringLiteral("商品名称/条码"), 5, Qt::AlignLeft),
             pddEditColumn(QStringLiteral("单位"), 2, Qt::AlignCenter),
             pddEditColumn(QStringLiteral("账面库存"), 1, Qt::AlignCenter, 80),
-            pddEditColumn(QString(), 1, Qt::AlignCenter, kPddEditStep),
-            pddEditColumn(QStringLiteral("实际库存"), 4, Qt::AlignCenter),
-            pddEditColumn(QString(), 1, Qt::AlignCenter, kPddEditStep),
+            pddEditColumn(QStringLiteral("实际库存"), 5, Qt::AlignCenter),
             pddEditColumn(QStringLiteral("盈亏数量"), 1, Qt::AlignRight, 80),
             pddEditColumn(QString(), 1, Qt::AlignRight, 30)};
 }
@@ -153,30 +150,40 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     cols[1].text = line.unit_name;
     cols[2].text = stockviews::plainQty(line.current_qty, digits);
     const bool more = isEditMore(line);
-    if (!more) {
-        cols[3].cellView = [](QPainter &p, const QRect &r) { stockviews::paintStepButton(p, r, false); };
-        cols[5].cellView = [](QPainter &p, const QRect &r) { stockviews::paintStepButton(p, r, true); };
-    }
     const QString actual = actualText(line);
-    cols[4].cellView = [actual, more](QPainter &p, const QRect &r) {
-        stockviews::rowFont(p);
-        p.setPen(IColors::c_text_black());
-        p.drawText(r, Qt::AlignCenter, actual + (more ? QStringLiteral("  ✎") : QString()));
-    };
+    QPointer<PddEditLogic> lp(_logic);
+    const PddEditViews self(_logic);
+    cols[3].text = actual; // what the open field shows again after a change
+    stockviews::stepperColumn(cols[3], {.text = actual,
+                                        .editMore = more,
+                                        .onMinus =
+                                            [lp, index] {
+                                                if (lp)
+                                                    lp->minusActual(index);
+                                            },
+                                        .onPlus =
+                                            [lp, index] {
+                                                if (lp)
+                                                    lp->plusActual(index);
+                                            },
+                                        .onEdit =
+                                            [lp, index, self] {
+                                                if (lp)
+                                                    self.openStockInput(index);
+                                            }});
     const double diff = line.diff_qty;
-    cols[6].cellView = [diff, digits](QPainter &p, const QRect &r) {
+    cols[4].cellView = [diff, digits](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);
         p.setPen(diff >= -INumber::kTolerance ? IColors::c_main_default() : IColors::c_text_red());
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, stockviews::signedQty(diff, digits));
     };
-    cols[7].cellView = [](QPainter &p, const QRect &r) {
+    cols[5].cellView = [](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);
         static SvgPicture icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
         icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
     };
-    QPointer<PddEditLogic> lp(_logic);
     if (!more)
-        cols[4].cellEditor = [lp, line, index](QWidget *parent) -> QWidget * {
+        cols[3].cellEditor = [lp, line, index](QWidget *parent) -> QWidget * {
             auto *f = new QLineEdit(actualText(line), parent);
             f->setObjectName(QStringLiteral("pddActualField"));
             f->setAlignment(Qt::AlignCenter);
@@ -191,27 +198,12 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     row.items = cols;
     row.data = line;
     row.background = index == _logic->selectedIndex() ? IColors::c_row_selected() : QColor(Qt::white);
-    const PddEditViews self(_logic);
-    row.onCellTap = [lp, index, more, self, goods](int column, const QPoint &pos, const QPoint &) {
+    row.onCellTap = [lp, index, goods](int column, const QPoint &pos, const QPoint &) {
         if (!lp)
             return true;
         switch (column) {
         case 0: return stockviews::tapGoodsPicture(kPddEditRowHeight - 2 * HDCommonListCell::kDefaultPadding, pos, goods);
-        case 7: lp->deleteItem(index); return true;
-        case 3:
-            if (!more)
-                lp->minusActual(index);
-            return true;
-        case 5:
-            if (!more)
-                lp->plusActual(index);
-            return true;
-        case 4:
-            if (more) {
-                self.openStockInput(index);
-                return true;
-            }
-            return false;
+        case 5: lp->deleteItem(index); return true;
         default: return false;
         }
     };

@@ -48,7 +48,6 @@
 namespace {
 
 constexpr int kPurEditRowHeight = 80; // the 48 picture and two name lines
-constexpr int kPurEditStepZone = 28;
 
 class PurEditTapLabel : public QLabel {
 public:
@@ -162,19 +161,9 @@ QStringList PurEditViews::unitOptions(const SaleItem &line)
 
 QList<CommonListItem> PurEditViews::headingColumns()
 {
-    // The quantity's stepper buttons are narrow columns of their own beside it.
-    CommonListItem minus = purEditColumn(QString(), 1, Qt::AlignCenter);
-    minus.width = kPurEditStepZone;
-    CommonListItem plus = minus;
-    QList<CommonListItem> cols = {purEditColumn(QStringLiteral("商品名称/条码"), 5, Qt::AlignLeft),
-                                  purEditColumn(QStringLiteral("单位"), 2, Qt::AlignCenter),
-                                  purEditColumn(QStringLiteral("单价"), 2, Qt::AlignCenter),
-                                  minus,
-                                  purEditColumn(QStringLiteral("数量"), 4, Qt::AlignCenter),
-                                  plus,
-                                  purEditColumn(QStringLiteral("小计"), 2, Qt::AlignRight),
-                                  purEditColumn(QString(), 1, Qt::AlignRight)};
-    return cols;
+    return {purEditColumn(QStringLiteral("商品名称/条码"), 5, Qt::AlignLeft), purEditColumn(QStringLiteral("单位"), 2, Qt::AlignCenter),
+            purEditColumn(QStringLiteral("单价"), 2, Qt::AlignCenter),         purEditColumn(QStringLiteral("数量"), 5, Qt::AlignCenter),
+            purEditColumn(QStringLiteral("小计"), 2, Qt::AlignRight),          purEditColumn(QString(), 1, Qt::AlignRight)};
 }
 
 QList<int> PurEditViews::cartIndexes(bool isReturn) const
@@ -207,16 +196,29 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     cols[1].text = line.units.size() < 2 ? line.unit_name : line.unit_name + QStringLiteral(" ▾");
     cols[2].text = seeCost ? INumber::formatDoubleInvalidDigits(prcDigits, line.prc) : QStringLiteral("***");
     const QString qtyText = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
-    cols[3].cellView = [](QPainter &p, const QRect &r) { stockviews::paintStepButton(p, r, false); };
-    cols[4].text = qtyText;
-    cols[5].cellView = [](QPainter &p, const QRect &r) { stockviews::paintStepButton(p, r, true); };
-    cols[6].text = seeCost ? INumber::formatDoubleInvalidDigits(2, line.amt) : QStringLiteral("***");
-    cols[7].cellView = [](QPainter &p, const QRect &r) {
+    QPointer<PurEditLogic> lp(_logic);
+    cols[3].text = qtyText; // what the open field shows again after a change
+    stockviews::stepperColumn(
+        cols[3], {.text = qtyText,
+                  .onMinus =
+                      [lp, line, cartIndex, qtyDigits] {
+                          // From between 0 and 1 the stepper goes to 0.
+                          const double next =
+                              line.qty > 0 && line.qty < 1 ? 0 : INumber::toDoubleFromDoubleNumber(qtyDigits, line.qty - 1);
+                          if (lp)
+                              lp->changeItemQty(cartIndex, std::max(0.0, next));
+                      },
+                  .onPlus =
+                      [lp, line, cartIndex, qtyDigits] {
+                          if (lp)
+                              lp->changeItemQty(cartIndex, INumber::toDoubleFromDoubleNumber(qtyDigits, line.qty + 1));
+                      }});
+    cols[4].text = seeCost ? INumber::formatDoubleInvalidDigits(2, line.amt) : QStringLiteral("***");
+    cols[5].cellView = [](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);
         static SvgPicture icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
         icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
     };
-    QPointer<PurEditLogic> lp(_logic);
     if (seeCost) {
         cols[2].cellEditor = [lp, line, cartIndex, prcDigits](QWidget *parent) -> QWidget * {
             auto *f = purEditNumberField(parent, line.prc, NumberKind::price, prcDigits, QStringLiteral("purPriceField"));
@@ -226,7 +228,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
             });
             return f;
         };
-        cols[6].cellEditor = [lp, line, cartIndex](QWidget *parent) -> QWidget * {
+        cols[4].cellEditor = [lp, line, cartIndex](QWidget *parent) -> QWidget * {
             auto *f = purEditNumberField(parent, line.amt, NumberKind::amount, 2, QStringLiteral("purAmountField"));
             QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
                 if (lp)
@@ -235,7 +237,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
             return f;
         };
     }
-    cols[4].cellEditor = [lp, line, cartIndex, qtyDigits](QWidget *parent) -> QWidget * {
+    cols[3].cellEditor = [lp, line, cartIndex, qtyDigits](QWidget *parent) -> QWidget * {
         auto *f = purEditNumberField(parent, line.qty, NumberKind::qty, qtyDigits, QStringLiteral("purQtyField"));
         QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
             if (lp)
@@ -253,19 +255,12 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     const int selected = isReturn ? _logic->returnSelectedIndex() : _logic->purSelectedIndex();
     const QList<int> indexes = cartIndexes(isReturn);
     row.background = indexes.indexOf(cartIndex) == selected && selected >= 0 ? IColors::c_row_selected() : QColor(Qt::white);
-    row.onCellTap = [lp, line, cartIndex, qtyDigits, goods](int column, const QPoint &pos, const QPoint &global) {
+    row.onCellTap = [lp, line, cartIndex, goods](int column, const QPoint &pos, const QPoint &global) {
         if (!lp)
             return true;
         switch (column) {
         case 0: return stockviews::tapGoodsPicture(kPurEditRowHeight - 2 * HDCommonListCell::kDefaultPadding, pos, goods);
-        case 7: lp->deleteItem(cartIndex); return true;
-        case 3: {
-            // From between 0 and 1 the stepper goes to 0.
-            const double next = line.qty > 0 && line.qty < 1 ? 0 : INumber::toDoubleFromDoubleNumber(qtyDigits, line.qty - 1);
-            lp->changeItemQty(cartIndex, std::max(0.0, next));
-            return true;
-        }
-        case 5: lp->changeItemQty(cartIndex, INumber::toDoubleFromDoubleNumber(qtyDigits, line.qty + 1)); return true;
+        case 5: lp->deleteItem(cartIndex); return true;
         case 1: {
             if (line.units.size() < 2)
                 return false;

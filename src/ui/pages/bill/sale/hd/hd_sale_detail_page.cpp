@@ -19,6 +19,7 @@
 #include "ui/component/popup/popup_custom_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text.h"
+#include "ui/component/text/shaped_texts.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
@@ -115,7 +116,7 @@ QRect HDSaleDetailCell::priceLineRect(const QRect &cell, int lineHeight, bool ha
 
 QRect HDSaleDetailCell::pictureRect(const QRect &row)
 {
-    const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, 8, -16, -8));
+    const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, kPadV, -16, -kPadV));
     return QRect(cells[0].left(), cells[0].top() + 4, 56, 56);
 }
 
@@ -136,79 +137,139 @@ HDSaleDetailLineTexts HDSaleDetailCell::texts(const SaleItem &line, int prcDigit
     return t;
 }
 
+namespace {
+
+constexpr int kGoodsTextLeft = 64;  // the thumbnail and the gap after it
+constexpr int kGoodsGap = 2;
+constexpr int kChipPadH = 4;
+
+QRect detailGoodsTextRect(const QRect &row)
+{
+    const QList<QRect> cells =
+        HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, HDSaleDetailCell::kPadV, -16, -HDSaleDetailCell::kPadV));
+    return cells[0].adjusted(kGoodsTextLeft, 0, -HDCommonListItemCell::kRightGap, 0);
+}
+
+TextBlock detailSecondary(const QString &text, int maxLines)
+{
+    return TextBlock::rowText(TextSet::set(text, {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s13,
+                                                  .whatSet = WhatSet::normalSecondary}),
+                              QString(), maxLines, Qt::AlignLeft, TextBreakStyle::anywhere);
+}
+
+} // namespace
+
+int HDSaleDetailGoodsTexts::height() const
+{
+    return nameHeight + (specHeight > 0 ? kGoodsGap + specHeight : 0) + (codeHeight > 0 ? kGoodsGap + codeHeight : 0);
+}
+
+std::unique_ptr<HDSaleDetailGoodsTexts> HDSaleDetailCell::goodsTexts(const SaleItem &line, int rowWidth)
+{
+    auto g = std::make_unique<HDSaleDetailGoodsTexts>();
+    const int w = std::max(1, detailGoodsTextRect(QRect(0, 0, rowWidth, kHeight)).width());
+    g->width = w;
+    g->name0 = line.product_name;
+    g->spec0 = line.spec_detail_names;
+    g->bar0 = line.bar_code;
+    g->specCode0 = line.spec_code;
+    g->name = TextBlock::rowText(TextSet::normal(line.product_name), QString(), 3);
+    g->nameHeight = int(std::ceil(g->name.heightForWidth(w)));
+    if (!line.spec_detail_names.isEmpty()) {
+        g->spec = detailSecondary(line.spec_detail_names, 2);
+        g->specHeight = int(std::ceil(g->spec.heightForWidth(std::max(1, w - 2 * kChipPadH)))) + 2;
+    }
+    const QString code = line.bar_code.isEmpty() ? line.spec_code : line.bar_code;
+    if (!code.isEmpty()) {
+        g->code = detailSecondary(code, 2);
+        g->codeHeight = int(std::ceil(g->code.heightForWidth(w)));
+    }
+    return g;
+}
+
+int HDSaleDetailCell::height(const HDSaleDetailGoodsTexts &goods)
+{
+    return std::max(kHeight, goods.height() + 2 * kPadV + 4);
+}
+
+const HDSaleDetailGoodsTexts &HDSaleDetailRowTexts::at(int index, const SaleItem &line, int rowWidth)
+{
+    if (index >= int(_rows.size()))
+        _rows.resize(index + 1);
+    std::unique_ptr<HDSaleDetailGoodsTexts> &kept = _rows[index];
+    const int w = detailGoodsTextRect(QRect(0, 0, rowWidth, HDSaleDetailCell::kHeight)).width();
+    if (!kept || kept->width != std::max(1, w) || !kept->isOf(line))
+        kept = HDSaleDetailCell::goodsTexts(line, rowWidth);
+    return *kept;
+}
+
 void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits)
 {
+    paint(p, row, line, prcDigits, qtyDigits, *goodsTexts(line, row.width()));
+}
+
+void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits,
+                             const HDSaleDetailGoodsTexts &goods)
+{
     const HDSaleDetailLineTexts t = texts(line, prcDigits, qtyDigits);
-    const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, 8, -16, -8));
+    const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, kPadV, -16, -kPadV));
     p.fillRect(row, Qt::white);
     // Goods: thumbnail box, name, attribute chip, code.
     const QRect pic = pictureRect(row);
     IBrowserPhotosCell::paint(p, pic, {line.picture1}, dynamic_cast<QWidget *>(p.device()));
-    const QRect text = cells[0].adjusted(64, 0, -HDCommonListItemCell::kRightGap, 0);
-    p.setFont(detailFont());
-    p.setPen(IColors::c_text_title());
-    const QFontMetrics fm = p.fontMetrics();
-    const QFontMetrics sm(detailFont(WhatSet::normalSecondary, IFontSize::s13));
-    // The name wraps onto up to three lines, as many as the row leaves beside the chip and the code.
-    const int below = (line.spec_detail_names.isEmpty() ? 0 : sm.height() + 4) + (t.code.isEmpty() ? 0 : sm.height());
-    const int nameLines = std::clamp((text.height() - below - 2) / std::max(1, fm.height()), 1, 3);
-    const TextBlock name = TextBlock::rowText(TextSet::normal(line.product_name), QString(), nameLines);
-    const int nameH = int(std::ceil(name.heightForWidth(text.width())));
+    const QRect text = detailGoodsTextRect(row);
     int y = text.top();
-    name.paint(p, QRectF(text.left(), y, text.width(), nameH));
-    y += nameH + 2;
-    p.setFont(detailFont(WhatSet::normalSecondary, IFontSize::s13));
-    if (!line.spec_detail_names.isEmpty()) {
-        const QString spec = sm.elidedText(line.spec_detail_names, Qt::ElideRight, text.width() - 8);
-        const QRect chip(text.left(), y, sm.horizontalAdvance(spec) + 8, sm.height() + 2);
+    goods.name.paint(p, QRectF(text.left(), y, goods.width, goods.nameHeight));
+    y += goods.nameHeight + kGoodsGap;
+    if (goods.specHeight > 0) {
+        const int inner = std::max(1, goods.width - 2 * kChipPadH);
+        const int chipW = std::min(inner, int(std::ceil(goods.spec.naturalSize().width()))) + 2 * kChipPadH;
+        const QRect chip(text.left(), y, chipW, goods.specHeight);
         p.setPen(IColors::c_border_color());
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(chip, 2, 2);
-        p.setPen(IColors::c_text_black(Opa::p60));
-        p.drawText(chip, Qt::AlignCenter, spec);
-        y += chip.height() + 2;
+        goods.spec.paint(p, QRectF(chip.left() + kChipPadH, chip.top() + 1, inner, goods.specHeight - 2));
+        y += goods.specHeight + kGoodsGap;
     }
-    if (!t.code.isEmpty()) {
-        p.setPen(IColors::c_text_black(Opa::p60));
-        p.drawText(QRect(text.left(), y, text.width(), sm.height()), Qt::AlignLeft, t.code);
-    }
+    if (goods.codeHeight > 0)
+        goods.code.paint(p, QRectF(text.left(), y, goods.width, goods.codeHeight));
     p.setFont(detailFont());
     p.setPen(IColors::c_text_title());
     HDCommonListItemCell::paintText(p, cells[1], line.unit_name, Qt::AlignCenter);
-    // Price: the struck retail price before it, the marks under both.
+    // Price: the struck retail price before it, the marks under both. Drawn from kept layouts, as
+    // the columns beside it are.
     const QRect prc = cells[2];
     const int lineH = p.fontMetrics().height();
     const QRect prcLine = priceLineRect(prc, lineH, !t.marks.isEmpty());
-    QString shown = t.price;
     if (!t.retailPrice.isEmpty()) {
         QFont struck = detailFont(WhatSet::normalSecondary);
         struck.setStrikeOut(true);
-        const int w1 = QFontMetrics(struck).horizontalAdvance(t.retailPrice);
-        const int w2 = p.fontMetrics().horizontalAdvance(t.price);
+        const int w1 = ShapedTexts::width(struck, t.retailPrice);
+        const int w2 = ShapedTexts::width(p, t.price);
         const int x = prcLine.center().x() - (w1 + 6 + w2) / 2;
         p.save();
         p.setFont(struck);
         p.setPen(IColors::c_text_gray());
-        p.drawText(QRect(x, prcLine.top(), w1, lineH), Qt::AlignLeft | Qt::AlignVCenter, t.retailPrice);
+        ShapedTexts::draw(p, QRect(x, prcLine.top(), w1, lineH), Qt::AlignLeft | Qt::AlignVCenter, t.retailPrice);
         p.restore();
-        p.drawText(QRect(x + w1 + 6, prcLine.top(), w2 + 2, lineH), Qt::AlignLeft | Qt::AlignVCenter, t.price);
+        ShapedTexts::draw(p, QRect(x + w1 + 6, prcLine.top(), w2 + 2, lineH), Qt::AlignLeft | Qt::AlignVCenter, t.price);
     } else {
-        p.drawText(prcLine, Qt::AlignCenter, t.price);
+        ShapedTexts::draw(p, prcLine, Qt::AlignCenter, t.price);
     }
     if (!t.marks.isEmpty()) {
         p.save();
         p.setFont(detailFont(WhatSet::normal, IFontSize::s12));
         int total = 0;
         for (const QString &m : t.marks)
-            total += p.fontMetrics().horizontalAdvance(m) + 10 + 4;
+            total += ShapedTexts::width(p, m) + 10 + 4;
         int x = prc.center().x() - total / 2;
         for (const QString &m : t.marks) {
-            const int w = p.fontMetrics().horizontalAdvance(m) + 10;
+            const int w = ShapedTexts::width(p, m) + 10;
             const QRect r(x, prcLine.bottom() + 1 + kMarkGap, w, kMarkHeight);
             p.setPen(IColors::c_assist_orange());
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(r, 3, 3);
-            p.drawText(r, Qt::AlignCenter, m);
+            ShapedTexts::draw(p, r, Qt::AlignCenter, m);
             x += w + 4;
         }
         p.restore();
@@ -398,19 +459,29 @@ void HDSaleDetailPage::rebuild()
     _lines = new QListView(_body);
     _lines->setObjectName(QStringLiteral("saleDetailLines"));
     _lines->setFrameShape(QFrame::NoFrame);
-    _lines->setUniformItemSizes(true);
+    // Each row is as high as its goods texts; they are laid out once and kept for the paints.
+    _lines->setUniformItemSizes(false);
+    _lines->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _lines->setResizeMode(QListView::Adjust);
     _lines->setModel(_model);
     QPointer<SaleListDetailLogic> lp(_logic);
     const int prc = _prcDigits, qty = _qtyDigits;
-    _lines->setItemDelegate(new RefresherItemDelegate(
-        [lp, prc, qty](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+    auto kept = std::make_shared<HDSaleDetailRowTexts>();
+    auto *delegate = new RefresherItemDelegate(
+        [lp, prc, qty, kept](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
             if (!lp)
                 return;
             const QList<SaleItem> &items = lp->currentSale().items;
             if (i >= 0 && i < items.size())
-                HDSaleDetailCell::paint(p, r, items[i], prc, qty);
+                HDSaleDetailCell::paint(p, r, items[i], prc, qty, kept->at(i, items[i], r.width()));
         },
-        double(HDSaleDetailCell::kHeight), std::nullopt, _lines));
+        double(HDSaleDetailCell::kHeight), std::nullopt, _lines);
+    delegate->setExtentAt([lp, kept](int i, int width) {
+        if (!lp || i < 0 || i >= lp->currentSale().items.size())
+            return HDSaleDetailCell::kHeight;
+        return HDSaleDetailCell::height(kept->at(i, lp->currentSale().items[i], width));
+    });
+    _lines->setItemDelegate(delegate);
     _lines->viewport()->installEventFilter(this);
     body->addWidget(_lines, 1);
     body->addWidget(_layoutSum());

@@ -12,6 +12,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/view/base/rebuild_later.h"
@@ -138,14 +139,23 @@ HDSaleReturnCell::HDSaleReturnCell(int index, SaleReturnLogic *logic, QWidget *p
     ph->addLayout(pv, 1);
     pv->setContentsMargins(0, 0, 0, 0);
     pv->setSpacing(2);
-    QLabel *name = returnText(line.product_name, textBox, 14);
-    name->setWordWrap(true);
-    pv->addWidget(name);
+    // Wrapped and cut where their lines run out, so a long name or code never widens its column.
+    auto wrapped = [textBox, pv](const QString &text, const QString &name, const TextSetArgs &style, int lines,
+                                 TextBreakStyle breaks = TextBreakStyle::word) {
+        auto *t = new ICommonText(TextSet::set(text, style),
+                                  {.overflow = TextOverflow::ellipsis, .maxLines = lines, .textBreakStyle = breaks}, textBox);
+        t->setObjectName(name);
+        pv->addWidget(t);
+    };
+    wrapped(line.product_name, QStringLiteral("saleReturnName"), {.color = IColors::c_text_title(), .fontSize = IFontSize::s14}, 3);
+    const TextSetArgs secondary{.color = IColors::c_black(Opa::p60), .fontSize = IFontSize::s12};
     if (!line.spec_detail_names.isEmpty())
-        pv->addWidget(returnText(line.spec_detail_names, textBox, 12, IColors::c_black(Opa::p60)));
+        wrapped(line.spec_detail_names, QStringLiteral("saleReturnSpec"), secondary, 2, TextBreakStyle::anywhere);
     const QString code = line.bar_code.isEmpty() ? line.spec_code : line.bar_code;
     if (!code.isEmpty())
-        pv->addWidget(returnText(code, textBox, 12, IColors::c_black(Opa::p60)));
+        wrapped(code, QStringLiteral("saleReturnCode"), secondary, 2, TextBreakStyle::anywhere);
+    pv->addStretch();
+    product->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     h->addWidget(product, kReturnParts[0]);
 
     for (int i = 0; i < 4; ++i) {
@@ -291,7 +301,7 @@ void HDSaleReturnPage::rebuildView()
         _cells.append(cell);
         lv->addWidget(cell);
     }
-    lv->addStretch();
+    lv->addStretch(1); // the room the lines leave; a line is no higher than its texts
     scroll->setWidget(list);
     cv->addWidget(scroll, 1);
 

@@ -20,6 +20,8 @@
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
+#include "ui/pages/bill/common/stock_bill_views.h"
+#include "ui/pages/bill/common/stock_line_table.h"
 #include "common/style/i_colors.h"
 #include "common/utils/number_bounds.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -107,6 +109,24 @@ protected:
     {
         auto *w = root->findChild<T *>(QString::fromLatin1(name));
         return w ? w->text() : QStringLiteral("<none>");
+    }
+    // Where a line's quantity stepper (column 3 of both editors) lies in the list's viewport.
+    static QRect stepperOf(StockLineTable *table, int row)
+    {
+        QListView *lv = table->list()->listView();
+        const HDCommonListCell cell = table->rows()->row(row);
+        const QRect visual = lv->visualRect(table->list()->model()->index(row, 0));
+        return stockviews::stepperRect(HDCommonListItemCell::contentRect(cell.cellRects(visual).value(3), false));
+    }
+    // A finger on the minus, the number or the plus of a line's stepper.
+    static void tapStepper(StockLineTable *table, int row, stockviews::StepperPart part)
+    {
+        const QRect box = stepperOf(table, row);
+        const QPoint at = part == stockviews::StepperPart::minus  ? QPoint(box.left() + 10, box.center().y())
+                          : part == stockviews::StepperPart::plus ? QPoint(box.right() - 10, box.center().y())
+                                                                  : box.center();
+        QTest::mouseClick(table->list()->listView()->viewport(), Qt::LeftButton, {}, at);
+        stockSettle();
     }
 };
 
@@ -357,7 +377,7 @@ TEST_F(StockBillPages, TypedQuantityRefreshesTheLineSubtotalAndIsBounded)
     putPurCart(logic, {purLine(3001, 1, 20)});
     stockSettle();
     // The row's editors open over its price, quantity and subtotal cells.
-    ASSERT_TRUE(editor->table(false)->rows()->editRow(0, 4));
+    ASSERT_TRUE(editor->table(false)->rows()->editRow(0, 3));
     stockSettle();
     auto *qty = editor->findChild<QLineEdit *>(QStringLiteral("purQtyField"));
     auto *amount = editor->findChild<QLineEdit *>(QStringLiteral("purAmountField"));
@@ -417,8 +437,8 @@ TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
     const HDCommonListCell row = views.getItemData(editor->logic()->products()[0], 0);
     EXPECT_EQ(row.items[2].text, QStringLiteral("***"));
     EXPECT_FALSE(bool(row.items[2].cellEditor));
-    EXPECT_EQ(row.items[6].text, QStringLiteral("***"));
-    EXPECT_TRUE(bool(row.items[4].cellEditor)); // the quantity stays editable
+    EXPECT_EQ(row.items[4].text, QStringLiteral("***"));
+    EXPECT_TRUE(bool(row.items[3].cellEditor)); // the quantity stays editable
 }
 
 namespace {
@@ -482,6 +502,113 @@ TEST_F(StockBillPages, LineSteppersShowTheirIconsAtBothWindowSizes)
     }
 }
 
+// Both editors' line tables: the heading and every row share one set of columns, the quantity's
+// stepper fills its wide column, and a finger on its minus, plus or number does what it shows.
+TEST_F(StockBillPages, EditorLineColumnsAndTheirSteppers)
+{
+    struct Column {
+        QString title;
+        int flex;
+        std::optional<double> width;
+    };
+    const QList<Column> pur = {{QStringLiteral("商品名称/条码"), 5, {}}, {QStringLiteral("单位"), 2, {}}, {QStringLiteral("单价"), 2, {}},
+                               {QStringLiteral("数量"), 5, {}},          {QStringLiteral("小计"), 2, {}}, {QString(), 1, {}}};
+    const QList<Column> pdd = {{QStringLiteral("商品名称/条码"), 5, {}}, {QStringLiteral("单位"), 2, {}},
+                               {QStringLiteral("账面库存"), 1, 80},      {QStringLiteral("实际库存"), 5, {}},
+                               {QStringLiteral("盈亏数量"), 1, 80},      {QString(), 1, 30}};
+    // The table's heading and its first row against the columns, and the stepper's wide column.
+    auto checkTable = [](StockLineTable *table, const QList<Column> &want) {
+        auto *heading = table->findChild<CommonListTitleView *>(QStringLiteral("stockLineHeading"));
+        ASSERT_NE(heading, nullptr);
+        const HDCommonListCell row = table->rows()->row(0);
+        ASSERT_EQ(heading->columns().size(), want.size());
+        ASSERT_EQ(row.items.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(heading->columns()[i].title, want[i].title);
+            for (const CommonListItem &c : {heading->columns()[i], row.items[i]}) {
+                EXPECT_EQ(c.width, want[i].width);
+                if (!want[i].width) {
+                    EXPECT_EQ(c.flex, want[i].flex);
+                }
+            }
+        }
+        QListView *lv = table->list()->listView();
+        const QRect visual = lv->visualRect(table->list()->model()->index(0, 0));
+        const QRect qty = row.cellRects(visual)[3];
+        const QRect headingQty = HDCommonListItemCell::layout(heading->columns(), heading->rect().adjusted(12, 0, -12, 0))[3];
+        EXPECT_EQ(qty.left(), headingQty.left() + visual.left());
+        EXPECT_EQ(qty.width(), headingQty.width());
+        const QRect box = stepperOf(table, 0);
+        EXPECT_TRUE(qty.contains(box));
+        EXPECT_GE(box.width(), 120); // room for both buttons and the number between them
+    };
+
+    openWindow(QStringLiteral("/hd_pur"));
+    HDPurPage::purLogic()->goToAddPur();
+    stockSettle();
+    HDPurEditPage *editor = topPage<HDPurEditPage>();
+    ASSERT_NE(editor, nullptr);
+    PurEditLogic *logic = editor->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->isInitFinished(); }));
+    logic->changeCompany(demoSupplier());
+    putPurCart(logic, {purLine(3001, 10, 3)});
+    stockSettle();
+    {
+        SCOPED_TRACE("purchase");
+        checkTable(editor->table(false), pur);
+    }
+    tapStepper(editor->table(false), 0, stockviews::StepperPart::plus);
+    EXPECT_DOUBLE_EQ(logic->products()[0].qty, 11);
+    tapStepper(editor->table(false), 0, stockviews::StepperPart::minus);
+    tapStepper(editor->table(false), 0, stockviews::StepperPart::minus);
+    EXPECT_DOUBLE_EQ(logic->products()[0].qty, 9);
+    EXPECT_EQ(editor->totalLeft(false)->text(), QStringLiteral("进货数量共 9"));
+    // The number opens the field in the box between the buttons.
+    tapStepper(editor->table(false), 0, stockviews::StepperPart::field);
+    auto *field = editor->findChild<QLineEdit *>(QStringLiteral("purQtyField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("9"));
+    const QRect box = stepperOf(editor->table(false), 0);
+    EXPECT_TRUE(box.contains(field->geometry()));
+    EXPECT_GT(field->geometry().left(), box.left() + 24);
+    EXPECT_LT(field->geometry().right(), box.right() - 24);
+    shoot(QStringLiteral("pur_editor_stepper_field.png"));
+
+    window.reset();
+    stockSettle();
+    openWindow(QStringLiteral("/hd_pdd"));
+    HDPddPage::pddLogic()->goToAddPdd();
+    stockSettle();
+    HDPddEditPage *pddEditor = topPage<HDPddEditPage>();
+    ASSERT_NE(pddEditor, nullptr);
+    PddItem line;
+    line.id = line.product_id = 3001;
+    line.product_sku_id = 30010;
+    line.product_name = QStringLiteral("矿泉水");
+    line.unit_name = QStringLiteral("瓶");
+    line.current_qty = line.actual_qty = 0.4;
+    pddEditor->logic()->chooser()->selectedPddProducts.set({line});
+    ChooseProductHelper::sendPddProductsCallback(line, {line});
+    stockSettle();
+    {
+        SCOPED_TRACE("stocktake");
+        checkTable(pddEditor->table(), pdd);
+    }
+    PddEditLogic *e = pddEditor->logic();
+    tapStepper(pddEditor->table(), 0, stockviews::StepperPart::minus);
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 0);
+    tapStepper(pddEditor->table(), 0, stockviews::StepperPart::minus);
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, -1);
+    tapStepper(pddEditor->table(), 0, stockviews::StepperPart::plus);
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 0);
+    tapStepper(pddEditor->table(), 0, stockviews::StepperPart::field);
+    auto *count = pddEditor->findChild<QLineEdit *>(QStringLiteral("pddActualField"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(stepperOf(pddEditor->table(), 0).contains(count->geometry()));
+    shoot(QStringLiteral("pdd_editor_stepper_field.png"));
+}
+
 TEST_F(StockBillPages, StocktakeListDetailAndEditorStepper)
 {
     openWindow(QStringLiteral("/hd_pdd"));
@@ -528,9 +655,7 @@ TEST_F(StockBillPages, StocktakeListDetailAndEditorStepper)
     const PddEditViews views(e);
     EXPECT_FALSE(PddEditViews::isEditMore(a));
     EXPECT_TRUE(PddEditViews::isEditMore(b));
-    HDCommonListCell row = views.getItemData(e->products()[0], 0);
-    ASSERT_TRUE(row.onCellTap);
-    row.onCellTap(3, QPoint(), QPoint()); // minus
+    tapStepper(editor->table(), 0, stockviews::StepperPart::minus);
     EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 4);
     EXPECT_EQ(editor->difLabel()->text(), QStringLiteral("-1"));
     EXPECT_TRUE(PddEditViews::acceptsActual(QStringLiteral("-12345678.12")));
@@ -760,8 +885,7 @@ TEST_F(StockBillPages, AcceptanceMakeModifyAndVoidBothBills)
     const QList<int> purchase = editor->views().cartIndexes(false);
     ASSERT_EQ(purchase.size(), 1);
     const double qty = e->products()[purchase[0]].qty;
-    HDCommonListCell row = editor->views().getItemData(e->products()[purchase[0]], purchase[0]);
-    row.onCellTap(5, QPoint(), QPoint()); // the stepper's plus
+    tapStepper(editor->table(false), 0, stockviews::StepperPart::plus);
     EXPECT_DOUBLE_EQ(e->products()[purchase[0]].qty, qty + 1);
     click(editor->findChild<QWidget *>(QStringLiteral("purEditSave")));
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPurUpdate) == 1; }));
@@ -803,7 +927,8 @@ TEST_F(StockBillPages, AcceptanceMakeModifyAndVoidBothBills)
     tapGoods(pe->chooser(), 3005);
     ASSERT_EQ(pe->products().size(), 2);
     const double book = pe->products()[0].current_qty;
-    PddEditViews(pe).getItemData(pe->products()[0], 0).onCellTap(3, QPoint(), QPoint()); // one fewer counted
+    stockSettle();
+    tapStepper(pddEditor->table(), 0, stockviews::StepperPart::minus); // one fewer counted
     EXPECT_DOUBLE_EQ(pe->products()[0].actual_qty, book - 1);
     EXPECT_EQ(pddEditor->difLabel()->text(), QStringLiteral("-1"));
     click(pddEditor->findChild<QWidget *>(QStringLiteral("pddEditSave")));
@@ -864,15 +989,14 @@ TEST_F(StockBillPages, StocktakeCountOfManyUnitsGoesThroughTheStockInputDialog)
     e->chooser()->selectedPddProducts.set({single, tea});
     ChooseProductHelper::sendPddProductsCallback(tea, {single, tea});
     stockSettle();
-    const PddEditViews views(e);
 
-    // The stepper line opens no dialog from its count.
-    EXPECT_FALSE(views.getItemData(e->products()[0], 0).onCellTap(4, QPoint(), QPoint()));
+    // The stepper line opens its field from its count, no dialog.
+    tapStepper(editor->table(), 0, stockviews::StepperPart::field);
+    EXPECT_NE(editor->findChild<QLineEdit *>(QStringLiteral("pddActualField")), nullptr);
     EXPECT_EQ(window->findChild<HdProductStockInputView *>(), nullptr);
 
     auto openInput = [&]() -> HdProductStockInputView * {
-        EXPECT_TRUE(views.getItemData(e->products()[1], 1).onCellTap(4, QPoint(), QPoint()));
-        stockSettle();
+        tapStepper(editor->table(), 1, stockviews::StepperPart::field);
         return window->findChild<HdProductStockInputView *>();
     };
     // "取消" keeps the count whatever was typed.

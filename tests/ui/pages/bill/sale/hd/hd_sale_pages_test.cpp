@@ -640,6 +640,95 @@ TEST(HDSaleDetailCellLook, ThePriceSitsLevelWithTheRestOfItsRow)
     }
 }
 
+// A line's row is as high as its goods texts: the name on up to three lines, the attributes'
+// chip and the code on up to two each (the spec code for a line without a bar code, no code line
+// without either). Painted again, the rows lay none of their texts out again.
+TEST_F(HDSaleDetailTest, LineRowsAreAsHighAsTheirGoodsTexts)
+{
+    const QString longName = QStringLiteral("有机高山乌龙茶特级礼盒装").repeated(6);
+    const QString longSpec = QStringLiteral("颜色:深红;尺码:XXL;款式:加厚;").repeated(6);
+    const QString longCode = QStringLiteral("6901234567890").repeated(6);
+    struct Case {
+        const char *what;
+        QString name, spec, bar, specCode;
+        QString code;
+        int nameLines, specLines, codeLines;
+    };
+    const QList<Case> cases = {
+        {"short", QStringLiteral("矿泉水"), {}, QStringLiteral("6901"), QStringLiteral("SP1"), QStringLiteral("6901"), 1, 0, 1},
+        {"spec code without a bar code", QStringLiteral("矿泉水"), QStringLiteral("500ml"), {}, QStringLiteral("SP1"),
+         QStringLiteral("SP1"), 1, 1, 1},
+        {"no code", QStringLiteral("矿泉水"), {}, {}, {}, {}, 1, 0, 0},
+        {"long texts", longName, longSpec, longCode, {}, longCode, 3, 2, 2},
+    };
+    Sale sale = hdDetailSale("SALE", "NORMAL", 0, 1);
+    for (const Case &c : cases) {
+        SaleItem line;
+        line.product_name = c.name;
+        line.spec_detail_names = c.spec;
+        line.bar_code = c.bar;
+        line.spec_code = c.specCode;
+        line.unit_name = QStringLiteral("瓶");
+        line.qty = 1;
+        line.prc = 12.5;
+        line.amt = 12.5;
+        line.disc = 100;
+        sale.items << line;
+    }
+    // The split pane and the pop-up take 0.618 of the window's width.
+    for (const QSize size : {QSize(844, 768), QSize(1187, 1080)}) {
+        SCOPED_TRACE(size.width());
+        auto *page = new HDSaleDetailPage(logic, false, window.get());
+        page->resize(size);
+        page->show();
+        logic->isReturn = false;
+        logic->currentSale.set(sale);
+        settle();
+        QListView *lines = page->linesView();
+        ASSERT_NE(lines, nullptr);
+        const int rowWidth = lines->viewport()->width();
+        for (int i = 0; i < cases.size(); ++i) {
+            const Case &c = cases[i];
+            SCOPED_TRACE(c.what);
+            const auto goods = HDSaleDetailCell::goodsTexts(sale.items[i], rowWidth);
+            const auto lineCount = [&](const TextBlock &b, int width) {
+                return b.plainText().isEmpty() ? 0 : int(std::lround(b.heightForWidth(width) / b.lineHeight()));
+            };
+            EXPECT_EQ(lineCount(goods->name, goods->width), c.nameLines);
+            EXPECT_EQ(lineCount(goods->spec, goods->width - 8), c.specLines);
+            EXPECT_EQ(goods->code.plainText(), c.code);
+            EXPECT_EQ(lineCount(goods->code, goods->width), c.codeLines);
+            const QRect row = lines->visualRect(lines->model()->index(i, 0));
+            EXPECT_EQ(row.height(), HDSaleDetailCell::height(*goods));
+            if (c.nameLines == 1 && c.specLines + c.codeLines <= 2)
+                EXPECT_EQ(row.height(), HDSaleDetailCell::kHeight) << "a short line keeps the thumbnail's height";
+        }
+        const int last = int(cases.size()) - 1;
+        const QRect longRow = lines->visualRect(lines->model()->index(last, 0));
+        const auto goods = HDSaleDetailCell::goodsTexts(sale.items[last], rowWidth);
+        EXPECT_GE(longRow.height(), goods->height() + 2 * HDSaleDetailCell::kPadV);
+        // The code's second line is drawn inside the row, above its separator.
+        const QImage shot = lines->viewport()->grab().toImage();
+        const QRect text(HDSaleDetailCell::pictureRect(longRow).right() + 8, 0, goods->width, 0);
+        const int codeBottom = longRow.top() + HDSaleDetailCell::kPadV + goods->height();
+        int ink = 0;
+        for (int y = codeBottom - int(goods->code.lineHeight()); y < codeBottom; ++y)
+            for (int x = text.left(); x < text.left() + text.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 200)
+                    ++ink;
+        EXPECT_GT(ink, 20);
+        EXPECT_LT(codeBottom, longRow.bottom());
+        const long shaped = testkit::textShapings();
+        EXPECT_EQ(lines->viewport()->grab().toImage(), shot);
+        EXPECT_EQ(testkit::textShapings(), shaped) << "painted again, nothing is laid out";
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/sale_detail_tall_lines_%1.png").arg(size.width())));
+        delete page;
+        settle();
+    }
+}
+
 TEST_F(HDSaleDetailTest, PopUpUsesItsOwnControllerAndRemovesItOnClose)
 {
     const QString tag = QStringLiteral("report_sale");

@@ -5,6 +5,8 @@
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "common/style/i_colors.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "../../../page_window.h"
 #include <QLabel>
 
 #include <QLineEdit>
@@ -91,6 +93,73 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
     EXPECT_EQ(page->totalText(), INumber::formatCurrency(all));
     EXPECT_TRUE(page->sumText().startsWith(QStringLiteral("共退货%1种商品|").arg(ret->sale().items.size())));
     shoot(QStringLiteral("sale_return_page.png"));
+}
+
+// A line's goods texts stop where their lines run out: the name after three, the attributes and
+// the code (the spec code without a bar code, none without either) after two each, in black at
+// 60 %; a long text never widens the goods column of its row.
+TEST_F(SaleReturnPages, LineGoodsTextsStopAtTheirLines)
+{
+    openReturnPage();
+    SaleReturnLogic *ret = page->controller();
+    Sale s = ret->sale();
+    ASSERT_GE(s.items.size(), 2);
+    s.items[0].product_name = QStringLiteral("有机高山乌龙茶特级礼盒装").repeated(6);
+    s.items[0].spec_detail_names = QStringLiteral("颜色:深红;尺码:XXL;款式:加厚;").repeated(6);
+    s.items[0].bar_code = QStringLiteral("6901234567890").repeated(6);
+    s.items[1].product_name = QStringLiteral("矿泉水");
+    s.items[1].spec_detail_names.clear();
+    s.items[1].bar_code.clear();
+    s.items[1].spec_code = QStringLiteral("SP-500");
+    ret->sale.set(s);
+    emit ret->rebuild();
+    rebuilt();
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settlePages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        rebuilt();
+        ASSERT_EQ(page->cells().size(), s.items.size());
+        struct Want {
+            const char *name;
+            QString text;
+            int lines;
+        };
+        const QList<QList<Want>> wants = {
+            {{"saleReturnName", s.items[0].product_name, 3}, {"saleReturnSpec", s.items[0].spec_detail_names, 2},
+             {"saleReturnCode", s.items[0].bar_code, 2}},
+            {{"saleReturnName", QStringLiteral("矿泉水"), 1}, {"saleReturnSpec", {}, 0}, {"saleReturnCode", QStringLiteral("SP-500"), 1}},
+        };
+        for (int i = 0; i < wants.size(); ++i) {
+            for (const Want &w : wants[i]) {
+                SCOPED_TRACE(w.name);
+                auto *t = page->cells()[i]->findChild<ICommonText *>(QString::fromLatin1(w.name));
+                if (w.lines == 0) {
+                    EXPECT_EQ(t, nullptr);
+                    continue;
+                }
+                ASSERT_NE(t, nullptr);
+                EXPECT_EQ(t->plainText(), w.text);
+                const int oneLine = t->heightForWidth(100000);
+                EXPECT_NEAR(double(t->height()) / oneLine, w.lines, 0.1); // lines of a fractional height
+                if (QByteArray(w.name) != "saleReturnName") {
+                    EXPECT_EQ(t->spans().first().style.color, IColors::c_black(Opa::p60));
+                }
+            }
+        }
+        // The goods columns of the long line and of the short one are as wide as each other.
+        auto goodsWidth = [&](int i) {
+            return page->cells()[i]->findChild<IBrowserPhotosCell *>(QStringLiteral("saleReturnPhoto"))->parentWidget()->width();
+        };
+        EXPECT_NEAR(goodsWidth(0), goodsWidth(1), 1);
+        for (HDSaleReturnCell *cell : page->cells()) // no row takes more than its texts need
+            EXPECT_EQ(cell->height(), cell->heightForWidth(cell->width()));
+        EXPECT_LT(goodsWidth(0), page->cells()[0]->width() * 40 / 142 + 8);
+        pagetest::shootWindow(window.get(), QStringLiteral("sale_return_long_lines_%1x%2.png").arg(size.width()).arg(size.height()),
+                              size);
+    }
 }
 
 TEST_F(SaleReturnPages, OtherReasonShowsItsRemarkAndTwoQuickConfirmsSendOnce)
