@@ -101,10 +101,11 @@ TEST_F(CallContextTest, AnswerAfterTheControllerClosedCallsNothing)
         [&](BackCode, const QString &, const Json &) { ++calls; }, [&] { ++after; });
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/ctx/ok") == 1u; }));
     owner.onClose();
-    testkit::spin(500);
-    EXPECT_EQ(calls, 0);
-    // The cloud did the change: refresh marks and stores still learn of it.
+    // The cloud did the change: refresh marks and stores still learn of it, once the answer is in.
+    ASSERT_TRUE(testkit::waitUntil([&] { return after > 0; }));
+    testkit::spin(20);
     EXPECT_EQ(after, 1);
+    EXPECT_EQ(calls, 0);
 
     // A closed controller's new request is not even sent.
     ApiCall::post(&owner, QStringLiteral("/v1/ctx/ok"), Json::object(), nullptr, [&](BackCode, const QString &, const Json &) { ++calls; });
