@@ -31,6 +31,7 @@
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 namespace {
 
@@ -595,7 +596,7 @@ HDMarketingDetailPage::HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *
     frame.row->addWidget(_right);
 
     rebuildBody();
-    connect(&_logic->marketing, &RxBase::changed, this, [this] { rebuildBody(); });
+    new RebuildLater(this, {&_logic->marketing}, [this] { rebuildBody(); });
     connect(&_logic->detailLoading, &RxBase::changed, this, [this] { _detail.setLoading(_logic->detailLoading()); });
     _detail.setLoading(_logic->detailLoading());
 }
