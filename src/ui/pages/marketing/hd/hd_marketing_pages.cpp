@@ -526,6 +526,7 @@ HDMarketingDetailProView::HDMarketingDetailProView(QWidget *parent) : QWidget(pa
     _rows->setSpacing(0);
     col->addLayout(_rows);
     rebuild();
+    // At once: the rows take no tap.
     connect(&TabMarketingLogic::obtain()->activityProducts, &RxBase::changed, this, [this] { rebuild(); });
 }
 
@@ -715,6 +716,7 @@ HDTabMarketingPage::HDTabMarketingPage(QWidget *parent) : BaseStateful(parent), 
     _col->setContentsMargins(0, 0, 0, 0);
     _logic->resetAndRefresh();
     rebuild();
+    // At once: only a tap switches it, and the old page goes later.
     connect(&_logic->isFullList, &RxBase::changed, this, [this] { rebuild(); });
 }
 

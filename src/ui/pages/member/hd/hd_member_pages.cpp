@@ -698,6 +698,7 @@ HDMemberHomePage::HDMemberHomePage(MemberHomeLogic *logic, QWidget *parent) : Ba
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     rebuild();
+    // At once: only a tap switches it, and the old page goes later.
     connect(&_logic->isFullList, &RxBase::changed, this, [this] { rebuild(); });
 }
 

@@ -1014,6 +1014,7 @@ MobileProductStockPage::MobileProductStockPage(const SendArguments &arguments, Q
     }
     rebuildBody();
     if (_logic)
+        // At once: only this page's own stock rows change it.
         connect(&_logic->tempStockList, &RxBase::changed, this, [this] { rebuildBody(); });
 }
 
