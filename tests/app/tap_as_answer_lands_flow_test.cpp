@@ -7,6 +7,7 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/cell/hd_input_cells.h"
+#include "ui/pages/cashier/hd/hd_cashier_main_view.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "ui/pages/marketing/hd/hd_marketing_pages.h"
 #include "ui/pages/member/common/member_home_logic.h"
@@ -83,6 +84,24 @@ public:
         tap(sheet->confirmButton());
     }
 
+    // ---- the cashier's member card: 充值 as the member's detail comes back ----
+    void openCashierMember()
+    {
+        // The member chooser has its own tests: here it hands over 张伟 at once. Put in before
+        // the frame makes the cashier, which takes the registration's ports then.
+        CashierRegistrar::portsForTest().chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
+            chosen(Company::fromJson(Json{{"id", 102}, {"name", "张伟"}, {"phone", "13700000002"}, {"is_sys", 0},
+                                          {"status", 1}, {"prepaid_amt", 120.0}}));
+        };
+        openFrame();
+        ASSERT_NE(_cashier = openCashierTab(), nullptr);
+        CashierLogic *logic = DI::find<CashierLogic>();
+        logic->gotoChooseCompany();
+        ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().base.company_id == 102 && cashierRecharge(); }));
+    }
+    void reloadCashierMember() { DI::find<CashierLogic>()->refreshCompany(102); }
+    QWidget *cashierRecharge() const { return _cashier && _cashier->mainView() ? _cashier->mainView()->rechargeLink() : nullptr; }
+
     // ---- the online accounts: a tile as the list comes back ----
     void openOnlineAccts()
     {
@@ -140,6 +159,7 @@ public:
 
 private:
     QPointer<MemberHomeLogic> _home;
+    QPointer<HDTabCashierPage> _cashier;
 };
 
 TEST_P(TapAsAnswerLands, TheTapCountsOnce)
@@ -180,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
     Views, TapAsAnswerLands,
     testing::Values(LandsCase{"member_recharge", &TapAsAnswerLands::openMember, kLandsMemberDetail, &TapAsAnswerLands::reloadMember,
                               &TapAsAnswerLands::recharge, &TapAsAnswerLands::rechargeInCash, kLandsRecharge},
+                    LandsCase{"cashier_member_recharge", &TapAsAnswerLands::openCashierMember, kLandsMemberDetail,
+                              &TapAsAnswerLands::reloadCashierMember, &TapAsAnswerLands::cashierRecharge,
+                              &TapAsAnswerLands::rechargeInCash, kLandsRecharge},
                     LandsCase{"online_acct_tile", &TapAsAnswerLands::openOnlineAccts, kLandsAcctList, &TapAsAnswerLands::reloadAccts,
                               &TapAsAnswerLands::firstTile, &TapAsAnswerLands::nothingMore, kLandsAcctDetail},
                     LandsCase{"activity_finish", &TapAsAnswerLands::openActivity, kLandsActivityDetail,
