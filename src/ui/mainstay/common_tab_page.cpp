@@ -29,6 +29,7 @@
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/user_info/user_info_pages.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -261,7 +262,8 @@ CommonTabPage::CommonTabPage(QWidget *parent) : BaseStateful(parent)
             _tabBar->setVisible(!_logic->isTabMenuHidden());
         rebuildShowHide();
     });
-    connect(&logic->curOperator, &RxBase::changed, this, [this] { _tailing->rebuild(); });
+    // The operator's detail lands soon after the frame opens, maybe under a finger on 客服 or 帮助.
+    new RebuildLater(_tailing, {&logic->curOperator}, [this] { _tailing->rebuild(); });
     connect(&logic->pageIndex, &RxBase::changed, this, [this] {
         if (_logic->pageIndex() < _pages->count())
             _pages->setCurrentIndex(_logic->pageIndex());

@@ -18,6 +18,7 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/shared/auth_checks.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,7 +27,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -172,6 +172,7 @@ CommonFilterView::CommonFilterView(CommonFilterLogic *filterLogic, OnSure onSure
     : QWidget(parent), _logic(filterLogic), _onSure(std::move(onSure)), _types(std::move(types))
 {
     setObjectName(QStringLiteral("CommonFilterView"));
+    _rebuildLater = new RebuildLater(this, [this] { rebuildBody(); });
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, IColors::c_white());
@@ -251,14 +252,8 @@ bool CommonFilterView::eventFilter(QObject *watched, QEvent *event)
 
 void CommonFilterView::scheduleRebuild()
 {
-    if (_rebuildQueued)
-        return;
-    _rebuildQueued = true;
     // Later, not now: the control that reported the change is still in its own event handler.
-    QTimer::singleShot(0, this, [this] {
-        _rebuildQueued = false;
-        rebuildBody();
-    });
+    _rebuildLater->request();
 }
 
 void CommonFilterView::rebuildBody()

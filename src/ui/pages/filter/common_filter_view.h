@@ -13,6 +13,7 @@ class ICustomButton;
 class ISwitch;
 class QScrollArea;
 class QVBoxLayout;
+class RebuildLater;
 class Route;
 
 // A row with a title, the state text "隐藏" / "不隐藏" and a switch; it keeps no state of its own.
@@ -111,7 +112,7 @@ private:
     QWidget *_close = nullptr;
     FilterBottomToolBar *_toolBar = nullptr;
     QMap<FilterType, QWidget *> _sections;
-    bool _rebuildQueued = false;
+    RebuildLater *_rebuildLater = nullptr;
     bool _closing = false;
 };
 

@@ -13,6 +13,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QGridLayout>
 #include <algorithm>
@@ -209,7 +210,7 @@ HDAiChoosePosterTypeView::HDAiChoosePosterTypeView(QWidget *parent) : QWidget(pa
     outer->addWidget(body);
     outer->addStretch(1);
     if (_logic)
-        connect(&_logic->selectedPosterType, &RxBase::changed, this, &HDAiChoosePosterTypeView::rebuildBody);
+        new RebuildLater(this, {&_logic->selectedPosterType}, [this] { rebuildBody(); });
     rebuildBody();
 }
 
@@ -301,7 +302,7 @@ MobileAiChoosePosterTypePage::MobileAiChoosePosterTypePage(QWidget *parent) : Ba
     buttons->addWidget(sure, 1);
     col->addWidget(bottom);
     if (_logic)
-        connect(&_logic->selectedPosterType, &RxBase::changed, this, &MobileAiChoosePosterTypePage::rebuildBody);
+        new RebuildLater(this, {&_logic->selectedPosterType}, [this] { rebuildBody(); });
     rebuildBody();
 }
 

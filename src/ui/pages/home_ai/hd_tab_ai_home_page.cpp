@@ -20,6 +20,7 @@
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
 #include "ui/pages/shared/auth_checks.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QEvent>
 #include <QFile>
@@ -441,10 +442,12 @@ HDTabAIHomePage::HDTabAIHomePage(QWidget *parent) : BaseStateful(parent)
     _column->setSpacing(20);
     scroll->setWidget(content);
     outer->addWidget(scroll);
+    // The guide's answer may land under a finger on a tool.
+    auto *later = new RebuildLater(this, [this] { rebuildBody(); });
     if (_ai)
-        connect(&_ai->showBeginner, &RxBase::changed, this, &HDTabAIHomePage::rebuildBody);
+        later->follow({&_ai->showBeginner});
     QPointer<HDTabAIHomePage> self(this);
-    IGuideHelper().checkAllBeginnerTask([self](bool allFinished) {
+    IGuideHelper().checkAllBeginnerTask([self, later](bool allFinished) {
         if (!self)
             return;
         self->guideStateKnown = true;
@@ -456,7 +459,7 @@ HDTabAIHomePage::HDTabAIHomePage(QWidget *parent) : BaseStateful(parent)
                 GrowingIOCenter::sendBuryPoint(GrowingIOEvent::padNewUserTutorialView);
             }
         }
-        self->rebuildBody();
+        later->request();
     });
     rebuildBody();
 }

@@ -1,10 +1,24 @@
 #include "ui/view/base/rebuild_later.h"
 
+#include "ui/base/rx.h"
+
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
 RebuildLater::RebuildLater(QWidget *view, std::function<void()> rebuild) : QObject(view), _rebuild(std::move(rebuild)) {}
+
+RebuildLater::RebuildLater(QWidget *view, std::initializer_list<RxBase *> values, std::function<void()> rebuild)
+    : RebuildLater(view, std::move(rebuild))
+{
+    follow(values);
+}
+
+void RebuildLater::follow(std::initializer_list<RxBase *> values)
+{
+    for (RxBase *rx : values)
+        connect(rx, &RxBase::changed, this, &RebuildLater::request);
+}
 
 void RebuildLater::request()
 {

@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <functional>
+#include <initializer_list>
 
 class QWidget;
+class RxBase;
 
 class RebuildLater : public QObject {
     Q_OBJECT
@@ -19,7 +21,10 @@ public:
 
     // Lives as long as view; rebuild is what the view runs.
     RebuildLater(QWidget *view, std::function<void()> rebuild);
+    // The same, asked again whenever one of values changes.
+    RebuildLater(QWidget *view, std::initializer_list<RxBase *> values, std::function<void()> rebuild);
 
+    void follow(std::initializer_list<RxBase *> values);
     void request();
     bool isPending() const { return _pending; }
 

@@ -215,11 +215,8 @@ protected:
         QMouseEvent e(QEvent::MouseMove, w->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(w, &e);
     }
-    void release(TreeDraggableBase *w, QPoint global)
-    {
-        QMouseEvent e(QEvent::MouseButtonRelease, w->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton, {});
-        QCoreApplication::sendEvent(w, &e);
-    }
+    // The lift as the press came, so the application knows no button is held any more.
+    void release(TreeDraggableBase *w, QPoint global) { QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFromGlobal(global)); }
 };
 
 TEST_F(TreeViewTest, ExpandingAnimatesAtMostFiftyRowsThenFlattens)

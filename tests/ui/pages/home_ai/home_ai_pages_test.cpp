@@ -89,13 +89,13 @@ TEST_F(HomeAiPagesTest, DesktopShowsNothingThenTheGuideThenTheBlocks)
     EXPECT_FALSE(page->guideStateKnown);
     EXPECT_EQ(page->body(), nullptr);
     ASSERT_TRUE(testkit::waitUntil([page] { return page->guideStateKnown; }));
-    EXPECT_NE(qobject_cast<HDNewerGuideEntryView *>(page->body()), nullptr);
+    EXPECT_TRUE(testkit::waitUntil([page] { return qobject_cast<HDNewerGuideEntryView *>(page->body()) != nullptr; }));
     EXPECT_EQ(eventKinds(), QList<GrowingIOEvent>{GrowingIOEvent::padNewUserTutorialView});
     EXPECT_EQ(page->figures(), nullptr);
 
     // The guide ends (all tasks done or closed): the blocks appear in place.
     DI::find<AiCommonLogic>()->showBeginner = false;
-    EXPECT_NE(page->figures(), nullptr);
+    EXPECT_TRUE(testkit::waitUntil([page] { return page->figures() != nullptr; }));
     EXPECT_NE(page->chat(), nullptr);
     EXPECT_NE(page->tools(), nullptr);
 }
@@ -250,7 +250,7 @@ TEST_F(HomeAiPagesTest, PosterChooserGroupsChoosesAndOpens)
 
     pagesTap(view->titleView()->typeButtons().value(2));
     EXPECT_EQ(ai->selectedPosterType().name, "节日祝福");
-    EXPECT_EQ(view->sample()->posterType().name, "节日祝福");
+    EXPECT_TRUE(testkit::waitUntil([view] { return view->sample()->posterType().name == "节日祝福"; }));
     pagesTap(view->findChild<QWidget *>(QStringLiteral("posterSure")));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].entrance, WebEntrance::aiPoster);

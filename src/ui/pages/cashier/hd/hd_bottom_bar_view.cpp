@@ -10,6 +10,7 @@
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/shared/func_setting_center.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,10 +25,11 @@ HDBottomBarView::HDBottomBarView(CashierLogic *logic, double buttonHeight, QWidg
     rebuild();
     if (!logic)
         return;
-    connect(logic, &BaseController::rebuild, this, &HDBottomBarView::rebuild);
-    connect(&logic->waitFinishSales, &RxBase::changed, this, &HDBottomBarView::rebuild);
+    // A scan or an answer may change the sale under a finger on 收款 or 挂单.
+    auto *later = new RebuildLater(this, {&logic->waitFinishSales}, [this] { rebuild(); });
+    connect(logic, &BaseController::rebuild, later, &RebuildLater::request);
     if (auto *tab = DI::find<CommonTabLogic>())
-        connect(&tab->isTabMenuHidden, &RxBase::changed, this, &HDBottomBarView::rebuild);
+        later->follow({&tab->isTabMenuHidden});
 }
 
 double HDBottomBarView::leftGroupWidth(double screenWidth, bool tabMenuHidden)

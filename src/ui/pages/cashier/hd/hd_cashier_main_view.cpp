@@ -19,6 +19,7 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,13 +128,20 @@ HDCashierMainView::HDCashierMainView(CashierLogic *logic, std::optional<double> 
     footerLayout->setContentsMargins(0, 0, 0, 0);
     _column->addWidget(_footer);
 
-    refresh();
+    // A scan or an answer (the member's, a price) may change the sale under a finger on the
+    // member card, its 充值 or a button of the footer.
+    _later = new RebuildLater(this, [this] {
+        rebuildMember();
+        rebuildFooter();
+    });
+    rebuildMember();
+    refreshRows();
+    rebuildFooter();
     if (!logic)
         return;
     connect(logic, &BaseController::rebuild, this, &HDCashierMainView::refresh);
     connect(&logic->currentIndex, &RxBase::changed, _list, &ICommonRefresher::reloadItems);
-    connect(&logic->isDoSmallChange, &RxBase::changed, this, &HDCashierMainView::rebuildFooter);
-    connect(&logic->company, &RxBase::changed, this, &HDCashierMainView::rebuildMember);
+    _later->follow({&logic->isDoSmallChange, &logic->company});
 }
 
 HDCashierMainView::HintLine HDCashierMainView::splitHint(const QString &tip)
@@ -149,14 +157,18 @@ QString HDCashierMainView::discTagText(double ratio)
 
 void HDCashierMainView::refresh()
 {
-    rebuildMember();
+    _later->request();
+    refreshRows();
+}
+
+void HDCashierMainView::refreshRows()
+{
     CashierLogic *c = _logic;
     const int lines = c ? int(c->sale().items.size()) : 0;
     if (_list->itemCount() != lines)
         _list->setItemCount(lines);
     _list->reloadItems();
     _stack->setCurrentWidget(lines > 0 ? static_cast<QWidget *>(_list) : static_cast<QWidget *>(_empty));
-    rebuildFooter();
 }
 
 void HDCashierMainView::setScreenWidth(double screenWidth)

@@ -16,6 +16,7 @@ class ICustomButton;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
+class RebuildLater;
 
 class HDCashierMainView : public QWidget {
     Q_OBJECT
@@ -57,16 +58,19 @@ public:
     // The breakdown pop-up while it is open.
     QWidget *detailPanel() const { return _detail; }
 
+    // The rows at once; the member card and the footer once no finger is down.
     void refresh();
     // The rows, the remark and the totals for a screen that wide (the page got its real size).
     void setScreenWidth(double screenWidth);
 
 private:
+    void refreshRows();
     void rebuildMember();
     void rebuildFooter();
     void showDetail();
 
     QPointer<CashierLogic> _logic;
+    RebuildLater *_later = nullptr;
     double _screenWidth;
     QVBoxLayout *_column = nullptr;
     QWidget *_memberHolder = nullptr;

@@ -235,6 +235,7 @@ HDCollectMoneyView::HDCollectMoneyView(QWidget *parent) : QWidget(parent)
     CashierViewKit::listenAgainWhenOnTop(_scope);
 
     if (_logic) {
+        // At once: a rebuild clears the typed cash, so a key typed before a later one would be lost.
         connect(_logic, &BaseController::rebuild, this, &HDCollectMoneyView::_rebuild);
         connect(_logic, &CollectMoneyLogic::closeCollectViewRequested, this, &HDCollectMoneyView::close);
         connect(&_logic->diffAmt, &RxBase::changed, this, &HDCollectMoneyView::_refreshChange);

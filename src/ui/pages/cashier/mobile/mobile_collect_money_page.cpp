@@ -81,6 +81,7 @@ MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent
     // A system back takes the page's own back action (refused while a scan payment waits).
     BackGuard::install(this, [this] { backAction(); });
     if (c) {
+        // At once: the amount and the payment code are typed into the fields built here, and a later rebuild would take keys typed before it.
         connect(c, &BaseController::rebuild, this, &MobileCollectMoneyPage::rebuild);
         for (RxBase *rx : std::initializer_list<RxBase *>{&c->currentTabIndex, &c->isShowOweRecord, &c->isShowComposeScan,
                                                           &c->isScanPayWaiting, &c->hasMerchant, &c->recordAcctIndex})

@@ -17,6 +17,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -289,6 +289,7 @@ ChooseUnitView::ChooseUnitView(const ChooseUnitSend &send, QWidget *parent)
     : QWidget(parent), _send(send), _tag(send.isOnlyChooseUnit ? ChooseUnitViewLogic::kNestedTag : QString())
 {
     setObjectName(QStringLiteral("ChooseUnitView"));
+    _rebuildLater = new RebuildLater(this, [this] { rebuild(); });
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, IColors::c_white());
@@ -370,16 +371,7 @@ bool ChooseUnitView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ChooseUnitView::scheduleRebuild()
-{
-    if (_rebuildQueued)
-        return;
-    _rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        _rebuildQueued = false;
-        rebuild();
-    });
-}
+void ChooseUnitView::scheduleRebuild() { _rebuildLater->request(); }
 
 QLineEdit *ChooseUnitView::ratioField(int slot) const
 {

@@ -11,6 +11,7 @@ class ICustomButton;
 class ISearchBar;
 class QLineEdit;
 class QVBoxLayout;
+class RebuildLater;
 class Route;
 
 // The list part: search row, the paged rows and the name dialogs.
@@ -112,7 +113,7 @@ private:
     QList<QWidget *> _assistRows;
     QString _title;
     QString _action;
-    bool _rebuildQueued = false;
+    RebuildLater *_rebuildLater = nullptr;
     bool _closing = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QVBoxLayout>
 
@@ -13,9 +14,7 @@ HDMarketingStatusBarView::HDMarketingStatusBarView(OnTap onTap, QWidget *parent)
     _col->setContentsMargins(8, 0, 8, 0);
     _col->setSpacing(0);
     rebuild();
-    connect(&_logic->statusIndex, &RxBase::changed, this, [this] { rebuild(); });
-    connect(&_logic->onGoingNum, &RxBase::changed, this, [this] { rebuild(); });
-    connect(&_logic->notStartedNum, &RxBase::changed, this, [this] { rebuild(); });
+    new RebuildLater(this, {&_logic->statusIndex, &_logic->onGoingNum, &_logic->notStartedNum}, [this] { rebuild(); });
 }
 
 void HDMarketingStatusBarView::rebuild()

@@ -23,6 +23,7 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -289,6 +290,10 @@ void HDMarketingEditProductView::tapAt(const QPoint &pos)
 HDMarketingView::HDMarketingView(MarketingEditLogic *logic, QWidget *parent) : QScrollArea(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDMarketingView"));
+    _rebuildLater = new RebuildLater(this, [this] {
+        if (state() != _shownState)
+            rebuild();
+    });
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     rebuild();
@@ -302,7 +307,7 @@ void HDMarketingView::quietly(const std::function<void()> &change)
 {
     // Only a form that shows the record takes the typed value as shown; a rebuild already asked for
     // (rule flags of a closing field) must still come.
-    const bool inStep = !_pending && state() == _shownState;
+    const bool inStep = !_rebuildLater->isPending() && state() == _shownState;
     _quiet = true;
     change();
     _quiet = false;
@@ -331,15 +336,8 @@ QString HDMarketingView::state() const
 
 void HDMarketingView::scheduleRebuild()
 {
-    if (_pending)
-        return;
-    _pending = true;
     // Later, so a field's own callback never runs inside a deleted field.
-    QTimer::singleShot(0, this, [this] {
-        _pending = false;
-        if (state() != _shownState)
-            rebuild();
-    });
+    _rebuildLater->request();
 }
 
 QPair<HDNumberInputCell *, HDNumberInputCell *> HDMarketingView::ruleCells(int i) const { return _rules.value(i); }

@@ -18,6 +18,7 @@ class MarketingEditLogic;
 class MarketingEditSend;
 class QLabel;
 class QVBoxLayout;
+class RebuildLater;
 
 // One painted goods row of the editor.
 class HDMarketingEditProductCell {
@@ -78,7 +79,7 @@ private:
     mutable QList<ActivityProducts> _stateLines;
     mutable QString _stateLinesText;
     bool _quiet = false;
-    bool _pending = false;
+    RebuildLater *_rebuildLater = nullptr;
     int _rebuilds = 0;
     HDNormalInputCell *_name = nullptr;
     HDNumberInputCell *_disc = nullptr;

@@ -31,6 +31,7 @@
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 namespace {
 
@@ -525,6 +526,7 @@ HDMarketingDetailProView::HDMarketingDetailProView(QWidget *parent) : QWidget(pa
     _rows->setSpacing(0);
     col->addLayout(_rows);
     rebuild();
+    // At once: the rows take no tap.
     connect(&TabMarketingLogic::obtain()->activityProducts, &RxBase::changed, this, [this] { rebuild(); });
 }
 
@@ -595,7 +597,7 @@ HDMarketingDetailPage::HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *
     frame.row->addWidget(_right);
 
     rebuildBody();
-    connect(&_logic->marketing, &RxBase::changed, this, [this] { rebuildBody(); });
+    new RebuildLater(this, {&_logic->marketing}, [this] { rebuildBody(); });
     connect(&_logic->detailLoading, &RxBase::changed, this, [this] { _detail.setLoading(_logic->detailLoading()); });
     _detail.setLoading(_logic->detailLoading());
 }
@@ -714,6 +716,7 @@ HDTabMarketingPage::HDTabMarketingPage(QWidget *parent) : BaseStateful(parent), 
     _col->setContentsMargins(0, 0, 0, 0);
     _logic->resetAndRefresh();
     rebuild();
+    // At once: only a tap switches it, and the old page goes later.
     connect(&_logic->isFullList, &RxBase::changed, this, [this] { rebuild(); });
 }
 

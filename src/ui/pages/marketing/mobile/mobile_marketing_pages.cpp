@@ -33,6 +33,7 @@
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -321,18 +322,7 @@ MobileMarketingDetailPage::MobileMarketingDetailPage(QWidget *parent) : BaseStat
     };
     _col->addWidget(navigationBar(nav));
     rebuild();
-    auto later = [this] {
-        if (_pending)
-            return;
-        _pending = true;
-        QTimer::singleShot(0, this, [this] {
-            _pending = false;
-            rebuild();
-        });
-    };
-    connect(&_logic->marketing, &RxBase::changed, this, later);
-    connect(&_logic->detailLoading, &RxBase::changed, this, later);
-    connect(&_logic->activityProducts, &RxBase::changed, this, later);
+    new RebuildLater(this, {&_logic->marketing, &_logic->detailLoading, &_logic->activityProducts}, [this] { rebuild(); });
 }
 
 void MobileMarketingDetailPage::rebuild()
@@ -585,6 +575,10 @@ Route *MobileSelectWeekView::show(const QList<int> &days, Done done)
 
 MobileMarketingEditPage::MobileMarketingEditPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
+    _rebuildLater = new RebuildLater(this, [this] {
+        if (state() != _shownState)
+            rebuild();
+    });
     QVBoxLayout *col = nullptr;
     NavigationBarOptions nav;
     _logic = marketingEditPageStart(this, QStringLiteral("MobileMarketingEditPage"), QStringLiteral("#E4F0F5"), arguments, col, _title,
@@ -643,7 +637,7 @@ QString MobileMarketingEditPage::state() const
 
 void MobileMarketingEditPage::quietly(const std::function<void()> &change)
 {
-    const bool inStep = !_pending && state() == _shownState;
+    const bool inStep = !_rebuildLater->isPending() && state() == _shownState;
     _quiet = true;
     change();
     _quiet = false;
@@ -651,17 +645,7 @@ void MobileMarketingEditPage::quietly(const std::function<void()> &change)
         _shownState = state();
 }
 
-void MobileMarketingEditPage::scheduleRebuild()
-{
-    if (_pending)
-        return;
-    _pending = true;
-    QTimer::singleShot(0, this, [this] {
-        _pending = false;
-        if (state() != _shownState)
-            rebuild();
-    });
-}
+void MobileMarketingEditPage::scheduleRebuild() { _rebuildLater->request(); }
 
 void MobileMarketingEditPage::weekChosen(const QList<int> &days)
 {

@@ -18,6 +18,7 @@ class MarketingEditLogic;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+class RebuildLater;
 class Route;
 class TabMarketingLogic;
 
@@ -68,7 +69,6 @@ private:
     QWidget *_content = nullptr;
     QWidget *_bottom = nullptr;
     QLabel *_title = nullptr;
-    bool _pending = false;
 };
 
 // The repeat days sheet: seven ticks, "取消" and "确定".
@@ -116,5 +116,5 @@ private:
     QScrollArea *_scroll = nullptr;
     QString _shownState;
     bool _quiet = false;
-    bool _pending = false;
+    RebuildLater *_rebuildLater = nullptr;
 };

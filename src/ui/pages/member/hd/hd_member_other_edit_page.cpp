@@ -191,6 +191,7 @@ HDMemberOtherEditPage::HDMemberOtherEditPage(QWidget *parent) : BaseStateless<Me
             self->hotkeyCallBack(key);
     };
     outer->addWidget(new IKeyEventHandler(content, ka, this));
+    // At once: only a tap on a way changes it, and the old buttons go later.
     connect(&logic->rechargeWay, &RxBase::changed, this, [this] { rebuildWays(); });
     connect(&logic->giftAmt, &RxBase::changed, this, [this] { refreshGift(); });
 }

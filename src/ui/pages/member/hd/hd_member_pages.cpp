@@ -32,6 +32,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include "ui/view/base/svg_picture.h"
+#include "ui/view/base/rebuild_later.h"
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -469,8 +470,7 @@ HDMemberDetailPage::HDMemberDetailPage(QWidget *parent) : BaseStateful(parent)
     row->addWidget(_right);
 
     rebuildBody();
-    connect(&_logic->memberDetail, &RxBase::changed, this, [this] { rebuildBody(); });
-    connect(&_logic->areaText, &RxBase::changed, this, [this] { rebuildBody(); });
+    new RebuildLater(this, {&_logic->memberDetail, &_logic->areaText}, [this] { rebuildBody(); });
     connect(&_logic->detailLoading, &RxBase::changed, this, [this] { _detail.setLoading(_logic->detailLoading()); });
     _detail.setLoading(_logic->detailLoading());
     // The detail of the member shown (id 0 loads nothing).
@@ -698,6 +698,7 @@ HDMemberHomePage::HDMemberHomePage(MemberHomeLogic *logic, QWidget *parent) : Ba
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     rebuild();
+    // At once: only a tap switches it, and the old page goes later.
     connect(&_logic->isFullList, &RxBase::changed, this, [this] { rebuild(); });
 }
 

@@ -25,6 +25,7 @@
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -316,8 +317,7 @@ MobileMemberDetailPage::MobileMemberDetailPage(QWidget *parent) : BaseStateful(p
     _scroll->setFrameShape(QFrame::NoFrame);
     col->addWidget(_scroll, 1);
     rebuildBody();
-    connect(&_logic->memberDetail, &RxBase::changed, this, [this] { rebuildBody(); });
-    connect(&_logic->areaText, &RxBase::changed, this, [this] { rebuildBody(); });
+    new RebuildLater(this, {&_logic->memberDetail, &_logic->areaText}, [this] { rebuildBody(); });
 }
 
 MobileMemberDetailPage::~MobileMemberDetailPage()

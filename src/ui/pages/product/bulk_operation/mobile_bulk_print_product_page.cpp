@@ -39,6 +39,7 @@ MobileBulkPrintProductPage::MobileBulkPrintProductPage(const SendArguments &argu
     if (!built)
         return;
     filterBar()->setVisible(!_logic->isFromDetail);
+    // At once: only a category picked in the drop-down changes it.
     connect(&_logic->currentCategory, &RxBase::changed, this, [this] { rebuildFilterBar(); });
     connect(&_logic->items, &RxBase::changed, this, [this] { reloadRows(); });
 }

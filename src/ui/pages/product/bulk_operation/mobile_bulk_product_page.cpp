@@ -16,6 +16,7 @@
 #include "ui/pages/product/bulk_operation/bulk_print_product_logic.h"
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 #include "ui/pages/product/bulk_operation/mobile_choose_category_drop_view.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,8 +152,7 @@ bool MobileBulkProductPage<Logic>::build(Logic *made, const SendArguments &argum
     _bottom = new QWidget(this);
     col->addWidget(_bottom);
     rebuildBottomBar();
-    connect(&_logic->currentSelectCount, &RxBase::changed, this, [this] { rebuildBottomBar(); });
-    connect(&_logic->isSelectAll, &RxBase::changed, this, [this] { rebuildBottomBar(); });
+    new RebuildLater(this, {&_logic->currentSelectCount, &_logic->isSelectAll}, [this] { rebuildBottomBar(); });
     connect(_logic, &BaseController::rebuild, this, [this] { reloadRows(); });
     return true;
 }

@@ -14,6 +14,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -63,11 +64,11 @@ CategoryMangeView::CategoryMangeView(CategoryMangeViewArgs args, QWidget *parent
 
     rebuildChrome();
     rebuildBody();
-    connect(_logic, &BaseController::rebuild, this, [this] {
+    auto *later = new RebuildLater(this, {&_logic->isLoaded}, [this] {
         rebuildChrome();
         rebuildBody();
     });
-    connect(&_logic->isLoaded, &RxBase::changed, this, [this] { rebuildBody(); });
+    connect(_logic, &BaseController::rebuild, later, &RebuildLater::request);
 }
 
 CategoryMangeView::~CategoryMangeView()

@@ -145,6 +145,7 @@ HDReportExpandView::HDReportExpandView(HDReportExpandViewArgs args, QWidget *par
     _toggle->installEventFilter(this);
     col->addWidget(_toggle, 0, Qt::AlignHCenter);
     if (_args.isExpand)
+        // At once: only the tap on the toggle changes it.
         connect(_args.isExpand, &RxBase::changed, this, [this] { rebuild(); });
     rebuild();
 }

@@ -290,6 +290,7 @@ HDFinancialAnalysisPage::HDFinancialAnalysisPage(QWidget *parent) : BaseStateful
             _header->setTimeItem(_logic->timeItem());
     });
     if (logic->chooseAcctLogic)
+        // At once: the filter cells stay, only their texts change.
         connect(&logic->chooseAcctLogic->chosenAcct, &RxBase::changed, this, [this] { rebuildFilters(); });
     rebuildFigures();
     rebuildAccounts();

@@ -217,6 +217,7 @@ ProductAnalysisPage::ProductAnalysisPage(QWidget *parent)
         rebuildPie();
         rebuildSums();
     });
+    // At once: only the tap on the toggle changes it.
     connect(&logic->isExpand, &RxBase::changed, this, [this] { rebuildSums(); });
     connect(&logic->timeItem, &RxBase::changed, this, [this] {
         if (_logic)

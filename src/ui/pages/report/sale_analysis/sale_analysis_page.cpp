@@ -15,6 +15,7 @@
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,17 +122,20 @@ SaleAnalysisPage::SaleAnalysisPage(SendArguments arguments, QWidget *parent)
         col->addStretch(1);
     }
 
-    auto refresh = [this] {
+    // The trend's answer may land under a finger on its 7 or 30 days toggle.
+    auto *trend = new RebuildLater(this, {&logic->trendData}, [this] { rebuildTrend(); });
+    auto refresh = [this, trend] {
         if (!_logic)
             return;
         rebuildOverview();
-        rebuildTrend();
+        trend->request();
         _header->setTimeItem(_logic->timeItem());
     };
     connect(logic, &BaseController::rebuild, this, refresh);
-    connect(&logic->trendData, &RxBase::changed, this, [this] { rebuildTrend(); });
     connect(&logic->timeItem, &RxBase::changed, this, [this] { _header->setTimeItem(_logic->timeItem()); });
-    refresh();
+    rebuildOverview();
+    rebuildTrend();
+    _header->setTimeItem(_logic->timeItem());
 }
 
 QWidget *SaleAnalysisPage::buildChartArea()

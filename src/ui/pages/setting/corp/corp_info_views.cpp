@@ -19,6 +19,7 @@
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/setting/role_auth/role_auth_pages.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -179,8 +180,7 @@ HDCorpInfoView::HDCorpInfoView(QWidget *parent) : QWidget(parent), _logic(obtain
     _grid->setVerticalSpacing(24);
     col->addWidget(_body);
     col->addStretch(1);
-    connect(&_logic->corpDetail, &RxBase::changed, this, &HDCorpInfoView::rebuild);
-    connect(&_logic->isLoaded, &RxBase::changed, this, &HDCorpInfoView::rebuild);
+    new RebuildLater(this, {&_logic->corpDetail, &_logic->isLoaded}, [this] { rebuild(); });
     rebuild();
 }
 
@@ -268,8 +268,7 @@ MobileCorpInfoPage::MobileCorpInfoPage(QWidget *parent) : QWidget(parent), _logi
     _list->setContentsMargins(12, 12, 12, 12);
     _list->setSpacing(0);
     col->addWidget(_body, 1);
-    connect(&_logic->corpDetail, &RxBase::changed, this, &MobileCorpInfoPage::rebuild);
-    connect(&_logic->isLoaded, &RxBase::changed, this, &MobileCorpInfoPage::rebuild);
+    new RebuildLater(this, {&_logic->corpDetail, &_logic->isLoaded}, [this] { rebuild(); });
     rebuild();
 }
 

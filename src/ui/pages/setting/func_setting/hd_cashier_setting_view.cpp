@@ -14,6 +14,7 @@
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -53,14 +54,13 @@ HDCashierSettingView::HDCashierSettingView(QWidget *parent) : QWidget(parent)
     IWidgetUtil::fillBackground(_body, Qt::white);
     scroll->setWidget(_body);
     outer->addWidget(scroll);
-    for (RxBase *rx : std::initializer_list<RxBase *>{
-             &_logic->isOpenZeroSale, &_logic->isCreateProductWithBill, &_logic->isHideNoStockProduct,
-             &_logic->isEnableProductStock, &_logic->isOpenReceiptVoice, &_logic->isCashierHideSidebar,
-             &_logic->isOpenSmallChange, &_logic->smallChangeType, &_logic->paymentWay})
-        connect(rx, &RxBase::changed, this, &HDCashierSettingView::rebuild, Qt::QueuedConnection);
+    auto *later = new RebuildLater(this,
+                                   {&_logic->isOpenZeroSale, &_logic->isCreateProductWithBill, &_logic->isHideNoStockProduct,
+                                    &_logic->isEnableProductStock, &_logic->isOpenReceiptVoice, &_logic->isCashierHideSidebar,
+                                    &_logic->isOpenSmallChange, &_logic->smallChangeType, &_logic->paymentWay},
+                                   [this] { rebuild(); });
     if (AiFreshLogic *fresh = _logic->aiFreshLogic)
-        for (RxBase *rx : std::initializer_list<RxBase *>{&fresh->isOpenAiFresh, &fresh->isAiFreshUnitIsKg})
-            connect(rx, &RxBase::changed, this, &HDCashierSettingView::rebuild, Qt::QueuedConnection);
+        later->follow({&fresh->isOpenAiFresh, &fresh->isAiFreshUnitIsKg});
     rebuild();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
 #include "ui/pages/shared/auth_checks.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,9 +23,8 @@ HDGeneralSettingView::HDGeneralSettingView(QWidget *parent) : QWidget(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     _body = new QWidget(this);
     outer->addWidget(_body);
-    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->isEnableOperatorShift, &_logic->isEnableIntelligentSearch,
-                                                      &_logic->qtyDigit, &_logic->prcDigit})
-        connect(rx, &RxBase::changed, this, &HDGeneralSettingView::rebuild, Qt::QueuedConnection);
+    new RebuildLater(this, {&_logic->isEnableOperatorShift, &_logic->isEnableIntelligentSearch, &_logic->qtyDigit, &_logic->prcDigit},
+                     [this] { rebuild(); });
     rebuild();
 }
 

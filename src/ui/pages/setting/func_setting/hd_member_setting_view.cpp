@@ -10,6 +10,7 @@
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -74,9 +75,8 @@ HDMemberSettingView::HDMemberSettingView(QWidget *parent) : QWidget(parent)
         bl->addWidget(_save);
     }
     outer->addWidget(bar);
-    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->giftSwitch, &_logic->bonusSwitch, &_logic->giftSetting,
-                                                      &_logic->bonusSetting})
-        connect(rx, &RxBase::changed, this, &HDMemberSettingView::rebuildIfChanged, Qt::QueuedConnection);
+    new RebuildLater(this, {&_logic->giftSwitch, &_logic->bonusSwitch, &_logic->giftSetting, &_logic->bonusSetting},
+                     [this] { rebuildIfChanged(); });
     connect(_logic, &MemberSettingLogic::scrollToEnd, this,
             [this] { _scroll->verticalScrollBar()->setValue(_scroll->verticalScrollBar()->maximum()); });
     rebuild();

@@ -21,6 +21,7 @@
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -79,11 +80,11 @@ MobileCashierSettingPage::MobileCashierSettingPage(QWidget *parent) : QWidget(pa
     setObjectName(QStringLiteral("MobileCashierSettingPage"));
     _logic = DI::put<CashierSettingLogic>();
     _list = mobileSettingFrame(this, QStringLiteral("收银设置"));
-    for (RxBase *rx : std::initializer_list<RxBase *>{
-             &_logic->isOpenZeroSale, &_logic->isCreateProductWithBill, &_logic->isHideNoStockProduct,
-             &_logic->isEnableProductStock, &_logic->isOpenReceiptVoice, &_logic->isOpenSmallChange,
-             &_logic->smallChangeType, &_logic->paymentWay})
-        connect(rx, &RxBase::changed, this, &MobileCashierSettingPage::rebuild, Qt::QueuedConnection);
+    new RebuildLater(this,
+                     {&_logic->isOpenZeroSale, &_logic->isCreateProductWithBill, &_logic->isHideNoStockProduct,
+                      &_logic->isEnableProductStock, &_logic->isOpenReceiptVoice, &_logic->isOpenSmallChange,
+                      &_logic->smallChangeType, &_logic->paymentWay},
+                     [this] { rebuild(); });
     rebuild();
 }
 
@@ -244,9 +245,8 @@ MobileMemberSettingPage::MobileMemberSettingPage(QWidget *parent) : QWidget(pare
         tails << save;
     }
     _list = mobileSettingFrame(this, QStringLiteral("积分储值设置"), tails);
-    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->giftSwitch, &_logic->bonusSwitch, &_logic->giftSetting,
-                                                      &_logic->bonusSetting})
-        connect(rx, &RxBase::changed, this, &MobileMemberSettingPage::rebuildIfChanged, Qt::QueuedConnection);
+    new RebuildLater(this, {&_logic->giftSwitch, &_logic->bonusSwitch, &_logic->giftSetting, &_logic->bonusSetting},
+                     [this] { rebuildIfChanged(); });
     rebuild();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -84,11 +85,12 @@ MobileMinePage::MobileMinePage(QWidget *parent) : BaseStateful(parent)
     _list = new QVBoxLayout(body);
     _list->setContentsMargins(16, 12, 16, 20);
     _list->setSpacing(8);
+    auto *later = new RebuildLater(this, [this] { rebuild(); });
     if (UserInfoLogic *u = UserInfoLogic::obtain())
-        connect(&u->curOperator, &RxBase::changed, this, &MobileMinePage::rebuild, Qt::QueuedConnection);
+        later->follow({&u->curOperator});
     // The merchant's name is the one the merchant information loads and edits.
     if (CorpInfoLogic *corp = obtainCorpInfoLogic())
-        connect(&corp->corpDetail, &RxBase::changed, this, &MobileMinePage::rebuild, Qt::QueuedConnection);
+        later->follow({&corp->corpDetail});
     rebuild();
 }
 

@@ -17,6 +17,7 @@
 #include "ui/pages/setting/role_auth/role_auth_pages.h"
 #include "ui/pages/setting/staff/staff_views.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -456,10 +457,8 @@ HDOnlineAcctView::HDOnlineAcctView(QWidget *parent) : QWidget(parent), _logic(ob
     outer->addWidget(panel);
     _col = new QVBoxLayout(panel);
     _col->setContentsMargins(0, 0, 0, 0);
-    connect(&_logic->isLoaded, &RxBase::changed, this, &HDOnlineAcctView::rebuild);
-    connect(&_logic->isShowDetail, &RxBase::changed, this, &HDOnlineAcctView::rebuild);
-    connect(&_logic->onlineAccts, &RxBase::changed, this, &HDOnlineAcctView::rebuild);
-    connect(_logic, &OnlineAcctLogic::update, this, &HDOnlineAcctView::rebuild);
+    auto *later = new RebuildLater(this, {&_logic->isLoaded, &_logic->isShowDetail, &_logic->onlineAccts}, [this] { rebuild(); });
+    connect(_logic, &OnlineAcctLogic::update, later, &RebuildLater::request);
     rebuild();
 }
 
@@ -632,7 +631,7 @@ MobileOnlineAcctDetailPage::MobileOnlineAcctDetailPage(const SendArguments &argu
     bar.appBarStyle = AppBarStyle::onlyNavBar;
     bar.titleText = QStringLiteral("在线账户详情");
     _col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
-    connect(&_logic->detailAcct, &RxBase::changed, this, &MobileOnlineAcctDetailPage::rebuild);
+    new RebuildLater(this, {&_logic->detailAcct}, [this] { rebuild(); });
     rebuild();
     if (const auto *send = arguments.paramsAs<OnlineAcctDetailSend>())
         _logic->doLoadOnlineAcctInfo(send->id);

@@ -11,6 +11,7 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/pages/setting/role_auth/hd_role_auth_edit_page.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -88,7 +89,7 @@ MobileRoleAuthEditPage::MobileRoleAuthEditPage(const SendArguments &arguments, Q
     col->addWidget(mobileRoleScroll(body, this), 1);
 
     connect(_logic, &RoleAuthEditLogic::treeLoaded, this, &MobileRoleAuthEditPage::rebuildSections);
-    connect(&_logic->auths, &RxBase::changed, this, &MobileRoleAuthEditPage::rebuildSections);
+    new RebuildLater(this, {&_logic->auths}, [this] { rebuildSections(); });
     rebuildSections();
 }
 

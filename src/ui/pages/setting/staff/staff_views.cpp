@@ -673,6 +673,7 @@ MobileStaffEditPage::MobileStaffEditPage(QWidget *parent) : QWidget(parent), _lo
     _col->setContentsMargins(0, 0, 0, 0);
     _col->setSpacing(0);
     if (_logic)
+        // At once: only this page's own choices change it.
         connect(&_logic->editOperator, &RxBase::changed, this, &MobileStaffEditPage::rebuild);
     rebuild();
 }

@@ -276,14 +276,14 @@ TEST_F(TabCashierPage, SavingWithOneEntryOpensABreakdownOfOneRow)
     HDCashierMainView *view = page->mainView();
     logic->preferentials = {};
     view->refresh();
-    EXPECT_TRUE(view->savingLabel()->text().startsWith(QStringLiteral("已优惠：￥0.00")));
+    EXPECT_TRUE(testkit::waitUntil([view] { return view->savingLabel()->text().startsWith(QStringLiteral("已优惠：￥0.00")); }));
     EXPECT_FALSE(view->savingLabel()->text().contains(QStringLiteral("明细")));
     view->tapSaving();
     EXPECT_EQ(view->detailPanel(), nullptr);
 
     logic->preferentials = {Preferential{QStringLiteral("抹零"), 0.40}};
     view->refresh();
-    EXPECT_TRUE(view->savingLabel()->text().startsWith(QStringLiteral("已优惠：￥0.40")));
+    EXPECT_TRUE(testkit::waitUntil([view] { return view->savingLabel()->text().startsWith(QStringLiteral("已优惠：￥0.40")); }));
     EXPECT_TRUE(view->savingLabel()->text().contains(QStringLiteral("明细")));
     view->tapSaving();
     testkit::spin(IBuildPage::kTransitionMs + 30);
@@ -313,7 +313,7 @@ TEST_F(TabCashierPage, MemberCardWithoutTheRechargeRight)
     });
     page->mainView()->refresh();
     HDCashierMainView *view = page->mainView();
-    ASSERT_NE(view->memberCard(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([view] { return view->memberCard() != nullptr; }));
     EXPECT_EQ(view->memberCardLines(), (QStringList{QStringLiteral("王小明  13700001111"), QStringLiteral("余额：88.50"),
                                                     QStringLiteral("积分：120")}));
     EXPECT_EQ(view->rechargeLink(), nullptr);
@@ -340,7 +340,7 @@ TEST_F(TabCashierPage, PictureOfTwelveLinesWithAnActivityHint)
     logic->activityTips = {QStringLiteral("再加50元，可享/满200减30")};
     logic->currentIndex = 1;
     page->mainView()->refresh();
-    EXPECT_EQ(page->mainView()->hintLines().size(), 1);
+    EXPECT_TRUE(testkit::waitUntil([this] { return page->mainView()->hintLines().size() == 1; }));
     shoot(QStringLiteral("hd_cashier_12_lines.png"));
 }
 

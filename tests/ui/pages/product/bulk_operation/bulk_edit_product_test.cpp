@@ -52,7 +52,7 @@ TEST_F(BulkFixture, EditPageQueriesStopsThePicksAndClosesWithAResult)
     settle();
     logic->toggleRow(1);
     EXPECT_EQ(logic->currentSelectCount(), 2);
-    EXPECT_EQ(page->countLabel()->text(), QStringLiteral("已选2个"));
+    EXPECT_TRUE(testkit::waitUntil([page] { return page->countLabel()->text() == QStringLiteral("已选2个"); }));
     EXPECT_TRUE(page->stopButton()->isEnable());
 
     // A search keeps the picks; the new rows are picked on top.

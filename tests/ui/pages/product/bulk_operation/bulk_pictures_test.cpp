@@ -48,8 +48,7 @@ TEST_F(BulkFixture, PicturesOfTheManagerSheetInBothModes)
     EXPECT_EQ(*row(QStringLiteral("饮料"))->mark(), TreeDropPosition::above);
     bulkSavePicture(window.get(), QStringLiteral("category_manager_manage.png"));
     const QPoint back = handle->mapToGlobal(QPoint(handle->width() / 2, handle->height() / 2));
-    QMouseEvent up(QEvent::MouseButtonRelease, handle->mapFromGlobal(back), back, Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(handle, &up);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(back));
     settle();
 }
 

@@ -70,10 +70,11 @@ TEST_F(BulkFixture, PicksAcrossSearchesAllReachThePreviewWithTheirCounts)
     ASSERT_TRUE(waitCount(kSkuList, 3));
     ASSERT_FALSE(logic->items().isEmpty());
     EXPECT_EQ(logic->currentSelectCount(), 0); // the picks are not listed now
-    EXPECT_FALSE(page->printButton()->isEnable());
+    EXPECT_TRUE(testkit::waitUntil([page] { return !page->printButton()->isEnable(); }));
     logic->toggleRow(0);
     EXPECT_EQ(logic->totalSelectCount(), 3);
     EXPECT_EQ(logic->totalPrintCount(), 5);
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->printButton()->isEnable(); }));
     click(page->printButton());
     ASSERT_EQ(preview.opened.size(), 1);
     const QList<ProductTransItem> &rows = preview.opened.first();

@@ -78,6 +78,12 @@ protected:
         auto *v = top<CategoryMangeView>();
         return v && v->treeView() ? v->treeView()->rowOf(node(name)) : nullptr;
     }
+    // Turns the sheet to managing and waits until it is built so.
+    static bool manage(CategoryMangeView *v)
+    {
+        v->_onTail(QStringLiteral("edit"));
+        return testkit::waitUntil([v] { return v->doneButton() != nullptr; }, 3000);
+    }
     // Waits until the tree has built a row for the category (after an expansion, say).
     bool waitRow(const QString &name) const
     {
@@ -130,8 +136,8 @@ protected:
         QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(handle, &move);
         settle();
-        QMouseEvent up(QEvent::MouseButtonRelease, handle->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton, {});
-        QCoreApplication::sendEvent(handle, &up);
+        // The lift as the press came, so the application knows no button is held any more.
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(global));
         settle();
     }
     sandbox::Json lastBody(const std::string &path) const

@@ -94,7 +94,7 @@ TEST_F(CategoryFixture, SubCategoryDialogOffersTheTopLevelAsParentsAndSendsTheCh
 {
     CategoryMangeView *v = openSheet();
     ASSERT_NE(v, nullptr);
-    v->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(manage(v));
     ASSERT_TRUE(waitRow("生鲜"));
     EXPECT_EQ(v->tailTag(), QStringLiteral("add"));
     EXPECT_NE(v->doneButton(), nullptr);
@@ -135,7 +135,7 @@ TEST_F(CategoryFixture, RenameSendsTheRealParentAndTheRowTakesTheNewName)
 {
     CategoryMangeView *v = openSheet();
     ASSERT_NE(v, nullptr);
-    v->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(manage(v));
     logic()->treeController->toggleExpansion(node("生鲜"));
     ASSERT_TRUE(waitRow("水果"));
     struct Rename {
@@ -168,7 +168,7 @@ TEST_F(CategoryFixture, DeleteAsksThenReloadsAndARefusalKeepsTheCategory)
 {
     CategoryMangeView *v = openSheet();
     ASSERT_NE(v, nullptr);
-    v->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(manage(v));
     ASSERT_TRUE(waitRow("饮料"));
     // 饮料 holds goods: the cloud refuses.
     click(row("饮料")->deleteButton());
@@ -185,7 +185,7 @@ TEST_F(CategoryFixture, DeleteAsksThenReloadsAndARefusalKeepsTheCategory)
     logic()->toCreateCategory(QStringLiteral("临时"), 0, {});
     ASSERT_TRUE(waitCount(kTypeCreate, 1));
     openSheet();
-    top<CategoryMangeView>()->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(manage(top<CategoryMangeView>()));
     ASSERT_TRUE(waitRow("临时"));
     const size_t lists = count(kTypeList);
     click(row("临时")->deleteButton());
@@ -213,7 +213,7 @@ TEST_P(CategoryDragTest, DropPostsTheSiblingOrderAndTheTreeTakesIt)
     const CategoryDragCase &c = GetParam();
     CategoryMangeView *v = openSheet();
     ASSERT_NE(v, nullptr);
-    v->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(manage(v));
     logic()->treeController->toggleExpansion(node("生鲜"));
     ASSERT_TRUE(waitRow("水果"));
     testkit::spin(350); // the expansion's animation
@@ -253,7 +253,7 @@ TEST_F(CategoryFixture, RefusedOrEmptyDropsLeaveTheTreeAsItWas)
 {
     CategoryMangeView *v = openSheet();
     ASSERT_NE(v, nullptr);
-    v->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(manage(v));
     ASSERT_TRUE(waitRow("饮料"));
     const QStringList before = topNames();
     // Over its own row: nothing is sent.

@@ -12,6 +12,7 @@
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -182,10 +183,10 @@ DiscountView::DiscountView(QWidget *parent) : QWidget(parent)
     CashierViewKit::listenAgainWhenOnTop(_scope);
 
     if (_logic) {
-        connect(_logic, &BaseController::rebuild, this, &DiscountView::_rebuild);
-        connect(&_logic->isEditing, &RxBase::changed, this, &DiscountView::_rebuild);
-        connect(&_logic->discountValues, &RxBase::changed, this, &DiscountView::_rebuild);
-        connect(&_logic->preferentialValues, &RxBase::changed, this, &DiscountView::_rebuild);
+        // The presets' save answers under a finger on a chip, maybe.
+        auto *later = new RebuildLater(this, {&_logic->isEditing, &_logic->discountValues, &_logic->preferentialValues},
+                                       [this] { _rebuild(); });
+        connect(_logic, &BaseController::rebuild, later, &RebuildLater::request);
     }
     _rebuild();
 }

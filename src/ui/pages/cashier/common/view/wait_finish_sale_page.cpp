@@ -16,6 +16,7 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -222,9 +223,11 @@ WaitFinishSalePage::WaitFinishSalePage(CashierLogic *logic, QWidget *parent) : Q
     rebuildBody();
     if (!logic)
         return;
-    connect(logic, &BaseController::rebuild, this, &WaitFinishSalePage::rebuildBody);
-    connect(&logic->waitFinishSales, &RxBase::changed, this, [this] {
-        rebuildBody();
+    // A product's answer may rename a held sale's lines under a finger on 取单.
+    auto *later = new RebuildLater(this, [this] { rebuildBody(); });
+    connect(logic, &BaseController::rebuild, later, &RebuildLater::request);
+    connect(&logic->waitFinishSales, &RxBase::changed, this, [this, later] {
+        later->request();
         checkTakenAway();
     });
 }

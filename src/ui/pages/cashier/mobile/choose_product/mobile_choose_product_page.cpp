@@ -33,6 +33,7 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -308,12 +309,10 @@ void MobileChooseProductView::buildMain()
     chooseFollowGoods(this, c, _list, _categories);
     connect(&c->selectedProducts, &RxBase::changed, _list, &ICommonRefresher::reloadItems);
     connect(c, &ChooseProductLogic::cartChanged, _list, &ICommonRefresher::reloadItems);
-    connect(&c->categories, &RxBase::changed, this, &MobileChooseProductView::rebuildChips);
-    connect(&c->selectedCategoryId, &RxBase::changed, this, &MobileChooseProductView::rebuildChips);
-    if (_billType == BillType::marketing) {
-        connect(&c->selectedProducts, &RxBase::changed, this, &MobileChooseProductView::rebuildSelectAll);
-        connect(&c->products, &RxBase::changed, this, &MobileChooseProductView::rebuildSelectAll);
-    }
+    // The categories and a page of goods come from the cloud, maybe under a finger on a chip.
+    new RebuildLater(this, {&c->categories, &c->selectedCategoryId}, [this] { rebuildChips(); });
+    if (_billType == BillType::marketing)
+        new RebuildLater(this, {&c->selectedProducts, &c->products}, [this] { rebuildSelectAll(); });
     rebuildChips();
 }
 

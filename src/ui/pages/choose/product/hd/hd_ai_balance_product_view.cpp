@@ -178,6 +178,7 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, std::optional<
             rebuildWeight();
             _grid->reloadItems();
         });
+        // At once: only texts and the tip's visibility change.
         connect(&lp->unitLabel, &RxBase::changed, this, &HDAiBalanceProductView::rebuildWeight);
         connect(&lp->isShowTip, &RxBase::changed, this, &HDAiBalanceProductView::rebuildTip);
         connect(&lp->products, &RxBase::changed, this, &HDAiBalanceProductView::reloadGrid);

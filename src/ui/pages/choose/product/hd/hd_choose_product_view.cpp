@@ -23,6 +23,7 @@
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -310,8 +311,7 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
     }
     if (billType == BillType::marketing) {
         connect(&c->selectedProducts, &RxBase::changed, _grid, &ICommonRefresher::reloadItems);
-        connect(&c->selectedProducts, &RxBase::changed, this, &HDChooseProductView::rebuildSelectAll);
-        connect(&c->products, &RxBase::changed, this, &HDChooseProductView::rebuildSelectAll);
+        new RebuildLater(this, {&c->selectedProducts, &c->products}, [this] { rebuildSelectAll(); });
     }
 }
 

@@ -67,6 +67,7 @@ HDPrinterBindView::HDPrinterBindView(QWidget *parent) : QWidget(parent), _logic(
                                  _logic ? int(_logic->printers().size()) : 0, std::move(ra), body);
     bodyCol->addWidget(_list, 1);
     if (_logic) {
+        // At once: only the list's count changes, its rows are painted.
         connect(&_logic->printers, &RxBase::changed, this, [this] { rebuildBody(); });
         connect(&_logic->isWindows, &RxBase::changed, this, [this] { rebuildBody(); });
     }

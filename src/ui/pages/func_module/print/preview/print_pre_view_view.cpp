@@ -19,13 +19,13 @@
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/func_module/print/setting/print_setting_send.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,11 +142,9 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
     bar->addWidget(_print);
     col->addWidget(bottom);
 
-    connect(&_logic->printCount, &RxBase::changed, this, &PrintPreViewView::scheduleRefresh);
-    connect(&_logic->currentIndex, &RxBase::changed, this, &PrintPreViewView::scheduleRefresh);
-    connect(&_logic->labelPrinter, &RxBase::changed, this, &PrintPreViewView::scheduleRefresh);
-    connect(&_logic->labelRows, &RxBase::changed, this, &PrintPreViewView::refreshCards, Qt::QueuedConnection);
-    connect(_logic, &BaseController::rebuild, this, &PrintPreViewView::refreshCards, Qt::QueuedConnection);
+    new RebuildLater(this, {&_logic->printCount, &_logic->currentIndex, &_logic->labelPrinter}, [this] { refresh(); });
+    auto *cards = new RebuildLater(this, {&_logic->labelRows}, [this] { refreshCards(); });
+    connect(_logic, &BaseController::rebuild, cards, &RebuildLater::request);
     refreshCards();
 }
 
@@ -291,17 +289,6 @@ void registerPrintPreviewPages()
         if (auto *logic = DI::find<PrintPreViewLogic>())
             return new PrintPreViewView(logic);
         return new QWidget();
-    });
-}
-
-void PrintPreViewView::scheduleRefresh()
-{
-    if (_refreshPending)
-        return;
-    _refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _refreshPending = false;
-        refresh();
     });
 }
 

@@ -48,9 +48,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Rebuilds a turn later: a row may be the one whose tap caused the change.
-    void scheduleRefresh();
-    bool _refreshPending = false;
     void refresh();
     void refreshCards();
     QPointer<PrintPreViewLogic> _logic;

@@ -8,6 +8,7 @@
 #include "ui/pages/func_module/print/setting/hd_print_setting_parts.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/shared/auth_checks.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,10 +57,9 @@ HDLabelSettingPage::HDLabelSettingPage(QWidget *parent) : QWidget(parent)
     column->addStretch(1);
     row->addLayout(column, 1);
 
-    connect(&_logic->selectedPaper, &RxBase::changed, this, &HDLabelSettingPage::scheduleRefresh);
-    connect(&_logic->printer, &RxBase::changed, this, &HDLabelSettingPage::scheduleRefresh);
-    connect(&_logic->contentItems, &RxBase::changed, this, &HDLabelSettingPage::scheduleRefresh);
-    connect(_logic, &BaseController::rebuild, this, &HDLabelSettingPage::scheduleRefresh);
+    // A turn later: a row may be the one whose tap caused the change.
+    auto *later = new RebuildLater(this, {&_logic->selectedPaper, &_logic->printer, &_logic->contentItems}, [this] { refresh(); });
+    connect(_logic, &BaseController::rebuild, later, &RebuildLater::request);
     refresh();
 }
 
@@ -78,7 +78,5 @@ void HDLabelSettingPage::refreshRows()
             logic->updateContentSet(item);
     }, this);
 }
-
-void HDLabelSettingPage::scheduleRefresh() { hdPrintRefreshLater(this, _refreshPending, [this] { refresh(); }); }
 
 LabelSettingLogic *HDLabelSettingPage::logic() const { return _logic; }

@@ -25,9 +25,6 @@ public:
     void refresh();
 
 private:
-    // Rebuilds a turn later: a row may be the one whose tap caused the change.
-    void scheduleRefresh();
-    bool _refreshPending = false;
     void refreshRows();
     QPointer<LabelSettingLogic> _logic;
     BarcodeInfoView *_card = nullptr;

@@ -6,7 +6,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QTimer>
 
 QHBoxLayout *hdPrintSettingRow(QWidget *page, const QString &name)
 {
@@ -47,15 +46,4 @@ void hdPrintContentRows(QGridLayout *grid, QList<ICheckCell *> &rows, const QLis
         grid->addWidget(cell, i / 2, i % 2);
         rows << cell;
     }
-}
-
-void hdPrintRefreshLater(QWidget *page, bool &pending, std::function<void()> refresh)
-{
-    if (pending)
-        return;
-    pending = true;
-    QTimer::singleShot(0, page, [&pending, refresh = std::move(refresh)] {
-        pending = false;
-        refresh();
-    });
 }

@@ -26,9 +26,6 @@ ICommonText *hdPrintSettingTitle(const QString &text, QWidget *parent);
 void hdPrintContentRows(QGridLayout *grid, QList<ICheckCell *> &rows, const QList<PrintContentItem> &items,
                         const std::function<void(const PrintContentItem &)> &onTap, QWidget *parent);
 
-// Runs refresh on the next turn of the page's event loop unless one is already pending.
-void hdPrintRefreshLater(QWidget *page, bool &pending, std::function<void()> refresh);
-
 // Shows the controller's paper (a choice among its options for a user who may change the print
 // settings, else the rights check on tap) and its printer (a tap chooses another).
 template <typename Logic>

@@ -12,6 +12,7 @@
 #include "ui/pages/func_module/print/setting/hd_print_setting_parts.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 #include "ui/pages/shared/auth_checks.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -111,10 +112,12 @@ HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(pa
     scroll->setWidget(body);
     row->addWidget(scroll, 1);
 
-    for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->selectedPaper, &_logic->printer, &_logic->_printCount,
-                                                     &_logic->autoPrint, &_logic->bottomText, &_logic->contentItems})
-        connect(rx, &RxBase::changed, this, &HDSmallTicketSettingPage::scheduleRefresh);
-    connect(_logic, &BaseController::rebuild, this, &HDSmallTicketSettingPage::scheduleRefresh);
+    // A turn later: a row may be the one whose tap caused the change.
+    auto *later = new RebuildLater(this,
+                                   {&_logic->selectedPaper, &_logic->printer, &_logic->_printCount, &_logic->autoPrint,
+                                    &_logic->bottomText, &_logic->contentItems},
+                                   [this] { refresh(); });
+    connect(_logic, &BaseController::rebuild, later, &RebuildLater::request);
     refresh();
 }
 
@@ -148,7 +151,5 @@ void HDSmallTicketSettingPage::refreshRows()
             logic->updateContentSet(item);
     }, this);
 }
-
-void HDSmallTicketSettingPage::scheduleRefresh() { hdPrintRefreshLater(this, _refreshPending, [this] { refresh(); }); }
 
 SmallTicketSettingLogic *HDSmallTicketSettingPage::logic() const { return _logic; }

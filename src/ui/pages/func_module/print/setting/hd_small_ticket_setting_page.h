@@ -31,9 +31,6 @@ public:
     void refresh();
 
 private:
-    // Rebuilds a turn later: a row may be the one whose tap caused the change.
-    void scheduleRefresh();
-    bool _refreshPending = false;
     void refreshRows();
     QPointer<SmallTicketSettingLogic> _logic;
     SmallTicketPreviewView *_preview = nullptr;

@@ -401,6 +401,7 @@ HDProductStockView::HDProductStockView(ProductAddEditLogic *logic, QWidget *pare
             rebuildSection();
     });
     connect(logic, &BaseController::rebuild, this, [this] { rebuildSection(); });
+    // At once: the record changes as its fields are typed in, and the section follows before the next key.
     connect(&logic->product, &RxBase::changed, this, [this] { rebuildSection(); });
 }
 

@@ -27,6 +27,7 @@
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -863,10 +864,11 @@ MobileChooseSpecPage::MobileChooseSpecPage(const SendArguments &arguments, QWidg
     b.onTap = [this] { sure(); };
     col->addWidget(new ICustomButton(b, this));
     rebuildList();
+    auto *later = new RebuildLater(this, [this] { rebuildList(); });
     if (_spec)
-        connect(&_spec->selectedDetails, &RxBase::changed, this, [this] { rebuildList(); });
+        later->follow({&_spec->selectedDetails});
     if (_logic)
-        connect(&_logic->allSpecList, &RxBase::changed, this, [this] { rebuildList(); });
+        later->follow({&_logic->allSpecList});
 }
 
 MobileChooseSpecPage::~MobileChooseSpecPage()
@@ -1012,6 +1014,7 @@ MobileProductStockPage::MobileProductStockPage(const SendArguments &arguments, Q
     }
     rebuildBody();
     if (_logic)
+        // At once: only this page's own stock rows change it.
         connect(&_logic->tempStockList, &RxBase::changed, this, [this] { rebuildBody(); });
 }
 

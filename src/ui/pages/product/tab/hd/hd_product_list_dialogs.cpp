@@ -63,11 +63,9 @@ HDProductListDialogBase::HDProductListDialogBase(QSize cardSize, QWidget *parent
     auto *outer = new QVBoxLayout(_cardWidget);
     outer->setContentsMargins(24, 20, 24, 20);
     setCard(_cardWidget);
-    if (ProductListLogic *l = logic()) {
-        for (RxBase *rx : std::initializer_list<RxBase *>{&l->selectedIds, &l->products, &l->moveType, &l->currentCategory,
-                                                          &l->targetCategory, &l->startStopType, &l->startStopStatus})
-            connect(rx, &RxBase::changed, this, [this] { rebuildLater(); });
-    }
+    if (ProductListLogic *l = logic())
+        _rebuildLater->follow({&l->selectedIds, &l->products, &l->moveType, &l->currentCategory, &l->targetCategory,
+                               &l->startStopType, &l->startStopStatus});
 }
 
 ProductListLogic *HDProductListDialogBase::logic() const { return DI::find<ProductListLogic>(); }

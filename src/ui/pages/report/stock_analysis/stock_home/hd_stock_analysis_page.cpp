@@ -203,6 +203,7 @@ HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
             h->addWidget(label);
         };
         build();
+        // At once: only the tap on the box changes it.
         connect(value, &RxBase::changed, holder, build);
         fr->addWidget(holder);
     };
@@ -247,6 +248,7 @@ HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
     col->addWidget(_table, 1);
 
     connect(logic, &BaseController::rebuild, this, [this] { rebuildSummary(); });
+    // At once: only texts change.
     connect(&logic->sumLastQty, &RxBase::changed, this, [this] { rebuildSummary(); });
     connect(&logic->sumLastAmt, &RxBase::changed, this, [this] { rebuildSummary(); });
     connect(&logic->category, &RxBase::changed, this, [this, chooseCategory = goods.chooseCategory] {

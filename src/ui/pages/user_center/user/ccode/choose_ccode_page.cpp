@@ -7,6 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +84,7 @@ ChooseCCodePage::ChooseCCodePage(const SendArguments &arguments, QWidget *parent
         if (index >= 0)
             chooseRow(index);
     });
-    connect(&_logic->showCCodes, &RxBase::changed, this, &ChooseCCodePage::rebuild);
+    new RebuildLater(this, {&_logic->showCCodes}, [this] { rebuild(); });
     rebuild();
 }
 

@@ -68,6 +68,7 @@ HDChangeShiftsRecordPage::HDChangeShiftsRecordPage(QWidget *parent) : QWidget(pa
     _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     col->addWidget(_table, 1);
 
+    // At once: only the table's cells change, no control goes.
     connect(&_logic->items, &RxBase::changed, this, &HDChangeShiftsRecordPage::rebuild);
     connect(_logic, &BaseController::rebuild, this, &HDChangeShiftsRecordPage::rebuild);
     rebuild();

@@ -127,6 +127,7 @@ HDChangeShiftsView::HDChangeShiftsView(QWidget *parent) : QWidget(parent)
     fill->addWidget(page);
 
     if (_logic)
+        // At once: only texts change, the buttons stay.
         connect(&_logic->openShift, &RxBase::changed, this, &HDChangeShiftsView::rebuild);
     rebuild();
 }

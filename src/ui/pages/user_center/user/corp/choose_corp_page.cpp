@@ -8,6 +8,7 @@
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -93,7 +94,7 @@ ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) 
     scroll->setWidget(box);
     col->addWidget(scroll, 1);
     col->setContentsMargins(6, 6, 6, 6);
-    connect(&_logic->corporations, &RxBase::changed, this, &ChooseCorpPage::rebuild);
+    new RebuildLater(this, {&_logic->corporations}, [this] { rebuild(); });
     rebuild();
 }
 

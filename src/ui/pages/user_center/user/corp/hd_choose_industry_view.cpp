@@ -13,6 +13,7 @@
 #include "ui/pages/user_center/user/corp/choose_industry_logic.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -105,8 +106,8 @@ IndustryGridView::IndustryGridView(ChooseIndustryLogic *logic, QWidget *parent) 
     _grid->setSpacing(16);
     col->addLayout(_grid);
     col->addStretch();
-    connect(&logic->industries, &RxBase::changed, this, &IndustryGridView::rebuild);
-    connect(&logic->chosenIndustry, &RxBase::changed, this, &IndustryGridView::rebuild);
+    // The cell tapped is among those built again.
+    new RebuildLater(this, {&logic->industries, &logic->chosenIndustry}, [this] { rebuild(); });
     rebuild();
 }
 

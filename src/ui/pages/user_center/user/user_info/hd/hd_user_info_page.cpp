@@ -167,6 +167,7 @@ HDUserInfoPage::HDUserInfoPage(QWidget *parent) : QWidget(parent)
     col->addWidget(bottom);
     bottom->setVisible(!UserStorage::isDemo());
 
+    // At once: only the texts and the picture change, the buttons stay.
     connect(&_logic->curOperator, &RxBase::changed, this, &HDUserInfoPage::rebuild);
     _logic->installOpenWeiXinAppOnTap();
     rebuild();

@@ -176,6 +176,7 @@ MobileUserInfoPage::MobileUserInfoPage(QWidget *parent) : QWidget(parent)
     });
     mobileUcAddButton(content, logout);
 
+    // At once: only the rows' texts change.
     connect(&_logic->curOperator, &RxBase::changed, this, &MobileUserInfoPage::rebuild);
     _logic->installOpenWeiXinAppOnTap();
     rebuild();
