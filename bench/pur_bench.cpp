@@ -2,6 +2,7 @@
 // the painted table are updated (edit_ms), and scrolling 10,000 purchase rows in the full list
 // (each frame a scroll step and a synchronous repaint; worst frame as worst_frame_ms).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/pur_bench
+#include "router/i_build_page.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -10,6 +11,7 @@
 #include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
+#include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/shared/common_list_view.h"
@@ -39,6 +41,10 @@ struct PurBenchWindow {
         ChooseProductHelper::resetForTest();
         // Offline: nothing is asked; rows and lines are put in as if they had come.
         FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(false); };
+        // The purchase screens as the start-up hands them, once a process; the pages make their
+        // controllers with these ports.
+        static const bool registered = (registerStockBillPages(stockBillScreenPorts()), true);
+        (void)registered;
         lay = new QVBoxLayout(&window);
         lay->setContentsMargins(0, 0, 0, 0);
         window.resize(1366, 768);
@@ -51,6 +57,16 @@ struct PurBenchWindow {
         ChooseProductHelper::resetForTest();
     }
     void frame() { benchlist::paintFrame(window); }
+    // The page of a route, made by the maker the registration put there.
+    template <typename Page>
+    Page *open(const QString &key)
+    {
+        const auto made = IBuildPage::createFullPageBindings(SendArguments(key));
+        page = made && made->page ? made->page() : nullptr;
+        if (page)
+            lay->addWidget(page);
+        return qobject_cast<Page *>(page);
+    }
     QTemporaryDir dir;
     QWidget window;
     QVBoxLayout *lay = nullptr;
@@ -60,9 +76,11 @@ struct PurBenchWindow {
 void BM_PurEditorQuantityEdit1000Lines(benchmark::State &state)
 {
     PurBenchWindow w;
-    auto *editor = new HDPurEditPage(SendArguments(QStringLiteral("/pur_edit")));
-    w.page = editor;
-    w.lay->addWidget(editor);
+    HDPurEditPage *editor = w.open<HDPurEditPage>(QStringLiteral("/pur_edit"));
+    if (!editor) {
+        state.SkipWithError("no purchase editor on /pur_edit");
+        return;
+    }
     w.frame();
     PurEditLogic *logic = editor->logic();
     QList<SaleItem> lines;
@@ -108,9 +126,11 @@ BENCHMARK(BM_PurEditorQuantityEdit1000Lines)->Iterations(30)->Unit(benchmark::kM
 void BM_PurListScroll10000(benchmark::State &state)
 {
     PurBenchWindow w;
-    auto *page = new HDPurPage;
-    w.page = page;
-    w.lay->addWidget(page);
+    HDPurPage *page = w.open<HDPurPage>(QStringLiteral("/hd_pur"));
+    if (!page) {
+        state.SkipWithError("no purchase list on /hd_pur");
+        return;
+    }
     w.frame();
     PurLogic *logic = page->logic();
     QList<PurTransItem> rows;

@@ -92,13 +92,14 @@ public:
     // The open editors without focus take the edited row's current texts (a typed quantity
     // changes the line's amount beside it).
     void syncEditors();
+    // The open editors over their cells again (the rows moved: scrolled or laid out anew).
+    void placeEditors();
     int editedRow() const { return _editedRow; }
     QList<QWidget *> editors() const;
     HDCommonListCell row(int index) const { return _builder(index); }
 
 private:
     void tapAt(int index, const QPoint &posInItem);
-    void placeEditors();
 
     CommonRowBuilder _builder;
     QPointer<ICommonRefresher> _refresher;

@@ -8,6 +8,7 @@
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/i_common_text.h"
 #include "ui/component/text/highlight_text.h"
+#include "ui/component/text/shaped_texts.h"
 #include "ui/component/text/text_set.h"
 #include "ui/view/base/svg_picture.h"
 
@@ -109,52 +110,83 @@ QWidget *voidedStamp(QWidget *parent)
     return stamp;
 }
 
-QRect goodsPictureRect(const QRect &cell, const GoodsCell &goods)
-{
-    const int side = std::min(goods.pictureSize, cell.height());
-    return QRect(cell.left(), cell.top() + (cell.height() - side) / 2, side, side);
+namespace {
+constexpr int kGoodsTextLeft = kGoodsPicture + 8;
 }
 
-void paintGoodsCell(QPainter &p, const QRect &cell, const GoodsCell &goods)
+TextStackPart goodsName(const QString &name)
 {
-    const QRect pic = goodsPictureRect(cell, goods);
-    IBrowserPhotosCell::paint(p, pic, {goods.picture}, dynamic_cast<QWidget *>(p.device()));
-    const QRect text = cell.adjusted(pic.width() + 8, 0, 0, 0);
-    rowFont(p);
-    const QFontMetrics fm = p.fontMetrics();
-    const int lineH = fm.height();
-    const bool second = !goods.spec.isEmpty() || !goods.code.isEmpty();
-    const int nameLines = text.height() >= lineH * 3 + 4 || !second ? 2 : 1;
-    const TextBlock name = TextBlock::rowText(TextSet::normal(goods.name, {.color = IColors::c_text_black(), .fontSize = IFontSize::s14}), QString(), nameLines);
-    const int nameH = std::min(int(std::ceil(name.heightForWidth(text.width()))), lineH * nameLines);
-    int y = text.top() + (text.height() - nameH - (second ? lineH + 4 : 0)) / 2;
-    name.paint(p, QRectF(text.left(), y, text.width(), nameH));
-    y += nameH + 4;
-    int x = text.left();
-    rowFont(p, 13);
-    if (!goods.spec.isEmpty()) {
-        const QString spec = p.fontMetrics().elidedText(goods.spec, Qt::ElideRight, text.width() - 8);
-        const int w = p.fontMetrics().horizontalAdvance(spec) + 8;
-        p.setPen(IColors::c_border_color());
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRect(x, y, w, lineH), 2, 2);
-        p.setPen(IColors::c_text_black(Opa::p60));
-        p.drawText(QRect(x, y, w, lineH), Qt::AlignCenter, spec);
-        x += w + 6;
-    }
-    if (!goods.code.isEmpty() && x < text.right()) {
-        p.setPen(IColors::c_text_gray());
-        p.drawText(QRect(x, y, text.right() - x, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(goods.code, Qt::ElideRight, text.right() - x));
-    }
-    rowFont(p);
+    return {.style = TextSet::normal(name, {.color = IColors::c_text_black(), .fontSize = IFontSize::s14}), .maxLines = 2};
 }
 
-bool tapGoodsPicture(int cellHeight, const QPoint &pos, const GoodsCell &goods)
+TextStackPart goodsGrey(const QString &text)
 {
-    if (!goodsPictureRect(QRect(0, 0, goods.pictureSize, cellHeight), goods).contains(pos))
+    // A code is one long word: it breaks inside itself rather than being cut.
+    return {.style = TextSet::set(text, {.color = IColors::c_text_gray(), .fontSize = IFontSize::s13, .whatSet = WhatSet::normalSecondary}),
+            .maxLines = 2,
+            .breakStyle = TextBreakStyle::anywhere};
+}
+
+TextStackPart goodsTag(const QString &text)
+{
+    return {.style = TextSet::set(text, {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s13,
+                                         .whatSet = WhatSet::normalSecondary}),
+            .maxLines = 2,
+            .tag = true,
+            .breakStyle = TextBreakStyle::anywhere};
+}
+
+QRect goodsPictureRect(const QRect &content)
+{
+    const int side = std::min(kGoodsPicture, content.height());
+    // At the top of a tall row, where its name starts; centred in a row of the least height.
+    const int top = std::min(4, (content.height() - side) / 2);
+    return QRect(content.left(), content.top() + top, side, side);
+}
+
+int goodsTextsWidth(const QList<CommonListItem> &columns, int rowWidth)
+{
+    HDCommonListCell row;
+    row.items = columns;
+    const QRect content = HDCommonListItemCell::contentRect(row.cellRects(QRect(0, 0, rowWidth, kEditorRowLeast)).value(0),
+                                                            columns.size() == 1);
+    return std::max(1, content.width() - kGoodsTextLeft);
+}
+
+const TextStack &goodsTexts(GoodsTextRows &kept, int row, int width, const GoodsCell &goods)
+{
+    bool resized = false;
+    const TextStack &texts = kept.texts.at(row, width, goods.texts, goods.parts, &resized);
+    if (resized && kept.heightChanged)
+        kept.heightChanged();
+    return texts;
+}
+
+int goodsRowHeight(const TextStack &texts)
+{
+    return std::max(kEditorRowLeast, texts.height() + 2 * HDCommonListCell::kDefaultPadding);
+}
+
+void goodsColumn(CommonListItem &column, GoodsCell goods, GoodsRows kept, int row)
+{
+    column.cellView = [goods = std::move(goods), kept = std::move(kept), row](QPainter &p, const QRect &content) {
+        const QRect pic = goodsPictureRect(content);
+        IBrowserPhotosCell::paint(p, pic, {goods.picture}, dynamic_cast<QWidget *>(p.device()));
+        const int width = std::max(1, content.width() - kGoodsTextLeft);
+        const TextStack &texts = goodsTexts(*kept, row, width, goods);
+        const int top = content.top() + std::max(0, (content.height() - texts.height()) / 2);
+        texts.paint(p, QPoint(content.left() + kGoodsTextLeft, top));
+        rowFont(p);
+    };
+}
+
+bool tapGoodsPicture(const QPoint &pos, const QString &picture)
+{
+    // Where the picture stands does not depend on the row's height past the least one.
+    const int least = kEditorRowLeast - 2 * HDCommonListCell::kDefaultPadding;
+    if (!goodsPictureRect(QRect(0, 0, kGoodsPicture, least)).contains(pos))
         return false;
-    return IBrowserPhotosCell::open({goods.picture});
+    return IBrowserPhotosCell::open({picture});
 }
 
 void rowFont(QPainter &p, int pixelSize)
@@ -260,7 +292,7 @@ void stepperColumn(CommonListItem &column, Stepper stepper)
         if (more) {
             static SvgPicture icon(IImage::loadSvgProvider(QStringLiteral("icon_edit")).path);
             const QRect textRect = box.adjusted(8, 0, -28, 0);
-            p.drawText(textRect, Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+            ShapedTexts::draw(p, textRect, Qt::AlignCenter, ShapedTexts::elided(p, text, textRect.width()));
             icon.render(&p, QRectF(box.right() - 22, box.center().y() - 8, 16, 16));
             return;
         }
@@ -271,7 +303,7 @@ void stepperColumn(CommonListItem &column, Stepper stepper)
         p.fillRect(QRect(minus.right(), box.top() + 1, 1, box.height() - 2), IColors::c_border_color());
         p.fillRect(QRect(plus.left(), box.top() + 1, 1, box.height() - 2), IColors::c_border_color());
         const QRect field = stepperFieldRect(content).adjusted(2, 0, -2, 0);
-        p.drawText(field, Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, field.width()));
+        ShapedTexts::draw(p, field, Qt::AlignCenter, ShapedTexts::elided(p, text, field.width()));
     };
     column.editorRect = [](const QRect &content) { return stepperFieldRect(content).adjusted(1, 1, -1, -1); };
     column.cellTap = [stepper](const QPoint &pos, const QRect &content) {

@@ -1,11 +1,14 @@
 #pragma once
 // Small pieces the purchase and stocktake pages share: labels, buttons, the voided tag, the
 // painted search highlight and the cells of list rows.
+#include "ui/component/text/text_stack.h"
 #include "ui/pages/shared/common_list_item.h"
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPainter;
@@ -41,18 +44,38 @@ QString plainQty(double qty, int digits);
 // The font of painted row cells, as the table's text cells have it.
 void rowFont(QPainter &p, int pixelSize = 14);
 // The goods cell of an editor's line: the picture (the rounded photo cell, its web picture once
-// loaded), beside it the name on up to two lines, then the attribute tag and the code in grey.
+// loaded) at the top left, beside it the line's texts one under the other (TextStack), kept per
+// row for the list's width so that measuring and painting a row lay nothing out again.
+constexpr int kGoodsPicture = 48;
+constexpr int kEditorRowLeast = 80; // the picture and two name lines
 struct GoodsCell {
     QString picture;
-    QString name;
-    QString spec;
-    QString code;
-    int pictureSize = 48;
+    QStringList texts; // what the parts are made from
+    std::function<QList<TextStackPart>()> parts;
 };
-void paintGoodsCell(QPainter &p, const QRect &cell, const GoodsCell &goods);
-QRect goodsPictureRect(const QRect &cell, const GoodsCell &goods);
+// The kept texts of a table's rows. A row whose new texts are of another height (a line marked
+// short of stock, a unit with a longer code) calls heightChanged: the table lays its rows out again.
+struct GoodsTextRows {
+    TextStackRows texts;
+    std::function<void()> heightChanged;
+};
+using GoodsRows = std::shared_ptr<GoodsTextRows>;
+// The name on up to two lines; a text in grey; a text in a bordered tag on up to two lines.
+TextStackPart goodsName(const QString &name);
+TextStackPart goodsGrey(const QString &text);
+TextStackPart goodsTag(const QString &text);
+QRect goodsPictureRect(const QRect &content);
+// The width of the texts beside the picture in a row of rowWidth with these columns (goods first).
+int goodsTextsWidth(const QList<CommonListItem> &columns, int rowWidth);
+// Row index's texts from the kept ones (laid out for this width when they changed; heightChanged
+// is called when that changed their height).
+const TextStack &goodsTexts(GoodsTextRows &kept, int row, int width, const GoodsCell &goods);
+// An editor row's height with these texts: the least, or the texts and the row's margins.
+int goodsRowHeight(const TextStack &texts);
+// Paints the cell into the goods column from the kept texts of row.
+void goodsColumn(CommonListItem &column, GoodsCell goods, GoodsRows kept, int row);
 // A tap at pos (cell coordinates) on the picture opens the photo browser; false elsewhere.
-bool tapGoodsPicture(int cellHeight, const QPoint &pos, const GoodsCell &goods);
+bool tapGoodsPicture(const QPoint &pos, const QString &picture);
 // A line's quantity stepper button, drawn in its cell: the minus or plus icon in the main colour.
 void paintStepButton(QPainter &p, const QRect &cell, bool plus);
 // A line's quantity stepper, painted in its column: a box with minus and plus at its ends and the

@@ -5,10 +5,11 @@
 #include "ui/pages/shared/common_list_view.h"
 
 #include <QListView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 StockLineTable::StockLineTable(const QList<CommonListItem> &heading, CommonRowBuilder builder, ScrollController *scroll,
-                               double rowHeight, QWidget *parent)
+                               double rowHeight, QWidget *parent, std::function<int(int index, int width)> extentAt)
     : QWidget(parent), _rows(new CommonListRows(std::move(builder), this))
 {
     auto *col = new QVBoxLayout(this);
@@ -20,6 +21,7 @@ StockLineTable::StockLineTable(const QList<CommonListItem> &heading, CommonRowBu
     ICommonRefresherArgs ra;
     _rows->install(ra);
     ra.itemExtent = rowHeight;
+    ra.itemExtentAt = std::move(extentAt);
     ra.scrollController = scroll;
     _list = new ICommonRefresher(RefreshController::make(), false, 0, ra, this);
     _rows->attach(_list);
@@ -36,4 +38,19 @@ void StockLineTable::setCount(int count)
     _rows->syncEditors();
     if (QListView *lv = _list->listView())
         lv->viewport()->update();
+}
+
+void StockLineTable::relayoutSoon()
+{
+    if (_relayoutDue)
+        return;
+    _relayoutDue = true;
+    // Not inside the paint that asked: the list lays its rows out between paints.
+    QTimer::singleShot(0, this, [this] {
+        _relayoutDue = false;
+        if (QListView *lv = _list->listView()) {
+            lv->doItemsLayout();
+            _rows->placeEditors();
+        }
+    });
 }

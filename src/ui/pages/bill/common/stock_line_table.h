@@ -4,6 +4,7 @@
 #include "ui/pages/shared/common_list_item.h"
 
 #include <QWidget>
+#include <functional>
 
 class CommonListRows;
 class ICommonRefresher;
@@ -12,10 +13,14 @@ class ScrollController;
 class StockLineTable : public QWidget {
     Q_OBJECT
 public:
+    // extentAt: rows as high as their contents (the height of row index at the list's width);
+    // none: every row rowHeight high.
     StockLineTable(const QList<CommonListItem> &heading, CommonRowBuilder builder, ScrollController *scroll, double rowHeight,
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, std::function<int(int index, int width)> extentAt = {});
     // A new row count rebuilds the list; the same count repaints it and keeps the open editors.
     void setCount(int count);
+    // The rows measured again on the next turn of the event loop (several asks make one layout).
+    void relayoutSoon();
     int count() const { return _count; }
     ICommonRefresher *list() const { return _list; }
     CommonListRows *rows() const { return _rows; }
@@ -24,4 +29,5 @@ private:
     CommonListRows *_rows;
     ICommonRefresher *_list = nullptr;
     int _count = 0;
+    bool _relayoutDue = false;
 };

@@ -9,6 +9,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/text/shaped_texts.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/bill/common/bill_entry_views.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr int kPddEditRowHeight = 80; // the 48 picture and two name lines
 
 CommonListItem pddEditColumn(const QString &title, int flex, Qt::Alignment align, std::optional<double> width = std::nullopt)
 {
@@ -78,15 +78,27 @@ void pddEditConfirmLeave(PddEditLogic *logic)
 StockLineTable *pddEditTable(PddEditLogic *logic, QWidget *parent)
 {
     QPointer<PddEditLogic> lp(logic);
+    // Rows as high as their goods texts, laid out once per line and width for measuring and painting.
+    auto kept = std::make_shared<stockviews::GoodsTextRows>();
     auto *table = new StockLineTable(
         PddEditViews::headingColumns(),
-        [lp](int i) -> HDCommonListCell {
+        [lp, kept](int i) -> HDCommonListCell {
             if (!lp || i < 0 || i >= lp->products().size())
                 return HDCommonListCell{};
-            return PddEditViews(lp).getItemData(lp->products()[i], i);
+            return PddEditViews(lp).getItemData(lp->products()[i], i, kept);
         },
-        &logic->scrollController, kPddEditRowHeight, parent);
+        &logic->scrollController, stockviews::kEditorRowLeast, parent, [lp, kept](int i, int width) {
+            if (!lp || i < 0 || i >= lp->products().size())
+                return stockviews::kEditorRowLeast;
+            const int w = stockviews::goodsTextsWidth(PddEditViews::headingColumns(), width);
+            return stockviews::goodsRowHeight(stockviews::goodsTexts(*kept, i, w, PddEditViews::goodsCell(lp->products()[i])));
+        });
     table->setObjectName(QStringLiteral("pddTable"));
+    QPointer<StockLineTable> tp(table);
+    kept->heightChanged = [tp] {
+        if (tp)
+            tp->relayoutSoon();
+    };
     return table;
 }
 
@@ -139,14 +151,24 @@ void PddEditViews::openStockInput(int index) const
     }));
 }
 
-HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
+stockviews::GoodsCell PddEditViews::goodsCell(const PddItem &line)
+{
+    const QString name = line.product_name, spec = line.spec_detail_names, code = line.bar_code;
+    return {.picture = line.picture1,
+            .texts = {name, spec, code},
+            .parts = [name, spec, code] {
+                return QList<TextStackPart>{stockviews::goodsName(name), stockviews::goodsTag(spec), stockviews::goodsGrey(code)};
+            }};
+}
+
+HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index, stockviews::GoodsRows kept) const
 {
     HDCommonListCell row;
     row.index = index;
     QList<CommonListItem> cols = headingColumns();
     const int digits = FuncSettingCenter::qtyDigit();
-    const stockviews::GoodsCell goods{line.picture1, line.product_name, line.spec_detail_names, line.bar_code};
-    cols[0].cellView = [goods](QPainter &p, const QRect &r) { stockviews::paintGoodsCell(p, r, goods); };
+    const QString picture = line.picture1;
+    stockviews::goodsColumn(cols[0], goodsCell(line), kept ? kept : std::make_shared<stockviews::GoodsTextRows>(), index);
     cols[1].text = line.unit_name;
     cols[2].text = stockviews::plainQty(line.current_qty, digits);
     const bool more = isEditMore(line);
@@ -175,7 +197,7 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     cols[4].cellView = [diff, digits](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);
         p.setPen(diff >= -INumber::kTolerance ? IColors::c_main_default() : IColors::c_text_red());
-        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, stockviews::signedQty(diff, digits));
+        ShapedTexts::draw(p, r, Qt::AlignRight | Qt::AlignVCenter, stockviews::signedQty(diff, digits));
     };
     cols[5].cellView = [](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);
@@ -198,11 +220,11 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index) const
     row.items = cols;
     row.data = line;
     row.background = index == _logic->selectedIndex() ? IColors::c_row_selected() : QColor(Qt::white);
-    row.onCellTap = [lp, index, goods](int column, const QPoint &pos, const QPoint &) {
+    row.onCellTap = [lp, index, picture](int column, const QPoint &pos, const QPoint &) {
         if (!lp)
             return true;
         switch (column) {
-        case 0: return stockviews::tapGoodsPicture(kPddEditRowHeight - 2 * HDCommonListCell::kDefaultPadding, pos, goods);
+        case 0: return stockviews::tapGoodsPicture(pos, picture);
         case 5: lp->deleteItem(index); return true;
         default: return false;
         }

@@ -3,6 +3,7 @@
 // and the phone "/mobile_pdd_edit", which adds goods through the phone chooser page.
 #include "api_center/model/bill/pdd.h"
 #include "ui/view/base/base_page.h"
+#include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/shared/common_list_item.h"
 
 #include <QWidget>
@@ -18,7 +19,10 @@ class PddEditViews {
 public:
     explicit PddEditViews(PddEditLogic *logic) : _logic(logic) {}
     static QList<CommonListItem> headingColumns();
-    HDCommonListCell getItemData(const PddItem &line, int index) const;
+    // kept: the goods texts of the list's rows (none: laid out for this row alone).
+    HDCommonListCell getItemData(const PddItem &line, int index, stockviews::GoodsRows kept = {}) const;
+    // The goods cell: picture, name, the spec names in their tag, the bar code in grey.
+    static stockviews::GoodsCell goodsCell(const PddItem &line);
     QString remarkText() const;
     QString difText() const; // "+" for 0 and above, then the total
     bool isDifNegative() const;

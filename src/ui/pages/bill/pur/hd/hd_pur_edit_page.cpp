@@ -47,8 +47,6 @@
 
 namespace {
 
-constexpr int kPurEditRowHeight = 80; // the 48 picture and two name lines
-
 class PurEditTapLabel : public QLabel {
 public:
     PurEditTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent)
@@ -176,7 +174,30 @@ QList<int> PurEditViews::cartIndexes(bool isReturn) const
     return out;
 }
 
-HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) const
+QString PurEditViews::_layoutPicture(const SaleItem &line) { return line.picture1; }
+
+TextStackPart PurEditViews::_layoutProductName(const SaleItem &line) { return stockviews::goodsName(line.product_name); }
+
+TextStackPart PurEditViews::_layoutCode(const SaleItem &line)
+{
+    return stockviews::goodsGrey(line.spec_code.isEmpty() ? line.bar_code : line.spec_code);
+}
+
+TextStackPart PurEditViews::_layoutSpecName(const SaleItem &line) { return stockviews::goodsTag(line.spec_detail_names); }
+
+stockviews::GoodsCell PurEditViews::goodsCell(const SaleItem &line)
+{
+    // A line found short of stock says so under its texts, where it covers none of them.
+    const QString shortStock = line.is_short_stock ? QStringLiteral("库存不足") : QString();
+    return {.picture = _layoutPicture(line),
+            .texts = {line.product_name, line.spec_code, line.bar_code, line.spec_detail_names, shortStock},
+            .parts = [line, shortStock] {
+                TextStackPart mark{.style = TextSet::set(shortStock, {.color = IColors::c_text_red(), .fontSize = IFontSize::s12})};
+                return QList<TextStackPart>{_layoutProductName(line), _layoutCode(line), _layoutSpecName(line), mark};
+            }};
+}
+
+HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, stockviews::GoodsRows kept, int rowIndex) const
 {
     HDCommonListCell row;
     row.index = cartIndex;
@@ -184,15 +205,12 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     const bool seeCost = AuthOther::pricePurCost();
     const int prcDigits = FuncSettingCenter::priceDigit();
     const int qtyDigits = FuncSettingCenter::qtyDigit();
-    const stockviews::GoodsCell goods{line.picture1, line.product_name, line.spec_detail_names,
-                                      !line.spec_code.isEmpty() ? line.spec_code : line.bar_code};
-    cols[0].cellView = [line, goods](QPainter &p, const QRect &r) {
-        stockviews::paintGoodsCell(p, r, goods);
-        if (line.is_short_stock) {
-            p.setPen(IColors::c_text_red());
-            p.drawText(QRect(r.left(), r.top(), r.width(), 14), Qt::AlignRight | Qt::AlignTop, QStringLiteral("库存不足"));
-        }
-    };
+    const QString picture = _layoutPicture(line);
+    if (!kept) {
+        kept = std::make_shared<stockviews::GoodsTextRows>();
+        rowIndex = 0;
+    }
+    stockviews::goodsColumn(cols[0], goodsCell(line), std::move(kept), std::max(0, rowIndex));
     cols[1].text = line.units.size() < 2 ? line.unit_name : line.unit_name + QStringLiteral(" ▾");
     cols[2].text = seeCost ? INumber::formatDoubleInvalidDigits(prcDigits, line.prc) : QStringLiteral("***");
     const QString qtyText = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
@@ -255,11 +273,11 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex) 
     const int selected = isReturn ? _logic->returnSelectedIndex() : _logic->purSelectedIndex();
     const QList<int> indexes = cartIndexes(isReturn);
     row.background = indexes.indexOf(cartIndex) == selected && selected >= 0 ? IColors::c_row_selected() : QColor(Qt::white);
-    row.onCellTap = [lp, line, cartIndex, goods](int column, const QPoint &pos, const QPoint &global) {
+    row.onCellTap = [lp, line, cartIndex, picture](int column, const QPoint &pos, const QPoint &global) {
         if (!lp)
             return true;
         switch (column) {
-        case 0: return stockviews::tapGoodsPicture(kPurEditRowHeight - 2 * HDCommonListCell::kDefaultPadding, pos, goods);
+        case 0: return stockviews::tapGoodsPicture(pos, picture);
         case 5: lp->deleteItem(cartIndex); return true;
         case 1: {
             if (line.units.size() < 2)
@@ -473,19 +491,36 @@ QWidget *HDPurEditPage::_layoutList(QWidget *parent, bool isReturn)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     QPointer<PurEditLogic> lp(_logic);
+    // Rows as high as their goods texts, laid out once per line and width for measuring and painting.
+    auto kept = std::make_shared<stockviews::GoodsTextRows>();
     auto *table = new StockLineTable(
         PurEditViews::headingColumns(),
-        [lp, isReturn](int i) -> HDCommonListCell {
+        [lp, isReturn, kept](int i) -> HDCommonListCell {
             if (!lp)
                 return HDCommonListCell{};
             const PurEditViews views(lp);
             const QList<int> indexes = views.cartIndexes(isReturn);
             if (i < 0 || i >= indexes.size())
                 return HDCommonListCell{};
-            return views.getItemData(lp->products()[indexes[i]], indexes[i]);
+            return views.getItemData(lp->products()[indexes[i]], indexes[i], kept, i);
         },
-        isReturn ? &_logic->returnScrollController : &_logic->purScrollController, kPurEditRowHeight, tableBox);
+        isReturn ? &_logic->returnScrollController : &_logic->purScrollController, stockviews::kEditorRowLeast, tableBox,
+        [lp, isReturn, kept](int i, int width) {
+            if (!lp)
+                return stockviews::kEditorRowLeast;
+            const QList<int> indexes = PurEditViews(lp).cartIndexes(isReturn);
+            if (i < 0 || i >= indexes.size())
+                return stockviews::kEditorRowLeast;
+            const int w = stockviews::goodsTextsWidth(PurEditViews::headingColumns(), width);
+            return stockviews::goodsRowHeight(
+                stockviews::goodsTexts(*kept, i, w, PurEditViews::goodsCell(lp->products()[indexes[i]])));
+        });
     table->setObjectName(isReturn ? QStringLiteral("purReturnTable") : QStringLiteral("purTable"));
+    QPointer<StockLineTable> tp(table);
+    kept->heightChanged = [tp] {
+        if (tp)
+            tp->relayoutSoon();
+    };
     col->addWidget(table, 1);
     auto *total = new QWidget(tableBox);
     total->setObjectName(QStringLiteral("purListTotal"));

@@ -4,6 +4,7 @@
 // the left; the purchase goods chooser on the right.
 #include "api_center/model/bill/sale_item.h"
 #include "ui/view/base/base_page.h"
+#include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/bill/common/stock_line_table.h"
 
@@ -31,8 +32,15 @@ public:
     // The unit choices of a line, labelled as the unit control shows them.
     static QStringList unitOptions(const SaleItem &line);
     static QList<CommonListItem> headingColumns();
-    // The row of the line at a cart index.
-    HDCommonListCell getItemData(const SaleItem &line, int cartIndex) const;
+    // The row of the line at a cart index; kept: the goods texts of the list's rows, row: the
+    // line's place in its list (none: laid out for this row alone).
+    HDCommonListCell getItemData(const SaleItem &line, int cartIndex, stockviews::GoodsRows kept = {}, int row = -1) const;
+    // The goods cell: the picture, then the name, the code and the spec names in their tag.
+    static stockviews::GoodsCell goodsCell(const SaleItem &line);
+    static QString _layoutPicture(const SaleItem &line);
+    static TextStackPart _layoutProductName(const SaleItem &line);
+    static TextStackPart _layoutCode(const SaleItem &line);
+    static TextStackPart _layoutSpecName(const SaleItem &line);
     // Cart indexes of the lines of one kind, in cart order.
     QList<int> cartIndexes(bool isReturn) const;
 

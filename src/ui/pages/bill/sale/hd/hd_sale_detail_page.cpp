@@ -139,9 +139,7 @@ HDSaleDetailLineTexts HDSaleDetailCell::texts(const SaleItem &line, int prcDigit
 
 namespace {
 
-constexpr int kGoodsTextLeft = 64;  // the thumbnail and the gap after it
-constexpr int kGoodsGap = 2;
-constexpr int kChipPadH = 4;
+constexpr int kGoodsTextLeft = 64; // the thumbnail and the gap after it
 
 QRect detailGoodsTextRect(const QRect &row)
 {
@@ -150,66 +148,51 @@ QRect detailGoodsTextRect(const QRect &row)
     return cells[0].adjusted(kGoodsTextLeft, 0, -HDCommonListItemCell::kRightGap, 0);
 }
 
-TextBlock detailSecondary(const QString &text, int maxLines)
+int detailGoodsWidth(int rowWidth)
 {
-    return TextBlock::rowText(TextSet::set(text, {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s13,
-                                                  .whatSet = WhatSet::normalSecondary}),
-                              QString(), maxLines, Qt::AlignLeft, TextBreakStyle::anywhere);
+    return std::max(1, detailGoodsTextRect(QRect(0, 0, rowWidth, HDSaleDetailCell::kHeight)).width());
+}
+
+TextStackPart detailSecondary(const QString &text, bool tag)
+{
+    return {.style = TextSet::set(text, {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s13,
+                                         .whatSet = WhatSet::normalSecondary}),
+            .maxLines = 2,
+            .tag = tag,
+            .breakStyle = TextBreakStyle::anywhere};
+}
+
+QList<TextStackPart> detailGoodsParts(const SaleItem &line)
+{
+    return {{.style = TextSet::normal(line.product_name), .maxLines = 3}, detailSecondary(line.spec_detail_names, true),
+            detailSecondary(line.bar_code.isEmpty() ? line.spec_code : line.bar_code, false)};
 }
 
 } // namespace
 
-int HDSaleDetailGoodsTexts::height() const
+TextStack HDSaleDetailCell::goodsTexts(const SaleItem &line, int rowWidth)
 {
-    return nameHeight + (specHeight > 0 ? kGoodsGap + specHeight : 0) + (codeHeight > 0 ? kGoodsGap + codeHeight : 0);
+    return TextStack(detailGoodsParts(line), detailGoodsWidth(rowWidth));
 }
 
-std::unique_ptr<HDSaleDetailGoodsTexts> HDSaleDetailCell::goodsTexts(const SaleItem &line, int rowWidth)
-{
-    auto g = std::make_unique<HDSaleDetailGoodsTexts>();
-    const int w = std::max(1, detailGoodsTextRect(QRect(0, 0, rowWidth, kHeight)).width());
-    g->width = w;
-    g->name0 = line.product_name;
-    g->spec0 = line.spec_detail_names;
-    g->bar0 = line.bar_code;
-    g->specCode0 = line.spec_code;
-    g->name = TextBlock::rowText(TextSet::normal(line.product_name), QString(), 3);
-    g->nameHeight = int(std::ceil(g->name.heightForWidth(w)));
-    if (!line.spec_detail_names.isEmpty()) {
-        g->spec = detailSecondary(line.spec_detail_names, 2);
-        g->specHeight = int(std::ceil(g->spec.heightForWidth(std::max(1, w - 2 * kChipPadH)))) + 2;
-    }
-    const QString code = line.bar_code.isEmpty() ? line.spec_code : line.bar_code;
-    if (!code.isEmpty()) {
-        g->code = detailSecondary(code, 2);
-        g->codeHeight = int(std::ceil(g->code.heightForWidth(w)));
-    }
-    return g;
-}
-
-int HDSaleDetailCell::height(const HDSaleDetailGoodsTexts &goods)
+int HDSaleDetailCell::height(const TextStack &goods)
 {
     return std::max(kHeight, goods.height() + 2 * kPadV + 4);
 }
 
-const HDSaleDetailGoodsTexts &HDSaleDetailRowTexts::at(int index, const SaleItem &line, int rowWidth)
+const TextStack &HDSaleDetailRowTexts::at(int index, const SaleItem &line, int rowWidth)
 {
-    if (index >= int(_rows.size()))
-        _rows.resize(index + 1);
-    std::unique_ptr<HDSaleDetailGoodsTexts> &kept = _rows[index];
-    const int w = detailGoodsTextRect(QRect(0, 0, rowWidth, HDSaleDetailCell::kHeight)).width();
-    if (!kept || kept->width != std::max(1, w) || !kept->isOf(line))
-        kept = HDSaleDetailCell::goodsTexts(line, rowWidth);
-    return *kept;
+    return _rows.at(index, detailGoodsWidth(rowWidth), {line.product_name, line.spec_detail_names, line.bar_code, line.spec_code},
+                    [&line] { return detailGoodsParts(line); });
 }
 
 void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits)
 {
-    paint(p, row, line, prcDigits, qtyDigits, *goodsTexts(line, row.width()));
+    paint(p, row, line, prcDigits, qtyDigits, goodsTexts(line, row.width()));
 }
 
 void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits,
-                             const HDSaleDetailGoodsTexts &goods)
+                             const TextStack &goods)
 {
     const HDSaleDetailLineTexts t = texts(line, prcDigits, qtyDigits);
     const QList<QRect> cells = HDCommonListItemCell::layout(detailColumns(), row.adjusted(16, kPadV, -16, -kPadV));
@@ -217,22 +200,7 @@ void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line
     // Goods: thumbnail box, name, attribute chip, code.
     const QRect pic = pictureRect(row);
     IBrowserPhotosCell::paint(p, pic, {line.picture1}, dynamic_cast<QWidget *>(p.device()));
-    const QRect text = detailGoodsTextRect(row);
-    int y = text.top();
-    goods.name.paint(p, QRectF(text.left(), y, goods.width, goods.nameHeight));
-    y += goods.nameHeight + kGoodsGap;
-    if (goods.specHeight > 0) {
-        const int inner = std::max(1, goods.width - 2 * kChipPadH);
-        const int chipW = std::min(inner, int(std::ceil(goods.spec.naturalSize().width()))) + 2 * kChipPadH;
-        const QRect chip(text.left(), y, chipW, goods.specHeight);
-        p.setPen(IColors::c_border_color());
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(chip, 2, 2);
-        goods.spec.paint(p, QRectF(chip.left() + kChipPadH, chip.top() + 1, inner, goods.specHeight - 2));
-        y += goods.specHeight + kGoodsGap;
-    }
-    if (goods.codeHeight > 0)
-        goods.code.paint(p, QRectF(text.left(), y, goods.width, goods.codeHeight));
+    goods.paint(p, detailGoodsTextRect(row).topLeft());
     p.setFont(detailFont());
     p.setPen(IColors::c_text_title());
     HDCommonListItemCell::paintText(p, cells[1], line.unit_name, Qt::AlignCenter);

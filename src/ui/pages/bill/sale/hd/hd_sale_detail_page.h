@@ -2,7 +2,7 @@
 // The desktop view of one sale or sale-return bill, beside the sales list or as a pop-up of its own.
 // It sends nothing itself: it draws the controller's current sale and hands every action to it.
 #include "api_center/model/bill/sale.h"
-#include "ui/component/text/i_common_text.h"
+#include "ui/component/text/text_stack.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 
 #include <QList>
@@ -31,24 +31,6 @@ struct HDSaleDetailLineTexts {
     QString code;        // bar_code, else spec_code
 };
 
-// The goods column of a line laid out for one width: the name on up to three lines, the
-// attributes in their chip and the code on up to two each ("" for none).
-struct HDSaleDetailGoodsTexts {
-    int width = -1; // of the texts beside the thumbnail
-    QString name0, spec0, bar0, specCode0; // the line's texts they were laid out from
-    bool isOf(const SaleItem &line) const
-    {
-        return line.product_name == name0 && line.spec_detail_names == spec0 && line.bar_code == bar0 && line.spec_code == specCode0;
-    }
-    TextBlock name;
-    TextBlock spec;
-    TextBlock code;
-    int nameHeight = 0;
-    int specHeight = 0; // the chip's, 0 without attributes
-    int codeHeight = 0;
-    int height() const;
-};
-
 class HDSaleDetailCell {
 public:
     static constexpr int kHeight = 88; // the least: the thumbnail and its margins
@@ -61,10 +43,11 @@ public:
     static QRect pictureRect(const QRect &row);
     static HDSaleDetailLineTexts texts(const SaleItem &line, int prcDigits, int qtyDigits);
     // The goods texts of a line in a row of rowWidth, and the row's height with them.
-    static std::unique_ptr<HDSaleDetailGoodsTexts> goodsTexts(const SaleItem &line, int rowWidth);
-    static int height(const HDSaleDetailGoodsTexts &goods);
+    // The name on up to three lines, the attributes in their tag and the code on up to two each.
+    static TextStack goodsTexts(const SaleItem &line, int rowWidth);
+    static int height(const TextStack &goods);
     static void paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits,
-                      const HDSaleDetailGoodsTexts &goods);
+                      const TextStack &goods);
     // Lays the goods texts out for this one painting.
     static void paint(QPainter &p, const QRect &row, const SaleItem &line, int prcDigits, int qtyDigits);
 };
@@ -73,10 +56,10 @@ public:
 // and painting it again lay out nothing.
 class HDSaleDetailRowTexts {
 public:
-    const HDSaleDetailGoodsTexts &at(int index, const SaleItem &line, int rowWidth);
+    const TextStack &at(int index, const SaleItem &line, int rowWidth);
 
 private:
-    std::vector<std::unique_ptr<HDSaleDetailGoodsTexts>> _rows;
+    TextStackRows _rows;
 };
 
 class HDSaleDetailHeader : public QWidget {

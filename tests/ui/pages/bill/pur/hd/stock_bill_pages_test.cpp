@@ -27,6 +27,7 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/shared/func_setting_center.h"
+#include "text_shaping_probe.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -607,6 +608,184 @@ TEST_F(StockBillPages, EditorLineColumnsAndTheirSteppers)
     ASSERT_NE(count, nullptr);
     EXPECT_TRUE(stepperOf(pddEditor->table(), 0).contains(count->geometry()));
     shoot(QStringLiteral("pdd_editor_stepper_field.png"));
+}
+
+// Both editors' goods cells: the picture, then the name on up to two lines, and under it the
+// purchase line's code (its spec code before its bar code) then its spec names in their tag, or
+// the stocktake line's spec names in their tag then its bar code; a text left empty takes no
+// room. Each row is as high as its texts, none of them overlaps another or is cut off, the
+// steppers of a tall row still count, and painting the rows again lays nothing out.
+TEST_F(StockBillPages, EditorGoodsCellsStackTheirTextsAndRowsFollowThem)
+{
+    const QString longName = QStringLiteral("有机高山乌龙茶特级礼盒装").repeated(6);
+    const QString longSpec = QStringLiteral("颜色:深红;尺码:XXL;款式:加厚;").repeated(6);
+    struct Case {
+        const char *what;
+        QString name, spec, specCode, bar;
+        int nameLines, specLines;
+        QString purCode; // the purchase line's code; the stocktake line shows its bar code
+    };
+    const QList<Case> cases = {
+        {"long name", longName, {}, {}, QStringLiteral("6901234567890"), 2, 0, QStringLiteral("6901234567890")},
+        {"spec code before bar code", QStringLiteral("矿泉水"), QStringLiteral("500ml"), QStringLiteral("SP-500"),
+         QStringLiteral("6901234567891"), 1, 1, QStringLiteral("SP-500")},
+        {"long spec names", QStringLiteral("运动袜"), longSpec, {}, QStringLiteral("6901234567892"), 1, 2,
+         QStringLiteral("6901234567892")},
+        {"no spec and no code", QStringLiteral("散装花生"), {}, {}, {}, 1, 0, {}},
+    };
+    // A table's rows against the cases: the parts in their order, their lines, where they stand.
+    // parts: the case's texts in the order the editor shows them.
+    auto checkRows = [&](StockLineTable *table, const QList<CommonListItem> &columns,
+                         const std::function<stockviews::GoodsCell(int)> &cell,
+                         const std::function<QList<std::pair<QString, int>>(const Case &)> &parts) {
+        QListView *lv = table->list()->listView();
+        const int rowWidth = lv->viewport()->width();
+        const int width = stockviews::goodsTextsWidth(columns, rowWidth);
+        int bottom = 0;
+        for (int i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            stockviews::GoodsTextRows fresh;
+            const TextStack &texts = stockviews::goodsTexts(fresh, 0, width, cell(i));
+            const QList<std::pair<QString, int>> want = parts(cases[i]);
+            int prevBottom = -1;
+            for (int k = 0; k < want.size(); ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(texts.block(k).plainText(), want[k].first);
+                EXPECT_EQ(texts.lines(k), want[k].second);
+                const QRect r = texts.rect(k);
+                if (r.isEmpty())
+                    continue;
+                EXPECT_GT(r.top(), prevBottom) << "overlaps the text above it";
+                EXPECT_LE(r.right(), width - 1) << "wider than the cell";
+                prevBottom = r.bottom();
+            }
+            const QRect row = lv->visualRect(table->list()->model()->index(i, 0));
+            EXPECT_EQ(row.top(), bottom) << "rows follow each other";
+            bottom = row.bottom() + 1;
+            EXPECT_EQ(row.height(), stockviews::goodsRowHeight(texts));
+            EXPECT_LE(texts.height() + 2 * HDCommonListCell::kDefaultPadding, row.height()) << "texts cut off";
+            if (cases[i].nameLines + cases[i].specLines <= 2)
+                EXPECT_EQ(row.height(), stockviews::kEditorRowLeast) << "a short line keeps the least height";
+            else
+                EXPECT_GT(row.height(), stockviews::kEditorRowLeast);
+            // The stepper stands whole in its cell of a row of any height.
+            const QRect qty = table->rows()->row(i).cellRects(row).value(3);
+            EXPECT_TRUE(qty.contains(stepperOf(table, i)));
+        }
+        // Drawn from the kept texts: the last line of the tallest row has ink inside the row,
+        // and painting again lays nothing out.
+        const QImage shot = lv->viewport()->grab().toImage();
+        const QRect tall = lv->visualRect(table->list()->model()->index(2, 0));
+        const QRect goods = HDCommonListItemCell::contentRect(table->rows()->row(2).cellRects(tall).value(0), false);
+        int ink = 0;
+        for (int y = tall.bottom() - HDCommonListCell::kDefaultPadding - 14; y < tall.bottom() - HDCommonListCell::kDefaultPadding; ++y)
+            for (int x = goods.left() + stockviews::kGoodsPicture + 8; x < goods.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 200)
+                    ++ink;
+        EXPECT_GT(ink, 20) << "the last text line of the tall row";
+        const long shaped = testkit::textShapings();
+        EXPECT_EQ(lv->viewport()->grab().toImage(), shot);
+        EXPECT_EQ(testkit::textShapings(), shaped) << "painted again, nothing is laid out";
+    };
+
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window.reset();
+        stockSettle();
+        windowSize = size;
+        openWindow(QStringLiteral("/hd_pur"));
+        HDPurPage::purLogic()->goToAddPur();
+        stockSettle();
+        HDPurEditPage *pur = topPage<HDPurEditPage>();
+        ASSERT_NE(pur, nullptr);
+        ASSERT_TRUE(testkit::waitUntil([pur] { return pur->logic()->isInitFinished(); }));
+        pur->logic()->changeCompany(demoSupplier());
+        QList<SaleItem> lines;
+        for (int i = 0; i < cases.size(); ++i) {
+            SaleItem l = purLine(3001 + i, 10, 3);
+            l.product_name = cases[i].name;
+            l.spec_detail_names = cases[i].spec;
+            l.spec_code = cases[i].specCode;
+            l.bar_code = cases[i].bar;
+            lines << l;
+        }
+        putPurCart(pur->logic(), lines);
+        stockSettle();
+        StockLineTable *purTable = pur->table(false);
+        ASSERT_EQ(purTable->count(), cases.size());
+        {
+            SCOPED_TRACE("purchase");
+            checkRows(
+                purTable, PurEditViews::headingColumns(),
+                [pur](int i) { return PurEditViews::goodsCell(pur->logic()->products()[i]); },
+                [](const Case &c) {
+                    return QList<std::pair<QString, int>>{{c.name, c.nameLines},
+                                                          {c.purCode, c.purCode.isEmpty() ? 0 : 1},
+                                                          {c.spec, c.specLines}};
+                });
+        }
+        // The plus of the tall row counts its line.
+        tapStepper(purTable, 2, stockviews::StepperPart::plus);
+        EXPECT_DOUBLE_EQ(pur->logic()->products()[2].qty, 11);
+        // Marked short of stock (as the save's check marks it), a line keeps its count and its
+        // row grows for the mark under its texts; the rows under it move down.
+        QListView *purRows = purTable->list()->listView();
+        const auto rowRect = [purTable, purRows](int i) { return purRows->visualRect(purTable->list()->model()->index(i, 0)); };
+        const int secondTop = rowRect(1).top();
+        pur->logic()->chooser()->selectedProducts.update([](QList<SaleItem> &cart) { cart[0].is_short_stock = true; });
+        stockviews::GoodsTextRows fresh;
+        const TextStack &marked =
+            stockviews::goodsTexts(fresh, 0, stockviews::goodsTextsWidth(PurEditViews::headingColumns(), purRows->viewport()->width()),
+                                   PurEditViews::goodsCell(pur->logic()->products()[0]));
+        EXPECT_EQ(marked.block(3).plainText(), QStringLiteral("库存不足"));
+        EXPECT_EQ(marked.lines(3), 1);
+        EXPECT_GT(marked.rect(3).top(), marked.rect(1).bottom());
+        // The list measures a row's height when asked and places the rows after it when laid out.
+        EXPECT_TRUE(testkit::waitUntil([&] { return rowRect(1).top() == rowRect(0).bottom() + 1; }));
+        EXPECT_EQ(rowRect(0).height(), stockviews::goodsRowHeight(marked));
+        EXPECT_GT(rowRect(0).height(), stockviews::kEditorRowLeast);
+        EXPECT_EQ(rowRect(1).top(), secondTop + rowRect(0).height() - stockviews::kEditorRowLeast);
+        shoot(QStringLiteral("pur_editor_goods_cells_%1x%2.png").arg(size.width()).arg(size.height()));
+
+        window.reset();
+        stockSettle();
+        openWindow(QStringLiteral("/hd_pdd"));
+        HDPddPage::pddLogic()->goToAddPdd();
+        stockSettle();
+        HDPddEditPage *pdd = topPage<HDPddEditPage>();
+        ASSERT_NE(pdd, nullptr);
+        QList<PddItem> counted;
+        for (int i = 0; i < cases.size(); ++i) {
+            PddItem line;
+            line.id = line.product_id = 3001 + i;
+            line.product_sku_id = line.product_id * 10;
+            line.product_name = cases[i].name;
+            line.spec_detail_names = cases[i].spec;
+            line.spec_code = cases[i].specCode;
+            line.bar_code = cases[i].bar;
+            line.unit_name = QStringLiteral("瓶");
+            line.current_qty = line.actual_qty = 5;
+            counted << line;
+        }
+        pdd->logic()->chooser()->selectedPddProducts.set(counted);
+        ChooseProductHelper::sendPddProductsCallback(counted.last(), counted);
+        stockSettle();
+        StockLineTable *pddTable = pdd->table();
+        ASSERT_EQ(pddTable->count(), cases.size());
+        {
+            SCOPED_TRACE("stocktake");
+            checkRows(
+                pddTable, PddEditViews::headingColumns(),
+                [pdd](int i) { return PddEditViews::goodsCell(pdd->logic()->products()[i]); },
+                [](const Case &c) {
+                    return QList<std::pair<QString, int>>{
+                        {c.name, c.nameLines}, {c.spec, c.specLines}, {c.bar, c.bar.isEmpty() ? 0 : 1}};
+                });
+        }
+        tapStepper(pddTable, 2, stockviews::StepperPart::minus);
+        EXPECT_DOUBLE_EQ(pdd->logic()->products()[2].actual_qty, 4);
+        shoot(QStringLiteral("pdd_editor_goods_cells_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 }
 
 TEST_F(StockBillPages, StocktakeListDetailAndEditorStepper)

@@ -690,29 +690,26 @@ TEST_F(HDSaleDetailTest, LineRowsAreAsHighAsTheirGoodsTexts)
         for (int i = 0; i < cases.size(); ++i) {
             const Case &c = cases[i];
             SCOPED_TRACE(c.what);
-            const auto goods = HDSaleDetailCell::goodsTexts(sale.items[i], rowWidth);
-            const auto lineCount = [&](const TextBlock &b, int width) {
-                return b.plainText().isEmpty() ? 0 : int(std::lround(b.heightForWidth(width) / b.lineHeight()));
-            };
-            EXPECT_EQ(lineCount(goods->name, goods->width), c.nameLines);
-            EXPECT_EQ(lineCount(goods->spec, goods->width - 8), c.specLines);
-            EXPECT_EQ(goods->code.plainText(), c.code);
-            EXPECT_EQ(lineCount(goods->code, goods->width), c.codeLines);
+            const TextStack goods = HDSaleDetailCell::goodsTexts(sale.items[i], rowWidth);
+            EXPECT_EQ(goods.lines(0), c.nameLines);
+            EXPECT_EQ(goods.lines(1), c.specLines);
+            EXPECT_EQ(goods.block(2).plainText(), c.code);
+            EXPECT_EQ(goods.lines(2), c.codeLines);
             const QRect row = lines->visualRect(lines->model()->index(i, 0));
-            EXPECT_EQ(row.height(), HDSaleDetailCell::height(*goods));
+            EXPECT_EQ(row.height(), HDSaleDetailCell::height(goods));
             if (c.nameLines == 1 && c.specLines + c.codeLines <= 2)
                 EXPECT_EQ(row.height(), HDSaleDetailCell::kHeight) << "a short line keeps the thumbnail's height";
         }
         const int last = int(cases.size()) - 1;
         const QRect longRow = lines->visualRect(lines->model()->index(last, 0));
-        const auto goods = HDSaleDetailCell::goodsTexts(sale.items[last], rowWidth);
-        EXPECT_GE(longRow.height(), goods->height() + 2 * HDSaleDetailCell::kPadV);
+        const TextStack goods = HDSaleDetailCell::goodsTexts(sale.items[last], rowWidth);
+        EXPECT_GE(longRow.height(), goods.height() + 2 * HDSaleDetailCell::kPadV);
         // The code's second line is drawn inside the row, above its separator.
         const QImage shot = lines->viewport()->grab().toImage();
-        const QRect text(HDSaleDetailCell::pictureRect(longRow).right() + 8, 0, goods->width, 0);
-        const int codeBottom = longRow.top() + HDSaleDetailCell::kPadV + goods->height();
+        const QRect text(HDSaleDetailCell::pictureRect(longRow).right() + 8, 0, goods.width(), 0);
+        const int codeBottom = longRow.top() + HDSaleDetailCell::kPadV + goods.height();
         int ink = 0;
-        for (int y = codeBottom - int(goods->code.lineHeight()); y < codeBottom; ++y)
+        for (int y = codeBottom - int(goods.block(2).lineHeight()); y < codeBottom; ++y)
             for (int x = text.left(); x < text.left() + text.width(); ++x)
                 if (qGray(shot.pixel(x, y)) < 200)
                     ++ink;
