@@ -1,5 +1,6 @@
 #include "../sale_order_pages_fixture.h"
 #include "ui/pages/shared/bill_product_item.h"
+#include "ui/view/base/rebuild_later.h"
 
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
@@ -40,7 +41,18 @@ protected:
         ASSERT_TRUE(testkit::waitUntil([this] { return (page = top<HDSaleReturnPage>()) != nullptr; }));
         ASSERT_TRUE(testkit::waitUntil([this] { return page->wayTitles().size() == 3; }));
     }
-    void rebuilt() { testkit::spin(20); }
+    // The page and pop-up build again a turn after the controller's notice.
+    void rebuilt() const
+    {
+        const auto pending = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                for (const RebuildLater *r : w->findChildren<RebuildLater *>())
+                    if (r->isPending())
+                        return true;
+            return false;
+        };
+        ASSERT_TRUE(testkit::waitUntil([&] { return !pending(); }));
+    }
 };
 
 TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
