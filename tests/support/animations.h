@@ -9,12 +9,13 @@
 
 namespace testkit {
 
-// No finite animation runs under any window (endless ones, such as a spinner, do not count).
+// No finite animation runs under any window (endless ones, such as a spinner, do not count). A
+// paused one counts: a slide held under a finger goes on once the finger lifts.
 inline bool noTransitionRuns()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         for (QAbstractAnimation *a : w->findChildren<QAbstractAnimation *>())
-            if (a->state() == QAbstractAnimation::Running && a->loopCount() >= 0)
+            if (a->state() != QAbstractAnimation::Stopped && a->loopCount() >= 0)
                 return false;
     return true;
 }

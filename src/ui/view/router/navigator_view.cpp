@@ -3,9 +3,11 @@
 #include "router/route_hooks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,6 +47,58 @@ private:
 
 QWidget *placeholderPage(const QString &key, const QString &page) { return new RoutePlaceholderPage(key, page); }
 
+// A finger that goes down on a page still sliding in holds the page where it stands until the
+// lift. Otherwise the control pressed has moved away by the lift, which then lands beside it,
+// and the tap is lost: the first tap after a page opens, and on a slow till most often.
+class SlideHold : public QObject {
+public:
+    SlideHold(QPropertyAnimation *slide, QWidget *page) : QObject(slide), _slide(slide), _page(page)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            if (_slide->state() == QAbstractAnimation::Running && onPage(watched)) {
+                _slide->pause();
+                _held = true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            // Wherever the lift lands (the pressed control may be gone), once it has been handled.
+            if (_held) {
+                _held = false;
+                QTimer::singleShot(0, _slide, [slide = _slide] {
+                    if (slide->state() == QAbstractAnimation::Paused)
+                        slide->resume();
+                });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool onPage(QObject *watched) const
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        return w && _page && (w == _page || _page->isAncestorOf(w));
+    }
+
+    QPropertyAnimation *_slide;
+    QPointer<QWidget> _page;
+    bool _held = false;
+};
+
 } // namespace
 
 void installNavigatorViews() { RouteHooks::instance().placeholderPage = &placeholderPage; }
@@ -83,6 +137,7 @@ void Navigator::showPage(Route *route, bool animate)
         anim->setDuration(route->transitionMs);
         anim->setStartValue(route->slide == RouteSlide::fromBottom ? QPoint(0, height()) : QPoint(width(), 0));
         anim->setEndValue(QPoint(0, 0));
+        new SlideHold(anim, page);
         anim->start(QAbstractAnimation::DeleteWhenStopped);
     }
 }
