@@ -116,7 +116,7 @@ protected:
         auto *keys = collect->findChild<INumberKeyboardView *>(QStringLiteral("collectCashKeyboard"));
         ASSERT_NE(keys, nullptr);
         tap(keys, keys->keyRect(QStringLiteral("sure")).center().toPoint());
-        ASSERT_TRUE(waitCount(kCashierFlowSaveSale, saved + 1)) << askedPaths();
+        ASSERT_TRUE(waitCount(kCashierFlowSaveSale, saved + 1)) << askedPaths() << " toasts: " << toasts.join(QLatin1Char('|')).toStdString();
         // The next sale starts empty once the success has been shown.
         ASSERT_TRUE(testkit::waitUntil([this] { return lines() == 0 && !shown<HDCollectMoneyView>(); }, 5000));
         testkit::spin(200);

@@ -116,6 +116,28 @@ TEST_F(CashierSaveFlow, StoredButUnansweredAsksBeforeASecondBill)
     EXPECT_EQ(sales(), before + 2);
 }
 
+// The cashier's connections sat idle until the cloud closed them, and on a busy till that close is
+// still on its way when the clerk taps 确定: the bill goes on a connection of its own, reaches the
+// cloud once and the sale ends, with no "may have been saved" for a bill the cloud never saw.
+TEST_F(CashierSaveFlow, ConfirmAfterTheConnectionsSatIdlePostsTheBillOnce)
+{
+    openCashier();
+    sandbox::Behaviour closedIdle;
+    closedIdle.handler = storeSale();
+    closedIdle.closedWhenKeptAlive = true;
+    cloud.setBehaviour(kSaveFlowCreate, closedIdle);
+    const size_t before = sales();
+    HDCollectMoneyView *collect = scanAndCollect();
+    ASSERT_NE(collect, nullptr);
+    collect->tapCashKey(QStringLiteral("sure"));
+    ASSERT_TRUE(waitCount(kSaveFlowCreate, 1)) << toastText().toStdString();
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<CashierSuccessView>() != nullptr; }, 8000)) << toastText().toStdString();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.isEmpty(); }, 5000)) << "the next sale starts";
+    EXPECT_TRUE(toasts.filter(QStringLiteral("可能已保存")).isEmpty()) << toasts.join(QLatin1Char('|')).toStdString();
+    testkit::spin(200);
+    EXPECT_EQ(count(kSaveFlowCreate), 1u);
+    EXPECT_EQ(sales(), before + 1);
+}
 
 // The walk-in customer answers late (a slow till, a slow cloud): 收款 asked before it is known
 // opens the collection once it is, and 确定 there posts one bill with the customer; a second

@@ -96,6 +96,9 @@ TEST_F(SandboxCloudTest, LateAndSilentAnswers)
     cloud.setNoAnswer("/v1/x/silent");
     a = post(nam, cloud.baseUrl() + "/v1/x/silent", "{}", 300);
     EXPECT_EQ(a.error, QNetworkReply::OperationCanceledError); // the client's transfer time-out
+    // The server's thread records the request in its own time, on a busy machine after the
+    // client has given up.
+    EXPECT_TRUE(cloud.waitForRequests("/v1/x/silent", 1, std::chrono::milliseconds(testkit::stretched(5000))));
     EXPECT_EQ(cloud.requestCount("/v1/x/silent"), 1u);
 }
 

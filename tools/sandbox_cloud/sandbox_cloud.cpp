@@ -241,6 +241,10 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
 {
     _error.clear();
     _stopping = false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _clientPorts.clear();
+    }
     _server = std::move(server);
     _server->new_task_queue = [] { return new httplib::ThreadPool(16); };
     _server->set_keep_alive_max_count(100000);
@@ -275,14 +279,21 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
         for (const auto &[k, f] : req.files)
             rec.parts.push_back(FormPart{f.name, f.filename, f.content_type, f.content});
         Behaviour b;
+        bool keptAlive = false;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            _requests.push_back(rec);
             auto it = _behaviours.find(req.path);
             if (it != _behaviours.end())
                 b = it->second;
             else if (_defaultBehaviour)
                 b = *_defaultBehaviour;
+            keptAlive = !_clientPorts.insert(req.remote_port).second;
+            if (!(b.closedWhenKeptAlive && keptAlive))
+                _requests.push_back(rec);
+        }
+        if (b.closedWhenKeptAlive && keptAlive) {
+            closeUnanswered(req, Unanswered::closed);
+            return;
         }
         if (b.closeBeforeWork != Unanswered::none) {
             closeUnanswered(req, b.closeBeforeWork);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +58,9 @@ struct Behaviour {
     std::function<Json(const RecordedRequest &)> handler; // computes the envelope
     bool noAnswer = false;           // keep the connection open and never answer
     Unanswered closeBeforeWork = Unanswered::none; // the request is read, then the connection closes, not one byte back
+    // A request that comes on a connection kept alive from an earlier one is closed unanswered and
+    // not recorded: the server had closed that connection idle just as the request went out.
+    bool closedWhenKeptAlive = false;
     int holdMs = 30000;              // how long a connection that never answers is held
     std::string contentType = "application/json; charset=utf-8";
     bool chunked = false;            // send rawBody without a length (chunked transfer)
@@ -154,6 +158,7 @@ private:
     std::optional<Behaviour> _defaultBehaviour;
     std::atomic<int> _answerHoldMs{0};
     std::vector<RecordedRequest> _requests;
+    std::set<int> _clientPorts; // of the connections that have carried a request
 };
 
 } // namespace sandbox

@@ -22,6 +22,8 @@
 #include <QHttpMultiPart>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -301,8 +303,45 @@ struct Http::Core {
     HttpConfigure configure;
     HttpClientOptions options;
     QNetworkAccessManager *nam = nullptr;
+    // Posts that go once, each on a connection of its own (see goesAlone).
+    QNetworkAccessManager *alone = nullptr;
     std::unique_ptr<ApiRequestInterceptor> interceptor;
 };
+
+namespace {
+
+// A post that goes once is never put on a connection kept alive from an earlier call: the server
+// closes one that sat idle past its keep-alive time, and on a busy till that close can still be
+// on its way when the post is written. The post then ends unanswered and unsent (the body refuses
+// a second sending), and the clerk is told it may have been saved when the cloud never saw it. So
+// such posts have a manager of their own and ask for the connection to close after the answer:
+// each goes on a fresh connection, where a close before the answer is the server's own.
+QNetworkAccessManager *goesAlone(QNetworkRequest &req, QNetworkAccessManager *shared, QNetworkAccessManager *alone)
+{
+    req.setRawHeader("Connection", "close");
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false); // one request a connection
+    // Otherwise the same road as the shared manager's, whose proxy may be set again while running.
+    if (alone->proxy() != shared->proxy())
+        alone->setProxy(shared->proxy());
+    return alone;
+}
+
+// The cookies of the manager for posts that go alone are the shared manager's, whichever jar it
+// holds at the time.
+class SharedCookies : public QNetworkCookieJar {
+public:
+    SharedCookies(QNetworkAccessManager *shared, QObject *parent) : QNetworkCookieJar(parent), _shared(shared) {}
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &url) const override { return _shared->cookieJar()->cookiesForUrl(url); }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &cookies, const QUrl &url) override
+    {
+        return _shared->cookieJar()->setCookiesFromUrl(cookies, url);
+    }
+
+private:
+    QNetworkAccessManager *_shared;
+};
+
+} // namespace
 
 class HttpCall;
 static std::vector<const HttpCall *> g_openCalls; // alive, UI thread only
@@ -1005,28 +1044,34 @@ Http::Core &Http::_internal()
         Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
         auto *c = new Core; // lives as long as the program
         c->configure.reloadTokenUrlsWhenNeed();
-        c->nam = new QNetworkAccessManager;
-        c->nam->setAutoDeleteReplies(false);
-        c->nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         // The debug proxy is decided once, at start. Certificates are checked as on direct connections:
         // sslErrors is never ignored.
-        if (const std::optional<QNetworkProxy> proxy = _proxyFor(HttpContext::current().proxySetting())) {
+        const std::optional<QNetworkProxy> proxy = _proxyFor(HttpContext::current().proxySetting());
+        if (proxy) {
             MineLogUtil::log(QStringLiteral("启用了代理模式"));
             MineLogUtil::log(QStringLiteral("setProxyIpPort setProxyIpPort proxyValue: PROXY ") + proxy->hostName()
                              + QLatin1Char(':') + QString::number(proxy->port()));
-            c->nam->setProxy(*proxy);
         } else {
             MineLogUtil::log(QStringLiteral("不启用代理模式"));
-            c->nam->setProxy(QNetworkProxy::NoProxy);
         }
+        const auto made = [&proxy] {
+            auto *nam = new QNetworkAccessManager;
+            nam->setAutoDeleteReplies(false);
+            nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+            nam->setProxy(proxy ? *proxy : QNetworkProxy(QNetworkProxy::NoProxy));
+            // The certificate's errors are kept for the failure's words; they are never ignored.
+            QObject::connect(nam, &QNetworkAccessManager::sslErrors, nam, [](QNetworkReply *r, const QList<QSslError> &errors) {
+                for (const HttpCall *call : g_openCalls)
+                    if (call->reply == r)
+                        for (const QSslError &e : errors)
+                            const_cast<HttpCall *>(call)->certificateErrors.append(e.error());
+            });
+            return nam;
+        };
+        c->nam = made();
+        c->alone = made();
+        c->alone->setCookieJar(new SharedCookies(c->nam, c->alone));
         c->interceptor = std::make_unique<ApiRequestInterceptor>(c->configure);
-        // The certificate's errors are kept for the failure's words; they are never ignored.
-        QObject::connect(c->nam, &QNetworkAccessManager::sslErrors, c->nam, [](QNetworkReply *r, const QList<QSslError> &errors) {
-            for (const HttpCall *call : g_openCalls)
-                if (call->reply == r)
-                    for (const QSslError &e : errors)
-                        const_cast<HttpCall *>(call)->certificateErrors.append(e.error());
-        });
         return c;
     }();
     return *core;
@@ -1195,16 +1240,16 @@ void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOp
     call->intercepted.contentType = "application/json";
     call->intercepted.body = options.data.is_null() ? Json::object() : std::move(options.data);
     const QByteArray body = QByteArray::fromStdString(call->intercepted.body.dump(-1, ' ', false, Json::error_handler_t::replace));
-    QNetworkAccessManager *nam = _core.nam;
+    QNetworkAccessManager *nam = _core.nam, *alone = _core.alone;
     const int overallMs = _receiveTimeoutInSeconds() * 1000;
     // A silent server ends at the overall time-out, as "请求超时".
     const bool read = options.read;
     startCall(call, nam, _core.options,
-              [nam, body, read](QNetworkRequest &req) {
+              [nam, alone, body, read](QNetworkRequest &req) {
                   if (read)
                       return nam->post(req, body);
                   auto *once = SentOnceBody::of(body, nullptr);
-                  QNetworkReply *reply = nam->post(req, once);
+                  QNetworkReply *reply = goesAlone(req, nam, alone)->post(req, once);
                   once->setParent(reply); // the reply reads it until it ends
                   return reply;
               },
@@ -1294,11 +1339,11 @@ void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCal
     call->intercepted.method = "POST";
     call->intercepted.contentType = "multipart/form-data; boundary=" + multi->boundary();
     call->intercepted.body = described;
-    QNetworkAccessManager *nam = _core.nam;
+    QNetworkAccessManager *nam = _core.nam, *alone = _core.alone;
     const int ms = _core.options.uploadTimeoutMs;
     startCall(call, nam, _core.options,
-              [nam, multi, call](QNetworkRequest &req) {
-                  QNetworkReply *r = nam->post(req, multi);
+              [nam, alone, multi, call](QNetworkRequest &req) {
+                  QNetworkReply *r = goesAlone(req, nam, alone)->post(req, multi);
                   QObject::connect(r, &QNetworkReply::uploadProgress, call, [call](qint64 a, qint64 b) {
                       if (!call->done && call->progress && b > 0)
                           call->progress(a, b);

@@ -88,7 +88,7 @@ TEST_F(SentOnce, AConnectionClosedUnansweredSendsAPostOnce)
                 }
                 Http().manager()->clearConnectionCache();
                 if (reused) { // a connection that has answered before and is kept alive
-                    ASSERT_EQ(post(base + "/v1/sandbox/ping").at(0).code, BackCode::success);
+                    ASSERT_EQ(send(SentAs::read, base + "/v1/sandbox/ping").at(0).code, BackCode::success);
                 }
                 const int workedBefore = worked;
                 const auto got = send(as, base + QString::fromStdString(path));
@@ -125,4 +125,27 @@ TEST_F(SentOnce, ABodySentOnceArrivesWhole)
         EXPECT_EQ(req->json(), (Json{{"note", big}, {"round", round}}));
     }
     EXPECT_EQ(cloud.requestCount("/v1/sandbox/ping"), 2u);
+}
+
+// A post never goes on a connection kept alive from an earlier call: the server may have closed
+// that one idle just as the post went out (on a busy till its close is still on the way), and the
+// post would end unanswered without ever reaching the cloud. Right after a read, and right after
+// another post, each post and each form reaches the cloud once and is answered.
+TEST_F(SentOnce, APostGoesOnAConnectionOfItsOwn)
+{
+    sandbox::Behaviour closedIdle;
+    closedIdle.closedWhenKeptAlive = true;
+    closedIdle.envelope = sandbox::SandboxCloud::ok({{"id", 9}});
+    const std::string path = "/v1/bill/kept/alive";
+    cloud.setBehaviour(path, closedIdle);
+    const QString url = base + QString::fromStdString(path);
+    ASSERT_EQ(send(SentAs::read, base + "/v1/sandbox/ping").at(0).code, BackCode::success);
+    size_t sent = 0;
+    for (const SentAs as : {SentAs::post, SentAs::post, SentAs::form, SentAs::post}) {
+        SCOPED_TRACE(std::string(sentAsName(as)) + " " + std::to_string(sent));
+        const auto got = send(as, url);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].code, BackCode::success) << enumName(got[0].code).toStdString() << " " << got[0].msg.toStdString();
+        EXPECT_EQ(cloud.requestCount(path), ++sent);
+    }
 }

@@ -1,5 +1,6 @@
 #include "ui/component/treeview/animated_tree_view.h"
 
+#include "animations.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -227,14 +228,14 @@ TEST_F(TreeViewTest, ExpandingAnimatesAtMostFiftyRowsThenFlattens)
     forest.add("其他");
     build();
     EXPECT_EQ(view->flatList().size(), 2);
+    testkit::AnimationClock clock;
     controller->toggleExpansion(big);
     EXPECT_TRUE(view->animatingSet().contains(treeNodeKey(big)));
     EXPECT_EQ(view->flatList().size(), 2); // the children are drawn inside the animating row
     EXPECT_EQ(view->subtreeRowCount(treeNodeKey(big)), 50);
-    testkit::spin(150);
-    const double mid = view->rowAnimationValue(treeNodeKey(big));
-    EXPECT_GT(mid, 0.1);
-    EXPECT_LT(mid, 0.95);
+    clock.step(150);
+    EXPECT_NEAR(view->rowAnimationValue(treeNodeKey(big)), 0.5, 0.01); // halfway through its 300 ms
+    clock.step(200);
     ASSERT_TRUE(testkit::waitUntil([&] { return view->flatList().size() == 122; }, 2000));
     EXPECT_TRUE(view->animatingSet().isEmpty());
     EXPECT_LT(view->builtRowCount(), 30); // only the rows near the visible area are built
@@ -245,13 +246,16 @@ TEST_F(TreeViewTest, TogglingTwiceReversesTheRunningAnimation)
     TreeTestNode *a = forest.add("A");
     forest.add("A1", a);
     build();
+    testkit::AnimationClock clock;
     controller->toggleExpansion(a);
-    testkit::spin(120);
+    clock.step(120);
     const double part = view->rowAnimationValue(treeNodeKey(a));
+    EXPECT_NEAR(part, 0.4, 0.01);
     controller->toggleExpansion(a);
-    testkit::spin(20);
+    clock.step(20);
     EXPECT_LT(view->rowAnimationValue(treeNodeKey(a)), part); // runs back from where it was
     EXPECT_TRUE(view->animatingSet().contains(treeNodeKey(a)));
+    clock.step(300);
     ASSERT_TRUE(testkit::waitUntil([&] { return view->animatingSet().isEmpty(); }, 2000));
     EXPECT_EQ(view->flatList().size(), 1);
 }

@@ -60,8 +60,20 @@ protected:
         h.ticketPrint = [this](const Sale &s) { printed.append(s); };
         h.isAutoPrint = [] { return true; };
     }
-    // The whole cashier: its own dialogs too.
-    CashierHooks screenPorts() override { return cashierScreenPorts(); }
+    // The whole cashier: its own dialogs too. The success view goes by itself after a moment of
+    // real time, so each one is counted as it opens, not looked for later.
+    int successes = 0;
+    CashierHooks screenPorts() override
+    {
+        CashierHooks h = cashierScreenPorts();
+        h.showSuccessView = [this, show = h.showSuccessView](const QString &text) {
+            if (show)
+                show(text);
+            if (successShown())
+                ++successes;
+        };
+        return h;
+    }
 
     void openAndFill()
     {
@@ -166,6 +178,14 @@ protected:
                 return true;
         return false;
     }
+    // On any route, under the success view too.
+    bool collectOpen() const
+    {
+        for (Route *r : main->routes())
+            if (r->widget() && r->widget()->findChild<HDCollectMoneyView *>())
+                return true;
+        return false;
+    }
     Json lastCreate() const
     {
         const auto r = cloud.lastRequest(kAcceptCreate);
@@ -230,8 +250,8 @@ TEST_F(CashierAcceptance, CashSaleWithChangeRecordsTheBillAsShown)
     EXPECT_EQ(acceptFen(view->changeText()), 2000 - due);
     view->tapCashKey(QStringLiteral("sure"));
 
-    ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
-    EXPECT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() == nullptr; })) << "the collect panel closes";
+    ASSERT_TRUE(testkit::waitUntil([this] { return successes == 1; }));
+    EXPECT_TRUE(testkit::waitUntil([this] { return !collectOpen(); })) << "the collect panel closes";
     EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
     expectBillMatches(due);
     ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
@@ -254,12 +274,12 @@ TEST_F(CashierAcceptance, RefusedPaymentCodeRetriedOnTheSameBill)
     ASSERT_TRUE(testkit::waitUntil([this] { return phase() == ScanPayPhase::refused; }));
     settle();
     EXPECT_EQ(top<HDCollectMoneyView>(), view);
-    EXPECT_FALSE(successShown());
+    EXPECT_EQ(successes, 0);
     EXPECT_TRUE(printed.isEmpty());
 
     payer.setScript(sandbox::ScanPayer::paidAtOnce());
     scanAt(kAcceptPayCode2, 8);
-    ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return successes == 1; }));
     EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
     EXPECT_EQ(cloud.requestCount(kAcceptPay), 2u);
     EXPECT_EQ(Check::checkStringValue(lastPay()["authorize_code"]), kAcceptPayCode2);
@@ -308,15 +328,22 @@ TEST_F(CashierAcceptance, PaymentCodeRoads)
         key(Qt::Key_Escape); // a waiting payment keeps the panel
         EXPECT_EQ(top<HDCollectMoneyView>(), view);
 
+        // Where the payment ended, as it ended: a paid sale gives way to the next one a second of
+        // real time later, and the phase goes back to idle with it.
+        QList<ScanPayPhase> reached;
+        QObject watch;
+        QObject::connect(&logic->collectMoneyLogic->scanPayPhase, &RxBase::changed, &watch,
+                         [this, &reached] { reached << phase(); });
+        const int successesBefore = successes;
         ASSERT_NO_FATAL_FAILURE(pollSeconds(row.seconds));
-        ASSERT_TRUE(testkit::waitUntil([this, &row] { return phase() == row.phase; }));
+        ASSERT_TRUE(testkit::waitUntil([&] { return reached.contains(row.phase); })) << "ended at " << int(phase());
         settle();
         EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
         EXPECT_EQ(Check::checkStringValue(lastPay()["amount"]),
                   INumber::formatDoubleNumber(2, double(due) / 100));
         if (row.success) {
             EXPECT_EQ(cloud.requestCount(kAcceptQuery), 3u);
-            ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
+            ASSERT_TRUE(testkit::waitUntil([&] { return successes == successesBefore + 1; }));
             ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
             const Json b = lastCreate()["base"];
             EXPECT_EQ(acceptFen(Check::checkDoubleValue(b["total_amt"])), due);
@@ -325,7 +352,7 @@ TEST_F(CashierAcceptance, PaymentCodeRoads)
         } else {
             EXPECT_EQ(view->bodyKind(), QStringLiteral("unconfirmed"));
             EXPECT_FALSE(view->shownTexts().contains(QStringLiteral("收款成功")));
-            EXPECT_FALSE(successShown());
+            EXPECT_EQ(successes, successesBefore);
             EXPECT_TRUE(printed.isEmpty());
             EXPECT_EQ(logic->sale().items.size(), lines); // the cart waits for the clerk
             // A query a second from the first: the last one is asked before the countdown ends.
@@ -354,18 +381,18 @@ TEST_F(CashierAcceptance, HomeScanLeftUnconfirmedIsSettledFromTheCollectPanel)
     settle();
     HDCollectMoneyView *view = top<HDCollectMoneyView>();
     EXPECT_EQ(view->bodyKind(), QStringLiteral("unconfirmed"));
-    EXPECT_FALSE(successShown());
+    EXPECT_EQ(successes, 0);
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_FALSE(logic->collectMoneyLogic->isScanPayPopupShown());
 
     payer.setScript({{sandbox::ScanPayer::pending()}, {sandbox::ScanPayer::paid()}});
     view->tapQueryAgain();
-    ASSERT_TRUE(testkit::waitUntil([this] { return successShown(); }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return successes == 1; }));
     ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
     EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
     EXPECT_EQ(cloud.requestCount(kAcceptPay), 1u);
     EXPECT_EQ(acceptFen(printed.at(0).base.total_amt), due);
-    EXPECT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() == nullptr; })) << "the collect panel closes";
+    EXPECT_TRUE(testkit::waitUntil([this] { return !collectOpen(); })) << "the collect panel closes";
 }
 
 // Esc leaves each dialog without a change; F7's amount dialog takes the number keys and Enter.

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <atomic>
+#include <future>
 #include <QFile>
 #include <QLabel>
 
@@ -67,9 +68,15 @@ TEST_F(FileTaskTest, TheSheetFollowsUnfinishedTasksUntilTheyAreDone)
                                                         fileTaskRow(3, cloud.baseUrl() + "/files/a.xlsx", 100, 2)})},
                                   {"total", 3}});
     // The sandbox answers on its own thread, and may still answer after the test body returned.
+    // The first status query is answered only once the list's own state has been looked at: the
+    // poll follows the list at once, and on a busy machine its answer came first.
     auto queries = std::make_shared<std::atomic<int>>(0);
-    cloud.setHandler(kByIdsPath, [queries, this](const sandbox::RecordedRequest &r) {
+    std::promise<void> looked;
+    const std::shared_future<void> listSeen = looked.get_future().share();
+    cloud.setHandler(kByIdsPath, [queries, listSeen, this](const sandbox::RecordedRequest &r) {
         const int n = ++*queries;
+        if (n == 1)
+            listSeen.wait_for(std::chrono::seconds(30));
         EXPECT_EQ(r.json()["ids"], Json::array({1}));
         const Json row = n < 2 ? fileTaskRow(1, "", 70, 1) : fileTaskRow(1, cloud.baseUrl() + "/files/b.xlsx", 100, 2);
         return Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json::array({row})}};
@@ -90,6 +97,7 @@ TEST_F(FileTaskTest, TheSheetFollowsUnfinishedTasksUntilTheyAreDone)
     EXPECT_EQ(HDExportTaskListCell::shownTexts(logic->tasks[1]).mid(2), (QStringList{QStringLiteral("导出失败"), QStringLiteral("--")}));
     EXPECT_EQ(HDExportTaskListCell::shownTexts(logic->tasks[2]).mid(2), (QStringList{QStringLiteral("导出成功"), QStringLiteral("下载")}));
     EXPECT_TRUE(logic->refreshController->isNoMoreData());
+    looked.set_value();
 
     ASSERT_TRUE(testkit::waitUntil([logic] { return logic->pollingIds.isEmpty(); }, 4000));
     EXPECT_EQ(HDExportTaskListCell::shownTexts(logic->tasks[0]).mid(2), (QStringList{QStringLiteral("导出成功"), QStringLiteral("下载")}));

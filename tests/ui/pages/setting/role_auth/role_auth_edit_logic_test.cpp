@@ -38,8 +38,9 @@ protected:
     RoleAuthEditLogic *open(const Role &role, const Json &tree)
     {
         cloud.setData(kTreePath, tree);
+        const size_t asked = count(kTreePath); // a case may open a second editor
         auto *l = DI::put<RoleAuthEditLogic>(new RoleAuthEditLogic(role));
-        EXPECT_TRUE(waitCount(kTreePath, 1));
+        EXPECT_TRUE(waitCount(kTreePath, asked + 1));
         settle();
         return l;
     }

@@ -86,11 +86,13 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
     }
     c->memberBalance = company().prepaid_amt;
     c->prepareCollect();
-    const auto finished = CallContext::guard(this, [this, showCollectView] {
+    const auto finished = CallContext::guard(this, [this] {
         // Only a confirmed collection closes the view; an unconfirmed one leaves it for another try.
+        // The view may have opened after a collection begun without it (a code scanned at the home
+        // left unconfirmed, then queried again from the view): it closes all the same.
         const ScanPayPhase phase = collectMoneyLogic->scanPayPhase();
         const bool confirmed = collectMoneyLogic->isSaved && (phase == ScanPayPhase::idle || phase == ScanPayPhase::paid);
-        if (confirmed && showCollectView && _ports.closeTopPage && collectMoneyLogic->isShowCollectView)
+        if (confirmed && _ports.closeTopPage && collectMoneyLogic->isShowCollectView)
             _ports.closeTopPage();
         _handleCollectMoneyResult();
         collectMoneyLogic->isSubmitting = false;

@@ -418,7 +418,8 @@ TEST_F(HDSaleDetailTest, LineThumbnailShowsThePictureAndOpensTheBrowser)
         QListView *lines = linesNow();
         return HDSaleDetailCell::pictureRect(lines->visualRect(lines->model()->index(row, 0)));
     };
-    ASSERT_NE(linesNow(), nullptr);
+    // The rebuilt lines show once the layout's queued show has run.
+    ASSERT_TRUE(testkit::waitUntil([&] { return linesNow() != nullptr; }));
     ASSERT_TRUE(testkit::waitUntil([&] {
         QListView *lines = linesNow();
         if (!lines)

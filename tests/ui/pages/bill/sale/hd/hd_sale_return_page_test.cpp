@@ -1,4 +1,5 @@
 #include "../sale_order_pages_fixture.h"
+#include "animations.h"
 #include "ui/pages/shared/bill_product_item.h"
 #include "ui/view/base/rebuild_later.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
+#include <future>
 
 namespace {
 
@@ -208,19 +210,27 @@ TEST_F(SaleReturnPages, AReasonTappedAsTheAccountsLandIsTakenAndTheReturnGoesOnc
 {
     makeList();
     openWindow(QStringLiteral("/mobile_sale_list"));
-    cloud.setDelay("/v1/baseinfo/accountshop/payee/list", 600);
+    // The shop's accounts are held until the finger is down, however long the page takes to open.
+    const std::string payees = "/v1/baseinfo/accountshop/payee/list";
+    std::promise<void> fingerDown;
+    const std::shared_future<void> down = fingerDown.get_future().share();
+    cloud.setHandler(payees, [this, down, payees](const sandbox::RecordedRequest &r) {
+        down.wait_for(std::chrono::seconds(30));
+        return demo.answer(payees, r.json());
+    });
     list->gotoReturnBill(cashSaleOf("张伟").id, 1);
     ASSERT_TRUE(testkit::waitUntil([this] { return (page = top<HDSaleReturnPage>()) != nullptr; }));
     SaleReturnLogic *ret = page->controller();
     ASSERT_TRUE(page->wayTitles().isEmpty()) << "the accounts are still on their way";
     ASSERT_EQ(page->reasonBoxes().size(), 3);
-    testkit::spin(IBuildPage::kTransitionMs + 50); // the page has slid in
+    ASSERT_TRUE(testkit::waitTransitionsDone()); // the page has slid in
 
     QWidget *reason = page->reasonBoxes()[0];
     QWindow *screen = reason->window()->windowHandle();
     ASSERT_NE(screen, nullptr);
     const QPoint at = reason->mapTo(reason->window(), reason->rect().center());
     QTest::mousePress(screen, Qt::LeftButton, {}, at);
+    fingerDown.set_value();
     ASSERT_TRUE(testkit::waitUntil([ret] { return !ret->offeredReturnPayWays().isEmpty(); }, 5000));
     testkit::spin(50);
     QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
@@ -235,7 +245,6 @@ TEST_F(SaleReturnPages, AReasonTappedAsTheAccountsLandIsTakenAndTheReturnGoesOnc
     ASSERT_TRUE(testkit::waitUntil([this] { return top<HDSaleReturnPage>() == nullptr; })) << "a saved return closes the page";
     testkit::spin(100);
     EXPECT_EQ(cloud.requestCount(kSaleReturn), 1u);
-    cloud.setDelay("/v1/baseinfo/accountshop/payee/list", 0);
 }
 
 TEST_F(SaleReturnPages, WholeBillPopUpShowsNothingToPayBack)
