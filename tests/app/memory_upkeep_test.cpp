@@ -5,6 +5,8 @@
 #include "common/utils/json_types.h"
 
 #include <QFile>
+#include <cstdio>
+#include <cstdlib>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -26,20 +28,17 @@ long residentAnonymousKiB()
     return -1;
 }
 
-TEST(IdleMemoryTrim, AnIdleProgramGivesBackWhatItFreedAndWhatTheReaderKept)
+// True when the trim gave back what was freed; says the figures on stderr otherwise.
+bool trimGivesBackWhatWasFreed()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own heaps";
-#endif
-    if (residentAnonymousKiB() < 0)
-        GTEST_SKIP() << "no /proc/self/status";
     IdleMemoryTrim trim;
     // A big answer read on this thread: its reader keeps buffers of its size for the next one.
     std::string big = "{\"list\":[";
     for (int i = 0; i < 40000; ++i)
         big += std::string(i ? "," : "") + "{\"id\":" + std::to_string(i) + ",\"name\":\"goods " + std::to_string(i) + "\"}";
     big += "]}";
-    ASSERT_TRUE(parseJson(QByteArray::fromStdString(big)).has_value());
+    if (!parseJson(QByteArray::fromStdString(big)).has_value())
+        return false;
     // Many small blocks, written and freed: they stay in the heap's free lists, resident.
     {
         std::vector<std::unique_ptr<char[]>> blocks;
@@ -49,9 +48,35 @@ TEST(IdleMemoryTrim, AnIdleProgramGivesBackWhatItFreedAndWhatTheReaderKept)
         }
     }
     const long before = residentAnonymousKiB();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return trim.trims() == 1; }, 10 * IdleMemoryTrim::kIdleMs));
+    if (!QTest::qWaitFor([&] { return trim.trims() == 1; }, 10 * IdleMemoryTrim::kIdleMs)) {
+        std::fprintf(stderr, "no trim\n");
+        return false;
+    }
     // About 6 MiB from the reader's buffers and 8 MiB from the freed blocks: both must go.
-    EXPECT_LT(residentAnonymousKiB(), before - 12 * 1024) << "before: " << before << " KiB";
+    const long after = residentAnonymousKiB();
+    if (after < before - 12 * 1024)
+        return true;
+    std::fprintf(stderr, "before: %ld KiB, after: %ld KiB\n", before, after);
+    return false;
+}
+
+TEST(IdleMemoryTrim, AnIdleProgramGivesBackWhatItFreedAndWhatTheReaderKept)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own heaps";
+#endif
+    if (residentAnonymousKiB() < 0)
+        GTEST_SKIP() << "no /proc/self/status";
+    // In a process started afresh for this case alone: the heap the cases before it left (live
+    // objects among the freed blocks) holds pages that no trim can give back.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool ok = trimGivesBackWhatWasFreed();
+            std::fflush(stderr);
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(IdleMemoryTrim, InputPostponesTheTrim)
