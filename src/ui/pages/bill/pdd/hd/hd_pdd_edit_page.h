@@ -21,7 +21,7 @@ public:
     static QList<CommonListItem> headingColumns();
     // kept: the goods texts of the list's rows (none: laid out for this row alone).
     HDCommonListCell getItemData(const PddItem &line, int index, stockviews::GoodsRows kept = {}) const;
-    // The goods cell: picture, name, the spec names in their tag, the bar code in grey.
+    // The goods cell: picture, name, spec names in their tag, bar code in grey.
     static stockviews::GoodsCell goodsCell(const PddItem &line);
     QString remarkText() const;
     QString difText() const; // "+" for 0 and above, then the total

@@ -35,7 +35,7 @@ public:
     // The row of the line at a cart index; kept: the goods texts of the list's rows, row: the
     // line's place in its list (none: laid out for this row alone).
     HDCommonListCell getItemData(const SaleItem &line, int cartIndex, stockviews::GoodsRows kept = {}, int row = -1) const;
-    // The goods cell: the picture, then the name, the code and the spec names in their tag.
+    // The goods cell: the picture, then the name, the code and spec names in their tag.
     static stockviews::GoodsCell goodsCell(const SaleItem &line);
     static QString _layoutPicture(const SaleItem &line);
     static TextStackPart _layoutProductName(const SaleItem &line);

@@ -642,7 +642,7 @@ TEST(HDSaleDetailCellLook, ThePriceSitsLevelWithTheRestOfItsRow)
 }
 
 // A line's row is as high as its goods texts: the name on up to three lines, the attributes'
-// chip and the code on up to two each (the spec code for a line without a bar code, no code line
+// chip and the code on up to two each (a line's spec code for one without a bar code, no code line
 // without either). Painted again, the rows lay none of their texts out again.
 TEST_F(HDSaleDetailTest, LineRowsAreAsHighAsTheirGoodsTexts)
 {

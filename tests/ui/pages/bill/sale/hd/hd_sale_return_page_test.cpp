@@ -110,7 +110,7 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
 }
 
 // A line's goods texts stop where their lines run out: the name after three, the attributes and
-// the code (the spec code without a bar code, none without either) after two each, in black at
+// the code (its spec code without a bar code, none without either) after two each, in black at
 // 60 %; a long text never widens the goods column of its row.
 TEST_F(SaleReturnPages, LineGoodsTextsStopAtTheirLines)
 {
