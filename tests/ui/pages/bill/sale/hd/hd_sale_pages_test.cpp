@@ -687,6 +687,18 @@ TEST_F(HDSaleDetailTest, LineRowsAreAsHighAsTheirGoodsTexts)
         settle();
         QListView *lines = page->linesView();
         ASSERT_NE(lines, nullptr);
+        // The pane laid out at its width, and the list's rows measured at that width (both are
+        // posted work, late on a busy machine).
+        const auto rowsMeasured = [&] {
+            if (lines->viewport()->width() < size.width() / 2)
+                return false;
+            for (int i = 0; i < cases.size(); ++i)
+                if (lines->visualRect(lines->model()->index(i, 0)).height() !=
+                    HDSaleDetailCell::height(HDSaleDetailCell::goodsTexts(sale.items[i], lines->viewport()->width())))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(testkit::waitUntil(rowsMeasured)) << "viewport " << lines->viewport()->width();
         const int rowWidth = lines->viewport()->width();
         for (int i = 0; i < cases.size(); ++i) {
             const Case &c = cases[i];
