@@ -26,9 +26,9 @@ TEST_F(BulkFixture, PicturesOfTheManagerSheetInBothModes)
     testkit::spin(350);
     bulkSavePicture(window.get(), QStringLiteral("category_manager_choose.png"));
 
-    v->_onTail(QStringLiteral("edit"));
+    ASSERT_TRUE(manage(v));
     ASSERT_TRUE(waitRow("饮料"));
-    testkit::spin(50);
+    ASSERT_TRUE(waitRow("烟酒"));
     // Hold 烟酒 over the upper part of 饮料 (an "above" mark), picture, then drop it back on itself.
     CategoryTreeRow *src = row(QStringLiteral("烟酒"));
     ASSERT_NE(src, nullptr);
