@@ -3,6 +3,7 @@
 // panel has its width at once, and three sales in a row are rung up from the scanner with the
 // line editor, the whole-bill discount and the collect panel opened and closed in between.
 #include "frame_flow_fixture.h"
+#include "rebuilds.h"
 
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
@@ -66,7 +67,8 @@ protected:
             return qty < 0 || std::abs(logic()->sumQty() - qty) < 1e-6;
         })) << code.toStdString() << " lines " << lines() << " qty " << logic()->sumQty()
             << " scope " << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
-        testkit::spin(30);
+        // The cart's footer and bottom bar show the new sale once they have built again.
+        ASSERT_TRUE(testkit::waitRebuildsDone());
     }
     // The cashier's keys are live again (after a pop-up closed or a sale ended).
     void waitCashierKeys()

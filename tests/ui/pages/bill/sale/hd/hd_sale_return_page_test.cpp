@@ -1,7 +1,7 @@
 #include "../sale_order_pages_fixture.h"
 #include "animations.h"
+#include "rebuilds.h"
 #include "ui/pages/shared/bill_product_item.h"
-#include "ui/view/base/rebuild_later.h"
 
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
@@ -44,17 +44,7 @@ protected:
         ASSERT_TRUE(testkit::waitUntil([this] { return page->wayTitles().size() == 3; }));
     }
     // The page and pop-up build again a turn after the controller's notice.
-    void rebuilt() const
-    {
-        const auto pending = [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                for (const RebuildLater *r : w->findChildren<RebuildLater *>())
-                    if (r->isPending())
-                        return true;
-            return false;
-        };
-        ASSERT_TRUE(testkit::waitUntil([&] { return !pending(); }));
-    }
+    void rebuilt() const { ASSERT_TRUE(testkit::waitRebuildsDone()); }
 };
 
 TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
