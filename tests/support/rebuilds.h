@@ -18,6 +18,13 @@ inline bool noRebuildPending()
     return true;
 }
 
-inline bool waitRebuildsDone(int timeoutMs = 5000) { return waitUntil(noRebuildPending, timeoutMs); }
+// Then what the rebuilds posted goes through too: a control added to a shown layout is shown by a
+// queued call, so right after its rebuild it is there but not yet visible.
+inline bool waitRebuildsDone(int timeoutMs = 5000)
+{
+    const bool done = waitUntil(noRebuildPending, timeoutMs);
+    QCoreApplication::sendPostedEvents();
+    return done;
+}
 
 } // namespace testkit
