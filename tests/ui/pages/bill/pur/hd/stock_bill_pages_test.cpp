@@ -96,6 +96,34 @@ protected:
         return pagetest::topPage<T>(main);
     }
     void shoot(const QString &name) { pagetest::shootWindow(window.get(), name, windowSize); }
+    // The stocktake editor opened from its list in a fresh window, handed these lines as its
+    // chooser hands them; none when it did not open.
+    HDPddEditPage *openPddEditorWith(const QList<PddItem> &lines)
+    {
+        window.reset();
+        stockSettle();
+        openWindow(QStringLiteral("/hd_pdd"));
+        HDPddPage::pddLogic()->goToAddPdd();
+        stockSettle();
+        auto *pdd = topPage<HDPddEditPage>();
+        if (!pdd)
+            return nullptr;
+        pdd->logic()->chooser()->selectedPddProducts.set(lines);
+        ChooseProductHelper::sendPddProductsCallback(lines.last(), lines);
+        stockSettle();
+        return pdd;
+    }
+    // One line of 矿泉水 counted at qty against the same book quantity.
+    static PddItem countedWater(double qty)
+    {
+        PddItem line;
+        line.id = line.product_id = 3001;
+        line.product_sku_id = 30010;
+        line.product_name = QStringLiteral("矿泉水");
+        line.unit_name = QStringLiteral("瓶");
+        line.current_qty = line.actual_qty = qty;
+        return line;
+    }
     HDPurPage *openPurPage()
     {
         openWindow(QStringLiteral("/hd_pur"));
@@ -481,22 +509,8 @@ TEST_F(StockBillPages, LineSteppersShowTheirIconsAtBothWindowSizes)
         EXPECT_GT(mainColourPixels(pur->table(false)), 60);
         shoot(QStringLiteral("pur_editor_steppers_%1x%2.png").arg(size.width()).arg(size.height()));
 
-        window.reset();
-        stockSettle();
-        openWindow(QStringLiteral("/hd_pdd"));
-        HDPddPage::pddLogic()->goToAddPdd();
-        stockSettle();
-        HDPddEditPage *pdd = topPage<HDPddEditPage>();
+        HDPddEditPage *pdd = openPddEditorWith({countedWater(5)});
         ASSERT_NE(pdd, nullptr);
-        PddItem line;
-        line.id = line.product_id = 3001;
-        line.product_sku_id = 30010;
-        line.product_name = QStringLiteral("矿泉水");
-        line.unit_name = QStringLiteral("瓶");
-        line.current_qty = line.actual_qty = 5;
-        pdd->logic()->chooser()->selectedPddProducts.set({line});
-        ChooseProductHelper::sendPddProductsCallback(line, {line});
-        stockSettle();
         ASSERT_EQ(pdd->logic()->products().size(), 1);
         EXPECT_GT(mainColourPixels(pdd->table()), 60);
         shoot(QStringLiteral("pdd_editor_steppers_%1x%2.png").arg(size.width()).arg(size.height()));
@@ -576,22 +590,8 @@ TEST_F(StockBillPages, EditorLineColumnsAndTheirSteppers)
     EXPECT_LT(field->geometry().right(), box.right() - 24);
     shoot(QStringLiteral("pur_editor_stepper_field.png"));
 
-    window.reset();
-    stockSettle();
-    openWindow(QStringLiteral("/hd_pdd"));
-    HDPddPage::pddLogic()->goToAddPdd();
-    stockSettle();
-    HDPddEditPage *pddEditor = topPage<HDPddEditPage>();
+    HDPddEditPage *pddEditor = openPddEditorWith({countedWater(0.4)});
     ASSERT_NE(pddEditor, nullptr);
-    PddItem line;
-    line.id = line.product_id = 3001;
-    line.product_sku_id = 30010;
-    line.product_name = QStringLiteral("矿泉水");
-    line.unit_name = QStringLiteral("瓶");
-    line.current_qty = line.actual_qty = 0.4;
-    pddEditor->logic()->chooser()->selectedPddProducts.set({line});
-    ChooseProductHelper::sendPddProductsCallback(line, {line});
-    stockSettle();
     {
         SCOPED_TRACE("stocktake");
         checkTable(pddEditor->table(), pdd);
@@ -747,13 +747,6 @@ TEST_F(StockBillPages, EditorGoodsCellsStackTheirTextsAndRowsFollowThem)
         EXPECT_EQ(rowRect(1).top(), secondTop + rowRect(0).height() - stockviews::kEditorRowLeast);
         shoot(QStringLiteral("pur_editor_goods_cells_%1x%2.png").arg(size.width()).arg(size.height()));
 
-        window.reset();
-        stockSettle();
-        openWindow(QStringLiteral("/hd_pdd"));
-        HDPddPage::pddLogic()->goToAddPdd();
-        stockSettle();
-        HDPddEditPage *pdd = topPage<HDPddEditPage>();
-        ASSERT_NE(pdd, nullptr);
         QList<PddItem> counted;
         for (int i = 0; i < cases.size(); ++i) {
             PddItem line;
@@ -767,9 +760,8 @@ TEST_F(StockBillPages, EditorGoodsCellsStackTheirTextsAndRowsFollowThem)
             line.current_qty = line.actual_qty = 5;
             counted << line;
         }
-        pdd->logic()->chooser()->selectedPddProducts.set(counted);
-        ChooseProductHelper::sendPddProductsCallback(counted.last(), counted);
-        stockSettle();
+        HDPddEditPage *pdd = openPddEditorWith(counted);
+        ASSERT_NE(pdd, nullptr);
         StockLineTable *pddTable = pdd->table();
         ASSERT_EQ(pddTable->count(), cases.size());
         {
