@@ -17,6 +17,7 @@
 #include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace {
@@ -363,14 +364,17 @@ TEST_F(CashierDialogs, SuccessViewClosesItselfAndIgnoresTaps)
     for (const Row &row : rows) {
         CashierRegistrar::ports().showSuccessView(row.given);
         settle();
-        auto *v = top<CashierSuccessView>();
+        // It closes itself on a real timer: guarded, so a machine slow enough to let it go first
+        // fails the check instead of tapping a deleted view. The taps come first, the picture last.
+        QPointer<CashierSuccessView> v = top<CashierSuccessView>();
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->findChild<QLabel *>("cashierSuccessText")->text(), row.shown);
+        tap(v);
+        ASSERT_EQ(top<CashierSuccessView>(), v.data());
+        tapOutside();
+        ASSERT_EQ(top<CashierSuccessView>(), v.data());
         if (row.given.isEmpty())
             shoot("cashier_success");
-        tapOutside();
-        tap(v);
-        EXPECT_EQ(top<CashierSuccessView>(), v);
         ASSERT_TRUE(testkit::waitUntil([this] { return top<CashierSuccessView>() == nullptr; }, 3000));
     }
 }
