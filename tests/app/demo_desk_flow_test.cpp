@@ -4,6 +4,7 @@
 // 导出记录 and downloads through Qt's own save dialog as a file with its type, the dialog's type and
 // date columns in Chinese although the machine's locale is C.
 #include "frame_flow_fixture.h"
+#include "rebuilds.h"
 
 #include "common/utils/qt_own_texts.h"
 #include "router/i_router.h"
@@ -18,6 +19,10 @@
 #include "ui/pages/func_module/web/common_web_send.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
+#include "ui/pages/report/sale_analysis/sale_analysis_logic.h"
+#include "ui/pages/report/sale_analysis/sale_analysis_page.h"
+#include "ui/pages/report/tab/tab_report_page.h"
+#include "api_center/model/bill/sale.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -28,6 +33,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStackedWidget>
 #include <QTreeView>
 
 namespace {
@@ -274,6 +280,76 @@ TEST_P(DemoDeskFlow, AnExportAppearsInItsRecordsAndSavesAsAFileOfItsType)
     const QString csv = QString::fromUtf8(saved.readAll());
     EXPECT_TRUE(csv.contains(QStringLiteral("单据编号"))) << csv.left(200).toStdString();
     EXPECT_EQ(count(kDeskSaleExport), 1u);
+}
+
+// Another till of the shop sold 3 colas and 2 waters and took one cola back: the sales report's
+// rows give what each order kept after its returns, so their profit adds up to the overview's.
+TEST_P(DemoDeskFlow, TheSalesReportsRowsAddUpToItsOverviewAfterAPartReturn)
+{
+    now = QDateTime::currentDateTime(); // the report reads the demo cloud's today
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const auto cloudData = [this](const std::string &path, const Json &body) {
+        const Json env = demo.answer(path, body);
+        EXPECT_EQ(env.value("code", ""), "00000") << path << ": " << env.dump();
+        return env.value("data", Json());
+    };
+    Sale sale;
+    sale.base.shop_id = 1;
+    sale.base.acct_id = 501;
+    sale.base.acct_name = QStringLiteral("现金");
+    sale.base.bill_date = today;
+    double total = 0;
+    for (const auto &[needle, qty] : {std::pair{"可乐", 3.0}, std::pair{"矿泉水", 2.0}}) {
+        const Json row = cloudData("/v1/baseinfo/product/query/list",
+                                   {{"page_num", 1}, {"page_size", 10}, {"strcmp", needle}, {"hide_stop", true}})["list"][0];
+        SaleItem line;
+        line.product_id = row.value("id", int64_t(0));
+        line.product_name = QString::fromUtf8(needle);
+        line.product_sku_id = row["product_sku_ids"][0].get<int64_t>();
+        line.unit_name = QString::fromStdString(row.value("unit_name", ""));
+        line.oprc = line.prc = row.value("min_custom_prc1", 0.0);
+        line.qty = qty;
+        line.amt = qty * line.prc;
+        total += line.amt;
+        sale.items << line;
+    }
+    sale.base.bill_amt = sale.base.disc_amt = sale.base.total_amt = sale.base.bill_pay_amt = total;
+    const int64_t saleId = cloudData("/v1/bill/sale/create", sale.toJson(WhatJson::request)).value("id", int64_t(0));
+    ASSERT_GT(saleId, 0);
+    const Sale sold = Sale::fromJson(cloudData("/v1/bill/sale/query/detail", {{"id", saleId}}), WhatJson::response);
+    ASSERT_EQ(sold.items.size(), 2);
+    Sale back = sold;
+    back.items = {sold.items[0]};
+    back.items[0].qty = -1;
+    back.items[0].amt = -sold.items[0].refund_prc;
+    back.items[0].prc = back.items[0].oprc = sold.items[0].refund_prc;
+    back.items[0].trust_column = QStringLiteral("DISC");
+    back.base.type = QStringLiteral("RETURN");
+    back.base.bind_sale_id = saleId;
+    back.base.id = 0;
+    back.base.code.clear();
+    back.base.disc = 1.0;
+    back.base.bill_amt = back.base.disc_amt = back.base.total_amt = back.base.bill_pay_amt = -sold.items[0].refund_prc;
+    back.base.prepaid_amt = back.base.preferential_amt = 0;
+    cloudData("/v1/bill/sale/return", back.toJson(WhatJson::request));
+
+    openMainWindow(GetParam());
+    openMenu(QStringLiteral("报表"), MenuMark::report);
+    SaleAnalysisPage *sales = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        TabReportPage *tab = shown<TabReportPage>();
+        return tab && (sales = qobject_cast<SaleAnalysisPage *>(tab->pager()->currentWidget())) != nullptr;
+    }));
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        const auto rows = sales->logic()->items();
+        return std::any_of(rows.begin(), rows.end(), [&](const CustomerSaleCensusItem &r) { return r.id == saleId; });
+    }));
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    double rowsProfit = 0;
+    for (const CustomerSaleCensusItem &r : sales->logic()->items())
+        rowsProfit += r.profit_amt;
+    EXPECT_NEAR(rowsProfit, sales->logic()->profit(), 0.011) << "the rows against the overview";
+    shoot(QStringLiteral("5_report_after_part_return"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, DemoDeskFlow, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),

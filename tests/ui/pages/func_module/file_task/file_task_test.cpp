@@ -316,6 +316,8 @@ TEST_F(FileTaskTest, TemplatesAreSearchedUntilReadyFailedOrTimedOut)
     int lookups = 0;
     int readyAt = 3;
     int failAt = 0;
+    // The handler below plays the file centre, so the template's start names its task.
+    cloud.setData(kProductTemplatePath, Json{{"id", 90020}});
     cloud.setHandler(kListPath, [&, this](const sandbox::RecordedRequest &r) {
         ++lookups;
         EXPECT_EQ(r.json()["model_type"], 33);
