@@ -106,6 +106,7 @@
 #include "ui/view/helper_center/window_helper.h"
 #include "ui/view/other/catch_exception_handler.h"
 #include "ui/view/platform/image_picker_stand_in.h"
+#include "ui/view/platform/qt_dialog_texts.h"
 #include "ui/view/style/i_font_family_view.h"
 #include "ui/view/style/i_plain_text.h"
 #include "ui/view/utils/i_keyboard_view.h"
@@ -326,6 +327,7 @@ void installProgramSources()
     AppPopupCenter::install(guidePorts(), [] { LoginCenter::instance().loginReminder.logout(); });
     IAppBar::installPageBarBuilder();
     installFileTaskDialogs();
+    QtDialogTexts::install(); // the file dialogs' dates and types in Chinese on any machine
     installCommonWebUrlViews();
     ImagePickerStandIn::install();
     WebViewRuntimeView::install();

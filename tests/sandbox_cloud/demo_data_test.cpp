@@ -6,6 +6,7 @@
 #include "api_center/model/company/prepaid_bonus.h"
 #include "api_center/model/corporation/corporation.h"
 #include "api_center/model/marketing/marketing_list.h"
+#include "api_center/model/other/file_task.h"
 #include "api_center/model/other/task_records.h"
 #include "api_center/model/product/product_detail.h"
 #include "api_center/model/product/skus.h"
@@ -1076,6 +1077,114 @@ TEST(DemoDataLoad, BrokenDataSetIsRefused)
     std::ofstream(dir / "goods.json") << goods;
     sandbox::DemoData demo;
     EXPECT_FALSE(demo.load(dir.string()));
+}
+
+// The orders report of a day with a partly returned sale: each row gives the takings, goods cost
+// and profit left after its returns, so the rows add up to the day's overview.
+TEST_F(DemoDataTest, OrderRowsOfAPartlyReturnedSaleAddUpToTheOverview)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const Json day = {{"start_date", today.toStdString()}, {"end_date", today.toStdString()}, {"group_type", 1}};
+    const ProductTransItem cola = goodsPage({{"strcmp", "可乐"}}).list.value(0);
+    const ProductTransItem water = goodsPage({{"strcmp", "矿泉水"}}).list.value(0);
+    ASSERT_GT(cola.id, 0);
+    ASSERT_GT(water.id, 0);
+    Sale sale;
+    sale.base.shop_id = 1;
+    sale.base.acct_id = 501;
+    sale.base.acct_name = QStringLiteral("现金");
+    sale.base.bill_date = today;
+    for (const auto &[goods, qty] : {std::pair{cola, 3.0}, std::pair{water, 2.0}})
+        sale.items << saleLineOf(goods, qty);
+    sale.base.bill_amt = sale.base.disc_amt = sale.base.total_amt = sale.base.bill_pay_amt = 3 * cola.min_custom_prc1 + 2 * water.min_custom_prc1;
+    const int64_t saleId = data("/v1/bill/sale/create", sale.toJson(WhatJson::request)).value("id", int64_t(0));
+    ASSERT_GT(saleId, 0);
+    const Sale sold = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", saleId}}), WhatJson::response);
+    const Json rowsQuery = {{"start_date", today.toStdString()}, {"end_date", today.toStdString()}, {"page_num", 1}, {"page_size", 100}};
+    const auto rowOf = [&](const Json &rows) {
+        for (const Json &r : rows)
+            if (r.value("id", int64_t(0)) == saleId)
+                return r;
+        return Json();
+    };
+    const Json before = rowOf(data("/v1/bill/sale/retail/statistics/list", rowsQuery)["list"]);
+    ASSERT_TRUE(before.is_object());
+
+    // One can comes back.
+    ASSERT_EQ(post("/v1/bill/sale/return", demoReturnOf(sold, {{sold.items[0].id, 1}})).value("code", ""), "00000");
+    const Json rows = data("/v1/bill/sale/retail/statistics/list", rowsQuery)["list"];
+    const Json after = rowOf(rows);
+    ASSERT_TRUE(after.is_object());
+    const double refund = after["refund_amt"].get<double>();
+    EXPECT_NEAR(refund, sold.items[0].refund_prc, 0.005);
+    EXPECT_NEAR(after["total_amt"].get<double>(), before["total_amt"].get<double>(), 0.005);
+    EXPECT_LT(after["cost_amt"].get<double>(), before["cost_amt"].get<double>() - 0.005) << "the returned can's cost stays in the row";
+    EXPECT_NEAR(after["profit_amt"].get<double>(),
+                after["total_amt"].get<double>() - refund - after["cost_amt"].get<double>(), 0.005);
+    double sumProfit = 0, sumKept = 0;
+    for (const Json &r : rows) {
+        sumProfit += r["profit_amt"].get<double>();
+        sumKept += r["total_amt"].get<double>() - r["refund_amt"].get<double>();
+    }
+    const Json overview = data("/v1/report/sale/retail/query/statistics", day);
+    EXPECT_NEAR(sumProfit, overview["profit"].get<double>(), 0.011);
+    EXPECT_NEAR(sumKept, overview["sales_amt"].get<double>(), 0.011);
+}
+
+// The help desk's configuration names this sandbox's own pages, and they are there.
+TEST_F(DemoDataTest, HelpDeskLinksAreTheSandboxsOwnPages)
+{
+    const Json config = data("/v1/system/config/global/query/bykey", {{"config_key", "retail_salesperson_contact"}});
+    const Json items = Json::parse(config.value("config_value", std::string("[]")), nullptr, false);
+    ASSERT_TRUE(items.is_array()) << config.dump();
+    std::map<int64_t, Json> byType;
+    for (const Json &i : items)
+        byType[i.value("type", int64_t(0))] = i;
+    EXPECT_EQ(byType[1].value("after_tel", ""), "400-820-6688");
+    for (const auto &[type, key] : {std::pair<int64_t, const char *>{3, "after_vip_pc_url"}, {4, "url"}}) {
+        const std::string link = byType[type].value(key, "");
+        SCOPED_TRACE(link);
+        ASSERT_EQ(link.rfind(cloud.baseUrl() + "/", 0), 0u);
+        QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(QString::fromStdString(link))));
+        testkit::waitUntil([&] { return reply->isFinished(); }, 7000);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_TRUE(reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QStringLiteral("text/html")));
+        reply->deleteLater();
+    }
+    // Another key still answers from its sample, which knows nothing of this sandbox.
+    const std::string other = data("/v1/system/config/global/query/bykey", {{"config_key", "bonus"}}).value("config_value", "");
+    EXPECT_EQ(other.find(cloud.baseUrl()), std::string::npos) << other;
+}
+
+// Each kind of export becomes a finished task of its own kind in the file centre, newest first,
+// whose file this sandbox serves.
+TEST_F(DemoDataTest, ExportsBecomeFileCentreTasksWithTheirFiles)
+{
+    struct Kind {
+        const char *path;
+        int model, content;
+    };
+    const Kind kinds[] = {{"/v1/bill/export/retail/sale", 35, 1}, {"/v1/baseinfo/export/product/stock", 9, 1},
+                          {"/v1/report/export/fund/retail/flow", 37, 1}};
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.path);
+        const int64_t id = data(k.path, Json::object()).value("id", int64_t(0));
+        ASSERT_GT(id, 0);
+        const Json page = data("/v1/baseinfo/filecenter/query/list",
+                               {{"model_type", k.model}, {"content_type", k.content}, {"page_num", 1}, {"page_size", 10}});
+        ASSERT_EQ(page.value("total", 0), 1);
+        const ExportTask task = ExportTask::fromJson(page["list"][0]);
+        EXPECT_EQ(task.id, id);
+        EXPECT_EQ(task.processing_status, 2);
+        EXPECT_EQ(task.file_extension, QStringLiteral("csv"));
+        EXPECT_FALSE(task.file_name.endsWith(QStringLiteral(".csv")));
+        EXPECT_EQ(ExportTask::fromJson(data("/v1/baseinfo/filecenter/query/by/ids", {{"ids", {id}}})[0]).file_path, task.file_path);
+        QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(task.file_path)));
+        testkit::waitUntil([&] { return reply->isFinished(); }, 7000);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_TRUE(QString::fromUtf8(reply->readAll()).contains(QLatin1Char(',')));
+        reply->deleteLater();
+    }
 }
 
 } // namespace

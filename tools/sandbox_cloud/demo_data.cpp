@@ -310,6 +310,7 @@ DemoData::DemoData()
     };
     addReportHandlers();
     addAiBillHandlers();
+    addDeskHandlers();
 }
 
 namespace {
@@ -634,6 +635,7 @@ void DemoData::install(SandboxCloud &cloud)
         cloud.setHandler(p, [this, p](const RecordedRequest &r) { return answer(p, r.json()); });
     }
     installSignInPages(cloud);
+    installDeskPages(cloud);
 }
 
 std::vector<std::string> DemoData::paths() const

@@ -369,6 +369,26 @@ private:
         int polls = 0;
     };
     void addAiBillHandlers();
+    // The help desk and the file centre (demo_desk.cpp): the customer-service configuration whose
+    // links and help page this sandbox serves, and the exports the clerk starts, each a file here.
+    void addDeskHandlers();
+    void installDeskPages(SandboxCloud &cloud);
+    std::string selfUrl() const;
+    Json helpConfig(const Json &body);
+    Json startExport(int64_t modelType, int64_t contentType, const std::string &title, std::string csv);
+    Json exportSaleList(const Json &body);
+    Json exportSaleReport(const Json &body);
+    Json exportProductReport(const Json &body);
+    Json exportStockReport(const Json &body);
+    Json exportStockFlow(const Json &body);
+    Json exportFundReport(const Json &body);
+    Json exportProductTemplate(const Json &body);
+    Json fileCenterList(const Json &body);
+    Json fileCenterByIds(const Json &body);
+    double returnedCostOn(int64_t saleId) const;
+    SandboxCloud *_cloud = nullptr;
+    std::vector<Json> _fileTasks; // newest last
+    int64_t _nextFileTaskId = 91001;
     Json aiRecognizeText(const Json &body);
     Json aiRecognizeTextMatched(const Json &body);
     Json aiRecognizePicture(const Json &body);

@@ -268,8 +268,12 @@ Json DemoData::reportSaleOrders(const Json &body)
             qty += std::abs(rptNum(rptAt(l, "qty")));
         }
         const double total = rptNum(rptAt(b, "total_amt"));
-        const double profit = rptRound(total - cost);
-        const double rate = std::abs(total) > 1e-9 ? rptRound(profit / total, 10000.0) : 0.0;
+        // A returned part takes its takings and its goods cost out of the row, as the overview does.
+        const double refund = refundedOn(rptInt(rptAt(b, "id")));
+        cost -= returnedCostOn(rptInt(rptAt(b, "id")));
+        const double kept = total - refund;
+        const double profit = rptRound(kept - cost);
+        const double rate = std::abs(kept) > 1e-9 ? rptRound(profit / kept, 10000.0) : 0.0;
         Json r;
         r["bill_date"] = rptText(rptAt(b, "create_at"));
         r["code"] = rptAt(b, "code");
@@ -284,7 +288,7 @@ Json DemoData::reportSaleOrders(const Json &body)
         r["shop_id"] = rptInt(rptAt(b, "shop_id"));
         r["shop_name"] = rptText(rptAt(b, "shop_name"));
         r["total_amt"] = total;
-        r["refund_amt"] = refundedOn(rptInt(rptAt(b, "id")));
+        r["refund_amt"] = refund;
         r["type"] = "SALE";
         r["sales"] = total;
         r["company_type_name"] = "";

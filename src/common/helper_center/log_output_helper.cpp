@@ -131,7 +131,7 @@ QString LogOutputHelper::oneLine(const QString &message)
 
 QString LogOutputHelper::getConfigPath()
 {
-    const QString path = WindowsCfgHelper::getExeDirectory() + QStringLiteral("/log.txt");
+    const QString path = WindowsCfgHelper::getFilesDirectory() + QStringLiteral("/log.txt");
     MineLogUtil::log(QStringLiteral("LogOutputHelper executablePath:-------- ") + path);
     return path;
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -46,7 +47,40 @@ std::optional<QString> utf8Trimmed(const QByteArray &bytes)
     return text.trimmed();
 }
 
+// Whether a file can be made in the folder; asked by making one, as the access bits do not tell
+// (root passes them on a read-only disk, a folder may not exist yet).
+bool canMakeFilesIn(const QString &dir)
+{
+    if (!QDir().mkpath(dir))
+        return false;
+    QFile probe(dir + QStringLiteral("/.orvane_write_probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
 } // namespace
+
+QString WindowsCfgHelper::getFilesDirectory()
+{
+    const QString exe = getExeDirectory();
+    if (isExeDirectoryError(exe))
+        return exe;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Asked once per pair of folders: each read and write of the marker asks again.
+    static QString checkedExe, checkedData, answer;
+    if (exe == checkedExe && data == checkedData)
+        return answer;
+    QString dir = exe;
+    if (!canMakeFilesIn(exe) && !data.isEmpty() && canMakeFilesIn(data))
+        dir = data;
+    checkedExe = exe;
+    checkedData = data;
+    answer = dir;
+    return dir;
+}
 
 void WindowsCfgHelper::setExeDirectoryOverride(const QString &dir) { exeOverride() = dir; }
 
@@ -74,7 +108,7 @@ QString WindowsCfgHelper::getExeDirectory()
 
 QString WindowsCfgHelper::getConfigPath()
 {
-    const QString path = getExeDirectory() + QStringLiteral("/config.json");
+    const QString path = getFilesDirectory() + QStringLiteral("/config.json");
     MineLogUtil::log(QStringLiteral("executablePath:-------- ") + path);
     return path;
 }
@@ -133,7 +167,7 @@ bool WindowsCfgHelper::writeConfig(const Json &map)
 
 bool WindowsCfgHelper::initCfg(const std::function<void()> &removeAll)
 {
-    if (isExeDirectoryError(getExeDirectory())) {
+    if (isExeDirectoryError(getFilesDirectory())) {
         // Without the folder there is no marker to read; never take that for a first run.
         MineLogUtil::log(QStringLiteral("initCfg: executable folder unknown, first-run check skipped"), QString(), true);
         return false;

@@ -1,8 +1,12 @@
 #include "common/helper_center/windows_cfg_helper.h"
+#include "common/helper_center/log_output_helper.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/storage.h"
 #include "test_support.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -127,6 +131,11 @@ TEST(WindowsCfgHelper, FolderThatCannotBeWrittenKeepsTheStore)
     // A marker that is there but cannot be opened as a file.
     ASSERT_TRUE(QDir().mkpath(base.file(QStringLiteral("dirmarker/config.json"))));
     const QString unreadable = base.file(QStringLiteral("dirmarker"));
+    // Nor can the user's data folder be written here: the marker has nowhere to go.
+    testkit::ExeDirScope home;
+    home.write(QStringLiteral("plain"), "not a folder");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.file(QStringLiteral("plain/data")).toUtf8());
     for (const QString &folder : {unwritable, unreadable}) {
         SCOPED_TRACE(folder.toStdString());
         WindowsCfgHelper::setExeDirectoryOverride(folder);
@@ -135,6 +144,10 @@ TEST(WindowsCfgHelper, FolderThatCannotBeWrittenKeepsTheStore)
             EXPECT_EQ(Storage::getString(QStringLiteral("shop")), big);
         }
     }
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
     WindowsCfgHelper::setExeDirectoryOverride(base.path());
     Storage::resetForTest();
     Storage::init();
@@ -180,6 +193,56 @@ TEST(WindowsCfgHelper, ExecutableFolder)
     EXPECT_FALSE(WindowsCfgHelper::isExeDirectoryError(dir));
     EXPECT_TRUE(QFileInfo(dir).isDir());
     EXPECT_EQ(WindowsCfgHelper::getConfigPath(), dir + QStringLiteral("/config.json"));
+}
+
+// An install the user cannot write to (root's, a read-only disk): the marker and the log go to the
+// user's data folder, so the first start is a first run once and the log is kept.
+TEST(WindowsCfgHelper, AFolderThatCannotBeWrittenKeepsMarkerAndLogInTheUsersDataFolder)
+{
+    testkit::ExeDirScope base;
+    base.write(QStringLiteral("plain"), "not a folder"); // a folder under a plain file: any user fails
+    const QString unwritable = base.file(QStringLiteral("plain/app"));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    ASSERT_TRUE(data.startsWith(home.path())) << data.toStdString();
+    QTemporaryDir store;
+    Storage::resetForTest();
+    Storage::setFolderForTest(store.path());
+    Storage::init();
+
+    WindowsCfgHelper::setExeDirectoryOverride(unwritable);
+    EXPECT_EQ(WindowsCfgHelper::getFilesDirectory(), data);
+    EXPECT_EQ(WindowsCfgHelper::getConfigPath(), data + QStringLiteral("/config.json"));
+    EXPECT_EQ(LogOutputHelper::getConfigPath(), data + QStringLiteral("/log.txt"));
+    ASSERT_FALSE(Storage::setString(QStringLiteral("shop"), QStringLiteral("left by a test")).isNull());
+    EXPECT_TRUE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); })) << "a first start is a first run";
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/config.json")));
+    ASSERT_FALSE(Storage::setString(QStringLiteral("shop"), QStringLiteral("kept")).isNull());
+    EXPECT_FALSE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
+    EXPECT_EQ(Storage::getString(QStringLiteral("shop")), QStringLiteral("kept"));
+
+    LogOutputHelper::initLogOutput();
+    MineLogUtil::log(QStringLiteral("written where it can be"), QString(), true);
+    testkit::waitUntil([] { return !LogOutputHelper::isWriting(); });
+    LogOutputHelper::flushNow();
+    QFile log(data + QStringLiteral("/log.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("written where it can be")));
+    LogOutputHelper::shutdown();
+
+    // A folder that can be written keeps its files beside the program.
+    WindowsCfgHelper::setExeDirectoryOverride(base.path());
+    EXPECT_EQ(WindowsCfgHelper::getFilesDirectory(), base.path());
+    WindowsCfgHelper::setExeDirectoryOverride(QString());
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+    Storage::resetForTest();
+    Storage::setFolderForTest(QString());
 }
 
 } // namespace

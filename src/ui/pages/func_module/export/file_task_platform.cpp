@@ -66,7 +66,21 @@ QString fileTaskNameOfUrl(const QString &url)
 QString fileTaskExtensionOf(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? fileName : fileName.mid(dot + 1);
+    // A name without a dot has no type: taken whole it made a filter that matches no file.
+    return dot < 0 ? QString() : fileName.mid(dot + 1);
+}
+
+QString fileTaskSaveName(const QString &fileName, const QString &fileUrl, const QString &recordedExtension)
+{
+    // The cloud names an export without its type ("销售单据_20261214"); the file it made has one.
+    QString extension = fileTaskExtensionOf(fileTaskNameOfUrl(fileUrl));
+    if (extension.isEmpty())
+        extension = recordedExtension.trimmed();
+    while (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    if (extension.isEmpty() || fileName.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+        return fileName;
+    return fileName + QLatin1Char('.') + extension;
 }
 
 QString FileTaskPlatform::chooseSavePath(const QString &fileName, const QString &extension)
@@ -75,7 +89,7 @@ QString FileTaskPlatform::chooseSavePath(const QString &fileName, const QString 
     const QString proposed = fileName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
     if (saveDialogForTest)
         return saveDialogForTest(proposed, extension);
-    const QString filter = QStringLiteral("(*.") + extension + QLatin1Char(')');
+    const QString filter = extension.isEmpty() ? QStringLiteral("(*)") : QStringLiteral("(*.") + extension + QLatin1Char(')');
     const auto &save = dialogs().saveFile;
     return save ? save(QStringLiteral("下载模板"), proposed, filter) : QString();
 }

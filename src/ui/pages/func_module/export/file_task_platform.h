@@ -53,8 +53,11 @@ public:
 
 // The file name a download proposes: the last segment of the address's path, decoded, without query.
 QString fileTaskNameOfUrl(const QString &url);
-// The text after the last "." of a name, or the whole name when it has none.
+// The text after the last "." of a name; "" when it has none.
 QString fileTaskExtensionOf(const QString &fileName);
+// The name a download proposes for a file the cloud made: its name, ending in the type of the file
+// itself (the extension of its address, else the one the cloud recorded).
+QString fileTaskSaveName(const QString &fileName, const QString &fileUrl, const QString &recordedExtension);
 
 // The following of a sheet's tasks: one cycle per controller at a time (a further page joins the
 // cycle that runs); stopping drops a cycle already scheduled.

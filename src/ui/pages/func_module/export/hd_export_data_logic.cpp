@@ -103,7 +103,7 @@ void HDExportDataLogic::doDownload(const ExportTask &task)
     // failure that came sooner.
     const auto shown = std::make_shared<quint64>(LoadingManager::shownSerial());
     Helper::delayed(this, [shown] { LoadingManager::dismissIfShown(*shown); }, FileTaskPlatform::delays().dismissSeconds);
-    const QString path = gotoChooseSavePath(task.file_name);
+    const QString path = gotoChooseSavePath(fileTaskSaveName(task.file_name, task.file_path, task.file_extension));
     if (path.isEmpty())
         return;
     IToast::showLoading({.message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});

@@ -188,7 +188,38 @@ TEST_F(FileTaskTest, AFinishedFileDownloadsAndOffersToOpen)
     }
     MineLogUtil::setRecordSink({});
     EXPECT_TRUE(fileTaskNameOfUrl(QStringLiteral("https://f.example/a/%E6%A8%A1%E6%9D%BF.xlsx?sig=1")) == QStringLiteral("模板.xlsx"));
-    EXPECT_EQ(fileTaskExtensionOf(QStringLiteral("report")), QStringLiteral("report"));
+    EXPECT_EQ(fileTaskExtensionOf(QStringLiteral("report")), QString());
+}
+
+// The cloud names an export without its type; the proposed name takes it from the file itself.
+TEST(FileTaskSaveName, TheNameCarriesTheTypeOfTheFileTheCloudMade)
+{
+    const struct {
+        const char *name, *url, *recorded, *expected;
+    } cases[] = {
+        {"销售单据_20261214", "https://f.example/export/9/%E9%94%80.xlsx?sig=1", "", "销售单据_20261214.xlsx"},
+        {"销售单据_20261214", "https://f.example/export/9/file", "xlsx", "销售单据_20261214.xlsx"},
+        {"销售单据_20261214", "https://f.example/export/9/a.csv", "xlsx", "销售单据_20261214.csv"}, // the file wins
+        {"销售单据_20261214", "", ".csv", "销售单据_20261214.csv"},
+        {"报表.XLSX", "https://f.example/a/b.xlsx", "", "报表.XLSX"},
+        {"销售单据_20261214", "", "", "销售单据_20261214"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        const QString name = fileTaskSaveName(QString::fromUtf8(c.name), QString::fromUtf8(c.url), QString::fromUtf8(c.recorded));
+        EXPECT_EQ(name, QString::fromUtf8(c.expected));
+    }
+    // A type offered only as itself, and no filter that matches nothing for a name without one.
+    QStringList asked;
+    FileTaskPlatform::saveDialogForTest = {};
+    FileTaskPlatform::dialogs().saveFile = [&asked](const QString &, const QString &, const QString &filter) {
+        asked << filter;
+        return QString();
+    };
+    FileTaskPlatform::chooseSavePath(QStringLiteral("销售单据_1.xlsx"), fileTaskExtensionOf(QStringLiteral("销售单据_1.xlsx")));
+    FileTaskPlatform::chooseSavePath(QStringLiteral("销售单据_1"), fileTaskExtensionOf(QStringLiteral("销售单据_1")));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("(*.xlsx)"), QStringLiteral("(*)")}));
+    FileTaskPlatform::dialogs() = FileTaskPlatform::Dialogs();
 }
 
 TEST_F(FileTaskTest, RefusedFilesNeverReachTheCloud)
@@ -285,6 +316,8 @@ TEST_F(FileTaskTest, TemplatesAreSearchedUntilReadyFailedOrTimedOut)
     int lookups = 0;
     int readyAt = 3;
     int failAt = 0;
+    // The handler below plays the file centre, so the template's start names its task.
+    cloud.setData(kProductTemplatePath, Json{{"id", 90020}});
     cloud.setHandler(kListPath, [&, this](const sandbox::RecordedRequest &r) {
         ++lookups;
         EXPECT_EQ(r.json()["model_type"], 33);
