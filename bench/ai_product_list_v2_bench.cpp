@@ -21,6 +21,8 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
+
 namespace {
 
 struct AiListBenchWindow {
@@ -95,7 +97,7 @@ void BM_AiProductListV2Open200(benchmark::State &state)
     state.counters["open_ms"] = benchlist::percentile(wall, 0.5);
     state.counters["worst_open_ms"] = benchlist::percentile(wall, 1.0);
 }
-BENCHMARK(BM_AiProductListV2Open200)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiProductListV2Open200)->Iterations(benchsmoke::pick(20, 2))->Unit(benchmark::kMillisecond);
 
 void BM_AiProductListV2Delete(benchmark::State &state)
 {
@@ -116,7 +118,7 @@ void BM_AiProductListV2Delete(benchmark::State &state)
     state.counters["delete_ms"] = benchlist::percentile(wall, 0.5);
     state.counters["worst_delete_ms"] = benchlist::percentile(wall, 1.0);
 }
-BENCHMARK(BM_AiProductListV2Delete)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiProductListV2Delete)->Iterations(benchsmoke::pick(50, 2))->Unit(benchmark::kMillisecond);
 
 void BM_AiProductListV2Scroll200(benchmark::State &state)
 {
@@ -132,7 +134,7 @@ void BM_AiProductListV2Scroll200(benchmark::State &state)
     QScrollBar *bar = list->listView()->verticalScrollBar();
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_AiProductListV2Scroll200)->Arg(64)->Arg(640)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiProductListV2Scroll200)->Arg(64)->Arg(640)->Iterations(benchsmoke::pick(3, 2))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 #include <ctime>
 
 namespace {
@@ -174,7 +176,7 @@ void BM_JumpFrames10000Rows(benchmark::State &state)
     }
     stats.report(state);
 }
-BENCHMARK(BM_JumpFrames10000Rows)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JumpFrames10000Rows)->Iterations(benchsmoke::pick(500, 5))->Unit(benchmark::kMillisecond);
 
 // Opening a list page: the model of N rows, the first layout and the first frame
 // (200 rows: the goods page of text, marks and prices).

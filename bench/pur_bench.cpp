@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
+
 namespace {
 
 
@@ -121,7 +123,7 @@ void BM_PurEditorQuantityEdit1000Lines(benchmark::State &state)
     state.counters["edit_ms"] = benchlist::percentile(wall, 0.5);
     state.counters["worst_edit_ms"] = benchlist::percentile(wall, 1.0);
 }
-BENCHMARK(BM_PurEditorQuantityEdit1000Lines)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurEditorQuantityEdit1000Lines)->Iterations(benchsmoke::pick(30, 2))->Unit(benchmark::kMillisecond);
 
 void BM_PurListScroll10000(benchmark::State &state)
 {

@@ -127,10 +127,14 @@ set(ORVANE_TEST_COMPILE_OPTIONS -O0 -g0)
 set(ORVANE_TEST_TIMEOUT 600 CACHE STRING "Seconds a test entry may run (the sanitizer build runs several times slower)")
 set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (test areas; layers in the ci preset); a target's ORVANE_UNITY_BATCH property overrides it")
 
-# orvane_add_test_area(<area> DIRS <dir>... LIBS <lib>...)
-# One test executable per area; dirs are relative to tests/.
+# orvane_add_test_area(<area> LABEL <label> DIRS <dir>... LIBS <lib>...)
+# One test executable per area; dirs are relative to tests/. LABEL is the CTest label of its
+# entries (`ctest -L unit` runs the quick ones).
 function(orvane_add_test_area area)
-  cmake_parse_arguments(T "" "SHARDS" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS;LABEL" "DIRS;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "test area ${area} has no LABEL")
+  endif()
   set(_srcs)
   foreach(d ${T_DIRS})
     file(GLOB_RECURSE _found CONFIGURE_DEPENDS
@@ -158,7 +162,8 @@ function(orvane_add_test_area area)
   # share a store. The build never runs a test binary, so it needs no display.
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${area} COMMAND ${target} --gtest_color=no)
-    set_tests_properties(${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ORVANE_TEST_TIMEOUT})
+    set_tests_properties(${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ORVANE_TEST_TIMEOUT}
+      LABELS ${T_LABEL})
     return()
   endif()
   math(EXPR _last "${T_SHARDS} - 1")
@@ -167,7 +172,7 @@ function(orvane_add_test_area area)
     set(_name ${area}_${_n}of${T_SHARDS})
     set(_home ${CMAKE_BINARY_DIR}/test-homes/${_name})
     add_test(NAME ${_name} COMMAND ${target} --gtest_color=no)
-    set_tests_properties(${_name} PROPERTIES TIMEOUT ${ORVANE_TEST_TIMEOUT} ENVIRONMENT
+    set_tests_properties(${_name} PROPERTIES TIMEOUT ${ORVANE_TEST_TIMEOUT} LABELS ${T_LABEL} ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache")
   endforeach()
 endfunction()

@@ -555,6 +555,15 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
     });
 }
 
+void nameApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("orvane_retail"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    // The desktop entry `cmake --install` writes, and its icon on the windows and the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvane_retail"));
+}
+
 int orvaneMain(int argc, char **argv)
 {
     MemoryUpkeep::boundAllocatorArenas();
@@ -566,11 +575,8 @@ int orvaneMain(int argc, char **argv)
     // No shared GL context here: the web view plug-in makes it when the first page opens.
     GuardedApplication app(argc, argv);
     IdleMemoryTrim idleTrim;
-    QApplication::setApplicationName(QStringLiteral("orvane_retail"));
-    QApplication::setApplicationDisplayName(QStringLiteral("VelmoraAI零售"));
+    nameApplication();
     QtOwnTexts::install(); // before the first box: the already-running one speaks Chinese too
-    // The desktop entry `cmake --install` writes, and its icon on the windows and the task bar.
-    QGuiApplication::setDesktopFileName(QStringLiteral("orvane_retail"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/svg/other/logo.svg")));
     IFontFamilyView::applyToApplication(); // both windows, every control without a font of its own
     IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup

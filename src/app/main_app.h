@@ -76,6 +76,8 @@ MyApp *_openRootView(const std::function<void()> &shown = {});
 // Everything the main window's start-up installs, in one place: the program's sources of the
 // hooks and readers, then the route table with its pages. Tests build through it too.
 void installStartup();
+// The program's name, display name, version (the build's) and desktop entry, on the application.
+void nameApplication();
 // Real pages of the start-up routes and the hidden environment page, into the route table.
 void registerStartupPages();
 // The program's own sources of the framework hooks, readers and the HTTP client's context.

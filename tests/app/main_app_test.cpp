@@ -23,11 +23,30 @@
 #include "ui/pages/other/system_init/system_init_page.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The desktop, `--version` readers and crash reports read the version off the application.
+TEST(ApplicationIdentity, CarriesTheBuildsVersionAndNames)
+{
+    const QString name = QCoreApplication::applicationName(), shown = QGuiApplication::applicationDisplayName(),
+                  version = QCoreApplication::applicationVersion(), desktop = QGuiApplication::desktopFileName();
+    QCoreApplication::setApplicationVersion(QString());
+    nameApplication();
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(ORVANE_VERSION));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(QCoreApplication::applicationVersion()).hasMatch());
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("orvane_retail"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("VelmoraAI零售"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("orvane_retail"));
+    QCoreApplication::setApplicationName(name);
+    QGuiApplication::setApplicationDisplayName(shown);
+    QCoreApplication::setApplicationVersion(version);
+    QGuiApplication::setDesktopFileName(desktop);
+}
 
 TEST(StartArguments, Roads)
 {

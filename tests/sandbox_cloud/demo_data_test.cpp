@@ -1021,8 +1021,9 @@ TEST_F(DemoDataTest, ActivitiesReachTheirGoodsByDateAndWeekDay)
         EXPECT_EQ(data("/v1/baseinfo/activity/query/detail", {{"id", id}})["activity_base"]["status"], c.status);
         const ProductTransItem tea = goodsPage({{"strcmp", "绿茶饮料"}}).list.value(0);
         EXPECT_EQ(tea.activity.has_value(), c.reaches);
-        if (tea.activity)
+        if (tea.activity) {
             EXPECT_EQ(tea.activity->activity_id.value_or(0), id);
+        }
         data("/v1/baseinfo/activity/finish", {{"id", id}});
         EXPECT_FALSE(goodsPage({{"strcmp", "绿茶饮料"}}).list.value(0).activity.has_value());
     }

@@ -18,6 +18,15 @@
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
+
+const char kUsage[] =
+    "usage: sandbox_cloud [--port N] [--fixtures DIR] [--demo [DIR]] [--hold MS] [--late PATH MS]...\n"
+    "  --port N        listen on 127.0.0.1:N (default 18765)\n"
+    "  --fixtures DIR  answer from the fixture files in DIR\n"
+    "  --demo [DIR]    answer from the demo shop (DIR: its data folder), the fixtures for everything else\n"
+    "  --hold MS       every answer leaves MS after its request arrived\n"
+    "  --late PATH MS  do PATH's work at once and answer MS later; prints \"received PATH\" per request\n"
+    "  --help          print this and exit\n";
 } // namespace
 
 int main(int argc, char **argv)
@@ -29,6 +38,10 @@ int main(int argc, char **argv)
     std::vector<std::pair<std::string, int>> late;
     int holdMs = 0;
     for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (!std::strcmp(argv[i], "--port") && i + 1 < argc)
             port = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--fixtures") && i + 1 < argc)

@@ -90,14 +90,16 @@ void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     inside = true;
     const QString record = qtRecordText(type, context, text);
     QCoreApplication *app = QCoreApplication::instance();
+    // The handler before this one has printed the message: the file gets the record, the console
+    // nothing more.
     if (type == QtFatalMsg) {
-        MineLogUtil::log(record, QString(), true);
+        MineLogUtil::record(record);
         LogOutputHelper::flushNow(); // Qt ends the process when this returns
     } else if (app && QThread::currentThread() != app->thread()) {
         // The output's buffer belongs to the UI thread.
-        QMetaObject::invokeMethod(app, [record] { MineLogUtil::log(record, QString(), true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [record] { MineLogUtil::record(record); }, Qt::QueuedConnection);
     } else {
-        MineLogUtil::log(record, QString(), true);
+        MineLogUtil::record(record);
     }
     inside = false;
 }

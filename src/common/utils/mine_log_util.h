@@ -5,23 +5,39 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <source_location>
 #include <type_traits>
 
+class QLoggingCategory;
+
 // The logger of the whole program. Every record, console or file, goes through mask() first.
+// A console line is a debug message of the caller's layer or feature (categoryFor), so
+// QT_LOGGING_RULES="orvane.net.debug=false" quiets the HTTP client's lines, "orvane.*.debug=false" all.
 class MineLogUtil {
 public:
-    static void log(const QString &message, const QString &mark = QString(), bool needOutput = false);
-    static void log(const char *message, const QString &mark = QString(), bool needOutput = false);
-    static void log(const Json &message, const QString &mark = QString(), bool needOutput = false);
+    using Where = std::source_location;
+    static void log(const QString &message, const QString &mark = QString(), bool needOutput = false,
+                    const Where &where = Where::current());
+    static void log(const char *message, const QString &mark = QString(), bool needOutput = false,
+                    const Where &where = Where::current());
+    static void log(const Json &message, const QString &mark = QString(), bool needOutput = false,
+                    const Where &where = Where::current());
     template <typename T>
         requires std::is_arithmetic_v<T>
-    static void log(T message, const QString &mark = QString(), bool needOutput = false)
+    static void log(T message, const QString &mark = QString(), bool needOutput = false, const Where &where = Where::current())
     {
-        log(Json(message), mark, needOutput);
+        log(Json(message), mark, needOutput, where);
     }
+    // A file record only (Qt's own messages, which Qt's handler already prints).
+    static void record(const QString &message);
+
+    // The category of a source file's lines: orvane.<layer> (orvane.net, orvane.storage ...), the
+    // pages and the controls by feature (orvane.ui.cashier, orvane.ui.component ...).
+    static const QLoggingCategory &categoryFor(const char *sourceFile);
+    static QString categoryNameFor(const QString &sourceFile);
 
     // Pretty-printed when small, compact otherwise; cut with clipped().
-    static void logToJson(const QString &title, const Json &value);
+    static void logToJson(const QString &title, const Json &value, const Where &where = Where::current());
     // Dumps of outside data (answers, bodies) keep their head only: a huge answer must not hold the
     // UI thread while it is printed.
     static constexpr int maxDumpChars = 16 * 1024;

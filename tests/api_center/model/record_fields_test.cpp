@@ -59,10 +59,10 @@ TEST(RecordFields, ReadsEachRowFromItsKeyInAnyOrder)
         {"table order", fieldsObject(inOrder), full},
         {"reversed", fieldsObject(reversed), full},
         {"mixed with unknown keys", fieldsObject(mixed), full},
-        {"missing rows read as null", fieldsObject({{"prc", 2}, {"zzz", 1}}), FieldsProbe{.id = 0, .name = {}, .prc = 2, .on = false}},
+        {"missing rows read as null", fieldsObject({{"prc", 2}, {"zzz", 1}}), FieldsProbe{.id = 0, .name = {}, .prc = 2, .on = false, .ids = {}}},
         {"a repeated key: the last one", fieldsObject({{"id", 1}, {"name", "a"}, {"id", 5}}),
-         FieldsProbe{.id = 5, .name = QStringLiteral("a"), .prc = 0, .on = false}},
-        {"not an object", Json::array({1, 2}), FieldsProbe{.id = 0, .name = {}, .prc = 0, .on = false}},
+         FieldsProbe{.id = 5, .name = QStringLiteral("a"), .prc = 0, .on = false, .ids = {}}},
+        {"not an object", Json::array({1, 2}), FieldsProbe{.id = 0, .name = {}, .prc = 0, .on = false, .ids = {}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -131,8 +131,9 @@ TEST_F(GlobalTest, SystemProbeReadsOncePerChangeOfTheNetwork)
     using M = QNetworkInformation::TransportMedium;
     // The system's facility as a machine without a network manager has it (notes: only the glib
     // backend loads here); the probe finds it loaded.
-    if (!QNetworkInformation::instance())
+    if (!QNetworkInformation::instance()) {
         ASSERT_TRUE(QNetworkInformation::loadBackendByName(u"glib"));
+    }
     Global &g = Global::instance();
     g.setNetworkProbe(nullptr); // the system's, made anew at the next ask
     const int before = SystemNetworkState::reads();

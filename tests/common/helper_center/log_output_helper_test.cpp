@@ -132,6 +132,11 @@ void recordingHandler(QtMsgType, const QMessageLogContext &, const QString &text
 TEST_F(LogOutputTest, QtWarningsAndErrorsBecomeMaskedRecords)
 {
     seenBefore.clear();
+    // The program's console is on, as in a development build.
+    QStringList console;
+    MineLogUtil::setConsoleSink([&](const QString &line) { console << line; });
+    const bool consoleWasOn = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
     const QtMessageHandler original = qInstallMessageHandler(recordingHandler); // stands for stderr
     LogOutputHelper::initLogOutput();
     qDebug("a debug line");
@@ -150,6 +155,8 @@ TEST_F(LogOutputTest, QtWarningsAndErrorsBecomeMaskedRecords)
     LogOutputHelper::shutdown();
     qWarning("after shutdown");
     qInstallMessageHandler(original);
+    MineLogUtil::setConsoleEnabled(consoleWasOn);
+    MineLogUtil::setConsoleSink({});
 
     const QString text = QString::fromUtf8(dir.read(QStringLiteral("log.txt")));
     for (const char *record : {"] : Qt warning: Invalid path data access_token=***\n", "] : Qt critical: QNetworkReply: connection refused\n",
@@ -161,6 +168,10 @@ TEST_F(LogOutputTest, QtWarningsAndErrorsBecomeMaskedRecords)
     for (const char *message : {"a debug line", "an info line", "Invalid path data access_token=abc123",
                                 "QNetworkReply: connection refused", "from a category", "from a worker thread", "after shutdown"})
         EXPECT_EQ(seenBefore.count(QString::fromUtf8(message)), 1) << message;
+    // ... and only there: the program's console does not print them a second time.
+    for (const QString &line : console)
+        EXPECT_FALSE(line.contains(QStringLiteral("Qt "))) << line.toStdString();
+    EXPECT_FALSE(console.isEmpty()); // its own lines (initLogOutput's) still print
 }
 
 TEST_F(LogOutputTest, SizeLimitAtStart)

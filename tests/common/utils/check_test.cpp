@@ -77,8 +77,9 @@ TEST(CheckDouble, NonNumbersAndNumbersBeyondTheBound)
         EXPECT_EQ(Check::checkSoundDouble(c.value).has_value(), c.soundAnywhere);
         const double anywhere = Check::checkDoubleValue(c.value);
         EXPECT_TRUE(std::isfinite(anywhere));
-        if (!c.soundAnywhere)
+        if (!c.soundAnywhere) {
             EXPECT_EQ(anywhere, 0.0);
+        }
         const CloudNumbers fromCloud;
         EXPECT_EQ(Check::checkSoundDouble(c.value).has_value(), c.soundFromCloud);
         const double read = Check::checkDoubleValue(c.value);

@@ -180,8 +180,9 @@ TEST_F(InstallerSignatureTest, PublisherIsMatchedOnTheCertificatesFields)
         ASSERT_TRUE(signkit::writeFile(anchors, signkit::readFile(d.filePath(name + QStringLiteral(".pem")))));
         const SignatureCheck c = check(signedFile, kSigPublisher, anchors);
         EXPECT_EQ(c.ok, r.ok) << c.reason.toStdString();
-        if (r.fromDays < 0 && r.toDays > 0) // a refused chain gives only the verifier's text
+        if (r.fromDays < 0 && r.toDays > 0) { // a refused chain gives only the verifier's text
             EXPECT_EQ(c.signer, r.signer);
+        }
         EXPECT_EQ(c.reason.isEmpty(), r.ok) << c.reason.toStdString();
     }
 }

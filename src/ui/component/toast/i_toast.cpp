@@ -11,7 +11,8 @@ QString IToast::emptyToastText() { return QStringLiteral("请求失败，请稍�
 void IToast::showLoading(const IToastLoadingArgs &args)
 {
     LoadingManager::showLoading(args.enable, args.seconds,
-                                {.text = args.message.value_or(QStringLiteral("正在加载")),
+                                {.indicator = {},
+                                 .text = args.message.value_or(QStringLiteral("正在加载")),
                                  .topOfEnable = args.topOfEnable});
 }
 
@@ -30,5 +31,5 @@ void IToast::showProgressLoading(double fraction, std::function<void()> onAnimat
         const LoadingViews &views = LoadingViews::instance();
         return views.progress ? views.progress(from, fraction, onAnimationEnd, parent) : nullptr;
     };
-    LoadingManager::showLoading(true, 20, {.indicator = indicator});
+    LoadingManager::showLoading(true, 20, {.indicator = indicator, .text = {}, .topOfEnable = 0});
 }

@@ -58,8 +58,9 @@ TEST(INormalInputCell, StarSideAndPadding)
                                                 .showSeparator = true, .hintText = QStringLiteral("请输入手机号")}));
         EXPECT_EQ(cell->effectivePadding().left(), row.effectiveLeft);
         EXPECT_EQ(cell->star() != nullptr, row.star);
-        if (row.star)
+        if (row.star) {
             EXPECT_EQ(leftOf(cell->star(), cell.get()) < leftOf(cell->titleView(), cell.get()), row.starBeforeTitle);
+        }
         ASSERT_NE(cell->separator(), nullptr);
         EXPECT_EQ(cell->separator()->lineRect().left(), row.effectiveLeft);
         EXPECT_GE(cell->height(), 56);

@@ -89,8 +89,9 @@ TEST_F(CommonAlertFacade, WithoutTheWidgetSideNothingOpens)
         EXPECT_EQ(row.open(), nullptr) << row.what;
         ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
         EXPECT_EQ(faults.size(), row.fault ? 1 : 0) << row.what;
-        if (row.fault && !faults.isEmpty())
+        if (row.fault && !faults.isEmpty()) {
             EXPECT_TRUE(faults.first().contains(QStringLiteral("installDialogViews"))) << faults.first().toStdString();
+        }
         settle();
         EXPECT_EQ(main->depth(), depth) << row.what;
         EXPECT_TRUE(alive) << row.what;

@@ -210,8 +210,9 @@ TEST_F(AIAlert, HighlightAndButtons)
         EXPECT_EQ(main->depth(), 1);
         settle();
         EXPECT_EQ(calls, right ? 1 : 0);
-        if (right)
+        if (right) {
             EXPECT_EQ(depthAtCall, 1);
+        }
         EXPECT_EQ(closed, 1);
     }
     // No highlight text: one plain run.

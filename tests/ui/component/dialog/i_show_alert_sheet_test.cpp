@@ -79,8 +79,9 @@ TEST_F(AlertSheet, OutsideTapOfFullWindowAlertFollowsBarrierRule)
         else
             QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(main->depth(), row.closes ? 1 : 2);
-        if (where != "button")
+        if (where != "button") {
             EXPECT_GT(keyboardHides, hidesBefore); // every outside tap hides the keyboard
+        }
         if (!row.closes)
             IRouter::pop();
         settle();

@@ -419,8 +419,9 @@ TEST_F(PhotoCellTest, PictureOfThePhotoCell)
     for (int i = 0; i < picked.size(); ++i) {
         choose({picked[i]});
         cell._pickerFiles();
-        if (i < 2)
+        if (i < 2) {
             ASSERT_TRUE(testkit::waitUntil([&] { return !cell.photos()[i].isLocalFile; }));
+        }
     }
     IPhotosCell vice({.scrollDirection = Qt::Horizontal,
                       .wherePhoto = WherePhoto::viceSetting,

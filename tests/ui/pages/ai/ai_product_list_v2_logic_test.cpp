@@ -282,8 +282,9 @@ TEST_F(AiListV2, ConfirmHandsEveryLineToTheEditorOpenOrNot)
                                              editorOpen ? QStringLiteral("pop") : QStringLiteral("popAndPush:/pur_edit")}));
         ASSERT_TRUE(DI::isRegistered<PurEditLogic>());
         PurEditLogic *editor = DI::find<PurEditLogic>();
-        if (existing)
+        if (existing) {
             EXPECT_EQ(editor, existing);
+        }
         ChooseProductLogic *chooser = editor->chooser();
         ASSERT_NE(chooser, nullptr);
         ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/baseinfo/product/create") > 0; }));

@@ -319,14 +319,16 @@ TEST_F(UserCentre, ReturningToTheWindowChecksAPendingKeyUntilItsAnswerIsFinal)
         ASSERT_TRUE(testkit::waitUntil([&] { return gotKey; }));
         const QString key = row.status == -1 ? QStringLiteral("wx-key-gone") : logic->qrCodeKey;
         logic->qrCodeKey = key;
-        if (row.status >= 0)
+        if (row.status >= 0) {
             ASSERT_TRUE(demo.advanceWxScan(key.toStdString(), row.status));
+        }
         const size_t asked = cloud.requestCount("/v1/user/auth/weixin/check/query/key");
         logic->onResumed();
         ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/user/auth/weixin/check/query/key") == asked + 1; }));
         ASSERT_TRUE(testkit::waitAnswered()); // the answer and what it asked in turn have landed
-        if (!row.toast.isEmpty())
+        if (!row.toast.isEmpty()) {
             EXPECT_TRUE(waitToast(row.toast)) << row.status;
+        }
         EXPECT_EQ(logic->qrCodeKey == key, row.keyKept) << row.status;
         EXPECT_EQ(logic->curOperator().bind_weixin, row.bound) << row.status;
     }

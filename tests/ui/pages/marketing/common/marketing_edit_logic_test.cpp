@@ -142,8 +142,9 @@ TEST_F(MarketingEdit, RulesAndTheirFlags)
         LoadingManager::dismiss();
         // The flags are computed again on save, whatever the form last did.
         EXPECT_EQ(edit->_validate(), c.toast == nullptr);
-        if (c.toast)
+        if (c.toast) {
             EXPECT_EQ(toast(), QString::fromUtf8(c.toast));
+        }
     }
     edit->toChangeRule(2, 150.0, 15.0);
     edit->validateRule();

@@ -99,8 +99,9 @@ TEST_F(HDMarketingEdit, TitlesByOperation)
         HDMarketingEditPage *page = openEditor(r.op, r.type, r.id);
         ASSERT_NE(page, nullptr);
         MarketingEditLogic *logic = page->logic();
-        if (r.id)
+        if (r.id) {
             ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->marketing().activity_base.name.isEmpty(); }));
+        }
         settlePages();
         EXPECT_EQ(page->titleText(), r.title);
         if (r.op == Operation::copy) {

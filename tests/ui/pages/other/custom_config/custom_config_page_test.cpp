@@ -187,7 +187,7 @@ TEST_F(CustomConfigPageTest, ProxyOnWithEmptyAddressIsStoredAsIs)
     const ProxyIP stored = OtherStorage::getProxyIpPort();
     EXPECT_EQ(stored.open, 1);
     EXPECT_EQ(stored.ip, QString());
-    EXPECT_FALSE(Http::_proxyFor(HttpProxySetting{stored.open, stored.ip, stored.port}).has_value());
+    EXPECT_FALSE(Http::_proxyFor(HttpProxySetting{int(stored.open), stored.ip, stored.port}).has_value());
 }
 
 // The switches are stored as they change: when the disk refuses one, the switch shows the value

@@ -211,8 +211,9 @@ TEST_F(ShareCodes, CodesAreLookedUpAndDecoded)
         EXPECT_EQ(events.isEmpty() ? std::nullopt : std::optional(events[0].first), r.event);
         EXPECT_EQ(toast(), r.toastText);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), r.clipboard);
-        if (r.event == GrowingIOEvent::aiPlanRedBookLastClick)
+        if (r.event == GrowingIOEvent::aiPlanRedBookLastClick) {
             EXPECT_EQ(webTitle(), QStringLiteral("小红书"));
+        }
     }
 }
 

@@ -201,8 +201,9 @@ TEST_F(PurListLogic, ModifyGuardCountsWholeDays)
         openPurDetail(list, id);
         list->toModifyThisBill();
         EXPECT_EQ(opened.size(), a.allowed ? 1 : 0);
-        if (!a.allowed)
+        if (!a.allowed) {
             EXPECT_EQ(toast(), QStringLiteral("暂不支持修改一年前的单据"));
+        }
     }
 }
 

@@ -129,8 +129,9 @@ protected:
         openWindow(QStringLiteral("/hd_pur"));
         HDPurPage *page = topPage<HDPurPage>();
         EXPECT_NE(page, nullptr);
-        if (page)
+        if (page) {
             EXPECT_TRUE(testkit::waitUntil([page] { return !page->logic()->items().isEmpty(); }));
+        }
         return page;
     }
     template <typename T>

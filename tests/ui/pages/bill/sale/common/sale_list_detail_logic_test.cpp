@@ -76,9 +76,10 @@ TEST_F(SaleListLogic, ListBodyFollowsTheFilter)
         const Json body = lastSaleBody(kSaleList);
         EXPECT_EQ(body["start_date"], QDate::currentDate().addDays(-10).toString(Qt::ISODate).toStdString());
         row.expectBody(body);
-        if (row.everyRow)
+        if (row.everyRow) {
             for (const SaleTransItem &r : list->items())
                 EXPECT_TRUE(row.everyRow(r)) << r.code.toStdString();
+        }
     }
 }
 

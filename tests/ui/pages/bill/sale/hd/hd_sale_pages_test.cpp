@@ -710,8 +710,9 @@ TEST_F(HDSaleDetailTest, LineRowsAreAsHighAsTheirGoodsTexts)
             EXPECT_EQ(goods.lines(2), c.codeLines);
             const QRect row = lines->visualRect(lines->model()->index(i, 0));
             EXPECT_EQ(row.height(), HDSaleDetailCell::height(goods));
-            if (c.nameLines == 1 && c.specLines + c.codeLines <= 2)
+            if (c.nameLines == 1 && c.specLines + c.codeLines <= 2) {
                 EXPECT_EQ(row.height(), HDSaleDetailCell::kHeight) << "a short line keeps the thumbnail's height";
+            }
         }
         const int last = int(cases.size()) - 1;
         const QRect longRow = lines->visualRect(lines->model()->index(last, 0));

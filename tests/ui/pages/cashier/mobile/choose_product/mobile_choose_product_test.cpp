@@ -301,8 +301,9 @@ TEST_F(MobileChooser, RowRulesForSoldOutWeighedAndAttributeGoods)
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, QString::fromUtf8(k.typed));
         tapButton(alert->rightButton());
-        if (k.qty == 0.0 || QByteArray(k.typed) == "0")
+        if (k.qty == 0.0 || QByteArray(k.typed) == "0") {
             EXPECT_TRUE(waitToast(QStringLiteral("数量必须大于0")));
+        }
         const int i = c->cartIndexOfProduct(rows[1].id);
         EXPECT_DOUBLE_EQ(i >= 0 ? c->selectedProducts().at(i).qty : 0.0, k.qty);
         if (top<ITextFieldAlertView>())

@@ -28,9 +28,10 @@ TEST(CartAnimation, CurveBulgesLeftAndUpOfTheStart)
         const QPointF mid = t.transform(0.5);
         EXPECT_DOUBLE_EQ(mid.x(), 0.25 * 400 + 0.5 * c.control.x() + 0.25 * 40);
         EXPECT_DOUBLE_EQ(mid.y(), 0.25 * 400 + 0.5 * 250 + 0.25 * 560);
-        if (c.width == 0) // bends only vertically: x runs straight from start to end
+        if (c.width == 0) { // bends only vertically: x runs straight from start to end
             for (double s = 0; s <= 1.0; s += 0.1)
                 EXPECT_LE(t.transform(s).x(), 400 + 1e-9);
+        }
     }
 }
 

@@ -87,8 +87,9 @@ TEST_F(ChooseBatch, NewGoodsByNameGoToTheSystemCategoryAndIntoTheCart)
                                QStringLiteral("苹果"), QStringLiteral("瓶"), 5.678, 2);
         ASSERT_TRUE(testkit::waitUntil([&] { return ok + failed > 0; })) << r.name;
         EXPECT_EQ(ok, 1) << r.name;
-        if (!r.categoriesLoaded)
+        if (!r.categoriesLoaded) {
             EXPECT_GT(count(kBatchTypesPath), typeLoads) << r.name; // the system category came with them
+        }
         const Json body = lastCreateBody();
         EXPECT_EQ(body["base"]["name"], "苹果") << r.name;
         EXPECT_EQ(body["base"]["product_type_id"], 1000) << r.name;

@@ -113,8 +113,9 @@ TEST_F(GoodsChooser, SameLineGrowsOtherwiseANewLine)
         c->flag = r.secondFlag;
         c->_addNoSpecProduct(chooseWater(), 30010, {.prc = r.secondPrc, .searchBarcode = r.secondCode});
         ASSERT_EQ(c->selectedProducts().size(), r.lines) << r.name;
-        if (r.lines == 1)
+        if (r.lines == 1) {
             EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2) << r.name;
+        }
     }
     EXPECT_EQ(ChooseProductLogic::installKey(7, 70, QStringLiteral("z"), 1, 2.0), QStringLiteral("7>>70>>z>>1>>2.00"));
     EXPECT_EQ(ChooseProductLogic::installKey(7, 70, std::nullopt, std::nullopt, std::nullopt), QStringLiteral("7>>70>>null>>null>>null"));
