@@ -233,6 +233,39 @@ TEST_P(CashierFlow, StoredSignInSellsThreeSalesInARowFromTheScanner)
     EXPECT_EQ(count(kCashierFlowSaveSale), 3u);
 }
 
+// A question without keys of its own (清空's) takes the cashier's keys while it is up: a scan or F4
+// behind it acts on nothing, and once it is answered with 取消 the scanner reaches the cart again.
+TEST_P(CashierFlow, AQuestionOverTheCashierHoldsItsKeys)
+{
+    openMainWindow(GetParam());
+    ASSERT_NE(page(), nullptr);
+    ChooseProductLogic *chooser = logic()->saleChooser();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && !chooser->isLoadingProducts() && !chooser->products().isEmpty(); }));
+    waitCashierKeys();
+    settle();
+    scanInto(kCashierFlowWater, 1);
+
+    press(Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_NE(alertButton(QStringLiteral("取消")), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::none; }))
+        << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
+    const std::string byCode = "/v1/baseinfo/product/query/by/code";
+    const size_t asked = count(byCode);
+    scan(kCashierFlowTea);
+    press(Qt::Key_F4);
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    EXPECT_EQ(count(byCode), asked);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_TRUE(logic()->waitFinishSales().isEmpty());
+    EXPECT_FALSE(toasts.contains(QStringLiteral("挂单成功")));
+    ASSERT_NE(alertButton(QStringLiteral("取消")), nullptr); // the question is still up
+    shoot(QStringLiteral("question_holds_keys"));
+
+    tap(alertButton(QStringLiteral("取消")));
+    waitCashierKeys();
+    scanInto(kCashierFlowTea, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, CashierFlow, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
                          [](const ::testing::TestParamInfo<QSize> &info) {
                              return "w" + std::to_string(info.param.width());

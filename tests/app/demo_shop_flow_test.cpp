@@ -204,8 +204,8 @@ TEST_F(DemoShopFlow, NewGoodsFoundInTheListAndByTheScannerThenRepriced)
     // The name's library suggestion arrives after a pause and fills its price; ours comes after it.
     testkit::spin(1500);
     settle();
-    // The unit chooser: a tap marks "袋", 确定 takes it and closes the panel, and nothing reaches
-    // the editor's 保存 below.
+    // The unit chooser: a tap on "袋" takes it and closes the panel, and nothing reaches the
+    // editor's 保存 below.
     tap(form->unitRow());
     ChooseUnitView *units = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (units = shown<ChooseUnitView>()) && !units->listView()->rows().isEmpty(); }, 5000));
@@ -216,13 +216,11 @@ TEST_F(DemoShopFlow, NewGoodsFoundInTheListAndByTheScannerThenRepriced)
             bag = i;
     ASSERT_GE(bag, 0);
     tapListRow(units->listView()->refresher(), bag);
-    ASSERT_EQ(shown<ChooseUnitView>(), units) << "a row tap leaves the panel open";
-    tap(units->sureButton());
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<ChooseUnitView>() == nullptr; }));
     settle();
     ASSERT_EQ(add->logic()->goods().unit_list.size(), 1);
     EXPECT_EQ(add->logic()->goods().unit_list[0].name, QStringLiteral("袋"));
-    EXPECT_EQ(count(kShopGoodsCreate), 0u) << "the 确定 tap saved nothing";
+    EXPECT_EQ(count(kShopGoodsCreate), 0u) << "the row tap saved nothing";
 
     tap(form->categoryRow());
     CategoryTreeRow *snacks = nullptr;

@@ -11,6 +11,8 @@
 #include "storage/bill_storage.h"
 #include "storage/user_storage.h"
 #include "ui/mainstay/common_tab_helper.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/auth_checks.h"
@@ -191,8 +193,16 @@ void CommonTabLogic::slideToTabMenuAndJumpToPage()
     if (tabBarController.onSelectIndex)
         tabBarController.onSelectIndex(index);
     pageIndex.set(index);
-    if (menu().mark == MenuMark::cashier && FuncSettingCenter::isCashierHideSidebar())
-        isTabMenuHidden.set(true);
+    if (menu().mark == MenuMark::cashier) {
+        // The AI scale's tip, switch and unit may have changed since the cashier was last shown.
+        BaseController *cashier = TabControllers::controller(MenuMark::cashier);
+        if (ChooseProductHelper::findChooseProductLogic(BillType::sale))
+            ChooseAiBalanceProductLogic::of(BillType::sale)->initSet();
+        if (FuncSettingCenter::isCashierHideSidebar())
+            isTabMenuHidden.set(true);
+        if (cashier)
+            cashier->rebuild();
+    }
     viewDidAppear();
     if (menu().mark != MenuMark::cashier && menu().mark != MenuMark::product && menu().mark != MenuMark::sale)
         MineLogUtil::log(QStringLiteral("移除键盘监听123"));

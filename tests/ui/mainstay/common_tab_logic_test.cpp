@@ -5,7 +5,10 @@
 
 #include "common/helper_center/process_state.h"
 #include "storage/bill_storage.h"
+#include "storage/setting_storage.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 
 namespace {
@@ -200,6 +203,40 @@ TEST_F(FrameMenu, CashierHidesTheMenuWhenTheSettingSaysSo)
     EXPECT_TRUE(logic.isTabMenuHidden());
     logic._onTapCommonTab(logic.menus().at(1));
     EXPECT_TRUE(logic.isTabMenuHidden()); // stays hidden until the show button
+}
+
+// Each time the cashier tab is shown the AI scale reads its tip and unit again (a tip hidden for
+// a day comes back the next), and the cashier draws itself anew.
+TEST_F(FrameMenu, ShowingTheCashierRereadsTheAiScaleAndRebuildsTheCashier)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    CommonTabLogic logic(ports);
+    logic.initConstant();
+    ASSERT_NE(ChooseProductHelper::putChooseProductLogic(BillType::sale), nullptr);
+    ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(BillType::sale);
+    BaseController *cashier = TabControllers::controller(MenuMark::cashier);
+    int rebuilds = 0;
+    QObject::connect(cashier, &BaseController::rebuild, cashier, [&rebuilds] { ++rebuilds; });
+
+    BillStorage::saveCashierAIBalanceTip(QStringLiteral("never"));
+    SettingStorage::saveAiFreshUnitKG(false);
+    logic.slideToTabMenuAndJumpToPage();
+    ASSERT_EQ(logic.menu().mark, MenuMark::cashier);
+    EXPECT_FALSE(ai->isShowTip());
+    EXPECT_EQ(ai->unitLabel(), QStringLiteral("斤"));
+    EXPECT_EQ(rebuilds, 1);
+
+    BillStorage::saveCashierAIBalanceTip(QStringLiteral("2000-01-01"));
+    SettingStorage::saveAiFreshUnitKG(true);
+    logic._onTapCommonTab(logic.menus().at(1));
+    ASSERT_NE(logic.menu().mark, MenuMark::cashier);
+    EXPECT_EQ(rebuilds, 1); // another tab leaves the cashier alone
+    logic._onTapCommonTab(logic.menus().at(0));
+    ASSERT_EQ(logic.menu().mark, MenuMark::cashier);
+    EXPECT_TRUE(ai->isShowTip());
+    EXPECT_EQ(ai->unitLabel(), QStringLiteral("kg"));
+    EXPECT_EQ(rebuilds, 2);
 }
 
 TEST_F(FrameMenu, FreshLoginSkipsItsOwnPermissionAndSettingsLoads)

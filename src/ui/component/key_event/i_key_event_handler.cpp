@@ -134,14 +134,14 @@ void IKeyEventHandlerBinding::addHandler(KeyEventHandlerType type, HotkeyCallBac
 {
     State &s = st();
     if (!hotkeyCallBack && !scanCodeCallBack) {
-        MineLogUtil::log("addHandler: callBack is null");
+        MineLogUtil::log("addHandler: callBack is null", QString(), true);
         MineLogUtil::log(QStringLiteral("addHandler: 不会创建新的监听，而是恢复上一次的监听，handleType is ") +
-                         typeName(s.type));
+                         typeName(s.type), QString(), true);
     } else {
         s.type = type;
         s.hotkey[type] = Guarded<HotkeyCallBack>{std::move(hotkeyCallBack), context, context != nullptr};
         s.scan[type] = Guarded<ScanCodeCallBack>{std::move(scanCodeCallBack), context, context != nullptr};
-        MineLogUtil::log(QStringLiteral("addHandler: 创建新的监听，handleType is ") + typeName(type));
+        MineLogUtil::log(QStringLiteral("addHandler: 创建新的监听，handleType is ") + typeName(type), QString(), true);
     }
     rehook();
     hooked = true;
@@ -180,7 +180,7 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
     const bool enter = event.key() == Qt::Key_Return; // only the main Enter ends a scan or a run of Alt codes
     MineLogUtil::log(QStringLiteral("handleKeyEvent interval: ") + QString::number(interval) +
                      QStringLiteral(", hotkey: ") + enumName(hotkey) + QStringLiteral(", type: ") +
-                     typeName(s.type));
+                     typeName(s.type), QString(), true);
 
     if (s.buffer.size() < 3 && !(s.focus && hotkey == Hotkey::enter) && (interval > 300 || interval == 0 || hotkey == Hotkey::tab))
         callHotkeyFunction(hotkey);
@@ -255,9 +255,9 @@ void IKeyEventHandlerBinding::callScanCodeFunction(const QString &code)
     // One scan that a scanner reports twice in a row is dropped; another code is a new scan.
     if (s.lastExecutionTime && code == s.lastCode) {
         const qint64 elapsed = now - *s.lastExecutionTime;
-        if (elapsed >= 0 && elapsed <= 999) {
+        if (elapsed >= 1 && elapsed <= 999) {
             MineLogUtil::log(QStringLiteral("callScanCodeFunction: repeat dropped, elapsed ") +
-                             QString::number(elapsed));
+                             QString::number(elapsed), QString(), true);
             return;
         }
     }
@@ -346,7 +346,7 @@ IKeyEventHandler::IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QW
     setFocusPolicy(Qt::ClickFocus);
 
     if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
-        MineLogUtil::log("这时候关闭页面，释放监听，可能存在连续页面使用相同的type，会有问题，记得检查");
+        MineLogUtil::log("这时候关闭页面，释放监听，可能存在连续页面使用相同的type，会有问题，记得检查", QString(), true);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { _handleFocusChange(now); });
     if (_args.isDisableFocusKeys)
         qApp->installEventFilter(this);
@@ -418,10 +418,10 @@ void IKeyEventHandler::_followRoute()
         return;
     _followsRoute = true;
     connect(nav, &Navigator::stackChanged, this, [this] {
-        // Only the shown scope of the front route: a keep-alive tab or sub-tab behind another
-        // one keeps still.
-        const Route *r = Route::of(this);
-        if (r && r->isCurrent() && isVisible())
+        // Only a shown scope: a keep-alive tab or sub-tab behind another one keeps still. A shown
+        // scope whose route was just covered (an alert or sheet without keys of its own) lets the
+        // keys go, so a scan or a hotkey never acts on the page behind it.
+        if (isVisible())
             setListener();
     });
 }

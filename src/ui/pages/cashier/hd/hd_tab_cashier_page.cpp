@@ -48,7 +48,7 @@ HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *p
     setObjectName(QStringLiteral("HDTabCashierPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
     // A registered cashier stays the one every cashier screen uses.
-    _logic = DI::put(CashierRegistrar::makeCashier());
+    _logic = CashierRegistrar::cashier();
     tabCashierPage() = this;
     // Until the page has its size the navigator's stands in; resizeEvent follows the real one.
     _fixedWidth = screenWidth.has_value();
@@ -127,7 +127,7 @@ void HDTabCashierPage::registerPages(CashierHooks ports)
     IBuildPage::registerPage(QStringLiteral("/wait_finish_sale"),
                              [](const SendArguments &) { return new WaitFinishSalePage(DI::find<CashierLogic>()); });
     registerMobileCashierPages();
-    TabControllers::add(MenuMark::cashier, {[]() -> BaseController * { return DI::find<CashierLogic>(); }});
+    TabControllers::add(MenuMark::cashier, {[]() -> BaseController * { return CashierRegistrar::cashier(); }});
 }
 
 void HDTabCashierPage::guideSaleBarcode(const QString &code, std::function<void()> finish,

@@ -249,7 +249,7 @@ void UnitListView::openCreate()
                 return;
             guard->toCreateUnit(text, [guard](const Unit &made) {
                 if (guard && guard->onTap)
-                    guard->tapUnit(made);
+                    guard->finishWith({made});
             });
         },
         QStringLiteral("新增单位"), {.autofocus = true, .rightTapAutoDismiss = false, .rightButtonText = QStringLiteral("新增并选中")});

@@ -114,11 +114,6 @@ void ChooseUnitViewLogic::toCreateUnit(const QString &name, std::function<void(c
 
 void ChooseUnitViewLogic::updateUnit(int64_t id, const QString &name)
 {
-    // A unit may not lose its name, as it may not be created without one.
-    if (name.trimmed().isEmpty()) {
-        unitToast(QStringLiteral("请输入单位名称"));
-        return;
-    }
     ProductApi::updateUnit(
         ApiContext(this, _saving), id, name, [](BackCode, const QString &msg) { unitToast(msg); },
         [this](BackCode, const QString &, const Json &) {
@@ -154,15 +149,7 @@ void ChooseUnitViewLogic::tapUnit(const Unit &unit)
     }
     if (isEditing() || !onTap)
         return;
-    if (isOnlyChooseUnit) {
-        finishWith({unit});
-        return;
-    }
-    // The main chooser shows 取消 / 确定: a tap marks the unit and 确定 takes it, so a second tap
-    // where 确定 stands never lands on the page below.
-    mainUnitId = unit.id;
-    mainUnitName = unit.name;
-    currentUnits = QList<Unit>{unit};
+    finishWith({unit});
 }
 
 Unit ChooseUnitViewLogic::setSoFarMainUnit() const

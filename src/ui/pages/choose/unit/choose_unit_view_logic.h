@@ -72,9 +72,11 @@ public:
     void updateUnit(int64_t id, const QString &name);
     void deleteUnit(int64_t id);
 
-    // A tap on a row: in a nested chooser a unit of the set is refused, another one is the result;
-    // in the main chooser the unit is marked for 确定.
+    // A tap on a row: in a nested chooser a unit of the set is refused; otherwise the unit is
+    // the result at once.
     void tapUnit(const Unit &unit);
+    // Hands the result to onTap and closes the chooser.
+    void finishWith(const QList<Unit> &result);
     bool isUnitInSet(const Unit &unit) const;
 
     QList<Unit> getSelectUnits() const;
@@ -103,6 +105,5 @@ public:
 private:
     bool _isUnitExist(const QString &name, int slot) const;
     Unit setSoFarMainUnit() const;
-    void finishWith(const QList<Unit> &result);
     SaveSlot _saving;
 };

@@ -134,13 +134,8 @@ TEST_F(UnitChooserScreen, ListsSearchesAndPicks)
     ASSERT_TRUE(waitCount(kUnitListPath, 4));
     layout();
     ASSERT_EQ(rowNames(v), QStringList{"支"});
-    // A tap marks the row; the panel closes only by its buttons, as they say.
+    // A tap chooses the row at once and closes the panel.
     tapRow(v, 0);
-    EXPECT_FALSE(picked.has_value());
-    ASSERT_EQ(topWidget()->findChild<ChooseUnitView *>(), v);
-    EXPECT_TRUE(v->listView()->isTinted(v->listView()->rows()[0]));
-    savePicture(QStringLiteral("unit_chooser_marked.png"));
-    tap(v->sureButton());
     settle();
     ASSERT_TRUE(picked.has_value());
     ASSERT_EQ(picked->size(), 1);
@@ -149,16 +144,36 @@ TEST_F(UnitChooserScreen, ListsSearchesAndPicks)
     EXPECT_FALSE(DI::isRegistered<ChooseUnitViewLogic>());
 }
 
-TEST_F(UnitChooserScreen, CancelLeavesWithoutTheMarkedUnit)
+TEST_F(UnitChooserScreen, CancelLeavesWithoutAChoice)
 {
-    ChooseUnitView *v = openPanel(selectSend());
+    Unit box;
+    box.id = 6;
+    box.name = QStringLiteral("箱");
+    ChooseUnitView *v = openPanel(selectSend({box}));
     ASSERT_NE(v, nullptr);
-    tapRow(v, 2);
-    EXPECT_TRUE(v->listView()->isTinted(v->listView()->rows()[2]));
     tap(v->cancelButton());
     settle();
     EXPECT_FALSE(picked.has_value());
     EXPECT_EQ(topWidget()->findChild<ChooseUnitView *>(), nullptr);
+}
+
+// "新增并选中" with a caller: the new unit is the choice, and the alert and the panel close.
+TEST_F(UnitChooserScreen, CreateAndChooseHandsTheNewUnitBack)
+{
+    ChooseUnitView *v = openPanel(selectSend());
+    ASSERT_NE(v, nullptr);
+    tap(v->listView()->addButton());
+    settle();
+    answerNameAlert(QStringLiteral("托"));
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return picked.has_value(); }));
+    settle();
+    ASSERT_EQ(picked->size(), 1);
+    EXPECT_EQ(picked->first().name, QStringLiteral("托"));
+    EXPECT_GT(picked->first().id, 0);
+    EXPECT_EQ(nameAlert(), nullptr);
+    EXPECT_EQ(topWidget()->findChild<ChooseUnitView *>(), nullptr);
+    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/create"), 1u);
 }
 
 TEST_F(UnitChooserScreen, PagesToTheEndOnceEach)
@@ -242,8 +257,6 @@ TEST_F(UnitChooserScreen, PageHandsTheChoiceBackThroughItsResult)
     auto *page = qobject_cast<MobileChooseUnitPage *>(topWidget());
     ASSERT_NE(page, nullptr);
     tapRow(page->view(), 2);
-    EXPECT_FALSE(result.has_value()); // marked, not yet chosen
-    tap(page->view()->sureButton());
     settle();
     ASSERT_TRUE(result.has_value());
     ASSERT_FALSE(result->isEmpty);
@@ -294,16 +307,17 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     EXPECT_EQ(rowNames(v).last(), QStringLiteral("托"));
     EXPECT_NE(topWidget()->findChild<ChooseUnitView *>(), nullptr);
 
-    // Rename: an empty name is refused before any request.
+    // A nameless unit is not created; an empty rename is sent as typed and the cloud answers it.
     ChooseUnitViewLogic *l = v->logic();
     const int64_t id = v->listView()->rows().last().id;
     toasts.clear();
-    l->updateUnit(id, QStringLiteral("  "));
-    EXPECT_EQ(toasts, QStringList{"请输入单位名称"});
     l->toCreateUnit(QString());
-    EXPECT_EQ(toasts.last(), QStringLiteral("请输入单位名称"));
-    testkit::spin(50);
-    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/update"), 0u);
+    EXPECT_EQ(toasts, QStringList{"请输入单位名称"});
+    l->updateUnit(id, QString());
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/update", 1));
+    EXPECT_EQ(cloud.lastRequest("/v1/baseinfo/unit/update")->json().dump(), "{\"id\":" + std::to_string(id) + ",\"name\":\"\"}");
+    ASSERT_TRUE(testkit::waitUntil([this] { return toasts.size() == 2; }));
+    EXPECT_EQ(toasts.last(), QStringLiteral("单位名称不能为空"));
     EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/create"), 2u);
     const int last = int(rowNames(v).size()) - 1;
     QListView *list = v->listView()->refresher()->listView();
@@ -313,7 +327,7 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     EXPECT_EQ(nameAlert()->titleView()->plainText(), QStringLiteral("编辑单位"));
     EXPECT_EQ(nameAlert()->currentText(), QStringLiteral("托"));
     answerNameAlert(QStringLiteral("托盘"));
-    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/update", 1));
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/update", 2));
     ASSERT_TRUE(waitCount(kUnitListPath, 3));
     layout();
     EXPECT_EQ(cloud.lastRequest("/v1/baseinfo/unit/update")->json().dump(), "{\"id\":" + std::to_string(id) + ",\"name\":\"托盘\"}");

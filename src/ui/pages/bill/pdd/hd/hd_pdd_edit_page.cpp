@@ -341,7 +341,8 @@ MobilePddEditPage::MobilePddEditPage(QWidget *parent) : BaseStateful(parent)
         PddEditBinding::dependencies();
     _logic = DI::find<PddEditLogic>();
     QPointer<PddEditLogic> lp(_logic);
-    auto *col = new QVBoxLayout(this);
+    auto *content = new QWidget(this);
+    auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     NavigationBarOptions nav;
@@ -403,6 +404,16 @@ MobilePddEditPage::MobilePddEditPage(QWidget *parent) : BaseStateful(parent)
     brow->addStretch();
     brow->addWidget(pddEditBottomButtons(_logic, _bottom));
     col->addWidget(_bottom);
+    // The scanner adds goods through the stocktake chooser, as on the desktop editor.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::purEdit;
+    ka.scanCodeCallBack = [lp](const QString &code) {
+        if (lp && lp->chooser())
+            lp->chooser()->scanCodeCallBack(code);
+    };
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
     connect(_logic, &BaseController::rebuild, this, [this] { refresh(); });
     if (_logic->chooser())
         connect(&_logic->chooser()->selectedPddProducts, &RxBase::changed, this, [this] { refresh(); });

@@ -26,6 +26,8 @@
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 
+#include "ui/component/key_event/i_key_event_handler.h"
+
 #include <QHBoxLayout>
 #include <QListView>
 #include <QMouseEvent>
@@ -221,7 +223,8 @@ MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
     setObjectName(QStringLiteral("MobileSaleListPage"));
     _logic = DI::isRegistered<SaleListDetailLogic>() ? DI::find<SaleListDetailLogic>() : DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports()));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
-    auto *v = new QVBoxLayout(this);
+    auto *content = new QWidget(this);
+    auto *v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     NavigationBarOptions bar;
@@ -294,6 +297,16 @@ MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
     _refresher = new ICommonRefresher(_logic->fullRefreshController, true, int(_logic->items().size()), ra, this);
     _refresher->setObjectName(QStringLiteral("mobileSaleRefresher"));
     v->addWidget(_refresher, 1);
+    // The same key scope as the desktop list: a scanned code becomes the goods-code filter.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    IKeyEventHandlerArgs ka;
+    ka.handlerType = KeyEventHandlerType::saleList;
+    ka.scanCodeCallBack = [logic](const QString &code) {
+        if (logic)
+            logic->scanCodeCallBack(code);
+    };
+    outer->addWidget(new IKeyEventHandler(content, ka, this));
 
     if (AuthSale::add()) {
         _cashier = new ICustomButton({.text = QStringLiteral("收银"),

@@ -555,10 +555,6 @@ void CashierLogic::gotoSetDiscount()
     discountLogic->currentDisc = sale().base.disc;
     discountLogic->currentPreferentialAmt = sale().base.preferential_amt;
     discountLogic->onChoose = CallContext::guard(this, [this](double value, DiscountType kind) {
-        if (kind == DiscountType::disc && value - 1.0 > INumber::kTolerance) {
-            IToast::showToast(QStringLiteral("折扣不能大于10折"));
-            return;
-        }
         discountLogic->discountType = kind;
         if (kind == DiscountType::disc) {
             sale.update([value](Sale &s) { s.base.disc = value; });

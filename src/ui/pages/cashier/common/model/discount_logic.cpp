@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kDiscOverTen = QStringLiteral("折扣不能大于10折");
-
 QList<double> discountPresetsOf(const Json &setting, const char *key)
 {
     QList<double> out;
@@ -68,10 +66,6 @@ std::optional<double> DiscountLogic::valueFromInput(double input, DiscountType k
 {
     if (kind != DiscountType::disc)
         return input;
-    if (input - kMaxDiscInZhe > INumber::kTolerance) {
-        IToast::showToast(kDiscOverTen);
-        return std::nullopt;
-    }
     return input / 10.0;
 }
 
@@ -131,11 +125,6 @@ void DiscountLogic::choosePreset(int index, DiscountType kind)
     if (index < 0 || index >= list.size())
         return;
     const double value = list.at(index);
-    // A preset from the cloud is a ratio; one above 1 would raise the bill.
-    if (kind == DiscountType::disc && value - 1.0 > INumber::kTolerance) {
-        IToast::showToast(kDiscOverTen);
-        return;
-    }
     if (onChoose)
         onChoose(value, kind);
     if (_ports.closeTopPage)

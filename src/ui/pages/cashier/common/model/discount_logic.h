@@ -17,9 +17,6 @@ ORVANE_ENUM_NAMES(DiscountType, "disc", "preferentialAmt", "none");
 class DiscountLogic : public BaseController {
     Q_OBJECT
 public:
-    // 10 折 is no discount; a ratio above 1 would raise the bill.
-    static constexpr double kMaxDiscInZhe = 10.0;
-
     explicit DiscountLogic(CashierHooks ports, QObject *parent = nullptr);
 
     Rx<QList<double>> discountValues{};

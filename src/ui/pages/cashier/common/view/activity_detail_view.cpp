@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ActivityDetailView::ActivityDetailView(QWidget *parent) : QWidget(parent)
+ActivityDetailView::ActivityDetailView(QWidget *parent) : BaseStateless(QString(), parent)
 {
     setObjectName(QStringLiteral("ActivityDetailView"));
     setAttribute(Qt::WA_StyledBackground);

@@ -1,6 +1,8 @@
 #pragma once
 // The strip of reached and next full-reduction steps of the cart ("已享" + "满100减10", "再加20元，
 // 可享" + "满100减10"), one row per tip of the cashier. Without tips it takes no room.
+#include "ui/view/base/base_page.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -8,7 +10,7 @@
 class CashierLogic;
 class QVBoxLayout;
 
-class ActivityDetailView : public QWidget {
+class ActivityDetailView : public BaseStateless<CashierLogic> {
     Q_OBJECT
 public:
     explicit ActivityDetailView(QWidget *parent = nullptr);

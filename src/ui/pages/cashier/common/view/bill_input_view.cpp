@@ -61,18 +61,14 @@ QString BillInputView::checkValue(BillInputType type, double value)
     switch (type) {
     case BillInputType::expressAmt:
     case BillInputType::preferentialAmt: return zeroOrLess ? QStringLiteral("金额不能为0") : QString();
-    case BillInputType::disc:
-        if (zeroOrLess)
-            return QStringLiteral("折扣不能为0");
-        // Above 10 折 the "discount" would raise the bill.
-        return value - DiscountLogic::kMaxDiscInZhe > INumber::kTolerance ? QStringLiteral("折扣不能大于10折") : QString();
+    case BillInputType::disc: return zeroOrLess ? QStringLiteral("折扣不能为0") : QString();
     case BillInputType::purPreferentialAmt: return QString();
     }
     return QString();
 }
 
 BillInputView::BillInputView(Callback callback, BillInputType type, double value, QWidget *parent)
-    : QWidget(parent), _callback(std::move(callback)), _type(type), _value(value)
+    : BaseStateless(QString(), parent), _callback(std::move(callback)), _type(type), _value(value)
 {
     setObjectName(QStringLiteral("BillInputView"));
     setAttribute(Qt::WA_StyledBackground);

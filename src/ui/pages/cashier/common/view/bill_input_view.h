@@ -3,6 +3,8 @@
 // reduction or a purchase bill's preferential amount) typed on its large key panel or the
 // keyboard. It refuses what its type cannot take and hands the number to the opener.
 #include "ui/base/rx.h"
+#include "ui/base/base_controller.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 
 #include <QPointer>
@@ -15,7 +17,7 @@ class INumberTextField;
 class ITextController;
 class Route;
 
-class BillInputView : public QWidget {
+class BillInputView : public BaseStateless<BaseController> {
     Q_OBJECT
 public:
     using Callback = std::function<void(double)>;

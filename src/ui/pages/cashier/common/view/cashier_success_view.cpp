@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 CashierSuccessView::CashierSuccessView(const QString &text, QWidget *parent)
-    : QWidget(parent), _text(text.isEmpty() ? QStringLiteral("收款成功") : text)
+    : BaseStateless(QString(), parent), _text(text.isEmpty() ? QStringLiteral("收款成功") : text)
 {
     setObjectName(QStringLiteral("CashierSuccessView"));
     auto *outer = new QVBoxLayout(this);

@@ -1,11 +1,14 @@
 #pragma once
 // The short confirmation after a paid or saved sale ("收款成功", or the caller's text). It has no
 // button, takes no tap and closes itself 1.2 s after it was shown.
+#include "ui/base/base_controller.h"
+#include "ui/view/base/base_page.h"
+
 #include <QWidget>
 
 class Route;
 
-class CashierSuccessView : public QWidget {
+class CashierSuccessView : public BaseStateless<BaseController> {
     Q_OBJECT
 public:
     static constexpr double kShowSeconds = 1.2;

@@ -17,7 +17,7 @@
 
 RemarkInputView::RemarkInputView(Callback callback, const QString &text, int maxLength, const QString &navTitle,
                                  QWidget *parent)
-    : QWidget(parent), _callback(std::move(callback)), _text(text)
+    : BaseStateless(QString(), parent), _callback(std::move(callback)), _text(text)
 {
     setObjectName(QStringLiteral("RemarkInputView"));
     IWidgetUtil::fillBackground(this, IColors::c_background());

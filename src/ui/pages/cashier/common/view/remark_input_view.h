@@ -1,13 +1,16 @@
 #pragma once
 // The remark pop-up: one free text with a length limit (a bill remark, a return reason, the
 // receipt's bottom text), handed to the opener on "确定".
+#include "ui/base/base_controller.h"
+#include "ui/view/base/base_page.h"
+
 #include <QWidget>
 #include <functional>
 
 class INormalTextField;
 class Route;
 
-class RemarkInputView : public QWidget {
+class RemarkInputView : public BaseStateless<BaseController> {
     Q_OBJECT
 public:
     using Callback = std::function<void(const QString &)>;

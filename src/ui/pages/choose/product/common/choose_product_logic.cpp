@@ -484,6 +484,26 @@ void ChooseProductLogic::scanCodeCallBack(const QString &code)
         queryProductDetailFromBarcode(code);
 }
 
+int ChooseProductLogic::_checkProductExistByBarcode(const QString &code) const
+{
+    const QList<SaleItem> &cart = selectedProducts();
+    for (int i = 0; i < cart.size(); ++i)
+        if (cart.at(i).bar_code == code && cart.at(i).flag == flag)
+            return i;
+    return -1;
+}
+
+void ChooseProductLogic::_addSaleItemFromExistProduct(int index, const std::function<void()> &finish)
+{
+    const SaleItem line = selectedProducts().at(index);
+    changeQtyFromItem(index, line.qty + 1);
+    if (isShowScanView() && scanAddAnimation)
+        scanAddAnimation(line.picture1);
+    isScanQuerying = false;
+    if (finish)
+        finish();
+}
+
 void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, std::function<void()> finish,
                                                        std::function<void(const QString &)> failed)
 {
@@ -491,17 +511,9 @@ void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, s
     if (code.isEmpty())
         return;
     if (!isPdd()) {
-        const QList<SaleItem> &cart = selectedProducts();
-        for (int i = 0; i < cart.size(); ++i) {
-            if (cart.at(i).bar_code != code || cart.at(i).flag != flag)
-                continue;
-            const QString picture = cart.at(i).picture1;
-            changeQtyFromItem(i, cart.at(i).qty + 1);
-            if (isShowScanView() && scanAddAnimation)
-                scanAddAnimation(picture);
-            isScanQuerying = false;
-            if (finish)
-                finish();
+        const int index = _checkProductExistByBarcode(code);
+        if (index >= 0) {
+            _addSaleItemFromExistProduct(index, finish);
             return;
         }
     }
@@ -599,7 +611,7 @@ void ChooseProductLogic::_cloudLookup(const QString &code, std::function<void()>
             }
             d.base.product_type_id = _isSysCategory()->id;
             d.spec_unit_sku_list.push_back(SpecUnitSkuItem{});
-            _queryUnitList(d, [this, finish](const ProductDetail &resolved) { _createScannedProduct(resolved, finish); });
+            _queryUnitList(d, [this, finish](const ProductDetail &resolved) { _autoCreateProduct(resolved, finish); });
         },
         [this](BackCode, const QString &msg) {
             isScanQuerying = false;
@@ -607,7 +619,7 @@ void ChooseProductLogic::_cloudLookup(const QString &code, std::function<void()>
         });
 }
 
-void ChooseProductLogic::_createScannedProduct(const ProductDetail &d, std::function<void()> finish)
+void ChooseProductLogic::_autoCreateProduct(const ProductDetail &d, std::function<void()> finish)
 {
     ProductApi::createProduct(
         this, d,

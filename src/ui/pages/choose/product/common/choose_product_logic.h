@@ -272,7 +272,11 @@ private:
     void sendCart(const SaleItem &touched);
     void sendPdd(const PddItem &touched);
     void _cloudLookup(const QString &code, std::function<void()> finish);
-    void _createScannedProduct(const ProductDetail &d, std::function<void()> finish);
+    void _autoCreateProduct(const ProductDetail &d, std::function<void()> finish);
+    // The cart line of this code and direction, -1 when there is none.
+    int _checkProductExistByBarcode(const QString &code) const;
+    // One more of that line, as a second scan of the same goods.
+    void _addSaleItemFromExistProduct(int index, const std::function<void()> &finish);
     void _continueAddNewProduct(ProductDetail d, bool isAddSpec, double qty, std::function<void(const QString &)> onFailure,
                                 std::function<void(const ProductDetail &)> onSuccess);
     static bool refusesBatch(const ProductDetail &d);

@@ -1,4 +1,5 @@
 #include "ui/pages/choose/product/hd/hd_did_choose_product_view.h"
+#include "ui/component/photos/i_browser_photos.h"
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
@@ -12,6 +13,7 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
+#include <cmath>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -88,15 +90,8 @@ void HDDidChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repa
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect, _index == c->currentDidChooseIndex() ? IColors::c_row_selected() : QColor(Qt::white));
 
-    const QRectF pic(rect.left() + 16, rect.top() + (rect.height() - kPicture) / 2.0, kPicture, kPicture);
-    QPainterPath round;
-    round.addRoundedRect(pic, 6, 6);
-    p.fillPath(round, IColors::c_sub_background());
-    if (!paintNetworkPicture(p, pic, round, line.picture1, repaintTarget)) {
-        p.setFont(didChooseFont(22, true));
-        p.setPen(IColors::c_main_default(Opa::p60));
-        p.drawText(pic, Qt::AlignCenter, line.product_name.trimmed().left(1));
-    }
+    const QRectF pic = pictureRect(rect.size()).translated(rect.topLeft());
+    IBrowserPhotosCell::paint(p, pic, QStringList{line.picture1}, repaintTarget);
 
     const QRect del = deleteRect(rect.size()).translated(rect.topLeft());
     const QRectF text(pic.right() + 12, rect.top() + 10, del.left() - pic.right() - 24, rect.height() - 20);
@@ -104,9 +99,8 @@ void HDDidChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repa
     const QFontMetricsF nfm(nameFont);
     const QFont priceFont = didChooseFont(15, true);
     const QFontMetricsF pfm(priceFont);
-    // Up to three name lines while the price line still fits under them.
-    const int lines = std::max(1, std::min(3, int((text.height() - pfm.height() - 4) / nfm.lineSpacing())));
-    paintMarkedText(p, text, line.product_name, QString(), nameFont, IColors::c_text_black(), IColors::c_text_black(), lines);
+    paintMarkedText(p, QRectF(text.left(), text.top(), text.width(), 3 * nfm.lineSpacing()), line.product_name, QString(), nameFont,
+                    IColors::c_text_black(), IColors::c_text_black(), 3);
     p.setFont(priceFont);
     p.setPen(IColors::c_text_red());
     p.drawText(QRectF(text.left(), text.bottom() - pfm.height(), text.width(), pfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -116,11 +110,28 @@ void HDDidChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repa
     p.fillRect(QRect(rect.left() + 16, rect.bottom(), rect.width() - 16, 1), IColors::c_line());
 }
 
+int HDDidChooseProductCell::height()
+{
+    const QFontMetricsF name(didChooseFont(15));
+    const QFontMetricsF price(didChooseFont(15, true));
+    return std::max(96, int(std::ceil(10 + 3 * name.lineSpacing() + 4 + price.height() + 10)));
+}
+
+QRectF HDDidChooseProductCell::pictureRect(const QSize &line)
+{
+    return QRectF(16, (line.height() - kPicture) / 2.0, kPicture, kPicture);
+}
+
 void HDDidChooseProductCell::tapAt(QPoint pos, const QSize &line) const
 {
-    if (!deleteRect(line).contains(pos))
+    ChooseProductLogic *c = logic();
+    if (!c || _index < 0 || _index >= c->selectedProducts().size())
         return;
-    if (ChooseProductLogic *c = logic())
+    if (pictureRect(line).contains(pos)) {
+        IBrowserPhotosCell::open(QStringList{c->selectedProducts().at(_index).picture1});
+        return;
+    }
+    if (deleteRect(line).contains(pos))
         c->deleteProduct(_index);
 }
 
@@ -134,7 +145,7 @@ HDDidChooseProductView::HDDidChooseProductView(BillType billType, QWidget *paren
     col->setSpacing(0);
 
     ICommonRefresherArgs ra;
-    ra.itemExtent = HDDidChooseProductCell::kHeight;
+    ra.itemExtent = HDDidChooseProductCell::height();
     const BillType type = billType;
     ra.itemBuilder = [type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &o) {
         HDDidChooseProductCell(type, i).paint(p, r, paintTargetOf(o));

@@ -13,8 +13,10 @@ class QPainter;
 
 class HDDidChooseProductCell {
 public:
-    static constexpr int kHeight = 96;
-    static constexpr int kPicture = 64;
+    // The photo cell's own default side.
+    static constexpr int kPicture = 56;
+    // Tall enough for three name lines above the price line.
+    static int height();
     HDDidChooseProductCell(BillType billType, int index);
 
     // "￥" and the price with the price decimals, then " /" and the unit when there is one.
@@ -22,7 +24,10 @@ public:
     // Where "icon_delete" sits in a line of that size.
     static QRect deleteRect(const QSize &line);
     void paint(QPainter &p, const QRect &rect, QWidget *repaintTarget = nullptr) const;
-    // A tap at pos in the line: only the delete icon acts.
+    // Where the picture sits in a line of that size.
+    static QRectF pictureRect(const QSize &line);
+    // A tap at pos in the line: the picture opens the photo browser, the delete icon removes the
+    // line, the rest does nothing.
     void tapAt(QPoint pos, const QSize &line) const;
 
 private:

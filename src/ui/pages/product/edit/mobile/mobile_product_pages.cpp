@@ -29,6 +29,8 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/view/base/rebuild_later.h"
 
+#include "ui/component/key_event/i_key_event_handler.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,7 +280,15 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
     _col = new QVBoxLayout(content);
     _col->setContentsMargins(12, 12, 12, 12);
     scroll->setWidget(content);
-    outer->addWidget(scroll);
+    // The same key scope as the desktop form: a scanned code is looked up for the barcode.
+    IKeyEventHandlerArgs keys;
+    keys.handlerType = KeyEventHandlerType::productEdit;
+    QPointer<ProductAddEditLogic> lp(logic);
+    keys.scanCodeCallBack = [lp](const QString &code) {
+        if (lp)
+            lp->scanCodeCallBack(code);
+    };
+    outer->addWidget(new IKeyEventHandler(scroll, keys, this));
     rebuildForm();
     connect(&logic->pictureList, &RxBase::changed, this, [this] {
         if (_photos && _logic && IPhotosDispatcher::transferToUrls(_photos->allItems()) != _logic->pictureList.value())

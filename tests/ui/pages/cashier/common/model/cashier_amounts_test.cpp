@@ -180,7 +180,8 @@ TEST_F(CashierFixture, ReductionOnAZeroBillGoesNegativeAndCollectingIsRefused)
     EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
 }
 
-TEST_F(CashierFixture, DiscountAboveTenZheIsRefusedCustomOrPreset)
+// A discount entry above 10 (a ratio above 1) is taken like any other, as a preset or typed.
+TEST_F(CashierFixture, DiscountAboveTenZheIsAcceptedCustomOrPreset)
 {
     billSetting(Json{{"bill_discount_values", {0.9, 1.2}}});
     makeCashier();
@@ -189,23 +190,17 @@ TEST_F(CashierFixture, DiscountAboveTenZheIsRefusedCustomOrPreset)
     DiscountLogic *d = logic->discountLogic;
     ASSERT_EQ(d->discountValues().size(), 2);
     d->choosePreset(1, DiscountType::disc);
-    EXPECT_EQ(toast(), QStringLiteral("折扣不能大于10折"));
-    EXPECT_DOUBLE_EQ(base().disc, 1.0);
-    EXPECT_EQ(pagesClosed, 0);
+    EXPECT_EQ(toast(), QString());
+    EXPECT_DOUBLE_EQ(base().disc, 1.2);
+    EXPECT_DOUBLE_EQ(base().total_amt, 120.0);
+    EXPECT_EQ(pagesClosed, 1);
 
     amountAnswer = [](BillInputType, double, std::function<void(double)> done) { done(10.5); };
     d->gotoSetCustomDiscount(DiscountType::disc);
-    EXPECT_DOUBLE_EQ(base().total_amt, 100.0);
+    EXPECT_DOUBLE_EQ(base().disc, 1.05);
+    EXPECT_DOUBLE_EQ(base().total_amt, 105.0);
     d->gotoAddDiscount(DiscountType::disc);
-    EXPECT_EQ(d->discountValues().size(), 2);
-
-    // 10 折 itself is allowed: it is no discount.
-    amountAnswer = [](BillInputType, double, std::function<void(double)> done) { done(10); };
-    d->gotoSetCustomDiscount(DiscountType::disc);
-    EXPECT_DOUBLE_EQ(base().disc, 1.0);
-    EXPECT_EQ(pagesClosed, 1);
-    d->choosePreset(0, DiscountType::disc);
-    EXPECT_DOUBLE_EQ(base().total_amt, 90.0);
+    EXPECT_EQ(d->discountValues(), (QList<double>{0.9, 1.2, 1.05}));
 }
 
 // A line sold below its retail price (a member or price-level price, no line discount of its own)

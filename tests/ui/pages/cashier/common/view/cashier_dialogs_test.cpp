@@ -129,7 +129,7 @@ TEST_F(CashierDialogs, AmountDialogRefusals)
     };
     const Row rows[] = {
         {BillInputType::disc, {"9", ".", "5"}, "", 9.5},
-        {BillInputType::disc, {"1", "0", ".", "5"}, "折扣不能大于10折", 0},
+        {BillInputType::disc, {"1", "0", ".", "5"}, "", 10.5},
         {BillInputType::disc, {"1", "0"}, "", 10},
         {BillInputType::disc, {"0"}, "折扣不能为0", 0},
         {BillInputType::expressAmt, {"0", "0"}, "金额不能为0", 0},
@@ -273,26 +273,29 @@ TEST_F(CashierDiscountDialog, PresetAndCustomValuesReachTheSale)
     EXPECT_EQ(chosen[0].second, DiscountType::preferentialAmt);
     EXPECT_EQ(top<DiscountView>(), nullptr);
 
-    // A custom 8 折: the ratio 0.8, both pop-ups gone, the presets unchanged.
-    openDiscount(1, 0, DiscountType::none);
-    tap(view->customChip(DiscountType::disc)->findChild<QWidget *>("customChipTap"));
-    BillInputView *input = top<BillInputView>();
-    ASSERT_NE(input, nullptr);
-    input->tapKey("1");
-    input->tapKey("2");
-    input->tapKey("sure"); // 12 折 is refused in the entry itself
-    settle();
-    EXPECT_EQ(toast(), "折扣不能大于10折");
-    ASSERT_EQ(top<BillInputView>(), input);
-    input->tapKey("clear");
-    input->tapKey("8");
-    input->tapKey("sure");
-    settle();
-    ASSERT_EQ(chosen.size(), 2);
-    EXPECT_DOUBLE_EQ(chosen[1].first, 0.8);
-    EXPECT_EQ(chosen[1].second, DiscountType::disc);
-    EXPECT_EQ(top<BillInputView>(), nullptr);
-    EXPECT_EQ(top<DiscountView>(), nullptr);
+    // A custom 8 折 and a custom 12 折: the ratios 0.8 and 1.2, both pop-ups gone each time, the
+    // presets unchanged.
+    const struct {
+        QStringList keys;
+        double ratio;
+    } customs[] = {{{"8"}, 0.8}, {{"1", "2"}, 1.2}};
+    for (const auto &c : customs) {
+        SCOPED_TRACE(c.keys.join("").toStdString());
+        openDiscount(1, 0, DiscountType::none);
+        tap(view->customChip(DiscountType::disc)->findChild<QWidget *>("customChipTap"));
+        BillInputView *input = top<BillInputView>();
+        ASSERT_NE(input, nullptr);
+        for (const QString &k : c.keys)
+            input->tapKey(k);
+        input->tapKey("sure");
+        settle();
+        ASSERT_FALSE(chosen.isEmpty());
+        EXPECT_DOUBLE_EQ(chosen.last().first, c.ratio);
+        EXPECT_EQ(chosen.last().second, DiscountType::disc);
+        EXPECT_EQ(top<BillInputView>(), nullptr);
+        EXPECT_EQ(top<DiscountView>(), nullptr);
+    }
+    EXPECT_EQ(chosen.size(), 3);
     EXPECT_EQ(disc->discountValues(), (QList<double>{0.95, 0.9}));
 }
 

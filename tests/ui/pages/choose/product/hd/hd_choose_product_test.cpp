@@ -9,6 +9,7 @@
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
@@ -557,6 +558,55 @@ TEST_F(HDChooseProduct, ChosenListClearsOnlyTheCurrentDirection)
     EXPECT_EQ(left, (QList<int64_t>{1, 3}));
     EXPECT_EQ(view.findChild<QLabel *>()->text(), QStringLiteral("已选2件"));
     EXPECT_EQ(view.list()->itemCount(), 2);
+}
+
+// A chosen line's picture is the photo cell: a tap on it opens the photo browser; a long name
+// takes three lines, cut with "…", above the price line.
+TEST_F(HDChooseProduct, ChosenLinePictureOpensTheBrowserAndLongNamesTakeThreeLines)
+{
+    ChooseProductLogic *pur = ChooseProductHelper::putChooseProductLogic(BillType::pur);
+    HDDidChooseProductView view(BillType::pur, window.get());
+    view.setGeometry(0, 0, 420, 600);
+    view.show();
+    SaleItem s;
+    s.id = s.product_id = 1;
+    s.product_name = QString(QStringLiteral("特浓鲜榨橙汁饮料家庭装")).repeated(6);
+    s.picture1 = QStringLiteral("https://img.example.com/orange.png");
+    s.prc = 4.5;
+    pur->selectedProducts.set({s});
+    settle();
+
+    const QRect line = view.lineRect(0);
+    ASSERT_TRUE(line.isValid());
+    QWidget *viewport = view.list()->listView()->viewport();
+    const QPoint picture = line.topLeft() + HDDidChooseProductCell::pictureRect(line.size()).center().toPoint();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, picture);
+    settle();
+    ASSERT_TRUE(testkit::waitUntil([this] { return topWidget() && (qobject_cast<IBrowserPhotosPage *>(topWidget()) || topWidget()->findChild<IBrowserPhotosPage *>()); }));
+    EXPECT_EQ(pur->selectedProducts().size(), 1);
+
+    // The name's ink lies in three bands of rows between the top and the price line.
+    QImage img(line.size(), QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        HDDidChooseProductCell(BillType::pur, 0).paint(p, QRect(QPoint(), line.size()));
+    }
+    const int left = int(HDDidChooseProductCell::pictureRect(line.size()).right()) + 14;
+    const int right = HDDidChooseProductCell::deleteRect(line.size()).left() - 14;
+    int bands = 0;
+    bool inInk = false;
+    for (int y = 0; y < img.height(); ++y) {
+        bool ink = false;
+        for (int x = left; x < right && !ink; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            ink = c.red() < 90 && c.green() < 90 && c.blue() < 90; // the name is black, the price red
+        }
+        if (ink && !inInk)
+            ++bands;
+        inInk = ink;
+    }
+    EXPECT_EQ(bands, 3);
 }
 
 TEST_F(HDChooseProduct, PicturesOfTheChooserWithACart)
