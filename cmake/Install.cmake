@@ -1,20 +1,33 @@
 # `cmake --install` lays the program out as it runs from build/bin, under <prefix>/lib/orvane_retail:
 # the executable, the plug-ins it loads from beside itself and the files shipped beside it
 # (assets/beside_exe). <prefix>/bin/orvane_retail points there (the program finds its folder through
-# the link), and a desktop entry with the window's icon lets a desktop start it.
+# the link), and a desktop entry with the window's icon lets a desktop start it. On Windows the
+# same files go into the prefix itself, one folder (scripts/build-windows adds the DLLs).
 include(GNUInstallDirs)
-set(ORVANE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/orvane_retail)
-
-set(_orvane_plugins deskbridge serial_port printing media codes charts)
-if(TARGET webview)
-  list(APPEND _orvane_plugins webview)
+if(WIN32)
+  set(ORVANE_INSTALL_DIR .)
+else()
+  set(ORVANE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/orvane_retail)
 endif()
+
+# Every plug-in this build makes (the web view's only where its engine is there).
+set(_orvane_plugins)
+foreach(_plugin deskbridge serial_port printing media codes charts webview)
+  if(TARGET ${_plugin})
+    list(APPEND _orvane_plugins ${_plugin})
+  endif()
+endforeach()
 # The plug-ins and the program find each other beside the executable.
-set_target_properties(orvane_retail ${_orvane_plugins} PROPERTIES INSTALL_RPATH "$ORIGIN")
+if(NOT WIN32)
+  set_target_properties(orvane_retail ${_orvane_plugins} PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
 install(TARGETS orvane_retail RUNTIME DESTINATION ${ORVANE_INSTALL_DIR})
 install(TARGETS ${_orvane_plugins} LIBRARY DESTINATION ${ORVANE_INSTALL_DIR} RUNTIME DESTINATION ${ORVANE_INSTALL_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/beside_exe/ DESTINATION ${ORVANE_INSTALL_DIR})
 install(DIRECTORY DESTINATION ${ORVANE_INSTALL_DIR}/data)
+if(WIN32)
+  return()
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/assets/svg/other/logo.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME orvane_retail.svg)
 # The link and the desktop entry name the prefix of this install (`--prefix` included).

@@ -1,10 +1,7 @@
 // The codes plug-in: barcodes and QR codes written with ZXing and libqrencode and read with ZXing,
-// loaded when a label, a QR code or the scanner first needs one. A build without ZXing
-// (ORVANE_CODES_WITHOUT_ZXING) writes QR codes with libqrencode alone, and no barcodes, and reads
-// nothing.
+// loaded when a label, a QR code or the scanner first needs one.
 #include "platform/devices/codes_api.h"
 
-#ifndef ORVANE_CODES_WITHOUT_ZXING
 // Texts as UTF-8 (the library's coming default).
 #ifndef ZX_USE_UTF8
 #define ZX_USE_UTF8
@@ -12,7 +9,6 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
-#endif
 #include <qrencode.h>
 
 #include <algorithm>
@@ -35,34 +31,6 @@ bool qrEncodeBytes(const QByteArray &bytes, CodeModules *out)
     return true;
 }
 
-#ifdef ORVANE_CODES_WITHOUT_ZXING
-class Codes final : public CodesApi {
-public:
-    // A QR code at whole cells a module within width x height, its margin in modules around it.
-    bool write(CodeSymbology symbology, const QString &text, int width, int height, int margin, CodeModules *out) override
-    {
-        CodeModules m;
-        if (symbology != CodeSymbology::qrCode || !qrEncodeBytes(text.toUtf8(), &m))
-            return false;
-        const int modules = m.width + 2 * std::max(0, margin);
-        const int scale = std::max(1, std::min(width, height) / modules);
-        const int side = std::max({modules * scale, width, height});
-        const int offset = (side - m.width * scale) / 2;
-        out->width = out->height = side;
-        out->version = 0;
-        out->cells = QByteArray(qsizetype(side) * side, '\0');
-        for (int y = 0; y < m.width * scale; ++y)
-            for (int x = 0; x < m.width * scale; ++x)
-                out->cells[(y + offset) * side + x + offset] = m.dark(x / scale, y / scale) ? 1 : 0;
-        return true;
-    }
-
-    bool qrEncode(const QByteArray &bytes, CodeModules *out) override { return qrEncodeBytes(bytes, out); }
-
-    QList<CodeRead> read(const uchar *, int, int, int) override { return {}; }
-    bool hasBarcodes() override { return false; }
-};
-#else
 CodeReadFormat readFormatOf(ZXing::BarcodeFormat f)
 {
     using F = ZXing::BarcodeFormat;
@@ -133,10 +101,7 @@ public:
         }
         return out;
     }
-
-    bool hasBarcodes() override { return true; }
 };
-#endif
 
 } // namespace
 

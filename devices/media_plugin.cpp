@@ -1,5 +1,6 @@
-// The media plug-in: the default camera's frames, the scan sound and speech through Qt's
-// multimedia and speech modules, loaded when one of them is first used.
+// The media plug-in: the default camera's frames and the scan sound through Qt's multimedia
+// module, and speech (media_speech.h), loaded when one of them is first used.
+#include "media_speech.h"
 #include "platform/devices/media_api.h"
 
 #include <QCamera>
@@ -8,10 +9,7 @@
 #include <QHash>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
-#include <QPointer>
 #include <QSoundEffect>
-#include <QTextToSpeech>
-#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -58,7 +56,6 @@ private:
 class QtMedia final : public MediaApi {
 public:
     bool hasCamera() override { return !QMediaDevices::videoInputs().isEmpty(); }
-    bool hasCameraSupport() override { return true; }
 
     MediaCamera *createCamera(std::function<void(const QImage &)> onFrame, std::function<void(const QString &)> onFailed) override
     {
@@ -81,36 +78,7 @@ public:
     void speak(const QString &text, const QString &engineName, int lifeMs,
                std::function<void(bool, const QString &)> done) override
     {
-        auto finish = std::make_shared<std::function<void(bool, const QString &)>>(std::move(done));
-        QTextToSpeech *engine = engineName.isEmpty() ? new QTextToSpeech(QCoreApplication::instance())
-                                                     : new QTextToSpeech(engineName, QCoreApplication::instance());
-        QPointer<QTextToSpeech> guard(engine);
-        auto end = [guard, finish](bool spoken, const QString &error) {
-            if (*finish) {
-                auto f = std::move(*finish);
-                *finish = nullptr;
-                f(spoken, error);
-            }
-            if (guard)
-                guard->deleteLater();
-        };
-        QTimer::singleShot(lifeMs, engine, [end] { end(false, QString()); });
-        QObject::connect(engine, &QTextToSpeech::errorOccurred, engine,
-                         [end](QTextToSpeech::ErrorReason, const QString &why) { end(false, why); });
-        bool sawSpeaking = false;
-        QObject::connect(engine, &QTextToSpeech::stateChanged, engine, [end, sawSpeaking](QTextToSpeech::State state) mutable {
-            if (state == QTextToSpeech::Speaking)
-                sawSpeaking = true;
-            else if (state == QTextToSpeech::Ready && sawSpeaking)
-                end(true, QString());
-        });
-        if (engine->state() == QTextToSpeech::Error) {
-            end(false, engine->errorString().isEmpty() ? QStringLiteral("no speech engine") : engine->errorString());
-            return;
-        }
-        engine->say(text);
-        if (engine->state() == QTextToSpeech::Error)
-            end(false, engine->errorString());
+        speakText(text, engineName, lifeMs, std::move(done));
     }
 
 private:

@@ -577,7 +577,9 @@ int orvaneMain(int argc, char **argv)
     IdleMemoryTrim idleTrim;
     nameApplication();
     QtOwnTexts::install(); // before the first box: the already-running one speaks Chinese too
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/svg/other/logo.svg")));
+    // The desktop entry `cmake --install` writes, and its icon on the windows and the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvane_retail"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/image/other/logo_256.png")));
     IFontFamilyView::applyToApplication(); // both windows, every control without a font of its own
     IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup
     IKeyboardView::install(); // both windows: hiding the keyboard takes the focus

@@ -1,7 +1,7 @@
-// The media plug-in of a Windows build without Qt's multimedia and speech modules, under wine:
-// no camera, and a text handed to the SAPI voice ends in exactly one answer (spoken, or why not)
-// within the engine's life, whatever the voice does. scripts/test-windows runs it beside the
-// client's DLLs.
+// The Windows media plug-in under wine: Qt Multimedia's Windows back-end loads and answers for
+// the camera (a camera is made exactly where the machine lists one), and a text handed to the
+// SAPI voice ends in exactly one answer (spoken, or why not) within the engine's life, whatever
+// the voice does. scripts/test-windows runs it beside the client's DLLs.
 #include "platform/devices/media_api.h"
 
 #include <QCoreApplication>
@@ -26,8 +26,11 @@ int main(int argc, char **argv)
         std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
         failures += ok ? 0 : 1;
     };
-    check(!media->hasCamera() && !media->hasCameraSupport(), "no camera in this build");
-    check(media->createCamera(nullptr, nullptr) == nullptr, "no camera is made");
+    const bool listed = media->hasCamera();
+    std::printf("cameras listed: %s\n", listed ? "yes" : "none");
+    MediaCamera *camera = media->createCamera(nullptr, nullptr);
+    check((camera != nullptr) == listed, "a camera is made exactly where one is listed");
+    delete camera;
     check(entry(kMediaApiVersion + 1) == nullptr, "another interface version is refused");
 
     constexpr int kLifeMs = 4000;

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-inline constexpr int kCodesApiVersion = 2;
+inline constexpr int kCodesApiVersion = 3;
 inline constexpr const char *kCodesEntryName = "orvaneCodes";
 
 enum class CodeSymbology { ean13, code128, qrCode };
@@ -39,9 +39,6 @@ public:
     // picture (the library's release aborts when it merges several linear results), trying
     // harder, unrotated.
     virtual QList<CodeRead> read(const uchar *luminance, int width, int height, int stride) = 0;
-    // False in a build without ZXing (its target had none): no barcodes written, nothing read;
-    // QR codes still come from libqrencode.
-    virtual bool hasBarcodes() = 0;
 
 protected:
     virtual ~CodesApi() = default;

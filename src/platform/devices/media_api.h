@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <functional>
 
-inline constexpr int kMediaApiVersion = 2;
+inline constexpr int kMediaApiVersion = 3;
 inline constexpr const char *kMediaEntryName = "orvaneMedia";
 
 // The default camera; the program owns it and deletes it (which stops it).
@@ -23,8 +23,6 @@ public:
 class MediaApi {
 public:
     virtual bool hasCamera() = 0;
-    // False in a build without Qt's multimedia module (a Windows build here): no camera at all.
-    virtual bool hasCameraSupport() = 0;
     // Null when the machine has no camera. The callbacks run on the UI thread while it lives.
     virtual MediaCamera *createCamera(std::function<void(const QImage &frame)> onFrame,
                                       std::function<void(const QString &message)> onFailed) = 0;

@@ -1,7 +1,5 @@
 #pragma once
-// An SVG picture drawn by the pages: Qt Svg's renderer where the program has Qt Svg; where its
-// target has none (a Windows build), the PNGs the build rendered from the same SVG on the build
-// machine (tools/svg_png), the nearest size at or above what is drawn.
+// An SVG picture drawn by the pages through Qt Svg's renderer.
 #include <QByteArray>
 #include <QRectF>
 #include <QSize>
@@ -20,7 +18,7 @@ public:
     SvgPicture &operator=(SvgPicture &&) noexcept;
 
     bool load(const QString &path);
-    // An SVG received whole (a network picture); false without Qt Svg.
+    // An SVG received whole (a network picture).
     bool load(const QByteArray &bytes);
     bool isValid() const;
     QSize defaultSize() const;
@@ -29,9 +27,6 @@ public:
     QRectF viewBoxF() const;
     QRectF boundsOnElement(const QString &id) const;
     void render(QPainter *painter, const QString &id, const QRectF &bounds) const;
-
-    // The address of a picture for a style sheet's url(): the SVG itself, or its largest PNG.
-    static QString styleSheetPath(const QString &path);
 
 private:
     struct Impl;

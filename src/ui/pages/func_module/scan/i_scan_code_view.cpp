@@ -160,13 +160,8 @@ void IScanCodeView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (_preview.isNull()) {
-        if (!ScanCamera::buildHasCamera()) {
-            p.setPen(Qt::white);
-            p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("此版本不含摄像头组件，请用扫码枪扫码"));
-        }
+    if (_preview.isNull())
         return;
-    }
     // The camera's picture turned three quarters clockwise, scaled to cover the area.
     const QImage turned = _preview.transformed(QTransform().rotate(270));
     const QSize covered = turned.size().scaled(size(), Qt::KeepAspectRatioByExpanding);

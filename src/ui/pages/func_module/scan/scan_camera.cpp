@@ -44,12 +44,6 @@ bool ScanCamera::hasCamera()
     return media && media->hasCamera();
 }
 
-bool ScanCamera::buildHasCamera()
-{
-    MediaApi *media = scanMedia();
-    return !media || media->hasCameraSupport();
-}
-
 void ScanCamera::start()
 {
     if (!_impl->camera) {

@@ -15,8 +15,6 @@ public:
 
     // Whether this machine has a camera at all.
     static bool hasCamera();
-    // False in a build that has no camera at all (its target had no Qt Multimedia).
-    static bool buildHasCamera();
     void start() override;
     void stop() override;
     void toggleTorch();

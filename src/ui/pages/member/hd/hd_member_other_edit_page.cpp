@@ -6,7 +6,6 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
-#include "ui/view/base/svg_picture.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
@@ -153,7 +152,7 @@ HDMemberOtherEditPage::HDMemberOtherEditPage(QWidget *parent) : BaseStateless<Me
     auto *card = new QWidget(body);
     card->setObjectName(QStringLiteral("sheetMemberCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#sheetMemberCard { border-image: url(%1); }").arg(SvgPicture::styleSheetPath(QStringLiteral(":/assets/svg/other/icon_member_info_bg.svg"))));
+    card->setStyleSheet(QStringLiteral("#sheetMemberCard { border-image: url(:/assets/svg/other/icon_member_info_bg.svg); }"));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(20, 18, 20, 18);
     cardRow->addWidget(sheetLabel(logic->member.name, 22, card, IColors::c_text_title(), true));

@@ -31,8 +31,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include "ui/view/base/svg_picture.h"
 #include "ui/view/base/rebuild_later.h"
+#include "ui/view/base/svg_picture.h"
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -490,7 +490,7 @@ QWidget *HDMemberDetailPage::_layoutHeaderInfo(QWidget *parent)
     auto *card = new QWidget(parent);
     card->setObjectName(QStringLiteral("memberHeaderCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#memberHeaderCard { border-image: url(%1); border-radius: 12px; }").arg(SvgPicture::styleSheetPath(QStringLiteral(":/assets/svg/other/icon_member_info_bg.svg"))));
+    card->setStyleSheet(QStringLiteral("#memberHeaderCard { border-image: url(:/assets/svg/other/icon_member_info_bg.svg); border-radius: 12px; }"));
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(20, 16, 20, 16);
     col->setSpacing(10);

@@ -338,7 +338,7 @@ void MobileMemberDetailPage::rebuildBody()
     auto *card = new QWidget(body);
     card->setObjectName(QStringLiteral("mobileMemberCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#mobileMemberCard { border-image: url(%1); }").arg(SvgPicture::styleSheetPath(QStringLiteral(":/assets/svg/other/icon_mobile_member_info_bg.svg"))));
+    card->setStyleSheet(QStringLiteral("#mobileMemberCard { border-image: url(:/assets/svg/other/icon_mobile_member_info_bg.svg); }"));
     auto *cardCol = new QVBoxLayout(card);
     cardCol->setContentsMargins(16, 14, 16, 14);
     cardCol->addWidget(mobileMemberLabel(d ? d->name : QString(), 24, card, IColors::c_text_title(), true));

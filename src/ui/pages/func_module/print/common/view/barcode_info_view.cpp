@@ -152,15 +152,7 @@ void BarcodeInfoView::paintEvent(QPaintEvent *)
     if (l.barcode != LabelBarcodeKind::none) {
         y += kBarcodeGap;
         const QImage bars = barcodeImage(_values.code, l.barcode, QSize(kBarcodeWidth, l.barcodeHeight));
-        auto *codes = static_cast<CodesApi *>(DevicePlugin::open(QStringLiteral("codes"), kCodesEntryName, kCodesApiVersion));
-        if (!bars.isNull()) {
+        if (!bars.isNull())
             p.drawImage(QPoint(inner.left(), y), bars);
-        } else if (codes && !codes->hasBarcodes()) {
-            // A build without the barcode library says so where the bars would stand.
-            p.setFont(labelCardFont(12));
-            p.setPen(IColors::c_text_title());
-            p.drawText(QRect(inner.left(), y, kBarcodeWidth, l.barcodeHeight), Qt::AlignCenter | Qt::TextWordWrap,
-                       QStringLiteral("此版本不含条码组件，无法显示条码"));
-        }
     }
 }
