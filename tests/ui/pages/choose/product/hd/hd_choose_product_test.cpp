@@ -609,6 +609,27 @@ TEST_F(HDChooseProduct, ChosenLinePictureOpensTheBrowserAndLongNamesTakeThreeLin
     EXPECT_EQ(bands, 3);
 }
 
+// The wide window, with a name long enough for three lines in the chosen list.
+TEST_F(HDChooseProduct, PictureOfTheChosenListInTheWideWindow)
+{
+    const QSize wide(1920, 1080);
+    window->resize(wide);
+    main->setGeometry(QRect(QPoint(0, 0), wide));
+    settle();
+    openPage(true);
+    for (const char *name : {"矿泉水", "混合坚果"})
+        page->panel()->tapTile(indexOf(name));
+    c->selectedProducts.update([](QList<SaleItem> &l) { l[1].product_name = QString(QStringLiteral("混合坚果每日坚果礼盒装")).repeated(5); });
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testkit::spin(300);
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.size(), wide);
+    EXPECT_TRUE(shot.save(dir + QStringLiteral("/hd_choose_product_marketing_1920.png")));
+}
+
 TEST_F(HDChooseProduct, PicturesOfTheChooserWithACart)
 {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
