@@ -217,8 +217,11 @@ void CommonWebPage::rebuildBar()
         mark->setObjectName(QStringLiteral("demoMark"));
         mark->setStyleSheet(QStringLiteral("background: white; color: %1; font-size: 15px; font-weight: 500; border-radius: 4px; padding: 1px 6px;")
                                 .arg(kBlueAccent.name()));
+        mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        row->addStretch(1);
         row->addWidget(text);
         row->addWidget(mark);
+        row->addStretch(1);
         args.title = title;
     } else {
         args.titleText = _logic->title();
