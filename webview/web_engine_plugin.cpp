@@ -87,7 +87,13 @@ protected:
         return !_spec.acceptNavigation || _spec.acceptNavigation(url, isMainFrame);
     }
     // A page opens no windows of its own.
-    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+    QWebEnginePage *createWindow(WebWindowType type) override
+    {
+        static const char *const kinds[] = {"browserWindow", "browserTab", "dialog", "backgroundTab"};
+        if (_spec.onCreateWindow)
+            _spec.onCreateWindow(QString::fromLatin1(type >= 0 && type < 4 ? kinds[type] : "window"));
+        return nullptr;
+    }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int, const QString &) override
     {
         if (_spec.onConsoleMessage)

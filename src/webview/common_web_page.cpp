@@ -91,10 +91,6 @@ bool CommonWebPage::acceptNavigation(const QUrl &url, bool isMainFrame)
     switch (_logic->navigationFor(url)) {
     case CommonWebLogic::Navigation::allow:
         return true;
-    case CommonWebLogic::Navigation::external:
-        MineLogUtil::log(QStringLiteral("离开允许的域名，交给系统浏览器：") + url.toString());
-        Helper::launchUrlCommon(url.toString());
-        return false;
     case CommonWebLogic::Navigation::refuse:
         MineLogUtil::log(QStringLiteral("拒绝打开此类链接：") + url.scheme(), QString(), true);
         return false;
@@ -112,7 +108,7 @@ QString CommonWebPage::profileFolder()
     return base + QStringLiteral("/QTXR_orvane_retail_WebView2/") + QString::number(uid);
 }
 
-CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("CommonWebPage"));
     setAttribute(Qt::WA_StyledBackground);
@@ -150,6 +146,7 @@ CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : 
         return;
     }
     const QString folder = profileFolder();
+    MineLogUtil::log(QStringLiteral("customUserDataFolder-----") + folder);
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(QFileInfo(folder).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -168,6 +165,7 @@ CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : 
             logic->onReceiveWebMessage(text);
     };
     spec.onConsoleMessage = [](const QString &message) { MineLogUtil::log(QStringLiteral("onConsoleMessage --- ") + message); };
+    spec.onCreateWindow = [](const QString &kind) { MineLogUtil::log(QStringLiteral("onCreateWindow --- ") + kind); };
     spec.onUrlChanged = [logic](const QUrl &u) {
         if (logic)
             logic->currentUrl = u.toString();
@@ -199,11 +197,12 @@ void CommonWebPage::rebuildBar()
         _column->removeWidget(_bar);
         _bar->deleteLater();
     }
-    NavigationBarArgs args;
-    args.appBarStyle = AppBarStyle::onlyNavBar;
+    NavigationBarOptions args;
+    args.appBarStyle = QStringLiteral("onlyNavBar");
     args.transition = _logic->transition;
+    args.leadCallback = [this](const QString &) { back(); };
     if (_logic->isDemoEntrance()) {
-        args.backgroundColor = IColors::c_main_default();
+        args.backgroundColor = kBlueAccent;
         auto *lead = new CommonWebBackIcon([this] { back(); });
         args.leading = lead;
         auto *title = new QWidget;
@@ -211,19 +210,23 @@ void CommonWebPage::rebuildBar()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         auto *text = new QLabel(_logic->title());
+        text->setTextFormat(Qt::PlainText); // a page's own title
         text->setObjectName(QStringLiteral("webTitle"));
         text->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: 500;"));
         auto *mark = new QLabel(QStringLiteral("演示数据"));
         mark->setObjectName(QStringLiteral("demoMark"));
         mark->setStyleSheet(QStringLiteral("background: white; color: %1; font-size: 15px; font-weight: 500; border-radius: 4px; padding: 1px 6px;")
-                                .arg(IColors::c_main_default().name()));
+                                .arg(kBlueAccent.name()));
+        mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        row->addStretch(1);
         row->addWidget(text);
         row->addWidget(mark);
+        row->addStretch(1);
         args.title = title;
     } else {
         args.titleText = _logic->title();
     }
-    _bar = IAppBar::navigationBar([this](const QString &) { back(); }, args, this);
+    _bar = navigationBar(std::move(args));
     _bar->setProperty("webTitle", _logic->title());
     _column->insertWidget(0, _bar);
 }

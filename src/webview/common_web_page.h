@@ -4,13 +4,14 @@
 // the plug-in the page says so under its bar.
 #include "router/router_arguments.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
+#include "ui/view/base/base_page.h"
 
 #include <QWidget>
 
 class QVBoxLayout;
 class WebSurface;
 
-class CommonWebPage : public QWidget {
+class CommonWebPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit CommonWebPage(const SendArguments &arguments, QWidget *parent = nullptr);
@@ -30,6 +31,8 @@ public:
     // The web profile folder of the signed-in user, readable by this user only.
     static QString profileFolder();
     static void install();
+    // The demo entries' bar and mark text.
+    static inline const QColor kBlueAccent = QColor(0x44, 0x8A, 0xFF);
 
 private:
     void rebuildBar();

@@ -11,7 +11,7 @@
 class QWidget;
 
 // Raised whenever this header changes in a way the other side would misread.
-inline constexpr int kWebEngineApiVersion = 1;
+inline constexpr int kWebEngineApiVersion = 2;
 // The plug-in's one exported C function: the engine for that interface version, or null.
 inline constexpr const char *kWebEngineEntryName = "orvaneWebEngine";
 
@@ -31,6 +31,8 @@ struct WebSurfaceSpec {
     // Each navigation asks first; none allows all.
     std::function<bool(const QUrl &url, bool isMainFrame)> acceptNavigation;
     std::function<void(const QString &message)> onConsoleMessage;
+    // A page asked for a window of its own (which kind); none is opened.
+    std::function<void(const QString &kind)> onCreateWindow;
     std::function<void(const QString &text)> onBridgeMessage;
     std::function<void(const QUrl &url)> onUrlChanged;
     std::function<void(bool ok)> onLoadFinished;

@@ -2,6 +2,8 @@
 #include "webview/common_web_page.h"
 
 #include "../ui/pages/func_module/func_module_fixture.h"
+#include "../ui/pages/page_window.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 
@@ -41,6 +43,7 @@ protected:
         QString error;
         ASSERT_TRUE(WebViewPlugin::load(builtWebViewPlugin(), &error)) << error.toStdString();
         CommonWebPage::install();
+        IAppBar::installPageBarBuilder(); // the program's bar, as its start-up installs it
         CommonWebUrl::setLoopbackAllowed(true);
         servePage("/h5/bridge.html", kBridgePage);
         servePage("/h5/second.html", kSecondPage);
@@ -49,6 +52,7 @@ protected:
     void TearDown() override
     {
         CommonWebUrl::setLoopbackAllowed(false);
+        BasePageBar::setBuilder({});
         FuncModuleFixture::TearDown();
     }
     void servePage(const std::string &path, const char *html)
@@ -129,7 +133,11 @@ TEST_F(CommonWebPageTest, BackFollowsHistoryUnlessThePageMarkedCloseAndTheDemoBa
     EXPECT_EQ(page->shownTitle(), QStringLiteral("AI生意助理")); // AI entries keep their title
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(pictures);
+    pagetest::settlePages();
     window->grab().save(pictures + QStringLiteral("/web_demo_bar.png"));
+    const QImage bar = page->bar()->grab().toImage();
+    EXPECT_EQ(bar.pixelColor(bar.width() - 4, bar.height() / 2).rgb(), CommonWebPage::kBlueAccent.rgb());
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("web_demo_bar"), 600);
 
     // A load the browser starts: the engine skips script-made history entries on back.
     page->webView()->load(QUrl(url("/h5/second.html")));

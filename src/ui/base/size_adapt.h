@@ -4,4 +4,10 @@ class SizeAdapt {
 public:
     static constexpr double iw(double v) { return v; }
     static constexpr double ir(double v) { return v; }
+    static constexpr double ih(double v) { return v; }
+    static constexpr double sp(double v) { return v; }
+    // The factors behind them (actual size over design size, text scale): all 1 here.
+    static constexpr double scaleWidth() { return iw(1); }
+    static constexpr double scaleHeight() { return ih(1); }
+    static constexpr double scaleText() { return sp(1); }
 };

@@ -66,4 +66,22 @@ inline void shootWindow(QWidget *window, const QString &name, QSize size, int wa
     EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
 }
 
+// The window at 1366 x 768 and at 1920 x 1080 (its navigator main over all of it), saved as
+// build/pictures/<name>_<w>x<h>.png; the window takes its first size again afterwards.
+inline void shootBothSizes(QWidget *window, QWidget *main, const QString &name, int waitMs = 300)
+{
+    ASSERT_NE(window, nullptr);
+    const QSize before = window->size();
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        window->resize(size);
+        if (main)
+            main->setGeometry(QRect(QPoint(0, 0), size));
+        shootWindow(window, QStringLiteral("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()), size, waitMs);
+    }
+    window->resize(before);
+    if (main)
+        main->setGeometry(QRect(QPoint(0, 0), before));
+    settlePages();
+}
+
 } // namespace pagetest

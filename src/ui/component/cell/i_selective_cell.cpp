@@ -220,7 +220,9 @@ QList<QWidget *> ISelectiveCell::optionRows() const
 
 void ISelectiveCell::rebuild(QList<FilterChecker> selectedCheckers, ISelectiveCellArgs args)
 {
-    if (_menu)
+    // Only an open list is closed: a closed one announcing "closed" again would have an owner
+    // that rebuilds on close rebuild for ever.
+    if (_menu && _controller->isShowing())
         _controller->hideMenu();
     _args = std::move(args);
     _ownerSelection = std::move(selectedCheckers);

@@ -217,6 +217,8 @@ TEST_F(AiListV2Pages, ReplacePanelTicksAGoodsAndRebuildsTheLine)
     EXPECT_EQ(lastBody(kLv2pGoodsList)["strcmp"], ""); // an unmatched line has no name: every goods
     EXPECT_EQ(replace->refresher()->itemCount(), replace->dispatcher()->rows.size());
     shoot(QStringLiteral("ai_replace_product.png"));
+    EXPECT_EQ(replace->width(), int(std::lround(kWindow.width() * AIReplaceProductPage::kWidthShare)));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("ai_replace_product"));
 
     tapWidget(replace->confirmButton());
     EXPECT_EQ(aiToast(), QStringLiteral("请选择要更换的商品"));

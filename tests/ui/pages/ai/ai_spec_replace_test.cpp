@@ -235,7 +235,7 @@ TEST_F(AiReplace, ConfirmRebuildsTheLineAroundTheTickedGoods)
     EXPECT_EQ(m.name, QStringLiteral("香蕉"));
     EXPECT_EQ(m.unit_name, QStringLiteral("斤"));
     EXPECT_EQ(m.spec_detail_names, QStringLiteral("散装"));
-    EXPECT_EQ(m.sku_number, QStringLiteral("SP0037"));
+    EXPECT_EQ(m.sku_number, QStringLiteral("OLD")); // the recognised line's number stays
     EXPECT_EQ(m.product_type, 2);
     EXPECT_TRUE(m.use_batch);
     EXPECT_TRUE(m.use_shelf_life);
@@ -248,7 +248,11 @@ TEST_F(AiReplace, ConfirmRebuildsTheLineAroundTheTickedGoods)
 
 TEST_F(AiReplace, AttributeWayTakesTheSkuAndItsPicture)
 {
-    replace->setArguments(replaceArgs(aiLine(0, "可乐", 6, 1.5, false)));
+    AIProductModel line = aiLine(0, "可乐", 6, 1.5, false);
+    line.product_type = 1;
+    line.use_batch = false;
+    line.use_shelf_life = false;
+    replace->setArguments(replaceArgs(line));
     ProductTransItem ticked;
     ticked.id = 3001;
     replace->select(ticked);
@@ -256,8 +260,9 @@ TEST_F(AiReplace, AttributeWayTakesTheSkuAndItsPicture)
     g.id = 3004;
     g.name = QStringLiteral("可乐");
     g.spec_num = 2;
-    g.product_type = 1;
+    g.product_type = 2;
     g.use_batch = true;
+    g.use_shelf_life = true;
     replace->rows = {g};
     replace->showSpecChooser = [](const Json &detail, std::function<void(const SpecUnitSkuItem &)> chosen) {
         EXPECT_EQ(Check::checkIntValue(detail["base"]["id"]), 3004);
@@ -278,7 +283,10 @@ TEST_F(AiReplace, AttributeWayTakesTheSkuAndItsPicture)
     EXPECT_EQ(m.sku_number, QStringLiteral("SP0004-2"));
     EXPECT_EQ(m.spec_detail_names, QStringLiteral("红色/大"));
     EXPECT_EQ(m.picture1, QStringLiteral("red.png"));
-    EXPECT_TRUE(m.use_batch);
+    // This way keeps the recognised line's kind and batch rules.
+    EXPECT_EQ(m.product_type, 1);
+    EXPECT_FALSE(m.use_batch);
+    EXPECT_FALSE(m.use_shelf_life);
     EXPECT_EQ(replace->rows[0].picture1, QStringLiteral("red.png"));
 }
 

@@ -7,14 +7,18 @@
 #include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
 #include "ui/pages/user_center/user/corp/choose_industry_logic.h"
+#include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/user_center/user/corp/mobile_choose_industry_page.h"
 #include "ui/pages/user_center/user/login_register/common/ke_fu_login_logic.h"
 #include "ui/pages/user_center/user/login_register/common/page/forget_pwd_page.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace signintest;
@@ -38,6 +42,25 @@ protected:
             return nullptr;
         settle();
         return qobject_cast<P *>(topWidget());
+    }
+    // The window at both sizes, saved as build/pictures/<name>_<w>x<h>.png; back at the first after.
+    void pictures(const QString &name)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            window->resize(size);
+            main->setGeometry(QRect(QPoint(0, 0), size));
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            testkit::spin(100);
+            const QImage shot = window->grab().toImage();
+            EXPECT_EQ(shot.size(), size);
+            EXPECT_TRUE(shot.save(dir + QStringLiteral("/%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+        }
+        window->resize(kWindow);
+        main->setGeometry(QRect(QPoint(0, 0), kWindow));
+        settle();
     }
 };
 
@@ -122,6 +145,71 @@ TEST_F(AccountPages, PhoneIndustryPageChangesTheIndustryAndPopsTheResult)
     EXPECT_TRUE(pop->industry.industry_pic_path.isEmpty());
     ASSERT_TRUE(pop->corporation.has_value());
     EXPECT_EQ(pop->corporation->corp_id, 2001);
+}
+
+// A second phone chooser over the first finds the registered controller: the choice made there
+// stays, the industry the new route sends does not replace it.
+TEST_F(AccountPages, PhoneIndustryPageKeepsTheChoiceOfTheChooserAlreadyOpen)
+{
+    auto sendIndustry = [](int64_t id, const char *name) {
+        auto sent = std::make_shared<ChooseIndustrySendPop>();
+        sent->industry.id = id;
+        sent->industry.name = QString::fromUtf8(name);
+        return SendArguments(QStringLiteral("/mobile_choose_industry"), ITransition::push, FromWhere::none, QString(), QString(), sent);
+    };
+    auto *first = openPage<MobileChooseIndustryPage>(sendIndustry(1, "便利店"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->logic()->chosenIndustry().name, QStringLiteral("便利店"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return first->logic()->industries().size() == 6; }));
+    settle();
+    tap(first->findChildren<QPushButton *>(QStringLiteral("industryCell")).value(1));
+    EXPECT_EQ(first->logic()->chosenIndustry().name, QStringLiteral("生鲜果蔬"));
+
+    IRouter::jumpToNextPage(sendIndustry(1, "便利店"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return topWidget() != first && qobject_cast<MobileChooseIndustryPage *>(topWidget()); }));
+    auto *second = qobject_cast<MobileChooseIndustryPage *>(topWidget());
+    EXPECT_EQ(second->logic(), first->logic());
+    EXPECT_EQ(second->logic()->chosenIndustry().name, QStringLiteral("生鲜果蔬"));
+}
+
+// Thirteen industries: six equal columns whose circles are the smaller of 80 and the cell's
+// width, and a third row that scrolls inside the grid instead of running into "确定".
+TEST_F(AccountPages, IndustryGridFitsItsCellsAndScrollsItsRows)
+{
+    Json list = Json::array();
+    for (int i = 1; i <= 13; ++i)
+        list.push_back(Json{{"id", i}, {"name", "行业" + std::to_string(i)}, {"industry_pic_path", ""}});
+    cloud.setData("/v1/corporation/industry/list", Json{{"list", list}});
+    HDChooseIndustryView::show({}, std::nullopt, FromWhere::none);
+    HDChooseIndustryView *view = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDChooseIndustryView *>()) != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->logic()->industries().size() == 13; }));
+    settle();
+    const auto cells = view->findChildren<QPushButton *>(QStringLiteral("industryCell"));
+    ASSERT_EQ(cells.size(), 13);
+    for (QPushButton *c : cells) {
+        EXPECT_EQ(c->width(), cells[0]->width());
+        EXPECT_EQ(c->height(), std::min(80, c->width()) + 46);
+    }
+    auto *scroll = view->findChild<QScrollArea *>(QStringLiteral("industryScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    const QRect sure = view->findChild<QPushButton *>(QStringLiteral("sure"))->geometry();
+    const QRect grid(scroll->mapTo(view, QPoint(0, 0)), scroll->size());
+    EXPECT_FALSE(grid.intersects(QRect(view->findChild<QPushButton *>(QStringLiteral("sure"))->mapTo(view, QPoint(0, 0)), sure.size())));
+    pictures("industry_chooser_13");
+
+    // A phone-wide grid: cells narrower than 80 get circles as wide as they are.
+    IndustryGridView narrow(view->logic());
+    narrow.resize(360, 600);
+    narrow.show();
+    settle();
+    const auto small = narrow.findChildren<QPushButton *>(QStringLiteral("industryCell"));
+    ASSERT_EQ(small.size(), 13);
+    EXPECT_LT(small[0]->width(), 80);
+    EXPECT_EQ(small[0]->height(), small[0]->width() + 46);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_FALSE(small[i]->geometry().intersects(small[i - 1]->geometry())) << i;
 }
 
 TEST_F(AccountPages, PhoneIndustryPageWantsAChoice)

@@ -1,6 +1,7 @@
 // Pictures of the sign-in road at 1366 x 768 for a person to look at:
 // <build>/pictures/sign_in_*.png
 #include "sign_in_fixture.h"
+#include "../page_window.h"
 
 #include "ui/pages/user_center/user/corp/choose_corp_logic.h"
 #include "ui/pages/user_center/user/corp/choose_corp_page.h"
@@ -57,6 +58,7 @@ TEST_F(SignInPictures, EveryStepOfTheRoad)
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->qrCodeStatus() == QRCodeStatus::success; }));
     testkit::spin(300);
     shoot(QStringLiteral("sign_in_wechat_qr.png"));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("sign_in_wechat_qr"));
     demo.advanceWxScan(logic()->qrCodeKey().toStdString(), 1);
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->qrCodeStatus() == QRCodeStatus::didScan; }, 6000));
     shoot(QStringLiteral("sign_in_wechat_qr_scanned.png"));
@@ -87,6 +89,7 @@ TEST_F(SignInPictures, EveryStepOfTheRoad)
     ASSERT_TRUE(testkit::waitUntil([&] { return window->findChild<HDChooseIndustryView *>() != nullptr; }));
     testkit::spin(300);
     shoot(QStringLiteral("sign_in_industry_chooser.png"));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("sign_in_industry_chooser"));
 }
 
 } // namespace

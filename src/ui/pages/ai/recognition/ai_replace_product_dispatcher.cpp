@@ -161,7 +161,6 @@ AIProductModel AIReplaceProductDispatcher::lineFromGoods(const ProductTransItem 
     m.unit_index = 0;
     m.unit_name = g.unit_name;
     m.spec_detail_names = g.product_spec;
-    m.sku_number = g.sku_number; // the chosen goods' number, not the replaced line's
     replaceTakePictures(m, g);
     m.has_product = true;
     m.product_type = g.product_type;
@@ -182,9 +181,5 @@ AIProductModel AIReplaceProductDispatcher::lineFromSku(const ProductTransItem &g
     replaceTakePictures(m, g);
     m.has_product = true;
     m.spec_detail_names = aiJoinedSpecNames(sku);
-    // The line becomes the chosen goods: its kind and batch rules come with it.
-    m.product_type = g.product_type;
-    m.use_batch = g.use_batch;
-    m.use_shelf_life = g.use_shelf_life;
     return m;
 }

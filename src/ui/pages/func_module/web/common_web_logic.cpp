@@ -88,14 +88,6 @@ bool CommonWebLogic::open(const SendArguments &arguments)
     }
     switch (firstNavigationFor(url)) {
     case Navigation::allow: break;
-    case Navigation::external:
-        MineLogUtil::log(QStringLiteral("不是本服务的页面，交给系统浏览器：") + url);
-        if (!Helper::launchUrlCommon(url)) {
-            IToast::showToast(QStringLiteral("无法打开此链接"));
-            return false;
-        }
-        IToast::showToast(QStringLiteral("已在系统浏览器中打开"));
-        return false;
     case Navigation::refuse:
         MineLogUtil::log(QStringLiteral("拒绝在页面中打开：") + url, QString(), true);
         IToast::showToast(QStringLiteral("无法打开此链接"));
@@ -161,21 +153,15 @@ CommonWebLogic::Navigation CommonWebLogic::navigationFor(const QUrl &target) con
         return Navigation::allow; // the engine's own blank and inline documents
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return Navigation::refuse;
-    const QUrl opening(url);
-    if (CommonWebUrl::isWhiteDomains(target.toString()) ||
-        (target.host().compare(opening.host(), Qt::CaseInsensitive) == 0 && target.port() == opening.port() &&
-         target.scheme() == opening.scheme()))
-        return Navigation::allow;
-    return Navigation::external;
+    return Navigation::allow;
 }
 
 CommonWebLogic::Navigation CommonWebLogic::firstNavigationFor(const QString &address)
 {
-    if (CommonWebUrl::opensInPage(address))
-        return Navigation::allow;
     const QUrl target(address.trimmed(), QUrl::StrictMode);
-    if (target.isValid() && target.scheme().toLower() == QLatin1String("https") && !target.host().isEmpty())
-        return Navigation::external;
+    const QString scheme = target.scheme().toLower();
+    if (target.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !target.host().isEmpty())
+        return Navigation::allow;
     return Navigation::refuse;
 }
 
@@ -219,7 +205,7 @@ void CommonWebLogic::_outsideLink(const QString &text)
     bool app = false;
     for (const QString &s : appSchemes)
         app = app || text.startsWith(s);
-    const bool store = webHostIn(text, webSettingTexts("web_app_store_hosts"));
+    const bool store = text.contains(QLatin1String("itms-apps")) || webHostIn(text, webSettingTexts("web_app_store_hosts"));
     if (!app && !store)
         return;
     if (webHostIn(url, webSettingTexts("web_kefu_chat_hosts")))

@@ -48,7 +48,7 @@ const CommonWebHooks &ports();
 class CommonWebLogic : public BaseController {
     Q_OBJECT
 public:
-    enum class Navigation { allow, external, refuse };
+    enum class Navigation { allow, refuse };
     enum class Back { close, goBack };
 
     explicit CommonWebLogic(CommonWebHooks ports);
@@ -73,9 +73,9 @@ public:
     Back backAction(bool canGoBack) const;
     // A main-frame move of the page to target.
     Navigation navigationFor(const QUrl &target) const;
-    // The address the page starts with: the service's own sites open (CommonWebUrl::opensInPage),
-    // another https site goes to the system browser, any other scheme (file, data, javascript,
-    // plain http) is refused.
+    // The address the page starts with: any web address (http, https) opens; another scheme (file,
+    // data, javascript) is refused, as the address may come from the cloud. Only the service's own
+    // pages reach the bridge (bridgeAllowed).
     static Navigation firstNavigationFor(const QString &address);
     // Whether calls of the page count: its current address is on an allowed host.
     bool bridgeAllowed() const;

@@ -69,26 +69,6 @@ bool CommonWebUrl::isWhiteDomains(const QString &address)
     return scheme == QLatin1String("https") && hostMatches(host, whiteDomains());
 }
 
-bool CommonWebUrl::opensInPage(const QString &address)
-{
-    if (isWhiteDomains(address))
-        return true;
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString host = url.host().toLower();
-    if (!url.isValid() || host.isEmpty() || url.scheme().toLower() != QLatin1String("https"))
-        return false;
-    QStringList hosts = settingTexts("notebook_hosts");
-    for (size_t i = 0; i < enumCount<DomainCfgKey>(); ++i) {
-        const QString site = QUrl(IEnvironment::domain(static_cast<DomainCfgKey>(i))).host().toLower();
-        if (!site.isEmpty() && !isLoopbackHost(site))
-            hosts << site;
-    }
-    const QString help = QUrl(AppSettings::text("help_doc_www")).host().toLower();
-    if (!help.isEmpty())
-        hosts << help;
-    return hostMatches(host, hosts);
-}
-
 bool CommonWebUrl::isNotebook(const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);

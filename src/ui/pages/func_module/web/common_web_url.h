@@ -34,10 +34,6 @@ public:
     // https (or http on loopback in the sandbox) on a host equal to an allowed suffix or below it.
     static bool isWhiteDomains(const QString &address);
     static bool isNotebook(const QString &address);
-    // Whether the in-app page may open this address: https (or http on loopback in the sandbox) on
-    // the service's own hosts, that is the white-listed domains, the environment's sites (agreements,
-    // help) and the notes site. Anything else a page shows, the system browser shows.
-    static bool opensInPage(const QString &address);
     static QStringList whiteDomains();
     // Lets http and https on 127.0.0.1 / localhost count as allowed (the sandbox cloud); also on in
     // the development environment.

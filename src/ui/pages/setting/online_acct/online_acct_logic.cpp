@@ -66,23 +66,6 @@ QString AcctEditDispatcher::incomeType(int64_t code)
     }
 }
 
-QString AcctEditDispatcher::maskedCardCode(const QString &code)
-{
-    // Masked by length whatever it holds: a number that already carries a star somewhere must
-    // not be shown in full.
-    const qsizetype len = code.size();
-    if (len == 0)
-        return QString();
-    const QString four = QStringLiteral("****");
-    if (len >= 16)
-        return code.left(6) + QString(8, QLatin1Char('*')) + code.right(4);
-    if (len >= 8)
-        return code.left(3) + four + code.right(4);
-    if (len >= 4)
-        return code.left(1) + four + code.right(2);
-    return code.left(1) + four + code.right(1);
-}
-
 QString AcctEditDispatcher::applyStatusText(int64_t code)
 {
     static const char *texts[] = {"正常", "停用", "删除", "驳回", "审核中", "审核成功", "申请中", "需要微信验证"};

@@ -35,8 +35,6 @@ class AcctEditDispatcher {
 public:
     static QString bankIconName(const QString &bankName);
     static QString incomeType(int64_t code);
-    // Every display of a settlement account number goes through here.
-    static QString maskedCardCode(const QString &code);
     static QString applyStatusText(int64_t code);
     static AcctStateTone applyStatusTone(int64_t code);
     static AcctStateBanner banner(const OnlineAcct &acct);

@@ -1,5 +1,6 @@
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 
+#include "common/helper_center/helper.h"
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
@@ -47,7 +48,7 @@ QColor onlineAcctToneColor(AcctStateTone tone, bool phone)
 
 namespace {
 
-// A plain round badge with the bank's code: drawn here, no bank's logo is used.
+// The bank's icon on a white circle; a bank without an icon of its own gets the default one.
 void acctBankBadge(QPainter &p, const QRect &r, const QString &iconName)
 {
     p.save();
@@ -55,15 +56,11 @@ void acctBankBadge(QPainter &p, const QRect &r, const QString &iconName)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(r);
-    QString code = iconName.mid(QStringLiteral("icon_bank_").size());
-    if (code == QStringLiteral("default"))
-        code = QStringLiteral("BANK");
-    QFont f = p.font();
-    f.setPixelSize(std::max(8, r.height() / (code.size() > 4 ? 4 : 3)));
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(IColors::c_main_default());
-    p.drawText(r, Qt::AlignCenter, code.left(6));
+    const QRect inner = r.adjusted(r.width() / 6, r.height() / 6, -r.width() / 6, -r.height() / 6);
+    QPixmap icon = IImage::renderedSvg(iconName, inner.size());
+    if (icon.isNull())
+        icon = IImage::renderedSvg(QStringLiteral("icon_bank_default"), inner.size());
+    p.drawPixmap(inner, icon);
     p.restore();
 }
 
@@ -105,31 +102,25 @@ protected:
         p.drawText(QRect(r.left() + fm.horizontalAdvance(head) + 12, r.top(), r.width(), 24), Qt::AlignLeft | Qt::AlignVCenter,
                    AcctEditDispatcher::applyStatusText(_acct.apply_status));
         const QString income = AcctEditDispatcher::incomeType(_acct.income_type);
-        const int tagW = income.isEmpty() ? 0 : fm.horizontalAdvance(income) + 12;
+        // An account without an income type shows an empty tag.
+        const int tagW = fm.horizontalAdvance(income) + 12;
         const QString name = fm.elidedText(_acct.business_lisence_name + QStringLiteral("   "), Qt::ElideRight, r.width() - tagW - 8);
         p.setPen(IColors::c_text_black());
         p.drawText(QRect(r.left(), r.top() + 28, r.width(), 24), Qt::AlignLeft | Qt::AlignVCenter, name);
         const QRect tag(r.left() + fm.horizontalAdvance(name) + 4, r.top() + 30, tagW, 20);
         const QColor tagColor = _acct.income_type == 1 ? IColors::c_text_red() : QColor(0x2E, 0xB8, 0x5C);
-        if (tagW > 0) {
-            p.setPen(tagColor);
-            p.drawRoundedRect(tag, 3, 3);
-            p.drawText(tag, Qt::AlignCenter, income);
-        }
-        // The card, drawn on the account background.
+        p.setPen(tagColor);
+        p.drawRoundedRect(tag, 3, 3);
+        p.drawText(tag, Qt::AlignCenter, income);
+        // The card, drawn on the account background picture.
         const QRectF card(r.left(), r.top() + 58, r.width(), r.height() - 58);
-        QLinearGradient g(card.topLeft(), card.bottomRight());
-        g.setColorAt(0, IColors::c_main_default());
-        g.setColorAt(1, IColors::c_main_default().darker(130));
-        QPainterPath path;
-        path.addRoundedRect(card, 10, 10);
-        p.fillPath(path, g);
+        p.drawPixmap(card.toRect(), IImage::renderedSvg(QStringLiteral("icon_online_acct_background"), card.size().toSize()));
         acctBankBadge(p, QRect(int(card.left()) + 16, int(card.top()) + 14, 40, 40), AcctEditDispatcher::bankIconName(_acct.bank_name));
         p.setPen(Qt::white);
         const int tx = int(card.left()) + 68;
         p.drawText(QRect(tx, int(card.top()) + 10, int(card.width()) - 80, 22), Qt::AlignLeft | Qt::AlignVCenter, _acct.bank_name);
         p.drawText(QRect(tx, int(card.top()) + 34, int(card.width()) - 80, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                   AcctEditDispatcher::maskedCardCode(_acct.bank_card_code));
+                   Helper::showContentWithStars(_acct.bank_card_code));
         p.drawText(QRect(tx, int(card.top()) + 58, int(card.width()) - 80, 22), Qt::AlignLeft | Qt::AlignVCenter, _acct.open_account_name);
     }
     void mouseReleaseEvent(QMouseEvent *e) override
@@ -367,7 +358,7 @@ HdOnlineAcctDetailView::HdOnlineAcctDetailView(OnlineAcctLogic *logic, QWidget *
                                          {QStringLiteral("经营类目"), a.industry_name}});
     section(QStringLiteral("结算信息"), {{QStringLiteral("开户名"), a.open_account_name},
                                          {QStringLiteral("银行名称"), a.bank_name},
-                                         {QStringLiteral("银行账户"), AcctEditDispatcher::maskedCardCode(a.bank_card_code)}});
+                                         {QStringLiteral("银行账户"), Helper::showContentWithStars(a.bank_card_code)}});
     b->addWidget(settingkit::label(iTr(QStringLiteral("支付方式")), 17, IColors::c_text_title(), 500, body));
     auto *table = new QWidget(body);
     table->setObjectName(QStringLiteral("onlineAcctPayTable"));
@@ -562,7 +553,7 @@ void OnlineAcctCell::paint(QPainter &p, const QRect &row, const OnlineAcct &acct
     p.setPen(IColors::c_text_black());
     p.drawText(QRect(r.left() + 72, r.top() + 74, r.width() - 88, 20), Qt::AlignLeft | Qt::AlignVCenter, acct.bank_name);
     p.drawText(QRect(r.left() + 72, r.top() + 94, r.width() - 88, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               AcctEditDispatcher::maskedCardCode(acct.bank_card_code));
+               Helper::showContentWithStars(acct.bank_card_code));
     p.drawText(QRect(r.left() + 72, r.top() + 114, r.width() - 88, 20), Qt::AlignLeft | Qt::AlignVCenter, acct.open_account_name);
 }
 
@@ -681,7 +672,7 @@ void MobileOnlineAcctDetailPage::rebuild()
                                          {QStringLiteral("经营类目"), a.industry_name}});
     section(QStringLiteral("结算信息"), {{QStringLiteral("开户名"), a.open_account_name},
                                          {QStringLiteral("银行名称"), a.bank_name},
-                                         {QStringLiteral("银行账户"), AcctEditDispatcher::maskedCardCode(a.bank_card_code)}});
+                                         {QStringLiteral("银行账户"), Helper::showContentWithStars(a.bank_card_code)}});
     auto *t = settingkit::label(iTr(QStringLiteral("支付信息")), 15, IColors::c_text_gray(), 500, body);
     t->setContentsMargins(4, 12, 4, 8);
     b->addWidget(t);

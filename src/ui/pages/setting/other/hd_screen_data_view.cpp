@@ -35,7 +35,7 @@ QLabel *screenLabel(const QString &text, bool medium, QWidget *parent)
 
 } // namespace
 
-HdScreenDataView::HdScreenDataView(QWidget *parent) : QWidget(parent)
+HdScreenDataView::HdScreenDataView(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HdScreenDataView"));
     auto *outer = new QVBoxLayout(this);
@@ -90,10 +90,8 @@ QList<ScreenDataRow> HdScreenDataView::dataRows(const QSize &window)
 {
     const QSize design = WinScreenHelper::mainWindowSize;
     const double w = window.width(), h = window.height();
-    const double dw = design.width() > 0 ? design.width() : 1, dh = design.height() > 0 ? design.height() : 1;
-    const double sx = w / dw, sy = h / dh;
-    const double r = std::min(sx, sy);
-    const double sp17 = SizeAdapt::iw(17) * r;
+    // Rows 4 to 8 are what the layout adapter does, which is what every layout size goes through.
+    const double sx = SizeAdapt::scaleWidth(), sy = SizeAdapt::scaleHeight();
     QList<ScreenDataRow> rows;
     rows << ScreenDataRow{{QStringLiteral("设备W："), numberText(w)}, {QStringLiteral("设备H："), numberText(h)}};
     rows << ScreenDataRow{{QStringLiteral("设计稿W："), numberText(design.width())},
@@ -102,12 +100,12 @@ QList<ScreenDataRow> HdScreenDataView::dataRows(const QSize &window)
     rows << ScreenDataRow{{QStringLiteral("实际W与UI设计的比例："), numberText(sx)},
                           {QStringLiteral("实际H与UI设计的比例："), numberText(sy)}};
     rows << ScreenDataRow{{QStringLiteral("设置1.sw结果为："), numberText(w)}, {QStringLiteral("设置1.sh结果为："), numberText(h)}};
-    rows << ScreenDataRow{{QStringLiteral("设置100.w结果为："), numberText(100 * sx)},
-                          {QStringLiteral("设置100.h结果为："), numberText(100 * sy)}};
-    rows << ScreenDataRow{{QStringLiteral("设置100.r结果为："), numberText(100 * r)},
-                          {QStringLiteral("设置100.spMin结果为："), numberText(std::min(100.0, 100 * r))}};
-    rows << ScreenDataRow{{QStringLiteral("设置字体17.sp结果为："), numberText(sp17)},
-                          {QStringLiteral("scaleText结果为："), numberText(r)}};
+    rows << ScreenDataRow{{QStringLiteral("设置100.w结果为："), numberText(SizeAdapt::iw(100))},
+                          {QStringLiteral("设置100.h结果为："), numberText(SizeAdapt::ih(100))}};
+    rows << ScreenDataRow{{QStringLiteral("设置100.r结果为："), numberText(SizeAdapt::ir(100))},
+                          {QStringLiteral("设置100.spMin结果为："), numberText(std::min(100.0, SizeAdapt::sp(100)))}};
+    rows << ScreenDataRow{{QStringLiteral("设置字体17.sp结果为："), numberText(SizeAdapt::sp(17))},
+                          {QStringLiteral("scaleText结果为："), numberText(SizeAdapt::scaleText())}};
     rows << ScreenDataRow{{QStringLiteral("numberOfProcessors："), QString::number(QThread::idealThreadCount())},
                           {QStringLiteral("operatingSystem："), QStringLiteral("windows")}};
     rows << ScreenDataRow{{QStringLiteral("operatingSystemVersion："), QSysInfo::prettyProductName() + QLatin1Char(' ') +
@@ -125,7 +123,7 @@ QList<ScreenDataRow> HdScreenDataView::dataRows(const QSize &window)
 
 void HdScreenDataView::showEvent(QShowEvent *e)
 {
-    QWidget::showEvent(e);
+    BaseStateful::showEvent(e);
     rebuild();
 }
 

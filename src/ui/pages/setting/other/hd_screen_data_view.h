@@ -1,6 +1,8 @@
 #pragma once
 // The diagnostic pane of the settings hub: the window's sizes, the layout adapter's results and
 // facts about the platform and the process. Secret-looking environment values are masked.
+#include "ui/view/base/base_page.h"
+
 #include <QList>
 #include <QProcessEnvironment>
 #include <QSize>
@@ -12,7 +14,7 @@ struct ScreenDataPair {
 };
 using ScreenDataRow = QList<ScreenDataPair>;
 
-class HdScreenDataView : public QWidget {
+class HdScreenDataView : public BaseStateful {
     Q_OBJECT
 public:
     explicit HdScreenDataView(QWidget *parent = nullptr);

@@ -236,8 +236,8 @@ TEST_F(CommonWebLogicTest, TitlesBackAndNavigation)
     } rows[] = {
         {url("/other.html"), N::allow},
         {QStringLiteral("https://retail.example/x"), N::allow},
-        {QStringLiteral("https://evil.test/x"), N::external},
-        {QStringLiteral("http://retail.example/x"), N::external},
+        {QStringLiteral("https://evil.test/x"), N::allow},
+        {QStringLiteral("http://retail.example/x"), N::allow},
         {QStringLiteral("file:///etc/passwd"), N::refuse},
         {QStringLiteral("javascript:alert(1)"), N::refuse},
         {QStringLiteral("weixin://dl/business"), N::refuse},
@@ -246,10 +246,10 @@ TEST_F(CommonWebLogicTest, TitlesBackAndNavigation)
         EXPECT_EQ(logic->navigationFor(QUrl(r.target)), r.expected) << r.target.toStdString();
 }
 
-// The address a page starts with comes from the cloud (help centre, application links): only the
-// service's own sites open in the page; another https site opens in the system browser; file,
-// data, javascript and plain http open nowhere.
-TEST_F(CommonWebLogicTest, OnlyTheServicesOwnSitesOpenInThePage)
+// The address a page starts with may come from the cloud (help centre, application links): any
+// web page loads in the page, and nothing goes to the system browser; file, data and javascript
+// addresses open nowhere. A page off the service's hosts loads, but its calls get no answer.
+TEST_F(CommonWebLogicTest, WebAddressesLoadInThePageOtherSchemesNowhere)
 {
     WebFirstUrlCatcher catcher;
     for (const char *scheme : {"http", "https", "file"})
@@ -258,20 +258,18 @@ TEST_F(CommonWebLogicTest, OnlyTheServicesOwnSitesOpenInThePage)
     const struct {
         QString address;
         N expected;
-        const char *toast; // "" when the page loads
+        bool bridge; // the page's calls are answered
     } rows[] = {
-        {url("/help.html"), N::allow, ""}, // the sandbox, on loopback
-        {QStringLiteral("https://retail.example/help/doc/1"), N::allow, ""},
-        {QStringLiteral("https://shop.orvane.example/a"), N::allow, ""},
-        {QStringLiteral("https://www.example/license/user-agreement.html"), N::allow, ""},
-        {QStringLiteral("https://www.xiaohongshu.com/explore"), N::allow, ""},
-        {QStringLiteral("https://evil.test/help"), N::external, "已在系统浏览器中打开"},
-        {QStringLiteral("https://retail.example.evil.test/"), N::external, "已在系统浏览器中打开"},
-        {QStringLiteral("http://retail.example/help"), N::refuse, "无法打开此链接"},
-        {QStringLiteral("file:///etc/passwd"), N::refuse, "无法打开此链接"},
-        {QStringLiteral("javascript:alert(document.cookie)"), N::refuse, "无法打开此链接"},
-        {QStringLiteral("data:text/html,<script>alert(1)</script>"), N::refuse, "无法打开此链接"},
-        {QStringLiteral("weixin://dl/business"), N::refuse, "无法打开此链接"},
+        {url("/help.html"), N::allow, true}, // the sandbox, on loopback
+        {QStringLiteral("https://retail.example/help/doc/1"), N::allow, true},
+        {QStringLiteral("https://www.xiaohongshu.com/explore"), N::allow, false},
+        {QStringLiteral("https://evil.test/help"), N::allow, false},
+        {QStringLiteral("https://retail.example.evil.test/"), N::allow, false},
+        {QStringLiteral("http://retail.example/help"), N::allow, false},
+        {QStringLiteral("file:///etc/passwd"), N::refuse, false},
+        {QStringLiteral("javascript:alert(document.cookie)"), N::refuse, false},
+        {QStringLiteral("data:text/html,<script>alert(1)</script>"), N::refuse, false},
+        {QStringLiteral("weixin://dl/business"), N::refuse, false},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.address.toStdString());
@@ -283,14 +281,60 @@ TEST_F(CommonWebLogicTest, OnlyTheServicesOwnSitesOpenInThePage)
         const bool loads = logic->open(SendArguments(QStringLiteral("/common_web"), ITransition::push, FromWhere::none,
                                                      QString(), QString(), send));
         EXPECT_EQ(loads, r.expected == N::allow);
-        EXPECT_EQ(loadingText(), QString::fromUtf8(r.toast));
-        EXPECT_EQ(catcher.opened, r.expected == N::external ? QStringList{r.address} : QStringList());
+        EXPECT_EQ(loadingText(), r.expected == N::allow ? QString() : QStringLiteral("无法打开此链接"));
+        EXPECT_TRUE(catcher.opened.isEmpty());
+        scripts.clear();
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://getCorpUserInfo/1"));
+        EXPECT_EQ(!scripts.isEmpty(), r.bridge);
     }
-    // Off loopback in production, the sandbox's address is a plain http site like any other.
-    CommonWebUrl::setLoopbackAllowed(false);
-    EXPECT_EQ(CommonWebLogic::firstNavigationFor(url("/help.html")), N::refuse);
     for (const char *scheme : {"http", "https", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+// Texts that are not calls: the notes app, chat and store links leave for the system; anything
+// else is ignored. A store address is known by its host or by "itms-apps" anywhere in it.
+TEST_F(CommonWebLogicTest, OutsideLinksLeaveThroughTheSystem)
+{
+    WebFirstUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QStringList apps;
+    bool appOpens = true;
+    // The system's application opener, which the start-up hands the page, is recorded instead.
+    CommonWebHooks ports = CommonWebRegistrar::ports();
+    ports.openAppLink = [&apps, &appOpens](const QString &link) {
+        apps << link;
+        return appOpens;
+    };
+    CommonWebLogic page(ports);
+    page.currentUrl = logic->currentUrl;
+    int backs = 0;
+    QObject::connect(&page, &CommonWebLogic::backRequested, [&backs] { ++backs; });
+    const struct {
+        const char *text;
+        bool app, web;
+    } rows[] = {
+        {"xhsdiscover://item/1", true, false},
+        {"weixin://dl/business", true, false},
+        {"itms-apps://apps.apple.com/app/id1", true, false},
+        {"https://jump.example/?to=itms-apps%3A%2F%2Fid1", false, true},
+        {"https://other.example/page", false, false},
+        {"tel:10086", false, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.text);
+        apps.clear();
+        catcher.opened.clear();
+        page.onReceiveWebMessage(QString::fromUtf8(r.text));
+        EXPECT_EQ(apps, r.app ? QStringList{QString::fromUtf8(r.text)} : QStringList());
+        EXPECT_EQ(catcher.opened.size(), r.web ? 1 : 0);
+    }
+    EXPECT_EQ(backs, 1); // the notes app opened: the page goes back
+    appOpens = false;
+    LoadingManager::dismiss();
+    page.onReceiveWebMessage(QStringLiteral("xhsdiscover://item/2"));
+    EXPECT_EQ(loadingText(), QStringLiteral("跳转失败，请确认手机是否安装小红书app"));
+    EXPECT_EQ(backs, 1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
 TEST_F(CommonWebLogicTest, FirstMessageAndActivityHandOff)

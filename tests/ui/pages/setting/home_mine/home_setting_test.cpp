@@ -124,6 +124,10 @@ TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
         settle(60);
         shoot(page, QStringLiteral("hub_") + names.at(i) + QStringLiteral(".png"));
     }
+    // The last pane, the screen data, in the larger window too.
+    shoot(page, QStringLiteral("hub_screen_data_1920x1080.png"), QSize(1920, 1080));
+    page->resize(kWindow);
+    settle(60);
     EXPECT_TRUE(DI::isRegistered<CashierSettingLogic>());
     EXPECT_TRUE(DI::isRegistered<GeneralSettingLogic>());
     EXPECT_TRUE(DI::isRegistered<MemberSettingLogic>());

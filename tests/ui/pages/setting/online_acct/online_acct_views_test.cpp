@@ -97,6 +97,8 @@ TEST_F(AcctViews, GridDetailAndVerification)
     ASSERT_EQ(v->tiles().size(), 2);
     EXPECT_EQ(v->addButton(), nullptr);
     shoot(v, QStringLiteral("online_acct_grid.png"), QSize(1226, 768));
+    shoot(v, QStringLiteral("online_acct_grid_1920x1080.png"), QSize(1780, 1080)); // the hub's pane in the larger window
+    shoot(v, QStringLiteral("online_acct_grid.png"), QSize(1226, 768));
     cloud.setData(kAcctViewDetail, acctViewJson(1, 8, 2, 8));
     settingkit::tap(v->tiles().first());
     ASSERT_TRUE(waitCount(kAcctViewDetail, 1));

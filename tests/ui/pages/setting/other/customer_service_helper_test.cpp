@@ -156,7 +156,16 @@ TEST_F(CustomerService, ScreenDataRows)
     EXPECT_EQ(rows.at(2).at(0).value, QStringLiteral("700"));
     EXPECT_EQ(rows.at(3).at(0).value, QStringLiteral("1.0"));
     EXPECT_EQ(rows.at(8).at(1).value, QStringLiteral("windows"));
-    EXPECT_EQ(HdScreenDataView::dataRows(QSize(683, 384)).at(3).at(0).value, QStringLiteral("0.5"));
+    // Another window: rows 1 and 5 follow it, the adapter's factors and results stay its own.
+    const QList<ScreenDataRow> half = HdScreenDataView::dataRows(QSize(683, 384));
+    EXPECT_EQ(half.at(0).at(0).value, QStringLiteral("683.0"));
+    EXPECT_EQ(half.at(4).at(0).value, QStringLiteral("683.0"));
+    EXPECT_EQ(half.at(4).at(1).value, QStringLiteral("384.0"));
+    for (const int row : {3, 7})
+        EXPECT_EQ(half.at(row).at(1).value, QStringLiteral("1.0")) << row;
+    EXPECT_EQ(half.at(5).at(0).value, QStringLiteral("100.0"));
+    EXPECT_EQ(half.at(6).at(1).value, QStringLiteral("100.0"));
+    EXPECT_EQ(half.at(7).at(0).value, QStringLiteral("17.0"));
     struct Row {
         double v;
         const char *text;

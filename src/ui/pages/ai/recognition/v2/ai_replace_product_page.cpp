@@ -23,6 +23,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QListView>
 #include <QPainter>
+#include <QTextLayout>
+#include <cmath>
 #include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
 
@@ -38,6 +40,24 @@ QFont replaceCellFont(int pixelSize, bool bold = false)
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
+}
+
+// The lines paintMarkedText lays text out in at that width: the box around a text is sized by
+// the same layout that draws it, so a spec that just fits by whole-pixel metrics cannot wrap out.
+int laidLines(const QString &text, const QFont &font, double width, int maxLines)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int lines = 0;
+    while (lines < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines);
 }
 
 } // namespace
@@ -99,16 +119,16 @@ void AIReplaceProductCell::paint(QPainter &p, const QRect &rect, QWidget *repain
     int y = box.top() + kReplaceCellPadding;
     const QFont nameFont = replaceCellFont(15, true);
     const QFontMetrics nameFm(nameFont);
-    const int nameLines = nameFm.horizontalAdvance(_goods.name) > textW ? 2 : 1;
+    const int nameLines = laidLines(_goods.name, nameFont, textW, 2);
     paintMarkedText(p, QRectF(textLeft, y, textW, nameFm.lineSpacing() * nameLines), _goods.name, _searchText, nameFont,
                     IColors::c_text_title(), IColors::c_main_default(), 2);
     y += nameFm.lineSpacing() * nameLines + 4;
     if (!_goods.product_spec.isEmpty()) {
         const QFont tagFont = replaceCellFont(12);
-        const QFontMetrics tagFm(tagFont);
-        const int tagLines = tagFm.horizontalAdvance(_goods.product_spec) + 8 > textW ? 2 : 1;
-        const int tagW = std::min(textW, tagFm.horizontalAdvance(_goods.product_spec) + 8);
-        const QRect tag(textLeft, y, tagW, tagFm.lineSpacing() * tagLines + 4);
+        const QFontMetricsF tagFm(tagFont);
+        const int tagW = std::min(textW, int(std::ceil(tagFm.horizontalAdvance(_goods.product_spec))) + 8);
+        const int tagLines = laidLines(_goods.product_spec, tagFont, tagW - 8, 2);
+        const QRect tag(textLeft, y, tagW, int(std::ceil(tagFm.lineSpacing() * tagLines)) + 4);
         p.setPen(QPen(IColors::c_border_color(), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(tag).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
@@ -165,6 +185,7 @@ AIReplaceProductPage::AIReplaceProductPage(const SendArguments &arguments, QWidg
     setObjectName(QStringLiteral("AIReplaceProductPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
     setMinimumHeight(dialogWindowSize().height());
+    setFixedWidth(int(std::lround(dialogWindowSize().width() * kWidthShare)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _dispatcher->setArguments(arguments);
     QPointer<AIReplaceProductDispatcher> dp(_dispatcher);
@@ -271,6 +292,26 @@ AIReplaceProductPage::AIReplaceProductPage(const SendArguments &arguments, QWidg
     });
     connect(_dispatcher, &AIReplaceProductDispatcher::loadEnded, this, &AIReplaceProductPage::_onLoadEnded);
     _dispatcher->refresh(true);
+}
+
+void AIReplaceProductPage::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // The page keeps its share of the window as the window is resized.
+    if (QWidget *top = window(); top != this && top != _watched) {
+        if (_watched)
+            _watched->removeEventFilter(this);
+        _watched = top;
+        top->installEventFilter(this);
+        setFixedWidth(int(std::lround(top->width() * kWidthShare)));
+    }
+}
+
+bool AIReplaceProductPage::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == _watched && e->type() == QEvent::Resize)
+        setFixedWidth(int(std::lround(_watched->width() * kWidthShare)));
+    return QWidget::eventFilter(watched, e);
 }
 
 AIReplaceProductPage::~AIReplaceProductPage()

@@ -51,6 +51,9 @@ private:
 class AIReplaceProductPage : public QWidget {
     Q_OBJECT
 public:
+    // The page is this share of the screen's width wide, as a route and as a panel.
+    static constexpr double kWidthShare = 0.618;
+
     explicit AIReplaceProductPage(const SendArguments &arguments, QWidget *parent = nullptr);
     ~AIReplaceProductPage() override;
 
@@ -63,6 +66,10 @@ public:
 
     void tapConfirm();
 
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
 private:
     AIReplaceProductCell _cellAt(int index) const;
     void _onLoadEnded();
@@ -73,4 +80,5 @@ private:
     ISearchBar *_search = nullptr;
     ICommonRefresher *_list = nullptr;
     ICustomButton *_confirm = nullptr;
+    QPointer<QWidget> _watched;
 };

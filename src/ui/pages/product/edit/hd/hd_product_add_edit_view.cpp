@@ -2,6 +2,7 @@
 
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
+#include "common/utils/i_keyboard.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
@@ -13,6 +14,7 @@
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
+#include "ui/component/dialog/i_multi_normal_text_field_alert.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/file_image/i_image.h"
@@ -47,6 +49,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -856,6 +859,7 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] { IKeyboard::hide(); });
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("editContent"));
     IWidgetUtil::fillBackground(content, QColor(0xF2F3F5));
@@ -869,6 +873,10 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
     auto *tip = new QWidget;
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(12, 0, 0, 0);
+    tipRow->setSpacing(4);
+    auto *tipIcon = IImage::assetSvg(QStringLiteral("icon_scan_tip"), {.iconSize = QSizeF(16, 16)}, tip);
+    tipIcon->setObjectName(QStringLiteral("scanTipIcon"));
+    tipRow->addWidget(tipIcon);
     tipRow->addWidget(editLabel(iTr(UserStorage::isNYIndustry() ? QStringLiteral("连接扫码枪扫描二维码或条形码，可自动识别商品信息")
                                                                  : QStringLiteral("连接扫码枪扫描条形码，可自动识别商品信息")),
                                 tip, QStringLiteral("color:#999999; font-size:13px;")));
@@ -964,6 +972,7 @@ void HDProductAddEditView::buildBase()
     _barcode = nullptr;
     _autoCode = nullptr;
     _found = nullptr;
+    _foundText = nullptr;
     auto *fields = new QWidget(_baseBox);
     _grid = new QGridLayout(fields);
     _grid->setContentsMargins(0, 0, 0, 0);
@@ -1081,10 +1090,10 @@ void HDProductAddEditView::buildBase()
         codeRow->addWidget(_barcode, 1);
         codeRow->addWidget(_autoCode);
         c->addLayout(codeRow);
-        _found = editLabel(QString(), box, QStringLiteral("color:#19B2C6; font-size:13px;"));
+        _found = new QWidget(box);
         _found->setObjectName(QStringLiteral("cloudFound"));
-        _found->setWordWrap(true);
-        _found->setMaximumHeight(40);
+        auto *foundCol = new QVBoxLayout(_found);
+        foundCol->setContentsMargins(0, 0, 0, 0);
         c->addWidget(_found);
         place(box);
     }
@@ -1203,7 +1212,19 @@ void HDProductAddEditView::syncBase()
     }
     if (_found) {
         _found->setVisible(l->isCloudProductFound.value());
-        _found->setText(iTr(QStringLiteral("查询到商品：")) + l->goods().base.name);
+        const QString text = iTr(QStringLiteral("查询到商品：")) + l->goods().base.name;
+        if (!_foundText || _foundText->plainText() != text) {
+            delete _foundText;
+            TextSetArgs ta;
+            ta.color = QColor(0x19B2C6);
+            ta.fontSize = IFontSize::s13;
+            ICommonTextArgs a;
+            a.overflow = TextOverflow::ellipsis;
+            a.maxLines = 2;
+            a.textBreakStyle = TextBreakStyle::anywhere;
+            _foundText = new ICommonText(TextSet::normal(text, ta), a, _found);
+            _found->layout()->addWidget(_foundText);
+        }
     }
     for (QWidget *row : _specRows) {
         auto *cell = qobject_cast<ISelectiveCell *>(row);
@@ -1364,52 +1385,32 @@ void HDProductAddEditView::tapSpecRow(int64_t specId)
     QCoreApplication::sendEvent(box, &release);
 }
 
-void HDProductAddEditView::toggleSpecValue(int64_t specId, const SpecListItem &value)
-{
-    if (!_logic)
-        return;
-    if (value.has_bill == 1) {
-        IToast::showToast(QStringLiteral("规格内容已关联单据，不可删除"));
-        return;
-    }
-    QList<SpecDetail> chosen;
-    for (const SpecItem &s : _logic->goods().spec_list)
-        if (s.id == specId)
-            chosen = s.spec_details;
-    const bool had = chosen.removeIf([&value](const SpecDetail &d) { return d.id == value.id; }) > 0;
-    if (!had) {
-        SpecDetail d;
-        d.id = value.id;
-        d.name = value.name;
-        chosen.append(d);
-    }
-    chosen.removeIf([](const SpecDetail &d) { return d.id == 0; });
-    _logic->chooseSpec(chosen, specId);
-    _logic->toUpdateSpec();
-}
-
 void HDProductAddEditView::openAddSpecValue(int64_t specId)
 {
     QPointer<ProductAddEditLogic> lp(_logic);
-    ITextFieldAlertArgs a;
+    auto row = std::make_shared<NormalAlertFactor>();
+    row->hint = iTr(QStringLiteral("请输入规格名称"));
+    IMultiNormalTextFieldAlertArgs a;
     a.rightTapAutoDismiss = false;
-    ITextFieldAlertView::show(
-        iTr(QStringLiteral("请输入规格名称")),
-        [lp, specId](const QString &name) {
-            if (!lp)
-                return;
-            if (name.isEmpty()) {
-                IToast::showToast(QStringLiteral("规格名称不能为空"));
-                return;
-            }
-            for (const SpecListItem &e : lp->allSpecList.value())
-                if (e.id == specId)
-                    for (const SpecListItem &v : e.details)
-                        if (v.name == name) {
-                            IToast::showToast(QStringLiteral("规格名称已存在"));
-                            return;
-                        }
-            lp->addSpecDetail(specId, name, [] { IRouter::pop(); });
-        },
-        iTr(QStringLiteral("新增规格内容")), a);
+    // Names are compared as typed: a value differing only by case or blanks is a new value.
+    a.rightOnTap = [lp, specId](const QList<NormalAlertValue> &values) {
+        if (!lp)
+            return;
+        const QString name = values.value(0).value;
+        if (name.isEmpty()) {
+            IToast::showToast(QStringLiteral("规格名称不能为空"));
+            return;
+        }
+        for (const SpecListItem &e : lp->allSpecList.value())
+            if (e.id == specId)
+                for (const SpecListItem &v : e.details)
+                    if (v.name == name) {
+                        IToast::showToast(QStringLiteral("规格名称已存在"));
+                        return;
+                    }
+        lp->addSpecDetail(specId, name, [] {});
+        IKeyboard::hide();
+        IRouter::pop();
+    };
+    IMultiNormalTextFieldAlert::show({row}, iTr(QStringLiteral("新增规格内容")), a);
 }

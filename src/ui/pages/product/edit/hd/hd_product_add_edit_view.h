@@ -154,7 +154,8 @@ public:
     HDInputDropdownCell *nameCell() const { return _name; }
     HDNormalInputCell *barcodeCell() const { return _barcode; }
     QWidget *autoCodeLink() const { return _autoCode; }
-    QLabel *foundLine() const { return _found; }
+    // The "查询到商品：" line: at most 2 lines, cut with an ellipsis.
+    ICommonText *foundLine() const { return _foundText; }
     QWidget *categoryRow() const { return _category; }
     QWidget *unitRow() const { return _unit; }
     QLabel *categoryMark() const { return _categoryMark; }
@@ -171,8 +172,6 @@ public:
 
     void openCategory();
     void openUnit();
-    // Toggles a value of an attribute row (the pop-up's pick).
-    void toggleSpecValue(int64_t specId, const SpecListItem &value);
     void tapSpecRow(int64_t specId);
     void openAddSpecValue(int64_t specId);
     // The values ticked in an attribute row's list (the list stays open).
@@ -193,7 +192,8 @@ private:
     HDInputDropdownCell *_name = nullptr;
     HDNormalInputCell *_barcode = nullptr;
     QPointer<QWidget> _autoCode; // handed to the barcode cell, which owns it
-    QLabel *_found = nullptr;
+    QWidget *_found = nullptr;
+    ICommonText *_foundText = nullptr;
     QWidget *_category = nullptr;
     QLabel *_categoryText = nullptr;
     QLabel *_categoryMark = nullptr;

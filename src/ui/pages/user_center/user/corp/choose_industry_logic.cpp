@@ -16,6 +16,14 @@ Json ChooseIndustrySendPop::toJson() const
     return out;
 }
 
+void ChooseIndustryLogic::initConstant()
+{
+    if (!_routeArguments)
+        return;
+    if (const auto *sent = _routeArguments->paramsAs<ChooseIndustrySendPop>())
+        chosenIndustry = sent->industry;
+}
+
 void ChooseIndustryLogic::_loadIndustryInfo()
 {
     LoginLoads::loadIndustryInfo(this, [this](bool, const QList<Industry> &list) { industries = list; });

@@ -20,10 +20,17 @@ public:
 class ChooseIndustryLogic : public BaseController {
     Q_OBJECT
 public:
+    // routeArguments: those of the route current when the chooser is made (the phone page's own).
+    explicit ChooseIndustryLogic(std::optional<SendArguments> routeArguments = std::nullopt)
+        : _routeArguments(std::move(routeArguments))
+    {
+    }
+
     Rx<QList<Industry>> industries;
     Rx<Industry> chosenIndustry;
 
-    void initConstant() override {}
+    // The industry sent with the route is preselected, once, when the controller is registered.
+    void initConstant() override;
     void viewWillAppear() override { _loadIndustryInfo(); }
     void _loadIndustryInfo();
 
@@ -40,6 +47,9 @@ public:
     void updateIndustry(std::function<void(const Corporation &record)> done);
 
     SaveSlot _saving;
+
+private:
+    std::optional<SendArguments> _routeArguments;
 };
 
 inline bool operator==(const Industry &a, const Industry &b)

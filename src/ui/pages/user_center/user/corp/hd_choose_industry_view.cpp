@@ -5,6 +5,7 @@
 #include "ui/component/button/i_close_cross.h"
 #include "ui/view/router/navigator_view.h"
 #include "storage/user_storage.h"
+#include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
@@ -19,6 +20,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTextLayout>
+#include <algorithm>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,17 +38,30 @@ public:
         setObjectName(QStringLiteral("industryCell"));
         setProperty("chosen", chosen);
         setText(_name);
-        setFixedSize(104, 128);
         setCursor(Qt::PointingHandCursor);
+        // As wide as its column; the circle follows the width below 80.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setMinimumWidth(1);
         if (!industry.industry_pic_path.isEmpty()) {
-            _picture = IImage::network(industry.industry_pic_path, {.size = QSizeF(kSide, kSide)}, this);
-            _picture->setGeometry(pictureRect());
-            _picture->setMask(QRegion(_picture->rect(), QRegion::Ellipse));
+            _picture = IImage::network(industry.industry_pic_path, {.size = QSizeF(kMaxSide, kMaxSide)}, this);
             _picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
+        placePicture();
     }
 
+    QSize sizeHint() const override { return QSize(kMaxSide + 24, heightForWidth(kMaxSide + 24)); }
+    QSize minimumSizeHint() const override { return QSize(1, heightForWidth(1)); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return std::min(kMaxSide, w) + kNameGap + kNameHeight; }
+    int side() const { return std::min(kMaxSide, width()); }
+
 protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QPushButton::resizeEvent(e);
+        placePicture();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -56,7 +73,7 @@ protected:
             p.setBrush(_chosen ? QColor(0xE8, 0xF8, 0xFA) : QColor(0xF2, 0xF5, 0xF8));
             p.drawEllipse(circle);
             QFont f = font();
-            f.setPixelSize(30);
+            f.setPixelSize(std::max(1, side() * 3 / 8));
             f.setWeight(QFont::Medium);
             p.setFont(f);
             p.setPen(_chosen ? main : QColor(0x8A, 0x96, 0xA3));
@@ -66,25 +83,60 @@ protected:
         p.setPen(QPen(_chosen ? main : IColors::c_border_color(Opa::p60), 2));
         p.drawEllipse(circle.adjusted(1, 1, -1, -1));
         if (_chosen) {
-            const QRectF mark(circle.right() - 22, circle.bottom() - 22, 22, 22);
+            const double m = std::min(22.0, circle.width() * 0.275);
+            const QRectF mark(circle.right() - m, circle.bottom() - m, m, m);
             p.setPen(QPen(Qt::white, 2));
             p.setBrush(main);
             p.drawEllipse(mark);
-            p.drawPolyline(QPolygonF({mark.center() + QPointF(-5, 0), mark.center() + QPointF(-1.5, 3.5),
-                                      mark.center() + QPointF(5, -3.5)}));
+            const double k = m / 22.0;
+            p.drawPolyline(QPolygonF({mark.center() + QPointF(-5, 0) * k, mark.center() + QPointF(-1.5, 3.5) * k,
+                                      mark.center() + QPointF(5, -3.5) * k}));
         }
         QFont nf = font();
         nf.setPixelSize(14);
         p.setFont(nf);
         p.setPen(_chosen ? main : QColor(0, 0, 0, 204));
-        const QRectF nameBox(0, circle.bottom() + 6, width(), 40);
-        const QString shown = QFontMetrics(nf).elidedText(_name, Qt::ElideRight, int(nameBox.width()) * 2 - 8);
-        p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, shown);
+        const QRectF nameBox(0, circle.bottom() + kNameGap, width(), kNameHeight);
+        paintTwoLines(p, nameBox, _name);
     }
 
 private:
-    static constexpr int kSide = 80;
-    QRect pictureRect() const { return QRect((width() - kSide) / 2, 0, kSide, kSide); }
+    static constexpr int kMaxSide = 80;
+    static constexpr int kNameGap = 6;
+    static constexpr int kNameHeight = 40;
+    QRect pictureRect() const { return QRect((width() - side()) / 2, 0, side(), side()); }
+    void placePicture()
+    {
+        if (!_picture)
+            return;
+        _picture->setGeometry(pictureRect());
+        _picture->setMask(QRegion(_picture->rect(), QRegion::Ellipse));
+    }
+    // Centred on at most two lines, the second cut with an ellipsis.
+    static void paintTwoLines(QPainter &p, const QRectF &box, const QString &text)
+    {
+        const QFontMetricsF fm(p.font());
+        QStringList lines;
+        QTextLayout layout(text, p.font());
+        layout.beginLayout();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(box.width());
+            if (lines.size() == 1) {
+                lines << fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, box.width());
+                break;
+            }
+            lines << text.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        double y = box.top();
+        for (const QString &l : lines) {
+            p.drawText(QRectF(box.left(), y, box.width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, l);
+            y += fm.lineSpacing();
+        }
+    }
     QString _name;
     bool _chosen;
     IImageView *_picture = nullptr;
@@ -102,10 +154,27 @@ IndustryGridView::IndustryGridView(ChooseIndustryLogic *logic, QWidget *parent) 
     line->setStyleSheet(QStringLiteral("color: #969696;"));
     col->addWidget(title, 0, Qt::AlignHCenter);
     col->addWidget(line, 0, Qt::AlignHCenter);
+    // Six equal columns; rows beyond the panel scroll under the title.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("industryScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("industryBody"));
+    body->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *bodyCol = new QVBoxLayout(body);
+    bodyCol->setContentsMargins(0, 12, 0, 0);
     _grid = new QGridLayout;
-    _grid->setSpacing(16);
-    col->addLayout(_grid);
-    col->addStretch();
+    _grid->setHorizontalSpacing(8);
+    _grid->setVerticalSpacing(16);
+    for (int c = 0; c < kColumns; ++c)
+        _grid->setColumnStretch(c, 1);
+    bodyCol->addLayout(_grid);
+    bodyCol->addStretch();
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
     // The cell tapped is among those built again.
     new RebuildLater(this, {&logic->industries, &logic->chosenIndustry}, [this] { rebuild(); });
     rebuild();
@@ -129,16 +198,18 @@ void IndustryGridView::rebuild()
             if (logic)
                 logic->choose(industry);
         });
-        _grid->addWidget(cell, i / 6, i % 6, Qt::AlignCenter);
+        _grid->addWidget(cell, i / kColumns, i % kColumns);
     }
 }
 
 HDChooseIndustryView::HDChooseIndustryView(CallBack callBack, std::optional<Industry> industry, FromWhere fromWhere,
                                            QWidget *parent)
-    : QWidget(parent), _callBack(std::move(callBack)), _from(fromWhere)
+    : BaseStateless<ChooseIndustryLogic>(QString(), parent), _callBack(std::move(callBack)), _from(fromWhere)
 {
     setObjectName(QStringLiteral("HDChooseIndustryView"));
-    _logic = DI::put<ChooseIndustryLogic>();
+    _logic = DI::isRegistered<ChooseIndustryLogic>()
+                 ? DI::find<ChooseIndustryLogic>()
+                 : DI::put<ChooseIndustryLogic>(new ChooseIndustryLogic(IRouter::topSendArguments()));
     if (industry)
         _logic->chosenIndustry = *industry;
 

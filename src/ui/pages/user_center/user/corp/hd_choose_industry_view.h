@@ -3,13 +3,14 @@
 // the mode it was opened in (create a merchant, demo login, change the industry).
 #include "api_center/model/corporation/corporation.h"
 #include "common/enum/shared_enums.h"
+#include "ui/pages/user_center/user/corp/choose_industry_logic.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
-class ChooseIndustryLogic;
 class QGridLayout;
 class QPushButton;
 class Route;
@@ -17,6 +18,7 @@ class Route;
 class IndustryGridView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kColumns = 6;
     explicit IndustryGridView(ChooseIndustryLogic *logic, QWidget *parent = nullptr);
     void rebuild();
 
@@ -25,7 +27,7 @@ private:
     QGridLayout *_grid;
 };
 
-class HDChooseIndustryView : public QWidget {
+class HDChooseIndustryView : public BaseStateless<ChooseIndustryLogic> {
     Q_OBJECT
 public:
     using CallBack = std::function<void(const Industry &industry, const Corporation &corporation)>;

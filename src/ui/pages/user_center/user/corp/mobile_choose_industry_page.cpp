@@ -28,14 +28,14 @@ void industryPageLoading(const QString &text)
 } // namespace
 
 MobileChooseIndustryPage::MobileChooseIndustryPage(const SendArguments &arguments, QWidget *parent)
-    : QWidget(parent), _arguments(arguments)
+    : BaseStateless<ChooseIndustryLogic>(QString(), parent), _arguments(arguments)
 {
     setObjectName(QStringLiteral("MobileChooseIndustryPage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#MobileChooseIndustryPage { background: white; }"));
-    _logic = DI::put<ChooseIndustryLogic>();
-    if (const auto *sent = arguments.paramsAs<ChooseIndustrySendPop>())
-        _logic->choose(sent->industry);
+    // A chooser already registered keeps its choice; a new one preselects what the route sent.
+    _logic = DI::isRegistered<ChooseIndustryLogic>() ? DI::find<ChooseIndustryLogic>()
+                                                     : DI::put<ChooseIndustryLogic>(new ChooseIndustryLogic(arguments));
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

@@ -4,10 +4,12 @@
 #include "router/router_arguments.h"
 #include "ui/pages/user_center/user/corp/choose_industry_logic.h"
 
+#include "ui/view/base/base_page.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class MobileChooseIndustryPage : public QWidget {
+class MobileChooseIndustryPage : public BaseStateless<ChooseIndustryLogic> {
     Q_OBJECT
 public:
     explicit MobileChooseIndustryPage(const SendArguments &arguments, QWidget *parent = nullptr);

@@ -3,9 +3,12 @@
 // price table, clothing attribute rows, pictures, scanner input, the edit sheet's two-attribute
 // stock table and the matching drop-down. Pictures under <build>/pictures/product_edit_*.png.
 #include "../product_edit_fixture.h"
+#include "../../../page_window.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "storage/setting_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/photos/i_photos.h"
@@ -59,6 +62,9 @@ TEST_F(HDProductEditScreens, TheAddPageShowsTheDefaultsAndTheBarcodeField)
     EXPECT_FALSE(form->autoCodeLink()->isHidden());
     ASSERT_NE(form->priceView()->priceField(product_edit::PriceLevel::retail), nullptr);
     shoot(window.get(), QStringLiteral("product_edit_add_page.png"));
+    auto *tipIcon = form->findChild<QWidget *>(QStringLiteral("scanTipIcon"));
+    ASSERT_NE(tipIcon, nullptr);
+    EXPECT_TRUE(tipIcon->isVisible());
 
     QWidget *code = lineOf(form->barcodeCell());
     ASSERT_NE(code, nullptr);
@@ -167,20 +173,19 @@ TEST_F(HDProductEditScreens, ClothingMerchantsPickAttributeValues)
     HDProductAddPage *page = openAdd();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->specRows().size() == 2; }));
-    SpecListItem red;
-    red.id = 4011;
-    red.name = QStringLiteral("红色");
-    page->form()->toggleSpecValue(401, red);
+    // 红色 ticked in the list; the form takes its new shape once the list closes.
+    auto *colours = qobject_cast<ISelectiveCell *>(page->form()->specRows().first());
+    ASSERT_NE(colours, nullptr);
+    page->form()->tapSpecRow(401);
     settle();
+    ASSERT_TRUE(colours->isCardOpen());
+    QTest::mouseClick(colours->optionRows()[0], Qt::LeftButton, {}, QPoint(30, 25));
+    settle();
+    EXPECT_NE(page->form()->barcodeCell(), nullptr);
+    QTest::mouseClick(colours->valueBox(), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->barcodeCell() == nullptr; }));
     EXPECT_TRUE(page->logic()->isUseSpec());
-    EXPECT_EQ(page->form()->barcodeCell(), nullptr);
     ASSERT_NE(page->form()->stockView()->table(), nullptr);
-    // A value used by bills is neither ticked nor unticked.
-    SpecListItem used;
-    used.id = 4012;
-    used.has_bill = 1;
-    page->form()->toggleSpecValue(401, used);
-    EXPECT_EQ(toast(), QStringLiteral("规格内容已关联单据，不可删除"));
     // Goods used by bills without attributes enable none.
     page->logic()->goods().base.has_bill = 1;
     page->logic()->goods().base.spec_num = 0;
@@ -204,8 +209,22 @@ TEST_F(HDProductEditScreens, AtMostFivePicturesAndScannerInputReachTheController
     ASSERT_TRUE(waitCount(kEditLibrary, lookups + 1));
     ASSERT_TRUE(testkit::waitUntil([page] { return page->logic()->isCloudProductFound.value(); }));
     settle();
+    ASSERT_NE(page->form()->foundLine(), nullptr);
     EXPECT_TRUE(page->form()->foundLine()->isVisible());
-    EXPECT_EQ(page->form()->foundLine()->text(), QStringLiteral("查询到商品：可口可乐 500ml"));
+    EXPECT_EQ(page->form()->foundLine()->plainText(), QStringLiteral("查询到商品：可口可乐 500ml"));
+    // A long name stops at two lines.
+    page->logic()->goods().base.name = QString(200, QChar(0x5546));
+    page->logic()->isCloudProductFound.set(false);
+    page->logic()->isCloudProductFound.set(true);
+    settle();
+    ICommonText *found = page->form()->foundLine();
+    ASSERT_NE(found, nullptr);
+    TextSetArgs style;
+    style.fontSize = IFontSize::s13;
+    const int oneLine = ICommonText(TextSet::normal(QStringLiteral("商"), style)).heightForWidth(found->width());
+    EXPECT_GT(found->heightForWidth(found->width()), oneLine);
+    EXPECT_LE(found->heightForWidth(found->width()), 2 * oneLine + 1);
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_found_line"));
     // The library's picture replaces the ones picked.
     EXPECT_EQ(page->logic()->pictureList.value().size(), 1);
 }

@@ -2,9 +2,12 @@
 // (thumbnail, highlighted keyword, price), the clothing attribute list, the goods guide's
 // overlay, and the goods chooser's "新增商品" opening the add page.
 #include "../product_edit_fixture.h"
+#include "../../../page_window.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
-#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/dialog/i_multi_normal_text_field_alert.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -15,6 +18,7 @@
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 
@@ -41,6 +45,15 @@ ProductSearch popUpsHit(const char *name, const char *code, const char *price)
     h.price = QString::fromUtf8(price);
     h.unit = QStringLiteral("瓶");
     return h;
+}
+
+// text typed at the end of the field, as the input method commits it.
+void typeIn(QWidget *editor, const QString &text)
+{
+    editor->setFocus();
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QCoreApplication::sendEvent(editor, &e);
 }
 
 } // namespace
@@ -145,7 +158,45 @@ TEST_F(HDProductEditPopUps, TheAttributeListTicksValuesAndRebuildsWhenItCloses)
     QTest::mouseClick(sizes->addEntry(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(sizes->isCardOpen());
-    EXPECT_NE(window->findChild<ITextFieldAlertView *>(), nullptr);
+    auto *alert = window->findChild<IMultiNormalTextFieldAlert *>();
+    ASSERT_NE(alert, nullptr);
+    auto *input = qobject_cast<HDNormalInputCell *>(alert->rowViews().value(0));
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(input->field()->editor(), nullptr);
+    EXPECT_EQ(input->field()->hint(), QStringLiteral("请输入规格名称"));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_add_spec_value"));
+    const size_t creates = count(kEditSpecCreate);
+    // The dialog stays up on a refusal; a name is compared as typed, so "M " is a new value.
+    struct Refusal {
+        const char *typed, *toast;
+    };
+    for (const Refusal &r : {Refusal{"", "规格名称不能为空"}, Refusal{"M", "规格名称已存在"}}) {
+        SCOPED_TRACE(r.typed);
+        if (*r.typed)
+            typeIn(input->field()->editor(), QString::fromUtf8(r.typed));
+        tap(alert->rightButton());
+        EXPECT_TRUE(waitToast(QString::fromUtf8(r.toast)));
+        EXPECT_EQ(window->findChild<IMultiNormalTextFieldAlert *>(), alert);
+    }
+    cloud.setData(kEditSpecCreate, sandbox::Json{{"has_bill", 0}, {"id", 4024}, {"name", "M "}, {"pinyin", ""}});
+    typeIn(input->field()->editor(), QStringLiteral(" "));
+    const QPointer<IMultiNormalTextFieldAlert> asked(alert);
+    tap(alert->rightButton());
+    // Closed at once, before the cloud answers.
+    EXPECT_TRUE(testkit::waitUntil([&asked] { return asked.isNull() || !asked->isVisible(); }));
+    ASSERT_TRUE(waitCount(kEditSpecCreate, creates + 1));
+    EXPECT_EQ(lastBody(kEditSpecCreate)["name"], "M ");
+    EXPECT_EQ(lastBody(kEditSpecCreate)["spec_id"], 402);
+    ASSERT_TRUE(testkit::waitUntil([page] {
+        for (const SpecItem &s : page->logic()->goods().spec_list)
+            if (s.id == 402)
+                for (const SpecDetail &d : s.spec_details)
+                    if (d.id == 4024)
+                        return true;
+        return false;
+    }));
+    settle();
+    EXPECT_EQ(count(kEditSpecCreate), creates + 1);
 }
 
 TEST_F(HDProductEditPopUps, AValueUsedByBillsIsRefusedInTheList)

@@ -162,7 +162,13 @@ void WeiXinAuthQRCode::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect card((width() - 260) / 2, 0, 260, 280);
-    p.setPen(QPen(QColor(0, 0, 0, 20), 1));
+    // A soft shadow: rings of fading black around the card, a little lower than it.
+    p.setPen(Qt::NoPen);
+    constexpr int kBlur = 10;
+    for (int i = kBlur; i >= 1; --i) {
+        p.setBrush(QColor(0, 0, 0, 2 + (kBlur - i) / 2));
+        p.drawRoundedRect(QRectF(card).adjusted(-i, -i + 3, i, i + 3), 10 + i, 10 + i);
+    }
     p.setBrush(Qt::white);
     p.drawRoundedRect(card, 10, 10);
     const QRect code = codeRect();
