@@ -11,15 +11,16 @@
 #include "ui/pages/bill/common/stock_bill_views.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 // ---- list pane ----
 
-QWidget *StockBillListView::emptyWidget(const QString &name) { return stockviews::emptyView(name); }
 
 void StockBillListView::_setUp(RxBase &total, RxBase &items, RxBase &selectedIndex)
 {
