@@ -102,6 +102,12 @@ MobileSmallTicketSettingPage::MobileSmallTicketSettingPage(QWidget *parent) : QW
     _list = mobilePrintFrame(this, QStringLiteral("小票打印设置"));
     for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->selectedPaper, &_logic->printer, &_logic->autoPrint})
         connect(rx, &RxBase::changed, this, &MobileSmallTicketSettingPage::refresh);
+    // A stepped count shows in the field as it is kept; the row is not built again for it.
+    connect(&_logic->_printCount, &RxBase::changed, this, [this] {
+        const QString shown = _logic ? QString::number(_logic->printCount()) : QString();
+        if (_logic && _logic->countController && _logic->countController->text() != shown)
+            _logic->countController->setValue(shown);
+    });
     refresh();
 }
 

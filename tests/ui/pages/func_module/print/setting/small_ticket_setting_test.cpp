@@ -138,6 +138,8 @@ TEST_F(SmallTicketSettingTest, PhoneCopiesRowIsTheTitledStepperRow)
     QTest::mouseClick(row->field()->addButton(), Qt::LeftButton);
     EXPECT_EQ(logic->printCount(), 2);
     EXPECT_EQ(PrintStorage::getPrintCount(), 2);
+    ASSERT_TRUE(logic->countController);
+    EXPECT_EQ(logic->countController->text(), QStringLiteral("2")); // the phone field shows the new count
     EXPECT_FALSE(QImage(savePicture(phone, QStringLiteral("mobile_receipt_setting.png"))).isNull());
 }
 
