@@ -250,6 +250,13 @@ public:
 template <typename Item>
 concept HasId = requires(const Item &i) { { i.id } -> std::convertible_to<int>; };
 
+// What a list without rows shows: the picture above the text, gap apart.
+struct ListEmptyView {
+    QString icon;
+    QString text;
+    double gap = 12;
+};
+
 template <typename Item>
     requires HasId<Item>
 class BaseListDetailController : public ListControllerBase<Item> {
@@ -303,6 +310,7 @@ public:
     virtual void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) = 0;
     virtual void loadDetailApi(int id, std::function<void()> completion) = 0;
     virtual void updateDetail(int) {} // the phone layout only
+    virtual ListEmptyView getEmptyView() const { return {QStringLiteral("icon_none_bill"), QStringLiteral("暂无数据")}; }
 
     void viewWillAppear() override
     {

@@ -1,7 +1,8 @@
 #include "ui/component/cell/i_arrow_choose_cell.h"
 
+#include "common/helper_center/process_state.h"
+
 #include "common/style/i_colors.h"
-#include "common/utils/mine_log_util.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
 
@@ -25,8 +26,8 @@ IArrowChooseCell::IArrowChooseCell(IArrowChooseCellArgs a, QWidget *parent) : QW
     setObjectName(QStringLiteral("IArrowChooseCell"));
     QMargins padding = a.padding.value_or(QMargins(16, 16, 16, 16));
     if (const QString error = checkPadding(padding); !error.isEmpty()) {
-        // A programming error; the row is still built, flush left.
-        MineLogUtil::log(error, QString(), true);
+        // A programming error: a development build stops here; a shipped one builds the row flush left.
+        ProcessState::fault(error);
         padding.setLeft(0);
     }
     auto *col = new QVBoxLayout(this);

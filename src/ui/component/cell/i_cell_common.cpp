@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 TextSet ICellText::withStyle(TextSet preset, const std::optional<TextStyleSet> &o)
 {
@@ -67,6 +68,24 @@ void ICellBox::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), _radius, _radius);
     p.fillPath(path, _background);
+}
+
+void ICellBox::setClipToShape(bool clip)
+{
+    _clip = clip;
+    resizeEvent(nullptr);
+}
+
+// Clipped, the children (a switch at a rounded corner) stay inside the rounded shape too.
+void ICellBox::resizeEvent(QResizeEvent *)
+{
+    if (!_clip || _radius <= 0 || rect().isEmpty()) {
+        clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), _radius, _radius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 void ICellBox::mousePressEvent(QMouseEvent *e)

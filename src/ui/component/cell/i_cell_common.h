@@ -37,10 +37,12 @@ public:
     std::function<void()> onTap;
     QColor background() const { return _background; }
     double radius() const { return _radius; }
-    void setClipToShape(bool clip) { _clip = clip; }
+    void setClipToShape(bool clip);
+    bool clipsToShape() const { return _clip; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 

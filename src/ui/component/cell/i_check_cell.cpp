@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <utility>
 
 ICheckCell::ICheckCell(ICheckCellArgs a, QWidget *parent) : QWidget(parent), _args(std::move(a))
 {
@@ -28,12 +29,17 @@ ICheckCell::ICheckCell(ICheckCellArgs a, QWidget *parent) : QWidget(parent), _ar
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
-void ICheckCell::mousePressEvent(QMouseEvent *e) { e->accept(); }
+void ICheckCell::mousePressEvent(QMouseEvent *e)
+{
+    e->accept();
+    _pressedOnTitle = _title->geometry().contains(e->position().toPoint());
+}
 
 void ICheckCell::mouseReleaseEvent(QMouseEvent *e)
 {
     e->accept();
-    // The title's taps: the box handles its own.
-    if (_args.enable && _args.onTap && rect().contains(e->position().toPoint()))
+    // The title's taps: the box handles its own, the padding and the gap none.
+    const bool onTitle = std::exchange(_pressedOnTitle, false) && _title->geometry().contains(e->position().toPoint());
+    if (onTitle && _args.enable && _args.onTap)
         _args.onTap(!_args.selected);
 }

@@ -36,4 +36,5 @@ private:
     ICheckCellArgs _args;
     ICheckBox *_box;
     ICommonText *_title;
+    bool _pressedOnTitle = false;
 };

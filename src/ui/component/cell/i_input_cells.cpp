@@ -135,8 +135,7 @@ IAddSubInputCell::IAddSubInputCell(IAddSubInputCellArgs a, QWidget *parent) : QW
     IAddSubTextFieldArgs field = std::move(a.field);
     const double subLeft = field.subLeftPadding.value_or(12);
     field.subLeftPadding = subLeft;
-    if (field.addRightPadding == 0)
-        field.addRightPadding = 12;
+    field.addRightPadding = field.addRightPadding.value_or(12);
     field.changeStyleSet = ChangeStyleSet::unchanged();
     if (!a.hideTitle) {
         _titleBox = new QWidget(box);

@@ -387,7 +387,7 @@ void IAddSubTextField::_layoutBody()
         _row->addWidget(_single);
         break;
     }
-    _row->addSpacing(qRound(_args.addRightPadding));
+    _row->addSpacing(qRound(_args.addRightPadding.value_or(0)));
 }
 
 bool IAddSubTextField::eventFilter(QObject *watched, QEvent *event)

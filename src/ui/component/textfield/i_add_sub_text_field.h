@@ -53,7 +53,7 @@ struct IAddSubTextFieldArgs {
     ChangeStyleSet changeStyleSet;
     std::function<void()> moreCallback;
     std::function<void(bool hasFocus, const QString &text)> focusStatusCallback;
-    double addRightPadding = 0;
+    std::optional<double> addRightPadding; // absent: no gap
     std::shared_ptr<const InputNumberFormatter> inputFormatter;
     std::optional<QColor> mainColor;
     std::function<void(double)> subCallback;

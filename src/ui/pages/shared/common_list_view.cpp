@@ -462,7 +462,11 @@ ICommonRefresherArgs CommonListDetailView::refresherArgs(bool full)
     ICommonRefresherArgs ra;
     ra.enablePullUp = true;
     ra.itemExtent = full ? _args.rowHeight : _args.splitRowHeight.value_or(_args.rowHeight);
-    ra.emptyWidget = _args.emptyWidget ? _args.emptyWidget : std::function<QWidget *()>(commonListEmptyView);
+    ra.emptyWidget = [empty = _empty, name = _args.emptyName] {
+        auto *view = new IEmptyView({.icon = empty.icon, .gap = empty.gap, .text = empty.text});
+        view->setObjectName(name.isEmpty() ? QStringLiteral("commonListEmpty") : name);
+        return view;
+    };
     (full ? _fullRows : _splitRows)->install(ra);
     return ra;
 }

@@ -156,7 +156,7 @@ private:
 struct CommonListDetailArgs {
     double rowHeight = 56;
     std::optional<double> splitRowHeight; // the list beside the detail; none: rowHeight
-    std::function<QWidget *()> emptyWidget; // none: the empty view "暂无数据"
+    QString emptyName; // the empty view's object name
 };
 
 // The list pane of a list-and-detail page: one list while the full list shows, another beside the
@@ -169,6 +169,7 @@ public:
                                          CommonListDetailArgs args = {}, QWidget *parent = nullptr)
     {
         auto *view = new CommonListDetailView(std::move(builder), args, parent);
+        view->_empty = logic->getEmptyView();
         auto make = [view, logic](bool full) {
             ICommonRefresherArgs ra = view->refresherArgs(full);
             ra.onRefresh = [logic] { logic->onRefresh(); };
@@ -207,6 +208,7 @@ private:
 
     CommonRowBuilder _builder;
     CommonListDetailArgs _args;
+    ListEmptyView _empty;
     CommonListRows *_fullRows;
     CommonListRows *_splitRows;
     ICommonRefresher *_full = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/component/cell/i_setting_arrow_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
 
+#include "common/helper_center/process_state.h"
 #include "common/style/i_colors.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -67,6 +68,32 @@ TEST(IArrowChooseCell, SeparatorNegativePaddingAndStyles)
     EXPECT_EQ(cell->titleView()->spans()[0].style.color, IColors::c_text_red());
     EXPECT_EQ(IArrowChooseCell::checkPadding(QMargins(-1, 0, 0, 0)), QStringLiteral("padding.left最小为0.0"));
     EXPECT_TRUE(IArrowChooseCell::checkPadding(QMargins()).isEmpty());
+
+    // Made with a negative left padding, the row reports the program's fault.
+    QStringList faults;
+    ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
+    auto bad = shown(new IArrowChooseCell({.title = QStringLiteral("分类"), .padding = QMargins(-4, 16, 16, 16)}));
+    ProcessState::setFaultHandler({});
+    EXPECT_EQ(faults, QStringList{QStringLiteral("padding.left最小为0.0")});
+}
+
+// A rounded switch row clips what it holds to its shape; square rows clip nothing.
+TEST(ISwitcherCell, RoundedRowClipsToItsShape)
+{
+    for (double radius : {0.0, 12.0}) {
+        auto cell = shown(new ISwitcherCell({.title = QStringLiteral("收银抹零"), .value = true, .radius = radius}));
+        auto *box = cell->findChild<ICellBox *>();
+        ASSERT_NE(box, nullptr);
+        const QRegion mask = box->mask();
+        if (radius == 0) {
+            EXPECT_TRUE(mask.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(mask.isEmpty());
+        EXPECT_FALSE(mask.contains(QPoint(0, 0)));                  // the corner is cut away
+        EXPECT_TRUE(mask.contains(box->rect().center()));
+        EXPECT_FALSE(mask.contains(QPoint(box->width() - 1, 0)));
+    }
 }
 
 TEST(ISwitcherCell, SwitchRule)
@@ -135,6 +162,22 @@ TEST(ICheckCell, BoxAndTitleReportTheOppositeOnlyWhenEnabled)
         QTest::mouseClick(cell->titleView(), Qt::LeftButton);
         EXPECT_EQ(reported, enable ? QList<bool>({false, false}) : QList<bool>());
     }
+}
+
+// Only the box and the title take taps: the padding and the gap between them do not.
+TEST(ICheckCell, PaddingAndGapTakeNoTaps)
+{
+    QList<bool> reported;
+    auto cell = shown(new ICheckCell({.title = QStringLiteral("充值赠送"), .selected = false, .enable = true,
+                                      .onTap = [&](bool v) { reported << v; }, .width = 300,
+                                      .padding = QMargins(10, 10, 10, 10)}));
+    const QPoint gap((cell->checkBox()->geometry().right() + cell->titleView()->geometry().left()) / 2,
+                     cell->titleView()->geometry().center().y());
+    for (const QPoint at : {QPoint(3, 3), gap, QPoint(cell->width() - 3, cell->height() - 3)})
+        QTest::mouseClick(cell.get(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(reported.isEmpty());
+    QTest::mouseClick(cell.get(), Qt::LeftButton, {}, cell->titleView()->geometry().center());
+    EXPECT_EQ(reported, QList<bool>({true}));
 }
 
 } // namespace

@@ -125,6 +125,19 @@ TEST(IAddSubInputCell, HiddenTitleAndTitleBox)
     EXPECT_EQ(titled->separator()->y() - (titled->box()->geometry().bottom() + 1), 8);
 }
 
+// The gap right of the plus button is 12 when the owner gives none, and exactly what it gives
+// otherwise, 0 included.
+TEST(IAddSubInputCell, RightPaddingOfThePlusButton)
+{
+    for (const auto &[given, gap] : {std::pair<std::optional<double>, int>{std::nullopt, 12}, {0.0, 0}, {4.0, 4}}) {
+        auto cell = shownInput(new IAddSubInputCell({.hideTitle = true, .field = {.addRightPadding = given, .text = QStringLiteral("1")}}));
+        QWidget *plus = cell->field()->addButton();
+        ASSERT_NE(plus, nullptr);
+        const int plusEnd = plus->mapTo(cell->field(), QPoint(plus->width(), 0)).x();
+        EXPECT_EQ(cell->field()->width() - plusEnd, gap) << (given ? *given : -1);
+    }
+}
+
 TEST(HDNormalInputCell, TitleLineAboveOrBelowAndMark)
 {
     auto none = shownInput(new HDNormalInputCell({}));

@@ -7,6 +7,7 @@
 #include "storage/setting_storage.h"
 
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/trend/chart_view.h"
 #include "ui/component/trend/trend_view.h"
@@ -225,6 +226,37 @@ TEST_F(ReportPages, StockPageButtonsFlowAndCostPanel)
     ASSERT_TRUE(waitCount(kPageStockList, lists + 1));
     letLand();
     EXPECT_EQ(top<HdCostAdjustView>(), nullptr);
+}
+
+// A long goods name stays on one line, cut with an ellipsis, and leaves the panel its width at
+// both window sizes.
+TEST_F(ReportPages, CostPanelCutsALongNameOnOneLine)
+{
+    StockStatistic row;
+    row.id = 3001;
+    row.product_sku_id = 30010;
+    row.name = QStringLiteral("特别长的商品名称").repeated(20);
+    row.main_unit_name = QStringLiteral("瓶");
+    row.cost_prc = 12.5;
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        window->resize(size);
+        settle();
+        HdCostAdjustView::show(row, {});
+        letLand();
+        auto *panel = top<HdCostAdjustView>();
+        ASSERT_NE(panel, nullptr);
+        auto *name = panel->findChild<ICommonText *>(QStringLiteral("CostAdjustName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_LE(panel->width(), int(size.width() * 0.618) + 1);
+        EXPECT_LE(name->geometry().right(), panel->width());
+        EXPECT_LT(name->height(), 2 * 16); // one line where the whole name needs several
+        EXPECT_EQ(panel->currentCostLabel()->text(), QStringLiteral("当前成本单价 12.50"));
+        picture(QStringLiteral("report_cost_panel_long_name_%1x%2").arg(size.width()).arg(size.height()));
+        IRouter::pop();
+        letLand();
+        EXPECT_EQ(top<HdCostAdjustView>(), nullptr);
+    }
+    EXPECT_EQ(count(kPageCostAdjust), 0u);
 }
 
 TEST_F(ReportPages, StockPageWithoutCostRights)

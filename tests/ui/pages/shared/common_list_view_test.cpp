@@ -3,6 +3,7 @@
 #include "common/utils/i_date_time.h"
 #include "test_support.h"
 #include "ui/component/empty/i_empty_view.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/text/shaped_texts.h"
 #include "text_shaping_probe.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -30,6 +31,12 @@ class ClvDetailLogic : public BaseListDetailController<ClvRow> {
 public:
     void loadDataListApi(std::optional<int>, const ListTicket &) override {}
     void loadDetailApi(int, std::function<void()> done) override { done(); }
+};
+
+// A controller that shows its own empty view.
+class ClvOwnEmptyLogic : public ClvDetailLogic {
+public:
+    ListEmptyView getEmptyView() const override { return {QStringLiteral("icon_none_product"), QStringLiteral("没有活动"), 20}; }
 };
 
 QList<ClvRow> clvRows(int n)
@@ -318,6 +325,44 @@ TEST_F(CommonListViewTest, DetailListKeepsOneListPerLayout)
     detail.isFullList = true;
     EXPECT_EQ(view->currentList(), view->fullList());
     EXPECT_EQ(view->fullList()->itemCount(), 30);
+}
+
+// Both layouts of the list beside a detail show the controller's empty view, the bill picture
+// above "暂无数据" unless the controller gives its own.
+TEST_F(CommonListViewTest, DetailListShowsTheControllersEmptyView)
+{
+    ClvDetailLogic plain;
+    ClvOwnEmptyLogic own;
+    const struct {
+        BaseListDetailController<ClvRow> *logic;
+        QString path;
+        QString text;
+    } cases[] = {
+        {&plain, QStringLiteral(":/assets/image/none/icon_none_bill.png"), QStringLiteral("暂无数据")},
+        {&own, QStringLiteral(":/assets/image/none/icon_none_product.png"), QStringLiteral("没有活动")},
+    };
+    for (const auto &c : cases) {
+        window = std::make_unique<QWidget>();
+        auto *view = CommonListDetailView::forList(c.logic, [](int i) {
+            HDCommonListCell row;
+            row.index = i;
+            return row;
+        }, {.emptyName = QStringLiteral("billsEmpty")}, window.get());
+        view->setGeometry(0, 0, 900, 600);
+        window->show();
+        for (bool full : {true, false}) {
+            c.logic->isFullList = full;
+            c.logic->items = clvRows(1);
+            c.logic->items = QList<ClvRow>{};
+            c.logic->refreshController()->refreshCompleted();
+            ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<IEmptyView *>(view->currentList()->currentContent()); }));
+            auto *empty = qobject_cast<IEmptyView *>(view->currentList()->currentContent());
+            EXPECT_EQ(empty->objectName(), QStringLiteral("billsEmpty"));
+            ASSERT_NE(empty->picture(), nullptr) << c.path.toStdString();
+            EXPECT_EQ(empty->picture()->source().path, c.path);
+            EXPECT_EQ(empty->textView()->plainText(), c.text);
+        }
+    }
 }
 
 } // namespace

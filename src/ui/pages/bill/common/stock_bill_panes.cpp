@@ -11,15 +11,16 @@
 #include "ui/pages/bill/common/stock_bill_views.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 // ---- list pane ----
 
-QWidget *StockBillListView::emptyWidget(const QString &name) { return stockviews::emptyView(name); }
 
 void StockBillListView::_setUp(RxBase &total, RxBase &items, RxBase &selectedIndex)
 {
@@ -203,6 +204,38 @@ void StockBillSplitPage::resizeEvent(QResizeEvent *)
 
 // ---- full list ----
 
+namespace {
+// Keeps w at share of the window's width, read again whenever the page is resized.
+class WindowShare : public QObject {
+public:
+    WindowShare(QWidget *page, QWidget *w, double share) : QObject(page), _page(page), _w(w), _share(share)
+    {
+        page->installEventFilter(this);
+        apply();
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == _page && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QWidget *win = _page->window();
+        const int width = win && win != _page && win->width() > 0 ? win->width() : 1366;
+        if (_w)
+            _w->setFixedWidth(int(width * _share));
+    }
+    QWidget *_page;
+    QPointer<QWidget> _w;
+    double _share;
+};
+
+void followWindowWidth(QWidget *page, QWidget *w, double share) { new WindowShare(page, w, share); }
+} // namespace
+
 StockBillFullFrame stockBillFullFrame(QWidget *page, const QString &objectName, const std::function<ISearchBar *(QWidget *parent)> &search,
                                       Rx<TimeItem> *time, std::function<void(const TimeItem &)> onTime)
 {
@@ -217,7 +250,7 @@ StockBillFullFrame stockBillFullFrame(QWidget *page, const QString &objectName, 
     f.topRow->setContentsMargins(16, 10, 16, 6);
     f.topRow->setSpacing(12);
     ISearchBar *bar = search(f.top);
-    bar->setFixedWidth(int(1366 * 0.3));
+    followWindowWidth(page, bar, 0.3);
     f.topRow->addWidget(bar);
     f.col->addWidget(f.top);
     f.filters = new QWidget(page);

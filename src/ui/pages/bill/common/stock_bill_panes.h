@@ -56,10 +56,9 @@ protected:
     StockBillListView(BillListDetailController<Item> *logic, CommonRowBuilder rows, Args args, QWidget *parent)
         : QWidget(parent), _args(std::move(args))
     {
-        const QString empty = _args.prefix + QStringLiteral("EmptyView");
         _table = CommonListDetailView::forList(logic, std::move(rows),
                                                {.rowHeight = _args.rowHeight, .splitRowHeight = _args.splitRowHeight,
-                                                .emptyWidget = [empty] { return emptyWidget(empty); }},
+                                                .emptyName = _args.prefix + QStringLiteral("EmptyView")},
                                                this);
         _totalOf = [logic] { return logic->total(); };
         _hasRows = [logic] { return !logic->items().isEmpty(); };
@@ -69,7 +68,6 @@ protected:
     QLabel *_value = nullptr;
 
 private:
-    static QWidget *emptyWidget(const QString &name);
     void _setUp(RxBase &total, RxBase &items, RxBase &selectedIndex);
 
     Args _args;

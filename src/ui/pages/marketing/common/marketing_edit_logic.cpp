@@ -38,7 +38,6 @@ MarketingEditLogic::MarketingEditLogic(MarketingHooks ports, QObject *parent)
 {
     Ports::require("MarketingEditLogic", {ORVANE_PORT(_ports, jump), ORVANE_PORT(_ports, pop)});
     marketing.set(newActivity());
-    initConstant();
 }
 
 Marketing MarketingEditLogic::newActivity()
@@ -400,8 +399,7 @@ bool MarketingEditLogic::_validate()
         return refuse("请选择结束时间");
     if (chosenItems().isEmpty())
         return refuse("请选择商品");
-    // A discount of 0 would sell the goods for nothing.
-    if (b.type == 1 && (!b.disc || *b.disc <= 0.0))
+    if (b.type == 1 && !b.disc)
         return refuse("请输入活动折扣");
     if (b.type != 1)
         for (const ActivityFullDiscRules &r : m.activity_full_disc_rules) {

@@ -414,12 +414,7 @@ CommonListDetailView *HDMarketingListView::make(TabMarketingLogic *logic, bool s
         },
         {.rowHeight = double(HDMarketingListCell::kFullHeight),
          .splitRowHeight = double(HDMarketingListCell::kShortHeight),
-         .emptyWidget =
-             [] {
-                 auto *empty = new IEmptyView({.icon = QStringLiteral("icon_none_bill"), .gap = 12, .text = iTr(QStringLiteral("暂无数据"))});
-                 empty->setObjectName(QStringLiteral("marketingEmpty"));
-                 return static_cast<QWidget *>(empty);
-             }},
+         .emptyName = QStringLiteral("marketingEmpty")},
         parent);
     *holder = view;
     QObject::connect(&logic->selectedIndex, &RxBase::changed, view, [view] { view->reloadItems(); });

@@ -571,7 +571,7 @@ void MobileMemberEditPage::refresh()
 
 // ---- records ----
 
-QStringList MobileStoreRecordDetailPage::cellTexts(const PrepaidRecord &r)
+QStringList MobileStoreRecordDetailCell::texts(const PrepaidRecord &r)
 {
     return {r.create_at,
             StoreRecordDetailLogic::typeText(r.type),
@@ -597,14 +597,15 @@ MobileStoreRecordDetailPage::MobileStoreRecordDetailPage(QWidget *parent) : Base
         if (lp)
             lp->showFilter();
     })};
+    nav.tails[0]->setObjectName(QStringLiteral("filter"));
     col->addWidget(navigationBar(nav));
     if (!logic)
         return;
-    _list = mobileRecordList<StoreRecordDetailLogic, PrepaidRecord>(logic, &MobileStoreRecordDetailPage::cellTexts, this);
+    _list = mobileRecordList<StoreRecordDetailLogic, PrepaidRecord>(logic, &MobileStoreRecordDetailCell::texts, this);
     col->addWidget(_list, 1);
 }
 
-QStringList MobilePointsDetailsPage::cellTexts(const BonusRecord &r)
+QStringList MobilePointsDetailCell::texts(const BonusRecord &r)
 {
     return {r.create_at, PointsDetailLogic::originText(r.origin), iTr(QStringLiteral("单据编号：")),
             r.bill_code.isEmpty() ? QStringLiteral("--") : r.bill_code, iTr(QStringLiteral("积分变动：")), QString::number(r.bonus)};
@@ -624,10 +625,11 @@ MobilePointsDetailsPage::MobilePointsDetailsPage(QWidget *parent) : BaseStateles
         if (lp)
             lp->showFilter();
     })};
+    nav.tails[0]->setObjectName(QStringLiteral("filter"));
     col->addWidget(navigationBar(nav));
     if (!logic)
         return;
-    _list = mobileRecordList<PointsDetailLogic, BonusRecord>(logic, &MobilePointsDetailsPage::cellTexts, this);
+    _list = mobileRecordList<PointsDetailLogic, BonusRecord>(logic, &MobilePointsDetailCell::texts, this);
     col->addWidget(_list, 1);
 }
 

@@ -74,12 +74,24 @@ private:
     QLabel *_area = nullptr;
 };
 
+// One balance change: the time and the type, then the bill code, the change and the operator, each
+// label left of its value.
+class MobileStoreRecordDetailCell {
+public:
+    static QStringList texts(const PrepaidRecord &r);
+};
+
+// One points record: the time and the origin, then the bill code and the change.
+class MobilePointsDetailCell {
+public:
+    static QStringList texts(const BonusRecord &r);
+};
+
 class MobileStoreRecordDetailPage : public BaseStateless<StoreRecordDetailLogic> {
     Q_OBJECT
 public:
     explicit MobileStoreRecordDetailPage(QWidget *parent = nullptr);
     CommonListView *list() const { return _list; }
-    static QStringList cellTexts(const PrepaidRecord &r);
 
 private:
     CommonListView *_list = nullptr;
@@ -90,7 +102,6 @@ class MobilePointsDetailsPage : public BaseStateless<PointsDetailLogic> {
 public:
     explicit MobilePointsDetailsPage(QWidget *parent = nullptr);
     CommonListView *list() const { return _list; }
-    static QStringList cellTexts(const BonusRecord &r);
 
 private:
     CommonListView *_list = nullptr;

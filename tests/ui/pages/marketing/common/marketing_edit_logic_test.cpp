@@ -98,19 +98,23 @@ TEST_F(MarketingEdit, ValidationOrderAndToasts)
     EXPECT_EQ(cloud.requestCount(kActCreate), 0u);
 }
 
-TEST_F(MarketingEdit, ZeroOrClearedDiscountIsRefused)
+// An untouched discount field is refused; once typed and cleared it reads 0 and is saved as such.
+TEST_F(MarketingEdit, UntouchedDiscountIsRefusedAndAClearedOneIsSaved)
 {
     makeEditor(Operation::add, 1);
-    fillValid();
-    for (std::optional<double> disc : {std::optional<double>(), std::optional<double>(0.0)}) {
-        edit->toChangeDisc(disc);
-        LoadingManager::dismiss();
-        edit->toSave();
-        EXPECT_EQ(toast(), QStringLiteral("请输入活动折扣"));
-    }
+    edit->toChangeName(QStringLiteral("测试活动"));
+    addWaterLine();
+    edit->toSave();
+    EXPECT_EQ(toast(), QStringLiteral("请输入活动折扣"));
     testkit::spin(40);
     EXPECT_EQ(cloud.requestCount(kActCreate), 0u);
     EXPECT_FALSE(edit->isSubmitting());
+
+    edit->toChangeDisc(std::nullopt); // typed, then cleared
+    EXPECT_EQ(edit->marketing().activity_base.disc, std::optional<double>(0.0));
+    edit->toSave();
+    ASSERT_TRUE(waitCount(kActCreate, 1));
+    EXPECT_EQ(lastBody(kActCreate)["activity_base"]["disc"], 0.0);
 }
 
 TEST_F(MarketingEdit, RulesAndTheirFlags)

@@ -56,8 +56,9 @@ TEST_F(MobileMemberPages, RecordPages)
     ASSERT_TRUE(testkit::waitUntil([this] { return find<MobileStoreRecordDetailPage>() != nullptr; }));
     ASSERT_TRUE(waitCount("/v1/bill/prepaid/record", 1));
     shoot(QStringLiteral("mobile_balance_records.png"));
+    EXPECT_NE(find<MobileStoreRecordDetailPage>()->findChild<QWidget *>(QStringLiteral("filter")), nullptr);
     PrepaidRecord r;
-    EXPECT_EQ(MobileStoreRecordDetailPage::cellTexts(r)[3], QStringLiteral("--"));
+    EXPECT_EQ(MobileStoreRecordDetailCell::texts(r)[3], QStringLiteral("--"));
     IRouter::pop();
     settlePages();
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_points_details"), ITransition::push, FromWhere::none, QString(), QString(),
@@ -65,8 +66,9 @@ TEST_F(MobileMemberPages, RecordPages)
     ASSERT_TRUE(testkit::waitUntil([this] { return find<MobilePointsDetailsPage>() != nullptr; }));
     ASSERT_TRUE(waitCount("/v1/bill/bonus/record/query", 1));
     shoot(QStringLiteral("mobile_points_records.png"));
+    EXPECT_NE(find<MobilePointsDetailsPage>()->findChild<QWidget *>(QStringLiteral("filter")), nullptr);
     BonusRecord b;
-    EXPECT_EQ(MobilePointsDetailsPage::cellTexts(b)[3], QStringLiteral("--"));
+    EXPECT_EQ(MobilePointsDetailCell::texts(b)[3], QStringLiteral("--"));
 }
 
 // A phone row shows the search word in the main colour wherever it stands: name, phone, remark.

@@ -128,17 +128,19 @@ QString PddDetailViews::operatorText() const
 }
 QString PddDetailViews::remarkText() const { return QStringLiteral("备注：") + _logic->pddDetail().base.remark; }
 
-QWidget *PddDetailViews::lines(QWidget *parent) const
+QWidget *MobilePddDetailViews::getList(const Pdd &bill, QWidget *parent, bool isEnableDelete, BillLineCallBack removeOnTap)
 {
-    const Pdd &pdd = _logic->pddDetail();
-    if (pdd.items.isEmpty())
+    QList<BillProductItem> items = BillProductsDispatcher::toProductItemsWith(isEnableDelete, bill.items, ValueStatus::all);
+    items.removeIf([](const BillProductItem &l) { return l.flag != QStringLiteral("z"); });
+    if (items.isEmpty())
         return nullptr;
-    const QList<BillProductItem> items = BillProductsDispatcher::toProductItemsWith(false, pdd.items, ValueStatus::all);
-    auto *view = new CommonProductItemsView(BillType::pdd, items, QStringLiteral("z"), {},
-                                            int(pdd.base.qty_float_num > 0 ? pdd.base.qty_float_num : 2), parent);
+    auto *view = new CommonProductItemsView(BillType::pdd, items, QStringLiteral("z"), std::move(removeOnTap),
+                                            int(bill.base.qty_float_num), parent);
     view->setObjectName(QStringLiteral("pddDetailLines"));
     return view;
 }
+
+QWidget *PddDetailViews::lines(QWidget *parent) const { return MobilePddDetailViews::getList(_logic->pddDetail(), parent); }
 
 QWidget *PddDetailViews::bottom(QWidget *parent, bool spanWidth) const
 {

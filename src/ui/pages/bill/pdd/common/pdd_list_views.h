@@ -44,6 +44,16 @@ public:
     QLabel *sumDiff() const { return _value; }
 };
 
+struct BillProductItem;
+
+// The lines table of a stocktake bill.
+class MobilePddDetailViews {
+public:
+    // Nothing for a bill without lines.
+    static QWidget *getList(const Pdd &bill, QWidget *parent, bool isEnableDelete = false,
+                            std::function<void(const BillProductItem &line, int index)> removeOnTap = {});
+};
+
 // The detail pieces shared by the desktop and phone details.
 class PddDetailViews {
 public:

@@ -1,6 +1,7 @@
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
 
 #include "api_center/api/pdd_api.h"
+#include "common/utils/json_types.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -31,8 +32,11 @@ void PddLogic::viewDidAppear()
         onRefresh(std::nullopt, true);
 }
 
-PddTransRequest PddLogic::requestBody() const
+PddTransRequest PddLogic::requestBody()
 {
+    // A scanned code takes the place of the typed text.
+    if (!productCode.isEmpty())
+        searchText.clear();
     PddTransRequest r;
     r.desc = true;
     if (filter)
@@ -44,8 +48,7 @@ PddTransRequest PddLogic::requestBody() const
     r.page_num = pageNum;
     r.page_size = kPageSize;
     r.status = filter ? filter->statusCode() : QStringLiteral("NORMAL");
-    // A scanned code takes the place of the typed text.
-    r.strcmp = productCode.isEmpty() ? searchText : QString();
+    r.strcmp = searchText;
     r.order_by = QStringLiteral("BILL_DATE");
     r.product_code = productCode;
     return r;
@@ -55,8 +58,7 @@ PddTransRequest PddLogic::requestBody() const
 void PddLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
 {
     const PddTransRequest body = requestBody();
-    MineLogUtil::log(QStringLiteral("PddTransRequest = page ") + QString::number(body.page_num) + QStringLiteral(" status ") +
-                     body.status);
+    MineLogUtil::log(QStringLiteral("PddTransRequest =") + jsonText(body.toJson()));
     PddApi::queryPddList(
         this, body,
         [this, ticket, goToDetailId](BackCode, const QString &msg) {
@@ -85,11 +87,8 @@ void PddLogic::loadDetailApi(int detailId, std::function<void()> done)
     cancelToken = std::make_shared<CancelToken>();
     PddApi::queryPddDetail(
         ApiContext(this, cancelToken), detailId,
-        [this](BackCode, const QString &msg) {
-            IToast::showToast(msg);
-            detailLoading = false; // the pane must not stay on its placeholder
-            emit rebuild();
-        },
+        // The loading mark stays: the pane keeps its placeholder rather than the bill shown before.
+        [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, done](BackCode, const QString &, const Json &result) {
             pddDetail.set(Pdd::fromJson(result));
             if (done)

@@ -29,7 +29,7 @@ public:
     void initConstant() override;
     void viewDidAppear() override;
 
-    PddTransRequest requestBody() const;
+    PddTransRequest requestBody();
     void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
     void loadDetailApi(int id, std::function<void()> done) override;
 

@@ -260,7 +260,7 @@ MobileStockBillDetail MobilePddDetailPage::detail() const
                     if (QWidget *l = views.lines(body))
                         col->addWidget(l);
                     col->addWidget(mobileStockDivider(body));
-                    const int digits = int(b.qty_float_num > 0 ? b.qty_float_num : 2);
+                    const int digits = int(b.qty_float_num);
                     const bool negative = b.diff_qty < 0;
                     auto *difRow = new QHBoxLayout;
                     difRow->setContentsMargins(16, 8, 16, 8);

@@ -7,6 +7,7 @@
 #include "ui/component/bar/i_bottom_button_bar.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_input_cells.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
 #include "ui/component/i_widgets/i_widget_util.h"
@@ -101,6 +102,12 @@ MobileSmallTicketSettingPage::MobileSmallTicketSettingPage(QWidget *parent) : QW
     _list = mobilePrintFrame(this, QStringLiteral("小票打印设置"));
     for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->selectedPaper, &_logic->printer, &_logic->autoPrint})
         connect(rx, &RxBase::changed, this, &MobileSmallTicketSettingPage::refresh);
+    // A stepped count shows in the field as it is kept; the row is not built again for it.
+    connect(&_logic->_printCount, &RxBase::changed, this, [this] {
+        const QString shown = _logic ? QString::number(_logic->printCount()) : QString();
+        if (_logic && _logic->countController && _logic->countController->text() != shown)
+            _logic->countController->setValue(shown);
+    });
     refresh();
 }
 
@@ -119,43 +126,41 @@ void MobileSmallTicketSettingPage::refresh()
                                                    guard->selectPrinter();
                                            }},
                                           this));
-    auto *countRow = new QWidget(this);
-    countRow->setAttribute(Qt::WA_StyledBackground);
-    countRow->setStyleSheet(QStringLiteral("background: white;"));
-    auto *countLay = new QHBoxLayout(countRow);
-    countLay->setContentsMargins(16, 8, 16, 8);
-    countLay->addWidget(new ICommonText(TextSet::normal(QStringLiteral("默认打印份数")), {}, countRow), 1);
     const auto typed = [guard](const QString &text) {
         if (guard)
             guard->toChangePrintCount(OperationType::change, int(Check::checkIntValue(Json(toStd(text)))));
     };
-    auto *count = new IAddSubTextField({.addCallback = [guard](double) {
-                                            if (guard)
-                                                guard->toChangePrintCount(OperationType::add);
-                                        },
-                                        .focusStatusCallback = [typed](bool hasFocus, const QString &text) {
-                                            if (!hasFocus)
-                                                typed(text);
-                                        },
-                                        .inputFormatter = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{
-                                            .decimalLimit = 0, .integerLimit = 9, .maxValue = 999999999, .minValue = 1}),
-                                        .subCallback = [guard](double) {
-                                            if (guard)
-                                                guard->toChangePrintCount(OperationType::min);
-                                        },
-                                        .text = QString::number(_logic->printCount()),
-                                        .textDidChange = typed,
-                                        .didCreateController = [guard](ITextController *c) {
-                                            if (!guard)
-                                                return;
-                                            guard->countController = c;
-                                            QObject::connect(guard, &SmallTicketSettingLogic::printCountShown, c,
-                                                             [c](const QString &text) { c->setValue(text); });
-                                        },
-                                        .hintText = QStringLiteral("1")},
-                                       countRow);
-    count->setFixedWidth(180);
-    countLay->addWidget(count);
+    IAddSubInputCellArgs countArgs;
+    countArgs.title = QStringLiteral("默认打印份数");
+    countArgs.leadWidth = 160;
+    countArgs.radius = 0;
+    countArgs.showSeparator = true;
+    countArgs.field = {.addCallback = [guard](double) {
+                           if (guard)
+                               guard->toChangePrintCount(OperationType::add);
+                       },
+                       .focusStatusCallback = [typed](bool hasFocus, const QString &text) {
+                           if (!hasFocus)
+                               typed(text);
+                       },
+                       .inputFormatter = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{
+                           .decimalLimit = 0, .integerLimit = 9, .maxValue = 999999999, .minValue = 1}),
+                       .subCallback = [guard](double) {
+                           if (guard)
+                               guard->toChangePrintCount(OperationType::min);
+                       },
+                       .text = QString::number(_logic->printCount()),
+                       .textDidChange = typed,
+                       .didCreateController = [guard](ITextController *c) {
+                           if (!guard)
+                               return;
+                           guard->countController = c;
+                           QObject::connect(guard, &SmallTicketSettingLogic::printCountShown, c,
+                                            [c](const QString &text) { c->setValue(text); });
+                       },
+                       .hintText = QStringLiteral("1")};
+    auto *countRow = new IAddSubInputCell(std::move(countArgs), this);
+    countRow->setObjectName(QStringLiteral("printCountRow"));
     _list->addWidget(countRow);
     _list->addWidget(new ISwitcherCell({.title = QStringLiteral("开单后,自动打印小票"), .value = _logic->autoPrint.value(),
                                         .onChanged = [guard](bool on) {

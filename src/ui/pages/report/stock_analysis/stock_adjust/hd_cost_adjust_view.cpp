@@ -14,6 +14,7 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QApplication>
@@ -60,7 +61,11 @@ HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<vo
     pic->setObjectName(QStringLiteral("CostAdjustPicture"));
     gh->addWidget(pic);
     auto *gv = new QVBoxLayout();
-    gv->addWidget(reportLabel(logic->stock.name, 16, IColors::c_text_title(), true, goods));
+    auto *name = new ICommonText(TextSet::set(logic->stock.name, {.color = IColors::c_text_title(), .fontSize = IFontSize::s16,
+                                                                  .fontWeight = WhatFontWeight::medium}),
+                                 {.overflow = TextOverflow::ellipsis, .maxLines = 1}, goods);
+    name->setObjectName(QStringLiteral("CostAdjustName"));
+    gv->addWidget(name);
     gv->addWidget(reportLabel(iTr(QStringLiteral("条形码: ")) + logic->stock.shownCode(), 13, IColors::c_text_gray(), false, goods));
     gv->addWidget(reportLabel(iTr(QStringLiteral("单位:")) + logic->stock.main_unit_name, 13, IColors::c_text_gray(), false, goods));
     gh->addLayout(gv, 1);

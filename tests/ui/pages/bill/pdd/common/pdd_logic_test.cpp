@@ -50,6 +50,11 @@ TEST_F(PddLogics, ListBodyHidesVoidedAndLetsAScannedCodeWin)
     EXPECT_EQ(body["product_code"], "6952601815900");
     list->searchChanged(QStringLiteral("月中"));
     EXPECT_EQ(list->requestBody().toJson()["strcmp"], ""); // the label still shows
+    // The code took the keyword's place: once the label is cleared the typed text is gone too.
+    list->productCodeCleared();
+    body = list->requestBody().toJson();
+    EXPECT_EQ(body["strcmp"], "");
+    EXPECT_EQ(body["product_code"], "");
 
     // An empty range asks for the last 30 days and the next 7.
     list->filter->timeRange = TimeItem{};

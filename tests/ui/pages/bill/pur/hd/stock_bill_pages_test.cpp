@@ -6,6 +6,7 @@
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/picker/pickers.h"
@@ -16,6 +17,8 @@
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_edit_page.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
+#include "ui/pages/bill/pdd/common/pdd_list_views.h"
+#include "ui/pages/bill/common/common_product_items_view.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
@@ -223,6 +226,9 @@ TEST_F(StockBillPages, DateChipsFollowTheChosenPeriodAtBothWindowSizes)
             auto *dates = list->findChild<ICustomDateView *>();
             ASSERT_NE(dates, nullptr);
             ASSERT_EQ(dates->presets().size(), 4); // 今日, 昨日, 本月, the custom range
+            auto *search = list->findChild<ISearchBar *>();
+            ASSERT_NE(search, nullptr);
+            EXPECT_EQ(search->width(), int(size.width() * 0.3)); // 0.3 of the window, whichever it is
             for (int chosen : {1, 2}) {
                 now = now.addSecs(2); // past the buttons' debounce
                 QTest::mouseClick(dates->presetButtons()[chosen], Qt::LeftButton);
@@ -779,6 +785,73 @@ TEST_F(StockBillPages, EditorGoodsCellsStackTheirTextsAndRowsFollowThem)
         EXPECT_DOUBLE_EQ(pdd->logic()->products()[2].actual_qty, 4);
         shoot(QStringLiteral("pdd_editor_goods_cells_%1x%2.png").arg(size.width()).arg(size.height()));
     }
+}
+
+// A bill whose detail cannot be read leaves the pane on its loading placeholder: the bill shown
+// before, with its "作废", is not left beside the newly chosen row.
+TEST_F(StockBillPages, StocktakeDetailThatFailsShowsNoEarlierBill)
+{
+    openWindow(QStringLiteral("/hd_pdd"));
+    HDPddPage *page = topPage<HDPddPage>();
+    ASSERT_NE(page, nullptr);
+    PddLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->items().isEmpty(); }));
+    const PddTransItem first = logic->items()[0];
+    logic->goToDetail(first, 0, true);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->pddDetail().base.id == first.id && !logic->detailLoading(); }));
+    stockSettle();
+    QWidget *pane = page->splitPage()->detail();
+    ASSERT_NE(pane->findChild<QWidget *>(QStringLiteral("pddInvalidButton")), nullptr);
+
+    cloud.setEnvelope(kPddDetail, Json{{"code", "B0001"}, {"msg", "单据读取失败"}, {"data", nullptr}});
+    const size_t before = cloud.requestCount(kPddDetail);
+    const int last = int(logic->items().size()) - 1; // the same bill again when the shop has one
+    logic->goToDetail(logic->items()[last], last, false);
+    ASSERT_TRUE(waitCount(kPddDetail, before + 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return toast() == QStringLiteral("单据读取失败"); }));
+    stockSettle();
+    EXPECT_TRUE(logic->detailLoading());
+    EXPECT_EQ(logic->selectedIndex(), last);
+    pane = page->splitPage()->detail();
+    EXPECT_NE(pane->findChild<QWidget *>(QStringLiteral("pddDetailLoading")), nullptr);
+    EXPECT_EQ(pane->findChild<QWidget *>(QStringLiteral("pddInvalidButton")), nullptr);
+    EXPECT_EQ(pane->findChild<QWidget *>(QStringLiteral("pddDetailLines")), nullptr);
+    shoot(QStringLiteral("pdd_detail_failed_1366x768.png"));
+    windowSize = QSize(1920, 1080);
+    window->resize(windowSize);
+    stockSettle();
+    EXPECT_EQ(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("pddInvalidButton")), nullptr);
+    shoot(QStringLiteral("pdd_detail_failed_1920x1080.png"));
+
+    // The next bill that loads replaces the placeholder.
+    cloud.clearBehaviours();
+    logic->goToDetail(logic->items()[0], 0, false);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !logic->detailLoading(); }));
+    stockSettle();
+    EXPECT_NE(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("pddInvalidButton")), nullptr);
+}
+
+// The lines table takes its quantity decimals from the bill, none included, and a bill without
+// lines has no table.
+TEST_F(StockBillPages, StocktakeLinesUseTheBillsQuantityDecimals)
+{
+    PddItem line;
+    line.id = line.product_id = 3001;
+    line.product_name = QStringLiteral("矿泉水");
+    line.current_qty = 5;
+    line.actual_qty = 6.5;
+    line.diff_qty = 1.5;
+    for (int digits : {0, 3}) {
+        Pdd bill;
+        bill.base.qty_float_num = digits;
+        bill.items = {line};
+        std::unique_ptr<QWidget> table(MobilePddDetailViews::getList(bill, nullptr));
+        auto *view = qobject_cast<CommonProductItemsView *>(table.get());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->rows().size(), 1);
+        EXPECT_EQ(view->rows()[0].qtyDigits, digits);
+    }
+    EXPECT_EQ(MobilePddDetailViews::getList(Pdd{}, nullptr), nullptr);
 }
 
 TEST_F(StockBillPages, StocktakeListDetailAndEditorStepper)

@@ -1,6 +1,8 @@
 #include "api_center/net/open_calls.h"
 #include "common/style/i_colors.h"
 #include "hd_sale_pages_fixture.h"
+#include "../../../page_window.h"
+#include "ui/component/file_image/i_image.h"
 
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/pages/shared/common_list_item.h"
@@ -178,9 +180,18 @@ TEST_F(HDSaleTabTest, EmptyResultShowsNoDataAndZeroSums)
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().isEmpty() && logic->total() == 0; }));
     ICommonRefresher *list = tab->listPage()->table()->currentList();
     ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<IEmptyView *>(list->currentContent()) != nullptr; }));
-    EXPECT_EQ(qobject_cast<IEmptyView *>(list->currentContent())->textView()->plainText(), QStringLiteral("暂无数据"));
+    auto *empty = qobject_cast<IEmptyView *>(list->currentContent());
+    EXPECT_EQ(empty->textView()->plainText(), QStringLiteral("暂无数据"));
+    ASSERT_NE(empty->picture(), nullptr); // the bills' picture above the text
+    EXPECT_EQ(empty->picture()->source().path, QStringLiteral(":/assets/image/none/icon_none_bill.png"));
     EXPECT_EQ(tab->listPage()->sumCountLabel()->text(), QStringLiteral("合计：共0单"));
     EXPECT_EQ(tab->listPage()->sumAmtLabel()->text(), QStringLiteral("￥ 0.00"));
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        window->resize(size);
+        tab->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        pagetest::shootWindow(window.get(), QStringLiteral("sale_list_empty_%1x%2.png").arg(size.width()).arg(size.height()), size);
+    }
 }
 
 // The date chips above the sale list show the period chosen last: 昨日, then 本月, each lit alone.

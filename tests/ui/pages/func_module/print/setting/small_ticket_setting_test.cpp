@@ -1,12 +1,15 @@
 #include "../print_fixture.h"
 
 #include "ui/component/cell/i_check_cell.h"
+#include "ui/component/cell/i_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/func_module/print/common/view/print_preview_cell.h"
 #include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
+#include "ui/pages/func_module/print/setting/mobile_print_setting_pages.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 
 #include "unwritable_folder.h"
@@ -47,7 +50,7 @@ protected:
     {
         ICheckCell *cell = page->contentCells().value(index);
         ASSERT_NE(cell, nullptr);
-        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(10, cell->height() / 2));
+        QTest::mouseClick(cell->checkBox(), Qt::LeftButton);
     }
     // Every text the preview shows, in order.
     QStringList previewTexts() const
@@ -113,6 +116,31 @@ TEST_F(SmallTicketSettingTest, CopiesStepWithinBoundsAndOnlyWithTheRight)
     EXPECT_EQ(logic->printCount(), 3); // the stored count, unchanged
     ASSERT_TRUE(logic->countController);
     EXPECT_EQ(logic->countController->text(), QStringLiteral("3"));
+}
+
+// The phone page's copies row is the titled stepper row: 160 kept for its title, square, a line
+// under it, and its plus steps the copies as on the desktop.
+TEST_F(SmallTicketSettingTest, PhoneCopiesRowIsTheTitledStepperRow)
+{
+    SmallTicketSettingLogic *logic = open();
+    auto *phone = new MobileSmallTicketSettingPage(window.get());
+    phone->setGeometry(0, 0, 390, 844);
+    phone->show();
+    phone->raise();
+    settle();
+    auto *row = phone->findChild<IAddSubInputCell *>(QStringLiteral("printCountRow"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->titleView(), nullptr);
+    EXPECT_EQ(row->titleView()->plainText(), QStringLiteral("默认打印份数"));
+    ASSERT_NE(row->titleBox(), nullptr);
+    EXPECT_EQ(row->titleBox()->width(), 160 - 12 + 2);
+    EXPECT_NE(row->separator(), nullptr);
+    QTest::mouseClick(row->field()->addButton(), Qt::LeftButton);
+    EXPECT_EQ(logic->printCount(), 2);
+    EXPECT_EQ(PrintStorage::getPrintCount(), 2);
+    ASSERT_TRUE(logic->countController);
+    EXPECT_EQ(logic->countController->text(), QStringLiteral("2")); // the phone field shows the new count
+    EXPECT_FALSE(QImage(savePicture(phone, QStringLiteral("mobile_receipt_setting.png"))).isNull());
 }
 
 TEST_F(SmallTicketSettingTest, ContentSwitchGoesToTheMerchantConfigurationFirst)
