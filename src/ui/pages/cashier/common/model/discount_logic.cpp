@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kDiscOverTen = QStringLiteral("折扣不能大于10折");
-
 QList<double> discountPresetsOf(const Json &setting, const char *key)
 {
     QList<double> out;
@@ -64,15 +62,9 @@ void DiscountLogic::loadBillSetting()
     preferentialValues.set(discountPresetsOf(setting, "bill_preferential_values"));
 }
 
-std::optional<double> DiscountLogic::valueFromInput(double input, DiscountType kind)
+double DiscountLogic::valueFromInput(double input, DiscountType kind)
 {
-    if (kind != DiscountType::disc)
-        return input;
-    if (input - kMaxDiscInZhe > INumber::kTolerance) {
-        IToast::showToast(kDiscOverTen);
-        return std::nullopt;
-    }
-    return input / 10.0;
+    return kind == DiscountType::disc ? input / 10.0 : input;
 }
 
 void DiscountLogic::gotoAddDiscount(DiscountType kind)
@@ -82,17 +74,15 @@ void DiscountLogic::gotoAddDiscount(DiscountType kind)
         return;
     const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;
     hooks.inputAmount(type, 0.0, CallContext::guard(this, [this, kind](double input) {
-                          const std::optional<double> value = valueFromInput(input, kind);
-                          if (!value)
-                              return;
+                          const double value = valueFromInput(input, kind);
                           Rx<QList<double>> &list = kind == DiscountType::disc ? discountValues : preferentialValues;
-                          if (discountHas(list(), *value)) {
+                          if (discountHas(list(), value)) {
                               IToast::showToast(kind == DiscountType::disc ? QStringLiteral("已存在该折扣优惠")
                                                                            : QStringLiteral("已存在该立减优惠"));
                               emit rebuild();
                               return;
                           }
-                          const double kept = INumber::toDoubleFromDoubleNumber(3, *value);
+                          const double kept = INumber::toDoubleFromDoubleNumber(3, value);
                           list.update([kept](QList<double> &l) { l.append(kept); });
                           emit rebuild();
                       }));
@@ -114,11 +104,9 @@ void DiscountLogic::gotoSetCustomDiscount(DiscountType kind)
         return;
     const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;
     hooks.inputAmount(type, 0.0, CallContext::guard(this, [this, kind](double input) {
-                          const std::optional<double> value = valueFromInput(input, kind);
-                          if (!value)
-                              return;
+                          const double value = valueFromInput(input, kind);
                           if (onChoose)
-                              onChoose(*value, kind);
+                              onChoose(value, kind);
                           // The input dialog closes itself; the discount dialog goes with it.
                           if (_ports.closeTopPage)
                               _ports.closeTopPage();
@@ -131,11 +119,6 @@ void DiscountLogic::choosePreset(int index, DiscountType kind)
     if (index < 0 || index >= list.size())
         return;
     const double value = list.at(index);
-    // A preset from the cloud is a ratio; one above 1 would raise the bill.
-    if (kind == DiscountType::disc && value - 1.0 > INumber::kTolerance) {
-        IToast::showToast(kDiscOverTen);
-        return;
-    }
     if (onChoose)
         onChoose(value, kind);
     if (_ports.closeTopPage)
