@@ -10,6 +10,8 @@
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/cashier/common/view/discount_view.h"
+#include "ui/pages/cashier/common/view/wait_finish_sale_page.h"
+#include "ui/pages/cashier/common/model/discount_logic.h"
 #include "ui/pages/cashier/hd/hd_cashier_main_view.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
@@ -17,6 +19,8 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/pages/func_module/web/common_web_url.h"
+#include "webview/common_web_page.h"
 
 #include <QDir>
 #include <QLabel>
@@ -264,6 +268,107 @@ TEST_P(CashierFlow, AQuestionOverTheCashierHoldsItsKeys)
     tap(alertButton(QStringLiteral("取消")));
     waitCashierKeys();
     scanInto(kCashierFlowTea, 2);
+}
+
+// 挂单 and 取单 from the keyboard and the list: F4 puts a sale with its whole-bill discount aside,
+// a second one joins it, F4 on the empty cart opens the list, and 取单 brings the chosen sale
+// back with its goods reloaded and its discount kind, while the other stays suspended.
+TEST_P(CashierFlow, SuspendedSalesGoAsideAndComeBackFromTheList)
+{
+    openMainWindow(GetParam());
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && logic()->retailCompany.id > 0; })) << askedPaths();
+    waitCashierKeys();
+    scanInto(kCashierFlowWater, 1);
+    scanInto(kCashierFlowWater, 1, 2);
+    press(Qt::Key_F5);
+    DiscountView *disc = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (disc = shown<DiscountView>()) != nullptr; }));
+    QWidget *chip = nullptr;
+    for (QWidget *w : disc->findChildren<QWidget *>(QStringLiteral("discountChip")))
+        if (w->isVisible() && !chip)
+            chip = w;
+    ASSERT_NE(chip, nullptr);
+    tap(chip);
+    ASSERT_TRUE(testkit::waitUntil([this] { return shown<DiscountView>() == nullptr; }));
+    waitCashierKeys();
+    ASSERT_EQ(logic()->discountLogic->discountType, DiscountType::disc);
+    const double firstTotal = logic()->sale().base.total_amt;
+    EXPECT_LT(firstTotal, 4.0);
+    press(Qt::Key_F4);
+    ASSERT_TRUE(testkit::waitUntil([this] { return lines() == 0; }));
+    EXPECT_TRUE(toasts.contains(QStringLiteral("挂单成功"))) << toasts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(logic()->discountLogic->discountType, DiscountType::none);
+    scanInto(kCashierFlowTea, 1);
+    press(Qt::Key_F4);
+    ASSERT_TRUE(testkit::waitUntil([this] { return lines() == 0 && logic()->waitFinishSales().size() == 2; }));
+    waitCashierKeys();
+
+    press(Qt::Key_F4);
+    WaitFinishSalePage *list = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (list = shown<WaitFinishSalePage>()) != nullptr && list->cells().size() == 2; }));
+    shoot(QStringLiteral("suspended_list"));
+    // Newest first: the water sale is the second card.
+    tap(list->cells().at(1)->takeButton());
+    ASSERT_TRUE(testkit::waitUntil([this] { return lines() == 1 && shown<WaitFinishSalePage>() == nullptr; })) << askedPaths();
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    EXPECT_EQ(logic()->sale().items.first().product_name, QStringLiteral("矿泉水"));
+    EXPECT_DOUBLE_EQ(logic()->sale().items.first().qty, 2.0);
+    EXPECT_EQ(logic()->discountLogic->discountType, DiscountType::disc);
+    EXPECT_DOUBLE_EQ(logic()->sale().base.total_amt, firstTotal);
+    ASSERT_EQ(logic()->waitFinishSales().size(), 1);
+    EXPECT_EQ(logic()->waitFinishSales().first().items.first().product_name, QStringLiteral("冰红茶"));
+    shoot(QStringLiteral("suspended_taken_back"));
+}
+
+// A shop without an online payment account: the scan tab of the collect panel offers the
+// application, which opens the in-app web page with the shop's link; back from it, the panel asks
+// the cloud again whether the shop has an account.
+TEST_P(CashierFlow, AShopWithoutAnOnlineAccountAppliesFromTheScanTab)
+{
+    const std::string merchant = "/v1/pay/merchant/get";
+    const QString link = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/apply/index.html");
+    CommonWebUrl::setLoopbackAllowed(true); // the sandbox's link stands for the service's own page
+    cloud.setHandler(merchant, [](const sandbox::RecordedRequest &) { return sandbox::SandboxCloud::ok(sandbox::Json{{"has_merchant", 0}}); });
+    cloud.setHandler("/v1/pay/merchant/apply", [link](const sandbox::RecordedRequest &) {
+        return sandbox::SandboxCloud::ok(sandbox::Json{{"mer_entry_url", link.toStdString()}});
+    });
+    cloud.setHandler("/v1/user/auth/auth_code/get",
+                     [](const sandbox::RecordedRequest &) { return sandbox::SandboxCloud::ok(sandbox::Json{{"auth_code", "ac-7"}}); });
+    openMainWindow(GetParam());
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && logic()->retailCompany.id > 0; })) << askedPaths();
+    waitCashierKeys();
+    scanInto(kCashierFlowWater, 1);
+    press(Qt::Key_Return);
+    HDCollectMoneyView *collect = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (collect = shown<HDCollectMoneyView>()) != nullptr; }));
+    CollectMoneyLogic *c = logic()->collectMoneyLogic;
+    ASSERT_TRUE(testkit::waitUntil([&] { return !c->hasMerchant() && c->merEntryUrl() == link; })) << askedPaths();
+    // The demo shop opens on the cash tab: arrow left to the scan tab.
+    for (int i = 0; i < 3 && c->currentTabIndex() != 0; ++i)
+        press(Qt::Key_Left);
+    ASSERT_EQ(c->currentTabIndex(), 0);
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    QWidget *apply = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (apply = collect->findChild<QWidget *>(QStringLiteral("collectApply"))) && apply->isVisible(); }));
+    shoot(QStringLiteral("apply_scan_tab"));
+    tap(apply);
+    CommonWebPage *web = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (web = onTop<CommonWebPage>()) != nullptr; }, 5000)) << askedPaths();
+    EXPECT_EQ(web->shownTitle(), QStringLiteral("申请在线收款账户"));
+    EXPECT_TRUE(web->logic()->currentUrl.startsWith(link)) << web->logic()->currentUrl.toStdString();
+    shoot(QStringLiteral("apply_page"));
+
+    const size_t asked = count(merchant);
+    cloud.setHandler(merchant, [](const sandbox::RecordedRequest &) { return sandbox::SandboxCloud::ok(sandbox::Json{{"has_merchant", 1}}); });
+    web->back();
+    ASSERT_TRUE(testkit::waitUntil([&] { return onTop<CommonWebPage>() == nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->hasMerchant(); })) << askedPaths();
+    EXPECT_EQ(count(merchant), asked + 1);
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    shoot(QStringLiteral("apply_back_scan_tab"));
+    CommonWebUrl::setLoopbackAllowed(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, CashierFlow, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),

@@ -2,6 +2,7 @@
 // without its id finishes the sale once; a bill stored but never answered keeps the cart, tells
 // the clerk to look at the orders, and the next 收款 asks before a second bill.
 #include "frame_flow_fixture.h"
+#include "router/i_router.h"
 #include "sandbox_faults.h"
 
 #include "ui/pages/cashier/common/model/cashier_logic.h"
@@ -139,10 +140,10 @@ TEST_F(CashierSaveFlow, ConfirmAfterTheConnectionsSatIdlePostsTheBillOnce)
     EXPECT_EQ(sales(), before + 1);
 }
 
-// The walk-in customer answers late (a slow till, a slow cloud): 收款 asked before it is known
-// opens the collection once it is, and 确定 there posts one bill with the customer; a second
-// 收款 meanwhile opens nothing more.
-TEST_F(CashierSaveFlow, CollectAskedBeforeTheWalkInCustomerIsKnownPostsOnceWhenItIs)
+// The walk-in customer answers late (a slow till, a slow cloud): 收款 opens the collection at
+// once and a second 收款 meanwhile opens nothing more; 确定 before the customer is known is
+// refused and posts nothing; once it is known, the collection opened again posts one bill.
+TEST_F(CashierSaveFlow, CollectAskedBeforeTheWalkInCustomerIsKnownPostsOneBillOnceItIs)
 {
     const std::string customers = "/v1/baseinfo/customer/query/list";
     cloud.setDelay(customers, 3000);
@@ -150,15 +151,26 @@ TEST_F(CashierSaveFlow, CollectAskedBeforeTheWalkInCustomerIsKnownPostsOnceWhenI
     scan(kSaveFlowWaterCode);
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));
     ASSERT_EQ(logic->sale().base.company_id, 0) << "the customer came before the sale: nothing to show";
+    const size_t before = sales();
     tapCollect();
     tap(cashier->bottomBar()->collectButton());
     HDCollectMoneyView *collect = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (collect = shown<HDCollectMoneyView>()) != nullptr; }, 8000));
     EXPECT_EQ(window->findChildren<HDCollectMoneyView *>().size(), 1) << "two 收款, one collection";
     collect->tapCashKey(QStringLiteral("sure"));
-    ASSERT_TRUE(waitCount(kSaveFlowCreate, 1)) << toastText().toStdString();
+    ASSERT_TRUE(testkit::waitUntil([&] { return toasts.contains(QStringLiteral("客户id不能为0")); })) << toasts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(kSaveFlowCreate), 0u);
+
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().base.company_id > 0; }, 8000));
+    IRouter::pop(); // the clerk closes the panel
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDCollectMoneyView>() == nullptr; }));
+    tapCollect();
+    ASSERT_TRUE(testkit::waitUntil([&] { return (collect = shown<HDCollectMoneyView>()) != nullptr; }, 8000));
+    collect->tapCashKey(QStringLiteral("sure"));
+    ASSERT_TRUE(waitCount(kSaveFlowCreate, 1)) << toasts.join(QLatin1Char('|')).toStdString();
     EXPECT_GT(cloud.lastRequest(kSaveFlowCreate)->json()["base"]["company_id"].get<int64_t>(), 0);
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.isEmpty(); }, 8000)) << "the next sale starts";
     testkit::spin(300);
     EXPECT_EQ(count(kSaveFlowCreate), 1u);
+    EXPECT_EQ(sales(), before + 1);
 }

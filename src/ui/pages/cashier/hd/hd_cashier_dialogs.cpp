@@ -23,6 +23,12 @@ CashierHooks HDCashierDialogs::ports()
     h.showSuccessView = [](const QString &text) { CashierSuccessView::show(text); };
     h.showScanPayWaitPopup = [](CollectMoneyLogic *logic) { HdScanPayTimerView::showPopup(logic); };
     h.closeTopPage = [] { IRouter::pop(); };
+    h.openWebPage = [](const SendArguments &arguments, std::function<void()> popped) {
+        IRouter::jumpToNextPage(arguments, NestNavID::appMain, [popped = std::move(popped)](const PopArguments &) {
+            if (popped)
+                popped();
+        });
+    };
     return h;
 }
 

@@ -1,6 +1,7 @@
 // Whole sales on the desktop cashier tab, driven by keys as a clerk and a scanner gun type them:
 // the real page, its real dialogs and collect panel, the sandbox cloud with a scripted payer, a
 // recording printer and a fake clock for the scan payment's seconds.
+#include "common/utils/i_date_time.h"
 #include "cashier_page_fixture.h"
 #include "../common/model/collect_fixture.h"
 #include "animations.h"
@@ -59,7 +60,15 @@ protected:
         CashierHooks &h = CashierRegistrar::portsForTest();
         h.ticketPrint = [this](const Sale &s) { printed.append(s); };
         h.isAutoPrint = [] { return true; };
+        // The clock of the taps' debounce is the real one plus the clerk's pauses.
+        IDateTime::setClockForTest([this] { return QDateTime::currentDateTime().addMSecs(pausedMs); });
     }
+    void TearDown() override
+    {
+        IDateTime::setClockForTest({});
+        CashierPageFixture::TearDown();
+    }
+    qint64 pausedMs = 0;
     // The whole cashier: its own dialogs too. The success view goes by itself after a moment of
     // real time, so each one is counted as it opens, not looked for later.
     int successes = 0;
@@ -150,6 +159,8 @@ protected:
         key(Qt::Key_F5);
         ASSERT_TRUE(testkit::waitUntil([this] { return top<DiscountView>() != nullptr; }));
         testkit::spin(IBuildPage::kTransitionMs + 30);
+        // A second's pause since the last tap (the cart row): taps within it count as one.
+        pausedMs += 1500;
         tap(top<DiscountView>()->customChip(DiscountType::disc)->findChild<QWidget *>(QStringLiteral("customChipTap")));
         ASSERT_TRUE(testkit::waitUntil([this] { return top<BillInputView>() != nullptr; }));
         BillInputView *input = top<BillInputView>();
@@ -215,18 +226,27 @@ protected:
         EXPECT_EQ(acceptFen(Check::checkDoubleValue(b["bill_pay_amt"])), dueFen) << bill.dump();
     }
     // Runs the clock a second at a time. A second starts only once the query sent in the one
-    // before has its answer (the next query is then scheduled beside the countdown's tick), as
-    // a real second would always allow: the queries keep their pace on a loaded machine.
+    // before has its answer (the next query is then scheduled beside the countdown's tick, or the
+    // last one gave up and spoke), as a real second would always allow: the queries keep their
+    // pace on a loaded machine.
     void pollSeconds(int seconds)
     {
         for (int i = 0; i < seconds; ++i) {
-            ASSERT_TRUE(testkit::waitUntil([this] { return clock.pending() >= 2 || phase() != ScanPayPhase::waiting; }))
+            ASSERT_TRUE(testkit::waitUntil([this] {
+                return clock.pending() >= 2 || phase() != ScanPayPhase::waiting || lastQueryGaveUp();
+            }))
                 << "second " << i << ": no answer to the result query";
             clock.advance(1.0);
         }
         settle();
     }
     ScanPayPhase phase() const { return logic->collectMoneyLogic->scanPayPhase(); }
+    // The last query is out and no further one is scheduled: whether its answer came before the
+    // countdown's end or after it, the outcome is the same unconfirmed one.
+    bool lastQueryGaveUp() const
+    {
+        return cloud.requestCount(kAcceptQuery) >= size_t(CollectMoneyLogic::kMaxQueryCount) && clock.pending() == 1;
+    }
 };
 
 // Cash: two scans, a quantity, 9.5折, 20 yuan handed over, change, "收款成功", the bill as shown.
@@ -362,7 +382,7 @@ TEST_F(CashierAcceptance, PaymentCodeRoads)
 }
 
 // A payment code scanned at the home while no panel is open: the wait shows as a pop-up; unconfirmed
-// at its end, the collect panel opens on the kept bill, and "重新查询" finds it paid.
+// at its end, the sale stays; Enter opens the collect panel on the kept bill, and "重新查询" finds it paid.
 TEST_F(CashierAcceptance, HomeScanLeftUnconfirmedIsSettledFromTheCollectPanel)
 {
     payer.setScript(sandbox::ScanPayer::alwaysPending());
@@ -377,6 +397,9 @@ TEST_F(CashierAcceptance, HomeScanLeftUnconfirmedIsSettledFromTheCollectPanel)
     ASSERT_NO_FATAL_FAILURE(pollSeconds(30));
     ASSERT_TRUE(testkit::waitUntil([this] { return phase() == ScanPayPhase::uncertain; }));
     EXPECT_EQ(cloud.requestCount(kAcceptQuery), size_t(CollectMoneyLogic::kMaxQueryCount));
+    settle();
+    EXPECT_EQ(top<HDCollectMoneyView>(), nullptr) << "only the voice prompt follows";
+    key(Qt::Key_Return);
     ASSERT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() != nullptr; }));
     settle();
     HDCollectMoneyView *view = top<HDCollectMoneyView>();

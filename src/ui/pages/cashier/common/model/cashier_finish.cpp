@@ -24,15 +24,6 @@ namespace {
 
 bool finishIsZero(double x) { return std::abs(x) <= INumber::kTolerance; }
 
-// Saved without an id in the answer: the receipt is printed from the sale as it was sent.
-void finishPrintUnnumbered(const CashierHooks &hooks, const Sale &sent)
-{
-    if (!hooks.isAutoPrint || !hooks.isAutoPrint() || !hooks.ticketPrint)
-        return;
-    MineLogUtil::log(QStringLiteral("单据没有id，按提交的单据打印小票"));
-    hooks.ticketPrint(sent);
-}
-
 } // namespace
 
 bool CashierLogic::checkSale(const QString &where)
@@ -69,14 +60,13 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
         MineLogUtil::log(_saleDone ? QStringLiteral("本单已收款，等待开始下一单") : QStringLiteral("收款处理中，忽略再次收款"));
         return;
     }
-    if (!checkSale(QStringLiteral("collect")))
-        return;
-    if (sale().base.company_id < 1 && _companyLoading) {
-        MineLogUtil::log(QStringLiteral("零售客户加载中，收款在其到达后打开"));
-        _collectOnCompany = HeldCollect{payAuthCode, showCollectView};
-        IToast::showLoading({.enable = false, .message = iTr(QStringLiteral("正在加载顾客信息..."))});
+    // A second 收款 while the collect view is up would stack a second view over the same sale.
+    if (c->isShowCollectView) {
+        MineLogUtil::log(QStringLiteral("收款界面已打开，忽略再次收款"));
         return;
     }
+    if (!checkSale(QStringLiteral("collect")))
+        return;
     c->isSettle = false;
     c->initSale(Sale::fromJson(sale().toJson()));
     CollectMoneyType way = CollectMoneyType::scan;
@@ -99,15 +89,7 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
         _refresh();
     });
     c->collectFinishCallBack = finished;
-    c->scanPayFailCallBack = CallContext::guard(this, [this] {
-        _speak(false);
-        // A code scanned at the home that ended unconfirmed: the collect view shows the kept bill
-        // with "重新查询" and "其他方式收款", so the clerk can settle it rather than read a toast.
-        CollectMoneyLogic *cm = collectMoneyLogic;
-        if (cm->isShowCollectView || cm->scanPayPhase() != ScanPayPhase::uncertain || !cm->hasKeptBill())
-            return;
-        Helper::delayed(this, [this] { _openCollectViewForKeptBill(); }, 0.0);
-    });
+    c->scanPayFailCallBack = CallContext::guard(this, [this] { _speak(false); });
     if (showCollectView) {
         _showCollectView();
         return;
@@ -116,23 +98,6 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
     if (way == CollectMoneyType::scan)
         c->payAuthCode = payAuthCode.value_or(QString());
     c->confirmCashier(way);
-}
-
-void CashierLogic::_tellMaybeSavedFromEarlierRun()
-{
-    if (_toldMaybeSaved || !collectMoneyLogic || !collectMoneyLogic->mayBeSavedFromEarlierRun())
-        return;
-    _toldMaybeSaved = true;
-    MineLogUtil::log(QStringLiteral("上次运行时有单据未收到云端应答，单据可能已保存"));
-    IToast::showToast(iTr(QStringLiteral("未收到云端应答，单据可能已保存，请先到「订单」中查看")), 5);
-}
-
-void CashierLogic::_openCollectViewForKeptBill()
-{
-    CollectMoneyLogic *c = collectMoneyLogic;
-    if (c->isShowCollectView || c->scanPayPhase() != ScanPayPhase::uncertain || !c->hasKeptBill())
-        return;
-    _showCollectView();
 }
 
 void CashierLogic::_showCollectView()
@@ -161,10 +126,9 @@ void CashierLogic::_handleCollectMoneyResult()
         hooks.showSuccessView(c->isShowOweRecord() ? QStringLiteral("保存成功") : QString());
     _speak(true);
     openCashDrawer(true);
+    // Saved without an id in the answer: there is no bill to fetch for the receipt.
     if (c->billId != 0)
         _todoPrint(c->billId);
-    else
-        finishPrintUnnumbered(_ports, c->sale());
     Helper::delayed(
         this, [this] {
             _refreshSaleList();

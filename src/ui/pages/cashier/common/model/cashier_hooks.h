@@ -4,12 +4,14 @@
 // the devices) to the cashier's registration; each controller is made with a copy of them
 // (CashierRegistrar) and keeps that copy, and a test makes the controller with ports of its own.
 // The ports marked required are checked when a controller is made (CashierLogic: all four;
-// DiscountLogic: the amount dialog and the close); every other one is optional and does nothing
+// DiscountLogic: the amount dialog and the close; CollectMoneyLogic: the web page, when it is
+// first asked for); every other one is optional and does nothing
 // when unset (a question without a port is not answered).
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/product/product_detail.h"
 #include "common/enum/enum_names.h"
+#include "router/router_arguments.h"
 
 #include <QStringList>
 #include <functional>
@@ -55,6 +57,9 @@ struct CashierHooks {
     std::function<void(int index, int count)> scrollCartTo;
     std::function<void()> focusSearch;
     std::function<void()> hideAiBalance;
+    // Opens the in-app web page with its arguments; popped runs when it is closed. Required by the
+    // collect step's online-payment application.
+    std::function<void(const SendArguments &arguments, std::function<void()> popped)> openWebPage;
 
     // Devices and other areas.
     std::function<void(bool showToast)> cashDrawerCommand;

@@ -175,18 +175,12 @@ void CashierLogic::viewDidAppear()
 {
     if (ChooseProductLogic *chooser = saleChooser())
         chooser->viewDidAppear();
-    _tellMaybeSavedFromEarlierRun();
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::cashDeskView);
 }
 
 void CashierLogic::viewWillDisappear()
 {
     MineLogUtil::log(QStringLiteral("TabCashierLogic=========viewWillDisappear"));
-    if (_collectOnCompany) {
-        // The clerk went elsewhere: the collection is not opened over another page.
-        _collectOnCompany.reset();
-        LoadingManager::dismiss();
-    }
 }
 
 ChooseProductLogic *CashierLogic::saleChooser() const { return ChooseProductHelper::findChooseProductLogic(BillType::sale); }
@@ -384,11 +378,8 @@ void CashierLogic::_handleActivityOn(Sale &s)
     double reduce = 0.0;
     for (int64_t id : order) {
         const double sum = activityAmtMap.value(id);
-        QList<ActivityFullDiscRules> rules = activityDetailMap.value(id).activity_full_disc_rules.value_or(
+        const QList<ActivityFullDiscRules> rules = activityDetailMap.value(id).activity_full_disc_rules.value_or(
             QList<ActivityFullDiscRules>{});
-        // The cloud may list the rules in any order: the step reached is the highest threshold.
-        std::stable_sort(rules.begin(), rules.end(),
-                         [](const ActivityFullDiscRules &a, const ActivityFullDiscRules &b) { return a.full_amt < b.full_amt; });
         int index = -1;
         for (int i = 0; i < rules.size(); ++i)
             if (INumber::isMoreThanOrEqualZero(sum - rules.at(i).full_amt))
@@ -626,6 +617,7 @@ void CashierLogic::_initCompany()
     request.page_size = 10;
     request.keyword = QString();
     request.hide_sys = 0;
+    request.order_type = 0;
     CompanyApi::getCompanyList(
         this, CompanyType::customer, request,
         [this](BackCode, const QString &, const Json &result) {
@@ -648,24 +640,11 @@ void CashierLogic::_initCompany()
                 }
                 break;
             }
-            _collectHeldForCompany(true);
         },
         [this](BackCode, const QString &msg) {
             _companyLoading = false;
-            _collectHeldForCompany(false);
             IToast::showToast(msg);
         });
-}
-
-void CashierLogic::_collectHeldForCompany(bool known)
-{
-    if (!_collectOnCompany)
-        return;
-    const HeldCollect held = *_collectOnCompany;
-    _collectOnCompany.reset();
-    LoadingManager::dismiss();
-    if (known)
-        gotoCollectMoney(held.payAuthCode, held.showCollectView);
 }
 
 void CashierLogic::gotoChooseCompany()
@@ -701,40 +680,18 @@ void CashierLogic::_modifyCompany(const Company &customer, bool needRefreshPrc, 
 {
     const Company copy = Company::fromJson(customer.toJson());
     MineLogUtil::log(QStringLiteral("变更客户信息 ----- id: %1 is_sys: %2").arg(copy.id).arg(copy.is_sys));
-    if (ChooseProductLogic *chooser = saleChooser()) {
-        chooser->toSelectCompany(copy);
-        if (reloadProducts)
-            chooser->onRefresh();
-    }
+    ChooseProductLogic *chooser = saleChooser();
+    if (!chooser)
+        return;
     QList<SaleItem> lines = sale().items;
-    _applyActivityVisibility(lines, _isMemberSale());
+    chooser->toSelectCompany(copy, reloadProducts, lines);
     sale.update([&lines](Sale &s) { s.items = lines; });
-    if (!sale().items.isEmpty() && needRefreshPrc)
-        _updateSelectedProductsPrc(copy);
-    else if (!sale().items.isEmpty())
+    if (sale().items.isEmpty() || !needRefreshPrc)
+        return;
+    chooser->updateSelectedProductsPrc(lines, [this](const QList<SaleItem> &priced) {
+        sale.update([&priced](Sale &s) { s.items = priced; });
         _modifyChooseItems();
-}
-
-void CashierLogic::_updateSelectedProductsPrc(const Company &customer)
-{
-    const bool member = customer.is_sys == 0 && customer.id > 0;
-    QList<SaleItem> lines = sale().items;
-    for (SaleItem &l : lines) {
-        const bool inDiscount = l.activity && l.activity->in_activity && l.activity->activity_info
-                                && l.activity->activity_info->activity_base.type == 1;
-        if (inDiscount && l.trust_column == u"DISC")
-            continue;
-        const double retail = l.prc_detail ? l.prc_detail->custom_prc1 : l.custom_prc1;
-        const double vip = l.prc_detail ? l.prc_detail->custom_prc2 : l.custom_prc2;
-        l.prc = member && !cashierIsZero(vip) ? vip : retail;
-        l.oprc = retail;
-        l.trust_column = QStringLiteral("PRC");
-        _dispatcher.calculationItem(true, l);
-    }
-    if (member)
-        IToast::showToast(QStringLiteral("已更新最新价格"));
-    sale.update([&lines](Sale &s) { s.items = lines; });
-    _modifyChooseItems();
+    });
 }
 
 void CashierLogic::clearCompany(bool reloadProducts)
@@ -824,8 +781,7 @@ void CashierLogic::gotoModifySaleItem(int index)
                                        _refresh();
                                    }));
                 });
-        },
-        QStringLiteral("gotoModifySaleItem"));
+        });
 }
 
 void CashierLogic::refreshSaleItems(int64_t productId)

@@ -120,7 +120,6 @@ public:
     void gotoCollectMoney(const std::optional<QString> &payAuthCode = std::nullopt, bool showCollectView = true);
     void openCashDrawer(bool afterSale);
     void _handleCollectMoneyResult();
-    void _openCollectViewForKeptBill();
     void _showCollectView();
     void _speak(bool success);
     void _todoPrint(int64_t billId);
@@ -151,7 +150,6 @@ private:
     void _sendDataToSecondScreen();
     void _offScanPage();
     void _applyActivityVisibility(QList<SaleItem> &lines, bool isMember) const;
-    void _updateSelectedProductsPrc(const Company &customer);
     void _restoreNow(int index);
     void _alert(const QString &title, const QString &message, std::function<void()> onConfirm,
                 const QString &confirmText = QString(), bool onlyConfirm = false, const QString &subtitle = QString());
@@ -163,21 +161,9 @@ private:
     void _recalculateOn(Sale &s, WhereEntry entry);
     void _smallChangeOn(Sale &s) const;
 
-    // A sale may have been saved by an earlier run of the program: told once when the cashier shows.
-    void _tellMaybeSavedFromEarlierRun();
-
     const CashierHooks _ports;
     BillCommonDispatcher _dispatcher{};
     bool _companyLoading = false;
-    // 收款 asked while the walk-in customer was still on its way (a bill needs a customer): the
-    // collection opens once it is known, so the confirmation made there counts.
-    struct HeldCollect {
-        std::optional<QString> payAuthCode;
-        bool showCollectView = true;
-    };
-    std::optional<HeldCollect> _collectOnCompany;
-    void _collectHeldForCompany(bool known);
     // The sale was collected and the next one has not started yet: nothing collects it again.
     bool _saleDone = false;
-    bool _toldMaybeSaved = false;
 };

@@ -120,8 +120,10 @@ void CashierLogic::_restoreNow(int index)
     waitFinishSales.update([index](QList<Sale> &list) { list.removeAt(index); });
     _cacheWaitFinishSale();
     isDoSmallChange = taken.base.is_do_small_change;
-    if (const auto kind = enumFromName<DiscountType>(taken.base.discount_type))
-        discountLogic->discountType = *kind;
+    if (taken.base.discount_type == u"disc")
+        discountLogic->discountType = DiscountType::disc;
+    else if (taken.base.discount_type == u"preferentialAmt")
+        discountLogic->discountType = DiscountType::preferentialAmt;
     if (taken.base.company_id > 0 && taken.base.company_is_sys == 0)
         _loadMemberDetail(taken.base.company_id);
     toLoadSkusAndUpdateItems(taken.items, CallContext::guard(this, [this](const QList<SaleItem> &lines) {
@@ -217,7 +219,6 @@ void CashierLogic::toLoadSkusAndUpdateItems(const QList<SaleItem> &items, std::f
             }
             if (!entry->stock_list.isEmpty())
                 l.cur_stock = entry->stock_list.first().cur_stock;
-            l.units = entry->unit_list;
             l.is_show_stock_tip =
                 !zeroSale && l.qty * UnitHelper::calculateTransformUnitRatio(l.unit_index, 0, entry->unit_list) - l.cur_stock
                                  > INumber::kTolerance;

@@ -15,6 +15,8 @@
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/base/ports.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include <algorithm>
 
@@ -747,6 +749,7 @@ void CollectMoneyLogic::_requestScanCashier(const QString &payCode, const QStrin
 {
     const quint64 attempt = ++_attempt;
     _attemptOpen = true;
+    _pollGaveUp = false;
     queryCount = 0;
     scanPayMessage = QString();
     scanPayPhase = ScanPayPhase::paying;
@@ -805,8 +808,15 @@ void CollectMoneyLogic::_roundQueryPayResult(const QString &payCode)
                 MineLogUtil::log(QStringLiteral("支付结果应答已过期，忽略"));
                 return;
             }
-            if ((code == BackCode::a0625 && queryCount >= kMaxQueryCount) || MaybeSavedGuard::mayHaveBeenDone(code)) {
-                // Still undecided after the last query: unconfirmed, not paid.
+            if (queryCount >= kMaxQueryCount) {
+                // The last query: the voice prompt now, the wait stays until its countdown ends.
+                LoadingManager::dismiss();
+                _pollGaveUp = true;
+                _fail();
+                return;
+            }
+            if (MaybeSavedGuard::mayHaveBeenDone(code)) {
+                // No answer: the payment may have been taken, so unconfirmed, never refused.
                 LoadingManager::dismiss();
                 scanPayMessage = kCollectUnconfirmedText;
                 _scanPayEnded(ScanPayPhase::uncertain);
@@ -842,6 +852,7 @@ void CollectMoneyLogic::queryScanPayAgain()
         return;
     ++_attempt;
     _attemptOpen = true;
+    _pollGaveUp = false;
     isSubmitting = true;
     queryCount = 0;
     billId = _kept->billId;
@@ -887,7 +898,8 @@ void CollectMoneyLogic::_waitTick(quint64 attempt)
     scanPayMessage = kCollectUnconfirmedText;
     _scanPayEnded(ScanPayPhase::uncertain);
     IToast::showToast(iTr(kCollectUnconfirmedText));
-    _fail();
+    if (!_pollGaveUp)
+        _fail();
 }
 
 void CollectMoneyLogic::closeScanPayWaitView()
@@ -956,7 +968,8 @@ void CollectMoneyLogic::collectViewClosed()
         scanPayMessage = kCollectUnconfirmedText;
         _scanPayEnded(ScanPayPhase::uncertain);
         isScanPayWaiting = false;
-        _fail();
+        if (!_pollGaveUp)
+            _fail();
     }
     isScanPayWaiting = false;
 }
@@ -967,11 +980,23 @@ void CollectMoneyLogic::gotoApplyForScanPay()
         IToast::showToast(QStringLiteral("申请链接为空"));
         return;
     }
-    if (!openApplyPage) {
-        MineLogUtil::log(QStringLiteral("申请在线收款账户页面未接入"));
+    CommonWebSend send;
+    send.title = iTr(QStringLiteral("申请在线收款账户"));
+    send.url = merEntryUrl();
+    send.needApiLoadAuthCode = true;
+    send.entrance = WebEntrance::none;
+    send.defMessage = QString();
+    send.authCode = QString();
+    // The sale list makes this controller too, and never opens the page: the port is checked here.
+    Ports::require("CollectMoneyLogic", {ORVANE_PORT(_ports, openWebPage)});
+    const auto open = _ports.openWebPage;
+    if (!open)
         return;
-    }
-    openApplyPage(iTr(QStringLiteral("申请在线收款账户")), merEntryUrl(), CallContext::guard(this, [this] {
-                      _initOnlinePay();
-                  }));
+    CommonWebUrl::installWebLink(
+        this, [open](BackCode, const QString &, const SendArguments &arguments) { open(arguments, nullptr); },
+        [this, open](BackCode, const QString &, const SendArguments &arguments) {
+            // Back from the page: a merchant who has just applied sees the scan tab change.
+            open(arguments, CallContext::guard(this, [this] { _initOnlinePay(); }));
+        },
+        send);
 }

@@ -169,7 +169,6 @@ public:
     // It stays open until a post gets a decisive answer, whatever sale comes next.
     bool mayBeSavedAlready() const { return _maybeSaved.isOpen(); }
     // Left open by an earlier run of the program and not yet told in this one.
-    bool mayBeSavedFromEarlierRun() const { return _maybeSaved.isLeftFromEarlierRun(); }
     // This collection's sale is done (saved, and paid where it is paid online): nothing confirms
     // it again until the opener starts another collection (initSale), even when a view of it
     // stays open after the next sale has started.
@@ -181,8 +180,6 @@ public:
     // Delayed steps (the poll's second, the countdown's ticks). Tests install a fake clock.
     using Scheduler = std::function<void(double seconds, std::function<void()> step)>;
     void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
-    // Opens the application page for an online payment account; onClosed runs when it is closed.
-    std::function<void(const QString &title, const QString &url, std::function<void()> onClosed)> openApplyPage{};
 
     // Masked for the log: the first two and the last four digits.
     static QString maskedCode(const QString &code);
@@ -225,6 +222,8 @@ private:
     const CashierHooks _ports;
     Scheduler _scheduler{};
     SaveSlot _saving{};
+    // The last result query failed: the fail callback ran, the wait's end does not run it again.
+    bool _pollGaveUp = false;
     std::optional<KeptBill> _kept{};
     // Each scan payment attempt has its own number; answers and ticks of an earlier one are stale.
     quint64 _attempt = 0;

@@ -62,11 +62,9 @@ void DiscountLogic::loadBillSetting()
     preferentialValues.set(discountPresetsOf(setting, "bill_preferential_values"));
 }
 
-std::optional<double> DiscountLogic::valueFromInput(double input, DiscountType kind)
+double DiscountLogic::valueFromInput(double input, DiscountType kind)
 {
-    if (kind != DiscountType::disc)
-        return input;
-    return input / 10.0;
+    return kind == DiscountType::disc ? input / 10.0 : input;
 }
 
 void DiscountLogic::gotoAddDiscount(DiscountType kind)
@@ -76,17 +74,15 @@ void DiscountLogic::gotoAddDiscount(DiscountType kind)
         return;
     const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;
     hooks.inputAmount(type, 0.0, CallContext::guard(this, [this, kind](double input) {
-                          const std::optional<double> value = valueFromInput(input, kind);
-                          if (!value)
-                              return;
+                          const double value = valueFromInput(input, kind);
                           Rx<QList<double>> &list = kind == DiscountType::disc ? discountValues : preferentialValues;
-                          if (discountHas(list(), *value)) {
+                          if (discountHas(list(), value)) {
                               IToast::showToast(kind == DiscountType::disc ? QStringLiteral("已存在该折扣优惠")
                                                                            : QStringLiteral("已存在该立减优惠"));
                               emit rebuild();
                               return;
                           }
-                          const double kept = INumber::toDoubleFromDoubleNumber(3, *value);
+                          const double kept = INumber::toDoubleFromDoubleNumber(3, value);
                           list.update([kept](QList<double> &l) { l.append(kept); });
                           emit rebuild();
                       }));
@@ -108,11 +104,9 @@ void DiscountLogic::gotoSetCustomDiscount(DiscountType kind)
         return;
     const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;
     hooks.inputAmount(type, 0.0, CallContext::guard(this, [this, kind](double input) {
-                          const std::optional<double> value = valueFromInput(input, kind);
-                          if (!value)
-                              return;
+                          const double value = valueFromInput(input, kind);
                           if (onChoose)
-                              onChoose(*value, kind);
+                              onChoose(value, kind);
                           // The input dialog closes itself; the discount dialog goes with it.
                           if (_ports.closeTopPage)
                               _ports.closeTopPage();

@@ -32,14 +32,13 @@ public:
     void gotoAddDiscount(DiscountType kind);
     void deleteDiscount(int index, DiscountType kind);
     void gotoSetCustomDiscount(DiscountType kind);
-    // A tap on a preset: reports it and closes the dialog. A ratio above 1 is refused.
+    // A tap on a preset: reports it and closes the dialog.
     void choosePreset(int index, DiscountType kind);
     void switchEditStatus();
     void updateBillSetting();
 
-    // A value from the amount dialog (折 for a discount) as the ratio or reduction it stands for;
-    // none, with a toast, for a discount above 10 折.
-    static std::optional<double> valueFromInput(double input, DiscountType kind);
+    // A value from the amount dialog (折 for a discount) as the ratio or reduction it stands for.
+    static double valueFromInput(double input, DiscountType kind);
 
 private:
     const CashierHooks _ports;

@@ -48,13 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
         CashierActivityCase{"top", {250}, {{100, 10}, {200, 30}}, 30, {QStringLiteral("已享/满200减30")}},
         CashierActivityCase{"below", {99.99}, {{100, 10}, {200, 30}}, 0, {QStringLiteral("再加0.01元，可享/满100减10")}},
         CashierActivityCase{"two lines together", {60, 50}, {{100, 10}}, 10, {QStringLiteral("已享/满100减10")}},
-        // Listed highest first: the step is still the highest threshold reached.
-        CashierActivityCase{"unsorted", {250}, {{200, 30}, {100, 10}}, 30, {QStringLiteral("已享/满200减30")}},
-        CashierActivityCase{"unsorted between", {150}, {{200, 30}, {100, 10}}, 10,
-                     {QStringLiteral("已享/满100减10"), QStringLiteral("再加50元，可享/满200减30")}}),
+        // Taken in the order the activity lists them: the last one reached wins, the next is hinted.
+        CashierActivityCase{"listed highest first", {250}, {{200, 30}, {100, 10}}, 10, {QStringLiteral("已享/满100减10")}},
+        CashierActivityCase{"listed highest first, between", {150}, {{200, 30}, {100, 10}}, 10,
+                     {QStringLiteral("已享/满100减10")}},
+        CashierActivityCase{"listed highest first, below both", {50}, {{200, 30}, {100, 10}}, 0,
+                     {QStringLiteral("再加150元，可享/满200减30")}}),
     [](const auto &info) {
         std::string n = info.param.name;
-        std::replace(n.begin(), n.end(), ' ', '_');
+        std::replace_if(n.begin(), n.end(), [](char ch) { return ch == ' ' || ch == ','; }, '_');
         return n;
     });
 
@@ -180,8 +182,7 @@ TEST_F(CashierFixture, ReductionOnAZeroBillGoesNegativeAndCollectingIsRefused)
     EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
 }
 
-// A discount entry above 10 (a ratio above 1) is taken like any other, as a preset or typed.
-TEST_F(CashierFixture, DiscountAboveTenZheIsAcceptedCustomOrPreset)
+TEST_F(CashierFixture, DiscountAboveTenZheIsTakenAsItCustomOrPreset)
 {
     billSetting(Json{{"bill_discount_values", {0.9, 1.2}}});
     makeCashier();
@@ -199,6 +200,7 @@ TEST_F(CashierFixture, DiscountAboveTenZheIsAcceptedCustomOrPreset)
     d->gotoSetCustomDiscount(DiscountType::disc);
     EXPECT_DOUBLE_EQ(base().disc, 1.05);
     EXPECT_DOUBLE_EQ(base().total_amt, 105.0);
+    EXPECT_EQ(pagesClosed, 2);
     d->gotoAddDiscount(DiscountType::disc);
     EXPECT_EQ(d->discountValues(), (QList<double>{0.9, 1.2, 1.05}));
 }

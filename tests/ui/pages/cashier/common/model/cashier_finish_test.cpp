@@ -105,9 +105,9 @@ TEST_F(CashierFixture, PendingScanPayFinishesOnlyWhenTheThirdQueryConfirms)
     EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
 }
 
-// Pending to the end after a code scanned at the home: nothing is finished, and the collect view
-// opens on the kept bill so the clerk can query again or take another way.
-TEST_F(CashierFixture, ScanPayUnconfirmedAtTheHomeOpensTheCollectViewOnTheKeptBill)
+// Pending to the end after a code scanned at the home: nothing is finished, the voice asks the
+// clerk to check, and the sale stays; 收款 then opens the collect view on the kept bill.
+TEST_F(CashierFixture, ScanPayUnconfirmedAtTheHomeOnlyPromptsAndKeepsTheBill)
 {
     makeCashier();
     const sandbox::Json pending{{"code", "A0625"}, {"msg", "支付中"}};
@@ -116,19 +116,19 @@ TEST_F(CashierFixture, ScanPayUnconfirmedAtTheHomeOpensTheCollectViewOnTheKeptBi
     putCart({cashierLine(3001, 1, 8)});
     logic->scanCodeCallBack(kFinishPayCode);
     ASSERT_TRUE(waitCount(kTradeQuery, 1));
-    EXPECT_EQ(collectViewsOpened, 0);
     runScheduledSettled([this] { return logic->collectMoneyLogic->scanPayPhase() == ScanPayPhase::uncertain; });
     ASSERT_EQ(logic->collectMoneyLogic->scanPayPhase(), ScanPayPhase::uncertain);
-    ASSERT_TRUE(testkit::waitUntil([this] { return collectViewsOpened == 1; }));
-    EXPECT_TRUE(logic->collectMoneyLogic->isShowCollectView);
-    EXPECT_TRUE(logic->collectMoneyLogic->hasKeptBill());
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("请确认顾客支付是否成功")});
+    testkit::spin(100);
+    EXPECT_EQ(collectViewsOpened, 0);
     EXPECT_TRUE(successViews.isEmpty());
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_TRUE(drawer.isEmpty());
     EXPECT_EQ(logic->sale().items.size(), 1);
-    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
-    testkit::spin(100);
+    logic->gotoCollectMoney();
     EXPECT_EQ(collectViewsOpened, 1);
+    EXPECT_TRUE(logic->collectMoneyLogic->hasKeptBill());
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
 }
 
 struct CashierFinishFault {
@@ -355,12 +355,11 @@ TEST_P(CashierBillCountTest, OneSaleOneBillOrAQuestionFirst)
     ASSERT_TRUE(testkit::waitUntil([c] { return !c->isSubmitting; }, 8000));
     EXPECT_EQ(bills(), before + f.stored);
     if (f.finished) {
-        // Saved: spoken, drawn, printed from the sale as sent, and the next sale starts.
+        // Saved: spoken, drawn, and the next sale starts; with no bill id there is no receipt.
         EXPECT_EQ(spoken, QStringList{QStringLiteral("现金收款13.0元")});
         EXPECT_EQ(drawer, QList<bool>{false});
         EXPECT_EQ(successViews.size(), 1);
-        ASSERT_EQ(printed.size(), 1);
-        EXPECT_EQ(printed[0].items.size(), 1);
+        EXPECT_TRUE(printed.isEmpty());
         EXPECT_EQ(cloud.requestCount(kSaleDetail), 0u);
         ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 3000));
         collectInCash(); // the clerk taps 收款 again: an empty cart sends nothing

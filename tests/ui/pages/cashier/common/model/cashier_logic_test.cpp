@@ -207,6 +207,8 @@ TEST_F(CashierFixture, WithoutAWalkInCustomerTheNextChangeLooksAgain)
     });
     logic = DI::put(new CashierLogic(ports));
     ASSERT_TRUE(waitCount(list, 1));
+    EXPECT_EQ(cloud.lastRequest(list)->json(),
+              (sandbox::Json{{"page_num", 1}, {"page_size", 10}, {"keyword", ""}, {"hide_sys", 0}, {"order_type", 0}}));
     EXPECT_EQ(logic->retailCompany.id, 0);
     EXPECT_EQ(base().company_id, 0);
     cloud.clearBehaviours();

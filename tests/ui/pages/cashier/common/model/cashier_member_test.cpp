@@ -50,6 +50,33 @@ TEST_F(CashierFixture, ChoosingAMemberRepricesTheLinesAndBackToWalkIn)
     EXPECT_DOUBLE_EQ(base().total_amt, 7.5);
 }
 
+// The chooser re-prices: a member's line in a members-only time-limited discount takes the
+// member price and the activity's discount, and loses both back at the walk-in customer.
+TEST_F(CashierFixture, AMemberLineInATimeLimitedDiscountIsRepricedByTheChooser)
+{
+    ports.chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
+        chosen(memberRecord(101, "王丽"));
+    };
+    makeCashier();
+    SaleItem limited = memberLine(3001, 2, 10.0, 9.0);
+    cashierActivity(limited, 8, {}, /*time-limited*/ 1, /*members only*/ 2);
+    limited.activity->activity_info->activity_base.disc = 80;
+    putCart({limited});
+    EXPECT_DOUBLE_EQ(base().total_amt, 20.0);
+    logic->gotoChooseCompany();
+    const SaleItem &m = logic->sale().items.first();
+    EXPECT_TRUE(m.is_show_activity);
+    EXPECT_EQ(m.trust_column, QStringLiteral("DISC"));
+    EXPECT_DOUBLE_EQ(m.oprc, 9.0);
+    EXPECT_DOUBLE_EQ(m.prc, 7.2);
+    EXPECT_DOUBLE_EQ(base().total_amt, 14.4);
+    logic->clearCompany();
+    const SaleItem &w = logic->sale().items.first();
+    EXPECT_FALSE(w.is_show_activity);
+    EXPECT_DOUBLE_EQ(w.prc, 10.0);
+    EXPECT_DOUBLE_EQ(base().total_amt, 20.0);
+}
+
 TEST_F(CashierFixture, AMemberWithIdZeroLeavesTheSaleAlone)
 {
     ports.chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {

@@ -127,7 +127,7 @@ TEST_F(CashierFixture, TakingBackWhileTheCartHasLinesAsksFirst)
     EXPECT_TRUE(logic->waitFinishSales().isEmpty());
 }
 
-TEST_F(CashierFixture, StoredDiscountTypeNoneSetsTheKindToNone)
+TEST_F(CashierFixture, StoredDiscountTypeOtherThanDiscOrReductionLeavesTheKind)
 {
     makeCashier();
     putCart({cashierLine(3001, 1, 2)});
@@ -139,7 +139,7 @@ TEST_F(CashierFixture, StoredDiscountTypeNoneSetsTheKindToNone)
     logic->discountLogic->discountType = DiscountType::disc; // left over from the sale before
     logic->restoreLastSale(0);
     ASSERT_TRUE(testkit::waitUntil([this] { return !logic->sale().items.isEmpty(); }));
-    EXPECT_EQ(logic->discountLogic->discountType, DiscountType::none);
+    EXPECT_EQ(logic->discountLogic->discountType, DiscountType::disc);
 }
 
 TEST_F(CashierFixture, FourthKeyChoosesBetweenSuspendingAndTakingBack)

@@ -223,11 +223,12 @@ protected:
     {
         return testkit::waitUntil([this] { return !logic->isSubmitting || logic->scanPayPhase() != ScanPayPhase::idle; }, ms);
     }
-    // The reply to the latest result query was handled: the next poll waits on the clock, or it ended.
+    // The reply to the latest result query was handled: the next poll waits on the clock, it ended,
+    // or the last query gave up.
     bool waitQueryHandled(size_t queries, int ms = 5000)
     {
         return testkit::waitUntil(
-            [this, queries] { return count(kTradeQuery) >= queries && (terminal() || clock.pending() >= 2); }, ms);
+            [this, queries] { return count(kTradeQuery) >= queries && (terminal() || clock.pending() >= 2 || failed > 0); }, ms);
     }
 };
 

@@ -1,6 +1,8 @@
 // Payment ways, the combined payment and the checks before a sale is saved, against the demo shop.
 #include "collect_fixture.h"
 
+#include "ui/pages/func_module/web/common_web_url.h"
+
 using namespace collecttest;
 
 namespace {
@@ -313,18 +315,53 @@ TEST_F(CollectChecks, ScannedGoodsBarcodeIsRefused)
     EXPECT_EQ(count(kCreate), 0u);
 }
 
-// The apply page opens with the merchant's link; without one the clerk is told.
-TEST_F(CollectChecks, ApplyForOnlinePayment)
+// The apply page opens as the in-app web page with the merchant's link and a login code; back
+// from it, the online account is asked again. Without a code it opens all the same, with no
+// second look; without a link the clerk is told.
+TEST_F(CollectChecks, ApplyForOnlinePaymentOpensTheWebPageAndLooksAgainOnReturn)
 {
-    QString opened;
-    logic->openApplyPage = [&opened](const QString &title, const QString &url, std::function<void()>) {
-        opened = title + QLatin1Char('|') + url;
+    const std::string authCode = "/v1/user/auth/auth_code/get";
+    const std::string merchant = "/v1/pay/merchant/get";
+    CommonWebUrl::setLoopbackAllowed(true);
+    struct Opened {
+        SendArguments arguments;
+        std::function<void()> popped;
     };
-    logic->merEntryUrl = QString();
-    logic->gotoApplyForScanPay();
+    QList<Opened> opened;
+    CashierHooks withWeb = ports;
+    withWeb.openWebPage = [&opened](const SendArguments &a, std::function<void()> popped) { opened.append({a, popped}); };
+    auto *apply = new CollectMoneyLogic(withWeb, logic);
+    apply->hasMerchant = false;
+    apply->merEntryUrl = QString();
+    apply->gotoApplyForScanPay();
     EXPECT_EQ(toast(), QStringLiteral("申请链接为空"));
     EXPECT_TRUE(opened.isEmpty());
-    logic->merEntryUrl = QStringLiteral("https://pay.example.com/apply");
-    logic->gotoApplyForScanPay();
-    EXPECT_EQ(opened, QStringLiteral("申请在线收款账户|https://pay.example.com/apply"));
+
+    const QString link = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/apply/index.html");
+    apply->merEntryUrl = link;
+    cloud.setHandler(authCode, [](const sandbox::RecordedRequest &) { return sandbox::SandboxCloud::ok(sandbox::Json{{"auth_code", "ac-7"}}); });
+    cloud.setHandler(merchant, [](const sandbox::RecordedRequest &) { return sandbox::SandboxCloud::ok(sandbox::Json{{"has_merchant", 1}}); });
+    apply->gotoApplyForScanPay();
+    ASSERT_TRUE(testkit::waitUntil([&] { return opened.size() == 1; }));
+    const SendArguments &page = opened.first().arguments;
+    EXPECT_EQ(page.routerKey, QStringLiteral("/common_web"));
+    const auto *send = page.paramsAs<CommonWebSend>();
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->title, QStringLiteral("申请在线收款账户"));
+    EXPECT_TRUE(send->url.startsWith(link)) << send->url.toStdString();
+    EXPECT_TRUE(send->url.contains(QStringLiteral("auth_code=ac-7"))) << send->url.toStdString();
+    EXPECT_TRUE(send->needApiLoadAuthCode);
+    ASSERT_TRUE(opened.first().popped);
+    cloud.clearRequests();
+    opened.first().popped();
+    ASSERT_TRUE(testkit::waitUntil([&] { return apply->hasMerchant(); }));
+    EXPECT_EQ(count(merchant), 1u);
+
+    apply->hasMerchant = false;
+    cloud.setHttpStatus(authCode, 503);
+    apply->gotoApplyForScanPay();
+    ASSERT_TRUE(testkit::waitUntil([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened.last().arguments.routerKey, QStringLiteral("/common_web"));
+    EXPECT_FALSE(opened.last().popped) << "no code: the page opens without the second look";
+    CommonWebUrl::setLoopbackAllowed(false);
 }

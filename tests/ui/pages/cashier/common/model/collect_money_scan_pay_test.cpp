@@ -6,6 +6,8 @@
 
 using namespace collecttest;
 
+const QString kUnconfirmedText = QStringLiteral("支付结果未确认，请查询或改用其他方式收款");
+
 class CollectScanPay : public CollectFixture {
 protected:
     // Scans the code in the collect view and waits for the save and the first answers.
@@ -123,9 +125,20 @@ TEST_F(CollectScanPay, TwentyPendingAnswersLeaveItUnconfirmed)
     scanToPay();
     ASSERT_TRUE(waitQueryHandled(1));
     pollUntil(20);
-    ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }));
+    // The twentieth answer: the fail callback, no toast, and the wait stays for its last second.
+    ASSERT_TRUE(testkit::waitUntil([this] { return failed == 1; }));
     EXPECT_EQ(count(kTradeQuery), 20u);
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::waiting);
+    EXPECT_TRUE(logic->isScanPayWaiting());
+    EXPECT_NE(toast(), kUnconfirmedText);
+    EXPECT_EQ(finished, 0);
+    // The countdown ends: unconfirmed and told so, no success, no second failure, no query.
+    clock.advance(10);
+    ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }));
+    testkit::spin(50);
     EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::uncertain);
+    EXPECT_EQ(toast(), kUnconfirmedText);
+    EXPECT_EQ(count(kTradeQuery), 20u);
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(failed, 1);
     EXPECT_FALSE(logic->isScanPayWaiting());
@@ -133,12 +146,6 @@ TEST_F(CollectScanPay, TwentyPendingAnswersLeaveItUnconfirmed)
     EXPECT_TRUE(logic->hasKeptBill());
     EXPECT_GT(logic->billId, 0);
     EXPECT_FALSE(logic->scanPayMessage().isEmpty());
-    // The countdown's last second passes: no success, no second failure, no query.
-    clock.advance(10);
-    testkit::spin(50);
-    EXPECT_EQ(count(kTradeQuery), 20u);
-    EXPECT_EQ(finished, 0);
-    EXPECT_EQ(failed, 1);
 
     payer.setScript(sandbox::ScanPayer::paidOnQuery(1));
     logic->queryScanPayAgain();
