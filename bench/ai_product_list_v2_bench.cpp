@@ -2,6 +2,7 @@
 // (open_ms), deleting a line in the middle until the table is repainted (delete_ms), and
 // scrolling the 200 painted rows (each frame a scroll step and a synchronous repaint).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/ai_product_list_v2_bench
+#include "app/main_app.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -20,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 
 namespace {
 
@@ -95,7 +98,7 @@ void BM_AiProductListV2Open200(benchmark::State &state)
     state.counters["open_ms"] = benchlist::percentile(wall, 0.5);
     state.counters["worst_open_ms"] = benchlist::percentile(wall, 1.0);
 }
-BENCHMARK(BM_AiProductListV2Open200)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiProductListV2Open200)->Iterations(benchsmoke::pick(20, 2))->Unit(benchmark::kMillisecond);
 
 void BM_AiProductListV2Delete(benchmark::State &state)
 {
@@ -116,7 +119,7 @@ void BM_AiProductListV2Delete(benchmark::State &state)
     state.counters["delete_ms"] = benchlist::percentile(wall, 0.5);
     state.counters["worst_delete_ms"] = benchlist::percentile(wall, 1.0);
 }
-BENCHMARK(BM_AiProductListV2Delete)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiProductListV2Delete)->Iterations(benchsmoke::pick(50, 2))->Unit(benchmark::kMillisecond);
 
 void BM_AiProductListV2Scroll200(benchmark::State &state)
 {
@@ -132,7 +135,7 @@ void BM_AiProductListV2Scroll200(benchmark::State &state)
     QScrollBar *bar = list->listView()->verticalScrollBar();
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_AiProductListV2Scroll200)->Arg(64)->Arg(640)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiProductListV2Scroll200)->Arg(benchsmoke::pick(64, 100000))->Arg(benchsmoke::pick(640, 100000))->Iterations(benchsmoke::pick(3, 2))->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -141,6 +144,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installStartup(); // the program's ports for the pages the benchmark opens
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

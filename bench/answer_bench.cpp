@@ -7,6 +7,8 @@
 #include "demo_data.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 #include <simdjson.h>
 
 #include <array>
@@ -79,7 +81,7 @@ void BM_AnswerTextToJson(benchmark::State &state)
     state.counters["ratio"] = readerSeconds / domSeconds;
     state.counters["tree_ratio"] = treeSeconds / domSeconds;
 }
-BENCHMARK(BM_AnswerTextToJson)->Arg(0)->Arg(1)->UseManualTime()->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnswerTextToJson)->Arg(0)->Arg(1)->UseManualTime()->Repetitions(benchsmoke::pick(3, 1))->Unit(benchmark::kMillisecond);
 
 // readJson alone, for a profiler.
 void BM_ReadJson(benchmark::State &state)
@@ -109,8 +111,8 @@ void BM_SaleAnswerPath(benchmark::State &state)
     }
     state.counters["MB"] = double(reply.body.size()) / 1e6;
 }
-BENCHMARK(BM_SaleAnswerPath)->Arg(1000)->Arg(10000)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaleAnswerPath)->Arg(100000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleAnswerPath)->Arg(1000)->Arg(10000)->Repetitions(benchsmoke::pick(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleAnswerPath)->Arg(benchsmoke::pick(100000, 1000))->Iterations(1)->Repetitions(benchsmoke::pick(3, 1))->Unit(benchmark::kMillisecond);
 
 // The demo sandbox answering a 10-row goods page, with its 50 goods and with 10,000: the page
 // should cost about the same, whatever the length of the list it is cut from.
@@ -142,7 +144,7 @@ void BM_DemoGoodsPage(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(demo.answer("/v1/baseinfo/product/query/list", query));
 }
-BENCHMARK(BM_DemoGoodsPage)->Arg(50)->Arg(10000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DemoGoodsPage)->Arg(50)->Arg(10000)->Repetitions(benchsmoke::pick(3, 1))->Unit(benchmark::kMicrosecond);
 
 // Prints the figures as ratios once every benchmark ran: reader / DOM per answer, and the time
 // of the sale answer path per line at 10k and 100k lines against 1k (1.0 is linear).

@@ -4,6 +4,7 @@
 // budget is 16 ms.
 // scripts/bench cashier_page_bench
 #include "api_center/net/http_context.h"
+#include "app/main_app.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
 #include "storage/storage.h"
@@ -45,8 +46,8 @@ struct CashierPageBench {
         SettingStorage::saveBillSetting(Json{{"small_change_type", 1}, {"enable_small_change", 1}});
         FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(false); };
         HttpContext::current().domain = [] { return QStringLiteral("http://127.0.0.1:9"); };
-        CashierHooks::instance() = CashierHooks();
-        CashierHooks::instance().sendDataToSecondScreen = [](bool) {};
+        // The program's cashier ports; no second screen is attached here.
+        CashierRegistrar::portsForTest().sendDataToSecondScreen = [](bool) {};
         DI::reset();
         ChooseProductHelper::resetForTest();
         logic = DI::put(CashierRegistrar::makeCashier());
@@ -83,7 +84,6 @@ struct CashierPageBench {
         window.reset();
         DI::reset();
         ChooseProductHelper::resetForTest();
-        CashierHooks::instance() = CashierHooks();
         Storage::resetForTest();
         Storage::setFolderForTest(QString());
     }
@@ -127,6 +127,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installStartup();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
+
 namespace {
 
 class FramePaintProbe : public QObject {
@@ -102,7 +104,7 @@ void BM_SignInAnswerToFirstFramePaint(benchmark::State &state)
     }
     cloud.stop();
 }
-BENCHMARK(BM_SignInAnswerToFirstFramePaint)->UseManualTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SignInAnswerToFirstFramePaint)->UseManualTime()->Iterations(1)->Repetitions(benchsmoke::pick(9, 1))->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
 
 } // namespace

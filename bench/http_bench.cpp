@@ -15,6 +15,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 #include <httplib.h>
 
 #include <algorithm>
@@ -308,12 +310,12 @@ private:
 
 } // namespace
 
-BENCHMARK(BM_RawLoopbackRoundTrip)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareQnamRoundTrip)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HttpRequest)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClientOverBareQnam)->Iterations(200)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawGoods10000)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HttpGoods10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawLoopbackRoundTrip)->Iterations(benchsmoke::pick(1000, 5))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareQnamRoundTrip)->Iterations(benchsmoke::pick(1000, 5))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HttpRequest)->Iterations(benchsmoke::pick(1000, 5))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClientOverBareQnam)->Iterations(benchsmoke::pick(200, 5))->Repetitions(benchsmoke::pick(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawGoods10000)->Iterations(benchsmoke::pick(10, 2))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HttpGoods10000)->Iterations(benchsmoke::pick(10, 2))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 #include <ctime>
 
 namespace {
@@ -156,7 +158,7 @@ void BM_Scroll10000Rows(benchmark::State &state)
     }
     stats.report(state);
 }
-BENCHMARK(BM_Scroll10000Rows)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scroll10000Rows)->Arg(benchsmoke::pick(40, 100000))->Arg(benchsmoke::pick(400, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Jumps: far scroll positions in one frame each (a drag on the scroll bar).
 void BM_JumpFrames10000Rows(benchmark::State &state)
@@ -174,7 +176,7 @@ void BM_JumpFrames10000Rows(benchmark::State &state)
     }
     stats.report(state);
 }
-BENCHMARK(BM_JumpFrames10000Rows)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JumpFrames10000Rows)->Iterations(benchsmoke::pick(500, 5))->Unit(benchmark::kMillisecond);
 
 // Opening a list page: the model of N rows, the first layout and the first frame
 // (200 rows: the goods page of text, marks and prices).

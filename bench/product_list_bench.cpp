@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
+
 namespace {
 
 
@@ -103,7 +105,7 @@ void BM_ProductListScroll10000(benchmark::State &state)
     benchlist::savePictures(w.window, bar, QStringLiteral("goods_%1").arg(state.range(0)), [&w] { w.frame(); });
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_ProductListScroll10000)->Arg(80)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductListScroll10000)->Arg(benchsmoke::pick(80, 100000))->Arg(benchsmoke::pick(800, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ProductListAppendPage(benchmark::State &state)
 {
@@ -124,7 +126,7 @@ void BM_ProductListAppendPage(benchmark::State &state)
     benchlist::frameCounters(state, wall);
     state.counters["rows"] = double(w.logic->products().size());
 }
-BENCHMARK(BM_ProductListAppendPage)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductListAppendPage)->Iterations(benchsmoke::pick(50, 2))->Unit(benchmark::kMillisecond);
 
 // 100,000 goods handed to the list at once (as one answer of that size would), until the list
 // shows them all and is painted: the longest time the event loop could not answer.
@@ -147,7 +149,7 @@ void BM_ProductListLoad100000(benchmark::State &state)
         });
     w.frame();
 }
-BENCHMARK(BM_ProductListLoad100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductListLoad100000)->Iterations(benchsmoke::pick(3, 2))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
+
 namespace {
 
 
@@ -121,7 +123,7 @@ void BM_PurEditorQuantityEdit1000Lines(benchmark::State &state)
     state.counters["edit_ms"] = benchlist::percentile(wall, 0.5);
     state.counters["worst_edit_ms"] = benchlist::percentile(wall, 1.0);
 }
-BENCHMARK(BM_PurEditorQuantityEdit1000Lines)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurEditorQuantityEdit1000Lines)->Iterations(benchsmoke::pick(30, 2))->Unit(benchmark::kMillisecond);
 
 void BM_PurListScroll10000(benchmark::State &state)
 {
@@ -159,7 +161,7 @@ void BM_PurListScroll10000(benchmark::State &state)
     benchlist::untilWhole(list);
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_PurListScroll10000)->Arg(56)->Arg(560)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurListScroll10000)->Arg(benchsmoke::pick(56, 100000))->Arg(benchsmoke::pick(560, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

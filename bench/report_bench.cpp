@@ -2,6 +2,7 @@
 // repaint, worst frame as worst_frame_ms), redrawing the sales trend with 366 daily points, and a
 // hover on a ring of the fund-flow report (the touched section, its legend and both rings redrawn).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/report_bench
+#include "app/main_app.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -24,6 +25,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 
 namespace {
 
@@ -91,7 +94,7 @@ void BM_StockReportScroll10000(benchmark::State &state)
     benchlist::untilWhole(list);
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_StockReportScroll10000)->Arg(72)->Arg(720)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockReportScroll10000)->Arg(benchsmoke::pick(72, 100000))->Arg(benchsmoke::pick(720, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaleTrend366Days(benchmark::State &state)
 {
@@ -99,7 +102,7 @@ void BM_SaleTrend366Days(benchmark::State &state)
     QList<TrendOriginData> days;
     const QDate first(2024, 1, 1);
     for (int i = 0; i < 366; ++i)
-        days << TrendOriginData{first.addDays(i).toString(QStringLiteral("yyyy-MM-dd")), 100 + (i * 37) % 500};
+        days << TrendOriginData{first.addDays(i).toString(QStringLiteral("yyyy-MM-dd")), double(100 + (i * 37) % 500)};
     const TrendData data = TrendViewHelper::installDayTrend(days, 599, 100);
     std::vector<double> wall;
     for (auto _ : state) {
@@ -114,7 +117,7 @@ void BM_SaleTrend366Days(benchmark::State &state)
     }
     state.counters["redraw_ms"] = benchlist::percentile(wall, 1.0);
 }
-BENCHMARK(BM_SaleTrend366Days)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleTrend366Days)->Iterations(benchsmoke::pick(10, 2))->Unit(benchmark::kMillisecond);
 
 void BM_FundRingHover(benchmark::State &state)
 {
@@ -141,7 +144,7 @@ void BM_FundRingHover(benchmark::State &state)
     }
     state.counters["hover_ms"] = benchlist::percentile(wall, 1.0);
 }
-BENCHMARK(BM_FundRingHover)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FundRingHover)->Iterations(benchsmoke::pick(40, 2))->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -150,6 +153,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installStartup();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

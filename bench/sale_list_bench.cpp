@@ -2,6 +2,7 @@
 // synchronous repaint, worst frame as worst_frame_ms), and opening a 1,000-line sale in the detail
 // beside the list (setting the sale to the page painted, as open_ms).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/sale_list_bench
+#include "app/main_app.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -22,6 +23,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 
 namespace {
 
@@ -93,7 +96,7 @@ void BM_SaleListScroll10000(benchmark::State &state)
     benchlist::savePictures(w.window, bar, QStringLiteral("sales_%1").arg(state.range(0)), [&w] { w.frame(); });
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_SaleListScroll10000)->Arg(84)->Arg(840)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleListScroll10000)->Arg(benchsmoke::pick(84, 100000))->Arg(benchsmoke::pick(840, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaleDetailOpen1000Lines(benchmark::State &state)
 {
@@ -135,7 +138,7 @@ void BM_SaleDetailOpen1000Lines(benchmark::State &state)
         state.SkipWithError("the detail does not show 1,000 lines");
     state.counters["open_ms"] = benchlist::percentile(wall, 1.0);
 }
-BENCHMARK(BM_SaleDetailOpen1000Lines)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleDetailOpen1000Lines)->Iterations(benchsmoke::pick(5, 2))->Unit(benchmark::kMillisecond);
 
 // 100,000 sales handed to the full table at once, until the table shows them all laid out: the
 // longest time the event loop could not answer.
@@ -159,7 +162,7 @@ void BM_SaleListLoad100000(benchmark::State &state)
         });
     w.frame();
 }
-BENCHMARK(BM_SaleListLoad100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleListLoad100000)->Iterations(benchsmoke::pick(3, 2))->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -168,6 +171,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installStartup();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

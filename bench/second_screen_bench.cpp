@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -112,8 +114,8 @@ BENCHMARK(BM_CartChangeToRepaint)
     ->Args({200, 0})
     ->Args({5, 100})
     ->UseManualTime()
-    ->Iterations(30)
-    ->Repetitions(3)
+    ->Iterations(benchsmoke::pick(30, 2))
+    ->Repetitions(benchsmoke::pick(3, 1))
     ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
 

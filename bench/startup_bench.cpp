@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 #include <memory>
 
 namespace {
@@ -116,7 +118,7 @@ void BM_StartToFirstFrame(benchmark::State &state, StartCase c)
 
 void startupStatistics(benchmark::internal::Benchmark *b)
 {
-    b->UseManualTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+    b->UseManualTime()->Iterations(1)->Repetitions(benchsmoke::pick(9, 1))->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
     b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
     b->ComputeStatistics("worst", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 }

@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include "bench_smoke.h"
 #include <ctime>
 #include <vector>
 
@@ -123,8 +125,8 @@ struct SaleBench {
         ports.showSuccessView = [this](const QString &) { ++finished; };
         ports.openCollectView = [](std::function<void()>) {};
         ports.closeTopPage = [] {};
+        ports.inputAmount = [](BillInputType, double, std::function<void(double)>) {};
         ports.sendDataToSecondScreen = [](bool) {};
-        CashierHooks::instance() = ports;
         logic = DI::put(new CashierLogic(ports));
         return until([this] {
             return logic->retailCompany.id > 0 && logic->sale().base.company_id > 0 &&
@@ -136,7 +138,6 @@ struct SaleBench {
     {
         DI::reset();
         ChooseProductHelper::resetForTest();
-        CashierHooks::instance() = CashierHooks();
         LoadingManager::dismiss();
         FrameworkHooks::instance() = FrameworkHooks();
         Http().manager()->clearConnectionCache();
@@ -209,7 +210,7 @@ void BM_WholeSale(benchmark::State &state)
     state.counters["growth"] = window(wall, wall.size() - n, n) / window(wall, 0, n);
     state.counters["cpu_growth"] = window(cpu, cpu.size() - n, n) / window(cpu, 0, n);
 }
-BENCHMARK(BM_WholeSale)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WholeSale)->Arg(benchsmoke::pick(200, 3))->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
