@@ -55,6 +55,7 @@ ISearchBar::ISearchBar(ISearchBarArgs args, QWidget *parent) : QWidget(parent), 
     _field->setFrame(false);
     _field->setText(_args.text);
     _field->setPlaceholderText(_args.hintText);
+    _field->setAccessibleName(_args.hintText);
     const TextStyle style = TextSet::toTextStyleFromTextSet(fieldText());
     _field->setFont(style.font());
     QPalette pal = _field->palette();

@@ -1,4 +1,5 @@
 #include "ui/component/bar/i_tab_bar_view.h"
+#include "ui/component/accessible/component_accessible.h"
 
 #include "common/style/i_colors.h"
 #include "ui/component/bar/bar_paint.h"
@@ -17,6 +18,7 @@
 
 ITabBar::ITabBar(ITabBarArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args)), _controller(_args.controller)
 {
+    componentAccessible::install();
     if (!_args.selectedTextSet)
         _args.selectedTextSet = TextSet::navigationTitle();
     if (!_args.unselectedTextSet)
@@ -179,6 +181,7 @@ IVerticalTabBarView::IVerticalTabBarView(const QStringList &titles, const QList<
                                          const IVerticalTabLook &look, QWidget *parent)
     : QWidget(parent), _look(look), _titles(titles)
 {
+    componentAccessible::install();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(_look.padding);
     row->setSpacing(0);

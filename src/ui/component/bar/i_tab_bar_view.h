@@ -16,6 +16,7 @@ public:
     explicit ITabBar(ITabBarArgs args, QWidget *parent = nullptr);
 
     int selectedIndex() const;
+    int count() const { return int(_args.tabs.size()); }
     QRectF tabRect(int index) const;
     QRectF indicatorRect() const;
     TextSet labelSet(int index) const;

@@ -1,4 +1,5 @@
 #include "ui/component/cell/i_switcher_cell.h"
+#include "ui/component/accessible/component_accessible.h"
 
 #include "common/style/i_colors.h"
 #include "common/style/i_size.h"
@@ -11,6 +12,7 @@
 
 ISwitch::ISwitch(QWidget *parent) : QWidget(parent)
 {
+    componentAccessible::install();
     setObjectName(QStringLiteral("ISwitch"));
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
+#include "ui/component/accessible/component_accessible.h"
 
 #include "common/helper_center/global.h"
 #include "common/style/i_size.h"
@@ -64,6 +65,7 @@ QSize dialogWindowSize()
 ICommonAlertLayer::ICommonAlertLayer(Mode mode, QWidget *content, QColor barrier, QWidget *parent)
     : QWidget(parent), _mode(mode), _content(content), _barrier(barrier)
 {
+    componentAccessible::install();
     setObjectName(QStringLiteral("alertLayer"));
     setFocusPolicy(Qt::StrongFocus);
     switch (mode) {

@@ -1,4 +1,5 @@
 #include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/accessible/component_accessible.h"
 
 #include "common/style/i_colors.h"
 #include "ui/component/file_image/i_image.h"
@@ -9,6 +10,7 @@
 
 ICheckBox::ICheckBox(ICheckBoxArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
 {
+    componentAccessible::install();
     setFixedSize(sizeHint());
     if (_args.enable)
         setCursor(Qt::PointingHandCursor);

@@ -28,6 +28,8 @@ class ICheckBox : public QWidget {
 public:
     explicit ICheckBox(ICheckBoxArgs args, QWidget *parent = nullptr);
 
+    bool isSelected() const { return _args.selected; }
+    bool isEnable() const { return _args.enable; }
     QString pictureName() const;
     QColor backFill() const;
     std::optional<QColor> pictureTint() const;

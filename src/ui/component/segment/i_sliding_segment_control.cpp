@@ -1,4 +1,5 @@
 #include "ui/component/segment/i_sliding_segment_control.h"
+#include "ui/component/accessible/component_accessible.h"
 
 #include "common/style/i_colors.h"
 #include "ui/component/i_widgets/i_box_decoration.h"
@@ -51,6 +52,7 @@ constexpr double kDragSlop = 4;
 
 ISlidingSegmentBase::ISlidingSegmentBase(const SegmentLook &look, QWidget *parent) : QWidget(parent), _look(look)
 {
+    componentAccessible::install();
     _anim = new QVariantAnimation(this);
     _anim->setEasingCurve(QEasingCurve::Linear);
     _anim->setDuration(std::max(0, _look.duration));

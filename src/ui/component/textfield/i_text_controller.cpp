@@ -241,3 +241,17 @@ void IGrowingTextEdit::updateHeight()
     const QMargins cm = contentsMargins();
     setFixedHeight(lines * lineH + 4 + vm.top() + vm.bottom() + cm.top() + cm.bottom());
 }
+
+void ITextController::setPlaceholderText(const QString &hint)
+{
+    if (accessibleName().isEmpty() || accessibleName() == placeholderText())
+        setAccessibleName(hint);
+    QLineEdit::setPlaceholderText(hint);
+}
+
+void IGrowingTextEdit::setPlaceholderText(const QString &hint)
+{
+    if (accessibleName().isEmpty() || accessibleName() == placeholderText())
+        setAccessibleName(hint);
+    QPlainTextEdit::setPlaceholderText(hint);
+}

@@ -17,6 +17,8 @@ class ITextController : public QLineEdit {
 public:
     explicit ITextController(QWidget *parent = nullptr);
 
+    // The hint names the field to a screen reader too, unless it was given a name of its own.
+    void setPlaceholderText(const QString &hint);
     void setFormatters(FormatterList formatters);
     const FormatterList &formatters() const { return _formatters; }
 
@@ -51,6 +53,7 @@ class IGrowingTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit IGrowingTextEdit(QWidget *parent = nullptr);
+    void setPlaceholderText(const QString &hint); // as ITextController's
 
     // 0: no limit. Counted in UTF-16 units, never splitting a surrogate pair.
     void setMaxLength(int maxLength) { _maxLength = maxLength; }

@@ -51,6 +51,7 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
     _edit = new QLineEdit(filtered(_args.initialText, _args.keyboard).left(_args.maxLength));
     _edit->setObjectName(QStringLiteral("input"));
     _edit->setPlaceholderText(_args.hint);
+    _edit->setAccessibleName(_args.hint);
     _edit->setMaxLength(_args.maxLength);
     _edit->setFrame(false);
     // A hidden password shows "•" (U+2022) at the text's size: the style's own mask is a large "●".

@@ -88,6 +88,8 @@ QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *tr
     row->setContentsMargins(0, 0, 0, 0);
     auto *box = new QCheckBox;
     box->setObjectName(QStringLiteral("agree"));
+    // The words beside it are a rich label; an assistive tool reads them as the box's name.
+    box->setAccessibleName(iTr(QStringLiteral("我已阅读并同意")) + QStringLiteral("用户协议和隐私协议"));
     box->setChecked(ticked);
     box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(boxSize));
     QObject::connect(box, &QCheckBox::toggled, w, [onTick](bool on) {
