@@ -2,6 +2,7 @@
 // (open_ms), deleting a line in the middle until the table is repainted (delete_ms), and
 // scrolling the 200 painted rows (each frame a scroll step and a synchronous repaint).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/ai_product_list_v2_bench
+#include "app/main_app.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -134,7 +135,7 @@ void BM_AiProductListV2Scroll200(benchmark::State &state)
     QScrollBar *bar = list->listView()->verticalScrollBar();
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_AiProductListV2Scroll200)->Arg(64)->Arg(640)->Iterations(benchsmoke::pick(3, 2))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiProductListV2Scroll200)->Arg(benchsmoke::pick(64, 100000))->Arg(benchsmoke::pick(640, 100000))->Iterations(benchsmoke::pick(3, 2))->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -143,6 +144,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installStartup(); // the program's ports for the pages the benchmark opens
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

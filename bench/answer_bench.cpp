@@ -112,7 +112,7 @@ void BM_SaleAnswerPath(benchmark::State &state)
     state.counters["MB"] = double(reply.body.size()) / 1e6;
 }
 BENCHMARK(BM_SaleAnswerPath)->Arg(1000)->Arg(10000)->Repetitions(benchsmoke::pick(3, 1))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaleAnswerPath)->Arg(100000)->Iterations(1)->Repetitions(benchsmoke::pick(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleAnswerPath)->Arg(benchsmoke::pick(100000, 1000))->Iterations(1)->Repetitions(benchsmoke::pick(3, 1))->Unit(benchmark::kMillisecond);
 
 // The demo sandbox answering a 10-row goods page, with its 50 goods and with 10,000: the page
 // should cost about the same, whatever the length of the list it is cut from.

@@ -33,7 +33,13 @@ struct BenchCashier {
         SettingStorage::saveBillSetting(Json{{"small_change_type", 3}, {"enable_small_change", 1}});
         DI::reset();
         ChooseProductHelper::resetForTest();
-        logic = DI::put(CashierRegistrar::makeCashier());
+        // The controllers without a screen: what they would show or ask goes nowhere.
+        CashierHooks ports;
+        ports.showAlert = [](const CashierAlert &) {};
+        ports.openCollectView = [](std::function<void()>) {};
+        ports.closeTopPage = [] {};
+        ports.inputAmount = [](BillInputType, double, std::function<void(double)>) {};
+        logic = DI::put(new CashierLogic(ports));
         QList<SaleItem> items;
         for (int i = 0; i < lines; ++i) {
             SaleItem l;

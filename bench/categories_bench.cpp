@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
+
 namespace {
 
 
@@ -107,7 +109,7 @@ void BM_BulkPrint10000RowsScroll(benchmark::State &state)
     benchlist::scrollEndToEnd(state, bar, [&window] { categoriesFrame(window); });
     DI::reset();
 }
-BENCHMARK(BM_BulkPrint10000RowsScroll)->Arg(60)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkPrint10000RowsScroll)->Arg(benchsmoke::pick(60, 100000))->Arg(benchsmoke::pick(600, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
+
 namespace {
 
 struct MemberWindow {
@@ -68,7 +70,7 @@ void BM_MemberChooserScroll10000(benchmark::State &state)
     benchlist::untilWhole(w.page->refresher());
     benchlist::scrollEndToEnd(state, w.bar(), [&w] { w.frame(); });
 }
-BENCHMARK(BM_MemberChooserScroll10000)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberChooserScroll10000)->Arg(benchsmoke::pick(40, 100000))->Arg(benchsmoke::pick(400, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

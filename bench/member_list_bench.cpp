@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
+
 namespace {
 
 
@@ -93,7 +95,7 @@ void BM_MemberListScroll10000(benchmark::State &state)
     benchlist::savePictures(w.window, bar, QStringLiteral("members_%1").arg(state.range(0)), [&w] { w.frame(); });
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_MemberListScroll10000)->Arg(56)->Arg(560)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberListScroll10000)->Arg(benchsmoke::pick(56, 100000))->Arg(benchsmoke::pick(560, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

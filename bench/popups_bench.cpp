@@ -158,7 +158,7 @@ void BM_Scroll10000Rows(benchmark::State &state)
     }
     stats.report(state);
 }
-BENCHMARK(BM_Scroll10000Rows)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scroll10000Rows)->Arg(benchsmoke::pick(40, 100000))->Arg(benchsmoke::pick(400, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Jumps: far scroll positions in one frame each (a drag on the scroll bar).
 void BM_JumpFrames10000Rows(benchmark::State &state)

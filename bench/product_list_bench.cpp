@@ -105,7 +105,7 @@ void BM_ProductListScroll10000(benchmark::State &state)
     benchlist::savePictures(w.window, bar, QStringLiteral("goods_%1").arg(state.range(0)), [&w] { w.frame(); });
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_ProductListScroll10000)->Arg(80)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductListScroll10000)->Arg(benchsmoke::pick(80, 100000))->Arg(benchsmoke::pick(800, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ProductListAppendPage(benchmark::State &state)
 {

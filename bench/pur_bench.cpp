@@ -161,7 +161,7 @@ void BM_PurListScroll10000(benchmark::State &state)
     benchlist::untilWhole(list);
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_PurListScroll10000)->Arg(56)->Arg(560)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurListScroll10000)->Arg(benchsmoke::pick(56, 100000))->Arg(benchsmoke::pick(560, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -94,7 +94,7 @@ void BM_StockReportScroll10000(benchmark::State &state)
     benchlist::untilWhole(list);
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_StockReportScroll10000)->Arg(72)->Arg(720)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockReportScroll10000)->Arg(benchsmoke::pick(72, 100000))->Arg(benchsmoke::pick(720, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaleTrend366Days(benchmark::State &state)
 {
@@ -102,7 +102,7 @@ void BM_SaleTrend366Days(benchmark::State &state)
     QList<TrendOriginData> days;
     const QDate first(2024, 1, 1);
     for (int i = 0; i < 366; ++i)
-        days << TrendOriginData{first.addDays(i).toString(QStringLiteral("yyyy-MM-dd")), 100 + (i * 37) % 500};
+        days << TrendOriginData{first.addDays(i).toString(QStringLiteral("yyyy-MM-dd")), double(100 + (i * 37) % 500)};
     const TrendData data = TrendViewHelper::installDayTrend(days, 599, 100);
     std::vector<double> wall;
     for (auto _ : state) {

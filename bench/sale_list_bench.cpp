@@ -96,7 +96,7 @@ void BM_SaleListScroll10000(benchmark::State &state)
     benchlist::savePictures(w.window, bar, QStringLiteral("sales_%1").arg(state.range(0)), [&w] { w.frame(); });
     benchlist::scrollEndToEnd(state, bar, [&w] { w.frame(); });
 }
-BENCHMARK(BM_SaleListScroll10000)->Arg(84)->Arg(840)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleListScroll10000)->Arg(benchsmoke::pick(84, 100000))->Arg(benchsmoke::pick(840, 100000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaleDetailOpen1000Lines(benchmark::State &state)
 {

@@ -125,6 +125,7 @@ struct SaleBench {
         ports.showSuccessView = [this](const QString &) { ++finished; };
         ports.openCollectView = [](std::function<void()>) {};
         ports.closeTopPage = [] {};
+        ports.inputAmount = [](BillInputType, double, std::function<void(double)>) {};
         ports.sendDataToSecondScreen = [](bool) {};
         logic = DI::put(new CashierLogic(ports));
         return until([this] {

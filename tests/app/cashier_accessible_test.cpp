@@ -27,8 +27,9 @@ protected:
                 continue;
             ++buttons;
             EXPECT_FALSE(n.state.focusable) << n.name.toStdString();
-            if (auto *w = qobject_cast<QWidget *>(n.iface->object()))
+            if (auto *w = qobject_cast<QWidget *>(n.iface->object())) {
                 EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << n.name.toStdString();
+            }
         }
         EXPECT_GT(buttons, 3);
     }
@@ -73,9 +74,9 @@ TEST_F(CashierAccessible, CashierAndCollectViewNameTheirControls)
     const QList<testkit::AccessibleNode> collectTree = testkit::accessibleTree(window.get());
     const std::string collectDump = testkit::accessibleDump(collectTree);
     EXPECT_NE(testkit::findAccessible(collectTree, QAccessible::Dialog, QStringLiteral("收款")), nullptr) << collectDump;
-    for (const char *way : {"现金"})
-        EXPECT_NE(testkit::findAccessible(collectTree, QAccessible::Button, QString::fromUtf8(way)), nullptr)
-            << way << "\n" << collectDump;
+    // The amount received, named by its hint, and 赊账 beside the amount due.
+    EXPECT_NE(testkit::findAccessible(collectTree, QAccessible::EditableText, QStringLiteral("0.00")), nullptr) << collectDump;
+    EXPECT_NE(testkit::findAccessible(collectTree, QAccessible::Button, QStringLiteral("赊账")), nullptr) << collectDump;
     expectNoFocusableButton(collectTree);
 }
 

@@ -27,8 +27,9 @@ TEST_F(SignInAccessible, FieldsBoxAndButtonsHaveTheirRolesAndNames)
         EXPECT_NE(testkit::findAccessible(tree, c.role, QString::fromUtf8(c.name)), nullptr) << c.name << "\n" << dump;
     // Every field and button a person can reach has words an assistive tool can say.
     for (const testkit::AccessibleNode &n : tree)
-        if (n.role == QAccessible::EditableText || n.role == QAccessible::CheckBox)
+        if (n.role == QAccessible::EditableText || n.role == QAccessible::CheckBox) {
             EXPECT_FALSE(n.name.isEmpty()) << int(n.role) << "\n" << dump;
+        }
 
     QAccessibleInterface *box = testkit::findAccessible(tree, QAccessible::CheckBox, QStringLiteral("我已阅读并同意用户协议和隐私协议"));
     ASSERT_NE(box, nullptr);
