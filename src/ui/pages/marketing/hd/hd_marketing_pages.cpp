@@ -428,7 +428,7 @@ CommonListDetailView *HDMarketingListView::make(TabMarketingLogic *logic, bool s
 
 // ---- list page ----
 
-HDMarketingListPage::HDMarketingListPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
+HDMarketingListPage::HDMarketingListPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDMarketingListPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -454,7 +454,7 @@ HDMarketingListPage::HDMarketingListPage(QWidget *parent) : BaseStateful(parent)
     }
     col->addWidget(top);
     _status = new HDMarketingStatusBarView(
-        [lp](int status, int index) {
+        _logic, [lp](int status, int index) {
             if (lp)
                 lp->toChangeType(status, index);
         },
@@ -467,10 +467,10 @@ HDMarketingListPage::HDMarketingListPage(QWidget *parent) : BaseStateful(parent)
 
 // ---- goods of the detail ----
 
-HDMarketingDetailProCell::HDMarketingDetailProCell(const ProductTransItem &item, QWidget *parent) : QWidget(parent), _item(item)
+HDMarketingDetailProCell::HDMarketingDetailProCell(TabMarketingLogic *logic, const ProductTransItem &item, QWidget *parent)
+    : QWidget(parent), _item(item)
 {
     setObjectName(QStringLiteral("HDMarketingDetailProCell"));
-    TabMarketingLogic *logic = TabMarketingLogic::obtain();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -513,7 +513,7 @@ QStringList HDMarketingDetailProCell::texts() const
     return out;
 }
 
-HDMarketingDetailProView::HDMarketingDetailProView(QWidget *parent) : QWidget(parent)
+HDMarketingDetailProView::HDMarketingDetailProView(TabMarketingLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDMarketingDetailProView"));
     auto *col = new QVBoxLayout(this);
@@ -527,7 +527,7 @@ HDMarketingDetailProView::HDMarketingDetailProView(QWidget *parent) : QWidget(pa
     col->addLayout(_rows);
     rebuild();
     // At once: the rows take no tap.
-    connect(&TabMarketingLogic::obtain()->activityProducts, &RxBase::changed, this, [this] { rebuild(); });
+    connect(&_logic->activityProducts, &RxBase::changed, this, [this] { rebuild(); });
 }
 
 void HDMarketingDetailProView::rebuild()
@@ -537,8 +537,10 @@ void HDMarketingDetailProView::rebuild()
         c->hide();
         c->deleteLater();
     }
-    for (const ProductTransItem &p : TabMarketingLogic::obtain()->activityProducts())
-        _rows->addWidget(new HDMarketingDetailProCell(p, this));
+    if (!_logic)
+        return;
+    for (const ProductTransItem &p : _logic->activityProducts())
+        _rows->addWidget(new HDMarketingDetailProCell(_logic, p, this));
 }
 
 QList<HDMarketingDetailProCell *> HDMarketingDetailProView::cells() const
@@ -564,7 +566,7 @@ HDMarketingDetailPage::HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *
     }
     frame.leftCol->addLayout(frame.searchRow);
     _status = new HDMarketingStatusBarView(
-        [lp](int status, int index) {
+        _logic, [lp](int status, int index) {
             if (lp)
                 lp->toChangeType(status, index);
         },
@@ -686,7 +688,7 @@ void HDMarketingDetailPage::rebuildBody()
     col->addWidget(_layoutHeader(body));
     col->addWidget(_layoutTerms(body));
     col->addWidget(marketingLabel(iTr(QStringLiteral("活动商品")), 16, body, IColors::c_text_title(), true));
-    col->addWidget(new HDMarketingDetailProView(body));
+    col->addWidget(new HDMarketingDetailProView(_logic, body));
     col->addStretch();
     _detail.setContent(body, [this](QWidget *parent) { return _layoutButtons(parent); });
 }
@@ -708,7 +710,7 @@ QWidget *HDMarketingDetailPage::findButton(const QString &text) const { return _
 
 // ---- tab page ----
 
-HDTabMarketingPage::HDTabMarketingPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
+HDTabMarketingPage::HDTabMarketingPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDTabMarketingPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -731,7 +733,7 @@ void HDTabMarketingPage::rebuild()
         _current->deleteLater();
     }
     _shownFull = full;
-    _current = full ? static_cast<QWidget *>(new HDMarketingListPage(this)) : static_cast<QWidget *>(new HDMarketingDetailPage(_logic, this));
+    _current = full ? static_cast<QWidget *>(new HDMarketingListPage(_logic, this)) : static_cast<QWidget *>(new HDMarketingDetailPage(_logic, this));
     _col->addWidget(_current);
 }
 
