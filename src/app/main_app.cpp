@@ -3,6 +3,7 @@
 #include "app/api_sources.h"
 #include "app/memory_upkeep.h"
 #include "app/root_settings.h"
+#include "app/startup_ports.h"
 
 #include "api_center/net/http_context.h"
 #include "common/config_center/i_environment.h"
@@ -300,6 +301,17 @@ CashierHooks cashierPorts()
     return h;
 }
 
+// What every feature is handed, before the first one is made.
+StartupPorts startupPorts()
+{
+    StartupPorts p;
+    p.frame = framePorts();
+    p.marketing = marketingScreenPorts();
+    p.reports = reportPorts();
+    p.aiHome = aiHomePorts();
+    return p;
+}
+
 } // namespace
 
 StartArguments StartArguments::parse(const QStringList &args)
@@ -368,10 +380,13 @@ void installProgramSources()
     };
 }
 
-void registerStartupPages()
+void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
 {
+    StartupPorts ports = startupPorts();
+    if (adjust)
+        adjust(ports);
     registerLoginRegisterPages();
-    CommonTabPage::registerPages(framePorts());
+    CommonTabPage::registerPages(std::move(ports.frame));
     FirstPrivacyPage::registerPage();
     ChooseUnitView::registerPage();
     MobileCommonFilterPage::registerPage();
@@ -386,11 +401,11 @@ void registerStartupPages()
     registerStockBillPages(stockBillScreenPorts());
     TabSalePage::registerPage();
     registerMemberPages(memberScreenPorts());
-    registerMarketingPages(marketingScreenPorts());
+    registerMarketingPages(std::move(ports.marketing));
     registerSettingPages();
-    TabReportPage::registerPages(reportPorts());
+    TabReportPage::registerPages(std::move(ports.reports));
     registerFuncModulePages(webPagePorts());
-    registerHomeAiPages(aiHomePorts());
+    registerHomeAiPages(std::move(ports.aiHome));
     registerAiRecognitionV2EditPages(aiBillScreenPorts());
     registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
     registerAiRecognitionV2ListPages();
@@ -408,12 +423,12 @@ void registerStartupPages()
     });
 }
 
-void installStartup()
+void installStartup(const std::function<void(StartupPorts &)> &adjust)
 {
     installProgramSources();
     installToastViews();
     installNavigatorViews();
-    registerStartupPages();
+    registerStartupPages(adjust);
 }
 
 void CustomAppBinding::ensureInitialized() { TextInputBinaryMessenger::install(); }

@@ -11,6 +11,7 @@
 class Navigator;
 class Route;
 struct RouteSettings;
+struct StartupPorts;
 
 // The entry of both windows; gives the process's exit code.
 int orvaneMain(int argc, char **argv);
@@ -74,12 +75,14 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
 MyApp *_openRootView(const std::function<void()> &shown = {});
 
 // Everything the main window's start-up installs, in one place: the program's sources of the
-// hooks and readers, then the route table with its pages. Tests build through it too.
-void installStartup();
+// hooks and readers, then the route table with its pages. Tests build through it too; adjust
+// (tests only) changes what the features are handed before they are made.
+void installStartup(const std::function<void(StartupPorts &)> &adjust = {});
 // The program's name, display name, version (the build's) and desktop entry, on the application.
 void nameApplication();
-// Real pages of the start-up routes and the hidden environment page, into the route table.
-void registerStartupPages();
+// Real pages of the start-up routes and the hidden environment page, into the route table, each
+// feature made with its ports (app/startup_ports.h).
+void registerStartupPages(const std::function<void(StartupPorts &)> &adjust = {});
 // The program's own sources of the framework hooks, readers and the HTTP client's context.
 void installProgramSources();
 // Whether both a user and a merchant are signed in.

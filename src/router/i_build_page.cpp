@@ -1,5 +1,6 @@
 #include "router/i_build_page.h"
 
+#include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "router/route_hooks.h"
@@ -200,7 +201,10 @@ const std::vector<std::pair<QString, QStringList>> &bindingTable()
 
 std::map<QString, PageMaker> &makers()
 {
+    // A maker holds the ports its feature's registration was handed: none outlives a test case.
     static std::map<QString, PageMaker> map;
+    static const bool registered = (ProcessState::addReset("IBuildPage makers", [] { map.clear(); }), true);
+    Q_UNUSED(registered)
     return map;
 }
 

@@ -7,6 +7,7 @@
 
 #include "api_center/api/api_hooks.h"
 #include "app/main_app.h"
+#include "app/startup_ports.h"
 #include "common/helper_center/win_screen_helper.h"
 #include "storage/other_storage.h"
 #include "router/i_build_page.h"
@@ -59,7 +60,7 @@ protected:
                                        [this](const QString &text) { toasts << text; });
         // Everything is what the program's start-up installs, but the devices.
         _apiHooks = ApiHooks::instance();
-        installStartup();
+        installStartup([this](StartupPorts &ports) { adjustPorts(ports); });
         // The cashier's devices are recorded (no printer, speech, scale or second screen here), and
         // so are its guide and the home's sale figure, which have tests of their own; swapped
         // before the frame makes the cashier.
@@ -79,18 +80,23 @@ protected:
         sale.cashDrawerCommand = [this](bool) { ++drawer; };
         sale.ticketPrint = [](const Sale &) {};
         // Swapped after it, each for its reason: files the program keeps in the documents folder
-        // go to the test's folder; no network probe runs offscreen; the pop-ups of a first
-        // opening (upgrade, agreements, guides) have tests of their own and flows start after
-        // them; the key dispatcher runs on a clock the flow sets, so a barcode is typed at wedge
-        // speed without real sleeps.
+        // go to the test's folder; no network probe runs offscreen; the key dispatcher runs on a
+        // clock the flow sets, so a barcode is typed at wedge speed without real sleeps.
         IFile::setDocumentsFolderForTest(storeDir.path());
         FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(true); };
-        CommonTabRegistrar::portsForTest().startPopupChain = [] {};
-        CommonTabRegistrar::portsForTest().loadUpgradeInfo = [] {};
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest([this] { return keyMs; });
         signIn(true);
         AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    }
+
+    // What the start-up hands the features, swapped before they are made: the pop-ups of a first
+    // opening (upgrade, agreements, guides) have tests of their own and flows start after them. A
+    // flow's fixture adds its own swaps after these.
+    virtual void adjustPorts(StartupPorts &ports)
+    {
+        ports.frame.startPopupChain = [] {};
+        ports.frame.loadUpgradeInfo = [] {};
     }
 
     void TearDown() override

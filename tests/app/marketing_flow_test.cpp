@@ -45,11 +45,12 @@ const QString kMktFlowOrangeCode = QStringLiteral("6962527601891"); // 橙汁饮
 class MarketingFlow : public FrameFlowFixture {
 protected:
     // The range sheet answers as a person picks: dates from yesterday for a month on the sandbox's
-    // own calendar, the hours as they stand. Installed once the frame's start has set its hooks.
-    static void answerRangesWithTodaysDates()
+    // own calendar, the hours as they stand. Handed to the marketing pages as they are made.
+    void adjustPorts(StartupPorts &ports) override
     {
-        MarketingRegistrar::portsForTest().pickRange = [](const QString &begin, const QString &end, bool times, const QDate &,
-                                                  std::function<void(const QString &, const QString &)> done) {
+        FrameFlowFixture::adjustPorts(ports);
+        ports.marketing.pickRange = [](const QString &begin, const QString &end, bool times, const QDate &,
+                                       std::function<void(const QString &, const QString &)> done) {
             if (times) {
                 done(begin, end);
                 return;
@@ -253,7 +254,6 @@ protected:
 TEST_F(MarketingFlow, DiscountSoldAtTheCashierUntilFinishedThenFullReductionEditedAndCopied)
 {
     openFrame();
-    answerRangesWithTodaysDates();
     openMenu(QStringLiteral("营销"), MenuMark::marketing);
     ASSERT_TRUE(testkit::waitUntil([&] { return tab() && tab()->items().size() == 2 && shownStatus(); }));
     testkit::spin(80);

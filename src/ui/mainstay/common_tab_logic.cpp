@@ -3,7 +3,6 @@
 #include "common/helper_center/global.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/base/feature_ports.h"
 #include "ui/base/ports.h"
 
 #include <QPointer>
@@ -35,15 +34,6 @@ IMenu tabItem(const char *title, const char *remark, MenuMark mark)
 }
 
 } // namespace
-
-void CommonTabRegistrar::install(CommonTabHooks ports)
-{
-    FeaturePorts<CommonTabHooks>::of("CommonTabRegistrar").install(std::move(ports));
-}
-
-const CommonTabHooks &CommonTabRegistrar::ports() { return FeaturePorts<CommonTabHooks>::of("CommonTabRegistrar").ports(); }
-
-CommonTabHooks &CommonTabRegistrar::portsForTest() { return FeaturePorts<CommonTabHooks>::of("CommonTabRegistrar").portsForTest(); }
 
 namespace {
 

@@ -52,14 +52,6 @@ struct CommonTabHooks {
     std::function<void()> showChangeShifts;
 };
 
-// Where the frame's controller is made: the frame's registration installs its ports once.
-namespace CommonTabRegistrar {
-void install(CommonTabHooks ports);
-const CommonTabHooks &ports();
-// A flow test's stand-in for one port, set before the frame is opened.
-CommonTabHooks &portsForTest();
-} // namespace CommonTabRegistrar
-
 class CommonTabLogic : public BaseController {
     Q_OBJECT
 public:
@@ -102,6 +94,8 @@ public:
 
     // The account pop-up's last button reads "交接班" when this holds.
     static bool enableChangeShifts();
+    // The shift hand-over dialog, as the frame's registration handed it.
+    void showChangeShifts() const { _ports.showChangeShifts(); }
 
 signals:
     void interactGroupEntryChanged();

@@ -189,7 +189,6 @@ void TabMenuTailing::reloadInteractGroupEntry()
 
 void CommonTabPage::registerPages(CommonTabHooks ports)
 {
-    IBuildPage::registerPage(QStringLiteral("/common_tab"), [](const SendArguments &) { return new CommonTabPage(); });
     ports.resetLoginReminder = [] { LoginCenter::instance().loginReminder._reminding = false; };
     ports.hideKeyboard = [] { IKeyboard::hide(); };
     ports.hideWindowsKeyboard = [] { IKeyboard::hideWindowsKeyboard(); };
@@ -202,7 +201,12 @@ void CommonTabPage::registerPages(CommonTabHooks ports)
         }
     };
     ports.showChangeShifts = [] { HDChangeShiftsView::show(); };
-    CommonTabRegistrar::install(std::move(ports));
+    // The frame's controller lives in the container for the other areas; a frame opened again
+    // keeps the one it has.
+    IBuildPage::registerPage(QStringLiteral("/common_tab"), [ports](const SendArguments &) {
+        CommonTabLogic *logic = DI::find<CommonTabLogic>();
+        return new CommonTabPage(logic ? logic : DI::put(new CommonTabLogic(ports)));
+    });
     // The main-tab bound key scopes (cashier, orders, goods) listen only while their menu is selected.
     IKeyEventHandler::setMainTabMarkHook([] {
         const CommonTabLogic *logic = DI::find<CommonTabLogic>();
@@ -211,13 +215,10 @@ void CommonTabPage::registerPages(CommonTabHooks ports)
     registerUserInfoPages();
 }
 
-CommonTabPage::CommonTabPage(QWidget *parent) : BaseStateful(parent)
+CommonTabPage::CommonTabPage(CommonTabLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("CommonTabPage"));
     IWidgetUtil::fillBackground(this, QColor(0xF4F7F9));
-    _logic = DI::find<CommonTabLogic>();
-    if (!_logic)
-        _logic = DI::put(new CommonTabLogic(CommonTabRegistrar::ports()));
 
     _row = new QHBoxLayout(this);
     _row->setContentsMargins(0, 0, 0, 0);
@@ -246,7 +247,6 @@ CommonTabPage::CommonTabPage(QWidget *parent) : BaseStateful(parent)
     rebuildTabBar();
     rebuildPages();
 
-    CommonTabLogic *logic = _logic;
     connect(&logic->menus, &RxBase::changed, this, [this] {
         rebuildTabBar();
         rebuildPages();
@@ -425,7 +425,11 @@ void CommonTabPage::onTailingMark(MenuMark mark)
 {
     MineLogUtil::log(QStringLiteral("tailing mark mark mark: ") + enumText(mark));
     if (mark == MenuMark::homeUser) {
-        HDMainstayPopupView::show(_logic);
+        QPointer<CommonTabLogic> logic(_logic);
+        HDMainstayPopupView::show(_logic, [logic] {
+            if (logic)
+                logic->showChangeShifts();
+        });
         return;
     }
     IToast::showLoading();
@@ -457,7 +461,8 @@ void CommonTabPage::onTailingMark(MenuMark mark)
 
 // ---- HDMainstayPopupView ----
 
-HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, QWidget *parent) : QWidget(parent)
+HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<void()> showChangeShifts, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDMainstayPopupView"));
     _card = new PopupCard(this);
@@ -516,12 +521,13 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, QWidget *parent)
     line->setAttribute(Qt::WA_StyledBackground);
     line->setStyleSheet(QStringLiteral("background: #EEF1F4;"));
     col->addWidget(line);
-    _last = button(CommonTabLogic::enableChangeShifts() ? QStringLiteral("交接班") : QStringLiteral("退出登录"), [] {
+    _last = button(CommonTabLogic::enableChangeShifts() ? QStringLiteral("交接班") : QStringLiteral("退出登录"), [showChangeShifts = std::move(showChangeShifts)] {
         IRouter::pop();
         // The setting or the right may have changed while the pop-up was open.
         if (CommonTabLogic::enableChangeShifts()) {
             MineLogUtil::log(QStringLiteral("交接班"));
-            CommonTabRegistrar::ports().showChangeShifts();
+            if (showChangeShifts)
+                showChangeShifts();
         } else {
             MineLogUtil::log(QStringLiteral("点击退出登录"));
             LoginCenter::instance().loginReminder.logout();
@@ -530,12 +536,12 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, QWidget *parent)
     col->addWidget(_last);
 }
 
-Route *HDMainstayPopupView::show(CommonTabLogic *logic)
+Route *HDMainstayPopupView::show(CommonTabLogic *logic, std::function<void()> showChangeShifts)
 {
     CommonAlertArgs args;
     args.barrierColor = Qt::transparent;
     args.barrierDismissible = true;
-    return iShowCommonAlert(new HDMainstayPopupView(logic), args);
+    return iShowCommonAlert(new HDMainstayPopupView(logic, std::move(showChangeShifts)), args);
 }
 
 void HDMainstayPopupView::resizeEvent(QResizeEvent *)

@@ -32,7 +32,7 @@ private:
 class CommonTabPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit CommonTabPage(QWidget *parent = nullptr);
+    explicit CommonTabPage(CommonTabLogic *logic, QWidget *parent = nullptr);
     ~CommonTabPage() override;
 
     CommonTabLogic *logic() const { return _logic; }
@@ -72,8 +72,9 @@ private:
 class HDMainstayPopupView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDMainstayPopupView(CommonTabLogic *logic, QWidget *parent = nullptr);
-    static Route *show(CommonTabLogic *logic);
+    // showChangeShifts: the shift hand-over dialog, as the frame's registration handed it.
+    HDMainstayPopupView(CommonTabLogic *logic, std::function<void()> showChangeShifts, QWidget *parent = nullptr);
+    static Route *show(CommonTabLogic *logic, std::function<void()> showChangeShifts);
     QWidget *card() const { return _card; }
     QWidget *userRow() const { return _userRow; }
     QWidget *switchButton() const { return _switch; }

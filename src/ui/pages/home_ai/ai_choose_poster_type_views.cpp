@@ -1,6 +1,5 @@
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 
-#include "ui/pages/home_ai/ai_home_registrar.h"
 #include "common/style/i_colors.h"
 #include "common/style/i_size.h"
 #include "router/i_build_page.h"
@@ -251,12 +250,11 @@ Route *HDAiChoosePosterTypeView::show() { return iShowCommonAlert(new HDAiChoose
 
 // ---- MobileAiChoosePosterTypePage ----
 
-MobileAiChoosePosterTypePage::MobileAiChoosePosterTypePage(QWidget *parent) : BaseStateful(parent)
+MobileAiChoosePosterTypePage::MobileAiChoosePosterTypePage(AiCommonLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileAiChoosePosterTypePage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#MobileAiChoosePosterTypePage { background: %1; }").arg(IColors::c_background().name()));
-    _logic = AiHomeRegistrar::aiCommon();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -327,9 +325,4 @@ void MobileAiChoosePosterTypePage::rebuildBody()
     col->addWidget(sampleBox);
     _titles = new ChoosePosterTitleView(_logic, width * 4, _body);
     col->addWidget(_titles);
-}
-
-void MobileAiChoosePosterTypePage::registerPage()
-{
-    IBuildPage::registerPage(QStringLiteral("/mobile_ai_choose_poster_type"), [](const SendArguments &) { return new MobileAiChoosePosterTypePage(); });
 }

@@ -66,8 +66,7 @@ private:
 class MobileAiChoosePosterTypePage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileAiChoosePosterTypePage(QWidget *parent = nullptr);
-    static void registerPage();
+    explicit MobileAiChoosePosterTypePage(AiCommonLogic *logic, QWidget *parent = nullptr);
 
     ChoosePosterTitleView *titleView() const { return _titles; }
 

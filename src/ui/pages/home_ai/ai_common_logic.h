@@ -42,6 +42,8 @@ public:
     // All six, in the desktop's order.
     QList<IMenu> allMenus() const;
     void sendGotoPosterOnTap();
+    // What the AI home was handed at its registration; its pages' own steps use it too.
+    const AiHomeHooks &ports() const { return _ports; }
     static QStringList bullets1();
 
     // Told to the guide's listeners under the update id "task".

@@ -1,6 +1,5 @@
 #include "ui/pages/home_ai/hd_tab_ai_home_page.h"
 
-#include "ui/pages/home_ai/ai_home_registrar.h"
 #include "common/style/i_colors.h"
 #include "ui/base/framework_hooks.h"
 #include "router/i_build_page.h"
@@ -41,13 +40,13 @@ QLabel *hdHomeLabel(const QString &text, const QString &style, QWidget *parent)
     return l;
 }
 
-void hdHomeOpenChat(WebEntrance entrance, const QString &defMessage)
+void hdHomeOpenChat(const AiHomeHooks &ports, WebEntrance entrance, const QString &defMessage)
 {
     JumpToWebViewOptions o;
     o.showHalfScreen = false;
     o.showLoading = true;
     o.defMessage = defMessage;
-    AiHomeRegistrar::ports().openWebView(entrance, o);
+    ports.openWebView(entrance, o);
 }
 
 template <typename T>
@@ -213,7 +212,7 @@ QString HDTopSaleValueView::updateText() const { return _update->text(); }
 
 // ---- HDAiHomeChatView ----
 
-HDAiHomeChatView::HDAiHomeChatView(QWidget *parent) : QWidget(parent)
+HDAiHomeChatView::HDAiHomeChatView(AiHomeHooks ports, QWidget *parent) : QWidget(parent), _ports(std::move(ports))
 {
     setObjectName(QStringLiteral("HDAiHomeChatView"));
     auto *col = new QVBoxLayout(this);
@@ -260,8 +259,8 @@ HDAiHomeChatView::HDAiHomeChatView(QWidget *parent) : QWidget(parent)
         a.radius = 16;
         a.height = 32;
         a.padding = QMargins(12, 0, 12, 0);
-        a.onTap = [bullet] {
-            hdHomeOpenChat(WebEntrance::aiChat, bullet);
+        a.onTap = [this, bullet] {
+            hdHomeOpenChat(_ports, WebEntrance::aiChat, bullet);
             GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiPromptClick);
         };
         auto *chip = new ICustomButton(a, box);
@@ -304,8 +303,8 @@ HDAiHomeChatView::HDAiHomeChatView(QWidget *parent) : QWidget(parent)
                                        .height = 36,
                                        .padding = QMargins(16, 0, 16, 0),
                                        .onTap =
-                                           [] {
-                                               hdHomeOpenChat(WebEntrance::aiChatHistory, QString());
+                                           [this] {
+                                               hdHomeOpenChat(_ports, WebEntrance::aiChatHistory, QString());
                                                GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiHistoryClick);
                                            }},
                                       box);
@@ -319,11 +318,11 @@ void HDAiHomeChatView::send()
 {
     FrameworkHooks::callHideKeyboard();
     const QString text = _field->toPlainText();
-    hdHomeOpenChat(WebEntrance::aiChat, text);
+    hdHomeOpenChat(_ports, WebEntrance::aiChat, text);
     // The question itself stays out of the analytics.
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiQuestionSubmit);
     QPointer<QPlainTextEdit> field(_field);
-    if (const auto &delay = AiHomeRegistrar::ports().delay)
+    if (const auto &delay = _ports.delay)
         delay(_field, 1.0, [field] {
             if (field)
                 field->clear();
@@ -417,10 +416,9 @@ QWidget *HDAiToolEntryView::entry(MenuMark mark) const
 
 // ---- HDTabAIHomePage ----
 
-HDTabAIHomePage::HDTabAIHomePage(QWidget *parent) : BaseStateful(parent)
+HDTabAIHomePage::HDTabAIHomePage(AiCommonLogic *aiLogic, QWidget *parent) : BaseStateful(parent), _ai(aiLogic)
 {
     setObjectName(QStringLiteral("HDTabAIHomePage"));
-    _ai = AiHomeRegistrar::aiCommon();
     QPointer<AiCommonLogic> ai(_ai);
     if (_ai)
         _ai->gotoPosterCallback = [ai] {
@@ -490,7 +488,7 @@ void HDTabAIHomePage::rebuildBody()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(20);
     _figures = new HDTopSaleValueView(home, _ai, [this](const IMenu &m) { onTapValue(m); }, _body);
-    _chat = new HDAiHomeChatView(_body);
+    _chat = new HDAiHomeChatView(_ai ? _ai->ports() : AiHomeHooks(), _body);
     _tools = new HDAiToolEntryView(_ai, [this](MenuMark m) { onTapTool(m); }, _body);
     col->addWidget(_figures);
     col->addWidget(_chat);
@@ -508,7 +506,7 @@ void HDTabAIHomePage::onTapValue(const IMenu &menu)
     if (menu.mark != MenuMark::homeSaleValue)
         return;
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiDataClick);
-    if (const auto &push = AiHomeRegistrar::ports().pushNamed)
+    if (const auto &push = _ai ? _ai->ports().pushNamed : nullptr)
         push(SendArguments(QStringLiteral("/sale_analysis"), ITransition::push, FromWhere::none, QString(), QStringLiteral("home")));
 }
 
@@ -524,7 +522,3 @@ void HDTabAIHomePage::onTapTool(MenuMark mark)
     _ai->toOpenAIWebView(mark);
 }
 
-void HDTabAIHomePage::registerPage()
-{
-    IBuildPage::registerPage(QStringLiteral("/hd_tab_ai_home"), [](const SendArguments &) { return new HDTabAIHomePage(); });
-}

@@ -3,6 +3,7 @@
 // tools; the beginner guide in their place while beginner tasks remain.
 #include "ui/view/base/base_page.h"
 #include "ui/mainstay/i_menu.h"
+#include "ui/pages/home_ai/ai_home_hooks.h"
 
 #include <QPointer>
 #include <functional>
@@ -48,7 +49,7 @@ private:
 class HDAiHomeChatView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDAiHomeChatView(QWidget *parent = nullptr);
+    explicit HDAiHomeChatView(AiHomeHooks ports, QWidget *parent = nullptr);
 
     QPlainTextEdit *questionField() const { return _field; }
     QList<QWidget *> chips() const { return _chips; }
@@ -57,6 +58,7 @@ public:
     void send();
 
 private:
+    AiHomeHooks _ports;
     QPlainTextEdit *_field = nullptr;
     QList<QWidget *> _chips;
     QWidget *_send = nullptr;
@@ -77,8 +79,7 @@ private:
 class HDTabAIHomePage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDTabAIHomePage(QWidget *parent = nullptr);
-    static void registerPage();
+    explicit HDTabAIHomePage(AiCommonLogic *ai, QWidget *parent = nullptr);
 
     bool guideStateKnown = false;
     // What the body holds now: nothing, the guide or the three blocks.

@@ -1,6 +1,6 @@
 #include "ui/pages/home_ai/home_ai_pages.h"
 
-#include "ui/pages/home_ai/ai_home_registrar.h"
+#include "router/i_build_page.h"
 #include "common/helper_center/helper.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
@@ -42,18 +42,26 @@ void HomeAiLinks::openActivityGuide()
         ai->toOpenAIWebView(MenuMark::aiActivity, UrlOtherKV{QStringLiteral("guide"), QString()});
 }
 
-void installHomeAiLinks()
+namespace {
+
+// One AI controller for the tab and every AI page: the registered one, or made with the ports.
+AiCommonLogic *obtainAiCommon(const AiHomeHooks &ports)
 {
-    AISpeechDispatcher::installBridgeSources();
-    TabControllers::add(MenuMark::ai, {[]() -> BaseController * { return AiHomeRegistrar::aiCommon(); }});
+    if (auto *ai = DI::find<AiCommonLogic>())
+        return ai;
+    return DI::put(new AiCommonLogic(ports));
 }
+
+} // namespace
 
 void registerHomeAiPages(AiHomeHooks ports)
 {
-    AiHomeRegistrar::install(std::move(ports));
-    installHomeAiLinks();
-    HDTabAIHomePage::registerPage();
-    MobileAiChoosePosterTypePage::registerPage();
-    MobileHomePage::registerPage();
+    AISpeechDispatcher::installBridgeSources();
+    TabControllers::add(MenuMark::ai, {[ports]() -> BaseController * { return obtainAiCommon(ports); }});
+    IBuildPage::registerPage(QStringLiteral("/hd_tab_ai_home"),
+                             [ports](const SendArguments &) { return new HDTabAIHomePage(obtainAiCommon(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_ai_choose_poster_type"),
+                             [ports](const SendArguments &) { return new MobileAiChoosePosterTypePage(obtainAiCommon(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_home"), [ports](const SendArguments &) { return new MobileHomePage(obtainAiCommon(ports)); });
     MobileTabAIHomePage::registerPage();
 }

@@ -17,8 +17,6 @@ void setShowBeginner(bool show);
 void openActivityGuide();
 } // namespace HomeAiLinks
 
-// The speech token's hand-off, the AI home's links to the cashier and the web entries.
-void installHomeAiLinks();
-// The AI home pages and tab, their links (installHomeAiLinks); the AI controller is made with these
-// ports.
+// The AI home pages and tab and the speech token's hand-off; the AI controller the tab and the
+// pages share is made with these ports.
 void registerHomeAiPages(AiHomeHooks ports);

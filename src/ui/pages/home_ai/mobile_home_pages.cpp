@@ -1,6 +1,5 @@
 #include "ui/pages/home_ai/mobile_home_pages.h"
 
-#include "ui/pages/home_ai/ai_home_registrar.h"
 #include "common/style/i_colors.h"
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
@@ -45,9 +44,10 @@ T *mobileHomeObtain()
     return DI::put<T>();
 }
 
-void mobileHomePush(const QString &route, const QString &tag = QString(), ITransition transition = ITransition::push)
+void mobileHomePush(const AiHomeHooks &ports, const QString &route, const QString &tag = QString(),
+                    ITransition transition = ITransition::push)
 {
-    if (const auto &push = AiHomeRegistrar::ports().pushNamed)
+    if (const auto &push = ports.pushNamed)
         push(SendArguments(route, transition, FromWhere::none, QString(), tag));
 }
 
@@ -292,7 +292,7 @@ QWidget *MobileAiToolEntryView::entry(MenuMark mark) const
 
 // ---- MobileHomePage ----
 
-MobileHomePage::MobileHomePage(QWidget *parent) : BaseStateful(parent)
+MobileHomePage::MobileHomePage(AiCommonLogic *aiLogic, QWidget *parent) : BaseStateful(parent), _ai(aiLogic)
 {
     setObjectName(QStringLiteral("MobileHomePage"));
     initConstant();
@@ -339,12 +339,13 @@ void MobileHomePage::paintEvent(QPaintEvent *)
 
 void MobileHomePage::initConstant()
 {
-    _ai = AiHomeRegistrar::aiCommon();
     QPointer<AiCommonLogic> ai(_ai);
     if (_ai)
         _ai->gotoPosterCallback = [ai] {
             if (ai)
-                ai->loadPosterImageType([](BackCode, const QList<Json> &) { mobileHomePush(QStringLiteral("/mobile_ai_choose_poster_type")); },
+                ai->loadPosterImageType([ports = ai->ports()](BackCode, const QList<Json> &) {
+                    mobileHomePush(ports, QStringLiteral("/mobile_ai_choose_poster_type"));
+                },
                                         true);
         };
     if (GuideStorage::isAutoOpenHomeGuideView())
@@ -355,7 +356,7 @@ void MobileHomePage::initConstant()
             return;
         // Once per user: the flag stays set whatever happens to the sheet.
         GuideStorage::saveIsAutoOpenHomeGuideView();
-        if (const auto &delay = AiHomeRegistrar::ports().delay)
+        if (const auto &delay = self->_ai ? self->_ai->ports().delay : nullptr)
             delay(self, 0.25, [] { IGuideHelper().showGuideAlertView(); });
     });
 }
@@ -374,7 +375,10 @@ void MobileHomePage::onTapTool(MenuMark mark)
     if (!_ai)
         return;
     if (mark == MenuMark::aiPoster) {
-        _ai->loadPosterImageType([](BackCode, const QList<Json> &) { mobileHomePush(QStringLiteral("/mobile_ai_choose_poster_type")); }, true);
+        _ai->loadPosterImageType([ports = _ai->ports()](BackCode, const QList<Json> &) {
+            mobileHomePush(ports, QStringLiteral("/mobile_ai_choose_poster_type"));
+        },
+                                 true);
         _ai->toSendGrowingIOBuryPoint(MenuMark::aiPoster);
         return;
     }
@@ -383,24 +387,25 @@ void MobileHomePage::onTapTool(MenuMark mark)
 
 void MobileHomePage::_onTapMenu(const IMenu &menu)
 {
+    const AiHomeHooks ports = _ai ? _ai->ports() : AiHomeHooks();
     switch (menu.mark) {
     case MenuMark::homeCustomerInteract: _toCustomerInteractPage(); break;
-    case MenuMark::homePur: mobileHomePush(QStringLiteral("/hd_pur")); break;
-    case MenuMark::homePdd: mobileHomePush(QStringLiteral("/hd_pdd")); break;
+    case MenuMark::homePur: mobileHomePush(ports, QStringLiteral("/hd_pur")); break;
+    case MenuMark::homePdd: mobileHomePush(ports, QStringLiteral("/hd_pdd")); break;
     case MenuMark::homeProduct:
         GrowingIOCenter::sendBuryPoint(GrowingIOEvent::itemView);
-        mobileHomePush(QStringLiteral("/mobile_product_list"));
+        mobileHomePush(ports, QStringLiteral("/mobile_product_list"));
         break;
     case MenuMark::homeMember:
         GrowingIOCenter::sendBuryPoint(GrowingIOEvent::memberView);
-        mobileHomePush(QStringLiteral("/mobile_member_list"));
+        mobileHomePush(ports, QStringLiteral("/mobile_member_list"));
         break;
-    case MenuMark::homeCashier: mobileHomePush(QStringLiteral("/mobile_cashier")); break;
-    case MenuMark::homeSupplier: mobileHomePush(QStringLiteral("/supplier_list")); break;
-    case MenuMark::homeMarketing: mobileHomePush(QStringLiteral("/mobile_marketing_list")); break;
+    case MenuMark::homeCashier: mobileHomePush(ports, QStringLiteral("/mobile_cashier")); break;
+    case MenuMark::homeSupplier: mobileHomePush(ports, QStringLiteral("/supplier_list")); break;
+    case MenuMark::homeMarketing: mobileHomePush(ports, QStringLiteral("/mobile_marketing_list")); break;
     case MenuMark::homeSaleValue:
         GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiDataClick);
-        mobileHomePush(QStringLiteral("/sale_analysis"), QStringLiteral("home"));
+        mobileHomePush(ports, QStringLiteral("/sale_analysis"), QStringLiteral("home"));
         break;
     default: break;
     }
@@ -411,21 +416,16 @@ void MobileHomePage::_toCustomerInteractPage()
     IToast::showLoading();
     IAdCenter::instance().loadCustomerServiceInfo(
         this,
-        [] {
+        [ports = _ai ? _ai->ports() : AiHomeHooks()] {
             // No exchange-group item in the help configuration at all.
             if (IAdCenter::instance().getInteractGroupInfo().toJson() == InteractGroupInfo().toJson()) {
                 IToast::showToast(QStringLiteral("暂无交流群"));
                 return;
             }
             LoadingManager::dismiss();
-            mobileHomePush(QStringLiteral("/mobile_customer_interact"), QString(), ITransition::present);
+            mobileHomePush(ports, QStringLiteral("/mobile_customer_interact"), QString(), ITransition::present);
         },
         [](BackCode, const QString &msg) { IToast::showToast(msg); });
-}
-
-void MobileHomePage::registerPage()
-{
-    IBuildPage::registerPage(QStringLiteral("/mobile_home"), [](const SendArguments &) { return new MobileHomePage(); });
 }
 
 // ---- MobileTabAIHomePage ----

@@ -67,8 +67,7 @@ private:
 class MobileHomePage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileHomePage(QWidget *parent = nullptr);
-    static void registerPage();
+    explicit MobileHomePage(AiCommonLogic *ai, QWidget *parent = nullptr);
 
     void initConstant();
     MobileTopSaleValueView *figures() const { return _figures; }

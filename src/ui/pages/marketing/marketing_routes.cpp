@@ -11,17 +11,20 @@
 
 void registerMarketingPages(MarketingHooks ports)
 {
-    MarketingRegistrar::install(std::move(ports));
-    IBuildPage::registerPage(QStringLiteral("/hd_tab_marking"), [](const SendArguments &) { return new HDTabMarketingPage(); });
-    IBuildPage::registerPage(QStringLiteral("/hd_marketing_edit"), [](const SendArguments &args) {
-        DI::lazyPut<MarketingEditLogic>([] { return new MarketingEditLogic(MarketingRegistrar::ports()); });
-        return new HDMarketingEditPage(args);
-    });
-    IBuildPage::registerPage(QStringLiteral("/mobile_marketing_list"), [](const SendArguments &) { return new MobileMarketingListPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_marketing_detail"), [](const SendArguments &) { return new MobileMarketingDetailPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_marketing_edit"), [](const SendArguments &args) {
-        DI::lazyPut<MarketingEditLogic>([] { return new MarketingEditLogic(MarketingRegistrar::ports()); });
-        return new MobileMarketingEditPage(args);
-    });
-    TabControllers::add(MenuMark::marketing, {[]() -> BaseController * { return TabMarketingLogic::obtain(); }});
+    // The editor's controller: the registered one, or made with the ports when its page asks.
+    auto editLogic = [ports] {
+        DI::lazyPut<MarketingEditLogic>([ports] { return new MarketingEditLogic(ports); });
+        return DI::find<MarketingEditLogic>();
+    };
+    IBuildPage::registerPage(QStringLiteral("/hd_tab_marking"),
+                             [ports](const SendArguments &) { return new HDTabMarketingPage(TabMarketingLogic::obtain(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/hd_marketing_edit"),
+                             [editLogic](const SendArguments &args) { return new HDMarketingEditPage(editLogic(), args); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_marketing_list"),
+                             [ports](const SendArguments &) { return new MobileMarketingListPage(TabMarketingLogic::obtain(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_marketing_detail"),
+                             [ports](const SendArguments &) { return new MobileMarketingDetailPage(TabMarketingLogic::obtain(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_marketing_edit"),
+                             [editLogic](const SendArguments &args) { return new MobileMarketingEditPage(editLogic(), args); });
+    TabControllers::add(MenuMark::marketing, {[ports]() -> BaseController * { return TabMarketingLogic::obtain(ports); }});
 }

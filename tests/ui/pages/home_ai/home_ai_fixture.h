@@ -2,7 +2,7 @@
 // The AI home controllers against the sandbox's demo shop: the cashier's set-up (signed-in owner,
 // the net layer on the sandbox, a settable clock) with toasts and overlays recorded.
 #include "../cashier/common/model/cashier_fixture.h"
-#include "ui/pages/home_ai/ai_home_registrar.h"
+#include "ui/pages/home_ai/home_ai_pages.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/shared/auth_number.h"
@@ -55,7 +55,7 @@ protected:
             alertRight = std::move(right);
         };
         h.delay = [this](QObject *, double seconds, std::function<void()> step) { delays.emplace_back(seconds, std::move(step)); };
-        AiHomeRegistrar::install(ports); // the AI controller the pages make gets the recorders
+        registerHomeAiPages(ports); // the AI controller its routes make gets the recorders
         GrowingIOCenter::setListener([this](GrowingIOEvent e, const std::optional<Json> &v) { events.push_back({e, v}); });
     }
     void TearDown() override

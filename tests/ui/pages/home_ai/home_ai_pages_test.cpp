@@ -1,4 +1,5 @@
 #include "home_ai_fixture.h"
+#include "route_page.h"
 #include "storage/bill_storage.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
@@ -61,7 +62,7 @@ protected:
     }
     HDTabAIHomePage *desktopHome()
     {
-        auto *page = pagesShow(new HDTabAIHomePage());
+        auto *page = pagesShow(testkit::routePage<HDTabAIHomePage>(QStringLiteral("/hd_tab_ai_home")));
         EXPECT_TRUE(testkit::waitUntil([page] { return page->figures() != nullptr; }));
         return page;
     }
@@ -85,7 +86,7 @@ TEST_F(HomeAiPagesTest, DesktopShowsNothingThenTheGuideThenTheBlocks)
 {
     pagesTasks(false);
     cloud.setDelay(kPagesTasks, 100);
-    auto *page = pagesShow(new HDTabAIHomePage());
+    auto *page = pagesShow(testkit::routePage<HDTabAIHomePage>(QStringLiteral("/hd_tab_ai_home")));
     EXPECT_FALSE(page->guideStateKnown);
     EXPECT_EQ(page->body(), nullptr);
     ASSERT_TRUE(testkit::waitUntil([page] { return page->guideStateKnown; }));
@@ -311,7 +312,7 @@ TEST_F(HomeAiPagesTest, PhoneHomeGridToolsAndFigures)
 {
     pagesTasks(true);
     cloud.setData("/v1/report/sale/retail/query/statistics", {{"sales_amt", 88.5}, {"sales_num", 3}, {"profit", 20}});
-    auto *page = pagesShow(new MobileHomePage(), QSize(390, 844));
+    auto *page = pagesShow(testkit::routePage<MobileHomePage>(QStringLiteral("/mobile_home")), QSize(390, 844));
     ASSERT_TRUE(testkit::waitUntil([&] { return page->figures()->amountText() == "￥88.50"; }));
     EXPECT_EQ(page->figures()->buttonTexts(), (QStringList{"销售笔数: 3", "毛利: ￥20.00"}));
     EXPECT_EQ(page->grid()->topTitles(), (QStringList{"收银", "商品"}));
@@ -350,7 +351,7 @@ TEST_F(HomeAiPagesTest, PhoneHomeOfAClerk)
             ids << authNumberValue(a);
         asClerkIds(ids);
         DI::reset();
-        auto *page = pagesShow(new MobileHomePage(), QSize(390, 844));
+        auto *page = pagesShow(testkit::routePage<MobileHomePage>(QStringLiteral("/mobile_home")), QSize(390, 844));
         EXPECT_EQ(page->grid()->topTitles(), r.top);
         EXPECT_EQ(page->grid()->gridTitles(), r.grid);
         EXPECT_EQ(page->tools()->titles(), (QStringList{"AI入库", "AI商品折扣"}));
@@ -362,7 +363,7 @@ TEST_F(HomeAiPagesTest, PhoneHomeOfAClerk)
 TEST_F(HomeAiPagesTest, PhoneGuideSheetOpensOncePerUser)
 {
     pagesTasks(false);
-    auto *first = pagesShow(new MobileHomePage(), QSize(390, 844));
+    auto *first = pagesShow(testkit::routePage<MobileHomePage>(QStringLiteral("/mobile_home")), QSize(390, 844));
     ASSERT_TRUE(testkit::waitUntil([this] { return !delays.empty(); }));
     EXPECT_DOUBLE_EQ(delays.front().first, 0.25);
     EXPECT_TRUE(GuideStorage::isAutoOpenHomeGuideView());
@@ -370,7 +371,7 @@ TEST_F(HomeAiPagesTest, PhoneGuideSheetOpensOncePerUser)
     delays.clear();
     IGuideHelper().clearTasks();
     const size_t asked = cloud.requestCount(kPagesTasks);
-    auto *second = pagesShow(new MobileHomePage(), QSize(390, 844));
+    auto *second = pagesShow(testkit::routePage<MobileHomePage>(QStringLiteral("/mobile_home")), QSize(390, 844));
     QCoreApplication::processEvents();
     EXPECT_EQ(cloud.requestCount(kPagesTasks), asked); // the stored flag: no check at all
     EXPECT_TRUE(delays.empty());
@@ -392,7 +393,7 @@ TEST_P(HomeAiInteractTest, PhoneExchangeGroup)
     const PagesInteractRow &r = GetParam();
     pagesTasks(true);
     cloud.setData(kPagesHelp, {{"config_value", r.config}});
-    auto *page = pagesShow(new MobileHomePage(), QSize(390, 844));
+    auto *page = pagesShow(testkit::routePage<MobileHomePage>(QStringLiteral("/mobile_home")), QSize(390, 844));
     // Every toast as it goes up: the box lives on a wall-clock timer of its own, so what it shows
     // later says nothing about what was shown.
     QStringList shownToasts;

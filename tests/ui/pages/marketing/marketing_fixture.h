@@ -57,8 +57,9 @@ protected:
 
     // What a case's screen answers differently (a recorded sheet); called before the registration.
     virtual void swapPorts(MarketingHooks &) {}
-    // The controllers are made with the fixture's ports, as the registration makes them.
-    virtual void registerMarketing() { MarketingRegistrar::install(ports); }
+    // The controllers are made with the fixture's ports, as the registration makes them; the
+    // pages' fixture registers the pages with them.
+    virtual void registerMarketing() {}
 
     void TearDown() override
     {
@@ -69,7 +70,7 @@ protected:
     // The shared list controller, its first page of running activities loaded.
     TabMarketingLogic *makeTab()
     {
-        tab = TabMarketingLogic::obtain();
+        tab = TabMarketingLogic::obtain(ports);
         tab->setScheduler([this](int, std::function<void()> step) { searchSteps.push_back(std::move(step)); });
         tab->splitScrollController.attach(1000);
         const size_t before = cloud.requestCount(kActList);

@@ -37,12 +37,6 @@ protected:
     {
         window.reset();
         settlePages();
-        // Later cases build the frame without these pages, as their own runs do: their routes go
-        // back to the placeholders (the pages' controllers need the ports installed here).
-        for (const char *key : {"/hd_tab_marking", "/hd_marketing_edit", "/mobile_marketing_list", "/mobile_marketing_detail", "/mobile_marketing_edit"}) {
-            const QString k = QString::fromLatin1(key);
-            IBuildPage::registerPage(k, [k](const SendArguments &) { return new RoutePlaceholderPage(k, IBuildPage::pageNameOf(k)); });
-        }
         MarketingFixture::TearDown();
     }
 

@@ -58,7 +58,6 @@ protected:
         h.openPurDetail = [this](int64_t id) { opened.append({QStringLiteral("pur"), id}); };
         h.openPddDetail = [this](int64_t id) { opened.append({QStringLiteral("pdd"), id}); };
         h.openWebView = [this](WebEntrance e, const JumpToWebViewOptions &o) { webViews.append({e, o}); };
-        ReportRegistrar::install(ports); // what the tab makes gets them as the program's do
     }
 
     void TearDown() override

@@ -10,6 +10,7 @@
 #include "ui/pages/report/common/report_hooks.h"
 #include "ui/pages/report/tab/tab_report_page.h"
 #include "ui/pages/shared/common_list_view.h"
+#include "route_page.h"
 
 #include <QDir>
 #include <QListView>
@@ -28,6 +29,8 @@ class ReportPagesFixture : public choosertest::ChooserFixture {
 protected:
     QList<QPair<QString, int64_t>> openedBills;
     QList<WebEntrance> webViews;
+    // What the reports' registration is handed; the tab's sub-pages made alone get it too.
+    ReportHooks ports;
 
     void SetUp() override
     {
@@ -37,7 +40,7 @@ protected:
         now = QDateTime::currentDateTime();
         // The choosers are the real menus; the bill details and the AI page (other areas' windows)
         // are recorded.
-        ReportHooks h;
+        ReportHooks &h = ports;
         h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
         h.showAcctsMenu = [](ChooseAcctLogic *logic, std::function<void(const Acct &)> chosen) {
             HDChooseAcctView::showAcctsSelectMenu(logic, std::move(chosen));
@@ -48,16 +51,7 @@ protected:
         h.openWebView = [this](WebEntrance e, const JumpToWebViewOptions &) { webViews.append(e); };
         TabReportPage::registerPages(h);
     }
-    void TearDown() override
-    {
-        // Later cases build the frame without these pages, as their own runs do: their routes go
-        // back to the placeholders (the pages' controllers need the ports installed here).
-        for (const char *key : {"/tab_report", "/sale_analysis", "/hd_stock_statistics_list"}) {
-            const QString k = QString::fromLatin1(key);
-            IBuildPage::registerPage(k, [k](const SendArguments &) { return new RoutePlaceholderPage(k, IBuildPage::pageNameOf(k)); });
-        }
-        ChooserFixture::TearDown();
-    }
+    void TearDown() override { ChooserFixture::TearDown(); }
 
     // A page in the window at 1366 x 768.
     template <typename P>

@@ -43,7 +43,7 @@ class ReportPages : public ReportPagesFixture {};
 
 TEST_F(ReportPages, SalePageShowsTheOverviewTrendAndOrdersFoldedAndExpanded)
 {
-    auto *page = place(new SaleAnalysisPage());
+    auto *page = place(testkit::routePage<SaleAnalysisPage>(QStringLiteral("/sale_analysis")));
     page->logic()->timeItem = lastTenDays(); // before its first load
     ASSERT_TRUE(waitCount(kPageSaleOrders, 1));
     letLand();
@@ -94,7 +94,7 @@ TEST_F(ReportPages, SalePageShowsTheOverviewTrendAndOrdersFoldedAndExpanded)
 TEST_F(ReportPages, SalePageByRights)
 {
     signIn(false, {428, 3});
-    auto *page = place(new SaleAnalysisPage());
+    auto *page = place(testkit::routePage<SaleAnalysisPage>(QStringLiteral("/sale_analysis")));
     ASSERT_TRUE(waitCount(kPageSaleOrders, 1));
     letLand();
     EXPECT_EQ(headings(page->table()), (QStringList{"单据日期", "单据编号", "客户", "销售额"}));
@@ -104,14 +104,14 @@ TEST_F(ReportPages, SalePageByRights)
     delete page;
     DI::remove<SaleAnalysisLogic>();
     signIn(false, {428});
-    auto *bare = place(new SaleAnalysisPage());
+    auto *bare = place(testkit::routePage<SaleAnalysisPage>(QStringLiteral("/sale_analysis")));
     EXPECT_EQ(bare->table(), nullptr); // without 3 only the header
 }
 
 TEST_F(ReportPages, HomePageHasItsOwnControllerAndBar)
 {
-    auto *tabPage = place(new SaleAnalysisPage());
-    auto *home = place(new SaleAnalysisPage(SendArguments(QStringLiteral("/sale_analysis"), ITransition::push, FromWhere::none, QString(),
+    auto *tabPage = place(testkit::routePage<SaleAnalysisPage>(QStringLiteral("/sale_analysis")));
+    auto *home = place(testkit::routePage<SaleAnalysisPage>(SendArguments(QStringLiteral("/sale_analysis"), ITransition::push, FromWhere::none, QString(),
                                                           QStringLiteral("home"))));
     EXPECT_NE(tabPage->logic(), home->logic());
     letLand();
@@ -122,7 +122,7 @@ TEST_F(ReportPages, HomePageHasItsOwnControllerAndBar)
 
 TEST_F(ReportPages, ProductPageRankingPieAndSumRow)
 {
-    auto *page = place(new ProductAnalysisPage());
+    auto *page = place(new ProductAnalysisPage(ports));
     page->logic()->timeItem = lastTenDays();
     ASSERT_TRUE(waitCount(kPageProductStats, 1));
     letLand();
@@ -262,7 +262,7 @@ TEST_F(ReportPages, CostPanelCutsALongNameOnOneLine)
 TEST_F(ReportPages, StockPageWithoutCostRights)
 {
     signIn(false, {434, 406});
-    auto *page = place(new HDStockAnalysisPage());
+    auto *page = place(new HDStockAnalysisPage(ports));
     ASSERT_TRUE(waitCount(kPageStockList, 1));
     letLand();
     EXPECT_EQ(page->summaryTexts().size(), 1);
@@ -274,7 +274,7 @@ TEST_F(ReportPages, StockPageWithoutCostRights)
 
 TEST_F(ReportPages, FundPageRingsLegendAndHover)
 {
-    auto *page = place(new HDFinancialAnalysisPage());
+    auto *page = place(new HDFinancialAnalysisPage(ports));
     page->logic()->timeItem = lastTenDays();
     ASSERT_TRUE(waitCount(kPageFundFlow, 1));
     letLand();
@@ -306,7 +306,7 @@ TEST_F(ReportPages, FundPageRingsLegendAndHover)
 // The rings reach each new state in a linear 150 ms animation: amounts, then the hovered section.
 TEST_F(ReportPages, FundRingsMoveToEachNewStateLinearlyIn150Ms)
 {
-    auto *page = place(new HDFinancialAnalysisPage());
+    auto *page = place(new HDFinancialAnalysisPage(ports));
     page->logic()->timeItem = lastTenDays();
     ASSERT_TRUE(waitCount(kPageFundFlow, 1));
     letLand();
@@ -382,7 +382,7 @@ TEST_F(ReportPages, StockTablePicturesArePaintedAndOpenTheBrowser)
     rows.push_back(Json{{"id", 1}, {"name", "红茶"}, {"picture1", url.toStdString()}, {"bar_code", "690001"}, {"cur_stock", 5}});
     rows.push_back(Json{{"id", 2}, {"name", "绿茶"}, {"picture1", ""}, {"bar_code", "690002"}, {"cur_stock", 3}});
     cloud.setData(kPageStockList, Json{{"total", 2}, {"list", rows}});
-    auto *page = place(new HDStockAnalysisPage());
+    auto *page = place(new HDStockAnalysisPage(ports));
     ASSERT_TRUE(waitCount(kPageStockList, 1));
     letLand();
     ICommonRefresher *list = page->table()->refresher();
@@ -428,7 +428,7 @@ TEST_F(ReportPages, StockTablePicturesArePaintedAndOpenTheBrowser)
 TEST_F(ReportPages, FundPageWithoutPurchaseCostRight)
 {
     signIn(false, {437});
-    auto *page = place(new HDFinancialAnalysisPage());
+    auto *page = place(new HDFinancialAnalysisPage(ports));
     ASSERT_TRUE(waitCount(kPageFundFlow, 1));
     letLand();
     EXPECT_EQ(page->overviewTexts().last(), QStringLiteral("***"));
@@ -440,7 +440,7 @@ TEST_F(ReportPages, FundPageWithoutMovementShowsEmptyAccountsAndEqualSlices)
 {
     cloud.setData("/v1/bill/fund/retail/account/analysis", Json{{"total", 0}, {"list", Json::array()}});
     cloud.setData("/v1/bill/fund/retail/overview", Json::object());
-    auto *page = place(new HDFinancialAnalysisPage());
+    auto *page = place(new HDFinancialAnalysisPage(ports));
     ASSERT_TRUE(waitCount(kPageFundFlow, 1));
     letLand();
     EXPECT_NE(page->accountList()->findChild<ReportEmptyView *>(), nullptr);
@@ -451,7 +451,7 @@ TEST_F(ReportPages, FundPageWithoutMovementShowsEmptyAccountsAndEqualSlices)
 TEST_F(ReportPages, TabPageHoldsThePermittedReports)
 {
     signIn(false, {431, 437, 3, 38});
-    auto *tab = place(new TabReportPage());
+    auto *tab = place(testkit::routePage<TabReportPage>(QStringLiteral("/tab_report")));
     EXPECT_EQ(tab->pager()->count(), 2);
     EXPECT_NE(qobject_cast<ProductAnalysisPage *>(tab->pager()->widget(0)), nullptr);
     EXPECT_NE(qobject_cast<HDFinancialAnalysisPage *>(tab->pager()->widget(1)), nullptr);
@@ -461,9 +461,9 @@ TEST_F(ReportPages, TabPageHoldsThePermittedReports)
     tab->logic()->titleBarTap(1);
     EXPECT_EQ(tab->pager()->currentIndex(), 1);
     EXPECT_EQ(tab->logic()->currentMenu.mark, MenuMark::rptAcct);
-    EXPECT_NE(reportTitleTabs(window.get()), nullptr);
+    EXPECT_NE(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr);
     signIn(false, {434});
-    EXPECT_EQ(reportTitleTabs(window.get()), nullptr); // one report: the plain title
+    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr); // one report: the plain title
 }
 
 // The ink of a row's column: the height of all of it and of its first line (the first run of rows

@@ -67,7 +67,7 @@ TEST_F(ReportTab, SubTabsFollowTheRightsInTheirOrder)
     };
     for (const Row &r : rows) {
         asClerk(r.rights);
-        TabReportLogic tab;
+        TabReportLogic tab(ports);
         tab.initConstant();
         EXPECT_EQ(tabTitles(&tab), r.titles);
         EXPECT_EQ(tab.tabs(), r.titles);
@@ -83,7 +83,7 @@ TEST_F(ReportTab, SubTabsFollowTheRightsInTheirOrder)
 
 TEST_F(ReportTab, FindersAndAWithdrawnRight)
 {
-    TabReportLogic *tab = TabReportLogic::obtain();
+    TabReportLogic *tab = TabReportLogic::obtain(ports);
     ASSERT_EQ(tab->menus.size(), 4);
     tab->currentMenu = tab->findTabMenu(3);
     EXPECT_EQ(tab->findIndexMenu(), 3);
@@ -97,7 +97,7 @@ TEST_F(ReportTab, FindersAndAWithdrawnRight)
 
 TEST_F(ReportTab, TappingTheShownSubTabReloadsNothing)
 {
-    TabReportLogic *tab = TabReportLogic::obtain();
+    TabReportLogic *tab = TabReportLogic::obtain(ports);
     QList<int> changes;
     tab->onTabChanged = [&](int i) {
         changes << i;
@@ -118,7 +118,7 @@ TEST_F(ReportTab, TappingTheShownSubTabReloadsNothing)
 
 TEST_F(ReportTab, ASaleMarksTheFourReportsEachReloadsOnceWhenShown)
 {
-    TabReportLogic *tab = TabReportLogic::obtain();
+    TabReportLogic *tab = TabReportLogic::obtain(ports);
     tab->onTabChanged = [tab](int i) { tab->currentMenu = tab->findTabMenu(i); };
     // Every report was shown once (registered, first load done); the stock report is the last shown.
     for (int i : {1, 2, 3, 0, 2})

@@ -48,7 +48,8 @@ protected:
     // The way an operator opens it: the account pop-up's last button.
     HDChangeShiftsView *openFromPopup()
     {
-        HDMainstayPopupView::show(nullptr);
+        // The hand-over dialog, as the frame's registration hands it.
+        HDMainstayPopupView::show(nullptr, [] { HDChangeShiftsView::show(); });
         auto *popup = dialog<HDMainstayPopupView>();
         if (!popup)
             return nullptr;

@@ -12,6 +12,16 @@ namespace {
 
 class LoginPopups : public SignInFixture {
 protected:
+    // The frame starts the program's pop-up chain, upgrade check and usage event, as the start-up
+    // hands them.
+    CommonTabHooks frameAreas() override
+    {
+        CommonTabHooks h = SignInFixture::frameAreas();
+        h.startPopupChain = [] { AppPopupCenter::instance().implementPopupWhenAppStart(); };
+        h.loadUpgradeInfo = [] { IUpgradeHelper().loadUpgradeInfo(); };
+        h.usageLogin = [] { GrowingIOCenter::setUserLogin(); };
+        return h;
+    }
     void signInDemoShop()
     {
         LoginCenter &c = LoginCenter::instance();
@@ -25,10 +35,6 @@ protected:
 
 TEST_F(LoginPopups, FreshLoginRecordsTheAgreementAndLogOutForgetsTheTasks)
 {
-    // The frame starts the program's pop-up chain, as the start-up hands it.
-    CommonTabRegistrar::portsForTest().startPopupChain = [] { AppPopupCenter::instance().implementPopupWhenAppStart(); };
-    CommonTabRegistrar::portsForTest().loadUpgradeInfo = [] { IUpgradeHelper().loadUpgradeInfo(); };
-    CommonTabRegistrar::portsForTest().usageLogin = [] { GrowingIOCenter::setUserLogin(); };
     // The login's sign-out for a refused agreement, as the start-up hands it.
     AppPopupCenter::install({}, [] { LoginCenter::instance().loginReminder.logout(); });
     Global::instance().routeKeys = {QStringLiteral("/hd_login"), QStringLiteral("/hd_register")};

@@ -57,6 +57,10 @@ protected:
     // A case that looks before the first frame shows the window itself.
     bool showWindowAtStart = true;
 
+    // What the frame is handed of the other areas: stand-ins, unless a case's fixture needs the
+    // program's own.
+    virtual CommonTabHooks frameAreas() { return frametest::otherAreasStandIn(); }
+
     void SetUp() override
     {
         // The key dispatcher as at start: keys typed by an earlier case must not count here.
@@ -77,7 +81,7 @@ protected:
         FrameworkHooks::instance().hideKeyboard = [] {};
         registerLoginRegisterPages();
         // The frame the road ends on, as the program has it.
-        CommonTabPage::registerPages(frametest::otherAreasStandIn());
+        CommonTabPage::registerPages(frameAreas());
         CommonTabHelper::install();
         HttpContext &c = HttpContext::current();
         const QString base = QString::fromStdString(cloud.baseUrl());

@@ -33,7 +33,7 @@ ActivityFullDiscRules marketingEmptyRule() { return ActivityFullDiscRules{}; }
 } // namespace
 
 MarketingEditLogic::MarketingEditLogic(MarketingHooks ports, QObject *parent)
-    : BaseController(parent), tabLogic(TabMarketingLogic::obtain()), weekNames(IDateTime::chineseWeekNames()),
+    : BaseController(parent), tabLogic(TabMarketingLogic::obtain(ports)), weekNames(IDateTime::chineseWeekNames()),
       _ports(std::move(ports))
 {
     Ports::require("MarketingEditLogic", {ORVANE_PORT(_ports, jump), ORVANE_PORT(_ports, pop)});

@@ -24,6 +24,8 @@ public:
     static constexpr int kMaxRules = 10;
 
     explicit MarketingEditLogic(MarketingHooks ports, QObject *parent = nullptr);
+    // What the marketing registration was handed; the editor pages' own steps use it too.
+    const MarketingHooks &ports() const { return _ports; }
 
     static Marketing newActivity();
 

@@ -27,12 +27,3 @@ struct MarketingHooks {
     std::function<void(const QList<QPair<QString, QString>> &entries, std::function<void(const QString &tag)>)> showMenu;
     std::function<void(const QList<int> &days, std::function<void(const QList<int> &)>)> showWeekSheet;
 };
-
-// Where the marketing controllers are made: the registration installs the start-up's ports once;
-// every marketing controller, and the pages' own steps, use them.
-namespace MarketingRegistrar {
-void install(MarketingHooks ports);
-const MarketingHooks &ports();
-// Test seam: a flow through the whole start-up answers one sheet as a person would.
-MarketingHooks &portsForTest();
-} // namespace MarketingRegistrar

@@ -82,16 +82,13 @@ QString marketingEditTitle(const MarketingEditLogic *logic)
     return iTr(prefix + title);
 }
 
-MarketingEditLogic *marketingEditPageStart(QWidget *page, const QString &name, const QString &background,
+MarketingEditLogic *marketingEditPageStart(MarketingEditLogic *logic, QWidget *page, const QString &name, const QString &background,
                                            const SendArguments &arguments, QVBoxLayout *&col, QLabel *&title,
                                            NavigationBarOptions &nav)
 {
     page->setObjectName(name);
     page->setAttribute(Qt::WA_StyledBackground);
     page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(name, background));
-    MarketingEditLogic *logic = DI::find<MarketingEditLogic>();
-    if (!logic)
-        logic = DI::put(new MarketingEditLogic(MarketingRegistrar::ports()));
     marketingEditSetUp(logic, arguments);
     col = new QVBoxLayout(page);
     col->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +96,6 @@ MarketingEditLogic *marketingEditPageStart(QWidget *page, const QString &name, c
     title = marketingLabel(marketingEditTitle(logic), 18, nullptr, IColors::c_text_title(), true);
     title->setAlignment(Qt::AlignCenter);
     nav.title = title;
-    nav.leadCallback = [](const QString &) { MarketingRegistrar::ports().pop(std::nullopt); };
+    nav.leadCallback = [pop = logic->ports().pop](const QString &) { pop(std::nullopt); };
     return logic;
 }

@@ -27,6 +27,6 @@ QString marketingEditTitle(const MarketingEditLogic *logic);
 // The start of an editor page: the page on its background, the editor's controller found or
 // registered and set up from the arguments, the page's column (in col), and the navigation bar
 // with the title (in title) whose lead icon leaves the editor, for the page to finish and add.
-MarketingEditLogic *marketingEditPageStart(QWidget *page, const QString &name, const QString &background,
+MarketingEditLogic *marketingEditPageStart(MarketingEditLogic *logic, QWidget *page, const QString &name, const QString &background,
                                            const SendArguments &arguments, QVBoxLayout *&col, QLabel *&title,
                                            NavigationBarOptions &nav);

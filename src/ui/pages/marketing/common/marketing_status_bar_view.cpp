@@ -6,8 +6,8 @@
 
 #include <QVBoxLayout>
 
-HDMarketingStatusBarView::HDMarketingStatusBarView(OnTap onTap, QWidget *parent)
-    : QWidget(parent), _logic(TabMarketingLogic::obtain()), _onTap(std::move(onTap))
+HDMarketingStatusBarView::HDMarketingStatusBarView(TabMarketingLogic *logic, OnTap onTap, QWidget *parent)
+    : QWidget(parent), _logic(logic), _onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("HDMarketingStatusBarView"));
     _col = new QVBoxLayout(this);

@@ -14,7 +14,7 @@ class HDMarketingStatusBarView : public QWidget {
     Q_OBJECT
 public:
     using OnTap = std::function<void(int status, int index)>;
-    explicit HDMarketingStatusBarView(OnTap onTap, QWidget *parent = nullptr);
+    HDMarketingStatusBarView(TabMarketingLogic *logic, OnTap onTap, QWidget *parent = nullptr);
     ITabBar *tabBar() const;
     QStringList labels() const;
     // A tap on tab index, as the bar reports it.

@@ -36,9 +36,9 @@ TabMarketingLogic::TabMarketingLogic(MarketingHooks ports, QObject *parent)
     initConstant();
 }
 
-TabMarketingLogic *TabMarketingLogic::obtain()
+TabMarketingLogic *TabMarketingLogic::obtain(const MarketingHooks &ports)
 {
-    return DI::isRegistered<TabMarketingLogic>() ? DI::find<TabMarketingLogic>() : DI::put(new TabMarketingLogic(MarketingRegistrar::ports()));
+    return DI::isRegistered<TabMarketingLogic>() ? DI::find<TabMarketingLogic>() : DI::put(new TabMarketingLogic(ports));
 }
 
 Marketing TabMarketingLogic::emptyActivity()

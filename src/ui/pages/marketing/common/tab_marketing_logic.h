@@ -38,7 +38,10 @@ public:
     explicit TabMarketingLogic(MarketingHooks ports, QObject *parent = nullptr);
 
     // The registered instance, registered first when there is none.
-    static TabMarketingLogic *obtain();
+    // The registered one, or one made with the marketing ports.
+    static TabMarketingLogic *obtain(const MarketingHooks &ports);
+    // What the marketing registration was handed; the pages' own steps use it too.
+    const MarketingHooks &ports() const { return _ports; }
     static Marketing emptyActivity();
 
     Rx<int> statusIndex{0};

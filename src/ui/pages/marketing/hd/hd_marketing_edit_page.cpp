@@ -437,8 +437,8 @@ QWidget *HDMarketingView::_time(QWidget *parent)
         const QDate today = IDateTime::currentDateTime().date();
         const QDate start = QDate::fromString(now.start_date, QStringLiteral("yyyy-MM-dd"));
         const QDate minDate = start.isValid() && start <= today ? start : today;
-        if (MarketingRegistrar::ports().pickRange)
-            MarketingRegistrar::ports().pickRange(now.start_date, now.end_date, false, minDate, [lp](const QString &s, const QString &e) {
+        if (lp->ports().pickRange)
+            lp->ports().pickRange(now.start_date, now.end_date, false, minDate, [lp](const QString &s, const QString &e) {
                 if (lp)
                     lp->toChooseDate(e, s);
             });
@@ -498,8 +498,8 @@ QWidget *HDMarketingView::_time(QWidget *parent)
             if (!lp)
                 return;
             const ActivityBase now = lp->marketing().activity_base;
-            if (MarketingRegistrar::ports().pickRange)
-                MarketingRegistrar::ports().pickRange(now.start_time, now.end_time, true, QDate(), [lp](const QString &s, const QString &e) {
+            if (lp->ports().pickRange)
+                lp->ports().pickRange(now.start_time, now.end_time, true, QDate(), [lp](const QString &s, const QString &e) {
                     if (lp)
                         lp->toChooseTime(e, s);
                 });
@@ -659,11 +659,12 @@ QWidget *HDMarketingView::_goodsSection(QWidget *parent)
 
 // ---- page ----
 
-HDMarketingEditPage::HDMarketingEditPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+HDMarketingEditPage::HDMarketingEditPage(MarketingEditLogic *logic, const SendArguments &arguments, QWidget *parent)
+    : BaseStateful(parent)
 {
     QVBoxLayout *col = nullptr;
     NavigationBarOptions nav;
-    _logic = marketingEditPageStart(this, QStringLiteral("HDMarketingEditPage"), QStringLiteral("white"), arguments, col, _title, nav);
+    _logic = marketingEditPageStart(logic, this, QStringLiteral("HDMarketingEditPage"), QStringLiteral("white"), arguments, col, _title, nav);
     col->addWidget(navigationBar(nav));
     _form = new HDMarketingView(_logic, this);
     col->addWidget(_form, 1);
@@ -675,7 +676,7 @@ HDMarketingEditPage::HDMarketingEditPage(const SendArguments &arguments, QWidget
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(16);
     row->addStretch();
-    _cancel = hdMarketingEditButton(iTr(QStringLiteral("取消")), bottom, [] { MarketingRegistrar::ports().pop(std::nullopt); }, false);
+    _cancel = hdMarketingEditButton(iTr(QStringLiteral("取消")), bottom, [pop = _logic->ports().pop] { pop(std::nullopt); }, false);
     row->addWidget(_cancel);
     QPointer<MarketingEditLogic> lp(_logic);
     _save = hdMarketingEditButton(iTr(QStringLiteral("保存")), bottom, [lp] {

@@ -92,7 +92,7 @@ private:
 class HDMarketingEditPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDMarketingEditPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    HDMarketingEditPage(MarketingEditLogic *logic, const SendArguments &arguments, QWidget *parent = nullptr);
     MarketingEditLogic *logic() const;
     HDMarketingView *form() const { return _form; }
     QString titleText() const;

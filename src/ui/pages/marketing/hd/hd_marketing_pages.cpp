@@ -423,7 +423,7 @@ CommonListDetailView *HDMarketingListView::make(TabMarketingLogic *logic, bool s
 
 // ---- list page ----
 
-HDMarketingListPage::HDMarketingListPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
+HDMarketingListPage::HDMarketingListPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDMarketingListPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -449,7 +449,7 @@ HDMarketingListPage::HDMarketingListPage(QWidget *parent) : BaseStateful(parent)
     }
     col->addWidget(top);
     _status = new HDMarketingStatusBarView(
-        [lp](int status, int index) {
+        _logic, [lp](int status, int index) {
             if (lp)
                 lp->toChangeType(status, index);
         },
@@ -462,10 +462,10 @@ HDMarketingListPage::HDMarketingListPage(QWidget *parent) : BaseStateful(parent)
 
 // ---- goods of the detail ----
 
-HDMarketingDetailProCell::HDMarketingDetailProCell(const ProductTransItem &item, QWidget *parent) : QWidget(parent), _item(item)
+HDMarketingDetailProCell::HDMarketingDetailProCell(TabMarketingLogic *logic, const ProductTransItem &item, QWidget *parent)
+    : QWidget(parent), _item(item)
 {
     setObjectName(QStringLiteral("HDMarketingDetailProCell"));
-    TabMarketingLogic *logic = TabMarketingLogic::obtain();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -508,7 +508,7 @@ QStringList HDMarketingDetailProCell::texts() const
     return out;
 }
 
-HDMarketingDetailProView::HDMarketingDetailProView(QWidget *parent) : QWidget(parent)
+HDMarketingDetailProView::HDMarketingDetailProView(TabMarketingLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDMarketingDetailProView"));
     auto *col = new QVBoxLayout(this);
@@ -522,7 +522,7 @@ HDMarketingDetailProView::HDMarketingDetailProView(QWidget *parent) : QWidget(pa
     col->addLayout(_rows);
     rebuild();
     // At once: the rows take no tap.
-    connect(&TabMarketingLogic::obtain()->activityProducts, &RxBase::changed, this, [this] { rebuild(); });
+    connect(&_logic->activityProducts, &RxBase::changed, this, [this] { rebuild(); });
 }
 
 void HDMarketingDetailProView::rebuild()
@@ -532,8 +532,10 @@ void HDMarketingDetailProView::rebuild()
         c->hide();
         c->deleteLater();
     }
-    for (const ProductTransItem &p : TabMarketingLogic::obtain()->activityProducts())
-        _rows->addWidget(new HDMarketingDetailProCell(p, this));
+    if (!_logic)
+        return;
+    for (const ProductTransItem &p : _logic->activityProducts())
+        _rows->addWidget(new HDMarketingDetailProCell(_logic, p, this));
 }
 
 QList<HDMarketingDetailProCell *> HDMarketingDetailProView::cells() const
@@ -559,7 +561,7 @@ HDMarketingDetailPage::HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *
     }
     frame.leftCol->addLayout(frame.searchRow);
     _status = new HDMarketingStatusBarView(
-        [lp](int status, int index) {
+        _logic, [lp](int status, int index) {
             if (lp)
                 lp->toChangeType(status, index);
         },
@@ -681,7 +683,7 @@ void HDMarketingDetailPage::rebuildBody()
     col->addWidget(_layoutHeader(body));
     col->addWidget(_layoutTerms(body));
     col->addWidget(marketingLabel(iTr(QStringLiteral("活动商品")), 16, body, IColors::c_text_title(), true));
-    col->addWidget(new HDMarketingDetailProView(body));
+    col->addWidget(new HDMarketingDetailProView(_logic, body));
     col->addStretch();
     _detail.setContent(body, [this](QWidget *parent) { return _layoutButtons(parent); });
 }
@@ -703,7 +705,7 @@ QWidget *HDMarketingDetailPage::findButton(const QString &text) const { return _
 
 // ---- tab page ----
 
-HDTabMarketingPage::HDTabMarketingPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
+HDTabMarketingPage::HDTabMarketingPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDTabMarketingPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -726,7 +728,7 @@ void HDTabMarketingPage::rebuild()
         _current->deleteLater();
     }
     _shownFull = full;
-    _current = full ? static_cast<QWidget *>(new HDMarketingListPage(this)) : static_cast<QWidget *>(new HDMarketingDetailPage(_logic, this));
+    _current = full ? static_cast<QWidget *>(new HDMarketingListPage(_logic, this)) : static_cast<QWidget *>(new HDMarketingDetailPage(_logic, this));
     _col->addWidget(_current);
 }
 

@@ -46,7 +46,7 @@ public:
 class HDMarketingListPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDMarketingListPage(QWidget *parent = nullptr);
+    explicit HDMarketingListPage(TabMarketingLogic *logic, QWidget *parent = nullptr);
     TabMarketingLogic *logic() const;
     ISearchBar *searchBar() const { return _search; }
     QWidget *addButton() const { return _add; }
@@ -65,7 +65,7 @@ private:
 class HDMarketingDetailProCell : public QWidget {
     Q_OBJECT
 public:
-    explicit HDMarketingDetailProCell(const ProductTransItem &item, QWidget *parent = nullptr);
+    HDMarketingDetailProCell(TabMarketingLogic *logic, const ProductTransItem &item, QWidget *parent = nullptr);
     QStringList texts() const;
 
 private:
@@ -76,11 +76,12 @@ private:
 class HDMarketingDetailProView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDMarketingDetailProView(QWidget *parent = nullptr);
+    explicit HDMarketingDetailProView(TabMarketingLogic *logic, QWidget *parent = nullptr);
     QList<HDMarketingDetailProCell *> cells() const;
 
 private:
     void rebuild();
+    QPointer<TabMarketingLogic> _logic;
     QVBoxLayout *_rows;
 };
 
@@ -126,7 +127,7 @@ private:
 class HDTabMarketingPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDTabMarketingPage(QWidget *parent = nullptr);
+    explicit HDTabMarketingPage(TabMarketingLogic *logic, QWidget *parent = nullptr);
     TabMarketingLogic *logic() const;
     QWidget *current() const { return _current; }
 

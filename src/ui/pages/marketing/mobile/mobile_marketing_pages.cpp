@@ -54,10 +54,11 @@ QWidget *mobileMarketingWhite(QWidget *parent, const QString &name)
     return w;
 }
 
-void mobileMarketingMenu(const QList<QPair<QString, QString>> &entries, std::function<void(const QString &)> chosen)
+void mobileMarketingMenu(const MarketingHooks &ports, const QList<QPair<QString, QString>> &entries,
+                         std::function<void(const QString &)> chosen)
 {
-    if (MarketingRegistrar::ports().showMenu) {
-        MarketingRegistrar::ports().showMenu(entries, std::move(chosen));
+    if (ports.showMenu) {
+        ports.showMenu(entries, std::move(chosen));
         return;
     }
     QList<TextSet> menus;
@@ -182,7 +183,7 @@ HDCommonListCell MobileMarketingListCell::row(TabMarketingLogic *logic, int inde
     return row;
 }
 
-MobileMarketingListPage::MobileMarketingListPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
+MobileMarketingListPage::MobileMarketingListPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileMarketingListPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
@@ -194,7 +195,7 @@ MobileMarketingListPage::MobileMarketingListPage(QWidget *parent) : BaseStateful
     NavigationBarOptions nav;
     nav.titleText = iTr(QStringLiteral("营销"));
     nav.backgroundColor = IColors::c_background();
-    nav.leadCallback = [](const QString &) { MarketingRegistrar::ports().pop(std::nullopt); };
+    nav.leadCallback = [pop = _logic->ports().pop](const QString &) { pop(std::nullopt); };
     if (AuthMarketing::add()) {
         ICustomButtonArgs a;
         a.icon = IImage::assetSvg(QStringLiteral("icon_add"), {.iconSize = QSizeF(22, 22)});
@@ -237,7 +238,7 @@ MobileMarketingListPage::MobileMarketingListPage(QWidget *parent) : BaseStateful
     sr->addWidget(search);
     col->addWidget(searchBox);
     col->addWidget(new HDMarketingStatusBarView(
-        [lp](int status, int index) {
+        _logic, [lp](int status, int index) {
             if (lp)
                 lp->toChangeType(status, index);
         },
@@ -279,7 +280,7 @@ void MobileMarketingListPage::openMenu(const Marketing &m)
     if (entries.isEmpty())
         return;
     QPointer<TabMarketingLogic> lp(_logic);
-    mobileMarketingMenu(entries, [lp, m](const QString &tag) {
+    mobileMarketingMenu(_logic->ports(), entries, [lp, m](const QString &tag) {
         if (!lp)
             return;
         if (tag == QLatin1String("copy"))
@@ -296,13 +297,13 @@ void MobileMarketingListPage::openDetail(const Marketing &m, int index)
     // The phone layout shows the detail on its own page; the list stays full.
     _logic->selectedIndex = index;
     _logic->loadDetail(int(m.activity_base.id));
-    MarketingRegistrar::ports().jump(SendArguments(QStringLiteral("/mobile_marketing_detail"), ITransition::push, FromWhere::none,
-                                                  QString(), QString(), nullptr));
+    _logic->ports().jump(SendArguments(QStringLiteral("/mobile_marketing_detail"), ITransition::push, FromWhere::none, QString(),
+                                      QString(), nullptr));
 }
 
 // ---- detail ----
 
-MobileMarketingDetailPage::MobileMarketingDetailPage(QWidget *parent) : BaseStateful(parent), _logic(TabMarketingLogic::obtain())
+MobileMarketingDetailPage::MobileMarketingDetailPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileMarketingDetailPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
@@ -315,8 +316,8 @@ MobileMarketingDetailPage::MobileMarketingDetailPage(QWidget *parent) : BaseStat
     _title->setAlignment(Qt::AlignCenter);
     nav.title = _title;
     QPointer<TabMarketingLogic> lp(_logic);
-    nav.leadCallback = [lp](const QString &) {
-        MarketingRegistrar::ports().pop(std::nullopt);
+    nav.leadCallback = [lp, pop = _logic->ports().pop](const QString &) {
+        pop(std::nullopt);
         if (lp)
             lp->closeDetail();
     };
@@ -573,7 +574,8 @@ Route *MobileSelectWeekView::show(const QList<int> &days, Done done)
 
 // ---- editor ----
 
-MobileMarketingEditPage::MobileMarketingEditPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+MobileMarketingEditPage::MobileMarketingEditPage(MarketingEditLogic *logic, const SendArguments &arguments, QWidget *parent)
+    : BaseStateful(parent)
 {
     _rebuildLater = new RebuildLater(this, [this] {
         if (state() != _shownState)
@@ -581,7 +583,7 @@ MobileMarketingEditPage::MobileMarketingEditPage(const SendArguments &arguments,
     });
     QVBoxLayout *col = nullptr;
     NavigationBarOptions nav;
-    _logic = marketingEditPageStart(this, QStringLiteral("MobileMarketingEditPage"), QStringLiteral("#E4F0F5"), arguments, col, _title,
+    _logic = marketingEditPageStart(logic, this, QStringLiteral("MobileMarketingEditPage"), QStringLiteral("#E4F0F5"), arguments, col, _title,
                                     nav);
     QPointer<MarketingEditLogic> lp(_logic);
     ICustomButtonArgs sa;
@@ -709,7 +711,8 @@ void MobileMarketingEditPage::rebuild()
                           QStringLiteral("marketingScope"), [self] {
                               if (!self)
                                   return;
-                              mobileMarketingMenu({{QStringLiteral("全部顾客"), QStringLiteral("all")}, {QStringLiteral("店铺会员"), QStringLiteral("memeber")}},
+                              mobileMarketingMenu(self->_logic->ports(),
+                                                  {{QStringLiteral("全部顾客"), QStringLiteral("all")}, {QStringLiteral("店铺会员"), QStringLiteral("memeber")}},
                                                   [self](const QString &tag) {
                                                       if (self)
                                                           self->scopeChosen(tag);
@@ -727,8 +730,8 @@ void MobileMarketingEditPage::rebuild()
         const ActivityBase now = lp->marketing().activity_base;
         const QDate today = IDateTime::currentDateTime().date();
         const QDate start = QDate::fromString(now.start_date, QStringLiteral("yyyy-MM-dd"));
-        if (MarketingRegistrar::ports().pickRange)
-            MarketingRegistrar::ports().pickRange(now.start_date, now.end_date, false, start.isValid() && start <= today ? start : today,
+        if (lp->ports().pickRange)
+            lp->ports().pickRange(now.start_date, now.end_date, false, start.isValid() && start <= today ? start : today,
                                                  [lp](const QString &s, const QString &e) {
                                                      if (lp)
                                                          lp->toChooseDate(e, s);
@@ -744,8 +747,8 @@ void MobileMarketingEditPage::rebuild()
                     self->weekChosen(days);
             };
             const QList<int> days = self->_logic->getWeekDays();
-            if (MarketingRegistrar::ports().showWeekSheet)
-                MarketingRegistrar::ports().showWeekSheet(days, done);
+            if (self->_logic->ports().showWeekSheet)
+                self->_logic->ports().showWeekSheet(days, done);
             else
                 MobileSelectWeekView::show(days, done);
         }));
@@ -753,8 +756,8 @@ void MobileMarketingEditPage::rebuild()
             if (!lp)
                 return;
             const ActivityBase now = lp->marketing().activity_base;
-            if (MarketingRegistrar::ports().pickRange)
-                MarketingRegistrar::ports().pickRange(now.start_time, now.end_time, true, QDate(), [lp](const QString &s, const QString &e) {
+            if (lp->ports().pickRange)
+                lp->ports().pickRange(now.start_time, now.end_time, true, QDate(), [lp](const QString &s, const QString &e) {
                     if (lp)
                         lp->toChooseTime(e, s);
                 });

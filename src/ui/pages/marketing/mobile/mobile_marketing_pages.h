@@ -37,7 +37,7 @@ public:
 class MobileMarketingListPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileMarketingListPage(QWidget *parent = nullptr);
+    explicit MobileMarketingListPage(TabMarketingLogic *logic, QWidget *parent = nullptr);
     TabMarketingLogic *logic() const;
     CommonListDetailView *list() const { return _list; }
     QWidget *addItem() const { return _add; }
@@ -55,7 +55,7 @@ private:
 class MobileMarketingDetailPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileMarketingDetailPage(QWidget *parent = nullptr);
+    explicit MobileMarketingDetailPage(TabMarketingLogic *logic, QWidget *parent = nullptr);
     QStringList shownTexts() const;
     QStringList buttonTexts() const;
     QWidget *bottomBar() const { return _bottom; }
@@ -93,7 +93,7 @@ private:
 class MobileMarketingEditPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileMarketingEditPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    MobileMarketingEditPage(MarketingEditLogic *logic, const SendArguments &arguments, QWidget *parent = nullptr);
     MarketingEditLogic *logic() const;
     QString titleText() const;
     QWidget *saveItem() const { return _save; }

@@ -3,17 +3,9 @@
 #include "common/helper_center/helper.h"
 #include "common/i18n/i18n_text.h"
 #include "common/utils/i_date_time.h"
-#include "ui/base/feature_ports.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/func_module/web/ai_chat_helper.h"
 #include "ui/pages/shared/auth_checks.h"
-
-void ReportRegistrar::install(ReportHooks ports)
-{
-    FeaturePorts<ReportHooks>::of("ReportRegistrar").install(std::move(ports));
-}
-
-const ReportHooks &ReportRegistrar::ports() { return FeaturePorts<ReportHooks>::of("ReportRegistrar").ports(); }
 
 QString ReportHelper::aiFactor(const TimeItem &item)
 {

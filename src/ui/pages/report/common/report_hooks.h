@@ -25,13 +25,6 @@ struct ReportHooks {
     std::function<void(ChooseAcctLogic *logic, std::function<void(const Acct &)> chosen)> showAcctsMenu;
 };
 
-// Where the report controllers are made: the reports' registration installs the start-up's ports
-// once, and every report controller is made with them.
-namespace ReportRegistrar {
-void install(ReportHooks ports);
-const ReportHooks &ports();
-} // namespace ReportRegistrar
-
 // Bill kinds a report row opens.
 enum class ReportBillKind { none, purchase, saleReturn, stocktake, sale };
 

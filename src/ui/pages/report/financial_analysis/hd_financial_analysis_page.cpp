@@ -216,14 +216,15 @@ void FundRingChart::paintEvent(QPaintEvent *)
 
 // ---- the page ----
 
-FinancialAnalysisLogic *HDFinancialAnalysisPage::obtainLogic()
+FinancialAnalysisLogic *HDFinancialAnalysisPage::obtainLogic(const ReportHooks &ports)
 {
     if (DI::isRegistered<FinancialAnalysisLogic>())
         return DI::find<FinancialAnalysisLogic>();
-    return DI::put(new FinancialAnalysisLogic(ReportRegistrar::ports()));
+    return DI::put(new FinancialAnalysisLogic(ports));
 }
 
-HDFinancialAnalysisPage::HDFinancialAnalysisPage(QWidget *parent) : BaseStateful(parent), _logic(obtainLogic())
+HDFinancialAnalysisPage::HDFinancialAnalysisPage(const ReportHooks &ports, QWidget *parent)
+    : BaseStateful(parent), _logic(obtainLogic(ports))
 {
     setObjectName(QStringLiteral("HDFinancialAnalysisPage"));
     FinancialAnalysisLogic *logic = _logic;

@@ -73,7 +73,7 @@ public:
 class HDFinancialAnalysisPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDFinancialAnalysisPage(QWidget *parent = nullptr);
+    explicit HDFinancialAnalysisPage(const ReportHooks &ports, QWidget *parent = nullptr);
 
     FinancialAnalysisLogic *logic() const { return _logic; }
     HDReportExpandView *header() const { return _header; }
@@ -86,7 +86,7 @@ public:
     QWidget *exportEntry() const { return _export; }
     QWidget *accountList() const { return _accounts; }
 
-    static FinancialAnalysisLogic *obtainLogic();
+    static FinancialAnalysisLogic *obtainLogic(const ReportHooks &ports);
 
 private:
     QWidget *buildChartArea();

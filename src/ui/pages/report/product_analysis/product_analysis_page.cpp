@@ -139,11 +139,11 @@ QList<CommonListItem> ProductAnalysisViews::headingWithSums(const ProductAnalysi
 
 // ---- the page ----
 
-ProductAnalysisLogic *ProductAnalysisPage::obtainLogic()
+ProductAnalysisLogic *ProductAnalysisPage::obtainLogic(const ReportHooks &ports)
 {
     if (DI::isRegistered<ProductAnalysisLogic>())
         return DI::find<ProductAnalysisLogic>();
-    return DI::put(new ProductAnalysisLogic(ReportRegistrar::ports()));
+    return DI::put(new ProductAnalysisLogic(ports));
 }
 
 ProductAnalysisPage::~ProductAnalysisPage()
@@ -152,8 +152,8 @@ ProductAnalysisPage::~ProductAnalysisPage()
         _logic->setSearchFieldText = nullptr;
 }
 
-ProductAnalysisPage::ProductAnalysisPage(QWidget *parent)
-    : QWidget(parent), _logic(obtainLogic()), _searchController(std::make_unique<ISearchBarController>())
+ProductAnalysisPage::ProductAnalysisPage(const ReportHooks &ports, QWidget *parent)
+    : QWidget(parent), _logic(obtainLogic(ports)), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("ProductAnalysisPage"));
     ProductAnalysisLogic *logic = _logic;

@@ -45,7 +45,7 @@ public:
 class ProductAnalysisPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ProductAnalysisPage(QWidget *parent = nullptr);
+    explicit ProductAnalysisPage(const ReportHooks &ports, QWidget *parent = nullptr);
     ~ProductAnalysisPage() override;
 
     ProductAnalysisLogic *logic() const { return _logic; }
@@ -56,7 +56,7 @@ public:
     ISearchBar *searchBar() const { return _search; }
     QWidget *exportEntry() const { return _export; }
 
-    static ProductAnalysisLogic *obtainLogic();
+    static ProductAnalysisLogic *obtainLogic(const ReportHooks &ports);
 
 private:
     QWidget *buildChartArea();

@@ -66,15 +66,15 @@ QList<QPair<QString, QString>> SaleAnalysisViews::overviewTiles(const SaleAnalys
     return out;
 }
 
-SaleAnalysisLogic *SaleAnalysisPage::obtainLogic(const QString &tag)
+SaleAnalysisLogic *SaleAnalysisPage::obtainLogic(const ReportHooks &ports, const QString &tag)
 {
     if (DI::isRegistered<SaleAnalysisLogic>(tag))
         return DI::find<SaleAnalysisLogic>(tag);
-    return DI::put(new SaleAnalysisLogic(ReportRegistrar::ports()), tag);
+    return DI::put(new SaleAnalysisLogic(ports), tag);
 }
 
-SaleAnalysisPage::SaleAnalysisPage(SendArguments arguments, QWidget *parent)
-    : BaseStateful(parent), _arguments(std::move(arguments)), _logic(obtainLogic(_arguments.tag))
+SaleAnalysisPage::SaleAnalysisPage(const ReportHooks &ports, SendArguments arguments, QWidget *parent)
+    : BaseStateful(parent), _arguments(std::move(arguments)), _logic(obtainLogic(ports, _arguments.tag))
 {
     setObjectName(QStringLiteral("SaleAnalysisPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));

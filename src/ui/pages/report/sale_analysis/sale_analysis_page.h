@@ -27,7 +27,8 @@ public:
 class SaleAnalysisPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit SaleAnalysisPage(SendArguments arguments = SendArguments(QStringLiteral("/sale_analysis")), QWidget *parent = nullptr);
+    explicit SaleAnalysisPage(const ReportHooks &ports, SendArguments arguments = SendArguments(QStringLiteral("/sale_analysis")),
+                              QWidget *parent = nullptr);
 
     SaleAnalysisLogic *logic() const { return _logic; }
     HDReportExpandView *header() const { return _header; }
@@ -37,7 +38,7 @@ public:
     ICustomButton *sevenDays() const { return _seven; }
     ICustomButton *thirtyDays() const { return _thirty; }
     QStringList tileTexts() const;
-    static SaleAnalysisLogic *obtainLogic(const QString &tag);
+    static SaleAnalysisLogic *obtainLogic(const ReportHooks &ports, const QString &tag);
 
 private:
     QWidget *buildChartArea();

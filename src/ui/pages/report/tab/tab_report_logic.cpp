@@ -21,11 +21,11 @@ IMenu reportMenu(const char *title, MenuMark mark)
 
 // A report's controller, made with the reports' ports the first time.
 template <typename T>
-T *obtainReport()
+T *obtainReport(const ReportHooks &ports)
 {
     if (DI::isRegistered<T>())
         return DI::find<T>();
-    return DI::put(new T(ReportRegistrar::ports()));
+    return DI::put(new T(ports));
 }
 
 } // namespace
@@ -94,19 +94,19 @@ QStringList TabReportLogic::tabs()
 BaseController *TabReportLogic::reportController(MenuMark mark)
 {
     switch (mark) {
-    case MenuMark::rptSale: return obtainReport<SaleAnalysisLogic>();
-    case MenuMark::rptProduct: return obtainReport<ProductAnalysisLogic>();
-    case MenuMark::rptInv: return obtainReport<StockAnalysisLogic>();
-    case MenuMark::rptAcct: return obtainReport<FinancialAnalysisLogic>();
+    case MenuMark::rptSale: return obtainReport<SaleAnalysisLogic>(_ports);
+    case MenuMark::rptProduct: return obtainReport<ProductAnalysisLogic>(_ports);
+    case MenuMark::rptInv: return obtainReport<StockAnalysisLogic>(_ports);
+    case MenuMark::rptAcct: return obtainReport<FinancialAnalysisLogic>(_ports);
     default: return nullptr;
     }
 }
 
-TabReportLogic *TabReportLogic::obtain()
+TabReportLogic *TabReportLogic::obtain(const ReportHooks &ports)
 {
     if (DI::isRegistered<TabReportLogic>())
         return DI::find<TabReportLogic>();
-    return DI::put<TabReportLogic>();
+    return DI::put(new TabReportLogic(ports));
 }
 
 void TabReportLogic::viewDidAppear()

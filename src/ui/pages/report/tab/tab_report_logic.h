@@ -3,6 +3,7 @@
 // and the hand-over of each showing to that report's controller (which reloads when marked).
 #include "ui/base/base_controller.h"
 #include "ui/mainstay/i_menu.h"
+#include "ui/pages/report/common/report_hooks.h"
 
 #include <QList>
 #include <functional>
@@ -10,6 +11,8 @@
 class TabReportLogic : public BaseController {
     Q_OBJECT
 public:
+    explicit TabReportLogic(ReportHooks ports) : _ports(std::move(ports)) {}
+
     QList<IMenu> menus;
     IMenu currentMenu;
     std::function<void(int index)> onTabChanged;
@@ -28,6 +31,12 @@ public:
     void titleBarTap(int index);
 
     // The controller of a report mark, got or registered (nullptr for other marks).
-    static BaseController *reportController(MenuMark mark);
-    static TabReportLogic *obtain();
+    BaseController *reportController(MenuMark mark);
+    // The registered one, or one made with the reports' ports.
+    static TabReportLogic *obtain(const ReportHooks &ports);
+    // What the reports' registration was handed; each report controller is made with it.
+    const ReportHooks &ports() const { return _ports; }
+
+private:
+    ReportHooks _ports;
 };

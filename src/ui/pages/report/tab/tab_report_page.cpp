@@ -22,17 +22,17 @@ QList<QWidget *> TabReportPage::pages(TabReportLogic *logic)
     QList<QWidget *> out;
     for (const IMenu &m : logic->tabMenus()) {
         switch (m.mark) {
-        case MenuMark::rptSale: out << new SaleAnalysisPage(SendArguments(QStringLiteral("/sale_analysis"))); break;
-        case MenuMark::rptProduct: out << new ProductAnalysisPage(); break;
-        case MenuMark::rptInv: out << new HDStockAnalysisPage(); break;
-        case MenuMark::rptAcct: out << new HDFinancialAnalysisPage(); break;
+        case MenuMark::rptSale: out << new SaleAnalysisPage(logic->ports(), SendArguments(QStringLiteral("/sale_analysis"))); break;
+        case MenuMark::rptProduct: out << new ProductAnalysisPage(logic->ports()); break;
+        case MenuMark::rptInv: out << new HDStockAnalysisPage(logic->ports()); break;
+        case MenuMark::rptAcct: out << new HDFinancialAnalysisPage(logic->ports()); break;
         default: break;
         }
     }
     return out;
 }
 
-TabReportPage::TabReportPage(QWidget *parent) : BaseStateful(parent), _logic(TabReportLogic::obtain())
+TabReportPage::TabReportPage(TabReportLogic *tabLogic, QWidget *parent) : BaseStateful(parent), _logic(tabLogic)
 {
     setObjectName(QStringLiteral("TabReportPage"));
     auto *col = new QVBoxLayout(this);
@@ -62,9 +62,8 @@ TabReportPage::TabReportPage(QWidget *parent) : BaseStateful(parent), _logic(Tab
     });
 }
 
-QWidget *reportTitleTabs(QWidget *parent)
+QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent)
 {
-    TabReportLogic *logic = TabReportLogic::obtain();
     const QStringList tabs = logic->tabs();
     if (tabs.size() < 2)
         return nullptr;
@@ -84,13 +83,14 @@ QWidget *reportTitleTabs(QWidget *parent)
 
 void TabReportPage::registerPages(ReportHooks ports)
 {
-    ReportRegistrar::install(std::move(ports));
-    IBuildPage::registerPage(QStringLiteral("/tab_report"), [](const SendArguments &) { return new TabReportPage(); });
-    IBuildPage::registerPage(QStringLiteral("/sale_analysis"), [](const SendArguments &a) { return new SaleAnalysisPage(a); });
-    IBuildPage::registerPage(QStringLiteral("/hd_stock_statistics_list"), [](const SendArguments &a) {
+    IBuildPage::registerPage(QStringLiteral("/tab_report"),
+                             [ports](const SendArguments &) { return new TabReportPage(TabReportLogic::obtain(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/sale_analysis"), [ports](const SendArguments &a) { return new SaleAnalysisPage(ports, a); });
+    IBuildPage::registerPage(QStringLiteral("/hd_stock_statistics_list"), [ports](const SendArguments &a) {
         if (!DI::isRegistered<StockStatisticListLogic>())
-            DI::put(new StockStatisticListLogic(ReportRegistrar::ports(), a));
-        return new HDStockStatisticListPage();
+            DI::put(new StockStatisticListLogic(ports, a));
+        return new HDStockStatisticListPage(ports);
     });
-    TabControllers::add(MenuMark::report, {[]() -> BaseController * { return TabReportLogic::obtain(); }, reportTitleTabs});
+    TabControllers::add(MenuMark::report, {[ports]() -> BaseController * { return TabReportLogic::obtain(ports); },
+                                           [ports](QWidget *parent) { return reportTitleTabs(TabReportLogic::obtain(ports), parent); }});
 }

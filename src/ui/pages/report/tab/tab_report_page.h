@@ -11,7 +11,7 @@ class QStackedWidget;
 class TabReportPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit TabReportPage(QWidget *parent = nullptr);
+    explicit TabReportPage(TabReportLogic *logic, QWidget *parent = nullptr);
 
     QStackedWidget *pager() const { return _pager; }
     TabReportLogic *logic() const { return _logic; }
@@ -29,4 +29,4 @@ private:
 
 // The title bar's centre of the report tab: a segment of the sub-tabs, or nullptr with fewer
 // than two (the frame then shows the tab's title).
-QWidget *reportTitleTabs(QWidget *parent);
+QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent);

@@ -31,7 +31,7 @@ protected:
     TabMarketingLogic *openTab()
     {
         openWindow(QStringLiteral("/hd_tab_marking"));
-        TabMarketingLogic *logic = TabMarketingLogic::obtain();
+        TabMarketingLogic *logic = TabMarketingLogic::obtain(ports);
         EXPECT_TRUE(testkit::waitUntil([logic] { return logic->items().size() == 2; }));
         settlePages();
         return logic;
@@ -150,7 +150,7 @@ TEST_F(HDMarketingPages, ButtonsFollowTheRights)
         EXPECT_EQ(HDMarketingListCell::operations(hdMarketingOf(0)), r.ended); // status 0 counts as ended
         EXPECT_EQ(marketingDetailActions(hdMarketingOf(2)), r.detailRunning);
         EXPECT_EQ(marketingDetailActions(hdMarketingOf(3)), r.detailEnded);
-        HDMarketingListPage page;
+        HDMarketingListPage page(TabMarketingLogic::obtain(ports));
         EXPECT_EQ(page.addButton() != nullptr, r.add);
     }
 }
@@ -506,7 +506,7 @@ TEST_F(MobileMarketingPages, ListByRoute)
         EXPECT_EQ(MobileMarketingListCell::hasMore(running), !r.running.isEmpty());
         EXPECT_EQ(MobileMarketingListCell::hasMore(ended), !r.ended.isEmpty());
     }
-    MobileMarketingListPage clerkPage;
+    MobileMarketingListPage clerkPage(TabMarketingLogic::obtain(ports));
     EXPECT_EQ(clerkPage.addItem(), nullptr);
 }
 
@@ -514,7 +514,7 @@ TEST_F(MobileMarketingPages, ListByRoute)
 // goods table, the buttons; while it loads only the loading item, no bottom bar.
 TEST_F(MobileMarketingPages, DetailByRoute)
 {
-    TabMarketingLogic *logic = TabMarketingLogic::obtain();
+    TabMarketingLogic *logic = TabMarketingLogic::obtain(ports);
     logic->loadDetail(803);
     openWindow(QStringLiteral("/mobile_marketing_detail"), kPhone);
     auto *page = find<MobileMarketingDetailPage>();

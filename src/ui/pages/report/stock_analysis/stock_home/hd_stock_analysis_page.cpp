@@ -94,11 +94,11 @@ QList<QPair<QString, QString>> HDStockAnalysisViews::summary(const StockAnalysis
     return out;
 }
 
-StockAnalysisLogic *HDStockAnalysisPage::obtainLogic()
+StockAnalysisLogic *HDStockAnalysisPage::obtainLogic(const ReportHooks &ports)
 {
     if (DI::isRegistered<StockAnalysisLogic>())
         return DI::find<StockAnalysisLogic>();
-    return DI::put(new StockAnalysisLogic(ReportRegistrar::ports()));
+    return DI::put(new StockAnalysisLogic(ports));
 }
 
 HDStockAnalysisPage::~HDStockAnalysisPage()
@@ -107,8 +107,8 @@ HDStockAnalysisPage::~HDStockAnalysisPage()
         _logic->setSearchFieldText = nullptr;
 }
 
-HDStockAnalysisPage::HDStockAnalysisPage(QWidget *parent)
-    : BaseStateful(parent), _logic(obtainLogic()), _rights(StockTableRights::current()),
+HDStockAnalysisPage::HDStockAnalysisPage(const ReportHooks &ports, QWidget *parent)
+    : BaseStateful(parent), _logic(obtainLogic(ports)), _rights(StockTableRights::current()),
       _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("HDStockAnalysisPage"));

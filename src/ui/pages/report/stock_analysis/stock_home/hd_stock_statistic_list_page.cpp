@@ -45,14 +45,14 @@ HDStockStatisticListPage::~HDStockStatisticListPage()
         DI::remove<StockStatisticListLogic>();
 }
 
-HDStockStatisticListPage::HDStockStatisticListPage(QWidget *parent) : BaseStateful(parent)
+HDStockStatisticListPage::HDStockStatisticListPage(const ReportHooks &ports, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDStockStatisticListPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     // The route's binding registers it with the page's argument; built alone, the page owns one.
     _ownsLogic = !DI::isRegistered<StockStatisticListLogic>();
     if (_ownsLogic)
-        DI::put(new StockStatisticListLogic(ReportRegistrar::ports()));
+        DI::put(new StockStatisticListLogic(ports));
     _logic = DI::find<StockStatisticListLogic>();
     StockStatisticListLogic *logic = _logic;
     auto *col = new QVBoxLayout(this);

@@ -1,0 +1,15 @@
+#pragma once
+// What the start-up hands each feature, all made before the first feature registers. A test
+// that must swap a port (a device, a chooser with tests of its own) changes it here, before the
+// features take their copies.
+#include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/report/common/report_hooks.h"
+
+struct StartupPorts {
+    CommonTabHooks frame;
+    MarketingHooks marketing;
+    ReportHooks reports;
+    AiHomeHooks aiHome;
+};
