@@ -1,6 +1,6 @@
 #pragma once
 // What the media plug-in (media.so / media.dll, see device_plugin.h) offers: the camera's frames,
-// short sounds and speech, through Qt's multimedia and speech modules. Only Qt and standard types
+// short sounds and speech, through Qt Multimedia and a speech engine. Only Qt and standard types
 // cross; both sides use the same Qt. Header-only: the plug-in includes it too.
 #include <QImage>
 #include <QString>
