@@ -35,10 +35,10 @@ TEST(ComponentAccessible, CheckBoxesAndSwitchesAreCheckBoxesWithTheirStateAndWor
     AccessibleWindow w;
     auto *row = new QHBoxLayout;
     int taps = 0;
-    ICheckBoxArgs remember;
-    remember.selected = true;
-    remember.onTap = [&taps](bool) { ++taps; };
-    row->addWidget(new ICheckBox(remember));
+    ICheckBoxArgs rememberArgs;
+    rememberArgs.selected = true;
+    rememberArgs.onTap = [&taps](bool) { ++taps; };
+    row->addWidget(new ICheckBox(rememberArgs));
     row->addWidget(new ICommonText(TextSet::normal(QStringLiteral("记住密码"))));
     row->addStretch();
     w.column->addLayout(row);
