@@ -347,7 +347,7 @@ IKeyEventHandler::IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QW
 
     if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
         MineLogUtil::log("这时候关闭页面，释放监听，可能存在连续页面使用相同的type，会有问题，记得检查", QString(), true);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { _handleFocusChange(now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) { _handleFocusChange(old, now); });
     if (_args.isDisableFocusKeys)
         qApp->installEventFilter(this);
     IKeyEventHandlerBinding::addHandler(_args.handlerType, _args.hotkeyCallBack, _args.scanCodeCallBack, this);
@@ -463,15 +463,18 @@ bool IKeyEventHandler::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void IKeyEventHandler::_handleFocusChange(QWidget *now)
+void IKeyEventHandler::_handleFocusChange(QWidget *old, QWidget *now)
 {
+    // Only this scope's own focus: it came in, moved inside or went out.
+    const auto within = [this](const QWidget *w) { return w && (w == this || isAncestorOf(w)); };
+    if (!within(old) && !within(now))
+        return;
     // Only a text control counts: buttons also take the focus when clicked, and a clicked button
     // must not turn the scanner off.
-    _innerFocus = now && now != this && isAncestorOf(now) &&
-                  (isTextInput(now) || now->testAttribute(Qt::WA_InputMethodEnabled));
-    // A scope out of sight (a closed pop-up kept for reuse) or under another route (a list under
-    // the pop-up that took the focus) has no say.
-    if (!isVisible() || !_isFront())
+    _innerFocus = within(now) && now != this && (isTextInput(now) || now->testAttribute(Qt::WA_InputMethodEnabled));
+    // A hidden scope is on its way out (a closed pop-up kept for reuse, a popped page before it is
+    // deleted): the focus leaving it must not unhook the keys the page in front has just taken.
+    if (!isVisible())
         return;
     setListener();
 }

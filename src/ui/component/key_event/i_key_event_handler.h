@@ -88,7 +88,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _handleFocusChange(QWidget *now);
+    void _handleFocusChange(QWidget *old, QWidget *now);
     // Whether the scope's page is the front route (or the test seam says so).
     bool _isFront() const;
     // Runs setListener again whenever the scope's route comes back on top (a pop-up over it

@@ -239,6 +239,40 @@ TEST_F(ScanGun, AScopeGoneWithinThePauseLeavesTheKeysWhereTheyAre)
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
 }
 
+// The scope's own focus changes run its listener wherever its page is: under another route it
+// lets the keys go, in front it takes them with the field's focus 50 ms later.
+TEST_F(ScanGun, TheScopesOwnFocusChangesSetItsListener)
+{
+    bool covered = false;
+    IKeyEventHandler::setRouteIsCurrentHook([&covered](const QWidget *scope) { return scope->isVisible() && !covered; });
+    Page page(KeyEventHandlerType::purEdit);
+    ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purEdit);
+    covered = true; // a route without keys of its own over the page
+    page.field->setFocus();
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
+
+    covered = false;
+    page.button->setFocus();
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
+    testkit::spin(80);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purEdit);
+    EXPECT_FALSE(IKeyEventHandlerBinding::hasFocus());
+    page.field->setFocus();
+    testkit::spin(80);
+    EXPECT_TRUE(IKeyEventHandlerBinding::hasFocus());
+
+    // A focus change outside the scope is not its own: the keys stay where another put them.
+    auto *outside = new QLineEdit(&page.window);
+    outside->show();
+    outside->setFocus();
+    testkit::spin(80);
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
+    outside->clearFocus();
+    outside->setFocus();
+    testkit::spin(80);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+}
+
 TEST_F(ScanGun, NoKeyIsExaminedWithoutACurrentScope)
 {
     Page page(KeyEventHandlerType::login);

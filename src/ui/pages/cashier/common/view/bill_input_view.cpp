@@ -1,9 +1,11 @@
 #include "ui/pages/cashier/common/view/bill_input_view.h"
 
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/i_number.h"
+#include "ui/base/size_adapt.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
@@ -132,8 +134,11 @@ BillInputView::BillInputView(Callback callback, BillInputType type, double value
 
     INumberKeyboardViewArgs ka;
     ka.sureText = QStringLiteral("确定");
-    ka.itemWidth = 110;
-    ka.itemHeight = 64;
+    ka.itemWidth = SizeAdapt::iw(ISize::keyboard_big_with);
+    ka.itemHeight = SizeAdapt::iw(ISize::keyboard_big_height);
+    ka.marginW = SizeAdapt::iw(ISize::keyboard_big_margin_w);
+    ka.marginH = SizeAdapt::iw(ISize::keyboard_big_margin_h);
+    ka.radius = SizeAdapt::ir(ISize::keyboard_big_radius);
     _keyboard = new INumberKeyboardView([this] { tapKey(QStringLiteral("clear")); }, [this] { tapKey(QStringLiteral("sure")); },
                                         [this](const QString &key) { tapKey(key); }, [this] { tapKey(QStringLiteral("delete")); }, ka,
                                         card);

@@ -517,7 +517,6 @@ void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, s
             return;
         }
     }
-    isScanQuerying = true;
     ProductApi::queryProductByCode(
         this, code,
         [this, code, finish, failed](BackCode backCode, const QString &msg) {
@@ -554,8 +553,6 @@ void ChooseProductLogic::parseProductDetailsFromBarcode(const QString &code, con
         IToast::showToast(QStringLiteral("商品被停用无法添加"));
         return;
     }
-    if (refusesBatch(d))
-        return;
     const SpecUnitSkuItem *sku = chooseSkuByCode(d, code);
     ChooseAddOptions o;
     o.searchBarcode = code;

@@ -35,8 +35,10 @@ protected:
         ChooseProductHelper::resetForTest();
         FrameFixture::TearDown();
     }
+    // As the phone scan view passes a code: it marks the query, every end of the road clears it.
     void scan(const char *code)
     {
+        c->isScanQuerying = true;
         c->queryProductDetailFromBarcode(QString::fromUtf8(code), [this] { ++finished; });
         ASSERT_TRUE(testkit::waitUntil([this] { return !c->isScanQuerying(); }));
         testkit::spin(20);
@@ -132,6 +134,16 @@ TEST_F(BarcodeRoad, AutomaticCreationAddsTheNewGoods)
     EXPECT_EQ(c->selectedProducts().first().product_id, 880003);
     EXPECT_TRUE(c->selectedProducts().first().is_new);
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(BarcodeRoad, OnlyThePhoneScanViewMarksAQuery)
+{
+    // The cashier and the desktop scan views pass codes without the mark; the road never sets it.
+    c->queryProductDetailFromBarcode(QStringLiteral("6952601815900"), [this] { ++finished; });
+    EXPECT_FALSE(c->isScanQuerying());
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_FALSE(c->isScanQuerying());
+    EXPECT_EQ(c->selectedProducts().size(), 1);
 }
 
 TEST_F(BarcodeRoad, ServerFailureShowsItsMessageAndAddsNothing)

@@ -174,9 +174,16 @@ TEST_F(GoodsChooser, RefusalsAndKeptSkus)
     ProductDetail batch = chooseWater();
     batch.base.use_shelf_life = true;
     c->parseProductDetails(batch);
-    c->parseProductDetailsFromBarcode(QStringLiteral("6952601815900"), batch);
+    c->parseProductDetailsFromBarcode(QStringLiteral("6952601815999"), batch); // not a SKU's code
     EXPECT_TRUE(c->selectedProducts().isEmpty());
     EXPECT_EQ(toastText(), QStringLiteral("暂不支持批次保质期商品"));
+    // A SKU's own code names the SKU: it is added as it is, in that SKU's unit.
+    LoadingManager::dismiss();
+    c->parseProductDetailsFromBarcode(QStringLiteral("6983016613188"), batch);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(c->selectedProducts().first().unit_name, QStringLiteral("箱"));
+    EXPECT_EQ(toastText(), QString());
+    c->changeQtyFromItem(0, 0);
 
     ProductDetail twoSkus = chooseWater();
     twoSkus.base.spec_num = 1;
