@@ -29,6 +29,7 @@
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 #include "ui/pages/shared/auth_checks.h"
+#include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
@@ -83,7 +84,9 @@ MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent
     ka.isDisableFocusKeys = false;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new IKeyEventHandler(inner, ka, this));
+    // The white page sits in the bottom safe area, its shadow cast upwards.
+    auto *safe = new ISafeArea(inner, {.backgroundColor = QColor(Qt::white)});
+    outer->addWidget(new IKeyEventHandler(safe, ka, this));
     // A system back takes the page's own back action (refused while a scan payment waits).
     BackGuard::install(this, [this] { backAction(); });
     if (c) {
@@ -321,8 +324,9 @@ QWidget *MobileCollectMoneyPage::buildCash()
     fa.textAlign = Qt::AlignRight;
     fa.isShowCustomNumberKeyboard = true;
     fa.isShowSystemKeyboard = false;
-    fa.textSet = TextSet::normal(QString(), {.color = IColors::c_main_default(), .fontSize = IFontSize::s24});
-    fa.hintSet = TextSet::normal(QString(), {.color = IColors::c_main_default(Opa::p40), .fontSize = IFontSize::s24});
+    fa.textSet = TextSet::normal(QString(), {.color = IColors::c_assist_orange(), .fontSize = IFontSize::s24});
+    fa.hintSet = TextSet::normal(QString(), {.color = IColors::c_assist_orange(Opa::p40), .fontSize = IFontSize::s24});
+    fa.borderWidth = 0;
     QPointer<CollectMoneyLogic> lp(c);
     const auto typed = [lp](const QString &text) {
         if (!lp)
@@ -425,11 +429,19 @@ QWidget *MobileCollectMoneyPage::buildRecord()
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(12);
-    static const char *accts[] = {"微信收款", "支付宝收款", "银行卡收款"};
+    // The tiles look as on the desktop: the account's icon and colour, filled while chosen.
+    static const struct {
+        const char *label;
+        const char *icon;
+        quint32 argb;
+    } accts[] = {{"微信收款", "icon_cashier_wechat", 0xFF1ECC5B},
+                 {"支付宝收款", "icon_cashier_alipay", 0xFF36AAF4},
+                 {"银行卡收款", "icon_cashier_card", 0xFF1ECCE0}};
     QPointer<CollectMoneyLogic> lp(c);
     for (int i = 0; i < 3; ++i) {
         const bool chosen = c->recordAcctIndex() == i;
-        auto *tile = new MobileTapLabel(QString::fromUtf8(accts[i]), [lp, i] {
+        const QColor color = IColors::fromHexARGB(accts[i].argb);
+        auto *tile = new MobileTapLabel(QString::fromUtf8(accts[i].label), [lp, i] {
             if (lp)
                 lp->recordAcctIndex = i;
         }, w);
@@ -437,10 +449,18 @@ QWidget *MobileCollectMoneyPage::buildRecord()
         tile->setAttribute(Qt::WA_StyledBackground);
         tile->setFixedHeight(52);
         tile->setProperty("chosen", chosen);
-        tile->setStyleSheet(QStringLiteral("#mobileCollectAcct%1 { border: %2px solid %3; border-radius: 6px; padding-left: 12px; }")
+        auto *icon = new QLabel(tile);
+        icon->setPixmap(IImage::renderedSvg(QString::fromLatin1(accts[i].icon) + (chosen ? QStringLiteral("_checked") : QString()),
+                                            QSize(28, 28)));
+        auto *tileRow = static_cast<QHBoxLayout *>(tile->layout());
+        tileRow->setContentsMargins(12, 0, 12, 0);
+        tileRow->setSpacing(10);
+        tileRow->insertWidget(0, icon);
+        tile->setStyleSheet(QStringLiteral("#mobileCollectAcct%1 { background: %2; border: 1px solid %3; border-radius: 8px; } "
+                                           "QLabel { color: %4; font-size: 16px; }")
                                 .arg(i)
-                                .arg(chosen ? 2 : 1)
-                                .arg(chosen ? IColors::c_main_default().name() : IColors::c_border_color().name()));
+                                .arg(chosen ? color.name() : QStringLiteral("white"), color.name(),
+                                     chosen ? QStringLiteral("white") : IColors::c_text_black().name()));
         col->addWidget(tile);
     }
     col->addStretch();
