@@ -360,11 +360,32 @@ TEST_F(TabCashierPage, CartRowsDrawTheirWebPictureAndGrowForATwoLineChip)
     openCashier();
     SaleItem water = cartLine(3101, QStringLiteral("矿泉水"), 1, 2);
     water.picture1 = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/pictures/cart_water.png");
+    water.is_new = true;
     SaleItem noodles = cartLine(3102, QStringLiteral("方便面"), 1, 4.5);
     noodles.spec_detail_names = QStringLiteral("330ml罐装/红烧牛肉味/五连包/整箱二十四入/家庭分享装/限定版");
+    noodles.disc = 90;
+    noodles.prc_detail = PrcDetail{};
+    noodles.prc_detail->custom_prc1 = 5;
+    noodles.prc_detail->custom_prc2 = 4.5;
     putCart({water, noodles});
     ASSERT_TRUE(waitLines(2));
+    Company m;
+    m.id = 7;
+    m.name = QStringLiteral("王小明");
+    m.phone = QStringLiteral("13700001111");
+    m.prepaid_amt = 88.5;
+    m.cur_bonus = 120;
+    logic->company = m;
+    logic->sale.update([](Sale &s) {
+        s.base.company_id = 7;
+        s.base.company_name = QStringLiteral("王小明");
+        s.base.company_is_sys = 0;
+    });
     HDCashierMainView *view = page->mainView();
+    view->refresh();
+    ASSERT_TRUE(testkit::waitUntil([view] { return view->memberCard() != nullptr; }));
+    EXPECT_NE(view->memberCard()->findChild<QLabel *>(QStringLiteral("cashierMemberBalanceIcon")), nullptr);
+    EXPECT_NE(view->memberCard()->findChild<QLabel *>(QStringLiteral("cashierMemberPointsIcon")), nullptr);
     EXPECT_EQ(view->rowRect(0).height(), CashierProductCell::kHeight);
     EXPECT_GT(view->rowRect(1).height(), CashierProductCell::kHeight);
 
@@ -372,6 +393,12 @@ TEST_F(TabCashierPage, CartRowsDrawTheirWebPictureAndGrowForATwoLineChip)
     const QPoint picture = view->rowRect(0).topLeft() + CashierProductCell::pictureRect(view->rowRect(0).size()).center();
     ASSERT_TRUE(testkit::waitUntil([&] { return viewport->grab().toImage().pixelColor(picture) == QColor(Qt::red); }));
     shoot(QStringLiteral("hd_cashier_cart_picture_and_chip.png"));
+    window->resize(1920, 1080);
+    main->setGeometry(QRect(0, 0, 1920, 1080));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testkit::spin(300);
+    EXPECT_TRUE(window->grab().toImage().save(picturesDir() + QStringLiteral("/hd_cashier_cart_picture_and_chip_1920.png")));
 }
 
 // The group under the cart never takes more than its share of a narrow screen.
