@@ -362,7 +362,7 @@ TEST_F(TabCashierPage, CartRowsDrawTheirWebPictureAndGrowForATwoLineChip)
     water.picture1 = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/pictures/cart_water.png");
     water.is_new = true;
     SaleItem noodles = cartLine(3102, QStringLiteral("方便面"), 1, 4.5);
-    noodles.spec_detail_names = QStringLiteral("330ml罐装/红烧牛肉味/五连包/整箱二十四入/家庭分享装/限定版");
+    noodles.spec_detail_names = QStringLiteral("330ml罐装/红烧牛肉味/五连包/整箱二十四入/家庭分享装/限定版/春节礼盒/加量不加价/买一送一/附赠餐具一套/经典原味");
     noodles.disc = 90;
     noodles.prc_detail = PrcDetail{};
     noodles.prc_detail->custom_prc1 = 5;

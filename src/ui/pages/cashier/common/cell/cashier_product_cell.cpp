@@ -30,10 +30,9 @@ int cartCellMark(QPainter &p, QPointF at, double centreY, const IMarkArgs &args)
 {
     IMark mark(args);
     const QSize size = mark.sizeHint();
-    p.save();
-    mark.render(&p, QPoint(int(at.x()), int(std::round(centreY - size.height() / 2.0))), QRegion(),
-                QWidget::DrawChildren);
-    p.restore();
+    // Grabbed, then drawn: rendering straight into the list's painter misplaces it.
+    const QPixmap shot = mark.grab();
+    p.drawPixmap(QPointF(at.x(), std::round(centreY - size.height() / 2.0)), shot);
     return size.width();
 }
 
