@@ -64,9 +64,9 @@ TEST(ComponentAccessible, CheckBoxesAndSwitchesAreCheckBoxesWithTheirStateAndWor
         EXPECT_EQ(i->state().checked, b.checked) << b.name;
     }
     // Toggled as such a tool toggles it: the box's own tap.
-    QAccessibleInterface *remember = testkit::findAccessible(tree, QAccessible::CheckBox, QStringLiteral("记住密码"));
-    ASSERT_NE(remember->actionInterface(), nullptr);
-    remember->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QAccessibleInterface *rememberBox = testkit::findAccessible(tree, QAccessible::CheckBox, QStringLiteral("记住密码"));
+    ASSERT_NE(rememberBox->actionInterface(), nullptr);
+    rememberBox->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(taps, 1);
 }
 

@@ -84,7 +84,7 @@ void HDBottomBarView::rebuild()
     const double leftWidth = leftGroupWidth(screen, tab && tab->isTabMenuHidden());
 
     auto *left = new QWidget(_content);
-    left->setFixedWidth(std::max(kSuspendWidth + 100, int(leftWidth)));
+    left->setFixedWidth(std::max(0, int(leftWidth)));
     auto *leftRow = new QHBoxLayout(left);
     leftRow->setContentsMargins(0, 0, 0, 0);
     leftRow->setSpacing(8);

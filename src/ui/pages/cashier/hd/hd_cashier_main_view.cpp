@@ -6,15 +6,18 @@
 #include "common/utils/i_number.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_only_show_text_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/cashier/common/cell/cashier_product_cell.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
@@ -108,9 +111,10 @@ HDCashierMainView::HDCashierMainView(CashierLogic *logic, std::optional<double> 
     ra.itemExtent = CashierProductCell::kHeight;
     QPointer<CashierLogic> lp(logic);
     QPointer<HDCashierMainView> self(this);
-    ra.itemBuilder = [lp, self](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+    ra.itemExtentAt = [lp](int i, int width) { return CashierProductCell(i, lp).height(width); };
+    ra.itemBuilder = [lp, self](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &option) {
         if (self)
-            CashierProductCell(i, lp).paint(p, r, self->_screenWidth);
+            CashierProductCell(i, lp).paint(p, r, self->_screenWidth, paintTargetOf(option));
     };
     ra.onItemTapAt = [this](int i, QPoint pos) { tapRow(i, pos); };
     ra.emptyWidget = [] { return new QWidget; };
@@ -246,6 +250,14 @@ void HDCashierMainView::rebuildMember()
     balanceLine->setObjectName(QStringLiteral("cashierMemberBalance"));
     auto *balanceRow = new QHBoxLayout;
     balanceRow->setSpacing(0);
+    auto *balanceIcon = mainViewLabel(QString(), 14, IColors::c_text_black(), false, card, [lp, mayRecharge] {
+        if (lp && mayRecharge)
+            lp->gotoRecharge();
+    });
+    balanceIcon->setObjectName(QStringLiteral("cashierMemberBalanceIcon"));
+    balanceIcon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_cashier_balance"), QSize(16, 16)));
+    balanceRow->addWidget(balanceIcon);
+    balanceRow->addSpacing(4);
     balanceRow->addWidget(balanceLine);
     if (mayRecharge) {
         auto *link = mainViewLabel(QStringLiteral("  充值 >"), 14, QColor(QRgb(0xC9892B)), true, card, [lp] {
@@ -260,7 +272,16 @@ void HDCashierMainView::rebuildMember()
     balanceRow->addStretch();
     col->addLayout(balanceRow);
     const QString points = QStringLiteral("积分：") + INumber::formatDoubleNumber(0, m.cur_bonus);
-    col->addWidget(mainViewLabel(points, 14, IColors::c_text_black(Opa::p80), false, card));
+    auto *pointsRow = new QHBoxLayout;
+    pointsRow->setSpacing(0);
+    auto *pointsIcon = new QLabel(card);
+    pointsIcon->setObjectName(QStringLiteral("cashierMemberPointsIcon"));
+    pointsIcon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_member_bonus"), QSize(16, 16)));
+    pointsRow->addWidget(pointsIcon);
+    pointsRow->addSpacing(4);
+    pointsRow->addWidget(mainViewLabel(points, 14, IColors::c_text_black(Opa::p80), false, card));
+    pointsRow->addStretch();
+    col->addLayout(pointsRow);
     _cardLines = {nameLine, balance, points};
     _memberCard = card;
     layout->addWidget(card);
@@ -469,8 +490,9 @@ QRect HDCashierMainView::rowRect(int index) const
 void HDCashierMainView::tapRow(int index, QPoint posInRow)
 {
     QListView *v = _list->listView();
-    const QSize size = v ? QSize(v->viewport()->width(), CashierProductCell::kHeight) : QSize(400, CashierProductCell::kHeight);
-    CashierProductCell(index, _logic).tapAt(posInRow, size);
+    const CashierProductCell cell(index, _logic);
+    const int width = v ? v->viewport()->width() : 400;
+    cell.tapAt(posInRow, QSize(width, cell.height(width)));
 }
 
 void HDCashierMainView::tapSaving()
@@ -499,14 +521,19 @@ void HDCashierMainView::showDetail()
     for (int i = 0; i < entries.size(); ++i) {
         const Preferential &e = entries.at(i);
         const bool total = e.title.contains(QStringLiteral("合计"));
-        auto *row = new QWidget(panel);
+        IOnlyShowTextCellArgs cell;
+        cell.title = e.title + QStringLiteral(" : ");
+        cell.value = QStringLiteral("￥") + mainViewMoney(e.amount);
+        if (total) {
+            const TextStyleSet bold{.color = IColors::c_text_black(), .fontSize = IFontSize::s16, .fontWeight = WhatFontWeight::medium};
+            cell.titleStyle = bold;
+            cell.valueStyle = bold;
+        }
+        auto *row = new IOnlyShowTextCell(cell, panel);
+        row->setObjectName(QStringLiteral("cashierPreferentialRow"));
         row->setFixedHeight(56);
-        auto *r = new QHBoxLayout(row);
-        r->setContentsMargins(0, 0, 0, 0);
-        r->addWidget(mainViewLabel(e.title + QStringLiteral(" : "), total ? 16 : 15, IColors::c_text_black(total ? Opa::p100 : Opa::p80),
-                                   total, row));
-        r->addStretch();
-        r->addWidget(mainViewLabel(QStringLiteral("￥") + mainViewMoney(e.amount), total ? 16 : 15, IColors::c_text_black(), total, row));
+        row->layout()->setAlignment(row->titleView(), Qt::AlignVCenter);
+        row->layout()->setAlignment(row->valueView(), Qt::AlignVCenter);
         col->addWidget(row);
         if (i + 1 < entries.size()) {
             auto *line = new QWidget(panel);

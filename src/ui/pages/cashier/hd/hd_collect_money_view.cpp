@@ -518,14 +518,6 @@ QWidget *HDCollectMoneyView::_layoutScanView()
     auto *pic = IImage::assetSvg(QStringLiteral("icon_cashier_scan"), ia);
     pic->setFixedSize(150, 150);
     col->addWidget(pic, 0, Qt::AlignHCenter);
-    // A refused payment says so where the clerk scans again (the same bill is paid on the retry).
-    if (_logic->scanPayPhase() == ScanPayPhase::refused && !_logic->scanPayMessage().isEmpty()) {
-        auto *msg = collectLabel(_logic->scanPayMessage(), 16, IColors::c_text_red());
-        msg->setObjectName(QStringLiteral("collectScanMessage"));
-        msg->setAlignment(Qt::AlignCenter);
-        msg->setWordWrap(true);
-        col->addWidget(msg);
-    }
     col->addStretch(1);
     return w;
 }

@@ -1,6 +1,8 @@
 #include "ui/pages/cashier/mobile/mobile_cashier_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
@@ -32,6 +34,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,6 +73,63 @@ private:
     QPointer<CashierLogic> _logic;
 };
 
+// Lays its items out left to right and starts a new line when the next one would not fit.
+class ChipWrapLayout : public QLayout {
+public:
+    ChipWrapLayout(QWidget *parent, int hSpacing, int vSpacing) : QLayout(parent), _h(hSpacing), _v(vSpacing) {}
+    ~ChipWrapLayout() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem *item) override { _items << item; }
+    int count() const override { return int(_items.size()); }
+    QLayoutItem *itemAt(int i) const override { return _items.value(i); }
+    QLayoutItem *takeAt(int i) override { return i >= 0 && i < _items.size() ? _items.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (const QLayoutItem *item : _items)
+            size = size.expandedTo(item->minimumSize());
+        const QMargins m = contentsMargins();
+        return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+
+private:
+    int place(const QRect &rect, bool apply) const
+    {
+        const QMargins m = contentsMargins();
+        const QRect area = rect.marginsRemoved(m);
+        int x = area.x(), y = area.y(), lineHeight = 0;
+        for (QLayoutItem *item : _items) {
+            if (item->isEmpty())
+                continue;
+            const QSize hint = item->sizeHint();
+            if (x > area.x() && x + hint.width() > area.right() + 1) {
+                x = area.x();
+                y += lineHeight + _v;
+                lineHeight = 0;
+            }
+            if (apply)
+                item->setGeometry(QRect(QPoint(x, y), hint));
+            x += hint.width() + _h;
+            lineHeight = std::max(lineHeight, hint.height());
+        }
+        return y + lineHeight - rect.y() + m.bottom();
+    }
+    QList<QLayoutItem *> _items;
+    int _h, _v;
+};
+
 } // namespace
 
 // ---- adjustment chips ----
@@ -77,9 +137,8 @@ private:
 MobileCashierOtherInfoView::MobileCashierOtherInfoView(CashierLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileCashierOtherInfoView"));
-    auto *row = new QHBoxLayout(this);
+    auto *row = new ChipWrapLayout(this, 12, 8);
     row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(12);
     for (int i = 0; i < 3; ++i) {
         auto *box = new QWidget(this);
         auto *grid = new QHBoxLayout(box);
@@ -97,7 +156,6 @@ MobileCashierOtherInfoView::MobileCashierOtherInfoView(CashierLogic *logic, QWid
         _chips << chip;
         _cancels << cancel;
     }
-    row->addStretch();
     refresh();
 }
 
@@ -165,7 +223,10 @@ void MobileCashierOtherInfoView::refresh()
 {
     for (int i = 0; i < _chips.size(); ++i) {
         const bool set = isChipSet(i);
-        _chips[i]->setText(chipText(i));
+        // A value chip keeps to one line, cut with an ellipsis within the screen width less 30.
+        const QString text = chipText(i);
+        const int room = int(ISize::contentWidth()) - 30 - 2 - 12 - 18;
+        _chips[i]->setText(set ? _chips[i]->label()->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room)) : text);
         _chips[i]->setStyleSheet(set ? QStringLiteral("#mobileCashierChip { border: 1px solid %1; border-radius: 4px; padding: 2px 8px; } "
                                                       "QLabel { color: %2; }")
                                            .arg(IColors::c_border_color().name(), IColors::c_text_black().name())
@@ -348,7 +409,21 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     mcol->setContentsMargins(16, 12, 16, 12);
     _memberName = mobileLabel(QString(), 16, IColors::c_text_black(), true, _member);
     mcol->addWidget(_memberName);
+    // The whole balance line leads to recharging, for those who may.
+    auto *balanceLine = new MobileTapLabel(QString(), [lp] {
+        if (lp && AuthMember::chargeRefund())
+            lp->gotoRecharge();
+    }, _member);
+    balanceLine->setObjectName(QStringLiteral("mobileSureBalanceLine"));
+    balanceLine->label()->hide();
     auto *brow = new QHBoxLayout;
+    brow->setContentsMargins(0, 0, 0, 0);
+    brow->setSpacing(0);
+    auto *balanceIcon = new QLabel(_member);
+    balanceIcon->setObjectName(QStringLiteral("mobileSureBalanceIcon"));
+    balanceIcon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_cashier_balance"), QSize(14, 14)));
+    brow->addWidget(balanceIcon);
+    brow->addSpacing(4);
     _memberBalance = mobileLabel(QString(), 13, IColors::c_text_black(), false, _member);
     brow->addWidget(_memberBalance);
     _recharge = new MobileTapLabel(QStringLiteral("  充值 >"), [lp] {
@@ -359,9 +434,19 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     _recharge->label()->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
     brow->addWidget(_recharge);
     brow->addStretch();
-    mcol->addLayout(brow);
+    balanceLine->layout()->addItem(brow);
+    mcol->addWidget(balanceLine);
+    auto *bonusRow = new QHBoxLayout;
+    bonusRow->setSpacing(0);
+    auto *bonusIcon = new QLabel(_member);
+    bonusIcon->setObjectName(QStringLiteral("mobileSureBonusIcon"));
+    bonusIcon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_member_bonus"), QSize(14, 14)));
+    bonusRow->addWidget(bonusIcon);
+    bonusRow->addSpacing(4);
     _memberBonus = mobileLabel(QString(), 13, IColors::c_text_black(), false, _member);
-    mcol->addWidget(_memberBonus);
+    bonusRow->addWidget(_memberBonus);
+    bonusRow->addStretch();
+    mcol->addLayout(bonusRow);
     lcol->addWidget(_member);
     _count = mobileLabel(QString(), 15, IColors::c_text_black(), true, list);
     _count->setContentsMargins(16, 8, 16, 0);
@@ -370,9 +455,13 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     _rows = rows;
     lcol->addWidget(rows);
     IRemarkTextFieldArgs ra;
-    ra.title = QStringLiteral("备注");
+    ra.title = iTr(QStringLiteral("备注"));
     ra.text = _logic->sale().base.remark;
-    ra.hintText = QStringLiteral("请输入备注") + QStringLiteral("...");
+    ra.hintText = iTr(QStringLiteral("请输入备注")) + QStringLiteral("...");
+    ra.focusStatusCallback = [lp](bool, const QString &) {
+        if (lp)
+            emit lp->rebuild();
+    };
     ra.maxLength = 200;
     ra.textDidChange = [lp](const QString &t) {
         if (lp)
@@ -394,9 +483,14 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     auto *brow2 = new QHBoxLayout(bottom);
     brow2->setContentsMargins(16, 8, 16, 8);
     auto *amounts = new QVBoxLayout;
+    auto *dueRow = new QHBoxLayout;
+    dueRow->setSpacing(0);
+    dueRow->addWidget(mobileLabel(QStringLiteral("应收："), 14, QColor(0xFF6824), false, bottom), 0, Qt::AlignBottom);
     _due = mobileLabel(QString(), 18, QColor(0xFF6824), true, bottom);
+    dueRow->addWidget(_due, 0, Qt::AlignBottom);
+    dueRow->addStretch();
     _saved = mobileLabel(QString(), 12, IColors::c_text_gray(), false, bottom);
-    amounts->addWidget(_due);
+    amounts->addLayout(dueRow);
     amounts->addWidget(_saved);
     brow2->addLayout(amounts, 1);
     _collect = new MobileTapLabel(QStringLiteral("收款"), [lp] {
@@ -446,7 +540,7 @@ void MobileCashierSurePage::refresh()
     _memberBonus->setText(QStringLiteral("积分：") + INumber::formatDoubleNumber(0, m.cur_bonus));
     _count->setText(countText());
     static_cast<CashierSureRows *>(_rows)->relayout();
-    _due->setText(dueText());
+    _due->setText(QStringLiteral("￥") + INumber::formatDoubleNumber(2, _logic->sale().base.total_amt));
     _saved->setText(savedText());
     _other->refresh();
 }

@@ -1,5 +1,6 @@
 #include "ui/pages/cashier/mobile/mobile_collect_money_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
@@ -9,7 +10,10 @@
 #include "ui/view/base/back_guard.h"
 #include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/cell/i_only_show_text_cell.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
@@ -18,11 +22,14 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/pages/cashier/common/view/cashier_view_kit.h"
+#include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_common_bottom_action_bar.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_sheet_kit.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 #include "ui/pages/shared/auth_checks.h"
+#include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
@@ -77,7 +84,9 @@ MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent
     ka.isDisableFocusKeys = false;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new IKeyEventHandler(inner, ka, this));
+    // The white page sits in the bottom safe area, its shadow cast upwards.
+    auto *safe = new ISafeArea(inner, {.backgroundColor = QColor(Qt::white)});
+    outer->addWidget(new IKeyEventHandler(safe, ka, this));
     // A system back takes the page's own back action (refused while a scan payment waits).
     BackGuard::install(this, [this] { backAction(); });
     if (c) {
@@ -120,48 +129,85 @@ void MobileCollectMoneyPage::rebuild()
     }
     if (c->isScanPayWaiting()) {
         _bodyKind = QStringLiteral("wait");
-        col->addStretch();
-        auto *t = mobileLabel(QStringLiteral("扫码支付中，请稍候…"), 16, IColors::c_text_black(), true, _content);
-        t->setAlignment(Qt::AlignCenter);
-        col->addWidget(t);
-        auto *s = mobileLabel(QString::number(c->scanPayWaitSeconds()) + QStringLiteral("s"), 14, IColors::c_text_gray(), false, _content);
-        s->setObjectName(QStringLiteral("mobileCollectWaitSeconds"));
-        s->setAlignment(Qt::AlignCenter);
-        connect(&c->scanPayWaitSeconds, &RxBase::changed, s, [s, c] { s->setText(QString::number(c->scanPayWaitSeconds()) + QStringLiteral("s")); });
-        col->addWidget(s);
-        col->addStretch();
-        return;
-    }
-    if (c->isShowOweRecord()) {
-        _bodyKind = QStringLiteral("owe");
-        col->setContentsMargins(16, 24, 16, 24);
-        col->addWidget(mobileLabel(QStringLiteral("赊账"), 18, IColors::c_text_black(), true, _content));
-        col->addWidget(mobileLabel(QStringLiteral("客户：") + c->sale().base.company_name + QStringLiteral("  ")
-                                              + c->sale().base.company_phone,
-                                          14, IColors::c_text_black(), false, _content));
-        col->addWidget(mobileLabel(QStringLiteral("赊账金额：￥") + collectMobileAmt(c->totalAmt()), 14, IColors::c_text_black(),
-                                          false, _content));
-        col->addStretch();
-        auto *row = new QHBoxLayout;
-        QPointer<CollectMoneyLogic> lp(c);
-        row->addWidget(collectMobileButton(QStringLiteral("取消"), QStringLiteral("mobileCollectOweCancel"), [lp] {
-            if (lp)
-                lp->isShowOweRecord = false;
-        }, _content), 1);
-        row->addWidget(collectMobileButton(QStringLiteral("确认"), QStringLiteral("mobileCollectOweSure"), [lp] {
-            if (lp)
-                lp->doOweRecord();
-        }, _content), 1);
-        col->addLayout(row);
+        col->addWidget(buildHeader(QStringLiteral("实收"), false));
+        col->addStretch(1);
+        // The controller counts the wait down and decides its end; the box only shows the seconds.
+        col->addWidget(new HdScanPayTimerView(&c->scanPayWaitSeconds, _content), 0, Qt::AlignCenter);
+        col->addStretch(2);
         return;
     }
     if (c->isShowComposeScan()) {
         _bodyKind = QStringLiteral("composeScan");
+        col->addWidget(buildHeader(QStringLiteral("实收"), false));
+        auto *ways = new QVBoxLayout;
+        ways->setContentsMargins(16, 0, 16, 8);
+        for (const ComposePayWay &way : c->composePayWays()) {
+            if (!way.checked)
+                continue;
+            auto *row = new QHBoxLayout;
+            row->addWidget(mobileLabel(iTr(way.title), 16, IColors::c_text_black(), false, _content));
+            row->addWidget(mobileLabel(QStringLiteral("￥") + collectMobileAmt(way.payRecord.amt), 16, IColors::c_assist_orange(), true,
+                                       _content));
+            row->addStretch(1);
+            ways->addLayout(row);
+        }
+        col->addLayout(ways);
         col->addWidget(buildScanOrApply(true), 1);
+        return;
+    }
+    if (c->isShowOweRecord()) {
+        _bodyKind = QStringLiteral("owe");
+        col->addWidget(buildHeader(QStringLiteral("应收"), false));
+        auto *box = new QVBoxLayout;
+        box->setContentsMargins(16, 8, 16, 24);
+        box->setSpacing(8);
+        const SaleBase &b = c->sale().base;
+        box->addWidget(mobileLabel(QStringLiteral("请确认赊账信息"), 18, IColors::c_text_black(), true, _content));
+        box->addWidget(mobileLabel(QStringLiteral("赊账金额: ￥") + collectMobileAmt(c->totalAmt()), 15, IColors::c_text_black(), false,
+                                   _content));
+        box->addWidget(mobileLabel(QStringLiteral("会员信息：") + b.company_name + QStringLiteral(" ") + b.company_phone, 15,
+                                   IColors::c_text_black(), false, _content));
+        box->addStretch();
+        auto *row = new QHBoxLayout;
+        QPointer<CollectMoneyLogic> lp(c);
+        row->addWidget(collectMobileButton(iTr(QStringLiteral("取消")), QStringLiteral("mobileCollectOweCancel"), [lp] {
+            if (lp)
+                lp->isShowOweRecord = false;
+        }, _content), 1);
+        row->addWidget(collectMobileButton(iTr(QStringLiteral("确认")), QStringLiteral("mobileCollectOweSure"), [lp] {
+            if (lp)
+                lp->doOweRecord();
+        }, _content), 1);
+        box->addLayout(row);
+        col->addLayout(box, 1);
         return;
     }
     _bodyKind = QStringLiteral("normal");
     col->addWidget(buildNormal(), 1);
+}
+
+// The amount header: the title and ": " in black, the total in orange; the credit button beside it
+// unless a saved sale is being settled.
+QWidget *MobileCollectMoneyPage::buildHeader(const QString &title, bool withOwe)
+{
+    CollectMoneyLogic *c = logic();
+    auto *w = new QWidget(_content);
+    auto *head = new QHBoxLayout(w);
+    head->setContentsMargins(16, 16, 16, 16);
+    auto *due = mobileLabel(QString(), 20, IColors::c_text_black(), true, w);
+    due->setTextFormat(Qt::RichText);
+    due->setText(CashierViewKit::colored(iTr(title) + QStringLiteral(": "), IColors::c_text_black()) +
+                 CashierViewKit::colored(QStringLiteral("￥") + collectMobileAmt(c->totalAmt()), IColors::c_assist_orange()));
+    due->setObjectName(QStringLiteral("mobileCollectDue"));
+    head->addWidget(due);
+    head->addStretch();
+    if (withOwe && !c->isSettle) {
+        auto *owe = new MobileTapLabel(iTr(QStringLiteral("赊账")), [this] { tapOwe(); }, w);
+        owe->setObjectName(QStringLiteral("mobileCollectOwe"));
+        owe->label()->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
+        head->addWidget(owe);
+    }
+    return w;
 }
 
 QWidget *MobileCollectMoneyPage::buildNormal()
@@ -171,23 +217,13 @@ QWidget *MobileCollectMoneyPage::buildNormal()
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *head = new QHBoxLayout;
-    head->setContentsMargins(16, 16, 16, 16);
-    auto *due = mobileLabel(QStringLiteral("应收") + QStringLiteral("  ￥") + collectMobileAmt(c->totalAmt()), 20,
-                                   IColors::c_text_black(), true, w);
-    due->setObjectName(QStringLiteral("mobileCollectDue"));
-    head->addWidget(due);
-    head->addStretch();
-    auto *owe = new MobileTapLabel(QStringLiteral("赊账"), [this] { tapOwe(); }, w);
-    owe->setObjectName(QStringLiteral("mobileCollectOwe"));
-    owe->label()->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
-    head->addWidget(owe);
-    col->addLayout(head);
+    col->addWidget(buildHeader(QStringLiteral("应收"), true));
 
     _tabs = {0, 1, 2};
     if (c->sale().base.company_is_sys != 1)
         _tabs << 3;
     static const char *names[] = {"扫码", "现金", "记账", "储值余额"};
+    static const char *icons[] = {"icon_cashier_scan", "icon_cashier_cash", "icon_cashier_record", "icon_cashier_balance"};
     auto *strip = new QHBoxLayout;
     strip->setContentsMargins(8, 0, 8, 0);
     strip->setSpacing(4);
@@ -198,6 +234,15 @@ QWidget *MobileCollectMoneyPage::buildNormal()
         tab->setAttribute(Qt::WA_StyledBackground);
         tab->setFixedHeight(44);
         tab->label()->setAlignment(Qt::AlignCenter);
+        auto *icon = new QLabel(tab);
+        icon->setObjectName(QStringLiteral("mobileCollectTabIcon"));
+        icon->setPixmap(IImage::renderedSvg(QString::fromUtf8(icons[i]), QSize(20, 20)));
+        auto *tabRow = static_cast<QHBoxLayout *>(tab->layout());
+        tabRow->insertStretch(0, 1);
+        tabRow->insertWidget(1, icon);
+        tabRow->insertSpacing(2, 4);
+        tab->label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        tabRow->addStretch(1);
         tab->setStyleSheet(QStringLiteral("#mobileCollectTab%1 { background: %2; border-top-left-radius: 6px; border-top-right-radius: 6px; }")
                                .arg(i)
                                .arg(on ? QStringLiteral("white") : IColors::c_background().name()));
@@ -279,8 +324,9 @@ QWidget *MobileCollectMoneyPage::buildCash()
     fa.textAlign = Qt::AlignRight;
     fa.isShowCustomNumberKeyboard = true;
     fa.isShowSystemKeyboard = false;
-    fa.textSet = TextSet::normal(QString(), {.color = IColors::c_main_default(), .fontSize = IFontSize::s24});
-    fa.hintSet = TextSet::normal(QString(), {.color = IColors::c_main_default(Opa::p40), .fontSize = IFontSize::s24});
+    fa.textSet = TextSet::normal(QString(), {.color = IColors::c_assist_orange(), .fontSize = IFontSize::s24});
+    fa.hintSet = TextSet::normal(QString(), {.color = IColors::c_assist_orange(Opa::p40), .fontSize = IFontSize::s24});
+    fa.borderWidth = 0;
     QPointer<CollectMoneyLogic> lp(c);
     const auto typed = [lp](const QString &text) {
         if (!lp)
@@ -304,14 +350,10 @@ QWidget *MobileCollectMoneyPage::buildCash()
     col->addLayout(row);
     _buffer = collectMobileAmt(c->payAmt());
     _lastAction.clear();
-    auto *change = new QHBoxLayout;
-    _changeTitle = mobileLabel(QString(), 15, IColors::c_text_black(), false, w);
-    _changeValue = mobileLabel(QString(), 15, IColors::c_text_black(), false, w);
-    _changeValue->setAlignment(Qt::AlignRight);
-    change->addWidget(_changeTitle);
-    change->addStretch();
-    change->addWidget(_changeValue);
-    col->addLayout(change);
+    _changeHolder = new QWidget(w);
+    auto *change = new QVBoxLayout(_changeHolder);
+    change->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(_changeHolder);
     refreshChange();
     col->addStretch();
     INumberKeyboardViewArgs ka;
@@ -329,16 +371,23 @@ QWidget *MobileCollectMoneyPage::buildCash()
 void MobileCollectMoneyPage::refreshChange()
 {
     CollectMoneyLogic *c = logic();
-    if (!c || !_changeTitle || !_changeValue)
+    if (!c || !_changeHolder)
         return;
     MineLogUtil::log(QStringLiteral("_layoutPayAmt------") + collectMobileAmt(c->payAmt()));
     const double diff = c->diffAmt();
-    _changeTitle->setText(diff >= -INumber::kTolerance ? QStringLiteral("找零  (￥)") : QStringLiteral("待收  (￥)"));
-    _changeValue->setText(collectMobileAmt(diff >= -INumber::kTolerance ? diff : -diff));
+    IOnlyShowTextCellArgs a;
+    a.title = diff >= -INumber::kTolerance ? QStringLiteral("找零  (￥)") : QStringLiteral("待收  (￥)");
+    a.value = collectMobileAmt(diff >= -INumber::kTolerance ? diff : -diff);
+    a.valueAlign = Qt::AlignRight;
+    if (_changeCell)
+        delete _changeCell.data();
+    _changeCell = new IOnlyShowTextCell(a, _changeHolder);
+    _changeCell->setObjectName(QStringLiteral("mobileCollectChange"));
+    _changeHolder->layout()->addWidget(_changeCell);
 }
 
-QString MobileCollectMoneyPage::changeTitle() const { return _changeTitle ? _changeTitle->text() : QString(); }
-QString MobileCollectMoneyPage::changeValue() const { return _changeValue ? _changeValue->text() : QString(); }
+QString MobileCollectMoneyPage::changeTitle() const { return _changeCell ? _changeCell->titleView()->plainText() : QString(); }
+QString MobileCollectMoneyPage::changeValue() const { return _changeCell ? _changeCell->valueView()->plainText() : QString(); }
 QString MobileCollectMoneyPage::cashFieldText() const { return _textController ? _textController->text() : QString(); }
 
 void MobileCollectMoneyPage::tapCashKey(const QString &id)
@@ -380,11 +429,19 @@ QWidget *MobileCollectMoneyPage::buildRecord()
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(12);
-    static const char *accts[] = {"微信收款", "支付宝收款", "银行卡收款"};
+    // The tiles look as on the desktop: the account's icon and colour, filled while chosen.
+    static const struct {
+        const char *label;
+        const char *icon;
+        quint32 argb;
+    } accts[] = {{"微信收款", "icon_cashier_wechat", 0xFF1ECC5B},
+                 {"支付宝收款", "icon_cashier_alipay", 0xFF36AAF4},
+                 {"银行卡收款", "icon_cashier_card", 0xFF1ECCE0}};
     QPointer<CollectMoneyLogic> lp(c);
     for (int i = 0; i < 3; ++i) {
         const bool chosen = c->recordAcctIndex() == i;
-        auto *tile = new MobileTapLabel(QString::fromUtf8(accts[i]), [lp, i] {
+        const QColor color = IColors::fromHexARGB(accts[i].argb);
+        auto *tile = new MobileTapLabel(QString::fromUtf8(accts[i].label), [lp, i] {
             if (lp)
                 lp->recordAcctIndex = i;
         }, w);
@@ -392,10 +449,18 @@ QWidget *MobileCollectMoneyPage::buildRecord()
         tile->setAttribute(Qt::WA_StyledBackground);
         tile->setFixedHeight(52);
         tile->setProperty("chosen", chosen);
-        tile->setStyleSheet(QStringLiteral("#mobileCollectAcct%1 { border: %2px solid %3; border-radius: 6px; padding-left: 12px; }")
+        auto *icon = new QLabel(tile);
+        icon->setPixmap(IImage::renderedSvg(QString::fromLatin1(accts[i].icon) + (chosen ? QStringLiteral("_checked") : QString()),
+                                            QSize(28, 28)));
+        auto *tileRow = static_cast<QHBoxLayout *>(tile->layout());
+        tileRow->setContentsMargins(12, 0, 12, 0);
+        tileRow->setSpacing(10);
+        tileRow->insertWidget(0, icon);
+        tile->setStyleSheet(QStringLiteral("#mobileCollectAcct%1 { background: %2; border: 1px solid %3; border-radius: 8px; } "
+                                           "QLabel { color: %4; font-size: 16px; }")
                                 .arg(i)
-                                .arg(chosen ? 2 : 1)
-                                .arg(chosen ? IColors::c_main_default().name() : IColors::c_border_color().name()));
+                                .arg(chosen ? color.name() : QStringLiteral("white"), color.name(),
+                                     chosen ? QStringLiteral("white") : IColors::c_text_black().name()));
         col->addWidget(tile);
     }
     col->addStretch();

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class CollectMoneyLogic;
+class IOnlyShowTextCell;
 class QVBoxLayout;
 
 class MobileCollectMoneyPage : public QWidget {
@@ -41,6 +42,7 @@ public:
     void rebuild();
 
 private:
+    QWidget *buildHeader(const QString &title, bool withOwe);
     QWidget *buildNormal();
     QWidget *buildCash();
     QWidget *buildScanOrApply(bool compose);
@@ -55,8 +57,8 @@ private:
     QPointer<IScanCodeView> _scan;
     QPointer<INumberTextField> _cashField;
     QPointer<ITextController> _textController;
-    QPointer<QLabel> _changeTitle;
-    QPointer<QLabel> _changeValue;
+    QPointer<QWidget> _changeHolder;
+    QPointer<IOnlyShowTextCell> _changeCell;
     QString _buffer;
     QString _lastAction;
 };

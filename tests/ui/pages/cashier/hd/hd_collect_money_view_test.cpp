@@ -292,7 +292,8 @@ TEST_F(CollectView, ScanPendingToTheEndIsUnconfirmed)
     EXPECT_EQ(count(kBarcodePay), 1u);
 }
 
-// Refused: the scan tab tells why; the next scan pays the same bill.
+// Refused: the controller's toast tells why and the scan tab adds nothing; the next scan pays the
+// same bill.
 TEST_F(CollectView, ScanRefusedThenRetriedOnTheSameBill)
 {
     payer.setScript(sandbox::ScanPayer::refusedAtPay("A0626", "余额不足"));
@@ -302,8 +303,9 @@ TEST_F(CollectView, ScanRefusedThenRetriedOnTheSameBill)
     settle();
     EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::refused);
     EXPECT_EQ(view->bodyKind(), "tabs");
-    ASSERT_NE(view->findChild<QLabel *>("collectScanMessage"), nullptr);
-    EXPECT_EQ(view->findChild<QLabel *>("collectScanMessage")->text(), "余额不足");
+    EXPECT_EQ(toast(), "余额不足");
+    for (const QLabel *l : view->findChildren<QLabel *>())
+        EXPECT_FALSE(l->isVisible() && l->text() == "余额不足") << "the view shows no error of its own";
     EXPECT_EQ(finished, 0);
 
     payer.setScript(sandbox::ScanPayer::paidAtOnce());

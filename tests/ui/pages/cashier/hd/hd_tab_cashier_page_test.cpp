@@ -12,6 +12,7 @@
 #include "ui/pages/cashier/hd/hd_cashier_main_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
+#include "ui/component/cell/i_only_show_text_cell.h"
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
@@ -20,6 +21,7 @@
 #include "ui/pages/shared/auth_number.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QLabel>
 
 namespace {
@@ -290,8 +292,8 @@ TEST_F(TabCashierPage, SavingWithOneEntryOpensABreakdownOfOneRow)
     ASSERT_NE(view->detailPanel(), nullptr);
     EXPECT_EQ(view->detailPanel()->findChildren<QWidget *>(QStringLiteral("cashierPreferentialLine")).size(), 0);
     QStringList texts;
-    for (const QLabel *l : view->detailPanel()->findChildren<QLabel *>())
-        texts << l->text();
+    for (const IOnlyShowTextCell *row : view->detailPanel()->findChildren<IOnlyShowTextCell *>())
+        texts << row->titleView()->plainText() << row->valueView()->plainText();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("抹零 : "), QStringLiteral("￥0.40")}));
 }
 
@@ -342,6 +344,73 @@ TEST_F(TabCashierPage, PictureOfTwelveLinesWithAnActivityHint)
     page->mainView()->refresh();
     EXPECT_TRUE(testkit::waitUntil([this] { return page->mainView()->hintLines().size() == 1; }));
     shoot(QStringLiteral("hd_cashier_12_lines.png"));
+}
+
+// The row's picture is the line's web picture, drawn once it has loaded; a two-line attribute chip
+// makes its row taller instead of running into the price row.
+TEST_F(TabCashierPage, CartRowsDrawTheirWebPictureAndGrowForATwoLineChip)
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    cloud.setFile("/pictures/cart_water.png", png.toStdString());
+    openCashier();
+    SaleItem water = cartLine(3101, QStringLiteral("矿泉水"), 1, 2);
+    water.picture1 = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/pictures/cart_water.png");
+    water.is_new = true;
+    SaleItem noodles = cartLine(3102, QStringLiteral("方便面"), 1, 4.5);
+    noodles.spec_detail_names = QStringLiteral("330ml罐装/红烧牛肉味/五连包/整箱二十四入/家庭分享装/限定版/春节礼盒/加量不加价/买一送一/附赠餐具一套/经典原味");
+    noodles.disc = 90;
+    noodles.prc_detail = PrcDetail{};
+    noodles.prc_detail->custom_prc1 = 5;
+    noodles.prc_detail->custom_prc2 = 4.5;
+    putCart({water, noodles});
+    ASSERT_TRUE(waitLines(2));
+    Company m;
+    m.id = 7;
+    m.name = QStringLiteral("王小明");
+    m.phone = QStringLiteral("13700001111");
+    m.prepaid_amt = 88.5;
+    m.cur_bonus = 120;
+    logic->company = m;
+    logic->sale.update([](Sale &s) {
+        s.base.company_id = 7;
+        s.base.company_name = QStringLiteral("王小明");
+        s.base.company_is_sys = 0;
+    });
+    HDCashierMainView *view = page->mainView();
+    view->refresh();
+    ASSERT_TRUE(testkit::waitUntil([view] { return view->memberCard() != nullptr; }));
+    EXPECT_NE(view->memberCard()->findChild<QLabel *>(QStringLiteral("cashierMemberBalanceIcon")), nullptr);
+    EXPECT_NE(view->memberCard()->findChild<QLabel *>(QStringLiteral("cashierMemberPointsIcon")), nullptr);
+    EXPECT_EQ(view->rowRect(0).height(), CashierProductCell::kHeight);
+    EXPECT_GT(view->rowRect(1).height(), CashierProductCell::kHeight);
+
+    QWidget *viewport = view->cartList()->listView()->viewport();
+    const QPoint picture = view->rowRect(0).topLeft() + CashierProductCell::pictureRect(view->rowRect(0).size()).center();
+    ASSERT_TRUE(testkit::waitUntil([&] { return viewport->grab().toImage().pixelColor(picture) == QColor(Qt::red); }));
+    shoot(QStringLiteral("hd_cashier_cart_picture_and_chip.png"));
+    window->resize(1920, 1080);
+    main->setGeometry(QRect(0, 0, 1920, 1080));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testkit::spin(300);
+    EXPECT_TRUE(window->grab().toImage().save(picturesDir() + QStringLiteral("/hd_cashier_cart_picture_and_chip_1920.png")));
+}
+
+// The group under the cart never takes more than its share of a narrow screen.
+TEST_F(TabCashierPage, BottomBarLeftGroupStaysWithinItsShare)
+{
+    openCashier();
+    HDBottomBarView *bar = page->bottomBar();
+    for (const double screen : {700.0, 1366.0, 1920.0}) {
+        SCOPED_TRACE(screen);
+        bar->setScreenWidth(screen);
+        EXPECT_EQ(bar->suspendButton()->parentWidget()->width(), int(HDBottomBarView::leftGroupWidth(screen, false)));
+    }
 }
 
 // The newbie guide over the real tab: its sample code goes through the sale chooser into the cart,

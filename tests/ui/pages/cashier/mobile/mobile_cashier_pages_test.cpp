@@ -14,6 +14,7 @@
 #include "ui/pages/other/newer_guide/newer_guide_popup.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 #include "ui/pages/cashier/mobile/mobile_cashier_page.h"
+#include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
 #include "ui/pages/cashier/mobile/mobile_collect_money_page.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_cell.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -277,7 +279,45 @@ TEST_F(MobileCashierPages, CollectPageTabsCashKeysCameraAndWait)
     page->backAction();
     EXPECT_TRUE(waitToast(QStringLiteral("扫码支付中，无法返回")));
     EXPECT_EQ(top<MobileCollectMoneyPage>(), page);
+    const auto *timer = page->content()->findChild<HdScanPayTimerView *>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->shownText().startsWith(QStringLiteral("获取收款结果中（"))) << timer->shownText().toStdString();
+    const auto headerText = [page] {
+        const auto *h = page->content()->findChild<QLabel *>(QStringLiteral("mobileCollectDue"));
+        return h ? QTextDocumentFragment::fromHtml(h->text()).toPlainText() : QString();
+    };
+    EXPECT_EQ(headerText(), QStringLiteral("实收: ￥2.00"));
+
+    // The bodies come in the desktop's order: the wait, the combined-code prompt, the credit.
+    c->isShowOweRecord = true;
+    c->isShowComposeScan = true;
+    settle();
+    EXPECT_EQ(page->bodyKind(), QStringLiteral("wait"));
     c->isScanPayWaiting = false;
+    settle();
+    EXPECT_EQ(page->bodyKind(), QStringLiteral("composeScan"));
+    EXPECT_EQ(headerText(), QStringLiteral("实收: ￥2.00"));
+    c->isShowComposeScan = false;
+    settle();
+    EXPECT_EQ(page->bodyKind(), QStringLiteral("owe"));
+    EXPECT_EQ(headerText(), QStringLiteral("应收: ￥2.00"));
+    QStringList texts;
+    for (const QLabel *l : page->content()->findChildren<QLabel *>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("请确认赊账信息")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("赊账金额: ￥2.00")));
+    c->isShowOweRecord = false;
+
+    // Settling a saved sale offers no credit.
+    c->isSettle = true;
+    c->currentTabIndex = 1;
+    settle();
+    EXPECT_EQ(page->bodyKind(), QStringLiteral("normal"));
+    EXPECT_EQ(page->content()->findChild<QWidget *>(QStringLiteral("mobileCollectOwe")), nullptr);
+    c->isSettle = false;
+    c->currentTabIndex = 2;
+    settle();
+    EXPECT_NE(page->content()->findChild<QWidget *>(QStringLiteral("mobileCollectOwe")), nullptr);
 }
 
 TEST_F(MobileCashierPages, CollectPageOpenedAloneAnswersThroughTheChecks)

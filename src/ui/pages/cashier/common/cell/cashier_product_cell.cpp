@@ -2,8 +2,8 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
-#include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
@@ -25,21 +25,29 @@ QFont cartCellFont(int px, bool medium = false)
     return f;
 }
 
-// A small filled tag; gives its width.
-int cartCellMark(QPainter &p, QPointF at, const QString &text, const QColor &fg, const QColor &bg, const QColor &border)
+// The status tag drawn into the painted row (the list holds no widget per line); gives its width.
+int cartCellMark(QPainter &p, QPointF at, double centreY, const IMarkArgs &args)
 {
-    const QFont f = cartCellFont(12);
-    const QFontMetricsF fm(f);
-    const QRectF box(at, QSizeF(fm.horizontalAdvance(text) + 8, 18));
-    QPainterPath path;
-    path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    p.fillPath(path, bg);
-    p.setPen(border);
-    p.drawPath(path);
-    p.setFont(f);
-    p.setPen(fg);
-    p.drawText(box, Qt::AlignCenter, text);
-    return int(box.width());
+    IMark mark(args);
+    const QSize size = mark.sizeHint();
+    // Grabbed, then drawn: rendering straight into the list's painter misplaces it.
+    const QPixmap shot = mark.grab();
+    p.drawPixmap(QPointF(at.x(), std::round(centreY - size.height() / 2.0)), shot);
+    return size.width();
+}
+
+QFont specChipFont() { return cartCellFont(12); }
+QFont nameFont() { return cartCellFont(15, true); }
+
+// Lines the text takes in width, at most two.
+int twoLinesAt(const QString &text, const QFont &font, double width)
+{
+    return QFontMetricsF(font).horizontalAdvance(text) > width ? 2 : 1;
+}
+
+double newMarkWidth()
+{
+    return IMark({.markStyle = MarkStyle::newCreate}).sizeHint().width() + 4;
 }
 
 } // namespace
@@ -98,7 +106,25 @@ QRect CashierProductCell::deleteRect(const QSize &row)
     return QRect(row.width() - kPadding - 28, kPadding, 28, 28);
 }
 
-void CashierProductCell::paint(QPainter &p, const QRect &rect, double screenWidth) const
+int CashierProductCell::height(int width) const
+{
+    const SaleItem *l = line();
+    if (!l)
+        return kHeight;
+    const double left = kPadding + kPicture + 10;
+    const double right = width - kPadding - 28 - 6;
+    const QFontMetricsF nfm(nameFont());
+    double top = kPadding - 2;
+    top += nfm.lineSpacing() * twoLinesAt(l->product_name, nameFont(), right - left - (l->is_new ? newMarkWidth() : 0)) + 2;
+    if (!l->spec_detail_names.isEmpty()) {
+        const QFontMetricsF sfm(specChipFont());
+        top += sfm.lineSpacing() * twoLinesAt(l->spec_detail_names, specChipFont(), right - left - 10) + 4 + 4;
+    }
+    // The price row and the marks row sit at the bottom.
+    return std::max(kHeight, int(std::ceil(top + 24 + 20 + kPadding)));
+}
+
+void CashierProductCell::paint(QPainter &p, const QRect &rect, double screenWidth, QWidget *target) const
 {
     const SaleItem *l = line();
     if (!l)
@@ -109,14 +135,8 @@ void CashierProductCell::paint(QPainter &p, const QRect &rect, double screenWidt
     p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), IColors::c_line());
     const bool wide = isWide(screenWidth);
 
-    // Picture: the line's first character until network pictures are drawn here.
     const QRectF pic = pictureRect(rect.size()).translated(rect.topLeft());
-    QPainterPath round;
-    round.addRoundedRect(pic, 4, 4);
-    p.fillPath(round, IColors::c_sub_background());
-    p.setFont(cartCellFont(20, true));
-    p.setPen(IColors::c_main_default(Opa::p60));
-    p.drawText(pic, Qt::AlignCenter, l->product_name.trimmed().left(1));
+    IBrowserPhotosCell::paint(p, pic, QStringList{l->picture1}, target);
 
     const QRect del = deleteRect(rect.size()).translated(rect.topLeft());
     p.drawPixmap(del.topLeft() + QPoint(6, 6), IImage::renderedSvg(QStringLiteral("icon_delete"), QSize(16, 16)));
@@ -127,29 +147,27 @@ void CashierProductCell::paint(QPainter &p, const QRect &rect, double screenWidt
 
     // Name, with the "新" mark before it.
     double nameLeft = left;
+    const QFont nf = nameFont();
+    const QFontMetricsF nfm(nf);
     if (l->is_new)
-        nameLeft += cartCellMark(p, QPointF(left, y + 1), QStringLiteral("新"), Qt::white, QColor(QRgb(0xFF4B4B)),
-                                 QColor(QRgb(0xFF4B4B))) + 4;
-    const QFont nameFont = cartCellFont(15, true);
-    const QFontMetricsF nfm(nameFont);
+        nameLeft += cartCellMark(p, QPointF(left, y), y + nfm.lineSpacing() / 2, {.markStyle = MarkStyle::newCreate}) + 4;
     const QRectF nameRect(nameLeft, y, right - nameLeft, nfm.lineSpacing() * 2);
-    const int nameLines = nfm.horizontalAdvance(l->product_name) > nameRect.width() ? 2 : 1;
-    paintMarkedText(p, nameRect, l->product_name, QString(), nameFont, IColors::c_text_black(), IColors::c_text_black(), 2);
+    const int nameLines = twoLinesAt(l->product_name, nf, nameRect.width());
+    paintMarkedText(p, nameRect, l->product_name, QString(), nf, IColors::c_text_black(), IColors::c_text_black(), 2);
     y += nfm.lineSpacing() * nameLines + 2;
 
-    // Attribute chip.
+    // Attribute chip, at most two lines.
     if (!l->spec_detail_names.isEmpty()) {
-        const QFont sf = cartCellFont(12);
+        const QFont sf = specChipFont();
         const QFontMetricsF sfm(sf);
+        const int lines = twoLinesAt(l->spec_detail_names, sf, right - left - 10);
         const double w = std::min(right - left, sfm.horizontalAdvance(l->spec_detail_names) + 10);
-        const QRectF chip(left, y, w, sfm.height() + 4);
+        const QRectF chip(left, y, w, sfm.lineSpacing() * lines + 4);
         p.setPen(IColors::c_border_color(Opa::p60));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        p.setFont(sf);
-        p.setPen(IColors::c_text_black(Opa::p60));
-        p.drawText(chip.adjusted(5, 0, -5, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   sfm.elidedText(l->spec_detail_names, Qt::ElideRight, chip.width() - 10));
+        paintMarkedText(p, chip.adjusted(5, 2, -5, -2), l->spec_detail_names, QString(), sf, IColors::c_text_black(Opa::p60),
+                        IColors::c_text_black(Opa::p60), 2);
         y += chip.height() + 4;
     }
 
@@ -200,12 +218,12 @@ void CashierProductCell::paint(QPainter &p, const QRect &rect, double screenWidt
     // Marks row.
     const QRectF marks(left, rect.bottom() - kPadding - 20, rect.right() - kPadding - 28 - left, 20);
     double mx = marks.left();
-    const QColor orange = QColor(QRgb(0xFF6824));
+    const double markY = marks.center().y();
     if (isUseMemberPrc(*l, _logic->sale().base.company_is_sys))
-        mx += cartCellMark(p, QPointF(mx, marks.top() + 1), QStringLiteral("会员价"), Qt::white, orange, orange) + 6;
+        mx += cartCellMark(p, QPointF(mx, marks.top()), markY, {.markStyle = MarkStyle::memberPrc}) + 6;
     const QString disc = discMarkText(*l);
     if (!disc.isEmpty())
-        mx += cartCellMark(p, QPointF(mx, marks.top() + 1), disc, Qt::white, orange, orange) + 6;
+        mx += cartCellMark(p, QPointF(mx, marks.top()), markY, {.markStyle = MarkStyle::disc, .text = disc}) + 6;
     if (l->is_show_stock_tip) {
         p.setFont(cartCellFont(13));
         p.setPen(IColors::c_text_red());
@@ -226,8 +244,7 @@ void CashierProductCell::tapAt(QPoint pos, const QSize &row) const
     if (!l)
         return;
     if (pictureRect(row).contains(pos)) {
-        if (!l->picture1.trimmed().isEmpty())
-            iShowCommonAlert(new IBrowserPhotosPage({l->picture1}, 0), {.barrierDismissible = true});
+        IBrowserPhotosCell::open(QStringList{l->picture1.trimmed()});
         return;
     }
     if (deleteRect(row).contains(pos)) {

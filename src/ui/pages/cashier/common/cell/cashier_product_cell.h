@@ -10,9 +10,11 @@
 
 class CashierLogic;
 class QPainter;
+class QWidget;
 
 class CashierProductCell {
 public:
+    // The least row height; a row whose name or attribute chip takes two lines is taller.
     static constexpr int kHeight = 124;
     static constexpr int kPicture = 50;
     static constexpr int kPadding = 12;
@@ -34,7 +36,10 @@ public:
     static QRect pictureRect(const QSize &row);
     static QRect deleteRect(const QSize &row);
 
-    void paint(QPainter &p, const QRect &rect, double screenWidth) const;
+    // The row's height at that width (its name and chip wrap to two lines each).
+    int height(int width) const;
+    // target is repainted when the line's picture has loaded.
+    void paint(QPainter &p, const QRect &rect, double screenWidth, QWidget *target = nullptr) const;
     // A tap at pos in the row: the picture opens the browser, the delete icon removes the line,
     // anywhere else selects the line and opens its editor.
     void tapAt(QPoint pos, const QSize &row) const;

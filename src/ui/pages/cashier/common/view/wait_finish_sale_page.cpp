@@ -112,15 +112,7 @@ WaitFinishSaleCell::WaitFinishSaleCell(int index, CashierLogic *logic, QWidget *
         tr->setSpacing(8);
         IImageArgs ia;
         ia.size = QSizeF(kWaitTileHeight, kWaitTileHeight);
-        QWidget *picture = nullptr;
-        if (line.picture1.isEmpty()) {
-            auto *mark = waitSaleLabel(line.product_name.left(1), 22, IColors::c_main_default(Opa::p60), true, tile);
-            mark->setAlignment(Qt::AlignCenter);
-            mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(IColors::c_sub_background().name()));
-            picture = mark;
-        } else {
-            picture = IImage::network(line.picture1, ia, tile);
-        }
+        QWidget *picture = IImage::network(line.picture1, ia, tile);
         picture->setFixedSize(kWaitTileHeight, kWaitTileHeight);
         tr->addWidget(picture);
         auto *texts = new QVBoxLayout;
