@@ -3,6 +3,7 @@
 // hover on a ring of the fund-flow report (the touched section, its legend and both rings redrawn).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/report_bench
 #include "app/main_app.h"
+#include "app/startup_ports.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -29,6 +30,9 @@
 #include "bench_smoke.h"
 
 namespace {
+
+// The reports' ports as the start-up hands them to the report feature.
+ReportHooks reportPorts;
 
 
 struct ReportBenchWindow {
@@ -66,7 +70,7 @@ struct ReportBenchWindow {
 void BM_StockReportScroll10000(benchmark::State &state)
 {
     ReportBenchWindow w;
-    auto *page = new HDStockAnalysisPage;
+    auto *page = new HDStockAnalysisPage(reportPorts);
     w.put(page);
     QList<StockStatistic> rows;
     for (int i = 0; i < 10000; ++i) {
@@ -122,7 +126,7 @@ BENCHMARK(BM_SaleTrend366Days)->Iterations(benchsmoke::pick(10, 2))->Unit(benchm
 void BM_FundRingHover(benchmark::State &state)
 {
     ReportBenchWindow w;
-    auto *page = new HDFinancialAnalysisPage;
+    auto *page = new HDFinancialAnalysisPage(reportPorts);
     w.put(page);
     page->logic()->fundOverview = FundOverview::fromJson(Json{{"pur_net_amt", 800}, {"refund_amt", 50}, {"sale_net_amt", 300},
                                                              {"recharge_amt", 120}, {"pur_return_amt", 30}});
@@ -153,7 +157,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    installStartup();
+    installStartup([](StartupPorts &p) { reportPorts = p.reports; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
