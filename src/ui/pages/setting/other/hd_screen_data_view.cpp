@@ -144,12 +144,22 @@ void HdScreenDataView::rebuild()
         auto *row = new QWidget(_body);
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
+        rl->setSpacing(0);
+        // Two pairs share the row in equal halves, so the second pairs line up.
         for (const ScreenDataPair &p : rows.at(i)) {
-            auto *label = screenLabel(p.label, false, row);
-            auto *value = screenLabel(p.value, true, row);
+            auto *pair = new QWidget(row);
+            pair->setObjectName(QStringLiteral("pair:") + p.label);
+            pair->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            auto *pl = new QHBoxLayout(pair);
+            pl->setContentsMargins(0, 0, 0, 0);
+            pl->setSpacing(0);
+            auto *label = screenLabel(p.label, false, pair);
+            auto *value = screenLabel(p.value, true, pair);
             value->setObjectName(p.label);
-            rl->addWidget(label);
-            rl->addWidget(value, 1);
+            value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            pl->addWidget(label, 0, Qt::AlignTop);
+            pl->addWidget(value, 1, Qt::AlignTop);
+            rl->addWidget(pair, 1);
         }
         col->addWidget(row);
     }

@@ -174,4 +174,27 @@ TEST_F(CustomerService, ScreenDataRows)
         EXPECT_EQ(HdScreenDataView::numberText(r.v), QString::fromLatin1(r.text));
 }
 
+
+// The two pairs of a row take equal halves: every second pair starts at the same x, half way.
+TEST_F(CustomerService, ScreenDataPairsShareTheirRowInEqualHalves)
+{
+    auto *view = new HdScreenDataView(window.get());
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        shoot(view, QStringLiteral("screen_data_view_%1x%2.png").arg(size.width()).arg(size.height()), size);
+        auto xOf = [view](const char *label) {
+            auto *pair = view->findChild<QWidget *>(QStringLiteral("pair:") + QString::fromUtf8(label));
+            return pair ? pair->mapTo(view, QPoint(0, 0)).x() : -1;
+        };
+        const int first = xOf("设备W：");
+        const int second = xOf("设备H：");
+        ASSERT_GE(first, 0);
+        const int rowWidth = view->findChild<QWidget *>(QStringLiteral("pair:设备W："))->parentWidget()->width();
+        EXPECT_NEAR(second - first, rowWidth / 2, 1);
+        for (const char *label : {"设计稿H：", "实际H与UI设计的比例：", "设置1.sh结果为：", "设置100.h结果为：",
+                                  "设置100.spMin结果为：", "scaleText结果为：", "operatingSystem：", "environment："})
+            EXPECT_EQ(xOf(label), second) << label;
+    }
+}
+
 } // namespace
