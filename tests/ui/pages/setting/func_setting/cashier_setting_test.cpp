@@ -307,7 +307,7 @@ TEST_F(CashierAiFresh, TheSettingsWorkOnTheAiScalesOwnController)
     shoot(&view, QStringLiteral("hub_cashier_ai_fresh.png"), QSize(900, 700));
     EXPECT_FALSE(fresh->isAiFreshUnitIsKg());
     EXPECT_EQ(scale->unitLabel(), QStringLiteral("斤"));
-    click(view.checkRow(QStringLiteral("kg")));
+    click(view.checkRow(QStringLiteral("kg"))->checkBox()); // the row takes taps on its box and title only
     settle(60);
     EXPECT_TRUE(fresh->isAiFreshUnitIsKg());
     EXPECT_TRUE(SettingStorage::getAiFreshUnitIsKg());

@@ -224,3 +224,12 @@ void CashierLogic::_refreshSaleList()
     if (_ports.loadHomeSaleValue)
         _ports.loadHomeSaleValue();
 }
+
+void CashierLogic::_tellMaybeSavedFromEarlierRun()
+{
+    if (_toldMaybeSaved || !collectMoneyLogic || !collectMoneyLogic->mayBeSavedFromEarlierRun())
+        return;
+    _toldMaybeSaved = true;
+    MineLogUtil::log(QStringLiteral("上次运行时有单据未收到云端应答，单据可能已保存"));
+    IToast::showToast(iTr(QStringLiteral("未收到云端应答，单据可能已保存，请先到「订单」中查看")), 5);
+}

@@ -175,6 +175,7 @@ void CashierLogic::viewDidAppear()
 {
     if (ChooseProductLogic *chooser = saleChooser())
         chooser->viewDidAppear();
+    _tellMaybeSavedFromEarlierRun();
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::cashDeskView);
 }
 

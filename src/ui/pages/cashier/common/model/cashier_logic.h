@@ -161,9 +161,13 @@ private:
     void _recalculateOn(Sale &s, WhereEntry entry);
     void _smallChangeOn(Sale &s) const;
 
+    // A sale may have been saved by an earlier run of the program: told once when the cashier shows.
+    void _tellMaybeSavedFromEarlierRun();
+
     const CashierHooks _ports;
     BillCommonDispatcher _dispatcher{};
     bool _companyLoading = false;
     // The sale was collected and the next one has not started yet: nothing collects it again.
     bool _saleDone = false;
+    bool _toldMaybeSaved = false;
 };

@@ -169,6 +169,7 @@ public:
     // It stays open until a post gets a decisive answer, whatever sale comes next.
     bool mayBeSavedAlready() const { return _maybeSaved.isOpen(); }
     // Left open by an earlier run of the program and not yet told in this one.
+    bool mayBeSavedFromEarlierRun() const { return _maybeSaved.isLeftFromEarlierRun(); }
     // This collection's sale is done (saved, and paid where it is paid online): nothing confirms
     // it again until the opener starts another collection (initSale), even when a view of it
     // stays open after the next sale has started.

@@ -49,7 +49,10 @@ protected:
     {
         ICheckCell *cell = cellTitled(title);
         ASSERT_NE(cell, nullptr) << title.toStdString();
-        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(10, cell->height() / 2));
+        // The row takes taps on its box and its title only.
+        QWidget *box = cell->checkBox();
+        ASSERT_NE(box, nullptr) << title.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     }
 };
 
