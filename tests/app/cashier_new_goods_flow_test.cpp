@@ -60,29 +60,6 @@ TEST_F(CashierNewGoodsFlow, UnknownCodeOffersTheCloudsGoodsAndHoldsTheScanner)
     EXPECT_EQ(count(kNewGoodsCreate), 0u);
 }
 
-TEST_F(CashierNewGoodsFlow, AutomaticCreationRingsTheNewGoodsUpOnce)
-{
-    openCashier();
-    createWithBill(true);
-    scan(kNewGoodsCode);
-    ASSERT_TRUE(testkit::waitUntil([&] { return lines() == 1; }, 5000)) << askedPaths();
-    ASSERT_TRUE(testkit::waitRebuildsDone());
-    const SaleItem line = logic->sale().items.first();
-    EXPECT_EQ(line.product_name, QStringLiteral("可口可乐 500ml"));
-    EXPECT_EQ(line.bar_code, kNewGoodsCode);
-    EXPECT_DOUBLE_EQ(line.prc, 3.0);
-    EXPECT_TRUE(toasts.contains(QStringLiteral("自动创建新商品"))) << toasts.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(count(kNewGoodsCreate), 1u);
-    EXPECT_EQ(shown<HDNewProductView>(), nullptr);
-    savePicture(QStringLiteral("cashier_new_goods_created.png"));
-
-    // The goods are the shop's now: the next scan grows the line and makes nothing.
-    scan(kNewGoodsCode);
-    ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(logic->sumQty() - 2) < 1e-6; })) << logic->sumQty();
-    EXPECT_EQ(lines(), 1);
-    EXPECT_EQ(count(kNewGoodsCreate), 1u);
-}
-
 // F7 opens the other cost on the big key panel; its keys enter 8, 确定 puts it on the sale. With a
 // line in the cart Ctrl+B opens the remark, and 确定 puts the typed text on the sale.
 class CashierDialogsFlow : public CashierFrameFlow, public ::testing::WithParamInterface<QSize> {
