@@ -48,7 +48,7 @@ QString webText(const Json &map, const char *key)
 bool containsAny(const QString &text, const QStringList &parts)
 {
     for (const QString &part : parts)
-        if (text.contains(part, Qt::CaseInsensitive))
+        if (text.contains(part))
             return true;
     return false;
 }
