@@ -5,7 +5,7 @@
 #include "../product_edit_fixture.h"
 #include "../../../page_window.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "common/utils/mine_log_util.h"
+#include "common/utils/i_keyboard.h"
 #include "storage/setting_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
@@ -21,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScroller>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSet>
 #include <QTableView>
 
@@ -412,19 +414,31 @@ TEST_F(HDProductEditScreens, TheCategoryRowShowsTheCheckerAndADragHidesTheKeyboa
     settle();
     EXPECT_TRUE(labelText(page->form()->categoryRow()).contains(QStringLiteral("饮料")));
 
-    QStringList lines;
-    MineLogUtil::setRecordSink([&lines](const QDateTime &, qint64, const QString &m) { lines << m; });
+    // The bar of the list dragged with the mouse puts the keyboard away; the content's drag is the
+    // start-up's (every list drags with the mouse) and has its flow in the goods flows.
     auto *scroll = page->form()->findChild<QScrollArea *>();
     ASSERT_NE(scroll, nullptr);
-    QScroller *scroller = QScroller::scroller(scroll->viewport());
-    qint64 t = 0;
-    scroller->handleInput(QScroller::InputPress, QPointF(300, 400), t);
-    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("IKeyboard ------ hide"))); // a press is no drag
-    for (int i = 1; i <= 8 && scroller->state() != QScroller::Dragging; ++i)
-        scroller->handleInput(QScroller::InputMove, QPointF(300, 400 - 30 * i), t += 40);
-    EXPECT_EQ(scroller->state(), QScroller::Dragging);
-    scroller->handleInput(QScroller::InputRelease, QPointF(300, 100), t += 40);
-    scroller->stop();
-    MineLogUtil::setRecordSink({});
-    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("IKeyboard ------ hide")));
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    const QPoint handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center();
+    // The touch keyboard's plug-in call is recorded: it is how the keyboard goes away.
+    const KeyboardBridge::Call kept = KeyboardBridge::instance().disableKeyboard;
+    int hides = 0;
+    KeyboardBridge::instance().disableKeyboard = [&hides](const QString &, KeyboardBridge::Next) { ++hides; };
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+    ASSERT_TRUE(bar->isSliderDown());
+    QTest::mouseMove(bar, handle + QPoint(0, 80));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, handle + QPoint(0, 80));
+    KeyboardBridge::instance().disableKeyboard = kept;
+    EXPECT_EQ(hides, 1);
+    EXPECT_GT(bar->value(), 0);
 }
