@@ -4,6 +4,7 @@
 #include "common/helper_center/web_view_runtime.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 #ifndef _WIN32
 #include <unistd.h>
@@ -115,7 +117,8 @@ CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : 
     setStyleSheet(QStringLiteral("#CommonWebPage { background: white; }"));
     _logic = DI::isRegistered<CommonWebLogic>() ? DI::find<CommonWebLogic>() : DI::put<CommonWebLogic>(new CommonWebLogic(CommonWebRegistrar::ports()));
     _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
+    // The body leaves the bottom safe area free.
+    _column->setContentsMargins(0, 0, 0, int(std::lround(ISize::bottomSafeAreaHeight(this))));
     _column->setSpacing(0);
     const bool hasUrl = _logic->open(arguments);
     rebuildBar();

@@ -6,6 +6,10 @@
 #include "answers.h"
 
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
+#include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "common/utils/i_keyboard.h"
 
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/cell/i_check_cell.h"
@@ -29,6 +33,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -367,6 +376,84 @@ TEST_F(GoodsFlow, TheListKeepsTheScannerAfterTheNewGoodsPageCloses)
     scan(code);
     EXPECT_EQ(logic()->searchText(), code);
     EXPECT_TRUE(reloaded(before));
+}
+
+// In the main window as the program opens it, the clerk types a name on the new-goods page,
+// then drags the form up with her finger to reach the prices: the list scrolls and the keyboard
+// goes away (the name field gives up its focus). Dragging the list's bar with the mouse does the same.
+TEST_F(GoodsFlow, DraggingTheNewGoodsFormPutsTheKeyboardAway)
+{
+    openMainWindow(kFlowWindow);
+    openMenu(QStringLiteral("商品"), MenuMark::product);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic() && !logic()->products().isEmpty(); }, 8000)) << askedPaths();
+    settle();
+    tap(page()->addButton());
+    HDProductAddPage *add = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (add = onTop<HDProductAddPage>()) != nullptr; }));
+    testkit::spin(IBuildPage::kTransitionMs + 50);
+    settle();
+    QLineEdit *name = add->form()->nameCell()->editor();
+    ASSERT_NE(name, nullptr);
+    tap(name);
+    QTest::keyClicks(name, QStringLiteral("abc"));
+    ASSERT_TRUE(name->hasFocus());
+
+    auto *scroll = add->form()->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget *viewport = scroll->viewport();
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the form fits the window: nothing to drag";
+    // The touch keyboard's plug-in call is recorded: it is how the keyboard goes away.
+    const KeyboardBridge::Call kept = KeyboardBridge::instance().disableKeyboard;
+    int hides = 0;
+    KeyboardBridge::instance().disableKeyboard = [&hides](const QString &, KeyboardBridge::Next) { ++hides; };
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    // A finger on the form, put down and then moved up; within the offscreen screen, which is
+    // smaller than the window, so that the touch finds its window.
+    const QPoint from = viewport->mapFrom(window.get(), QPoint(700, 450));
+    ASSERT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(viewport->mapToGlobal(from - QPoint(0, 300))));
+    ASSERT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(viewport->mapToGlobal(from)));
+    now = now.addSecs(5);
+    QTest::touchEvent(viewport, finger).press(0, from, viewport);
+    testkit::spin(10);
+    const int hidesOnPress = hides;
+    for (int i = 1; i <= 12; ++i) {
+        QTest::touchEvent(viewport, finger).move(0, from - QPoint(0, 25 * i), viewport);
+        testkit::spin(16);
+    }
+    QTest::touchEvent(viewport, finger).release(0, from - QPoint(0, 300), viewport);
+    testkit::spin(50);
+    EXPECT_EQ(hidesOnPress, 0); // a finger put down is no drag
+    EXPECT_EQ(hides, 1);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_FALSE(name->hasFocus());
+    savePicture(QStringLiteral("product_add_dragged_1366.png"));
+
+    // Back in the name field, the clerk drags the bar's handle down with the mouse.
+    QScroller::scroller(viewport)->stop();
+    bar->setValue(0);
+    tap(name);
+    ASSERT_TRUE(name->hasFocus());
+    hides = 0;
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    const QPoint handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center();
+    now = now.addSecs(5);
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(bar, handle + QPoint(0, 120));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, handle + QPoint(0, 120));
+    testkit::spin(30);
+    KeyboardBridge::instance().disableKeyboard = kept;
+    EXPECT_EQ(hides, 1);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_FALSE(name->hasFocus());
 }
 
 } // namespace

@@ -99,7 +99,8 @@ TEST_F(CommonWebPageTest, TheBridgeAnswersOnTheAllowedPageWithTheNameIntact)
     EXPECT_EQ(page->shownTitle(), QStringLiteral("桥接测试")); // a free page names itself
 }
 
-TEST_F(CommonWebPageTest, AForeignPageGetsNoAnswer)
+// A page off the service's sites is not handed the access token, and is served otherwise.
+TEST_F(CommonWebPageTest, AForeignPageGetsNoTokenButItsOtherCalls)
 {
     CommonWebPage *page = open(WebEntrance::none, url("/h5/bridge.html"));
     ASSERT_TRUE(page && page->webView());
@@ -109,6 +110,9 @@ TEST_F(CommonWebPageTest, AForeignPageGetsNoAnswer)
     evaluate(page, QStringLiteral("JSON.stringify(onReceiveWebMessage('orvaneh5://getCorpUserInfo/2'))"));
     testkit::spin(300);
     EXPECT_EQ(evaluate(page, QStringLiteral("JSON.stringify(window.answers.length)")), 1);
+    // Its other calls are served: it names itself in the bar.
+    evaluate(page, QStringLiteral("JSON.stringify(onReceiveWebMessage('orvaneh5://pageTitle/3?title=%E5%B8%AE%E5%8A%A9'))"));
+    EXPECT_TRUE(testkit::waitUntil([page] { return page->shownTitle() == QStringLiteral("帮助"); }, 3000)) << page->shownTitle().toStdString();
 }
 
 // A first address off the service's sites never reaches the web view: no view is made for it.

@@ -51,9 +51,11 @@ bool Helper::launchUrlCommon(const QString &link, QString *error)
         return false;
     }
     const QString scheme = url.scheme().toLower();
-    static const QStringList allowed = {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("tel"),
-                                        QStringLiteral("mailto")};
-    // Links come from pages and the cloud: only web, phone and mail links reach the system.
+    static const QStringList allowed = {QStringLiteral("https"),     QStringLiteral("http"),   QStringLiteral("tel"),
+                                        QStringLiteral("mailto"),    QStringLiteral("mqq"),    QStringLiteral("mqqwpa"),
+                                        QStringLiteral("weixin"),    QStringLiteral("itms-app"), QStringLiteral("itms-apps")};
+    // Links come from pages and the cloud: only web, phone, mail and the chat and app-store apps'
+    // links reach the system.
     if (!allowed.contains(scheme)) {
         MineLogUtil::log(QStringLiteral("拒绝打开此类链接：") + scheme, QString(), true);
         return false;

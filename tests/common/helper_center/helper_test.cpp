@@ -94,7 +94,7 @@ TEST(Helper, DelayedRunsOnceAfterTheDelay)
 TEST(Helper, LaunchesOnlyWebPhoneAndMailLinks)
 {
     UrlCatcher catcher;
-    for (const char *scheme : {"https", "http", "tel", "mailto", "baidumap", "file", "javascript"})
+    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "file", "javascript"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
     QStringList lines;
     MineLogUtil::setRecordSink([&](const QDateTime &, qint64, const QString &m) { lines << m; });
@@ -108,6 +108,8 @@ TEST(Helper, LaunchesOnlyWebPhoneAndMailLinks)
         {"HTTP://example.com", true, false},
         {"tel:10086", true, false},
         {"mailto:shop@example.com", true, false},
+        {"weixin://dl/business", true, false},
+        {"itms-apps://apps.apple.com/app/id1", true, false},
         {"baidumap://map/direction?destination=x", false, false},
         {"file:///etc/passwd", false, false},
         {"javascript:alert(1)", false, false},
@@ -127,7 +129,7 @@ TEST(Helper, LaunchesOnlyWebPhoneAndMailLinks)
     EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("拒绝打开此类链接：javascript"))) << lines.join('\n').toStdString();
 
     MineLogUtil::setRecordSink({});
-    for (const char *scheme : {"https", "http", "tel", "mailto", "baidumap", "file", "javascript"})
+    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "file", "javascript"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 

@@ -4,6 +4,7 @@
 #include "common/enum/shared_enums.h"
 #include "common/helper_center/call_context.h"
 #include "common/utils/json_types.h"
+#include "ui/component/photos/i_photos_controller.h"
 
 #include <QHash>
 #include <QPointer>
@@ -14,15 +15,6 @@
 
 class QTimer;
 
-// One picture or document of the cell: an address once uploaded, a local file before.
-struct FileSource {
-    QString tag;
-    QString src;
-    bool isLocalFile = false;
-
-    Json toJson() const { return Json{{"tag", toStd(tag)}, {"src", toStd(src)}}; }
-    bool operator==(const FileSource &) const = default;
-};
 
 enum class PhotoOperation { add, delete_, sort };
 ORVANE_ENUM_NAMES(PhotoOperation, "add", "delete", "sort");
@@ -55,11 +47,6 @@ public:
     static bool isDocument(const QString &nameOrPath);
 };
 
-// The owner's handle to make the cell re-read its sources.
-class IPhotosController {
-public:
-    std::function<void(const QList<FileSource> &)> onReload;
-};
 
 struct IPhotosCellArgs {
     Qt::Orientation scrollDirection = Qt::Horizontal;

@@ -45,10 +45,12 @@ QString webText(const Json &map, const char *key)
     return map.is_object() && map.contains(key) ? Check::checkStringValue(map[key]) : QString();
 }
 
-bool webHostIn(const QString &link, const QStringList &hosts)
+bool containsAny(const QString &text, const QStringList &parts)
 {
-    const QString host = QUrl(link).host().toLower();
-    return !host.isEmpty() && hosts.contains(host);
+    for (const QString &part : parts)
+        if (text.contains(part))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -170,10 +172,6 @@ bool CommonWebLogic::bridgeAllowed() const { return CommonWebUrl::isWhiteDomains
 void CommonWebLogic::onReceiveWebMessage(const QString &text)
 {
     MineLogUtil::log(QStringLiteral("onReceiveWebMessage --- ") + text);
-    if (!bridgeAllowed()) {
-        MineLogUtil::log(QStringLiteral("页面不在允许的域名下，忽略调用：") + currentUrl, QString(), true);
-        return;
-    }
     if (text.startsWith(QLatin1String("orvaneh5://"))) {
         const auto call = CommonWebUrl::jsonTheReceivedH5Parameters(text);
         if (!call)
@@ -205,15 +203,12 @@ void CommonWebLogic::_outsideLink(const QString &text)
     bool app = false;
     for (const QString &s : appSchemes)
         app = app || text.startsWith(s);
-    const bool store = text.contains(QLatin1String("itms-apps")) || webHostIn(text, webSettingTexts("web_app_store_hosts"));
+    const bool store = text.contains(QLatin1String("itms-apps")) || containsAny(text, webSettingTexts("web_app_store_hosts"));
     if (!app && !store)
         return;
-    if (webHostIn(url, webSettingTexts("web_kefu_chat_hosts")))
+    if (containsAny(url, webSettingTexts("web_kefu_chat_hosts")))
         emit closeRequested();
-    if (app)
-        openApp(text);
-    else
-        Helper::launchUrlCommon(text);
+    Helper::launchUrlCommon(text);
 }
 
 void CommonWebLogic::_nativeRunH5JavaScript(H5Function function, const Json &map)
@@ -232,6 +227,11 @@ void CommonWebLogic::dispatch(const RecH5Parameter &call)
     const QString &f = call.func;
     const Json &p = call.parameter;
     if (f == QLatin1String("getCorpUserInfo")) {
+        // The answer carries the access token: only the service's own pages get it.
+        if (!bridgeAllowed()) {
+            MineLogUtil::log(QStringLiteral("页面不在允许的域名下，忽略调用：") + currentUrl, QString(), true);
+            return;
+        }
         const Json corp = UserStorage::getBaseCorpInfo();
         const Json full = UserStorage::getFullCorpInfo();
         const Json user = UserStorage::getUserInfo();

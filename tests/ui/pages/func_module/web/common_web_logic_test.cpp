@@ -165,6 +165,8 @@ protected:
     }
 };
 
+// The access token goes only to the service's own pages; a page elsewhere (a help page on
+// another host) still names itself, marks its back and closes.
 TEST_F(CommonWebLogicTest, CorpUserInfoAnswersOnlyOnAllowedPages)
 {
     UserStorage::saveFullCorpInfo(Json{{"name", "小林's \\店"}});
@@ -173,16 +175,23 @@ TEST_F(CommonWebLogicTest, CorpUserInfoAnswersOnlyOnAllowedPages)
     ASSERT_TRUE(answer.is_object()) << scripts.join('\n').toStdString();
     EXPECT_EQ(answer, (Json{{"token", "demo-corp-token"}, {"uid", 10001}, {"cid", 2001}, {"name", "小林's \\店"}, {"demo", false}}));
 
+    int closes = 0;
+    QObject::connect(logic, &CommonWebLogic::closeRequested, logic, [&closes] { ++closes; });
     for (const QString &foreign : {QStringLiteral("https://evil.test/page"), QStringLiteral("https://retail.example.evil.test/")}) {
+        SCOPED_TRACE(foreign.toStdString());
         logic->currentUrl = foreign;
+        logic->actionMarks = Json::object();
         scripts.clear();
         logic->onReceiveWebMessage(QStringLiteral("orvaneh5://getCorpUserInfo/1"));
-        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://login/2"));
-        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://webOnceActionMark/3?action=closeWeb&mark=1"));
         EXPECT_TRUE(scripts.isEmpty());
-        EXPECT_TRUE(UserStorage::isLogin());
-        EXPECT_EQ(logic->actionMarks, Json::object());
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://webOnceActionMark/3?action=closeWeb&mark=1"));
+        EXPECT_EQ(logic->actionMarks, (Json{{"action", "closeWeb"}, {"mark", "1"}}));
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://pageTitle/4?title=%E5%B8%AE%E5%8A%A9"));
+        EXPECT_EQ(logic->title(), QStringLiteral("帮助"));
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://closeWeb/5"));
     }
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(UserStorage::isLogin());
 }
 
 TEST_F(CommonWebLogicTest, LoginAndRegisterSignOutThroughTheStartUpsSignOut)
@@ -296,7 +305,10 @@ TEST_F(CommonWebLogicTest, WebAddressesLoadInThePageOtherSchemesNowhere)
 TEST_F(CommonWebLogicTest, OutsideLinksLeaveThroughTheSystem)
 {
     WebFirstUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    const QStringList schemes = {QStringLiteral("https"), QStringLiteral("weixin"), QStringLiteral("mqq"), QStringLiteral("itms-apps"),
+                                 QStringLiteral("tel")};
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
     QStringList apps;
     bool appOpens = true;
     // The system's application opener, which the start-up hands the page, is recorded instead.
@@ -307,16 +319,20 @@ TEST_F(CommonWebLogicTest, OutsideLinksLeaveThroughTheSystem)
     };
     CommonWebLogic page(ports);
     page.currentUrl = logic->currentUrl;
-    int backs = 0;
+    int backs = 0, closes = 0;
     QObject::connect(&page, &CommonWebLogic::backRequested, [&backs] { ++backs; });
+    QObject::connect(&page, &CommonWebLogic::closeRequested, [&closes] { ++closes; });
+    // Notes links open the notes app; chat and app-store links go to the system's link launcher.
     const struct {
         const char *text;
-        bool app, web;
+        bool app, system;
     } rows[] = {
         {"xhsdiscover://item/1", true, false},
-        {"weixin://dl/business", true, false},
-        {"itms-apps://apps.apple.com/app/id1", true, false},
+        {"weixin://dl/business", false, true},
+        {"mqq://im/chat?uin=1", false, true},
+        {"itms-apps://apps.apple.com/app/id1", false, true},
         {"https://jump.example/?to=itms-apps%3A%2F%2Fid1", false, true},
+        {"https://jump.example/open?to=apps.apple.com/app/id1", false, true},
         {"https://other.example/page", false, false},
         {"tel:10086", false, false},
     };
@@ -326,15 +342,23 @@ TEST_F(CommonWebLogicTest, OutsideLinksLeaveThroughTheSystem)
         catcher.opened.clear();
         page.onReceiveWebMessage(QString::fromUtf8(r.text));
         EXPECT_EQ(apps, r.app ? QStringList{QString::fromUtf8(r.text)} : QStringList());
-        EXPECT_EQ(catcher.opened.size(), r.web ? 1 : 0);
+        EXPECT_EQ(catcher.opened.size(), r.system ? 1 : 0);
     }
     EXPECT_EQ(backs, 1); // the notes app opened: the page goes back
+    EXPECT_EQ(closes, 0);
+    // A customer-service chat page closes before the chat app opens.
+    page.url = QStringLiteral("https://work.weixin.qq.com/kfid/kf1");
+    catcher.opened.clear();
+    page.onReceiveWebMessage(QStringLiteral("weixin://dl/business"));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(catcher.opened, QStringList{QStringLiteral("weixin://dl/business")});
     appOpens = false;
     LoadingManager::dismiss();
     page.onReceiveWebMessage(QStringLiteral("xhsdiscover://item/2"));
     EXPECT_EQ(loadingText(), QStringLiteral("跳转失败，请确认手机是否安装小红书app"));
     EXPECT_EQ(backs, 1);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    for (const QString &scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 TEST_F(CommonWebLogicTest, FirstMessageAndActivityHandOff)

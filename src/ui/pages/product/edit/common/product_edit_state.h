@@ -9,12 +9,14 @@
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
 #include "ui/component/bar/model/filter_model.h"
+#include "ui/component/photos/i_photos_controller.h"
 #include "ui/pages/product/edit/common/product_edit_params.h"
 #include "ui/pages/shared/i_category.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class ProductEditState : public BaseController {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     Rx<QList<SpecUnitSkuItem>> tempSpecUnitSkuList;
     Rx<bool> isCloudProductFound{false};
     Rx<QStringList> pictureList;
+    // The picture grid's handle; shared so the grid, which may outlive this, lets go of it safely.
+    std::shared_ptr<IPhotosController> photosController = std::make_shared<IPhotosController>();
     // The price rows the screens edit; the goods' prc_list always holds the same rows.
     Rx<QList<PrcItem>> currentPrcList;
     ICategoryPtr currentCategory = ICategory::create();

@@ -39,7 +39,7 @@
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
-#include <QGridLayout>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,6 +50,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -101,6 +102,65 @@ QWidget *editCard(const QString &title, QWidget *tail, QWidget *content, QWidget
     col->addWidget(content);
     return card;
 }
+
+// Fixed-width cells placed left to right, wrapping to a new line where the next one does not fit.
+class EditFlowLayout : public QLayout {
+public:
+    EditFlowLayout(QWidget *parent, int hGap, int vGap) : QLayout(parent), _hGap(hGap), _vGap(vGap)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~EditFlowLayout() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem *item) override { _items << item; }
+    int count() const override { return int(_items.size()); }
+    QLayoutItem *itemAt(int i) const override { return _items.value(i); }
+    QLayoutItem *takeAt(int i) override { return i >= 0 && i < _items.size() ? _items.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect &r) override
+    {
+        QLayout::setGeometry(r);
+        place(r, true);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override
+    {
+        QSize s;
+        for (const QLayoutItem *item : _items)
+            s = s.expandedTo(item->minimumSize());
+        return s;
+    }
+
+private:
+    int place(const QRect &r, bool apply) const
+    {
+        int x = r.x(), y = r.y(), lineHeight = 0;
+        for (QLayoutItem *item : _items) {
+            if (item->isEmpty())
+                continue;
+            const QSize hint = item->sizeHint();
+            if (x > r.x() && x + hint.width() > r.right() + 1) {
+                x = r.x();
+                y += lineHeight + _vGap;
+                lineHeight = 0;
+            }
+            const int h = item->hasHeightForWidth() ? item->heightForWidth(hint.width()) : hint.height();
+            if (apply)
+                item->setGeometry(QRect(QPoint(x, y), QSize(hint.width(), h)));
+            x += hint.width() + _hGap;
+            lineHeight = std::max(lineHeight, h);
+        }
+        return y + lineHeight - r.y();
+    }
+
+    QList<QLayoutItem *> _items;
+    int _hGap, _vGap;
+};
 
 // A number edit: an edit its formatter refuses keeps the old text.
 QLineEdit *editNumber(QWidget *parent, std::shared_ptr<const InputNumberFormatter> formatter, const QString &text,
@@ -859,7 +919,12 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Dragging the list (its content or its bar) puts the keyboard away.
     connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] { IKeyboard::hide(); });
+    connect(QScroller::scroller(scroll->viewport()), &QScroller::stateChanged, this, [](QScroller::State state) {
+        if (state == QScroller::Dragging)
+            IKeyboard::hide();
+    });
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("editContent"));
     IWidgetUtil::fillBackground(content, QColor(0xF2F3F5));
@@ -910,18 +975,26 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
     _guideOverlay->setGeometry(rect());
     _guideOverlay->raise();
 
-    connect(logic, &BaseController::rebuild, this, [this] { syncBase(); });
+    connect(logic, &BaseController::rebuild, this, [this] {
+        syncBase();
+        syncPhotos();
+    });
     connect(&logic->product, &RxBase::changed, this, [this] { syncBase(); });
     connect(&logic->barcode, &RxBase::changed, this, [this] { syncBase(); });
     connect(&logic->isCloudProductFound, &RxBase::changed, this, [this] { syncBase(); });
     connect(&logic->categoryChecker, &RxBase::changed, this, [this] { syncBase(); });
     connect(&logic->unitChecker, &RxBase::changed, this, [this] { syncBase(); });
-    connect(&logic->pictureList, &RxBase::changed, this, [this] {
-        // The grid's own changes come back here too; only pictures set elsewhere rebuild it.
-        if (_photos && _logic && IPhotosDispatcher::transferToUrls(_photos->allItems()) != _logic->pictureList.value())
-            _photos->setArgs(photoArgs());
-    });
+    connect(&logic->pictureList, &RxBase::changed, this, [this] { syncPhotos(); });
     connect(&isShowMatches, &RxBase::changed, this, [this] { syncBase(); });
+}
+
+// The grid is rebuilt from pictureList, and 0.1 s later (IPhotosCell::setArgs) told through the
+// controller's handle to show it. The grid's own changes come back here too: a grid already
+// showing the list (a picture still uploading is not in it yet) is left alone, so the upload goes on.
+void HDProductAddEditView::syncPhotos()
+{
+    if (_photos && _logic && IPhotosDispatcher::transferToUrls(_photos->allItems()) != _logic->pictureList.value())
+        _photos->setArgs(photoArgs());
 }
 
 HDProductAddEditView::~HDProductAddEditView()
@@ -940,7 +1013,6 @@ IPhotosCellArgs HDProductAddEditView::photoArgs()
     pa.itemSize = QSizeF(68, 68);
     pa.canAdd = true;
     pa.canDelete = true;
-    pa.canSort = true;
     pa.showUploading = true;
     pa.controller = _photosController.get();
     pa.onChanged = [lp](const QList<FileSource> &items, PhotoOperation) {
@@ -974,19 +1046,11 @@ void HDProductAddEditView::buildBase()
     _found = nullptr;
     _foundText = nullptr;
     auto *fields = new QWidget(_baseBox);
-    _grid = new QGridLayout(fields);
-    _grid->setContentsMargins(0, 0, 0, 0);
-    _grid->setHorizontalSpacing(int(l->spacingWidth()));
-    _grid->setVerticalSpacing(12);
+    _grid = new EditFlowLayout(fields, int(l->spacingWidth()), 12);
     qobject_cast<QVBoxLayout *>(_baseBox->layout())->insertWidget(0, fields);
-    int cell = 0;
-    // Cells flow two to a row where the host is wide enough (the edit sheet is narrower).
-    const double hostWidth = dialogWindowSize().width() * (l->operation == Operation::modify ? 0.618 : 1.0);
-    const int perRow = hostWidth >= 2 * l->cellWidth() + l->spacingWidth() + 80 ? 2 : 1;
     auto place = [&](QWidget *w) {
         w->setFixedWidth(int(l->cellWidth()));
-        _grid->addWidget(w, cell / perRow, cell % perRow, Qt::AlignTop | Qt::AlignLeft);
-        ++cell;
+        _grid->addWidget(w);
     };
     auto titled = [&](const QString &title, bool star, QLabel **mark) {
         auto *box = new QWidget(fields);
@@ -1165,7 +1229,7 @@ void HDProductAddEditView::buildBase()
         t->addWidget(editLabel(iTr(QStringLiteral("（建议尺寸：700x700像素，最多5张）")), pics, QStringLiteral("color:#999999; font-size:13px;")));
         t->addStretch(1);
         pc->addLayout(t);
-        _photosController = std::make_unique<IPhotosController>();
+        _photosController = l->photosController;
         IPhotosCellArgs pa = photoArgs();
         _photos = new IPhotosCell(pa, pics);
         _photos->setObjectName(QStringLiteral("productPhotos"));
@@ -1195,7 +1259,7 @@ void HDProductAddEditView::syncBase()
         _name->rebuild(isShowMatches.value() && _name->hasFocus.value(), l->goods().base.name);
     const FilterChecker cat = l->categoryChecker.value();
     if (_categoryText)
-        _categoryText->setText(cat.text.isEmpty() ? l->goods().base.product_type_name : cat.text);
+        _categoryText->setText(cat.text);
     if (_categoryMark)
         _categoryMark->setText(cat.id == 0 && !cat.text.isEmpty() ? iTr(QStringLiteral("新分类")) : QString());
     const FilterChecker unit = l->unitChecker.value();
@@ -1235,6 +1299,15 @@ void HDProductAddEditView::syncBase()
         ISelectiveCellArgs a = specCellArgs(id, &chosen);
         cell->rebuild(chosen, std::move(a));
     }
+}
+
+QList<QWidget *> HDProductAddEditView::baseCells() const
+{
+    QList<QWidget *> out;
+    for (int i = 0; _grid && i < _grid->count(); ++i)
+        if (QWidget *w = _grid->itemAt(i)->widget())
+            out << w;
+    return out;
 }
 
 bool HDProductAddEditView::isSpecListOpen() const

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QWidget>
+#include <memory>
 
 class HDInputDropdownCell;
 class HDNewerGuideCenter;
@@ -20,7 +21,7 @@ class HDNormalInputCell;
 class QLabel;
 class QTableView;
 class QVBoxLayout;
-class QGridLayout;
+class QLayout;
 class IntelligentSearchProductLogic;
 
 // Letters, digits and the URL characters the barcode field accepts, and their length.
@@ -158,6 +159,8 @@ public:
     ICommonText *foundLine() const { return _foundText; }
     QWidget *categoryRow() const { return _category; }
     QWidget *unitRow() const { return _unit; }
+    // The base fields' cells in their order (each holds its title and input).
+    QList<QWidget *> baseCells() const;
     QLabel *categoryMark() const { return _categoryMark; }
     QLabel *unitMark() const { return _unitMark; }
     HDNormalInputCell *remarkCell() const { return _remark; }
@@ -183,11 +186,12 @@ private:
     void syncBase();
     QString baseShape() const;
     IPhotosCellArgs photoArgs();
+    void syncPhotos();
     ISelectiveCellArgs specCellArgs(int64_t specId, QList<FilterChecker> *chosen);
 
     QPointer<ProductAddEditLogic> _logic;
     QWidget *_baseBox = nullptr;
-    QGridLayout *_grid = nullptr;
+    QLayout *_grid = nullptr;
     QString _shape;
     HDInputDropdownCell *_name = nullptr;
     HDNormalInputCell *_barcode = nullptr;
@@ -202,7 +206,8 @@ private:
     QLabel *_unitMark = nullptr;
     HDNormalInputCell *_remark = nullptr;
     IPhotosCell *_photos = nullptr;
-    std::unique_ptr<IPhotosController> _photosController;
+    // The controller's handle to the grid, held until the grid has gone.
+    std::shared_ptr<IPhotosController> _photosController;
     QList<QWidget *> _specRows;
     ProductPriceView *_price = nullptr;
     HDProductStockView *_stock = nullptr;

@@ -5,6 +5,7 @@
 #include "../product_edit_fixture.h"
 #include "../../../page_window.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "common/utils/i_keyboard.h"
 #include "storage/setting_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
@@ -20,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSet>
 #include <QTableView>
 
@@ -200,7 +204,10 @@ TEST_F(HDProductEditScreens, AtMostFivePicturesAndScannerInputReachTheController
     QStringList five;
     for (int i = 1; i <= 5; ++i)
         five << QStringLiteral("https://retail.example/p/%1.png").arg(i);
+    // The grid holds the controller's handle and shows the list when told through it, 0.1 s on.
+    ASSERT_TRUE(page->logic()->photosController->onReload);
     page->logic()->pictureList.set(five);
+    EXPECT_TRUE(page->form()->photos()->photos().isEmpty());
     ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->photos()->photos().size() == 5; }, 2000));
     EXPECT_FALSE(page->form()->photos()->showsAddTile());
 
@@ -339,4 +346,99 @@ TEST_F(HDProductEditScreens, TheMatchingDropDownNeedsTheFocusedNameField)
     settle();
     EXPECT_EQ(page->logic()->goods().base.name, QStringLiteral("农夫山泉饮用天然水 550ml"));
     EXPECT_FALSE(page->form()->nameCell()->isDropdownOpen());
+}
+
+// The base cells flow left to right at their fixed width and wrap where the next does not fit:
+// from the cashier (500 units) three stand on a line at 1920, two at 1366.
+TEST_F(HDProductEditScreens, TheBaseCellsFlowLeftToRightAndWrap)
+{
+    auto send = std::make_shared<ProductAddViewSendPop>(FromWhere::cashierFromSearchAdd, ProductDetail());
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_product_add"), ITransition::push, FromWhere::none, QString(), QString(), send));
+    settle();
+    auto *page = top<HDProductAddPage>();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([l] { return !l->goods().unit_list.isEmpty() && l->categoryChecker.value().id != 0; }));
+    ASSERT_EQ(l->cellWidth(), 500);
+    const struct {
+        QSize window;
+        int firstLine;
+    } sizes[] = {{QSize(1366, 768), 2}, {QSize(1920, 1080), 3}};
+    for (const auto &sz : sizes) {
+        SCOPED_TRACE(sz.window.width());
+        window->resize(sz.window);
+        main->setGeometry(QRect(QPoint(0, 0), sz.window));
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<QWidget *> cells = page->form()->baseCells();
+        ASSERT_EQ(cells.size(), 5); // name, category, barcode, unit, remark
+        const int gap = int(l->spacingWidth());
+        const int available = cells.first()->parentWidget()->width();
+        int onFirstLine = 0;
+        for (int i = 0; i < cells.size(); ++i) {
+            EXPECT_EQ(cells[i]->width(), 500) << i;
+            if (cells[i]->y() == cells.first()->y())
+                ++onFirstLine;
+            if (i == 0) {
+                EXPECT_EQ(cells[i]->x(), 0);
+                continue;
+            }
+            const QWidget *prev = cells[i - 1];
+            const bool fits = prev->x() + prev->width() + gap + cells[i]->width() <= available;
+            EXPECT_EQ(cells[i]->x(), fits ? prev->x() + prev->width() + gap : 0) << i;
+            if (fits)
+                EXPECT_EQ(cells[i]->y(), prev->y()) << i;
+            else
+                EXPECT_GT(cells[i]->y(), prev->y()) << i;
+        }
+        EXPECT_EQ(onFirstLine, sz.firstLine);
+    }
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_cashier_cells"));
+}
+
+// The category row shows the chooser's text alone, and dragging the list puts the keyboard away.
+TEST_F(HDProductEditScreens, TheCategoryRowShowsTheCheckerAndADragHidesTheKeyboard)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    l->goods().base.product_type_name = QStringLiteral("旧分类");
+    FilterChecker none;
+    l->categoryChecker.set(none);
+    settle();
+    EXPECT_FALSE(labelText(page->form()->categoryRow()).contains(QStringLiteral("旧分类")));
+    FilterChecker drinks;
+    drinks.text = QStringLiteral("饮料");
+    drinks.id = 7;
+    l->categoryChecker.set(drinks);
+    settle();
+    EXPECT_TRUE(labelText(page->form()->categoryRow()).contains(QStringLiteral("饮料")));
+
+    // The bar of the list dragged with the mouse puts the keyboard away; the content's drag is the
+    // start-up's (every list drags with the mouse) and has its flow in the goods flows.
+    auto *scroll = page->form()->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    const QPoint handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center();
+    // The touch keyboard's plug-in call is recorded: it is how the keyboard goes away.
+    const KeyboardBridge::Call kept = KeyboardBridge::instance().disableKeyboard;
+    int hides = 0;
+    KeyboardBridge::instance().disableKeyboard = [&hides](const QString &, KeyboardBridge::Next) { ++hides; };
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+    ASSERT_TRUE(bar->isSliderDown());
+    QTest::mouseMove(bar, handle + QPoint(0, 80));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, handle + QPoint(0, 80));
+    KeyboardBridge::instance().disableKeyboard = kept;
+    EXPECT_EQ(hides, 1);
+    EXPECT_GT(bar->value(), 0);
 }
