@@ -11,10 +11,14 @@
 
 void forcePdfPage(QPrinter &printer, const QSizeF &pagePoints, double marginPoints)
 {
-    printer.setFullPage(true);
     const QPageSize size(pagePoints, QPageSize::Point, QString(), QPageSize::ExactMatch);
     const QMarginsF margins(marginPoints, marginPoints, marginPoints, marginPoints);
-    printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Point));
+    QPageLayout layout(size, QPageLayout::Portrait, margins, QPageLayout::Point);
+    // The painter starts at the paper's corner; the margins are kept apart by the drawing. (A
+    // layout set after setFullPage would bring its own mode back.)
+    layout.setMode(QPageLayout::FullPageMode);
+    printer.setPageLayout(layout);
+    printer.setFullPage(true);
 }
 
 QString paintPdfPages(QPrinter &device, const QByteArray &pdf)

@@ -2,7 +2,7 @@
 // onto the printer's forced page, with a printer that writes a file. The file read back has one
 // page per page of the label, each of exactly the label's size, blank in the margins and inked
 // inside them; an unreadable PDF draws nothing and says why. scripts/test-windows runs it beside
-// the client's DLLs.
+// the client's DLLs; its argument, a path, receives the first printed page as a picture.
 #include "pdf_page_painter.h"
 
 #include <QCoreApplication>
@@ -85,6 +85,8 @@ int main(int argc, char **argv)
         // At 4 px per point: the margins blank, the fitted label inked, centred across.
         const double k = 4;
         const QImage img = p->renderToImage(72 * k, 72 * k);
+        if (argc > 1 && i == 0)
+            img.save(QString::fromLocal8Bit(argv[1]));
         const int m = int(margin * k);
         const int w = img.width(), h = img.height();
         check(isBlank(img.pixel(m / 2, h / 2)) && isBlank(img.pixel(w / 2, m / 2)) && isBlank(img.pixel(w / 2, h - 1 - m / 2)),
