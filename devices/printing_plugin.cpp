@@ -1,11 +1,14 @@
 // The printing plug-in: the system's printers through Qt's print module and CUPS (the spooler on
-// Windows), loaded when a printer is first asked for.
+// Windows, where a label's PDF is drawn onto the printer's page by Poppler), loaded when a printer
+// is first asked for.
 #include "platform/devices/printing_api.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #ifdef Q_OS_WIN
+#include "pdf_page_painter.h"
+
 #include <windows.h>
 #include <winspool.h>
 #else
@@ -60,10 +63,17 @@ PrintingJobResult systemPrintRaw(const QString &printer, const QByteArray &bytes
     return winSpool(printer, bytes, jobName, L"RAW");
 }
 
-PrintingJobResult systemPrintPdf(const QString &printer, const QByteArray &pdf, const QSizeF &, double, const QString &jobName)
+PrintingJobResult systemPrintPdf(const QString &printer, const QByteArray &pdf, const QSizeF &pagePoints,
+                                  double marginPoints, const QString &jobName)
 {
-    // Label printers on Windows take the document through their driver's own PDF path.
-    return winSpool(printer, pdf, jobName, L"RAW");
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return {false, QStringLiteral("no such printer: ") + printer};
+    QPrinter device(info, QPrinter::HighResolution);
+    device.setDocName(jobName);
+    forcePdfPage(device, pagePoints, marginPoints);
+    const QString error = paintPdfPages(device, pdf);
+    return {error.isEmpty(), error};
 }
 
 #else
