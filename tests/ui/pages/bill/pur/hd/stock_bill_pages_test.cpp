@@ -25,6 +25,7 @@
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/common/stock_line_table.h"
+#include "ui/pages/filter/common_filter_view.h"
 #include "common/style/i_colors.h"
 #include "common/utils/number_bounds.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -32,6 +33,8 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "text_shaping_probe.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -1367,4 +1370,95 @@ TEST_F(StockBillPages, EditorSupplierBoxDoesNothingWithoutTheSupplierRight)
     QTest::mouseClick(editor->supplierLabel(), Qt::LeftButton);
     stockSettle();
     EXPECT_EQ(window->findChild<HDSupplierListView *>(), nullptr);
+}
+
+// The filter sheet itself opens from the split view's funnel: the full list's ticks must follow it.
+class StockBillPagesWithSheet : public StockBillPages {
+protected:
+    void swapPorts(StockBillHooks &h) override
+    {
+        StockBillPages::swapPorts(h);
+        h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
+            CommonFilterView::show(filter, std::move(onSure), types);
+        };
+    }
+    CommonFilterView *sheet() const
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = w->findChild<CommonFilterView *>(); v && v->isVisible())
+                return v;
+        return nullptr;
+    }
+    // The sheet's hide-voided switch turned, then "确定".
+    void turnHideInvalidInTheSheet()
+    {
+        CommonFilterView *v = sheet();
+        ASSERT_NE(v, nullptr);
+        QWidget *section = v->sectionWidget(FilterType::hideInvalid);
+        auto *cell = qobject_cast<FilterSwitchCell *>(section);
+        if (!cell && section)
+            cell = section->findChild<FilterSwitchCell *>();
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell->switcher(), Qt::LeftButton);
+        stockSettle();
+        QTest::mouseClick(v->toolBar()->sureButton(), Qt::LeftButton);
+        stockSettle();
+        EXPECT_EQ(sheet(), nullptr);
+    }
+};
+
+TEST_F(StockBillPagesWithSheet, FullListTicksFollowTheFilterSheet)
+{
+    openWindow(QStringLiteral("/hd_pdd"));
+    HDPddPage *page = topPage<HDPddPage>();
+    ASSERT_NE(page, nullptr);
+    PddLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->items().isEmpty(); }));
+    auto *tick = page->listPage()->findChild<QCheckBox *>(QStringLiteral("pddHideInvalid"));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->isChecked());
+
+    logic->goToDetail(logic->items()[0], 0, true);
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->detailLoading(); }));
+    stockSettle();
+    auto *funnel = page->splitPage()->findChild<QWidget *>(QStringLiteral("pddFilterButton"));
+    ASSERT_NE(funnel, nullptr);
+    const size_t lists = cloud.requestCount(kPddList);
+    QTest::mouseClick(funnel, Qt::LeftButton);
+    stockSettle();
+    turnHideInvalidInTheSheet();
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPddList) > lists; }));
+    EXPECT_EQ(lastBody(kPddList).value("status", ""), "ALL");
+    logic->closeDetail();
+    stockSettle();
+    EXPECT_FALSE(tick->isChecked()); // as the list now asks
+    shoot(QStringLiteral("pdd_list_after_sheet.png"));
+
+    // A tap on the tick still sets the flag and asks again, once.
+    const size_t before = cloud.requestCount(kPddList);
+    QTest::mouseClick(tick, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPddList) > before; }));
+    stockSettle();
+    EXPECT_EQ(cloud.requestCount(kPddList), before + 1);
+    EXPECT_TRUE(logic->filter->hideInvalid());
+    EXPECT_EQ(lastBody(kPddList).value("status", ""), "NORMAL");
+}
+
+TEST_F(StockBillPagesWithSheet, PurchaseTicksFollowTheFilterSheet)
+{
+    HDPurPage *page = openPurPage();
+    ASSERT_NE(page, nullptr);
+    PurLogic *logic = page->logic();
+    auto *hide = window->findChild<QCheckBox *>(QStringLiteral("purHideInvalid"));
+    auto *pur = window->findChild<QCheckBox *>(QStringLiteral("purKindPur"));
+    ASSERT_NE(hide, nullptr);
+    ASSERT_NE(pur, nullptr);
+    const bool purBefore = pur->isChecked();
+    logic->showFilter();
+    stockSettle();
+    turnHideInvalidInTheSheet();
+    EXPECT_FALSE(hide->isChecked());
+    // The full list's own tick changes the same kinds the sheet shows.
+    logic->filter->changePurStatus(PurStatus::onlyPur);
+    EXPECT_NE(pur->isChecked(), purBefore);
 }
