@@ -1,5 +1,7 @@
 #include "../marketing_fixture.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 using namespace marketingtest;
@@ -56,6 +58,18 @@ TEST_F(MarketingEdit, NewActivityDefaults)
     EXPECT_EQ(m.activity_base.start_date, QStringLiteral("2026-12-15"));
     EXPECT_EQ(m.activity_base.end_time, QStringLiteral("23:59:59"));
     EXPECT_FALSE(m.activity_base.disc.has_value());
+    // The dates and a typed name are stored without telling the form (it shows them already).
+    {
+        QSignalSpy told(&edit->marketing, &RxBase::changed);
+        edit->toChooseTime(QStringLiteral("12:00:00"), QStringLiteral("08:00:00"));
+        told.clear();
+        edit->initDateTime();
+        edit->toChangeName(QStringLiteral("周末特惠"));
+        EXPECT_TRUE(told.isEmpty());
+        EXPECT_EQ(m.activity_base.start_time, QStringLiteral("00:00:00"));
+        EXPECT_EQ(m.activity_base.end_time, QStringLiteral("23:59:59"));
+        EXPECT_EQ(m.activity_base.name, QStringLiteral("周末特惠"));
+    }
     ASSERT_EQ(m.activity_full_disc_rules.size(), 1);
     edit->removeRule(0);
     EXPECT_EQ(edit->marketing().activity_full_disc_rules.size(), 1);
