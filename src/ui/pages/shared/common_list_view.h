@@ -81,8 +81,11 @@ class CommonListRows : public QObject {
     Q_OBJECT
 public:
     CommonListRows(CommonRowBuilder builder, QObject *parent = nullptr);
-    // Fills the refresher arguments with the row painter and the tap handling.
+    // Fills the refresher arguments with the row painter, the rows' heights (at least the item
+    // extent, higher for a longer text) and the tap handling.
     void install(ICommonRefresherArgs &args);
+    // Behind the rows that have no colour of their own; white when never set.
+    void setBackground(const QColor &color) { _background = color; }
     void attach(ICommonRefresher *refresher);
 
     // Opens the editors of row index over its input cells (focus on column, when it has one);
@@ -102,6 +105,7 @@ private:
     void tapAt(int index, const QPoint &posInItem);
 
     CommonRowBuilder _builder;
+    QColor _background = Qt::white;
     QPointer<ICommonRefresher> _refresher;
     int _editedRow = -1;
     QList<QPair<int, QPointer<QWidget>>> _editors; // column, editor

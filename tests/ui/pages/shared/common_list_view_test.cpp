@@ -7,8 +7,13 @@
 #include "ui/component/text/shaped_texts.h"
 #include "text_shaping_probe.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/component/text/text_set.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -218,6 +223,50 @@ TEST_F(CommonListViewTest, DebouncedRowDropsADoubleTapButNotAnotherRow)
     }
 }
 
+// A cell's text has no line limit: the row is as high as its longest text. Behind the rows is the
+// list's background colour, white when the page gives none.
+TEST_F(CommonListViewTest, RowsGrowForLongTextsOnTheListsBackground)
+{
+    const QColor page(0xF2, 0xF4, 0xF7);
+    for (const std::optional<QColor> &colour : {std::optional<QColor>(), std::optional<QColor>(page)}) {
+        ClvRowsLogic rowsLogic;
+        QWidget host;
+        auto *view = CommonListView::forList(
+            &rowsLogic, clvColumns(),
+            [&rowsLogic](int i) {
+                HDCommonListCell row;
+                row.index = i;
+                row.items = clvColumns(rowsLogic.items().value(i));
+                return row;
+            },
+            {.backgroundColor = colour}, &host);
+        view->setGeometry(0, 0, 600, 500);
+        host.resize(600, 500);
+        host.show();
+        rowsLogic.items = QList<ClvRow>{{1, QStringLiteral("矿泉水")},
+                                        {2, QStringLiteral("特别长的商品名称").repeated(8)},
+                                        {3, QStringLiteral("Long name of an imported sparkling water, 24 bottles")}};
+        rowsLogic.refreshController->refreshCompleted();
+        ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));
+        testkit::spin(20);
+        QListView *lv = view->refresher()->listView();
+        auto rect = [&](int i) { return lv->visualRect(view->refresher()->model()->index(i, 0)); };
+        EXPECT_EQ(rect(0).height(), 56);
+        const int line = QFontMetrics(TextSet::toTextStyleFromTextSet(TextSet::normal(QStringLiteral("名称"))).font()).height();
+        for (int i : {1, 2}) {
+            EXPECT_GE(rect(i).height(), 2 * line + 2 * HDCommonListCell::kDefaultPadding) << i;
+            EXPECT_EQ(rect(i).height(), view->rows()->row(i).heightFor(rect(i).width(), 56)) << i;
+        }
+        const QImage shot = lv->viewport()->grab().toImage();
+        // The last cell's right half on the short row holds no text: the row's background.
+        const QPoint blank(rect(0).right() - 4, rect(0).top() + 4);
+        EXPECT_EQ(shot.pixelColor(blank * shot.devicePixelRatio()), colour.value_or(QColor(Qt::white)));
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shot.save(dir + (colour ? QStringLiteral("/common_list_rows_page_colour.png") : QStringLiteral("/common_list_rows_white.png"))));
+    }
+}
+
 TEST_F(CommonListViewTest, RowsArePaintedFromTheCurrentItems)
 {
     auto *view = build(false);
@@ -255,13 +304,17 @@ TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     EXPECT_EQ(ShapedTexts::shapings(), before);
     EXPECT_EQ(testkit::textShapings(), shaped);
 
-    // Narrower columns cut every row's text again.
-    QWidget *rows = view->refresher()->listView()->viewport();
+    // Narrower columns: a text that no longer fits goes on more lines and its row grows; the
+    // rows whose texts still fit keep their height and are not measured again.
+    QListView *lv = view->refresher()->listView();
+    QWidget *rows = lv->viewport();
     const int wide = rows->width();
-    view->setGeometry(0, 0, 700 - 10 * run, 600); // columns a few pixels narrower each run
+    const int rowHeight = lv->visualRect(view->refresher()->model()->index(0, 0)).height();
+    view->setGeometry(0, 0, 380 - 5 * run, 600); // columns a few pixels narrower each run
     ASSERT_TRUE(testkit::waitUntil([&] { return rows->width() < wide; }));
     view->grab();
-    EXPECT_GE(ShapedTexts::shapings(), before + 5);
+    EXPECT_EQ(lv->visualRect(view->refresher()->model()->index(0, 0)).height(), rowHeight);
+    EXPECT_GT(lv->visualRect(view->refresher()->model()->index(2, 0)).height(), rowHeight);
 }
 
 TEST_F(CommonListViewTest, EmptyListShowsNoDataUnderTheHeadingAndKeepsTheSums)
