@@ -294,12 +294,14 @@ TEST_F(ReportPages, CostPanelSavesWhatTheFieldReports)
         ASSERT_NE(panel, nullptr) << name.toStdString();
         auto *edit = panel->field()->findChild<QLineEdit *>();
         ASSERT_NE(edit, nullptr);
+        edit->window()->activateWindow();
         QTest::mouseClick(edit, Qt::LeftButton);
         settle();
         EXPECT_TRUE(edit->hasFocus()) << name.toStdString();
         EXPECT_EQ(edit->text(), QString()) << name.toStdString(); // emptied on focus
         if (c.typed && *c.typed)
             QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        now = now.addSecs(10); // past the button's double-tap guard of the previous case
         QTest::mouseClick(panel->saveButton(), Qt::LeftButton);
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << name.toStdString();
         if (c.sent) {

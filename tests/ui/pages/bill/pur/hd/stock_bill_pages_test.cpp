@@ -1382,6 +1382,14 @@ protected:
             CommonFilterView::show(filter, std::move(onSure), types);
         };
     }
+    // Each tap comes later than the last, so the controls' double-tap guards let it through.
+    void tapLater(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        now = now.addSecs(10);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        stockSettle();
+    }
     CommonFilterView *sheet() const
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -1399,11 +1407,9 @@ protected:
         if (!cell && section)
             cell = section->findChild<FilterSwitchCell *>();
         ASSERT_NE(cell, nullptr);
-        QTest::mouseClick(cell->switcher(), Qt::LeftButton);
-        stockSettle();
-        QTest::mouseClick(v->toolBar()->sureButton(), Qt::LeftButton);
-        stockSettle();
-        EXPECT_EQ(sheet(), nullptr);
+        tapLater(cell->switcher());
+        tapLater(v->toolBar()->sureButton());
+        EXPECT_TRUE(testkit::waitUntil([this] { return sheet() == nullptr; }));
     }
 };
 
@@ -1424,8 +1430,7 @@ TEST_F(StockBillPagesWithSheet, FullListTicksFollowTheFilterSheet)
     auto *funnel = page->splitPage()->findChild<QWidget *>(QStringLiteral("pddFilterButton"));
     ASSERT_NE(funnel, nullptr);
     const size_t lists = cloud.requestCount(kPddList);
-    QTest::mouseClick(funnel, Qt::LeftButton);
-    stockSettle();
+    tapLater(funnel);
     turnHideInvalidInTheSheet();
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPddList) > lists; }));
     EXPECT_EQ(lastBody(kPddList).value("status", ""), "ALL");
@@ -1436,7 +1441,7 @@ TEST_F(StockBillPagesWithSheet, FullListTicksFollowTheFilterSheet)
 
     // A tap on the tick still sets the flag and asks again, once.
     const size_t before = cloud.requestCount(kPddList);
-    QTest::mouseClick(tick, Qt::LeftButton);
+    tapLater(tick);
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPddList) > before; }));
     stockSettle();
     EXPECT_EQ(cloud.requestCount(kPddList), before + 1);
