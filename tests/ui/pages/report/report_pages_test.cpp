@@ -306,7 +306,9 @@ TEST_F(ReportPages, CostPanelSavesWhatTheFieldReports)
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << name.toStdString();
         if (c.sent) {
             ASSERT_TRUE(waitCount(kPageCostAdjust, ++sent)) << name.toStdString();
-            EXPECT_DOUBLE_EQ(lastBody(kPageCostAdjust)["items"][0]["cost_prc"].get<double>(), *c.sent) << name.toStdString();
+            const auto posted = cloud.lastRequest(kPageCostAdjust);
+            ASSERT_TRUE(posted.has_value());
+            EXPECT_DOUBLE_EQ(posted->json()["items"][0]["cost_prc"].get<double>(), *c.sent) << name.toStdString();
         }
         ASSERT_TRUE(testkit::waitUntil([&] { return top<HdCostAdjustView>() == nullptr; })) << name.toStdString();
         letLand();

@@ -8,6 +8,7 @@
 #include "router/i_router.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/picker/pickers.h"
 #include "ui/component/picker/time_date_picker_view.h"
@@ -1463,7 +1464,7 @@ TEST_F(StockBillPagesWithSheet, PurchaseTicksFollowTheFilterSheet)
     stockSettle();
     turnHideInvalidInTheSheet();
     EXPECT_FALSE(hide->isChecked());
-    // The full list's own tick changes the same kinds the sheet shows.
+    // A kind set elsewhere shows on its tick too.
     logic->filter->changePurStatus(PurStatus::onlyPur);
     EXPECT_NE(pur->isChecked(), purBefore);
 }
