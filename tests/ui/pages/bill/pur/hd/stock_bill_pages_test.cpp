@@ -1438,7 +1438,7 @@ TEST_F(StockBillPagesWithSheet, FullListTicksFollowTheFilterSheet)
     logic->closeDetail();
     stockSettle();
     EXPECT_FALSE(tick->isChecked()); // as the list now asks
-    shoot(QStringLiteral("pdd_list_after_sheet.png"));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("pdd_list_after_sheet"));
 
     // A tap on the tick still sets the flag and asks again, once.
     const size_t before = cloud.requestCount(kPddList);
