@@ -253,7 +253,7 @@ TEST_F(ReportPages, CostPanelCutsALongNameOnOneLine)
         EXPECT_EQ(panel->currentCostLabel()->text(), QStringLiteral("当前成本单价 12.50"));
         auto *title = panel->findChild<ICommonText *>(QStringLiteral("navTitle"));
         ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->text(), QStringLiteral("成本调整"));
+        EXPECT_EQ(title->plainText(), QStringLiteral("成本调整"));
         QWidget *lead = panel->findChild<QWidget *>(QStringLiteral("navLead"));
         ASSERT_NE(lead, nullptr);
         EXPECT_EQ(lead->property("leadIconStyle").toString(), QStringLiteral("close"));
