@@ -136,7 +136,10 @@ void HDCommonListCell::paint(QPainter &p, const QRect &row) const
         } else if (!c.text.isEmpty()) {
             p.setFont(commonListCellFont());
             p.setPen(IColors::c_text_title());
-            HDCommonListItemCell::paintWrapped(p, content, c.text, c.cellAlignment());
+            if (wrapTexts)
+                HDCommonListItemCell::paintWrapped(p, content, c.text, c.cellAlignment());
+            else
+                HDCommonListItemCell::paintText(p, content, c.text, c.cellAlignment());
         }
         p.restore();
     }

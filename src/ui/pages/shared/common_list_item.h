@@ -88,6 +88,9 @@ public:
     std::optional<QMargins> padding;
     bool isDebounce = false;
     std::optional<QColor> background; // none: white
+    // Cell texts on as many lines as they need (the list makes the row that high); off: one line
+    // cut with "…".
+    bool wrapTexts = false;
     // A control inside a cell (a button of an actions column): true takes the tap from the row.
     std::function<bool(int column, const QPoint &posInCell, const QPoint &globalPos)> onCellTap;
 
@@ -96,7 +99,7 @@ public:
     // The column under pos (row coordinates), -1 for none.
     int columnAt(const QRect &row, const QPoint &pos) const;
     void paint(QPainter &p, const QRect &row) const;
-    // The row's height at width: least, or more when a cell's text needs more lines.
+    // The row's height at width with its texts wrapped: least, or more when a text needs more lines.
     int heightFor(int width, int least) const;
     // A tap on the row: hides the keyboard and calls onTap (debounced by the index when asked).
     // False when the row takes no taps.

@@ -248,9 +248,11 @@ void CommonListRows::install(ICommonRefresherArgs &args)
         if (!self || !self->_builder)
             return;
         p.fillRect(rect, self->_background);
-        self->_builder(index).paint(p, rect);
+        HDCommonListCell row = self->_builder(index);
+        row.wrapTexts = self->_fitTexts;
+        row.paint(p, rect);
     };
-    if (!args.itemExtentAt) {
+    if (_fitTexts && !args.itemExtentAt) {
         const int least = int(std::lround(args.itemExtent.value_or(56)));
         args.itemExtentAt = [self, least](int index, int width) {
             return self && self->_builder ? self->_builder(index).heightFor(width, least) : least;
@@ -402,6 +404,7 @@ CommonListView::CommonListView(QList<CommonListItem> columns, ListSortType *sort
     _layout->setSpacing(0);
     IWidgetUtil::fillBackground(this, _args.backgroundColor.value_or(QColor(Qt::white)));
     _rows->setBackground(_args.backgroundColor.value_or(QColor(Qt::white)));
+    _rows->setFitTexts(_args.rowsFitTexts);
 }
 
 ICommonRefresherArgs CommonListView::refresherArgs()

@@ -223,12 +223,22 @@ TEST_F(CommonListViewTest, DebouncedRowDropsADoubleTapButNotAnotherRow)
     }
 }
 
-// A cell's text has no line limit: the row is as high as its longest text. Behind the rows is the
-// list's background colour, white when the page gives none.
-TEST_F(CommonListViewTest, RowsGrowForLongTextsOnTheListsBackground)
+// A list that fits its texts makes each row as high as its longest wrapped text; any other list
+// keeps its rows one item extent high with the texts cut. Behind the rows is the list's background
+// colour, white when the page gives none.
+TEST_F(CommonListViewTest, RowsFitTheirTextsOnlyWhereTheListAsksOnTheListsBackground)
 {
     const QColor page(0xF2, 0xF4, 0xF7);
-    for (const std::optional<QColor> &colour : {std::optional<QColor>(), std::optional<QColor>(page)}) {
+    struct Case {
+        bool fit;
+        std::optional<QColor> colour;
+        const char *picture;
+    };
+    const Case cases[] = {{true, std::nullopt, "common_list_rows_fit_white"},
+                          {true, page, "common_list_rows_fit_page_colour"},
+                          {false, page, "common_list_rows_cut_page_colour"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picture);
         ClvRowsLogic rowsLogic;
         QWidget host;
         auto *view = CommonListView::forList(
@@ -239,7 +249,7 @@ TEST_F(CommonListViewTest, RowsGrowForLongTextsOnTheListsBackground)
                 row.items = clvColumns(rowsLogic.items().value(i));
                 return row;
             },
-            {.backgroundColor = colour}, &host);
+            {.backgroundColor = c.colour, .rowsFitTexts = c.fit}, &host);
         view->setGeometry(0, 0, 600, 500);
         host.resize(600, 500);
         host.show();
@@ -254,16 +264,20 @@ TEST_F(CommonListViewTest, RowsGrowForLongTextsOnTheListsBackground)
         EXPECT_EQ(rect(0).height(), 56);
         const int line = QFontMetrics(TextSet::toTextStyleFromTextSet(TextSet::normal(QStringLiteral("名称"))).font()).height();
         for (int i : {1, 2}) {
-            EXPECT_GE(rect(i).height(), 2 * line + 2 * HDCommonListCell::kDefaultPadding) << i;
-            EXPECT_EQ(rect(i).height(), view->rows()->row(i).heightFor(rect(i).width(), 56)) << i;
+            if (c.fit) {
+                EXPECT_GE(rect(i).height(), 2 * line + 2 * HDCommonListCell::kDefaultPadding) << i;
+                EXPECT_EQ(rect(i).height(), view->rows()->row(i).heightFor(rect(i).width(), 56)) << i;
+            } else {
+                EXPECT_EQ(rect(i).height(), 56) << i;
+            }
         }
         const QImage shot = lv->viewport()->grab().toImage();
         // The last cell's right half on the short row holds no text: the row's background.
         const QPoint blank(rect(0).right() - 4, rect(0).top() + 4);
-        EXPECT_EQ(shot.pixelColor(blank * shot.devicePixelRatio()), colour.value_or(QColor(Qt::white)));
+        EXPECT_EQ(shot.pixelColor(blank * shot.devicePixelRatio()), c.colour.value_or(QColor(Qt::white)));
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        EXPECT_TRUE(shot.save(dir + (colour ? QStringLiteral("/common_list_rows_page_colour.png") : QStringLiteral("/common_list_rows_white.png"))));
+        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QString::fromLatin1(c.picture) + QStringLiteral(".png")));
     }
 }
 
@@ -304,17 +318,13 @@ TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     EXPECT_EQ(ShapedTexts::shapings(), before);
     EXPECT_EQ(testkit::textShapings(), shaped);
 
-    // Narrower columns: a text that no longer fits goes on more lines and its row grows; the
-    // rows whose texts still fit keep their height and are not measured again.
-    QListView *lv = view->refresher()->listView();
-    QWidget *rows = lv->viewport();
+    // Narrower columns cut every row's text again.
+    QWidget *rows = view->refresher()->listView()->viewport();
     const int wide = rows->width();
-    const int rowHeight = lv->visualRect(view->refresher()->model()->index(0, 0)).height();
-    view->setGeometry(0, 0, 380 - 5 * run, 600); // columns a few pixels narrower each run
+    view->setGeometry(0, 0, 700 - 10 * run, 600); // columns a few pixels narrower each run
     ASSERT_TRUE(testkit::waitUntil([&] { return rows->width() < wide; }));
     view->grab();
-    EXPECT_EQ(lv->visualRect(view->refresher()->model()->index(0, 0)).height(), rowHeight);
-    EXPECT_GT(lv->visualRect(view->refresher()->model()->index(2, 0)).height(), rowHeight);
+    EXPECT_GE(ShapedTexts::shapings(), before + 5);
 }
 
 TEST_F(CommonListViewTest, EmptyListShowsNoDataUnderTheHeadingAndKeepsTheSums)
