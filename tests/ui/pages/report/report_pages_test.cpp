@@ -240,6 +240,7 @@ TEST_F(ReportPages, CostPanelCutsALongNameOnOneLine)
     row.cost_prc = 12.5;
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
         window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
         settle();
         HdCostAdjustView::show(row, {});
         letLand();

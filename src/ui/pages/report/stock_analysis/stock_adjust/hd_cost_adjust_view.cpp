@@ -5,7 +5,6 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/textfield/i_number_text_field.h"
@@ -26,7 +25,7 @@
 #include <QVBoxLayout>
 
 HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<void(bool)> adjustCallback, QWidget *parent)
-    : QWidget(parent)
+    : BaseStateless<StockCostAdjustLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HdCostAdjustView"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -40,11 +39,12 @@ HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<vo
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 16);
     col->setSpacing(0);
-    NavigationBarArgs bar;
-    bar.appBarStyle = AppBarStyle::onlyNavBar;
-    bar.leadIconStyle = LeadIconStyle::close;
+    NavigationBarOptions bar;
+    bar.appBarStyle = QStringLiteral("onlyNavBar");
+    bar.leadIconStyle = QStringLiteral("close");
     bar.titleText = iTr(QStringLiteral("成本调整"));
-    col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
+    bar.leadCallback = [](const QString &) { IRouter::pop(); };
+    col->addWidget(navigationBar(bar));
 
     auto *goods = new QWidget(this);
     auto *gh = new QHBoxLayout(goods);
