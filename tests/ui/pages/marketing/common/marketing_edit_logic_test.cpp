@@ -252,6 +252,40 @@ TEST_F(MarketingEdit, UntouchedUpdateSendsTheGoodsAsLoaded)
     EXPECT_FALSE(edit->isSubmitting());
 }
 
+// A create or update the server refuses: its message shows, the overlay goes, the editor stays
+// open with its values, and "保存" sends again.
+TEST_F(MarketingEdit, ARefusedSaveKeepsTheEditorAndSavesAgain)
+{
+    for (const Operation op : {Operation::modify, Operation::add}) { // the update loads into a fresh chooser
+        const bool adding = op == Operation::add;
+        SCOPED_TRACE(adding ? "create" : "update");
+        pops.clear();
+        if (adding) {
+            makeEditor(op, 1);
+            fillValid();
+        } else {
+            load(802, op, 4);
+        }
+        const std::string path = adding ? kActCreate : kActUpdate;
+        const QString name = edit->marketing().activity_base.name;
+        cloud.setEnvelope(path, Json{{"code", "B0300"}, {"msg", "活动时间与其他活动重叠"}, {"data", nullptr}});
+        const size_t before = cloud.requestCount(path);
+        edit->toSave();
+        ASSERT_TRUE(waitCount(path, before + 1));
+        ASSERT_TRUE(testkit::waitUntil([this] { return !edit->isSubmitting(); }));
+        EXPECT_EQ(toast(), QStringLiteral("活动时间与其他活动重叠"));
+        EXPECT_TRUE(pops.isEmpty());
+        EXPECT_EQ(edit->marketing().activity_base.name, name);
+        cloud.clearBehaviours();
+        edit->toSave();
+        ASSERT_TRUE(waitCount(path, before + 2));
+        ASSERT_TRUE(testkit::waitUntil([this] { return !pops.isEmpty(); }));
+        EXPECT_EQ(cloud.requestCount(path), before + 2);
+        DI::remove<MarketingEditLogic>();
+        edit = nullptr;
+    }
+}
+
 TEST_F(MarketingEdit, DeletingOneSkuLineDropsExactlyThatGoods)
 {
     // One goods item in two SKUs, and a second goods item.
