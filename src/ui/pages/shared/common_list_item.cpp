@@ -6,7 +6,12 @@
 #include "ui/component/text/text_set.h"
 #include "ui/component/text/shaped_texts.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <cmath>
 
 namespace {
 
@@ -15,6 +20,21 @@ const QFont &commonListCellFont()
     static const QFont f = TextSet::toTextStyleFromTextSet(TextSet::normal(QStringLiteral("名称"))).font();
     return f;
 }
+
+QTextOption wrapping(Qt::Alignment align)
+{
+    QTextOption o(align);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+Qt::Alignment textAlignment(Qt::Alignment cellAlignment)
+{
+    const Qt::Alignment h = cellAlignment & Qt::AlignHorizontal_Mask;
+    return (h == Qt::AlignLeft ? Qt::AlignLeft : h == Qt::AlignRight ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter;
+}
+
+QRect textRect(const QRect &cell) { return cell.adjusted(2, 0, -2, 0); }
 
 } // namespace
 
@@ -49,11 +69,37 @@ QRect HDCommonListItemCell::contentRect(const QRect &cell, bool isLast)
 
 void HDCommonListItemCell::paintText(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment)
 {
-    const Qt::Alignment h = cellAlignment & Qt::AlignHorizontal_Mask;
-    const int align = (h == Qt::AlignLeft ? Qt::AlignLeft : h == Qt::AlignRight ? Qt::AlignRight : Qt::AlignHCenter) |
-                      Qt::AlignVCenter;
-    const QRect r = rect.adjusted(2, 0, -2, 0);
-    ShapedTexts::draw(p, r, align, ShapedTexts::elided(p, text, r.width()));
+    const QRect r = textRect(rect);
+    ShapedTexts::draw(p, r, int(textAlignment(cellAlignment)), ShapedTexts::elided(p, text, r.width()));
+}
+
+void HDCommonListItemCell::paintWrapped(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment)
+{
+    const QRect r = textRect(rect);
+    if (ShapedTexts::width(p, text) <= r.width())
+        ShapedTexts::draw(p, r, int(textAlignment(cellAlignment)), text);
+    else
+        p.drawText(QRectF(r), text, wrapping(textAlignment(cellAlignment)));
+}
+
+int HDCommonListItemCell::wrappedHeight(const QString &text, int width)
+{
+    const QFont &font = commonListCellFont();
+    const int w = textRect(QRect(0, 0, width, 1)).width();
+    if (text.isEmpty() || w <= 0)
+        return 0;
+    if (ShapedTexts::width(font, text) <= w)
+        return QFontMetrics(font).height();
+    QTextLayout layout(text, font);
+    layout.setTextOption(wrapping(Qt::AlignLeft));
+    layout.beginLayout();
+    double h = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(w);
+        h += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(h));
 }
 
 QMargins HDCommonListCell::margins() const
@@ -90,11 +136,29 @@ void HDCommonListCell::paint(QPainter &p, const QRect &row) const
         } else if (!c.text.isEmpty()) {
             p.setFont(commonListCellFont());
             p.setPen(IColors::c_text_title());
-            HDCommonListItemCell::paintText(p, content, c.text, c.cellAlignment());
+            if (wrapTexts)
+                HDCommonListItemCell::paintWrapped(p, content, c.text, c.cellAlignment());
+            else
+                HDCommonListItemCell::paintText(p, content, c.text, c.cellAlignment());
         }
         p.restore();
     }
     p.fillRect(QRect(row.left(), row.bottom(), row.width(), 1), IColors::c_line());
+}
+
+int HDCommonListCell::heightFor(int width, int least) const
+{
+    const QList<QRect> rects = cellRects(QRect(0, 0, width, least));
+    int tallest = 0;
+    for (int i = 0; i < rects.size(); ++i) {
+        const CommonListItem &c = items[i];
+        if (c.cellView || c.text.isEmpty())
+            continue;
+        const QRect content = HDCommonListItemCell::contentRect(rects[i], i == rects.size() - 1);
+        tallest = std::max(tallest, HDCommonListItemCell::wrappedHeight(c.text, content.width()));
+    }
+    const QMargins m = margins();
+    return std::max(least, tallest + m.top() + m.bottom());
 }
 
 bool HDCommonListCell::tap() const

@@ -68,6 +68,10 @@ public:
     static QRect contentRect(const QRect &cell, bool isLast);
     // Draws text into rect with the cell alignment (left, right or centred; vertically centred).
     static void paintText(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment);
+    // A row cell's text: on as many lines as it needs in rect (the row is made that high).
+    static void paintWrapped(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment);
+    // The height a row cell's text needs in a content rect this wide.
+    static int wrappedHeight(const QString &text, int width);
 };
 
 using CommonListTap = std::function<void(const std::any &data, int index)>;
@@ -84,6 +88,9 @@ public:
     std::optional<QMargins> padding;
     bool isDebounce = false;
     std::optional<QColor> background; // none: white
+    // Cell texts on as many lines as they need (the list makes the row that high); off: one line
+    // cut with "…".
+    bool wrapTexts = false;
     // A control inside a cell (a button of an actions column): true takes the tap from the row.
     std::function<bool(int column, const QPoint &posInCell, const QPoint &globalPos)> onCellTap;
 
@@ -92,6 +99,8 @@ public:
     // The column under pos (row coordinates), -1 for none.
     int columnAt(const QRect &row, const QPoint &pos) const;
     void paint(QPainter &p, const QRect &row) const;
+    // The row's height at width with its texts wrapped: least, or more when a text needs more lines.
+    int heightFor(int width, int least) const;
     // A tap on the row: hides the keyboard and calls onTap (debounced by the index when asked).
     // False when the row takes no taps.
     bool tap() const;

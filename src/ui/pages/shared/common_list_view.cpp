@@ -16,6 +16,8 @@
 #include "ui/component/text/shaped_texts.h"
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kCommonListPaddingH = HDCommonListCell::kDefaultPadding;
@@ -245,9 +247,17 @@ void CommonListRows::install(ICommonRefresherArgs &args)
     args.itemBuilder = [self](QPainter &p, const QRect &rect, int index, const QStyleOptionViewItem &) {
         if (!self || !self->_builder)
             return;
-        p.fillRect(rect, Qt::white);
-        self->_builder(index).paint(p, rect);
+        p.fillRect(rect, self->_background);
+        HDCommonListCell row = self->_builder(index);
+        row.wrapTexts = self->_fitTexts;
+        row.paint(p, rect);
     };
+    if (_fitTexts && !args.itemExtentAt) {
+        const int least = int(std::lround(args.itemExtent.value_or(56)));
+        args.itemExtentAt = [self, least](int index, int width) {
+            return self && self->_builder ? self->_builder(index).heightFor(width, least) : least;
+        };
+    }
     args.onItemTapAt = [self](int index, QPoint pos) {
         if (self)
             self->tapAt(index, pos);
@@ -393,6 +403,8 @@ CommonListView::CommonListView(QList<CommonListItem> columns, ListSortType *sort
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
     IWidgetUtil::fillBackground(this, _args.backgroundColor.value_or(QColor(Qt::white)));
+    _rows->setBackground(_args.backgroundColor.value_or(QColor(Qt::white)));
+    _rows->setFitTexts(_args.rowsFitTexts);
 }
 
 ICommonRefresherArgs CommonListView::refresherArgs()

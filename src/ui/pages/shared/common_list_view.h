@@ -81,8 +81,15 @@ class CommonListRows : public QObject {
     Q_OBJECT
 public:
     CommonListRows(CommonRowBuilder builder, QObject *parent = nullptr);
-    // Fills the refresher arguments with the row painter and the tap handling.
+    // Fills the refresher arguments with the row painter, the tap handling and, when the rows fit
+    // their texts, the rows' heights (at least the item extent, higher for a longer text).
     void install(ICommonRefresherArgs &args);
+    // Behind the rows that have no colour of their own; white when never set.
+    void setBackground(const QColor &color) { _background = color; }
+    // Rows as high as their wrapped cell texts (set before install); off: every row the item
+    // extent high, its texts on one line.
+    void setFitTexts(bool on) { _fitTexts = on; }
+    bool fitTexts() const { return _fitTexts; }
     void attach(ICommonRefresher *refresher);
 
     // Opens the editors of row index over its input cells (focus on column, when it has one);
@@ -102,6 +109,8 @@ private:
     void tapAt(int index, const QPoint &posInItem);
 
     CommonRowBuilder _builder;
+    QColor _background = Qt::white;
+    bool _fitTexts = false;
     QPointer<ICommonRefresher> _refresher;
     int _editedRow = -1;
     QList<QPair<int, QPointer<QWidget>>> _editors; // column, editor
@@ -112,6 +121,7 @@ struct CommonListViewArgs {
     bool showBottom = false;
     std::optional<QColor> backgroundColor; // none: white
     double rowHeight = 56;
+    bool rowsFitTexts = false; // long cell texts wrap and their rows grow (CommonListRows::setFitTexts)
 };
 
 class CommonListView : public QWidget {

@@ -3,6 +3,8 @@
 #include "chooser_fixture.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
+#include "ui/pages/shared/common_list_view.h"
+#include "../page_window.h"
 
 #include <QDir>
 
@@ -64,6 +66,43 @@ TEST_F(ChooserPictures, MemberChooserAndSupplierList)
     ASSERT_TRUE(waitCount(kSupplierList, 2));
     ASSERT_TRUE(waitIdle(supplier->logic()->refreshController));
     shoot(QStringLiteral("chooser_supplier_filter.png"));
+}
+
+// A member's long name goes on more lines and its row grows; the other rows stay as high as ever.
+// The chooser opens at each window size: it takes the size of the window it opens in.
+TEST_F(ChooserPictures, MemberChooserRowGrowsForALongName)
+{
+    const QString longName = QStringLiteral("城东幸福里小区三号楼二单元老客户王阿姨（周末常来买菜和日用品）");
+    demo.answer("/v1/baseinfo/customer/insert", sandbox::Json{{"name", longName.toStdString()}, {"phone", "13700009999"}});
+    size_t loads = 0;
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        HDChooseMemberPage::show(std::nullopt, [](const Company &) {});
+        auto *member = top<HDChooseMemberPage>();
+        ASSERT_NE(member, nullptr);
+        ASSERT_TRUE(waitCount(kMemberList, ++loads));
+        ASSERT_TRUE(waitIdle(member->logic()->refreshController));
+        settle();
+        const QList<Company> rows = member->logic()->items();
+        int index = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].name == longName)
+                index = i;
+        ASSERT_GE(index, 0);
+        ASSERT_GT(rows.size(), 1);
+        ICommonRefresher *list = member->table()->refresher();
+        ASSERT_NE(list->listView(), nullptr);
+        auto height = [list](int i) { return list->listView()->visualRect(list->model()->index(i, 0)).height(); };
+        EXPECT_GT(height(index), 56);
+        EXPECT_EQ(height(index == 0 ? 1 : 0), 56);
+        pagetest::shootWindow(window.get(), QStringLiteral("chooser_member_long_name_%1x%2.png").arg(size.width()).arg(size.height()),
+                              size);
+        member->close();
+        settle();
+    }
 }
 
 } // namespace

@@ -240,6 +240,7 @@ TEST_F(ReportPages, CostPanelCutsALongNameOnOneLine)
     row.cost_prc = 12.5;
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
         window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
         settle();
         HdCostAdjustView::show(row, {});
         letLand();
@@ -251,12 +252,69 @@ TEST_F(ReportPages, CostPanelCutsALongNameOnOneLine)
         EXPECT_LE(name->geometry().right(), panel->width());
         EXPECT_LT(name->height(), 2 * 16); // one line where the whole name needs several
         EXPECT_EQ(panel->currentCostLabel()->text(), QStringLiteral("当前成本单价 12.50"));
+        auto *title = panel->findChild<ICommonText *>(QStringLiteral("navTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->plainText(), QStringLiteral("成本调整"));
+        QWidget *lead = panel->findChild<QWidget *>(QStringLiteral("navLead"));
+        ASSERT_NE(lead, nullptr);
+        EXPECT_EQ(lead->property("leadIconStyle").toString(), QStringLiteral("close"));
         picture(QStringLiteral("report_cost_panel_long_name_%1x%2").arg(size.width()).arg(size.height()));
-        IRouter::pop();
+        QTest::mouseClick(lead, Qt::LeftButton); // the bar's close icon
         letLand();
         EXPECT_EQ(top<HdCostAdjustView>(), nullptr);
     }
     EXPECT_EQ(count(kPageCostAdjust), 0u);
+}
+
+// The real field: its focus empties it, its leaving refills it; "保存" takes what it then reports.
+TEST_F(ReportPages, CostPanelSavesWhatTheFieldReports)
+{
+    struct Case {
+        double cost;
+        const char *typed; // nullptr: focus and leave only
+        const char *shown; // the field's text after "保存"
+        std::optional<double> sent;
+    };
+    const Case cases[] = {
+        {12.5, "", "12.50", std::nullopt},     // emptied: the last accepted text comes back
+        {12.5, "15", "15.00", 15.0},
+        {1.2345, nullptr, "1.23", std::nullopt}, // the old cost shown at two decimals is no change
+        {1.2345, "1.23", "1.23", 1.23},        // typed on purpose
+    };
+    size_t sent = 0;
+    for (const Case &c : cases) {
+        const QString name = QString::number(c.cost) + QLatin1Char('/') + QString::fromLatin1(c.typed ? c.typed : "-");
+        StockStatistic row;
+        row.id = 3001;
+        row.product_sku_id = 30010;
+        row.name = QStringLiteral("矿泉水");
+        row.cost_prc = c.cost;
+        HdCostAdjustView::show(row, {});
+        letLand();
+        auto *panel = top<HdCostAdjustView>();
+        ASSERT_NE(panel, nullptr) << name.toStdString();
+        auto *edit = panel->field()->findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        edit->window()->activateWindow();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(edit->hasFocus()) << name.toStdString();
+        EXPECT_EQ(edit->text(), QString()) << name.toStdString(); // emptied on focus
+        if (c.typed && *c.typed)
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        now = now.addSecs(10); // past the button's double-tap guard of the previous case
+        QTest::mouseClick(panel->saveButton(), Qt::LeftButton);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << name.toStdString();
+        if (c.sent) {
+            ASSERT_TRUE(waitCount(kPageCostAdjust, ++sent)) << name.toStdString();
+            const auto posted = cloud.lastRequest(kPageCostAdjust);
+            ASSERT_TRUE(posted.has_value());
+            EXPECT_DOUBLE_EQ(posted->json()["items"][0]["cost_prc"].get<double>(), *c.sent) << name.toStdString();
+        }
+        ASSERT_TRUE(testkit::waitUntil([&] { return top<HdCostAdjustView>() == nullptr; })) << name.toStdString();
+        letLand();
+        EXPECT_EQ(count(kPageCostAdjust), sent) << name.toStdString();
+    }
 }
 
 TEST_F(ReportPages, StockPageWithoutCostRights)

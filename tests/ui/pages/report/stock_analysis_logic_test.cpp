@@ -239,23 +239,45 @@ protected:
     }
 };
 
-TEST_F(CostAdjust, UnchangedValuesCloseWithoutARequest)
+// The field reports the clerk's typing and, on losing the focus, its refilled text: a typed value
+// is compared with the old cost exactly, a refill of the old cost shown at the price decimals is
+// no change (a focus and leave on 1.2345 must not post 1.23).
+TEST_F(CostAdjust, SavesOnlyWhatDiffersFromTheOldCost)
 {
     struct Row {
         double cost;
-        const char *typed; // nullptr: untouched
+        const char *typed;   // the clerk's last edit; nullptr: none
+        const char *refill;  // the text reported on losing the focus; nullptr: untouched
+        bool sends;
     };
-    const Row rows[] = {{12.5, nullptr}, {12.5, "12.50"}, {12.5, "12.5"}, {1.2345, "1.23"}, {1.2345, nullptr}};
+    const Row rows[] = {
+        {12.5, nullptr, nullptr, false},  {12.5, "12.50", "12.50", false}, {12.5, "12.5", "12.50", false},
+        {1.2345, nullptr, "1.23", false}, {1.2345, nullptr, nullptr, false}, // focus and leave
+        {1.2345, "", "1.23", false},      // emptied: refilled with the old text
+        {1.2345, "1.23", "1.23", true},   // typed deliberately: 1.23 is not 1.2345
+        {12.5, "15", "15.00", true},
+    };
+    size_t sent = 0;
     for (const Row &r : rows) {
+        const std::string name = std::to_string(r.cost) + " " + (r.typed ? r.typed : "-") + " " + (r.refill ? r.refill : "-");
+        closed = 0;
         open(r.cost);
-        if (r.typed)
+        if (r.typed) {
+            adjust->typed(QString::fromLatin1(r.typed));
             adjust->inputChanged(QString::fromLatin1(r.typed));
+        }
+        if (r.refill)
+            adjust->inputChanged(QString::fromLatin1(r.refill));
         adjust->onSure();
+        if (r.sends) {
+            ASSERT_TRUE(waitCount(kCostAdjust, ++sent)) << name;
+            EXPECT_DOUBLE_EQ(lastBody(kCostAdjust)["items"][0]["cost_prc"].get<double>(), adjust->actualCostPrc()) << name;
+        }
+        settle();
+        EXPECT_EQ(closed, 1) << name;
+        EXPECT_EQ(cloud.requestCount(kCostAdjust), sent) << name;
         DI::remove<StockCostAdjustLogic>();
     }
-    settle();
-    EXPECT_EQ(closed, 5);
-    EXPECT_EQ(cloud.requestCount(kCostAdjust), 0u);
 }
 
 TEST_F(CostAdjust, ChangedValueIsSentThenReloadsClosesAndToasts)
@@ -306,15 +328,32 @@ TEST_F(CostAdjust, FailureKeepsThePanelAndARetrySendsAgain)
     ASSERT_TRUE(waitCount(kCostAdjust, 2));
 }
 
-TEST_F(CostAdjust, ARebuildKeepsWhatWasTyped)
+TEST_F(CostAdjust, EachBuildTakesTheRowItsCostAndCallback)
 {
     open(12.5);
+    adjust->typed(QStringLiteral("20"));
     adjust->inputChanged(QStringLiteral("20"));
-    adjust->setUp(costRow(12.5), [](bool) {}); // the view builds again
-    EXPECT_DOUBLE_EQ(adjust->actualCostPrc(), 20.0);
-    EXPECT_DOUBLE_EQ(adjust->lastCostPrc(), 12.5);
+    StockStatistic other = costRow(8);
+    other.id = 3002;
+    QList<bool> second;
+    adjust->setUp(other, [&second](bool ok) { second.append(ok); }); // the panel built again for another row
+    EXPECT_EQ(adjust->stock.id, 3002);
+    EXPECT_DOUBLE_EQ(adjust->actualCostPrc(), 8.0);
+    EXPECT_DOUBLE_EQ(adjust->lastCostPrc(), 8.0);
+    adjust->onSure(); // nothing typed since: unchanged
+    settle();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(cloud.requestCount(kCostAdjust), 0u);
     adjust->inputChanged(QString());
     EXPECT_DOUBLE_EQ(adjust->actualCostPrc(), 0.0);
+    adjust->typed(QStringLiteral("9"));
+    adjust->inputChanged(QStringLiteral("9"));
+    adjust->onSure();
+    ASSERT_TRUE(waitCount(kCostAdjust, 1));
+    settle();
+    EXPECT_EQ(lastBody(kCostAdjust)["items"][0]["product_id"], 3002);
+    EXPECT_EQ(second, QList<bool>{true});
+    EXPECT_TRUE(callbacks.isEmpty());
 }
 
 } // namespace

@@ -7,8 +7,13 @@
 #include "ui/component/text/shaped_texts.h"
 #include "text_shaping_probe.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/component/text/text_set.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -215,6 +220,64 @@ TEST_F(CommonListViewTest, DebouncedRowDropsADoubleTapButNotAnotherRow)
         for (int row : c.clicks)
             clickRow(view, row);
         EXPECT_EQ(taps, c.expected) << c.debounce;
+    }
+}
+
+// A list that fits its texts makes each row as high as its longest wrapped text; any other list
+// keeps its rows one item extent high with the texts cut. Behind the rows is the list's background
+// colour, white when the page gives none.
+TEST_F(CommonListViewTest, RowsFitTheirTextsOnlyWhereTheListAsksOnTheListsBackground)
+{
+    const QColor page(0xF2, 0xF4, 0xF7);
+    struct Case {
+        bool fit;
+        std::optional<QColor> colour;
+        const char *picture;
+    };
+    const Case cases[] = {{true, std::nullopt, "common_list_rows_fit_white"},
+                          {true, page, "common_list_rows_fit_page_colour"},
+                          {false, page, "common_list_rows_cut_page_colour"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picture);
+        ClvRowsLogic rowsLogic;
+        QWidget host;
+        auto *view = CommonListView::forList(
+            &rowsLogic, clvColumns(),
+            [&rowsLogic](int i) {
+                HDCommonListCell row;
+                row.index = i;
+                row.items = clvColumns(rowsLogic.items().value(i));
+                return row;
+            },
+            {.backgroundColor = c.colour, .rowsFitTexts = c.fit}, &host);
+        view->setGeometry(0, 0, 600, 500);
+        host.resize(600, 500);
+        host.show();
+        rowsLogic.items = QList<ClvRow>{{1, QStringLiteral("矿泉水")},
+                                        {2, QStringLiteral("特别长的商品名称").repeated(8)},
+                                        {3, QStringLiteral("Long name of an imported sparkling water, 24 bottles")}};
+        rowsLogic.refreshController->refreshCompleted();
+        ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));
+        testkit::spin(20);
+        QListView *lv = view->refresher()->listView();
+        auto rect = [&](int i) { return lv->visualRect(view->refresher()->model()->index(i, 0)); };
+        EXPECT_EQ(rect(0).height(), 56);
+        const int line = QFontMetrics(TextSet::toTextStyleFromTextSet(TextSet::normal(QStringLiteral("名称"))).font()).height();
+        for (int i : {1, 2}) {
+            if (c.fit) {
+                EXPECT_GE(rect(i).height(), 2 * line + 2 * HDCommonListCell::kDefaultPadding) << i;
+                EXPECT_EQ(rect(i).height(), view->rows()->row(i).heightFor(rect(i).width(), 56)) << i;
+            } else {
+                EXPECT_EQ(rect(i).height(), 56) << i;
+            }
+        }
+        const QImage shot = lv->viewport()->grab().toImage();
+        // The last cell's right half on the short row holds no text: the row's background.
+        const QPoint blank(rect(0).right() - 4, rect(0).top() + 4);
+        EXPECT_EQ(shot.pixelColor(blank * shot.devicePixelRatio()), c.colour.value_or(QColor(Qt::white)));
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QString::fromLatin1(c.picture) + QStringLiteral(".png")));
     }
 }
 

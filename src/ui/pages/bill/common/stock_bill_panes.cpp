@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -271,13 +272,19 @@ StockBillFullFrame stockBillFullFrame(QWidget *page, const QString &objectName, 
     return f;
 }
 
-void stockBillTick(const StockBillFullFrame &frame, const QString &text, const QString &objectName, bool checked,
-                   std::function<void(bool)> toggled)
+void stockBillTick(const StockBillFullFrame &frame, const QString &text, const QString &objectName, RxBase *source,
+                   std::function<bool()> checked, std::function<void(bool)> toggled)
 {
     auto *box = new QCheckBox(text, frame.filters);
     box->setObjectName(objectName);
-    box->setChecked(checked);
+    box->setChecked(checked());
     QObject::connect(box, &QCheckBox::toggled, frame.filters, std::move(toggled));
+    // Shown again without a tap: whoever changed the flag already refreshed the list.
+    if (source)
+        QObject::connect(source, &RxBase::changed, box, [box, checked] {
+            const QSignalBlocker quiet(box);
+            box->setChecked(checked());
+        });
     frame.filterRow->addWidget(box);
 }
 

@@ -164,9 +164,10 @@ struct StockBillFullFrame {
 };
 StockBillFullFrame stockBillFullFrame(QWidget *page, const QString &objectName, const std::function<ISearchBar *(QWidget *parent)> &search,
                                       Rx<TimeItem> *time, std::function<void(const TimeItem &)> onTime);
-// A tick box of the filter row.
-void stockBillTick(const StockBillFullFrame &frame, const QString &text, const QString &objectName, bool checked,
-                   std::function<void(bool)> toggled);
+// A tick box of the filter row showing checked(), again whenever source changes (the filter sheet
+// sets the same flags); a tap calls toggled.
+void stockBillTick(const StockBillFullFrame &frame, const QString &text, const QString &objectName, RxBase *source,
+                   std::function<bool()> checked, std::function<void(bool)> toggled);
 
 // "/hd_pur", "/hd_pdd": the full list or the split view by the controller's full-list flag, under
 // the key handler that takes the scanner's codes; or only the phone list with the phone layout.

@@ -106,8 +106,9 @@ HDChooseMemberPage::HDChooseMemberPage(ChooseMemberLogic *logic, QWidget *parent
     }
     col->addLayout(top);
     QPointer<HDChooseMemberPage> self(this);
-    _table = CommonListView::forList(logic, columns(), [self](int i) { return self ? self->row(i) : HDCommonListCell(); }, {},
-                                     content);
+    // A long name or phone goes on more lines: its row grows rather than cutting it.
+    _table = CommonListView::forList(logic, columns(), [self](int i) { return self ? self->row(i) : HDCommonListCell(); },
+                                     {.rowsFitTexts = true}, content);
     col->addWidget(_table, 1);
 
     auto *outer = new QVBoxLayout(this);

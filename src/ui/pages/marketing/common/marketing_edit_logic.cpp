@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -73,6 +74,7 @@ void MarketingEditLogic::initMarketingData(int type)
 
 void MarketingEditLogic::initDateTime()
 {
+    const QSignalBlocker quiet(&marketing);
     marketing.update([](Marketing &m) {
         const QString today = IDateTime::commonFormatDateTime();
         m.activity_base.start_date = today;
@@ -210,7 +212,12 @@ QString MarketingEditLogic::getWeeksText(const QList<int> &days) const
     return text;
 }
 
-void MarketingEditLogic::toChangeName(const QString &name) { marketing.update([&](Marketing &m) { m.activity_base.name = name; }); }
+// The name field shows what was typed already: nothing needs telling.
+void MarketingEditLogic::toChangeName(const QString &name)
+{
+    const QSignalBlocker quiet(&marketing);
+    marketing.update([&](Marketing &m) { m.activity_base.name = name; });
+}
 
 void MarketingEditLogic::toChangeDisc(std::optional<double> disc)
 {

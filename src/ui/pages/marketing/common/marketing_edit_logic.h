@@ -56,7 +56,7 @@ public:
     QString getWeeksText(const QList<int> &days) const;
 
     void toChangeName(const QString &name);
-    // A cleared field gives 0.0, which saving refuses.
+    // A cleared field gives 0.0, which saving accepts (only a discount never typed is refused).
     void toChangeDisc(std::optional<double> disc);
     void toChooseDate(const QString &end, const QString &start);
     void toChooseTime(const QString &end, const QString &start);

@@ -1,5 +1,7 @@
 #include "../marketing_fixture.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 using namespace marketingtest;
@@ -56,6 +58,18 @@ TEST_F(MarketingEdit, NewActivityDefaults)
     EXPECT_EQ(m.activity_base.start_date, QStringLiteral("2026-12-15"));
     EXPECT_EQ(m.activity_base.end_time, QStringLiteral("23:59:59"));
     EXPECT_FALSE(m.activity_base.disc.has_value());
+    // The dates and a typed name are stored without telling the form (it shows them already).
+    {
+        QSignalSpy told(&edit->marketing, &RxBase::changed);
+        edit->toChooseTime(QStringLiteral("12:00:00"), QStringLiteral("08:00:00"));
+        told.clear();
+        edit->initDateTime();
+        edit->toChangeName(QStringLiteral("周末特惠"));
+        EXPECT_TRUE(told.isEmpty());
+        EXPECT_EQ(m.activity_base.start_time, QStringLiteral("00:00:00"));
+        EXPECT_EQ(m.activity_base.end_time, QStringLiteral("23:59:59"));
+        EXPECT_EQ(m.activity_base.name, QStringLiteral("周末特惠"));
+    }
     ASSERT_EQ(m.activity_full_disc_rules.size(), 1);
     edit->removeRule(0);
     EXPECT_EQ(edit->marketing().activity_full_disc_rules.size(), 1);
@@ -236,6 +250,40 @@ TEST_F(MarketingEdit, UntouchedUpdateSendsTheGoodsAsLoaded)
     EXPECT_EQ(body["activity_products"], loaded);
     ASSERT_TRUE(testkit::waitUntil([this] { return !pops.isEmpty(); }));
     EXPECT_FALSE(edit->isSubmitting());
+}
+
+// A create or update the server refuses: its message shows, the overlay goes, the editor stays
+// open with its values, and "保存" sends again.
+TEST_F(MarketingEdit, ARefusedSaveKeepsTheEditorAndSavesAgain)
+{
+    for (const Operation op : {Operation::modify, Operation::add}) { // the update loads into a fresh chooser
+        const bool adding = op == Operation::add;
+        SCOPED_TRACE(adding ? "create" : "update");
+        pops.clear();
+        if (adding) {
+            makeEditor(op, 1);
+            fillValid();
+        } else {
+            load(802, op, 4);
+        }
+        const std::string path = adding ? kActCreate : kActUpdate;
+        const QString name = edit->marketing().activity_base.name;
+        cloud.setEnvelope(path, Json{{"code", "B0300"}, {"msg", "活动时间与其他活动重叠"}, {"data", nullptr}});
+        const size_t before = cloud.requestCount(path);
+        edit->toSave();
+        ASSERT_TRUE(waitCount(path, before + 1));
+        ASSERT_TRUE(testkit::waitUntil([this] { return !edit->isSubmitting(); }));
+        EXPECT_EQ(toast(), QStringLiteral("活动时间与其他活动重叠"));
+        EXPECT_TRUE(pops.isEmpty());
+        EXPECT_EQ(edit->marketing().activity_base.name, name);
+        cloud.clearBehaviours();
+        edit->toSave();
+        ASSERT_TRUE(waitCount(path, before + 2));
+        ASSERT_TRUE(testkit::waitUntil([this] { return !pops.isEmpty(); }));
+        EXPECT_EQ(cloud.requestCount(path), before + 2);
+        DI::remove<MarketingEditLogic>();
+        edit = nullptr;
+    }
 }
 
 TEST_F(MarketingEdit, DeletingOneSkuLineDropsExactlyThatGoods)

@@ -67,7 +67,9 @@ HDPddListPage::HDPddListPage(PddLogic *logic, QWidget *parent) : QWidget(parent)
                                                        lp->goToAddPdd();
                                                },
                                                true, QStringLiteral("icon_add")));
-    stockBillTick(f, QStringLiteral("隐藏作废单据"), QStringLiteral("pddHideInvalid"), logic->filter ? logic->filter->hideInvalid() : true,
+    CommonFilterLogic *filter = logic->filter;
+    stockBillTick(f, QStringLiteral("隐藏作废单据"), QStringLiteral("pddHideInvalid"), filter ? &filter->hideInvalid : nullptr,
+                  [filter] { return filter ? filter->hideInvalid() : true; },
                   [lp](bool on) {
                       if (lp)
                           lp->changeHideInvalid(on);

@@ -124,8 +124,9 @@ HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent) : QWidget(parent)
                                                      lp->goToAddPur();
                                              },
                                              true, QStringLiteral("icon_add")));
-    auto tick = [&f, lp](const QString &text, const QString &name, bool checked, std::function<void(bool)> changed) {
-        stockBillTick(f, text, name, checked, [lp, changed](bool on) {
+    auto tick = [&f, lp](const QString &text, const QString &name, RxBase *source, std::function<bool()> checked,
+                         std::function<void(bool)> changed) {
+        stockBillTick(f, text, name, source, std::move(checked), [lp, changed](bool on) {
             if (!lp)
                 return;
             changed(on);
@@ -133,11 +134,13 @@ HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent) : QWidget(parent)
         });
     };
     if (filter) {
-        tick(QStringLiteral("隐藏作废单据"), QStringLiteral("purHideInvalid"), filter->hideInvalid(),
-             [filter](bool on) { filter->changeHideInvalid(on); });
-        tick(QStringLiteral("进货"), QStringLiteral("purKindPur"), filter->purStatuses().contains(PurStatus::onlyPur),
+        tick(QStringLiteral("隐藏作废单据"), QStringLiteral("purHideInvalid"), &filter->hideInvalid,
+             [filter] { return filter->hideInvalid(); }, [filter](bool on) { filter->changeHideInvalid(on); });
+        tick(QStringLiteral("进货"), QStringLiteral("purKindPur"), &filter->purStatuses,
+             [filter] { return filter->purStatuses().contains(PurStatus::onlyPur); },
              [filter](bool) { filter->changePurStatus(PurStatus::onlyPur); });
-        tick(QStringLiteral("退货"), QStringLiteral("purKindReturn"), filter->purStatuses().contains(PurStatus::onlyPurReturn),
+        tick(QStringLiteral("退货"), QStringLiteral("purKindReturn"), &filter->purStatuses,
+             [filter] { return filter->purStatuses().contains(PurStatus::onlyPurReturn); },
              [filter](bool) { filter->changePurStatus(PurStatus::onlyPurReturn); });
     }
 

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalBlocker>
 #include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
 
@@ -535,6 +536,12 @@ QWidget *HDSaleListPage::_layoutTime()
                 lp->onRefresh(std::nullopt, true);
         });
     });
+    // The filter sheet sets the same flag (and refreshes the list itself).
+    if (filter)
+        connect(&filter->hideInvalid, &RxBase::changed, hide, [hide, filter] {
+            const QSignalBlocker quiet(hide);
+            hide->setChecked(filter->hideInvalid());
+        });
     row->addWidget(hide);
     return bar;
 }

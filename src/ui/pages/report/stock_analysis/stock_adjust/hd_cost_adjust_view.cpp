@@ -5,10 +5,10 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/button/i_close_cross.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/report/common/report_views.h"
 #include "ui/pages/shared/func_setting_center.h"
@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 
 HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<void(bool)> adjustCallback, QWidget *parent)
-    : QWidget(parent)
+    : BaseStateless<StockCostAdjustLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HdCostAdjustView"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -39,20 +39,12 @@ HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<vo
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 16);
     col->setSpacing(0);
-    auto *bar = new QWidget(this);
-    bar->setFixedHeight(56);
-    auto *bh = new QHBoxLayout(bar);
-    bh->setContentsMargins(16, 0, 16, 0);
-    bh->addStretch(1);
-    bh->addWidget(reportLabel(iTr(QStringLiteral("成本调整")), 18, IColors::c_text_title(), true, bar));
-    bh->addStretch(1);
-    bh->addWidget(ICloseCross::button({.backgroundColors = {Qt::transparent},
-                                        .borderWidth = 0,
-                                        .width = 32,
-                                        .height = 32,
-                                        .onTap = [] { IRouter::pop(); }},
-                                       bar));
-    col->addWidget(bar);
+    NavigationBarOptions bar;
+    bar.appBarStyle = QStringLiteral("onlyNavBar");
+    bar.leadIconStyle = QStringLiteral("close");
+    bar.titleText = iTr(QStringLiteral("成本调整"));
+    bar.leadCallback = [](const QString &) { IRouter::pop(); };
+    col->addWidget(navigationBar(bar));
 
     auto *goods = new QWidget(this);
     auto *gh = new QHBoxLayout(goods);
@@ -94,6 +86,12 @@ HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<vo
             guard->inputChanged(t);
     };
     fa.textSubmitted = fa.textDidChange;
+    fa.didCreateController = [guard](ITextController *c) {
+        QObject::connect(c, &ITextController::userEdited, c, [guard](const QString &t) {
+            if (guard)
+                guard->typed(t);
+        });
+    };
     _field = new INumberTextField(fa, this);
     _field->setFixedWidth(240);
     fieldRow->addWidget(_field);

@@ -2,6 +2,7 @@
 // The cost adjustment panel over the right 61.8 % of the window: the goods, the current cost and
 // the actual cost field, "取消" and "保存".
 #include "ui/pages/report/stock_analysis/stock_adjust/stock_cost_adjust_logic.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +12,7 @@ class ICustomButton;
 class QLabel;
 class Route;
 
-class HdCostAdjustView : public QWidget {
+class HdCostAdjustView : public BaseStateless<StockCostAdjustLogic> {
     Q_OBJECT
 public:
     HdCostAdjustView(const StockStatistic &stock, std::function<void(bool)> adjustCallback, QWidget *parent = nullptr);

@@ -8,20 +8,23 @@
 
 void StockCostAdjustLogic::setUp(const StockStatistic &row, std::function<void(bool)> callback)
 {
-    adjustCallback = std::move(callback);
-    if (_setUp)
-        return;
-    _setUp = true;
     stock = row;
     actualCostPrc = row.cost_prc;
+    adjustCallback = std::move(callback);
+    _typed = false;
 }
 
 void StockCostAdjustLogic::inputChanged(const QString &text) { actualCostPrc = Check::checkDoubleValue(Json(toStd(text))); }
 
+// An emptied field is refilled with its last accepted text, so only a text left typed counts.
+void StockCostAdjustLogic::typed(const QString &text) { _typed = !text.isEmpty(); }
+
 bool StockCostAdjustLogic::isChanged() const
 {
-    // The field shows the old cost at the price decimals: reading that text back is no change,
-    // even when the stored cost carries more decimals.
+    if (actualCostPrc() == lastCostPrc())
+        return false;
+    if (_typed)
+        return true;
     const int digits = FuncSettingCenter::priceDigit();
     return INumber::formatDoubleNumber(digits, actualCostPrc()) != INumber::formatDoubleNumber(digits, lastCostPrc());
 }

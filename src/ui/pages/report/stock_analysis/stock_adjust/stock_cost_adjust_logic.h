@@ -16,18 +16,20 @@ public:
     // Closes the panel (the view installs it).
     std::function<void()> close;
 
-    // Set once when the panel opens; a rebuild keeps what was typed.
+    // At each build of the panel: its row, the row's cost and its callback.
     void setUp(const StockStatistic &row, std::function<void(bool)> callback);
-    bool isSetUp() const { return _setUp; }
     double lastCostPrc() const { return stock.cost_prc; }
     // The field's text read as the price (empty or unreadable: 0).
     void inputChanged(const QString &text);
-    // Compared at the price decimals: an untouched field sends nothing, a changed value always does.
+    // What the clerk typed (not the field's refill when it loses the focus).
+    void typed(const QString &text);
+    // Compared exactly. Only a field the clerk did not type in, refilled with the old cost at the
+    // price decimals (1.2345 shown as 1.23), counts as unchanged: a focus and leave posts nothing.
     bool isChanged() const;
     void onSure();
     const SaveSlot &saving() const { return _saving; }
 
 private:
-    bool _setUp = false;
+    bool _typed = false;
     SaveSlot _saving;
 };

@@ -8,6 +8,7 @@
 #include "router/i_router.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/picker/pickers.h"
 #include "ui/component/picker/time_date_picker_view.h"
@@ -25,6 +26,7 @@
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/common/stock_line_table.h"
+#include "ui/pages/filter/common_filter_view.h"
 #include "common/style/i_colors.h"
 #include "common/utils/number_bounds.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -32,6 +34,8 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "text_shaping_probe.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -1367,4 +1371,100 @@ TEST_F(StockBillPages, EditorSupplierBoxDoesNothingWithoutTheSupplierRight)
     QTest::mouseClick(editor->supplierLabel(), Qt::LeftButton);
     stockSettle();
     EXPECT_EQ(window->findChild<HDSupplierListView *>(), nullptr);
+}
+
+// The filter sheet itself opens from the split view's funnel: the full list's ticks must follow it.
+class StockBillPagesWithSheet : public StockBillPages {
+protected:
+    void swapPorts(StockBillHooks &h) override
+    {
+        StockBillPages::swapPorts(h);
+        h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
+            CommonFilterView::show(filter, std::move(onSure), types);
+        };
+    }
+    // Each tap comes later than the last, so the controls' double-tap guards let it through.
+    void tapLater(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        now = now.addSecs(10);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        stockSettle();
+    }
+    CommonFilterView *sheet() const
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = w->findChild<CommonFilterView *>(); v && v->isVisible())
+                return v;
+        return nullptr;
+    }
+    // The sheet's hide-voided switch turned, then "确定".
+    void turnHideInvalidInTheSheet()
+    {
+        CommonFilterView *v = sheet();
+        ASSERT_NE(v, nullptr);
+        QWidget *section = v->sectionWidget(FilterType::hideInvalid);
+        auto *cell = qobject_cast<FilterSwitchCell *>(section);
+        if (!cell && section)
+            cell = section->findChild<FilterSwitchCell *>();
+        ASSERT_NE(cell, nullptr);
+        tapLater(cell->switcher());
+        tapLater(v->toolBar()->sureButton());
+        EXPECT_TRUE(testkit::waitUntil([this] { return sheet() == nullptr; }));
+    }
+};
+
+TEST_F(StockBillPagesWithSheet, FullListTicksFollowTheFilterSheet)
+{
+    openWindow(QStringLiteral("/hd_pdd"));
+    HDPddPage *page = topPage<HDPddPage>();
+    ASSERT_NE(page, nullptr);
+    PddLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->items().isEmpty(); }));
+    auto *tick = page->listPage()->findChild<QCheckBox *>(QStringLiteral("pddHideInvalid"));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->isChecked());
+
+    logic->goToDetail(logic->items()[0], 0, true);
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->detailLoading(); }));
+    stockSettle();
+    auto *funnel = page->splitPage()->findChild<QWidget *>(QStringLiteral("pddFilterButton"));
+    ASSERT_NE(funnel, nullptr);
+    const size_t lists = cloud.requestCount(kPddList);
+    tapLater(funnel);
+    turnHideInvalidInTheSheet();
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPddList) > lists; }));
+    EXPECT_EQ(lastBody(kPddList).value("status", ""), "ALL");
+    logic->closeDetail();
+    stockSettle();
+    EXPECT_FALSE(tick->isChecked()); // as the list now asks
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("pdd_list_after_sheet"));
+
+    // A tap on the tick still sets the flag and asks again, once.
+    const size_t before = cloud.requestCount(kPddList);
+    tapLater(tick);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPddList) > before; }));
+    stockSettle();
+    EXPECT_EQ(cloud.requestCount(kPddList), before + 1);
+    EXPECT_TRUE(logic->filter->hideInvalid());
+    EXPECT_EQ(lastBody(kPddList).value("status", ""), "NORMAL");
+}
+
+TEST_F(StockBillPagesWithSheet, PurchaseTicksFollowTheFilterSheet)
+{
+    HDPurPage *page = openPurPage();
+    ASSERT_NE(page, nullptr);
+    PurLogic *logic = page->logic();
+    auto *hide = window->findChild<QCheckBox *>(QStringLiteral("purHideInvalid"));
+    auto *pur = window->findChild<QCheckBox *>(QStringLiteral("purKindPur"));
+    ASSERT_NE(hide, nullptr);
+    ASSERT_NE(pur, nullptr);
+    const bool purBefore = pur->isChecked();
+    logic->showFilter();
+    stockSettle();
+    turnHideInvalidInTheSheet();
+    EXPECT_FALSE(hide->isChecked());
+    // A kind set elsewhere shows on its tick too.
+    logic->filter->changePurStatus(PurStatus::onlyPur);
+    EXPECT_NE(pur->isChecked(), purBefore);
 }

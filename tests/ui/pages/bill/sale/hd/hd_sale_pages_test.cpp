@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QListView>
 #include "ui/component/photos/i_browser_photos.h"
 #include "router/i_router.h"
@@ -209,6 +210,28 @@ TEST_F(HDSaleTabTest, DateChipsFollowTheChosenPeriod)
         for (int i = 0; i < dates->presets().size(); ++i)
             EXPECT_EQ(dates->isHighlighted(i), i == chosen) << "chip " << i << " after " << chosen;
     }
+}
+
+// The filter sheet sets the hide-voided flag too: the tick shows it, and showing it asks nothing
+// (the sheet refreshes the list itself).
+TEST_F(HDSaleTabTest, HideVoidedTickFollowsTheFilterFlag)
+{
+    TabSalePage *tab = openTab();
+    auto *hide = tab->listPage()->timeBar()->findChild<QCheckBox *>(QStringLiteral("saleHideInvalid"));
+    ASSERT_NE(hide, nullptr);
+    const bool was = logic->saleFilter->hideInvalid();
+    EXPECT_EQ(hide->isChecked(), was);
+    const size_t lists = cloud.requestCount("/v1/bill/sale/query/list");
+    logic->saleFilter->changeHideInvalid(!was); // as the sheet's switch does
+    settle();
+    EXPECT_EQ(hide->isChecked(), !was);
+    EXPECT_EQ(cloud.requestCount("/v1/bill/sale/query/list"), lists);
+    // A tap on the tick still sets the flag and refreshes, once.
+    QTest::mouseClick(hide, Qt::LeftButton, {}, QPoint(8, hide->height() / 2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/bill/sale/query/list") > lists; }));
+    settle();
+    EXPECT_EQ(cloud.requestCount("/v1/bill/sale/query/list"), lists + 1);
+    EXPECT_EQ(logic->saleFilter->hideInvalid(), was);
 }
 
 TEST_F(HDSaleTabTest, RowTapsAreDebouncedPerRow)
