@@ -140,7 +140,8 @@ TEST_F(SaleListLogic, TypingRefreshesOnceAfterTheLastChange)
     const size_t before = cloud.requestCount(kSaleList);
     for (const char *t : {"王", "王丽", "王丽x"})
         list->searchChanged(QString::fromUtf8(t));
-    list->searchChanged(QStringLiteral("王丽"));
+    list->searchChanged(QStringLiteral(" 王丽 ")); // a stray blank is not searched for
+    EXPECT_EQ(list->searchText, QStringLiteral("王丽"));
     ASSERT_EQ(saleSteps.size(), 4u);
     runSaleSteps();
     ASSERT_TRUE(waitCount(kSaleList, before + 1));
@@ -150,6 +151,12 @@ TEST_F(SaleListLogic, TypingRefreshesOnceAfterTheLastChange)
     ASSERT_TRUE(testkit::waitUntil([this] { return !list->items().isEmpty(); }));
     for (const SaleTransItem &r : list->items())
         EXPECT_EQ(r.company_name, QStringLiteral("王丽"));
+
+    // Enter searches at once, with the overlay, for the text as the bar hands it over.
+    list->searchSubmitted(QStringLiteral("张伟"));
+    EXPECT_TRUE(LoadingManager::currentBox() && LoadingManager::currentBox()->indicator);
+    ASSERT_TRUE(waitCount(kSaleList, before + 2));
+    EXPECT_EQ(lastSaleBody(kSaleList)["strcmp"], "张伟");
 }
 
 TEST_F(SaleListLogic, PagesOfTenAndTheirSums)
