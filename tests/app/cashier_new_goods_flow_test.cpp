@@ -1,6 +1,7 @@
 // The cashier's own roads in the real window against the demo shop. A code none of the shop's
 // goods carries: with the bill setting off the new-goods pop-up offers what the cloud's library
-// knows and holds the scanner; with it on the goods are made on the spot and rung up, once. F7's
+// knows and holds the scanner; with it on the goods are made on the spot and rung up, once (also
+// when the cashier tab's settings load answers after the switch). F7's
 // other cost and Ctrl+B's remark, at both window sizes.
 #include "frame_flow_fixture.h"
 #include "rebuilds.h"
@@ -12,6 +13,8 @@
 #include "ui/pages/choose/product/hd/hd_new_product_view.h"
 
 #include <QTextEdit>
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -25,10 +28,16 @@ const std::string kNewGoodsLibrary = "/v1/goods/query";
 class CashierNewGoodsFlow : public CashierFrameFlow {
 protected:
     int lines() const { return logic ? int(logic->sale().items.size()) : -1; }
+    // The switch as the cashier settings save it: in the cloud and in the store. A store-only
+    // switch is undone by the next settings load (the cashier tab's own, say) still on its way.
     void createWithBill(bool on)
     {
-        Json bill = SettingStorage::getBillSetting();
+        const std::string query = "/v1/system/setting/batch/query";
+        Json bill = demo.answer(query, Json::object())["data"]["bill_setting"];
+        if (!bill.is_object())
+            bill = Json::object();
         bill["create_product_with_bill"] = on ? 1 : 0;
+        demo.answer("/v1/system/setting/bill/update", bill);
         SettingStorage::saveBillSetting(bill);
     }
 };
@@ -58,6 +67,42 @@ TEST_F(CashierNewGoodsFlow, UnknownCodeOffersTheCloudsGoodsAndHoldsTheScanner)
     ASSERT_TRUE(testkit::waitUntil([&] { return lines() == 1; }));
     EXPECT_EQ(logic->sale().items.first().product_name, QStringLiteral("矿泉水"));
     EXPECT_EQ(count(kNewGoodsCreate), 0u);
+}
+
+TEST_F(CashierNewGoodsFlow, AutomaticCreationRingsTheNewGoodsUpOnce)
+{
+    // The cashier tab's settings load is held until the switch is on, then lands before the scan.
+    const std::string settings = "/v1/system/setting/batch/query";
+    std::promise<void> switched;
+    const std::shared_future<void> on = switched.get_future().share();
+    auto loads = std::make_shared<std::atomic<int>>(0);
+    cloud.setHandler(settings, [this, on, loads, settings](const sandbox::RecordedRequest &r) {
+        if (++*loads == 2)
+            on.wait_for(std::chrono::seconds(30));
+        return demo.answer(settings, r.json());
+    });
+    openCashier();
+    ASSERT_TRUE(testkit::waitUntil([loads] { return *loads >= 2; })) << askedPaths();
+    createWithBill(true);
+    switched.set_value();
+    ASSERT_TRUE(waitCount(settings, 2));
+    scan(kNewGoodsCode);
+    ASSERT_TRUE(testkit::waitUntil([&] { return lines() == 1; }, 5000)) << askedPaths();
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    const SaleItem line = logic->sale().items.first();
+    EXPECT_EQ(line.product_name, QStringLiteral("可口可乐 500ml"));
+    EXPECT_EQ(line.bar_code, kNewGoodsCode);
+    EXPECT_DOUBLE_EQ(line.prc, 3.0);
+    EXPECT_TRUE(toasts.contains(QStringLiteral("自动创建新商品"))) << toasts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(kNewGoodsCreate), 1u);
+    EXPECT_EQ(shown<HDNewProductView>(), nullptr);
+    savePicture(QStringLiteral("cashier_new_goods_created.png"));
+
+    // The goods are the shop's now: the next scan grows the line and makes nothing.
+    scan(kNewGoodsCode);
+    ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(logic->sumQty() - 2) < 1e-6; })) << logic->sumQty();
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(count(kNewGoodsCreate), 1u);
 }
 
 // F7 opens the other cost on the big key panel; its keys enter 8, 确定 puts it on the sale. With a

@@ -106,7 +106,7 @@ protected:
         if (logic()->isFullList())
             tapRow(row);
         else
-            tapRow(row, QPoint(40, HDSaleListCell::kSplitHeight / 2));
+            tapRow(row, QPoint(40, HDSaleListCell::splitHeight() / 2));
         testkit::waitUntil([&] { return tab()->detailPage() && logic()->currentSale().base.id == id && !logic()->detailLoading(); });
         settle();
         return logic()->currentSale().base.id == id ? tab()->detailPage() : nullptr;

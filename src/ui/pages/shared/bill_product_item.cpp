@@ -6,11 +6,6 @@ namespace {
 
 int billLineDigits(int prcDigit) { return prcDigit < 0 ? FuncSettingCenter::priceDigit() : prcDigit; }
 
-Json billLineNameOr(const std::optional<BillType> &t)
-{
-    return t ? Json(enumName(*t).toStdString()) : Json(nullptr);
-}
-
 // The goods and line facts a sale line and a stocktake line both carry.
 template <typename Line>
 BillProductItem billLineCommon(const Line &l)
@@ -165,7 +160,7 @@ QList<BillProductItem> BillProductsDispatcher::toProductItemsWith(bool enable, c
 Json BillSendPop::toJson() const
 {
     Json j = Json::object();
-    j["billType"] = billLineNameOr(billType);
+    j["billType"] = enumName(billType).toStdString();
     j["id"] = id;
     j["operation"] = enumName(operation).toStdString();
     j["object"] = object;

@@ -71,13 +71,13 @@ public:
 class BillSendPop : public IParams {
 public:
     BillSendPop() = default;
-    BillSendPop(std::optional<BillType> billType, int64_t id = 0, Operation operation = Operation::add,
+    BillSendPop(BillType billType, int64_t id = 0, Operation operation = Operation::add,
                 Json object = nullptr, bool hasMoreSpecUnit = false)
         : billType(billType), id(id), operation(operation), object(std::move(object)), hasMoreSpecUnit(hasMoreSpecUnit)
     {
     }
 
-    std::optional<BillType> billType{};
+    BillType billType = BillType::none;
     int64_t id = 0;
     Operation operation = Operation::add;
     Json object = nullptr; // the record handed to the page in its JSON form, null for none

@@ -13,7 +13,7 @@ bool preferentialIsZero(double x) { return std::abs(x) <= INumber::kTolerance; }
 
 // Selling below the retail price (prc_detail's first price level), a member or price-level price
 // as well as a line discount: r2(qty × (retail − prc)) over the lines where it is above zero.
-double PreferentialHelper::linesDiscount(const Sale &sale)
+double PreferentialHelper::getProductDiscAmt(const Sale &sale)
 {
     double sum = 0.0;
     for (const SaleItem &l : sale.items) {
@@ -33,14 +33,14 @@ QList<Preferential> PreferentialHelper::getPreferentials(const Sale &sale)
         rows.append({QStringLiteral("整单立减"), b.preferential_amt});
     else
         rows.append({QStringLiteral("整单折扣"), preferentialRound2(b.bill_amt - b.activity_amt - b.disc_amt)});
-    rows.append({QStringLiteral("商品优惠"), linesDiscount(sale)});
+    rows.append({QStringLiteral("商品优惠"), getProductDiscAmt(sale)});
     rows.append({QStringLiteral("满减"), b.activity_amt});
     rows.append({QStringLiteral("抹零"), b.small_change_amt});
     QList<Preferential> kept;
     for (const Preferential &p : rows)
         if (!preferentialIsZero(p.amount))
             kept.append(p);
-    if (kept.size() > 1) {
+    if (!kept.isEmpty()) {
         // The rows are rounded already; their sum is not rounded again.
         double sum = 0.0;
         for (const Preferential &p : kept)

@@ -12,9 +12,9 @@ struct Preferential {
 
 class PreferentialHelper {
 public:
-    // "整单立减" or "整单折扣", "商品优惠", "满减", "抹零" without the zero ones; with more than one
-    // left, "优惠合计" (their sum) comes first.
+    // "整单立减" or "整单折扣", "商品优惠", "满减", "抹零" without the zero ones; when any is left,
+    // "优惠合计" (their sum) comes first.
     static QList<Preferential> getPreferentials(const Sale &sale);
     // What the lines' own prices took off: retail price times quantity less the line amount.
-    static double linesDiscount(const Sale &sale);
+    static double getProductDiscAmt(const Sale &sale);
 };

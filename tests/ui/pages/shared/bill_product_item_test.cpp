@@ -113,6 +113,8 @@ TEST(BillPageArgs, JsonForms)
     EXPECT_EQ(CustomHeaderItem::fromJson(Json{{"is_show", nullptr}}).is_show, true);
     EXPECT_EQ(BillSendPop(BillType::pur).toJson().dump(),
               R"({"billType":"pur","id":0,"operation":"add","object":null,"hasMoreSpecUnit":false})");
+    EXPECT_EQ(BillSendPop().toJson().dump(),
+              R"({"billType":"none","id":0,"operation":"add","object":null,"hasMoreSpecUnit":false})");
     EXPECT_EQ(BillSendPop(BillType::pur, 8, Operation::modify, Json{{"disc", 90}}).toJson()["object"]["disc"], 90);
     EXPECT_EQ(ChooseProductSendPop().toJson().dump(), R"({"billType":"marketing"})");
 }

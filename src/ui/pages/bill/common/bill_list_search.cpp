@@ -51,7 +51,6 @@ void BillListSearch::searchChanged(const QString &text)
 
 void BillListSearch::searchSubmitted(const QString &text)
 {
-    ++_searchSerial; // the pending debounced refresh is not needed any more
     _searchTextRef() = text;
     _searchRefresh(true);
 }

@@ -50,7 +50,7 @@ protected:
     virtual QString &_productCodeRef() = 0;
     virtual void _searchRefresh(bool showLoading) = 0;
     virtual QObject *_searchScope() const = 0;
-    // The typed text as the query sends it (the purchase list trims it).
+    // The typed text as the query sends it (the purchase and sale lists trim it).
     virtual QString _typedText(const QString &text) const { return text; }
     void _schedule(int ms, std::function<void()> step);
 

@@ -5,6 +5,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/shared/auth_checks.h"
@@ -16,8 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QHelpEvent>
-#include <QToolTip>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +46,33 @@ QList<CommonListItem> productItemsColumns(const QStringList &titles)
     }
     return cols;
 }
+
+// The text broken at width into at most maxLines lines, the last one cut with an ellipsis.
+QStringList productItemsLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    const QFontMetrics fm(font);
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            lines << fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QFont productItemsSpecFont() { return productItemsFont(WhatSet::normalSecondary, IFontSize::s13); }
 
 bool productItemsShown(BillType t, const BillProductItem &line, const QString &flag)
 {
@@ -107,6 +134,35 @@ bool BillProductItemCell::pressDelete() const
     return true;
 }
 
+QRect BillProductItemCell::textRect(const QRect &row, BillType billType)
+{
+    const QList<QRect> cells = HDCommonListItemCell::layout(
+        CommonProductItemsView::headingColumns(billType),
+        row.adjusted(kProductItemsPadding, kProductItemsPadding, -kProductItemsPadding, -kProductItemsPadding));
+    return cells[0].adjusted(kProductItemsPicture + 8, 0, -HDCommonListItemCell::kRightGap, 0);
+}
+
+QStringList BillProductItemCell::specLines(int rowWidth) const
+{
+    if (item.spec_detail_names.isEmpty())
+        return {};
+    const int w = textRect(QRect(0, 0, rowWidth, kHeight), billType).width() - 8;
+    return productItemsLines(item.spec_detail_names, productItemsSpecFont(), std::max(w, 1), 2);
+}
+
+int BillProductItemCell::height(int rowWidth) const
+{
+    // A spec tag on two lines needs more than the usual row.
+    const QFontMetrics name(productItemsFont(WhatSet::enable)), small(productItemsSpecFont());
+    int h = 2 * kProductItemsPadding + name.lineSpacing() * 2;
+    if (!codeText().isEmpty())
+        h += small.lineSpacing() + 2;
+    const QStringList spec = specLines(rowWidth);
+    if (!spec.isEmpty())
+        h += small.lineSpacing() * int(spec.size()) + 2;
+    return std::max(kHeight, h);
+}
+
 QRect BillProductItemCell::pictureRect(const QRect &row)
 {
     return QRect(row.left() + kProductItemsPadding, row.center().y() - kProductItemsPicture / 2, kProductItemsPicture,
@@ -138,7 +194,8 @@ void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffse
         p.drawPixmap(icon, pm);
     }
     const QRect body = row.translated(-int(slideOffset), 0);
-    p.fillRect(body, isShadedReadOnly() ? IColors::fromHexRGBO(0x3C3C43, 20.0 / 255.0) : QColor(Qt::white));
+    if (isShadedReadOnly())
+        p.fillRect(body, IColors::fromHexRGBO(0x3C3C43, 20.0 / 255.0));
     const QList<CommonListItem> cols = CommonProductItemsView::headingColumns(billType);
     const QList<QRect> cells = HDCommonListItemCell::layout(
         cols, body.adjusted(kProductItemsPadding, kProductItemsPadding, -kProductItemsPadding, -kProductItemsPadding));
@@ -149,10 +206,10 @@ void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffse
     p.setFont(productItemsFont(isStop() ? WhatSet::stop : WhatSet::enable));
     p.setPen(isStop() ? IColors::c_text_stop() : IColors::c_text_title());
     const QFontMetrics fm = p.fontMetrics();
-    QRect nameRect(text.left(), text.top(), text.width(), fm.lineSpacing() * 2);
-    const QString name = fm.elidedText(item.product_name, Qt::ElideRight, text.width() * 2 - fm.averageCharWidth());
-    p.drawText(nameRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, name);
-    int y = nameRect.top() + std::min(nameRect.height(), fm.boundingRect(nameRect, Qt::TextWordWrap, name).height());
+    const QStringList name = productItemsLines(item.product_name, p.font(), std::max(text.width(), 1), 2);
+    const QRect nameRect(text.left(), text.top(), text.width(), fm.lineSpacing() * int(name.size()));
+    p.drawText(nameRect, Qt::AlignLeft | Qt::AlignTop, name.join(QLatin1Char('\n')));
+    int y = nameRect.bottom() + 1;
     p.setFont(productItemsFont(WhatSet::normalSecondary, IFontSize::s13));
     if (!codeText().isEmpty()) {
         p.setPen(IColors::c_text_black(Opa::p60));
@@ -160,14 +217,17 @@ void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffse
                    p.fontMetrics().elidedText(codeText(), Qt::ElideRight, text.width()));
         y += p.fontMetrics().lineSpacing() + 2;
     }
-    if (!item.spec_detail_names.isEmpty()) {
-        const QString spec = p.fontMetrics().elidedText(item.spec_detail_names, Qt::ElideRight, text.width() - 8);
-        const QRect tag(text.left(), y, p.fontMetrics().horizontalAdvance(spec) + 8, p.fontMetrics().lineSpacing() + 2);
+    if (const QStringList spec = specLines(row.width()); !spec.isEmpty()) {
+        const QFontMetrics sfm = p.fontMetrics();
+        int w = 0;
+        for (const QString &l : spec)
+            w = std::max(w, sfm.horizontalAdvance(l));
+        const QRect tag(text.left(), y, w + 8, sfm.lineSpacing() * int(spec.size()) + 2);
         p.setPen(IColors::c_border_color());
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(tag, 2, 2);
         p.setPen(IColors::c_text_black(Opa::p60));
-        p.drawText(tag, Qt::AlignCenter, spec);
+        p.drawText(tag.adjusted(4, 1, -4, -1), Qt::AlignLeft | Qt::AlignVCenter, spec.join(QLatin1Char('\n')));
     }
     // Unit, price or book stock, quantity, amount or difference.
     const QStringList texts = columnTexts();
@@ -286,12 +346,15 @@ CommonProductItemsView::CommonProductItemsView(BillType billType, QList<BillProd
                 p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), IColors::c_line());
         },
         double(BillProductItemCell::kHeight), std::nullopt, this);
+    delegate->setExtentAt([this](int i, int width) {
+        return i >= 0 && i < _rows.size() ? _rows[i].height(width) : BillProductItemCell::kHeight;
+    });
     _list = new QListView(body);
     _list->setObjectName(QStringLiteral("billProductRows"));
     _list->setModel(_model);
     _list->setItemDelegate(delegate);
     _list->setFrameShape(QFrame::NoFrame);
-    _list->setUniformItemSizes(true);
+    _list->setUniformItemSizes(false);
     _list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setFixedHeight(int(_rows.size()) * BillProductItemCell::kHeight);
@@ -331,6 +394,35 @@ CommonProductItemsView::CommonProductItemsView(BillType billType, QList<BillProd
     outer->addWidget(_shrink);
 }
 
+IPopUpFollowerView *CommonProductItemsView::nameFollower() const { return _nameFollower; }
+
+void CommonProductItemsView::showNameBubble(int row)
+{
+    delete _nameFollower; // its bubble goes with it
+    IPopUpFollowerViewArgs a;
+    a.followerText = _rows[row].item.product_name;
+    a.isShowTop = true;
+    // The rows are painted: an unseen follower over the tapped name places the bubble.
+    _nameFollower = new IPopUpFollowerView(nullptr, a, _list->viewport());
+    _nameFollower->setObjectName(QStringLiteral("billProductNameBubble"));
+    _nameFollower->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _nameFollower->setGeometry(BillProductItemCell::nameRect(_list->visualRect(_model->index(row, 0)), _billType));
+    _nameFollower->hide();
+    _nameFollower->showBubble();
+}
+
+void CommonProductItemsView::fitRows()
+{
+    const int w = _list->viewport()->width() > 0 ? _list->viewport()->width() : _list->width();
+    int h = 0;
+    for (const BillProductItemCell &c : _rows)
+        h += c.height(w);
+    if (_list->height() != h)
+        _list->setFixedHeight(h);
+    _list->doItemsLayout(); // the rows' heights follow the new width
+
+}
+
 void CommonProductItemsView::openDelete(int row)
 {
     if (row < 0 || row >= _rows.size() || !_rows[row].canSlide())
@@ -349,23 +441,12 @@ bool CommonProductItemsView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != _list->viewport())
         return false;
+    if (event->type() == QEvent::Resize) {
+        fitRows();
+        return false;
+    }
     auto rowAt = [this](const QPoint &pos) { return _list->indexAt(pos).row(); };
     switch (event->type()) {
-    case QEvent::ToolTip: {
-        // The bubble over the name shows it whole, however it was cut in the row.
-        auto *help = static_cast<QHelpEvent *>(event);
-        const int row = rowAt(help->pos());
-        if (row >= 0 && row < _rows.size()) {
-            const QRect r = _list->visualRect(_model->index(row, 0));
-            if (BillProductItemCell::nameRect(r, _billType).contains(help->pos())) {
-                QToolTip::showText(help->globalPos(), _rows[row].item.product_name, _list->viewport());
-                return true;
-            }
-        }
-        QToolTip::hideText();
-        event->ignore();
-        return true;
-    }
     case QEvent::MouseButtonPress: {
         _pressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
         _pressRow = rowAt(_pressPos);
@@ -403,6 +484,8 @@ bool CommonProductItemsView::eventFilter(QObject *watched, QEvent *event)
             if (BillProductItemCell::pictureRect(r).contains(pos)) {
                 IBrowserPhotosCell cell({_rows[row].item.picture});
                 cell.tap();
+            } else if (BillProductItemCell::nameRect(r, _billType).contains(pos)) {
+                showNameBubble(row);
             }
         }
         return false;

@@ -14,6 +14,7 @@
 class QListView;
 class RefresherListModel;
 class IShrinkWidget;
+class IPopUpFollowerView;
 
 using BillLineCallBack = std::function<void(const BillProductItem &line, int index)>;
 
@@ -43,7 +44,11 @@ public:
     QString codeText() const;
     // Runs removeOnTap when given and the line may be deleted.
     bool pressDelete() const;
+    // The spec tag's lines (two at most) and the row's height in a row that wide.
+    QStringList specLines(int rowWidth) const;
+    int height(int rowWidth) const;
     void paint(QPainter &p, const QRect &row, double slideOffset) const;
+    static QRect textRect(const QRect &row, BillType billType);
     static QRect pictureRect(const QRect &row);
     // The name's place in a row: where the bubble with the whole name answers.
     static QRect nameRect(const QRect &row, BillType billType);
@@ -69,11 +74,15 @@ public:
     int openRow() const { return _openRow; }
     void openDelete(int row);
     void closeDelete();
+    // The bubble above a row's name with the whole name.
+    void showNameBubble(int row);
+    IPopUpFollowerView *nameFollower() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitRows();
     BillType _billType;
     QList<BillProductItem> _items;
     QString _flag;
@@ -81,6 +90,7 @@ private:
     QListView *_list = nullptr;
     RefresherListModel *_model = nullptr;
     IShrinkWidget *_shrink = nullptr;
+    QPointer<IPopUpFollowerView> _nameFollower;
     int _openRow = -1;
     QPoint _pressPos;
     int _pressRow = -1;

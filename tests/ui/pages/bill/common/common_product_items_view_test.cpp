@@ -1,15 +1,17 @@
-#include <QHelpEvent>
-#include <QToolTip>
 #include "ui/pages/bill/common/common_product_items_view.h"
 
 #include "bill_fixture.h"
 #include "storage/bill_storage.h"
 #include "storage/user_storage.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/shared/auth_number.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -180,21 +182,113 @@ TEST_F(CommonProductItemsTest, TheNameBubbleShowsTheWholeName)
 {
     BillProductItem longName = cpiLine("z", 1, 10);
     longName.product_name = QStringLiteral("特级有机高山乌龙茶叶礼盒装五百克附赠茶具一套限量版本");
-    CommonProductItemsView view(BillType::sale, {longName}, QStringLiteral("z"), {});
-    view.resize(600, 400);
+    QWidget window;
+    window.resize(600, 400);
+    auto *view = new CommonProductItemsView(BillType::sale, {longName}, QStringLiteral("z"), {}, 2, &window);
+    view->setGeometry(0, 100, 600, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QListView *lv = view->listView();
+    const QRect r = lv->visualRect(lv->model()->index(0, 0));
+    const QRect name = BillProductItemCell::nameRect(r, BillType::sale);
+
+    // A tap elsewhere on the row shows no bubble; a tap on the name shows it above the name.
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 20, r.center().y()));
+    EXPECT_EQ(view->nameFollower(), nullptr);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, name.topLeft() + QPoint(10, 8));
+    ASSERT_NE(view->nameFollower(), nullptr);
+    QWidget *bubble = view->nameFollower()->bubble();
+    ASSERT_NE(bubble, nullptr);
+    auto *text = bubble->findChild<ICommonText *>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->plainText(), longName.product_name);
+    const QPoint nameTop = lv->viewport()->mapTo(&window, name.topLeft());
+    EXPECT_LE(bubble->mapTo(&window, QPoint(0, bubble->height())).y(), nameTop.y() + 1);
+    // Any tap closes it.
+    QTest::mouseClick(bubble->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(view->nameFollower()->bubble(), nullptr);
+}
+
+// The spec tag wraps to a second line (the row grows to hold it) and is cut there; the row is
+// clear where it is not shaded.
+TEST_F(CommonProductItemsTest, SpecTagTakesTwoLinesAndTheRowIsClear)
+{
+    BillProductItem shortSpec = cpiLine("z", 1, 10), longSpec = shortSpec;
+    shortSpec.spec_detail_names = QStringLiteral("330ml罐装");
+    longSpec.spec_detail_names = QString(80, QChar(0x7EA2)); // far more than two lines
+    BillProductItemCell s, l;
+    s.item = shortSpec;
+    l.item = longSpec;
+    EXPECT_EQ(s.specLines(900), QStringList{shortSpec.spec_detail_names});
+    const QStringList lines = l.specLines(900);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    EXPECT_EQ(s.height(900), BillProductItemCell::kHeight);
+    EXPECT_GT(l.height(900), BillProductItemCell::kHeight);
+
+    CommonProductItemsView view(BillType::sale, {shortSpec, longSpec}, QStringLiteral("z"), {});
+    view.resize(900, 600);
     view.show();
     QListView *lv = view.listView();
-    const QRect r = lv->visualRect(lv->model()->index(0, 0));
-    const QPoint onName = BillProductItemCell::nameRect(r, BillType::sale).topLeft() + QPoint(10, 8);
-    QHelpEvent help(QEvent::ToolTip, onName, lv->viewport()->mapToGlobal(onName));
-    QCoreApplication::sendEvent(lv->viewport(), &help);
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), longName.product_name);
-    const QPoint onPrice(r.right() - 20, r.center().y());
-    QHelpEvent away(QEvent::ToolTip, onPrice, lv->viewport()->mapToGlobal(onPrice));
-    QCoreApplication::sendEvent(lv->viewport(), &away);
-    EXPECT_TRUE(testkit::waitUntil([] { return !QToolTip::isVisible(); })) << "only the name has a bubble";
-    QToolTip::hideText();
+    EXPECT_TRUE(testkit::waitUntil([&] { return lv->height() == s.height(lv->viewport()->width()) + l.height(lv->viewport()->width()); }));
+    EXPECT_EQ(lv->visualRect(lv->model()->index(1, 0)).height(), l.height(lv->viewport()->width()));
+
+    QImage img(900, 200, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    {
+        QPainter p(&img);
+        s.paint(p, QRect(0, 0, 900, BillProductItemCell::kHeight), 0);
+    }
+    EXPECT_EQ(img.pixelColor(3, 3), QColor(Qt::red));
+    BillProductItemCell ro = s;
+    ro.item.enable_edit = false;
+    ro.markReadOnly = true;
+    img.fill(Qt::red);
+    {
+        QPainter p(&img);
+        ro.paint(p, QRect(0, 0, 900, BillProductItemCell::kHeight), 0);
+    }
+    EXPECT_NE(img.pixelColor(3, 3), QColor(Qt::red));
+}
+
+// Pictures for a person to look at, at both window sizes: <build>/pictures/bill_product_items_*.png,
+// the name bubble open over the first line.
+TEST_F(CommonProductItemsTest, PicturesAtBothWindowSizes)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    BillProductItem tea = cpiLine("z", 2, 199.6, 99.8);
+    tea.product_name = QStringLiteral("特级有机高山乌龙茶叶礼盒装五百克附赠茶具一套限量版本纪念款");
+    tea.bar_code = QStringLiteral("6901234567892");
+    tea.spec_detail_names = QStringLiteral("500g,礼盒装");
+    BillProductItem cola = cpiLine("z", 6, 18, 3);
+    cola.product_name = QStringLiteral("可口可乐");
+    cola.spec_code = QStringLiteral("KL-330");
+    cola.spec_detail_names = QStringLiteral("330ml罐装,原味,冰镇,六连包,促销装,节日限定,红色经典款,附赠开瓶器,整箱二十四罐");
+    BillProductItem water = cpiLine("f", 1, 2, 2);
+    water.product_name = QStringLiteral("矿泉水");
+    water.product_status = QStringLiteral("STOP");
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        QWidget window;
+        window.resize(size);
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, QColor(0xF2, 0xF3, 0xF5));
+        window.setPalette(pal);
+        window.setAutoFillBackground(true);
+        auto *view = new CommonProductItemsView(BillType::sale, {tea, cola, water}, QStringLiteral("z"), {}, 2, &window);
+        view->setGeometry(16, 16, size.width() - 32, size.height() - 32);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QListView *lv = view->listView();
+        const QRect r = lv->visualRect(lv->model()->index(0, 0));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, BillProductItemCell::nameRect(r, BillType::sale).topLeft() + QPoint(10, 8));
+        ASSERT_NE(view->nameFollower(), nullptr);
+        ASSERT_NE(view->nameFollower()->bubble(), nullptr);
+        testkit::spin(100);
+        const QImage shot = window.grab().toImage();
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/bill_product_items_%1.png").arg(size.width())));
+    }
 }
 
 } // namespace

@@ -70,8 +70,8 @@ void PurEditLogic::initConstant()
     _chooser = ChooseProductHelper::putChooseProductLogic(BillType::pur);
     if (const auto *send = _arguments.paramsAs<BillSendPop>()) {
         operation = send->operation;
-        if (send->billType)
-            billType = *send->billType;
+        if (send->billType != BillType::none)
+            billType = send->billType;
         if (!send->object.is_null()) {
             // The handed bill carries its discount as the cloud does (a percentage).
             originPur = Pur::fromJson(send->object, WhatJson::response);

@@ -1,7 +1,6 @@
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 
 #include "api_center/api/company_api.h"
-#include "api_center/api/m_operator_api.h"
 #include "api_center/api/sale_api.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/corporation/corporation.h"
@@ -18,7 +17,7 @@
 #include "ui/pages/bill/sale/common/sale_return_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/base/ports.h"
-#include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
@@ -64,15 +63,9 @@ void SaleListDetailLogic::initConstant()
 void SaleListDetailLogic::viewWillAppear()
 {
     BaseListDetailController<SaleTransItem>::viewWillAppear();
-    _fillOperators();
-    if (!FrameworkHooks::callIsLogin())
-        return;
-    const int64_t shopId = UserStorage::getBaseCorp<BaseCorporation>().corp_id;
-    MOperatorApi::fetchOperatorList(this, shopId, nullptr, [this](BackCode, const QString &, const Json &result) {
-        Json list = result.is_object() && result.contains("list") ? result.at("list") : Json::array();
-        Global::instance().cacheBasicJson(WhatJson::operator_, list.is_array() ? list : Json::array());
-        _fillOperators();
-    });
+    // The staff list's answer fills operatorCheckers of the pages' controller.
+    if (CommonTabHelper *helper = ICommonTabHelper())
+        helper->loadAllOperators(this, true);
 }
 
 void SaleListDetailLogic::_fillOperators()
@@ -119,6 +112,7 @@ void SaleListDetailLogic::loadDataListApi(std::optional<int> goToDetailId, const
     SaleApi::querySaleList(
         this, requestBody(), [this, ticket](BackCode, const QString &msg) { loadFail(ticket, msg); },
         [this, ticket, goToDetailId](BackCode, const QString &, const Json &result) {
+            // An older query's answer must not put its sums beside the newer query's rows.
             if (!isCurrent(ticket)) {
                 loadSuc(ticket, {}, 0); // logs and drops the stale answer
                 return;
@@ -150,11 +144,7 @@ void SaleListDetailLogic::loadDetailApi(int detailId, std::function<void()> done
     id = detailId;
     SaleApi::fetchSaleDetail(
         ApiContext(this, cancelToken), detailId,
-        [this](BackCode, const QString &msg) {
-            IToast::showToast(msg);
-            detailLoading = false; // the page must not stay on its placeholder
-            emit rebuild();
-        },
+        [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, done](BackCode, const QString &, const Json &result) {
             Sale sale = Sale::fromJson(result, WhatJson::response);
             isReturn = sale.base.type == QStringLiteral("RETURN");
@@ -171,9 +161,6 @@ void SaleListDetailLogic::loadDetailApi(int detailId, std::function<void()> done
             retailPriceTotal = retail;
             totalQty = qty;
             preferentials = PreferentialHelper::getPreferentials(sale);
-            // The detail's breakdown leads with its total even over a single row.
-            if (preferentials.size() == 1)
-                preferentials.prepend({QStringLiteral("优惠合计"), preferentials.first().amount});
             currentSale.set(sale);
             currentSale.refresh();
             if (done)
@@ -193,7 +180,7 @@ void SaleListDetailLogic::changeTime(const TimeItem &item)
 {
     if (saleFilter)
         saleFilter->timeRange = item;
-    onRefresh();
+    onRefresh(std::nullopt, true);
 }
 
 void SaleListDetailLogic::showFilter()
@@ -325,8 +312,10 @@ void SaleListDetailLogic::_showCollectView()
 
 void SaleListDetailLogic::_handleCollectMoneyResult()
 {
-    // The success callback runs only for a settlement the cloud accepted (and, for a scan
-    // payment, confirmed): a reply without a bill id is still a success.
+    // A settlement answered without an id holds the shown bill's (the collect step's), so only a
+    // collection that saved no bill at all ends here without a word.
+    if (collectMoneyLogic->billId == 0)
+        return;
     const auto &hooks = _ports;
     if (hooks.showSuccessView)
         hooks.showSuccessView(QStringLiteral("收款成功"));

@@ -77,6 +77,9 @@ public:
     // The filter's operator options again from the cached staff list (after the loader refreshed it).
     void _fillOperators();
 
+protected:
+    QString _typedText(const QString &text) const override { return text.trimmed(); }
+
 private:
     SaleBillHooks _ports;
 };

@@ -223,6 +223,12 @@ QList<CommonListItem> HDSaleListCell::fullColumns(const SaleTransItem &item) con
     return cols;
 }
 
+int HDSaleListCell::splitHeight()
+{
+    const int lineH = QFontMetrics(saleListFont()).height();
+    return 2 * HDCommonListCell::kDefaultPadding + 3 * (lineH + 4) + kSaleTagHeight + 2;
+}
+
 QList<CommonListItem> HDSaleListCell::splitColumns(const SaleTransItem &item) const
 {
     QList<CommonListItem> cols = HDSaleListHeader::columns(false);
@@ -350,7 +356,7 @@ HDSaleListPage::HDSaleListPage(QWidget *parent)
             }
             return row;
         },
-        {.rowHeight = double(HDSaleListCell::kFullHeight), .splitRowHeight = double(HDSaleListCell::kSplitHeight)},
+        {.rowHeight = double(HDSaleListCell::kFullHeight), .splitRowHeight = double(HDSaleListCell::splitHeight())},
         content);
     rebuildHeader();
     _col->addWidget(_table, 1);
@@ -436,12 +442,8 @@ QWidget *HDSaleListPage::_layoutExpandChooseBar()
     row->setSpacing(8);
     QPointer<SaleListDetailLogic> lp(_logic);
     CommonFilterLogic *filter = _logic->saleFilter;
-    auto choice = [bar, row](const QString &label, const QString &name, const FilterChecker &current,
-                             const QList<FilterChecker> &options, std::function<void(const FilterChecker &)> chosen,
-                             std::function<void()> onTap = {}) {
-        auto *l = new QLabel(label, bar);
-        l->setFont(saleListFont());
-        row->addWidget(l);
+    auto choiceArgs = [](const QList<FilterChecker> &options, std::function<void(const FilterChecker &)> chosen,
+                         std::function<void()> onTap) {
         ISelectiveCellArgs a;
         a.checkers = options;
         a.width = 130;
@@ -450,7 +452,15 @@ QWidget *HDSaleListPage::_layoutExpandChooseBar()
             if (!picked.isEmpty()) // a choice without an option changes nothing
                 chosen(picked.first());
         };
-        auto *cell = new ISelectiveCell({current}, a, bar);
+        return a;
+    };
+    auto choice = [bar, row, choiceArgs](const QString &label, const QString &name, const FilterChecker &current,
+                                         const QList<FilterChecker> &options, std::function<void(const FilterChecker &)> chosen,
+                                         std::function<void()> onTap = {}) {
+        auto *l = new QLabel(label, bar);
+        l->setFont(saleListFont());
+        row->addWidget(l);
+        auto *cell = new ISelectiveCell({current}, choiceArgs(options, std::move(chosen), std::move(onTap)), bar);
         cell->setObjectName(name);
         row->addWidget(cell);
         return cell;
@@ -462,25 +472,35 @@ QWidget *HDSaleListPage::_layoutExpandChooseBar()
                    if (lp)
                        lp->onRefresh(std::nullopt, true);
                });
-        FilterChecker op;
-        op.text = filter->selectedOperator().operator_name;
-        op.tag = QString::number(filter->selectedOperator().operator_id);
-        choice(
-            QStringLiteral("收银员："), QStringLiteral("saleOperatorChoice"), op, _logic->operatorCheckers(),
-            [lp, filter](const FilterChecker &c) {
-                Operator o;
-                o.operator_id = c.tag.toLongLong();
-                o.operator_name = c.text;
-                o.user_status = 1;
-                o.type = 1;
-                filter->selectedOperator = o;
-                if (lp)
-                    lp->onRefresh(std::nullopt, true);
-            },
-            [this] {
-                if (CommonTabHelper *helper = ICommonTabHelper())
-                    helper->loadAllOperators(this);
-            });
+        auto currentOperator = [filter] {
+            FilterChecker op;
+            op.text = filter->selectedOperator().operator_name;
+            op.tag = QString::number(filter->selectedOperator().operator_id);
+            return op;
+        };
+        auto operatorChosen = [lp, filter](const FilterChecker &c) {
+            Operator o;
+            o.operator_id = c.tag.toLongLong();
+            o.operator_name = c.text;
+            o.user_status = 1;
+            o.type = 1;
+            filter->selectedOperator = o;
+            if (lp)
+                lp->onRefresh(std::nullopt, true);
+        };
+        QPointer<HDSaleListPage> self(this);
+        auto operatorTap = [self] {
+            if (CommonTabHelper *helper = ICommonTabHelper(); helper && self)
+                helper->loadAllOperators(self.data());
+        };
+        ISelectiveCell *cashier = choice(QStringLiteral("收银员："), QStringLiteral("saleOperatorChoice"), currentOperator(),
+                                         _logic->operatorCheckers(), operatorChosen, operatorTap);
+        // A staff list that arrives later (a tap, the tab's own load) refills the choices.
+        connect(&_logic->operatorCheckers, &RxBase::changed, cashier,
+                [cashier, lp, choiceArgs, currentOperator, operatorChosen, operatorTap] {
+                    if (lp)
+                        cashier->rebuild({currentOperator()}, choiceArgs(lp->operatorCheckers(), operatorChosen, operatorTap));
+                });
         choice(QStringLiteral("单据状态："), QStringLiteral("salePayChoice"), filter->salePayStatus(),
                filter->salePayStatusOptions, [lp, filter](const FilterChecker &c) {
                    filter->salePayStatus = c;

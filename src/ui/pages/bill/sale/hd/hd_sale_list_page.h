@@ -25,7 +25,8 @@ class SaleListDetailLogic;
 class HDSaleListCell {
 public:
     static constexpr int kFullHeight = 84;
-    static constexpr int kSplitHeight = 110;
+    // The narrow list's row: member, date and code over the marks, with the row's padding.
+    static int splitHeight();
 
     SaleListDetailLogic *_logic = nullptr;
     int index = 0;

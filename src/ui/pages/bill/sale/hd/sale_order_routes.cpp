@@ -1,5 +1,4 @@
 // The sale-order routes and the real dialogs, pages and devices behind the controllers' hooks.
-#include "api_center/api/export_api.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "ui/component/dialog/i_common_alert_view.h"
@@ -12,6 +11,7 @@
 #include "ui/pages/cashier/common/view/remark_input_view.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/filter/common_filter_view.h"
+#include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/tts/tts_speak.h"
 #include "ui/pages/shared/bill_product_item.h"
@@ -31,12 +31,7 @@ SaleBillHooks saleScreenPorts()
     h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
         CommonFilterView::show(filter, std::move(onSure), types);
     };
-    h.exportSaleList = [](const CommonTransRequest &request) {
-        IToast::showLoading();
-        ExportApi::exportSaleList(
-            ApiContext::none(), request, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-            [](BackCode, const QString &msg, const Json &) { IToast::showToast(msg); });
-    };
+    h.exportSaleList = [](const CommonTransRequest &request) { ExportHelper::_exportSaleList(request); };
     h.openReturnPage = [](int64_t saleId) {
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/sale_return"), ITransition::push, FromWhere::none, QString(),
                                               QString(), std::make_shared<BillSendPop>(BillType::none, saleId, Operation::add)));

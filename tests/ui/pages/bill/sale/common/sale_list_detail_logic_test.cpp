@@ -4,7 +4,9 @@
 #include "common/helper_center/global.h"
 #include "ui/mainstay/common_tab_helper.h"
 
+#include <atomic>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -138,7 +140,8 @@ TEST_F(SaleListLogic, TypingRefreshesOnceAfterTheLastChange)
     const size_t before = cloud.requestCount(kSaleList);
     for (const char *t : {"王", "王丽", "王丽x"})
         list->searchChanged(QString::fromUtf8(t));
-    list->searchChanged(QStringLiteral("王丽"));
+    list->searchChanged(QStringLiteral(" 王丽 ")); // a stray blank is not searched for
+    EXPECT_EQ(list->searchText, QStringLiteral("王丽"));
     ASSERT_EQ(saleSteps.size(), 4u);
     runSaleSteps();
     ASSERT_TRUE(waitCount(kSaleList, before + 1));
@@ -148,6 +151,12 @@ TEST_F(SaleListLogic, TypingRefreshesOnceAfterTheLastChange)
     ASSERT_TRUE(testkit::waitUntil([this] { return !list->items().isEmpty(); }));
     for (const SaleTransItem &r : list->items())
         EXPECT_EQ(r.company_name, QStringLiteral("王丽"));
+
+    // Enter searches at once, with the overlay, for the text as the bar hands it over.
+    list->searchSubmitted(QStringLiteral("张伟"));
+    EXPECT_TRUE(LoadingManager::currentBox() && LoadingManager::currentBox()->indicator);
+    ASSERT_TRUE(waitCount(kSaleList, before + 2));
+    EXPECT_EQ(lastSaleBody(kSaleList)["strcmp"], "张伟");
 }
 
 TEST_F(SaleListLogic, PagesOfTenAndTheirSums)
@@ -251,15 +260,54 @@ TEST_F(SaleListLogic, DetailTotalsAndMemberPriceFlags)
         EXPECT_FALSE(l.is_use_member_prc) << "a walk-in bill has no member price";
 }
 
-TEST_F(SaleListLogic, FailedDetailShowsItsToastAndEndsLoading)
+// A failed detail only says so: the detail stays loading, so the bill shown before is not put
+// back beside the newly chosen row.
+TEST_F(SaleListLogic, FailedDetailShowsItsToastAndStaysLoading)
 {
     makeList();
+    const SaleTransItem shown = cashSaleOf("张伟");
+    openDetail(shown.id);
     cloud.setEnvelope(kSaleDetail, Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}});
     SaleTransItem row;
     row.id = 424242;
     list->goToDetail(row, 0, false);
     ASSERT_TRUE(testkit::waitUntil([] { return cashiertest::CashierFixture::toast() == QStringLiteral("系统繁忙"); }));
-    EXPECT_FALSE(list->detailLoading());
+    testkit::spin(30);
+    EXPECT_TRUE(list->detailLoading());
+    EXPECT_EQ(list->id, 424242);
+}
+
+// An older list answer that comes after a newer one leaves the newer rows and their sums: the
+// sums row must add up the rows beside it.
+TEST_F(SaleListLogic, AnOlderListAnswerLeavesTheNewerRowsAndSums)
+{
+    makeList();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    cloud.setHandler(kSaleList, [this, released, calls](const sandbox::RecordedRequest &r) {
+        if (++*calls == 1)
+            released.wait_for(std::chrono::seconds(30)); // the unsettled query answers last
+        return demo.answer(kSaleList, r.json());
+    });
+    CommonFilterLogic *f = list->saleFilter;
+    const size_t before = cloud.requestCount(kSaleList);
+    f->salePayStatus = f->salePayStatusOptions.value(2); // 未结清
+    list->onRefresh();
+    ASSERT_TRUE(testkit::waitUntil([calls] { return *calls == 1; }));
+    f->salePayStatus = f->salePayStatusOptions.value(1); // 已结清
+    list->onRefresh();
+    ASSERT_TRUE(testkit::waitUntil([this, before] { return cloud.requestCount(kSaleList) >= before + 2; }));
+    const SaleTrans paid = SaleTrans::fromJson(demo.answer(kSaleList, lastSaleBody(kSaleList))["data"]);
+    ASSERT_TRUE(testkit::waitUntil([this, &paid] { return std::abs(list->sumTotalAmt() - paid.sum_total_amt) < 0.005; }));
+    release.set_value();
+    ASSERT_TRUE(waitCount(kSaleList, before + 2)); // the older answer has landed too
+    const SaleTrans unpaid = SaleTrans::fromJson(demo.answer(kSaleList, cloud.requestsTo(kSaleList)[before].json())["data"]);
+    ASSERT_GT(std::abs(unpaid.sum_total_amt - paid.sum_total_amt), 0.01) << "the two queries differ";
+    EXPECT_NEAR(list->sumTotalAmt(), paid.sum_total_amt, 0.005);
+    ASSERT_EQ(list->items().size(), paid.list.size());
+    for (const SaleTransItem &r : list->items())
+        EXPECT_EQ(r.settlement_status, 1) << r.code.toStdString();
 }
 
 TEST_F(SaleListLogic, VoidAsksThenRefreshesAndShowsTheVoidedBill)
@@ -354,8 +402,9 @@ TEST_F(SaleListLogic, SettlingByCashSpeaksOpensTheDrawerAndReloads)
     EXPECT_EQ(list->currentSale().base.id, credit.id);
 }
 
-// A settlement the cloud accepted without naming the bill is still taken: left as it was, the
-// detail would show the old amount due and invite a second collection of the same money.
+// The cloud answers a settlement without naming the bill; the collect step holds the shown
+// bill's id, so the success is told and the bill reloads (left as it was, the detail would show
+// the old amount due and invite a second collection of the same money).
 TEST_F(SaleListLogic, SettlementAcceptedWithoutAnIdStillReloadsTheBill)
 {
     makeList();
@@ -373,6 +422,25 @@ TEST_F(SaleListLogic, SettlementAcceptedWithoutAnIdStillReloadsTheBill)
     ASSERT_EQ(saleSteps.size(), 1u);
     runSaleSteps();
     EXPECT_TRUE(waitCount(kSaleDetail, details + 1));
+}
+
+// A collection that ends holding no saved bill closes its dialog and tells nothing: no pop-up,
+// speech, drawer or reload.
+TEST_F(SaleListLogic, CollectionWithoutABillTellsNothing)
+{
+    makeList();
+    openDetail(creditSale().id);
+    list->gotoCollectMoney();
+    ASSERT_TRUE(testkit::waitUntil([this] { return collectViews == 1; }));
+    CollectMoneyLogic *c = list->collectMoneyLogic;
+    c->switchType(1);
+    c->billId = 0;
+    c->collectFinishCallBack();
+    EXPECT_EQ(collectViewsClosed, 1);
+    EXPECT_TRUE(saleSuccess.isEmpty());
+    EXPECT_TRUE(saleSpoken.isEmpty());
+    EXPECT_EQ(saleDrawer, 0);
+    EXPECT_TRUE(saleSteps.empty()) << "no reload is due";
 }
 
 TEST_F(SaleListLogic, SpeechFollowsTheWayAndTheVoiceSetting)

@@ -3,9 +3,11 @@
 // signed-in owner, with the sale filter opened wide enough for the demo bills.
 #include "../../../choose/chooser_fixture.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+#include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
+#include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/shared/auth_number.h"
 #include "ui/pages/shared/common_list_view.h"
@@ -23,9 +25,11 @@ protected:
         if (HasFatalFailure())
             return;
         // The reprint is recorded (no printer here); the rest of the sale bills' screen stays out.
+        CommonTabHelper::install(); // as the start-up does: the list's staff load goes through it
         SaleBillHooks ports;
         ports.ticketPrint = [this](const Sale &s) { printed << s.base.id; };
         ports.collectMoney = &CashierRegistrar::collectMoney; // as the start-up hands it
+        ports.exportSaleList = saleScreenPorts().exportSaleList; // the real export, to the sandbox
         SaleBillRegistrar::install(ports);
         logic = TabSalePage::saleLogic();
         TimeItem wide;

@@ -9,7 +9,9 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/picker/i_custom_date_view.h"
+#include "ui/component/toast/loading/loading_manager.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
@@ -26,6 +28,7 @@
 #include "text_shaping_probe.h"
 
 #include <QImage>
+#include <future>
 #include <QLabel>
 #include <QPainter>
 
@@ -204,7 +207,10 @@ TEST_F(HDSaleTabTest, DateChipsFollowTheChosenPeriod)
     ASSERT_EQ(dates->presets().size(), 4); // 今日, 昨日, 本月, the custom range
     for (int chosen : {1, 2}) {
         now = now.addSecs(2); // past the buttons' debounce
+        const size_t lists = count("/v1/bill/sale/query/list");
         QTest::mouseClick(dates->presetButtons()[chosen], Qt::LeftButton);
+        EXPECT_TRUE(LoadingManager::currentBox() && LoadingManager::currentBox()->indicator) << "the reload shows the overlay";
+        ASSERT_TRUE(waitCount("/v1/bill/sale/query/list", lists + 1));
         settle();
         EXPECT_EQ(logic->saleFilter->timeRange().timeSubType, dates->presets()[chosen].timeSubType);
         for (int i = 0; i < dates->presets().size(); ++i)
@@ -795,6 +801,64 @@ TEST_F(HDSaleDetailTest, PopUpUsesItsOwnControllerAndRemovesItOnClose)
     main->pop();
     ASSERT_TRUE(testkit::waitUntil([&] { return closed; }));
     EXPECT_FALSE(DI::isRegistered<SaleListDetailLogic>(tag));
+}
+
+// "导出" posts the list's query once; the cloud's acceptance opens the sale export records, a refusal
+// only says why.
+TEST_F(HDSaleTabTest, ExportPostsTheQueryAndOpensTheRecords)
+{
+    const std::string exportPath = "/v1/bill/export/retail/sale";
+    TabSalePage *tab = openTab();
+    auto *entry = tab->listPage()->findChild<HdExportEntry *>(QStringLiteral("saleExport"));
+    ASSERT_NE(entry, nullptr);
+    cloud.setEnvelope(exportPath, Json{{"code", "A0500"}, {"msg", "导出任务过多"}, {"data", nullptr}});
+    QTest::mouseClick(entry->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitToast(QStringLiteral("导出任务过多")));
+    EXPECT_EQ(count(exportPath), 1u);
+    EXPECT_EQ(window->findChild<HDExportHomeView *>(), nullptr);
+
+    cloud.setData(exportPath, Json::object());
+    now = now.addSecs(2);
+    QTest::mouseClick(entry->exportButton(), Qt::LeftButton);
+    HDExportHomeView *records = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (records = window->findChild<HDExportHomeView *>()) != nullptr; }));
+    EXPECT_EQ(records->controller() ? records->controller()->exportType : ExportType::none, ExportType::sale);
+    EXPECT_EQ(count(exportPath), 2u);
+    const Json body = cloud.lastRequest(exportPath)->json();
+    EXPECT_EQ(body["type"], logic->requestBody().toJson()["type"]);
+    EXPECT_EQ(body["start_date"], logic->requestBody().toJson()["start_date"]);
+}
+
+// The cashier field offers the staff list as it comes, however late; a choice filters by its id.
+TEST_F(HDSaleTabTest, CashierFieldOffersTheStaffListAsItComes)
+{
+    const std::string staff = "/v1/corporation/operator/list/setting";
+    std::promise<void> answer;
+    const std::shared_future<void> answered = answer.get_future().share();
+    cloud.setHandler(staff, [answered](const sandbox::RecordedRequest &) {
+        answered.wait_for(std::chrono::seconds(30)); // the staff list arrives after the page is up
+        return Json{{"code", "00000"},
+                    {"msg", "成功"},
+                    {"data", {{"list", Json::array({{{"operator_id", 10077}, {"operator_name", "新来的小李"}, {"user_status", 1}}})}}}};
+    });
+    TabSalePage *tab = openTab();
+    auto *cashier = tab->listPage()->filterBar()->findChild<ISelectiveCell *>(QStringLiteral("saleOperatorChoice"));
+    ASSERT_NE(cashier, nullptr);
+    EXPECT_EQ(cashier->shownText(), QStringLiteral("全部"));
+    answer.set_value();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->operatorCheckers().size() == 2; }));
+    settle();
+    cashier = tab->listPage()->filterBar()->findChild<ISelectiveCell *>(QStringLiteral("saleOperatorChoice"));
+    QTest::mouseClick(cashier->valueBox(), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cashier->isCardOpen(); }));
+    settle();
+    const QList<QWidget *> rows = cashier->optionRows();
+    ASSERT_EQ(rows.size(), 2);
+    const size_t lists = count("/v1/bill/sale/query/list");
+    QTest::mouseClick(rows[1], Qt::LeftButton, {}, rows[1]->rect().center());
+    ASSERT_TRUE(waitCount("/v1/bill/sale/query/list", lists + 1));
+    EXPECT_EQ(cloud.lastRequest("/v1/bill/sale/query/list")->json()["maker_id"], 10077);
+    EXPECT_EQ(logic->saleFilter->selectedOperator().operator_name, QStringLiteral("新来的小李"));
 }
 
 TEST_F(HDSaleTabTest, ExportOffersItsRecordsThroughTheDropDown)

@@ -1,13 +1,19 @@
-// Pictures of the sales tab at 1366 x 768 for a person to look at: <build>/pictures/sale_*.png
+// Pictures of the sales tab at 1366 x 768 and 1920 x 1080 for a person to look at:
+// <build>/pictures/sale_*.png (the larger window's with "_1920").
 #include "hd_sale_pages_fixture.h"
 
 #include <QDir>
 
 namespace {
 
-class HDSalePictures : public hdsaletest::HDSalePagesFixture {
+class HDSalePictures : public hdsaletest::HDSalePagesFixture, public ::testing::WithParamInterface<QSize> {
 protected:
     QString dir;
+    QSize size() const { return GetParam(); }
+    QString named(const QString &name) const
+    {
+        return size().width() == 1920 ? QString(name).replace(QStringLiteral(".png"), QStringLiteral("_1920.png")) : name;
+    }
     void SetUp() override
     {
         HDSalePagesFixture::SetUp();
@@ -20,14 +26,21 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         testkit::spin(300);
         const QImage shot = window->grab().toImage();
-        EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+        EXPECT_EQ(shot.size(), size());
+        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + named(name)));
     }
 };
 
-TEST_F(HDSalePictures, FullListSplitViewAndCreditSale)
+TEST_P(HDSalePictures, FullListSplitViewAndCreditSale)
 {
-    TabSalePage *tab = openTab();
+    window->resize(size());
+    main->setGeometry(QRect(QPoint(0, 0), size()));
+    auto *tab = new TabSalePage(window.get());
+    tab->setGeometry(QRect(QPoint(0, 0), size()));
+    tab->show();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !logic->items().isEmpty(); }));
+    // The staff list has come: the cashier field offers it.
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->operatorCheckers().size() > 1; }));
     shoot(QStringLiteral("sale_full_list.png"));
 
     int credit = -1;
@@ -48,5 +61,8 @@ TEST_F(HDSalePictures, FullListSplitViewAndCreditSale)
     ASSERT_TRUE(testkit::waitUntil([&] { return tab->detailPage()->button(QStringLiteral("收尾款")) != nullptr; }));
     shoot(QStringLiteral("sale_credit_detail.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, HDSalePictures, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         [](const auto &info) { return std::to_string(info.param.width()); });
 
 } // namespace

@@ -151,16 +151,17 @@ TEST_F(CashierFixture, WholeBillDiscountByRatioAndByAmount)
     logic->discountLogic->onChoose(0.8, DiscountType::disc);
     EXPECT_DOUBLE_EQ(base().disc_amt, 80.0);
     EXPECT_DOUBLE_EQ(base().total_amt, 80.0);
-    ASSERT_FALSE(logic->preferentials.isEmpty());
-    EXPECT_EQ(logic->preferentials.first().title, QStringLiteral("整单折扣"));
-    EXPECT_DOUBLE_EQ(logic->preferentials.first().amount, 20.0);
+    ASSERT_EQ(logic->preferentials.size(), 2); // the total leads even a single row
+    EXPECT_EQ(logic->preferentials[1].title, QStringLiteral("整单折扣"));
+    EXPECT_DOUBLE_EQ(logic->preferentials[1].amount, 20.0);
 
     logic->discountLogic->onChoose(15, DiscountType::preferentialAmt);
     EXPECT_EQ(logic->discountLogic->discountType, DiscountType::preferentialAmt);
     EXPECT_DOUBLE_EQ(base().preferential_amt, 15.0);
     EXPECT_DOUBLE_EQ(base().disc_amt, 85.0);
     EXPECT_DOUBLE_EQ(base().disc, 0.85);
-    EXPECT_EQ(logic->preferentials.first().title, QStringLiteral("整单立减"));
+    ASSERT_EQ(logic->preferentials.size(), 2);
+    EXPECT_EQ(logic->preferentials[1].title, QStringLiteral("整单立减"));
     // A later line keeps the reduction as an amount.
     putCart({cashierLine(3001, 2, 50), cashierLine(3002, 1, 10)});
     EXPECT_DOUBLE_EQ(base().disc_amt, 95.0);
@@ -206,7 +207,7 @@ TEST_F(CashierFixture, DiscountAboveTenZheIsTakenAsItCustomOrPreset)
 }
 
 // A line sold below its retail price (a member or price-level price, no line discount of its own)
-// is a goods saving at the cashier; one row alone is not led by a total there.
+// is a goods saving at the cashier; a single row is led by its total too.
 TEST_F(CashierFixture, MemberPriceBelowRetailIsAGoodsSaving)
 {
     makeCashier();
@@ -215,9 +216,10 @@ TEST_F(CashierFixture, MemberPriceBelowRetailIsAGoodsSaving)
     retail.custom_prc1 = 10;
     l.prc_detail = retail;
     putCart({l});
-    ASSERT_EQ(logic->preferentials.size(), 1);
-    EXPECT_EQ(logic->preferentials[0].title, QStringLiteral("商品优惠"));
-    EXPECT_DOUBLE_EQ(logic->preferentials[0].amount, 6.0);
+    ASSERT_EQ(logic->preferentials.size(), 2);
+    EXPECT_EQ(logic->preferentials[0].title, QStringLiteral("优惠合计"));
+    EXPECT_EQ(logic->preferentials[1].title, QStringLiteral("商品优惠"));
+    EXPECT_DOUBLE_EQ(logic->preferentials[1].amount, 6.0);
     logic->gotoSetDiscount();
     logic->discountLogic->onChoose(0.5, DiscountType::disc);
     ASSERT_EQ(logic->preferentials.size(), 3);
@@ -249,8 +251,7 @@ struct PrefCase {
     const char *name;
     QList<SaleItem> lines;
     double billAmt, discAmt, preferentialAmt, activityAmt, smallChange;
-    QList<Preferential> detail;  // the sale detail: a total whenever a row is left (its own rule)
-    QList<Preferential> cashier; // the helper: a total only over several rows
+    QList<Preferential> rows;
 };
 
 } // namespace
@@ -259,21 +260,19 @@ TEST(PreferentialHelperTest, RowsAndTotalsByCase)
 {
     const QString total = QStringLiteral("优惠合计"), goods = QStringLiteral("商品优惠"), round = QStringLiteral("抹零");
     const QList<PrefCase> cases = {
-        {"no discount", {prefLine(2, 5, 5)}, 10, 10, 0, 0, 0, {}, {}},
-        {"only rounding", {prefLine(1, 10.3, 10.3)}, 10.3, 10.3, 0, 0, 0.3, {{total, 0.3}, {round, 0.3}}, {{round, 0.3}}},
+        {"no discount", {prefLine(2, 5, 5)}, 10, 10, 0, 0, 0, {}},
+        // A single row is led by the total too.
+        {"only rounding", {prefLine(1, 10.3, 10.3)}, 10.3, 10.3, 0, 0, 0.3, {{total, 0.3}, {round, 0.3}}},
         // A member price below retail, without a discount of the line's own, is a goods saving.
-        {"member price", {prefLine(3, 8, 10)}, 24, 24, 0, 0, 0, {{total, 6}, {goods, 6}}, {{goods, 6}}},
-        {"above retail adds nothing", {prefLine(1, 12, 10), prefLine(2, 4.5, 5)}, 21, 21, 0, 0, 0,
-         {{total, 1}, {goods, 1}}, {{goods, 1}}},
-        {"no price detail adds nothing", {prefLine(1, 8, std::nullopt, 10)}, 8, 8, 0, 0, 0, {}, {}},
-        {"each line rounded", {prefLine(3, 0.333, 0.5)}, 1, 1, 0, 0, 0, {{total, 0.5}, {goods, 0.5}}, {{goods, 0.5}}},
+        {"member price", {prefLine(3, 8, 10)}, 24, 24, 0, 0, 0, {{total, 6}, {goods, 6}}},
+        {"above retail adds nothing", {prefLine(1, 12, 10), prefLine(2, 4.5, 5)}, 21, 21, 0, 0, 0, {{total, 1}, {goods, 1}}},
+        {"no price detail adds nothing", {prefLine(1, 8, std::nullopt, 10)}, 8, 8, 0, 0, 0, {}},
+        {"each line rounded", {prefLine(3, 0.333, 0.5)}, 1, 1, 0, 0, 0, {{total, 0.5}, {goods, 0.5}}},
         {"reduction hides the ratio", {prefLine(1, 100, 100)}, 100, 85, 15, 0, 0,
-         {{total, 15}, {QStringLiteral("整单立减"), 15}}, {{QStringLiteral("整单立减"), 15}}},
+         {{total, 15}, {QStringLiteral("整单立减"), 15}}},
         {"every row", {prefLine(2, 45, 50)}, 90, 72, 0, 10, 0.5,
-         {{total, 28.5}, {QStringLiteral("整单折扣"), 8}, {goods, 10}, {QStringLiteral("满减"), 10}, {round, 0.5}},
          {{total, 28.5}, {QStringLiteral("整单折扣"), 8}, {goods, 10}, {QStringLiteral("满减"), 10}, {round, 0.5}}},
-        {"rounding up stays", {prefLine(1, 9, 10)}, 9, 9, 0, 0, -0.2, {{total, 0.8}, {goods, 1}, {round, -0.2}},
-         {{total, 0.8}, {goods, 1}, {round, -0.2}}},
+        {"rounding up stays", {prefLine(1, 9, 10)}, 9, 9, 0, 0, -0.2, {{total, 0.8}, {goods, 1}, {round, -0.2}}},
     };
     for (const PrefCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +290,6 @@ TEST(PreferentialHelperTest, RowsAndTotalsByCase)
                 EXPECT_NEAR(got[i].amount, want[i].amount, 1e-9) << i;
             }
         };
-        expectRows(PreferentialHelper::getPreferentials(s), c.cashier);
+        expectRows(PreferentialHelper::getPreferentials(s), c.rows);
     }
 }
