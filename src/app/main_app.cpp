@@ -281,13 +281,15 @@ void addCashierDevices(CashierHooks &h)
 
 // The cashier: its own screens, the member chooser and the member's recharge, the goods line
 // editor, the home's sale figure, the AI scale's panel and the devices.
-CashierHooks cashierPorts()
+CashierHooks cashierPorts(const MemberHooks &members)
 {
     CashierHooks h = cashierScreenPorts();
     h.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
         HDChooseMemberPage::show(current, std::move(chosen));
     };
-    h.openRecharge = &showMemberRecharge;
+    h.openRecharge = [members](const Company &member, std::function<void(const Company &)> done) {
+        showMemberRecharge(members, member, std::move(done));
+    };
     h.editLine = &HDChooseProductDetailView::editSaleLine;
     h.loadHomeSaleValue = [] {
         if (auto *home = DI::find<HomeLogic>())
@@ -307,6 +309,7 @@ StartupPorts startupPorts()
     StartupPorts p;
     p.frame = framePorts();
     p.stockBills = stockBillScreenPorts();
+    p.members = memberScreenPorts();
     p.marketing = marketingScreenPorts();
     p.reports = reportPorts(p.stockBills);
     p.aiHome = aiHomePorts();
@@ -401,7 +404,7 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerStockBillPages(ports.stockBills);
     registerProductPages(ports.stockBills); // the goods tab shows the stocktake and purchase lists
     TabSalePage::registerPage();
-    registerMemberPages(memberScreenPorts());
+    registerMemberPages(ports.members);
     registerMarketingPages(std::move(ports.marketing));
     registerSettingPages();
     TabReportPage::registerPages(std::move(ports.reports));
@@ -412,7 +415,7 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerAiRecognitionV2EditPages(std::move(aiBills));
     registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
     registerAiRecognitionV2ListPages();
-    HDTabCashierPage::registerPages(cashierPorts());
+    HDTabCashierPage::registerPages(cashierPorts(ports.members)); // the member's recharge sheet
     HDCashierDialogs::install();
     registerPlaygroundPages();
     installSafeAuthPlainView(); // where no web view is built in

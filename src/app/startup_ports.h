@@ -6,11 +6,13 @@
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/member/common/member_hooks.h"
 #include "ui/pages/report/common/report_hooks.h"
 
 struct StartupPorts {
     CommonTabHooks frame;
     StockBillHooks stockBills;
+    MemberHooks members;
     MarketingHooks marketing;
     ReportHooks reports;
     AiHomeHooks aiHome;
