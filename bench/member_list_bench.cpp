@@ -37,11 +37,8 @@ struct MemberListWindow {
         FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(false); };
         auto *lay = new QVBoxLayout(&window);
         lay->setContentsMargins(0, 0, 0, 0);
-        // The member screens as the start-up hands them, once a process; the page makes its
-        // controller with them.
-        static const bool registered = (registerMemberPages(memberScreenPorts()), true);
-        (void)registered;
-        page = new HDMemberListPage;
+        // The page with its controller made with the member screens as the start-up hands them.
+        page = new HDMemberListPage(MemberHomeLogic::obtain(memberScreenPorts()));
         logic = page->logic();
         lay->addWidget(page);
         window.resize(1366, 768);

@@ -13,6 +13,8 @@
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
+#include "ui/pages/setting/online_acct/online_acct_views.h"
+#include "ui/pages/setting/staff/staff_views.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -51,7 +53,7 @@ void BM_SwitchHubPane(benchmark::State &state)
     main->setGeometry(0, 0, 1366, 768);
     QString error;
     main->start(QStringLiteral("/test_home"), &error);
-    auto *page = new HDHomeSettingPage(&window);
+    auto *page = new HDHomeSettingPage({staffScreenPorts(), onlineAcctScreenPorts()}, &window);
     page->setGeometry(0, 0, 1366, 768);
     window.show();
     for (int i = 0; i < 50; ++i)

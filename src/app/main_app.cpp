@@ -193,13 +193,13 @@ QWidget *runSecondScreen(const QStringList &args)
     return page;
 }
 
-// The reports open the bills' details and the choosers' menus.
-ReportHooks reportPorts()
+// The reports open the bills' details (the stock bills' with their ports) and the choosers' menus.
+ReportHooks reportPorts(const StockBillHooks &stockBills)
 {
     ReportHooks h;
     h.openSaleDetail = [](int64_t id) { HDSaleDetailPage::showView(id); };
-    h.openPurDetail = [](int64_t id) { HDPurDetailView::showView(id); };
-    h.openPddDetail = [](int64_t id) { HDPddDetailView::showView(id); };
+    h.openPurDetail = [stockBills](int64_t id) { HDPurDetailView::showView(stockBills, id); };
+    h.openPddDetail = [stockBills](int64_t id) { HDPddDetailView::showView(stockBills, id); };
     h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
     h.showAcctsMenu = [](ChooseAcctLogic *logic, std::function<void(const Acct &)> chosen) {
         if (logic)
@@ -281,13 +281,15 @@ void addCashierDevices(CashierHooks &h)
 
 // The cashier: its own screens, the member chooser and the member's recharge, the goods line
 // editor, the home's sale figure, the AI scale's panel and the devices.
-CashierHooks cashierPorts()
+CashierHooks cashierPorts(const MemberHooks &members)
 {
     CashierHooks h = cashierScreenPorts();
     h.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
         HDChooseMemberPage::show(current, std::move(chosen));
     };
-    h.openRecharge = &showMemberRecharge;
+    h.openRecharge = [members](const Company &member, std::function<void(const Company &)> done) {
+        showMemberRecharge(members, member, std::move(done));
+    };
     h.editLine = &HDChooseProductDetailView::editSaleLine;
     h.loadHomeSaleValue = [] {
         if (auto *home = DI::find<HomeLogic>())
@@ -306,8 +308,10 @@ StartupPorts startupPorts()
 {
     StartupPorts p;
     p.frame = framePorts();
+    p.stockBills = stockBillScreenPorts();
+    p.members = memberScreenPorts();
     p.marketing = marketingScreenPorts();
-    p.reports = reportPorts();
+    p.reports = reportPorts(p.stockBills);
     p.aiHome = aiHomePorts();
     return p;
 }
@@ -393,23 +397,25 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     HDPrinterBindView::registerPage();
     registerChooserPages();
     registerMobileChooserPages();
-    registerProductPages();
     registerPrintSettingPages();
     SaleBillHooks sale = saleScreenPorts();
     sale.collectMoney = &CashierRegistrar::collectMoney; // the sale bills settle through the cashier's collection
     registerSaleOrderPages(std::move(sale));
-    registerStockBillPages(stockBillScreenPorts());
+    registerStockBillPages(ports.stockBills);
+    registerProductPages(ports.stockBills); // the goods tab shows the stocktake and purchase lists
     TabSalePage::registerPage();
-    registerMemberPages(memberScreenPorts());
+    registerMemberPages(ports.members);
     registerMarketingPages(std::move(ports.marketing));
     registerSettingPages();
     TabReportPage::registerPages(std::move(ports.reports));
     registerFuncModulePages(webPagePorts());
     registerHomeAiPages(std::move(ports.aiHome));
-    registerAiRecognitionV2EditPages(aiBillScreenPorts());
+    AIBillHooks aiBills = aiBillScreenPorts();
+    aiBills.stockBills = ports.stockBills; // the recognised goods go to a purchase bill
+    registerAiRecognitionV2EditPages(std::move(aiBills));
     registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
     registerAiRecognitionV2ListPages();
-    HDTabCashierPage::registerPages(cashierPorts());
+    HDTabCashierPage::registerPages(cashierPorts(ports.members)); // the member's recharge sheet
     HDCashierDialogs::install();
     registerPlaygroundPages();
     installSafeAuthPlainView(); // where no web view is built in

@@ -3,12 +3,16 @@
 // that must swap a port (a device, a chooser with tests of its own) changes it here, before the
 // features take their copies.
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/member/common/member_hooks.h"
 #include "ui/pages/report/common/report_hooks.h"
 
 struct StartupPorts {
     CommonTabHooks frame;
+    StockBillHooks stockBills;
+    MemberHooks members;
     MarketingHooks marketing;
     ReportHooks reports;
     AiHomeHooks aiHome;

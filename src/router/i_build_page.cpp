@@ -210,7 +210,10 @@ std::map<QString, PageMaker> &makers()
 
 std::map<QString, PageBinding> &bindings()
 {
+    // Like the makers, a binding holds its feature's ports.
     static std::map<QString, PageBinding> map;
+    static const bool registered = (ProcessState::addReset("IBuildPage bindings", [] { map.clear(); }), true);
+    Q_UNUSED(registered)
     return map;
 }
 

@@ -207,7 +207,7 @@ TEST_F(MemberFlow, SubTabsInTheFrameTitleSwitchThePage)
     EXPECT_FALSE(page->isAncestorOf(tabs)) << "the titles are the frame's, not the page's";
     tap(tabs, tabs->segmentRect(1).center().toPoint());
     ASSERT_TRUE(testkit::waitUntil([&] { return page->pages()->currentIndex() == 1; }));
-    EXPECT_EQ(TabMemberLogic::obtain()->currentMenu.mark, MenuMark::memStoreRecord);
+    EXPECT_EQ(DI::find<TabMemberLogic>()->currentMenu.mark, MenuMark::memStoreRecord);
     testkit::spin(300); // the thumb slides
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);

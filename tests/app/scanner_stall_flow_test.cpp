@@ -95,7 +95,7 @@ protected:
             // 张伟 of the demo shop, topped up by a scanned payment code.
             const Company member = Company::fromJson(Json{{"id", 102}, {"name", "张伟"}, {"phone", "13700000002"},
                                                           {"is_sys", 0}, {"status", 1}, {"prepaid_amt", 120.0}});
-            HDMemberOtherEditPage::show(member, {}, MemberOperation::recharge);
+            HDMemberOtherEditPage::show(memberScreenPorts(), member, {}, MemberOperation::recharge);
             HDMemberOtherEditPage *sheet = nullptr;
             ASSERT_TRUE(testkit::waitUntil([&] { return (sheet = shown<HDMemberOtherEditPage>()) != nullptr; }));
             MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();

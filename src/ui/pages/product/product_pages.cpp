@@ -10,7 +10,7 @@
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 #include "ui/pages/product/detail/mobile/mobile_product_detail_view.h"
 
-void registerProductPages()
+void registerProductPages(StockBillHooks stockBills)
 {
     IBuildPage::registerPage(QStringLiteral("/category_manage"), [](const SendArguments &a) { return new MobileCategoryManagePage(a); });
     IBuildPage::registerPage(QStringLiteral("/mobile_bulk_edit_product"),
@@ -19,7 +19,7 @@ void registerProductPages()
                              [](const SendArguments &a) { return new MobileBulkPrintProductPage(a); });
     registerProductEditPages();
     registerProductDetailPages();
-    registerProductTabPages();
+    registerProductTabPages(std::move(stockBills));
     registerMobileProductListPages();
     registerMobileProductDetailPages();
 }

@@ -60,6 +60,7 @@ protected:
         h.pop = [this] { aiNavigation << QStringLiteral("pop"); };
         h.popAndPushNamed = [this](const SendArguments &a) { aiNavigation << QStringLiteral("popAndPush:") + a.routerKey; };
         h.isPurEditOpen = [this] { return purEditOpen; };
+        h.stockBills = ports;
         registerAiRecognitionV2EditPages(std::move(h));
         toastsShown.clear();
         _toastWatch = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,

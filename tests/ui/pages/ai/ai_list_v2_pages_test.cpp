@@ -59,8 +59,6 @@ protected:
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
 
-    void registerStockBill() override { registerStockBillPages(ports); }
-
     void SetUp() override
     {
         AiBillFixture::SetUp();

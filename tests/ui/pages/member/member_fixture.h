@@ -102,11 +102,7 @@ protected:
         };
         h.closeEditor = [this] { ++editorsClosed; };
         h.canPop = [] { return true; };
-        registerMember();
     }
-
-    // The controllers the bindings make get the fixture's ports, as the registration's get its own.
-    virtual void registerMember() { MemberRegistrar::install(ports); }
 
     void TearDown() override
     {

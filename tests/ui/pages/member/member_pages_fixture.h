@@ -39,8 +39,6 @@ protected:
     }
 
     // A case registers the pages itself: with the real ports (realHooks) or the recorded ones.
-    void registerMember() override {}
-
     // The pages through their registration with the real ports (dialogs, sheets, routes), keeping
     // the recorded alerts when asked.
     void realHooks(bool recordAlerts = false)
@@ -49,7 +47,9 @@ protected:
         if (recordAlerts)
             real.showAlert = [this](const MemberAlert &a) { memberAlerts.append(a); };
         registerMemberPages(real);
+        screens = real;
     }
+    MemberHooks screens; // what realHooks registered
 
     void openWindow(const QString &key, const SendArguments &arguments = SendArguments(), QSize size = kWindow)
     {

@@ -4,6 +4,7 @@
 // each controller is made with them and checks those it requires, and a test hands recorders.
 #include "router/i_router.h"
 #include "router/router_arguments.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 
 #include <QStringList>
 #include <functional>
@@ -22,6 +23,8 @@ struct AIBillHooks {
     std::function<void()> pop;
     std::function<void(const SendArguments &arguments)> popAndPushNamed;
     std::function<bool()> isPurEditOpen;
+    // The purchase editor the recognised goods go to, when none is open, is made with these.
+    StockBillHooks stockBills;
 
     // step through schedule after seconds, unless owner is gone by then.
     void delayed(QObject *owner, double seconds, std::function<void()> step) const;

@@ -348,7 +348,7 @@ void AIProductListV2Logic::_finishConfirm(const QList<AIProductModel> &all, cons
                                                     std::make_shared<BillSendPop>(BillType::pur, 0, Operation::add, Json(), false)));
     }
     if (!DI::isRegistered<PurEditLogic>())
-        DI::put(new PurEditLogic(StockBillRegistrar::ports(), SendArguments(QStringLiteral("/pur_edit"))));
+        DI::put(new PurEditLogic(_ports.stockBills, SendArguments(QStringLiteral("/pur_edit"))));
     if (ChooseProductLogic *chooser = ChooseProductHelper::findChooseProductLogic(BillType::pur))
         chooser->batchAddProduct(items);
 }

@@ -23,11 +23,11 @@ class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 
-// The controller of a bill's list screens: the pages share the untagged one.
+// The controller of a bill's list screens: the pages share the untagged one, made with ports.
 template <typename Logic>
-Logic *stockBillLogic()
+Logic *stockBillLogic(const StockBillHooks &ports)
 {
-    return DI::isRegistered<Logic>() ? DI::find<Logic>() : DI::put(new Logic(StockBillRegistrar::ports()));
+    return DI::isRegistered<Logic>() ? DI::find<Logic>() : DI::put(new Logic(ports));
 }
 
 // The list pane: the rows and, under them, the sum bar with the bill count and the bill's sum,
@@ -185,11 +185,12 @@ private:
 // the pop-up closes.
 void stockBillPopup(QWidget *view, std::function<void()> onClosed);
 template <typename Logic>
-void showStockBillPopup(const QString &tag, int64_t id, const std::function<QWidget *(Logic *)> &view, std::function<void()> closed)
+void showStockBillPopup(const StockBillHooks &ports, const QString &tag, int64_t id, const std::function<QWidget *(Logic *)> &view,
+                        std::function<void()> closed)
 {
     const bool registered = DI::isRegistered<Logic>(tag);
     MineLogUtil::log(QStringLiteral("isRegistered =") + (registered ? QStringLiteral("true") : QStringLiteral("false")));
-    Logic *logic = registered ? DI::find<Logic>(tag) : DI::put(new Logic(StockBillRegistrar::ports(), int(id), true), tag);
+    Logic *logic = registered ? DI::find<Logic>(tag) : DI::put(new Logic(ports, int(id), true), tag);
     if (!logic)
         return;
     stockBillPopup(view(logic), [tag, closed] {

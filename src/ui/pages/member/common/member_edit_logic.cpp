@@ -394,10 +394,10 @@ void MemberEditLogic::save()
                               });
 }
 
-void MemberEditBinding::dependencies(const SendArguments &arguments)
+void MemberEditBinding::dependencies(const MemberHooks &ports, const SendArguments &arguments)
 {
-    DI::lazyPut<MemberEditLogic>([arguments] {
-        auto *logic = new MemberEditLogic(MemberRegistrar::ports());
+    DI::lazyPut<MemberEditLogic>([ports, arguments] {
+        auto *logic = new MemberEditLogic(ports);
         logic->routeArguments = arguments;
         return logic;
     });

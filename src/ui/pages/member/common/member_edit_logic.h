@@ -74,5 +74,5 @@ private:
 class MemberEditBinding {
 public:
     // Registers a lazily made editor controller for the route's arguments.
-    static void dependencies(const SendArguments &arguments);
+    static void dependencies(const MemberHooks &ports, const SendArguments &arguments);
 };

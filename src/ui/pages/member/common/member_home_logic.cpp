@@ -7,6 +7,7 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "router/router_arguments.h"
+#include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/picker/address/address.h"
 #include "ui/component/toast/i_toast.h"
@@ -38,6 +39,13 @@ QList<Company> memberHomeRows(const Json &result)
 }
 
 } // namespace
+
+MemberHomeLogic *MemberHomeLogic::obtain(const MemberHooks &ports)
+{
+    if (auto *found = DI::find<MemberHomeLogic>())
+        return found;
+    return DI::put(new MemberHomeLogic(ports));
+}
 
 MemberHomeLogic::MemberHomeLogic(MemberHooks ports, QObject *parent)
     : BaseListDetailController<Company>(false, 0, parent), _ports(std::move(ports))

@@ -20,6 +20,10 @@ public:
     static constexpr int kPageSize = 10;
 
     explicit MemberHomeLogic(MemberHooks ports, QObject *parent = nullptr);
+    // The shared list controller, registered at its first use with ports.
+    static MemberHomeLogic *obtain(const MemberHooks &ports);
+    // What the list's pages ask of screens they do not own, the controller's own.
+    const MemberHooks &ports() const { return _ports; }
 
     Rx<double> sumPrepaidAmt{0.0};
     Rx<std::optional<CompanyDetail>> memberDetail{std::nullopt};

@@ -1,7 +1,7 @@
 #pragma once
 // What the member controllers ask of screens they do not own: alerts, sheets, pickers and routes.
-// The start-up hands the real ones (memberScreenPorts) to registerMemberPages, which makes every
-// member controller with them; tests hand recorders. An unset optional port does nothing.
+// The start-up hands the real ones (memberScreenPorts) to registerMemberPages, whose routes make
+// every member controller with them; tests hand recorders. An unset optional port does nothing.
 #include "api_center/model/company/company.h"
 #include "common/enum/enum_names.h"
 #include "router/router_arguments.h"
@@ -54,10 +54,3 @@ struct MemberHooks {
     // The filter sheet of a record list.
     std::function<void(CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure)> showFilter;
 };
-
-// Where the member controllers are made: the registration installs the start-up's ports once;
-// every member controller, and the member pages' own steps, use them.
-namespace MemberRegistrar {
-void install(MemberHooks ports);
-const MemberHooks &ports();
-} // namespace MemberRegistrar

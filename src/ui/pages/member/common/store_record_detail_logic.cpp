@@ -221,19 +221,19 @@ void PointsDetailLogic::showFilter()
     });
 }
 
-void StoreRecordDetailBinding::dependencies(const SendArguments &arguments)
+void StoreRecordDetailBinding::dependencies(const MemberHooks &ports, const SendArguments &arguments)
 {
-    DI::lazyPut<StoreRecordDetailLogic>([arguments] {
-        auto *logic = new StoreRecordDetailLogic(MemberRegistrar::ports());
+    DI::lazyPut<StoreRecordDetailLogic>([ports, arguments] {
+        auto *logic = new StoreRecordDetailLogic(ports);
         logic->routeArguments = arguments;
         return logic;
     });
 }
 
-void PointsDetailBinding::dependencies(const SendArguments &arguments)
+void PointsDetailBinding::dependencies(const MemberHooks &ports, const SendArguments &arguments)
 {
-    DI::lazyPut<PointsDetailLogic>([arguments] {
-        auto *logic = new PointsDetailLogic(MemberRegistrar::ports());
+    DI::lazyPut<PointsDetailLogic>([ports, arguments] {
+        auto *logic = new PointsDetailLogic(ports);
         logic->routeArguments = arguments;
         return logic;
     });

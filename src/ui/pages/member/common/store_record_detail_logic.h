@@ -61,12 +61,12 @@ public:
 
 class StoreRecordDetailBinding {
 public:
-    static void dependencies(const SendArguments &arguments);
+    static void dependencies(const MemberHooks &ports, const SendArguments &arguments);
 };
 
 class PointsDetailBinding {
 public:
-    static void dependencies(const SendArguments &arguments);
+    static void dependencies(const MemberHooks &ports, const SendArguments &arguments);
 };
 
 // Shortest text of a real number, a whole number keeping ".0" (120 -> "120.0", 1234.5 -> "1234.5").

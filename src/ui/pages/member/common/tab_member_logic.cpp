@@ -27,9 +27,11 @@ T *tabMemberController(std::function<T *()> make)
 
 } // namespace
 
-TabMemberLogic *TabMemberLogic::obtain()
+TabMemberLogic::TabMemberLogic(MemberHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports)) {}
+
+TabMemberLogic *TabMemberLogic::obtain(const MemberHooks &ports)
 {
-    return tabMemberController<TabMemberLogic>([] { return new TabMemberLogic(); });
+    return tabMemberController<TabMemberLogic>([ports] { return new TabMemberLogic(ports); });
 }
 
 void TabMemberLogic::initConstant()
@@ -91,7 +93,7 @@ void TabMemberLogic::viewDidAppear()
 {
     // By the mark of the sub-tab shown, never by its index: the set follows the rights.
     if (currentMenu.mark == MenuMark::memMember)
-        tabMemberController<MemberHomeLogic>([] { return new MemberHomeLogic(MemberRegistrar::ports()); })->viewDidAppear();
+        tabMemberController<MemberHomeLogic>([this] { return new MemberHomeLogic(_ports); })->viewDidAppear();
     else if (currentMenu.mark == MenuMark::memStoreRecord)
         tabMemberController<StoreRecordLogic>([] { return new StoreRecordLogic(); })->viewDidAppear();
 }

@@ -242,11 +242,11 @@ void HDMemberEditPage::refresh()
         _area->logic()->selection.set(editShownValue(logic->areaText()));
 }
 
-Route *MemberEditDialog::show(const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback)
+Route *MemberEditDialog::show(const MemberHooks &ports, const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback)
 {
     if (DI::isRegistered<MemberEditLogic>())
         DI::remove<MemberEditLogic>();
-    auto *logic = new MemberEditLogic(MemberRegistrar::ports());
+    auto *logic = new MemberEditLogic(ports);
     if (DI::put<MemberEditLogic>(logic) != logic) {
         delete logic;
         return nullptr;

@@ -90,11 +90,12 @@ QWidget *sheetButton(const QString &text, bool main, QWidget *parent, std::funct
 
 // ---- the sheet ----
 
-Route *HDMemberOtherEditPage::show(const Company &member, std::function<void(const Company &)> doneCallback, MemberOperation operation)
+Route *HDMemberOtherEditPage::show(const MemberHooks &ports, const Company &member, std::function<void(const Company &)> doneCallback,
+                                   MemberOperation operation)
 {
     if (DI::isRegistered<MemberOtherEditLogic>())
         return nullptr; // one sheet at a time
-    auto *logic = new MemberOtherEditLogic(MemberRegistrar::ports());
+    auto *logic = new MemberOtherEditLogic(ports);
     if (DI::put<MemberOtherEditLogic>(logic) != logic) {
         delete logic;
         return nullptr;
@@ -344,7 +345,8 @@ QWidget *HDMemberOtherEditPage::_layoutSection(QWidget *parent)
 
 // ---- the scan page ----
 
-HDMemberStoreScanCodeView::HDMemberStoreScanCodeView(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+HDMemberStoreScanCodeView::HDMemberStoreScanCodeView(const SendArguments &arguments, std::function<void()> closeScanPage, QWidget *parent)
+    : BaseStateful(parent), _closeScanPage(std::move(closeScanPage))
 {
     setObjectName(QStringLiteral("HDMemberStoreScanCodeView"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -396,14 +398,14 @@ void HDMemberStoreScanCodeView::scanCodeCallBack(const QString &code)
         return;
     }
     MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
-    if (MemberRegistrar::ports().closeScanPage)
-        MemberRegistrar::ports().closeScanPage();
+    if (_closeScanPage)
+        _closeScanPage();
     if (logic)
         logic->handleScanResult(code);
 }
 
 void HDMemberStoreScanCodeView::hotkeyCallBack(Hotkey key)
 {
-    if (key == Hotkey::esc && MemberRegistrar::ports().closeScanPage)
-        MemberRegistrar::ports().closeScanPage();
+    if (key == Hotkey::esc && _closeScanPage)
+        _closeScanPage();
 }

@@ -25,7 +25,8 @@ public:
     explicit HDMemberOtherEditPage(QWidget *parent = nullptr);
 
     // Registers the sheet's controller, opens the sheet, and removes the controller when it closes.
-    static Route *show(const Company &member, std::function<void(const Company &)> doneCallback, MemberOperation operation);
+    static Route *show(const MemberHooks &ports, const Company &member, std::function<void(const Company &)> doneCallback,
+                       MemberOperation operation);
 
     void hotkeyCallBack(Hotkey key);
     HDNormalInputCell *rechargeField() const { return _recharge; }
@@ -50,13 +51,14 @@ private:
 class HDMemberStoreScanCodeView : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDMemberStoreScanCodeView(const SendArguments &arguments, QWidget *parent = nullptr);
+    HDMemberStoreScanCodeView(const SendArguments &arguments, std::function<void()> closeScanPage, QWidget *parent = nullptr);
     double amount() const { return _amount; }
     void scanCodeCallBack(const QString &code);
     void hotkeyCallBack(Hotkey key);
 
 private:
     double _amount = 0;
+    std::function<void()> _closeScanPage;
 };
 
 class HDMemberEditPage : public BaseStateless<MemberEditLogic> {
@@ -84,7 +86,7 @@ private:
 class MemberEditDialog {
 public:
     // The editor as a panel over the right 61.8 % of the window; the controller lives while it shows.
-    static Route *show(const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback);
+    static Route *show(const MemberHooks &ports, const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback);
 };
 
 // Registers the member pages, their bindings and the real hooks behind the member controllers.
@@ -93,4 +95,4 @@ MemberHooks memberScreenPorts();
 // The member routes and tab; every member controller is made with these ports.
 void registerMemberPages(MemberHooks ports);
 // The recharge sheet over a member, as the cashier opens it; done gets the member as the sheet left it.
-void showMemberRecharge(const Company &member, std::function<void(const Company &)> done);
+void showMemberRecharge(const MemberHooks &ports, const Company &member, std::function<void(const Company &)> done);

@@ -301,13 +301,11 @@ CommonListDetailView *HDMemberListView::make(MemberHomeLogic *logic, bool scroll
 
 // ---- list page ----
 
-HDMemberListPage::HDMemberListPage(QWidget *parent) : BaseStateful(parent)
+HDMemberListPage::HDMemberListPage(MemberHomeLogic *logic, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDMemberListPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    _logic = DI::find<MemberHomeLogic>();
-    if (!_logic)
-        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
+    _logic = logic;
     _logic->resetAndRefresh();
     QPointer<MemberHomeLogic> lp(_logic);
 
@@ -330,9 +328,9 @@ HDMemberListPage::HDMemberListPage(QWidget *parent) : BaseStateful(parent)
         a.borderColor = IColors::c_border_color();
         a.height = 36;
         a.padding = QMargins(12, 0, 12, 0);
-        a.onTap = [] {
-            if (MemberRegistrar::ports().openImport)
-                MemberRegistrar::ports().openImport();
+        a.onTap = [openImport = _logic->ports().openImport] {
+            if (openImport)
+                openImport();
         };
         _import = new ICustomButton(a, top);
         _import->setObjectName(QStringLiteral("memberImport"));
@@ -406,11 +404,9 @@ void HDMemberListPage::showMoreMenu(const Company &c, int index, const QPoint &g
 
 // ---- detail page ----
 
-HDMemberDetailPage::HDMemberDetailPage(QWidget *parent) : BaseStateful(parent)
+HDMemberDetailPage::HDMemberDetailPage(MemberHomeLogic *logic, QWidget *parent) : BaseStateful(parent)
 {
-    _logic = DI::find<MemberHomeLogic>();
-    if (!_logic)
-        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
+    _logic = logic;
     QPointer<MemberHomeLogic> lp(_logic);
     HDListDetailFrame frame = hdListDetailFrame(this, QStringLiteral("HDMemberDetailPage"), QStringLiteral("memberDetail"));
     QHBoxLayout *row = frame.row;
@@ -714,13 +710,13 @@ void HDMemberHomePage::rebuild()
     }
     _shownFull = full;
     // Each return to the list builds a new list page, whose creation reloads the first page.
-    _current = full ? static_cast<QWidget *>(new HDMemberListPage(this)) : static_cast<QWidget *>(new HDMemberDetailPage(this));
+    _current = full ? static_cast<QWidget *>(new HDMemberListPage(_logic, this)) : static_cast<QWidget *>(new HDMemberDetailPage(_logic, this));
     _col->addWidget(_current);
 }
 
 // ---- tab page ----
 
-HDTabMemberPage::HDTabMemberPage(QWidget *parent) : BaseStateful(parent), _logic(TabMemberLogic::obtain())
+HDTabMemberPage::HDTabMemberPage(TabMemberLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDTabMemberPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
@@ -732,10 +728,7 @@ HDTabMemberPage::HDTabMemberPage(QWidget *parent) : BaseStateful(parent), _logic
     _pages = new QStackedWidget(this);
     for (const IMenu &m : menus) {
         if (m.mark == MenuMark::memMember) {
-            MemberHomeLogic *home = DI::find<MemberHomeLogic>();
-            if (!home)
-                home = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
-            _pages->addWidget(new HDMemberHomePage(home, _pages));
+            _pages->addWidget(new HDMemberHomePage(MemberHomeLogic::obtain(_logic->ports()), _pages));
         } else if (m.mark == MenuMark::memStoreRecord) {
             _pages->addWidget(new HDStoreRecordPage(_pages));
         }
@@ -749,9 +742,8 @@ HDTabMemberPage::HDTabMemberPage(QWidget *parent) : BaseStateful(parent), _logic
     QTimer::singleShot(0, this, [this] { jumpTo(_logic->tabIndex); });
 }
 
-QWidget *memberTitleTabs(QWidget *parent)
+QWidget *memberTitleTabs(TabMemberLogic *logic, QWidget *parent)
 {
-    TabMemberLogic *logic = TabMemberLogic::obtain();
     const QStringList tabs = logic->tabs();
     if (tabs.size() < 2)
         return nullptr;

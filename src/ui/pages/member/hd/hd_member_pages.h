@@ -53,7 +53,7 @@ public:
 class HDMemberListPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDMemberListPage(QWidget *parent = nullptr);
+    explicit HDMemberListPage(MemberHomeLogic *logic, QWidget *parent = nullptr);
 
     MemberHomeLogic *logic() const;
     ISearchBar *searchBar() const { return _search; }
@@ -78,7 +78,7 @@ private:
 class HDMemberDetailPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDMemberDetailPage(QWidget *parent = nullptr);
+    explicit HDMemberDetailPage(MemberHomeLogic *logic, QWidget *parent = nullptr);
 
     MemberHomeLogic *logic() const;
     QWidget *rightPane() const { return _right; }
@@ -123,13 +123,13 @@ private:
 
 // The member tab's sub-tab titles for the frame's title bar; nullptr with fewer than two sub-tabs
 // (the frame then shows the menu's own title).
-QWidget *memberTitleTabs(QWidget *parent);
+QWidget *memberTitleTabs(TabMemberLogic *logic, QWidget *parent);
 
 // The member tab "/hd_tab_member": one sub-tab page at a time.
 class HDTabMemberPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDTabMemberPage(QWidget *parent = nullptr);
+    explicit HDTabMemberPage(TabMemberLogic *logic, QWidget *parent = nullptr);
     QStackedWidget *pages() const { return _pages; }
 
 private:

@@ -39,12 +39,6 @@ MemberHooks memberScreenPorts()
         a.rightOnTap = m.rightOnTap;
         ICommonAlertView::show(a);
     };
-    h.openOtherEdit = [](const Company &member, MemberOperation op, std::function<void(const Company &)> done) {
-        HDMemberOtherEditPage::show(member, std::move(done), op);
-    };
-    h.openEditDialog = [](const SendArguments &args, std::function<void(const CompanyDetail &)> saved) {
-        MemberEditDialog::show(args, std::move(saved));
-    };
     h.openPage = [](const SendArguments &args, std::function<void()> closed) {
         IRouter::jumpToNextPage(args, NestNavID::appMain, [closed](const PopArguments &) {
             if (closed)
@@ -89,38 +83,48 @@ MemberHooks memberScreenPorts()
     h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {
         CommonFilterView::show(filter, std::move(onSure), types);
     };
+    // The sheet's and the panel's own controllers are made with the screens above; only the
+    // list opens them.
+    const MemberHooks screens = h;
+    h.openOtherEdit = [screens](const Company &member, MemberOperation op, std::function<void(const Company &)> done) {
+        HDMemberOtherEditPage::show(screens, member, std::move(done), op);
+    };
+    h.openEditDialog = [screens](const SendArguments &args, std::function<void(const CompanyDetail &)> saved) {
+        MemberEditDialog::show(screens, args, std::move(saved));
+    };
     return h;
 }
 
 void registerMemberPages(MemberHooks ports)
 {
-    MemberRegistrar::install(std::move(ports));
-    IBuildPage::registerPage(QStringLiteral("/hd_tab_member"), [](const SendArguments &) { return new HDTabMemberPage(); });
-    IBuildPage::registerPage(QStringLiteral("/hd_member_edit"), [](const SendArguments &args) {
-        MemberEditBinding::dependencies(args);
+    IBuildPage::registerPage(QStringLiteral("/hd_tab_member"),
+                             [ports](const SendArguments &) { return new HDTabMemberPage(TabMemberLogic::obtain(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/hd_member_edit"), [ports](const SendArguments &args) {
+        MemberEditBinding::dependencies(ports, args);
         return new HDMemberEditPage();
     });
     IBuildPage::registerPage(QStringLiteral("/hd_store_record"), [](const SendArguments &) {
         StoreRecordBinding::dependencies();
         return new HDStoreRecordPage();
     });
-    IBuildPage::registerPage(QStringLiteral("/hd_store_record_detail"), [](const SendArguments &args) {
-        StoreRecordDetailBinding::dependencies(args);
+    IBuildPage::registerPage(QStringLiteral("/hd_store_record_detail"), [ports](const SendArguments &args) {
+        StoreRecordDetailBinding::dependencies(ports, args);
         return new HDStoreRecordDetailPage();
     });
-    IBuildPage::registerPage(QStringLiteral("/hd_points_detail"), [](const SendArguments &args) {
-        PointsDetailBinding::dependencies(args);
+    IBuildPage::registerPage(QStringLiteral("/hd_points_detail"), [ports](const SendArguments &args) {
+        PointsDetailBinding::dependencies(ports, args);
         return new HDPointsDetailPage();
     });
     IBuildPage::registerPage(QStringLiteral("/hd_member_other_edit"), [](const SendArguments &) { return new HDMemberOtherEditPage(); });
     IBuildPage::registerPage(QStringLiteral("/hd_member_scan_code"),
-                             [](const SendArguments &args) { return new HDMemberStoreScanCodeView(args); });
-    registerMobileMemberPages();
+                             [closeScanPage = ports.closeScanPage](const SendArguments &args) { return new HDMemberStoreScanCodeView(args, closeScanPage); });
+    registerMobileMemberPages(ports);
 
-    TabControllers::add(MenuMark::member, {[]() -> BaseController * { return TabMemberLogic::obtain(); }, memberTitleTabs});
+    TabControllers::add(MenuMark::member, {[ports]() -> BaseController * { return TabMemberLogic::obtain(ports); },
+                                           [ports](QWidget *parent) { return memberTitleTabs(TabMemberLogic::obtain(ports), parent); }});
 }
 
-void showMemberRecharge(const Company &member, std::function<void(const Company &)> done)
+void showMemberRecharge(const MemberHooks &ports, const Company &member, std::function<void(const Company &)> done)
 {
-    HDMemberOtherEditPage::show(member, std::move(done), MemberOperation::recharge);
+    HDMemberOtherEditPage::show(ports, member, std::move(done), MemberOperation::recharge);
 }

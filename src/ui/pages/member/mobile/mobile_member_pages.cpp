@@ -194,13 +194,11 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
     return row;
 }
 
-MobileMemberListPage::MobileMemberListPage(QWidget *parent) : BaseStateful(parent)
+MobileMemberListPage::MobileMemberListPage(MemberHomeLogic *logic, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileMemberListPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    _logic = DI::find<MemberHomeLogic>();
-    if (!_logic)
-        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
+    _logic = logic;
     QPointer<MemberHomeLogic> lp(_logic);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -293,13 +291,11 @@ void MobileMemberListPage::openSheet(const Company &c, int index)
 
 // ---- detail ----
 
-MobileMemberDetailPage::MobileMemberDetailPage(QWidget *parent) : BaseStateful(parent)
+MobileMemberDetailPage::MobileMemberDetailPage(MemberHomeLogic *logic, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileMemberDetailPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
-    _logic = DI::find<MemberHomeLogic>();
-    if (!_logic)
-        _logic = DI::put(new MemberHomeLogic(MemberRegistrar::ports()));
+    _logic = logic;
     QPointer<MemberHomeLogic> lp(_logic);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -633,20 +629,22 @@ MobilePointsDetailsPage::MobilePointsDetailsPage(QWidget *parent) : BaseStateles
     col->addWidget(_list, 1);
 }
 
-void registerMobileMemberPages()
+void registerMobileMemberPages(const MemberHooks &ports)
 {
-    IBuildPage::registerPage(QStringLiteral("/mobile_member_list"), [](const SendArguments &) { return new MobileMemberListPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_member_detail"), [](const SendArguments &) { return new MobileMemberDetailPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_member_edit"), [](const SendArguments &args) {
-        MemberEditBinding::dependencies(args);
+    IBuildPage::registerPage(QStringLiteral("/mobile_member_list"),
+                             [ports](const SendArguments &) { return new MobileMemberListPage(MemberHomeLogic::obtain(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_member_detail"),
+                             [ports](const SendArguments &) { return new MobileMemberDetailPage(MemberHomeLogic::obtain(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_member_edit"), [ports](const SendArguments &args) {
+        MemberEditBinding::dependencies(ports, args);
         return new MobileMemberEditPage();
     });
-    IBuildPage::registerPage(QStringLiteral("/mobile_store_record_detail"), [](const SendArguments &args) {
-        StoreRecordDetailBinding::dependencies(args);
+    IBuildPage::registerPage(QStringLiteral("/mobile_store_record_detail"), [ports](const SendArguments &args) {
+        StoreRecordDetailBinding::dependencies(ports, args);
         return new MobileStoreRecordDetailPage();
     });
-    IBuildPage::registerPage(QStringLiteral("/mobile_points_details"), [](const SendArguments &args) {
-        PointsDetailBinding::dependencies(args);
+    IBuildPage::registerPage(QStringLiteral("/mobile_points_details"), [ports](const SendArguments &args) {
+        PointsDetailBinding::dependencies(ports, args);
         return new MobilePointsDetailsPage();
     });
 }

@@ -3,6 +3,7 @@
 // one member's balance changes and points records.
 #include "api_center/model/company/company.h"
 #include "api_center/model/company/prepaid_bonus.h"
+#include "ui/pages/member/common/member_hooks.h"
 #include "ui/view/base/base_page.h"
 #include "ui/pages/shared/common_list_item.h"
 
@@ -31,7 +32,7 @@ public:
 class MobileMemberListPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileMemberListPage(QWidget *parent = nullptr);
+    explicit MobileMemberListPage(MemberHomeLogic *logic, QWidget *parent = nullptr);
     MemberHomeLogic *logic() const;
     CommonListDetailView *list() const { return _list; }
     QLabel *totalsLabel() const { return _totals; }
@@ -49,7 +50,7 @@ private:
 class MobileMemberDetailPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileMemberDetailPage(QWidget *parent = nullptr);
+    explicit MobileMemberDetailPage(MemberHomeLogic *logic, QWidget *parent = nullptr);
     ~MobileMemberDetailPage() override;
     QStringList shownTexts() const;
 
@@ -107,4 +108,4 @@ private:
     CommonListView *_list = nullptr;
 };
 
-void registerMobileMemberPages();
+void registerMobileMemberPages(const MemberHooks &ports);

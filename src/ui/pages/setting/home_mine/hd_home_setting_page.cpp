@@ -97,7 +97,7 @@ QWidget *hubPlaceholder(const QString &title)
 
 } // namespace
 
-HDHomeSettingPage::HDHomeSettingPage(QWidget *parent) : BaseStateful(parent)
+HDHomeSettingPage::HDHomeSettingPage(SettingHubPorts ports, QWidget *parent) : BaseStateful(parent), _ports(std::move(ports))
 {
     setObjectName(QStringLiteral("HDHomeSettingPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
@@ -109,7 +109,7 @@ HDHomeSettingPage::HDHomeSettingPage(QWidget *parent) : BaseStateful(parent)
     rebuild();
 }
 
-QWidget *HDHomeSettingPage::makePane(MenuMark mark, const QString &title)
+QWidget *HDHomeSettingPage::makePane(MenuMark mark, const QString &title, const SettingHubPorts &ports)
 {
     switch (mark) {
     case MenuMark::setPrint: return new HDPrintSettingView(PrintType::none);
@@ -120,8 +120,8 @@ QWidget *HDHomeSettingPage::makePane(MenuMark mark, const QString &title)
     case MenuMark::setAbout: return new AboutPage();
     case MenuMark::setScreenData: return new HdScreenDataView();
     case MenuMark::setCorp: return new HDCorpInfoView();
-    case MenuMark::setOnlineAcct: return new HDOnlineAcctView();
-    case MenuMark::setStaff: return new HDStaffManageView();
+    case MenuMark::setOnlineAcct: return new HDOnlineAcctView(obtainOnlineAcctLogic(ports.onlineAccts));
+    case MenuMark::setStaff: return new HDStaffManageView(obtainStaffManageLogic(ports.staff));
     case MenuMark::setRoleAuth: return new HDRoleAuthView();
     default: return hubPlaceholder(title);
     }
@@ -146,7 +146,7 @@ void HDHomeSettingPage::rebuild()
         if (!p) {
             const MenuMark mark = m.mark;
             const QString title = m.title;
-            p = new HubLazyPane([mark, title] { return makePane(mark, title); });
+            p = new HubLazyPane([mark, title, ports = _ports] { return makePane(mark, title, ports); });
         }
         panes << p;
     }
@@ -203,12 +203,13 @@ void HDHomeSettingPage::showEvent(QShowEvent *e)
 
 void registerSettingPages()
 {
-    IBuildPage::registerPage(QStringLiteral("/hd_home_setting"), [](const SendArguments &) { return new HDHomeSettingPage(); });
+    const SettingHubPorts hub{staffScreenPorts(), onlineAcctScreenPorts()};
+    IBuildPage::registerPage(QStringLiteral("/hd_home_setting"), [hub](const SendArguments &) { return new HDHomeSettingPage(hub); });
     IBuildPage::registerPage(QStringLiteral("/about"), [](const SendArguments &) { return new AboutPage(); });
     registerMobileSettingPages();
     registerMobileMinePage();
     registerMobileCustomerInteractPage();
-    registerCompanyStaffPages();
+    registerCompanyStaffPages(hub.staff, hub.onlineAccts);
     // The frame asks for the hub's controller each time the settings tab becomes current.
     TabControllers::add(MenuMark::setting, {[]() -> BaseController * { return DI::put<HomeSettingLogic>(); }});
 }

@@ -4,23 +4,31 @@
 #include "ui/view/base/base_page.h"
 #include "ui/mainstay/i_menu.h"
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
+#include "ui/pages/setting/online_acct/online_acct_logic.h"
+#include "ui/pages/setting/staff/staff_manage_logic.h"
 
 #include <QPointer>
 
 class HomeSettingLogic;
 class IVerticalTabBarView;
 
+// What the hub's staff and online-account panes make their controllers with.
+struct SettingHubPorts {
+    StaffManageHooks staff;
+    OnlineAcctHooks onlineAccts;
+};
+
 class HDHomeSettingPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDHomeSettingPage(QWidget *parent = nullptr);
+    explicit HDHomeSettingPage(SettingHubPorts ports, QWidget *parent = nullptr);
 
     HomeSettingLogic *logic() const { return _logic; }
     IVerticalTabBarView *tabBar() const { return _bar; }
     // The view of the area with this mark, nullptr when the menu does not offer it.
     QWidget *pane(MenuMark mark) const;
     // The view the hub shows for an entry (placeholders for areas this program does not hold yet).
-    static QWidget *makePane(MenuMark mark, const QString &title);
+    static QWidget *makePane(MenuMark mark, const QString &title, const SettingHubPorts &ports);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -28,6 +36,7 @@ protected:
 private:
     void rebuild();
 
+    SettingHubPorts _ports;
     QPointer<HomeSettingLogic> _logic;
     IVerticalTabBarView *_bar = nullptr;
     QList<MenuMark> _marks;

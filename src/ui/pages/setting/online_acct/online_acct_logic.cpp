@@ -5,7 +5,6 @@
 #include "ui/pages/setting/role_auth/setting_json_field.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "ui/base/feature_ports.h"
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -253,10 +252,3 @@ void OnlineAcctLogic::goToAddOnlineAcctUrl()
         },
         [](BackCode, const QString &msg) { IToast::showToast(msg); });
 }
-
-void OnlineAcctRegistrar::install(OnlineAcctHooks ports)
-{
-    FeaturePorts<OnlineAcctHooks>::of("OnlineAcctRegistrar").install(std::move(ports));
-}
-
-const OnlineAcctHooks &OnlineAcctRegistrar::ports() { return FeaturePorts<OnlineAcctHooks>::of("OnlineAcctRegistrar").ports(); }

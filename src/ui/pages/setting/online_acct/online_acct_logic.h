@@ -50,17 +50,12 @@ public:
     static bool isOpenableUrl(const QString &url);
 };
 
-// How the controller opens what it cannot build itself (required): the accounts' registration
-// (registerOnlineAcctPages) hands the real application page, tests a recorder.
+// How the controller opens what it cannot build itself (required): the settings' registration
+// hands the real application page (onlineAcctScreenPorts) to the hub's pane and the account
+// routes, tests a recorder.
 struct OnlineAcctHooks {
     std::function<void(const QString &url)> showApply;
 };
-
-// Where the accounts' controller is made: the registration installs its ports once.
-namespace OnlineAcctRegistrar {
-void install(OnlineAcctHooks ports);
-const OnlineAcctHooks &ports();
-} // namespace OnlineAcctRegistrar
 
 class OnlineAcctLogic : public BaseController {
     Q_OBJECT

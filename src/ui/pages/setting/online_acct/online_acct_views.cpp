@@ -28,11 +28,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-OnlineAcctLogic *obtainOnlineAcctLogic()
+OnlineAcctLogic *obtainOnlineAcctLogic(const OnlineAcctHooks &ports)
 {
     if (DI::isRegistered<OnlineAcctLogic>())
         return DI::find<OnlineAcctLogic>();
-    return DI::put(new OnlineAcctLogic(OnlineAcctRegistrar::ports()));
+    return DI::put(new OnlineAcctLogic(ports));
 }
 
 QColor onlineAcctToneColor(AcctStateTone tone, bool phone)
@@ -439,7 +439,7 @@ HdOnlineAcctDetailView::HdOnlineAcctDetailView(OnlineAcctLogic *logic, QWidget *
     col->addLayout(buttons);
 }
 
-HDOnlineAcctView::HDOnlineAcctView(QWidget *parent) : QWidget(parent), _logic(obtainOnlineAcctLogic())
+HDOnlineAcctView::HDOnlineAcctView(OnlineAcctLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDOnlineAcctView"));
     auto *outer = new QVBoxLayout(this);
@@ -557,7 +557,7 @@ void OnlineAcctCell::paint(QPainter &p, const QRect &row, const OnlineAcct &acct
     p.drawText(QRect(r.left() + 72, r.top() + 114, r.width() - 88, 20), Qt::AlignLeft | Qt::AlignVCenter, acct.open_account_name);
 }
 
-MobileOnlineAcctPage::MobileOnlineAcctPage(QWidget *parent) : QWidget(parent), _logic(obtainOnlineAcctLogic())
+MobileOnlineAcctPage::MobileOnlineAcctPage(OnlineAcctLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileOnlineAcctPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
@@ -610,8 +610,8 @@ MobileOnlineAcctPage::MobileOnlineAcctPage(QWidget *parent) : QWidget(parent), _
     col->addWidget(_list, 1);
 }
 
-MobileOnlineAcctDetailPage::MobileOnlineAcctDetailPage(const SendArguments &arguments, QWidget *parent)
-    : QWidget(parent), _logic(obtainOnlineAcctLogic())
+MobileOnlineAcctDetailPage::MobileOnlineAcctDetailPage(OnlineAcctLogic *logic, const SendArguments &arguments, QWidget *parent)
+    : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileOnlineAcctDetailPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
@@ -706,12 +706,18 @@ QString MobileOnlineAcctDetailPage::valueOf(const QString &label) const
     return QString();
 }
 
-void registerOnlineAcctPages()
+OnlineAcctHooks onlineAcctScreenPorts()
 {
-    IBuildPage::registerPage(QStringLiteral("/mobile_online_acct"), [](const SendArguments &) { return new MobileOnlineAcctPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_online_acct_detail"),
-                             [](const SendArguments &a) { return new MobileOnlineAcctDetailPage(a); });
     OnlineAcctHooks ports;
     ports.showApply = [](const QString &url) { OnlineAcctApplyView::show(url); };
-    OnlineAcctRegistrar::install(std::move(ports));
+    return ports;
+}
+
+void registerOnlineAcctPages(const OnlineAcctHooks &ports)
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_online_acct"),
+                             [ports](const SendArguments &) { return new MobileOnlineAcctPage(obtainOnlineAcctLogic(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_online_acct_detail"), [ports](const SendArguments &a) {
+        return new MobileOnlineAcctDetailPage(obtainOnlineAcctLogic(ports), a);
+    });
 }

@@ -13,7 +13,10 @@ class ICommonRefresher;
 class QVBoxLayout;
 class QPainter;
 
-OnlineAcctLogic *obtainOnlineAcctLogic();
+// The shared accounts' controller, made with ports at its first use.
+OnlineAcctLogic *obtainOnlineAcctLogic(const OnlineAcctHooks &ports);
+// The real application page behind the controller's port.
+OnlineAcctHooks onlineAcctScreenPorts();
 
 class OnlineAcctApplyView : public QWidget {
     Q_OBJECT
@@ -72,7 +75,7 @@ private:
 class HDOnlineAcctView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDOnlineAcctView(QWidget *parent = nullptr);
+    explicit HDOnlineAcctView(OnlineAcctLogic *logic, QWidget *parent = nullptr);
     OnlineAcctLogic *logic() const { return _logic; }
     void rebuild();
     QList<QWidget *> tiles() const { return _tiles; }
@@ -99,7 +102,7 @@ public:
 class MobileOnlineAcctPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileOnlineAcctPage(QWidget *parent = nullptr);
+    explicit MobileOnlineAcctPage(OnlineAcctLogic *logic, QWidget *parent = nullptr);
     OnlineAcctLogic *logic() const { return _logic; }
     ICommonRefresher *list() const { return _list; }
 
@@ -111,7 +114,7 @@ private:
 class MobileOnlineAcctDetailPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileOnlineAcctDetailPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    MobileOnlineAcctDetailPage(OnlineAcctLogic *logic, const SendArguments &arguments, QWidget *parent = nullptr);
     void rebuild();
     // The value of a form row by its label.
     QString valueOf(const QString &label) const;

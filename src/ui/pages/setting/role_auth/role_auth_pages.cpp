@@ -14,10 +14,10 @@ void registerRoleAuthPages()
     IBuildPage::registerPage(QStringLiteral("/mobile_role_auth"), [](const SendArguments &) { return new MobileRoleAuthPage(); });
 }
 
-void registerCompanyStaffPages()
+void registerCompanyStaffPages(const StaffManageHooks &staff, const OnlineAcctHooks &onlineAccts)
 {
     registerRoleAuthPages();
-    registerStaffPages();
+    registerStaffPages(staff);
     registerCorpInfoPages();
-    registerOnlineAcctPages();
+    registerOnlineAcctPages(onlineAccts);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The routes of the merchant, staff, role and online-account screens.
+#include "ui/pages/setting/online_acct/online_acct_logic.h"
+#include "ui/pages/setting/staff/staff_manage_logic.h"
+
 void registerRoleAuthPages();
-void registerStaffPages();
+void registerStaffPages(const StaffManageHooks &ports);
 void registerCorpInfoPages();
-void registerOnlineAcctPages();
-// All four, and the dialogs their controllers open.
-void registerCompanyStaffPages();
+void registerOnlineAcctPages(const OnlineAcctHooks &ports);
+// All four; the staff and account screens make their controllers with these ports.
+void registerCompanyStaffPages(const StaffManageHooks &staff, const OnlineAcctHooks &onlineAccts);

@@ -11,7 +11,6 @@
 #include "router/i_router.h"
 #include "storage/user_storage.h"
 #include "ui/base/base_helper.h"
-#include "ui/base/feature_ports.h"
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -414,13 +413,3 @@ void StaffManageLogic::_updateOperatorStatus(const Operator &op, const QString &
 }
 
 void StaffManageLogic::_markReload() { BaseHelper::setNeedRefreshMark<RoleAuthLogic>(); }
-
-void StaffManageRegistrar::install(StaffManageHooks ports)
-{
-    FeaturePorts<StaffManageHooks>::of("StaffManageRegistrar").install(std::move(ports));
-}
-
-const StaffManageHooks &StaffManageRegistrar::ports()
-{
-    return FeaturePorts<StaffManageHooks>::of("StaffManageRegistrar").ports();
-}

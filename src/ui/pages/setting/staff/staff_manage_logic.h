@@ -20,19 +20,13 @@ QString staffOperatorStatusText(StaffOperatorStatus status);
 // The record an edit dialog edits; the warehouse check changes the same record.
 using OperatorRef = std::shared_ptr<Operator>;
 
-// How the controller opens its dialogs, each required: the staff pages' registration
-// (registerStaffPages) hands the real ones, tests recorders.
+// How the controller opens its dialogs, each required: the settings' registration hands the real
+// ones (staffScreenPorts) to the hub's pane and the staff routes, tests recorders.
 struct StaffManageHooks {
     std::function<void(Operation operation, OperatorRef op)> showEditStaff;
     std::function<void(const QString &ticket, std::function<void()> close)> showActivation;
     std::function<void(const QString &title, const QString &message, std::function<void()> onSure)> showConfirm;
 };
-
-// Where the staff controller is made: the staff pages' registration installs its dialogs once.
-namespace StaffManageRegistrar {
-void install(StaffManageHooks ports);
-const StaffManageHooks &ports();
-} // namespace StaffManageRegistrar
 
 class StaffManageLogic : public BaseListController<Operator> {
     Q_OBJECT

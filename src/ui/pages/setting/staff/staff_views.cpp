@@ -43,11 +43,11 @@
 #include <memory>
 #include <optional>
 
-StaffManageLogic *obtainStaffManageLogic()
+StaffManageLogic *obtainStaffManageLogic(const StaffManageHooks &ports)
 {
     if (DI::isRegistered<StaffManageLogic>())
         return DI::find<StaffManageLogic>();
-    return DI::put(new StaffManageLogic(StaffManageRegistrar::ports()));
+    return DI::put(new StaffManageLogic(ports));
 }
 
 namespace {
@@ -207,7 +207,7 @@ QWidget *staffCCodePrefix(const QString &ccode, bool readOnly, std::function<voi
 
 // ---- desktop table ----
 
-HDStaffManageView::HDStaffManageView(QWidget *parent) : QWidget(parent), _logic(obtainStaffManageLogic())
+HDStaffManageView::HDStaffManageView(StaffManageLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDStaffManageView"));
     QVBoxLayout *col = settingkit::tablePanel(this, QStringLiteral("staffPanel"), 20);
@@ -278,9 +278,9 @@ void HDStaffManageView::tapAction(int index, int slot)
 
 // ---- edit dialog ----
 
-HDStaffEditView::HDStaffEditView(Operation operation, OperatorRef op, QWidget *parent)
+HDStaffEditView::HDStaffEditView(StaffManageLogic *logic, Operation operation, OperatorRef op, QWidget *parent)
     : QWidget(parent), _operation(operation), _op(op ? std::move(op) : std::make_shared<Operator>(StaffManageLogic::blankOperator())),
-      _logic(obtainStaffManageLogic())
+      _logic(logic)
 {
     setObjectName(QStringLiteral("HDStaffEditView"));
     _card = settingkit::panel(QStringLiteral("staffEditCard"), this);
@@ -323,7 +323,10 @@ HDStaffEditView::HDStaffEditView(Operation operation, OperatorRef op, QWidget *p
     }
 }
 
-void HDStaffEditView::show(Operation operation, OperatorRef op) { iShowCommonAlert(new HDStaffEditView(operation, std::move(op))); }
+void HDStaffEditView::show(const StaffManageHooks &ports, Operation operation, OperatorRef op)
+{
+    iShowCommonAlert(new HDStaffEditView(obtainStaffManageLogic(ports), operation, std::move(op)));
+}
 
 void HDStaffEditView::rebuild()
 {
@@ -619,7 +622,7 @@ void MobileStaffCell::paint(QPainter &p, const QRect &r, const Operator &op)
     p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), IColors::c_line());
 }
 
-MobileStaffManagePage::MobileStaffManagePage(QWidget *parent) : QWidget(parent), _logic(obtainStaffManageLogic())
+MobileStaffManagePage::MobileStaffManagePage(StaffManageLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileStaffManagePage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
@@ -808,12 +811,9 @@ void MobileStaffEditPage::rebuild()
     _col->addWidget(_content);
 }
 
-void registerStaffPages()
+StaffManageHooks staffScreenPorts()
 {
-    IBuildPage::registerPage(QStringLiteral("/mobile_staff_manage"), [](const SendArguments &) { return new MobileStaffManagePage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_staff_edit"), [](const SendArguments &) { return new MobileStaffEditPage(); });
     StaffManageHooks ports;
-    ports.showEditStaff = [](Operation operation, OperatorRef op) { HDStaffEditView::show(operation, std::move(op)); };
     ports.showActivation = [](const QString &ticket, std::function<void()> close) {
         HDStaffActivationView::show(ticket, std::move(close));
     };
@@ -824,5 +824,15 @@ void registerStaffPages()
         a.rightOnTap = std::move(onSure);
         ICommonAlertView::show(a);
     };
-    StaffManageRegistrar::install(std::move(ports));
+    // The edit dialog works on the controller that opens it, made with the dialogs above.
+    const StaffManageHooks dialogs = ports;
+    ports.showEditStaff = [dialogs](Operation operation, OperatorRef op) { HDStaffEditView::show(dialogs, operation, std::move(op)); };
+    return ports;
+}
+
+void registerStaffPages(const StaffManageHooks &ports)
+{
+    IBuildPage::registerPage(QStringLiteral("/mobile_staff_manage"),
+                             [ports](const SendArguments &) { return new MobileStaffManagePage(obtainStaffManageLogic(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_staff_edit"), [](const SendArguments &) { return new MobileStaffEditPage(); });
 }

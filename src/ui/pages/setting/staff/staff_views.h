@@ -16,7 +16,10 @@ class QVBoxLayout;
 class QPainter;
 
 // The registered staff controller, or one made now.
-StaffManageLogic *obtainStaffManageLogic();
+// The shared staff controller, made with ports at its first use.
+StaffManageLogic *obtainStaffManageLogic(const StaffManageHooks &ports);
+// The real dialogs behind the staff controller's ports.
+StaffManageHooks staffScreenPorts();
 // A QR code of text's UTF-8 bytes: black square modules on white, error correction L, the
 // smallest version that holds the text; side pixels wide (wider only when a module would fall
 // below one pixel). Null when the text is empty or too long for any version.
@@ -29,7 +32,7 @@ QString staffActionLabel(StaffOperatorStatus status, bool phone);
 class HDStaffManageView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDStaffManageView(QWidget *parent = nullptr);
+    explicit HDStaffManageView(StaffManageLogic *logic, QWidget *parent = nullptr);
     StaffManageLogic *logic() const { return _logic; }
     CommonListView *table() const { return _table; }
     QWidget *addButton() const { return _add; }
@@ -46,8 +49,8 @@ private:
 class HDStaffEditView : public QWidget {
     Q_OBJECT
 public:
-    HDStaffEditView(Operation operation, OperatorRef op, QWidget *parent = nullptr);
-    static void show(Operation operation, OperatorRef op);
+    HDStaffEditView(StaffManageLogic *logic, Operation operation, OperatorRef op, QWidget *parent = nullptr);
+    static void show(const StaffManageHooks &ports, Operation operation, OperatorRef op);
 
     Operation operation() const { return _operation; }
     OperatorRef record() const { return _op; }
@@ -107,7 +110,7 @@ public:
 class MobileStaffManagePage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileStaffManagePage(QWidget *parent = nullptr);
+    explicit MobileStaffManagePage(StaffManageLogic *logic, QWidget *parent = nullptr);
     StaffManageLogic *logic() const { return _logic; }
     ICommonRefresher *list() const { return _list; }
 

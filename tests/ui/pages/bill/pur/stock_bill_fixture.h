@@ -9,6 +9,7 @@
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/shared/auth_number.h"
 #include "ui/pages/shared/bill_product_item.h"
@@ -93,8 +94,9 @@ protected:
 
     // What a case's screen answers differently (the real navigation); called before the registration.
     virtual void swapPorts(StockBillHooks &) {}
-    // The controllers the pages and bindings make get the fixture's ports, as the registration's do.
-    virtual void registerStockBill() { StockBillRegistrar::install(ports); }
+    // The pages and bindings make their controllers with the fixture's ports, as the start-up's
+    // registration does with its own.
+    void registerStockBill() { registerStockBillPages(ports); }
 
     void TearDown() override
     {

@@ -121,7 +121,7 @@ TEST_F(MemberEdit, PlainPayloadAdds)
 // The member tab: sub-tabs by right, findTabMenu's bounds, and viewDidAppear by the shown mark.
 TEST_F(MemberEdit, TabMenusFollowTheRights)
 {
-    TabMemberLogic *tab = TabMemberLogic::obtain();
+    TabMemberLogic *tab = TabMemberLogic::obtain(ports);
     EXPECT_EQ(tab->tabs(), (QStringList{QStringLiteral("会员"), QStringLiteral("储值记录")}));
     EXPECT_EQ(tab->findTabMenu(5).mark, MenuMark::memMember);
     asMemberClerk({419});

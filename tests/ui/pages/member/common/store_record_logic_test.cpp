@@ -88,7 +88,7 @@ TEST_F(MemberRecords, RechargeMarksTheRecordsForRefresh)
 
 TEST_F(MemberRecords, BalanceTypesAndTexts)
 {
-    StoreRecordDetailBinding::dependencies(SendArguments(QStringLiteral("/hd_store_record_detail"), ITransition::push, FromWhere::none,
+    StoreRecordDetailBinding::dependencies(ports, SendArguments(QStringLiteral("/hd_store_record_detail"), ITransition::push, FromWhere::none,
                                                          QString(), QString(), std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
     StoreRecordDetailLogic *balance = DI::find<StoreRecordDetailLogic>();
     ASSERT_NE(balance, nullptr);
@@ -135,7 +135,7 @@ TEST_F(MemberRecords, BalanceTypesAndTexts)
 
 TEST_F(MemberRecords, PointsRecordsAskAtOnce)
 {
-    PointsDetailBinding::dependencies(SendArguments(QStringLiteral("/hd_points_detail"), ITransition::push, FromWhere::none, QString(),
+    PointsDetailBinding::dependencies(ports, SendArguments(QStringLiteral("/hd_points_detail"), ITransition::push, FromWhere::none, QString(),
                                                     QString(), std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 103)));
     PointsDetailLogic *points = DI::find<PointsDetailLogic>();
     ASSERT_NE(points, nullptr);

@@ -1,6 +1,7 @@
 // The desktop member pages offscreen over their real controllers and the demo shop: the tab, the
 // list, the detail, the sheet of each operation, the scan page, the editor and the record tables.
 #include "../member_pages_fixture.h"
+#include "ui/mainstay/common_tab_logic.h"
 
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
@@ -50,7 +51,7 @@ TEST_F(HDMemberPages, TabAndList)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->pages()->count(), 2);
     // The sub-tab titles stand in the frame's title bar, not in the page.
-    std::unique_ptr<QWidget> titles(memberTitleTabs(nullptr));
+    std::unique_ptr<QWidget> titles(TabControllers::titleCenter(MenuMark::member, nullptr));
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(titles->objectName(), QStringLiteral("MemberTitleTabs"));
     EXPECT_EQ(tab->findChild<ICustomButton *>(QStringLiteral("储值记录")), nullptr);
@@ -68,7 +69,7 @@ TEST_F(HDMemberPages, TabAndList)
     shoot(QStringLiteral("member_list.png"));
 
     // The second sub-tab by the tab bar; viewDidAppear follows its mark.
-    TabMemberLogic *logic = TabMemberLogic::obtain();
+    TabMemberLogic *logic = DI::find<TabMemberLogic>();
     logic->sendTabBarOnTap(1);
     logic->viewDidAppear();
     settlePages();
@@ -109,7 +110,7 @@ TEST_F(HDMemberPages, ButtonsFollowTheRights)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->addButton(), nullptr);
     EXPECT_EQ(list->importButton(), nullptr);
-    const std::unique_ptr<QWidget> noTitles(memberTitleTabs(nullptr));
+    const std::unique_ptr<QWidget> noTitles(TabControllers::titleCenter(MenuMark::member, nullptr));
     EXPECT_FALSE(noTitles) << "one sub-tab only: the frame shows the menu's title";
     window.reset();
     settlePages();
@@ -156,7 +157,7 @@ TEST_F(HDMemberPages, RechargeSheetByCash)
     realHooks();
     openWindow(QStringLiteral("/hd_tab_member"));
     QList<Company> done;
-    ASSERT_NE(HDMemberOtherEditPage::show(demoMember(101, 356.5, 50), [&done](const Company &c) { done.append(c); }, MemberOperation::recharge),
+    ASSERT_NE(HDMemberOtherEditPage::show(screens, demoMember(101, 356.5, 50), [&done](const Company &c) { done.append(c); }, MemberOperation::recharge),
               nullptr);
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     auto *sheet = find<HDMemberOtherEditPage>();
@@ -199,7 +200,7 @@ TEST_F(HDMemberPages, PointsRefundAndScanPages)
 {
     realHooks();
     openWindow(QStringLiteral("/hd_tab_member"));
-    HDMemberOtherEditPage::show(demoMember(101, 356.5, 50, 1280), {}, MemberOperation::points);
+    HDMemberOtherEditPage::show(screens, demoMember(101, 356.5, 50, 1280), {}, MemberOperation::points);
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     ASSERT_NE(find<HDMemberOtherEditPage>()->pointsField(), nullptr);
     {
@@ -213,7 +214,7 @@ TEST_F(HDMemberPages, PointsRefundAndScanPages)
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
     settlePages();
 
-    HDMemberOtherEditPage::show(demoMember(103, 800, 100), {}, MemberOperation::refund);
+    HDMemberOtherEditPage::show(screens, demoMember(103, 800, 100), {}, MemberOperation::refund);
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     EXPECT_EQ(find<HDMemberOtherEditPage>()->wayButton(int(RechargeWay::scan)), nullptr);
     EXPECT_NE(find<HDMemberOtherEditPage>()->wayButton(int(RechargeWay::alipay)), nullptr);
@@ -222,7 +223,7 @@ TEST_F(HDMemberPages, PointsRefundAndScanPages)
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
     settlePages();
 
-    HDMemberOtherEditPage::show(demoMember(101, 356.5, 50), {}, MemberOperation::recharge);
+    HDMemberOtherEditPage::show(screens, demoMember(101, 356.5, 50), {}, MemberOperation::recharge);
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
     ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->payeeAccts().isEmpty(); }));
@@ -250,7 +251,7 @@ TEST_F(HDMemberPages, ScanWithoutMerchantOpensTheApplicationPopUp)
     cloud.setData(kApplyUrl, Json{{"mer_entry_url", address.toStdString()}});
     realHooks();
     openWindow(QStringLiteral("/hd_tab_member"));
-    HDMemberOtherEditPage::show(demoMember(101, 356.5, 50), {}, MemberOperation::recharge);
+    HDMemberOtherEditPage::show(screens, demoMember(101, 356.5, 50), {}, MemberOperation::recharge);
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
     ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->payeeAccts().isEmpty(); }));
@@ -287,7 +288,7 @@ TEST_F(HDMemberPages, RefundRuleBubbleAboveTheQuestionMark)
 {
     realHooks();
     openWindow(QStringLiteral("/hd_tab_member"));
-    HDMemberOtherEditPage::show(demoMember(103, 800, 100), {}, MemberOperation::refund);
+    HDMemberOtherEditPage::show(screens, demoMember(103, 800, 100), {}, MemberOperation::refund);
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     settlePages();
     auto *question = find<HDMemberOtherEditPage>()->findChild<IPopUpFollowerView *>(QStringLiteral("refundRuleQuestion"));
@@ -422,7 +423,7 @@ TEST_F(HDMemberPages, RowButtonsAndTheCashierEntry)
     EXPECT_TRUE(row.onCellTap(5, b.edit.center(), QPoint()));
     EXPECT_EQ(editDialogs.size(), 1);
 
-    showMemberRecharge(demoMember(101, 356.5, 50), [](const Company &) {});
+    showMemberRecharge(ports, demoMember(101, 356.5, 50), [](const Company &) {});
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     EXPECT_EQ(DI::find<MemberOtherEditLogic>()->operation, MemberOperation::recharge);
     EXPECT_EQ(DI::find<MemberOtherEditLogic>()->member.id, 101);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ChooserFixture::SetUp();
-        registerProductPages();
+        registerProductPages(StockBillHooks()); // no stock bill's dialog is reached here
     }
 
     // Opens the side sheet and waits for the first list.

@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ChooserFixture::SetUp();
-        registerProductPages();
+        registerProductPages(StockBillHooks()); // no stock bill's dialog is reached here
         pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(pictures);
         // A code is taken when a demo goods item carries it.

@@ -82,7 +82,7 @@ TEST_F(ProductListPageTest, SubTabsFollowTheSeeRights)
         SCOPED_TRACE(c.name);
         DI::reset();
         signIn(false, c.rights);
-        TabProductLogic *t = TabProductLogic::obtain();
+        TabProductLogic *t = TabProductLogic::obtain(StockBillHooks());
         EXPECT_EQ(t->tabs(), c.tabs);
         EXPECT_EQ(t->currentMenu.title, c.tabs.first());
         t->viewDidAppear();
@@ -91,7 +91,7 @@ TEST_F(ProductListPageTest, SubTabsFollowTheSeeRights)
     }
     DI::reset();
     signIn(false, {});
-    EXPECT_EQ(TabProductLogic::obtain()->findTabMenu(0).mark, MenuMark::none);
+    EXPECT_EQ(TabProductLogic::obtain(StockBillHooks())->findTabMenu(0).mark, MenuMark::none);
 }
 
 TEST_F(ProductListPageTest, TabSwitchShowsThePageAndItsKeyScope)

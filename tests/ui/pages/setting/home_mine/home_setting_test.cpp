@@ -12,6 +12,8 @@
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
+#include "ui/pages/setting/online_acct/online_acct_views.h"
+#include "ui/pages/setting/staff/staff_views.h"
 #include "ui/pages/setting/home_mine/mobile_mine_page.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/corp/corp_info_logic.h"
@@ -106,7 +108,7 @@ TEST_F(HomeSetting, TheFrameGetsTheHubForItsSettingsTab)
 TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
 {
     OtherStorage::saveSeeScreenData(true);
-    auto *page = new HDHomeSettingPage(window.get());
+    auto *page = new HDHomeSettingPage({staffScreenPorts(), onlineAcctScreenPorts()}, window.get());
     page->setGeometry(0, 0, kWindow.width(), kWindow.height());
     page->show();
     settle(100);

@@ -43,7 +43,7 @@ protected:
     }
     HDOnlineAcctView *openPane()
     {
-        view = std::make_unique<HDOnlineAcctView>(window.get());
+        view = std::make_unique<HDOnlineAcctView>(obtainOnlineAcctLogic(onlineAcctScreenPorts()), window.get());
         view->setGeometry(140, 0, 1226, 768);
         view->show();
         EXPECT_TRUE(waitCount(kAcctViewList, 1));
@@ -55,7 +55,7 @@ protected:
 TEST_F(AcctViews, EmptyListOffersTheAddButtonAndThePopUpQrIsTheAddress)
 {
     cloud.setDelay(kAcctViewList, 100);
-    view = std::make_unique<HDOnlineAcctView>(window.get());
+    view = std::make_unique<HDOnlineAcctView>(obtainOnlineAcctLogic(onlineAcctScreenPorts()), window.get());
     view->setGeometry(140, 0, 1226, 768);
     view->show();
     settle(20);

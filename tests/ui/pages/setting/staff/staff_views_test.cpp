@@ -40,7 +40,7 @@ protected:
     }
     HDStaffManageView *openTable()
     {
-        view = std::make_unique<HDStaffManageView>(window.get());
+        view = std::make_unique<HDStaffManageView>(obtainStaffManageLogic(staffScreenPorts()), window.get());
         view->setGeometry(140, 0, 1226, 768);
         view->show();
         view->logic(); // registered on creation; ready one turn later

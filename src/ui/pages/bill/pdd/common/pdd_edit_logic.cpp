@@ -218,9 +218,16 @@ void PddEditLogic::saveBill()
         });
 }
 
-void PddEditBinding::dependencies()
+void PddEditBinding::dependencies(const StockBillHooks &ports)
 {
-    DI::lazyPut<PddEditLogic>([] { return new PddEditLogic(StockBillRegistrar::ports()); });
+    DI::lazyPut<PddEditLogic>([ports] { return new PddEditLogic(ports); });
+}
+
+PddEditLogic *PddEditBinding::obtain(const StockBillHooks &ports)
+{
+    if (!DI::isRegistered<PddEditLogic>())
+        dependencies(ports);
+    return DI::find<PddEditLogic>();
 }
 
 ChooseProductLogic *PddEditLogic::chooser() const { return _chooser; }

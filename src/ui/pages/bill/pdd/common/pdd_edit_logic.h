@@ -18,6 +18,8 @@ public:
     static constexpr int kRemarkMax = 300;
 
     explicit PddEditLogic(StockBillHooks ports, QObject *parent = nullptr);
+    // What the editor's page asks of the dialogs and the navigation, the editor's own.
+    const StockBillHooks &ports() const { return _ports; }
 
     Pdd pdd{};
     Rx<double> actualTotal{0.0};
@@ -59,5 +61,7 @@ private:
 // The route binding of "/hd_pdd_edit" and "/mobile_pdd_edit": the editor is made at first look-up.
 class PddEditBinding {
 public:
-    static void dependencies();
+    static void dependencies(const StockBillHooks &ports);
+    // The registered editor, made with ports when there is none.
+    static PddEditLogic *obtain(const StockBillHooks &ports);
 };

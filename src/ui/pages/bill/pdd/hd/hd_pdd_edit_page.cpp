@@ -70,7 +70,7 @@ void pddEditConfirmLeave(PddEditLogic *logic)
         IRouter::pop();
         return;
     }
-    const auto &hooks = StockBillRegistrar::ports();
+    const auto &hooks = logic->ports();
     if (hooks.confirm)
         hooks.confirm(QStringLiteral("单据未保存"), QStringLiteral("单据尚未保存，确认要离开本页面吗？"), [] { IRouter::pop(); });
 }
@@ -242,12 +242,9 @@ bool PddEditViews::isDifNegative() const { return _logic->diffTotal() < -INumber
 
 // ---- desktop editor ----
 
-HDPddEditPage::HDPddEditPage(QWidget *parent) : BaseStateful(parent)
+HDPddEditPage::HDPddEditPage(PddEditLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDPddEditPage"));
-    if (!DI::isRegistered<PddEditLogic>())
-        PddEditBinding::dependencies();
-    _logic = DI::find<PddEditLogic>();
     QPointer<PddEditLogic> lp(_logic);
     const HDBillEditBody body = hdBillEditBody(QStringLiteral("pddEditLeft"));
     QWidget *content = body.content;
@@ -334,12 +331,9 @@ void HDPddEditPage::refresh()
 
 // ---- phone editor ----
 
-MobilePddEditPage::MobilePddEditPage(QWidget *parent) : BaseStateful(parent)
+MobilePddEditPage::MobilePddEditPage(PddEditLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobilePddEditPage"));
-    if (!DI::isRegistered<PddEditLogic>())
-        PddEditBinding::dependencies();
-    _logic = DI::find<PddEditLogic>();
     QPointer<PddEditLogic> lp(_logic);
     auto *content = new QWidget(this);
     auto *col = new QVBoxLayout(content);
@@ -362,8 +356,7 @@ MobilePddEditPage::MobilePddEditPage(QWidget *parent) : BaseStateful(parent)
     auto *bcol = new QVBoxLayout(body);
     bcol->setContentsMargins(0, 8, 0, 0);
     bcol->setSpacing(8);
-    auto openChooser = [lp](bool scanner) {
-        const auto &hooks = StockBillRegistrar::ports();
+    auto openChooser = [lp, hooks = _logic->ports()](bool scanner) {
         if (!scanner && lp && lp->chooser() && lp->chooser()->products().isEmpty())
             lp->chooser()->onRefresh();
         if (scanner)

@@ -42,7 +42,7 @@ private:
 class HDPddEditPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDPddEditPage(QWidget *parent = nullptr);
+    explicit HDPddEditPage(PddEditLogic *logic, QWidget *parent = nullptr);
     PddEditLogic *logic() const;
     StockLineTable *table() const { return _table; }
     QLabel *difLabel() const { return _dif; }
@@ -62,7 +62,7 @@ private:
 class MobilePddEditPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobilePddEditPage(QWidget *parent = nullptr);
+    explicit MobilePddEditPage(PddEditLogic *logic, QWidget *parent = nullptr);
     PddEditLogic *logic() const;
     QWidget *bottomBar() const { return _bottom; }
     StockLineTable *table() const { return _table; }

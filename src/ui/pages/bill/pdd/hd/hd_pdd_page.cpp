@@ -40,9 +40,9 @@ StockBillDetail HDPddDetailView::detail() const
             .bottom = [views](QWidget *parent) { return views.bottom(parent); }};
 }
 
-void HDPddDetailView::showView(int64_t id, std::function<void()> closed)
+void HDPddDetailView::showView(const StockBillHooks &ports, int64_t id, std::function<void()> closed)
 {
-    showStockBillPopup<PddLogic>(QStringLiteral("report_pdd"), id, [](PddLogic *logic) { return new HDPddDetailView(logic); },
+    showStockBillPopup<PddLogic>(ports, QStringLiteral("report_pdd"), id, [](PddLogic *logic) { return new HDPddDetailView(logic); },
                                  std::move(closed));
 }
 
@@ -108,14 +108,12 @@ HDPddLisAndDetailPage::HDPddLisAndDetailPage(PddLogic *logic, QWidget *parent) :
 
 // ---- page ----
 
-PddLogic *HDPddPage::pddLogic() { return stockBillLogic<PddLogic>(); }
-
-HDPddPage::HDPddPage(QWidget *parent) : StockBillPage(parent), _logic(pddLogic())
+HDPddPage::HDPddPage(PddLogic *logic, QWidget *parent) : StockBillPage(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDPddPage"));
     MineLogUtil::log(QStringLiteral("HDPddPage HDPddPage HDPddPage"));
     if (_logic->isPhone) {
-        buildPhone(_mobile = new MobilePddListPage(this));
+        buildPhone(_mobile = new MobilePddListPage(_logic, this));
         return;
     }
     auto *content = new QWidget;

@@ -16,7 +16,7 @@ class HDPddDetailView : public StockBillDetailPane {
     Q_OBJECT
 public:
     explicit HDPddDetailView(PddLogic *logic, QWidget *parent = nullptr);
-    static void showView(int64_t id, std::function<void()> closed = {});
+    static void showView(const StockBillHooks &ports, int64_t id, std::function<void()> closed = {});
     PddLogic *logic() const;
 
 protected:
@@ -56,8 +56,7 @@ private:
 class HDPddPage : public StockBillPage {
     Q_OBJECT
 public:
-    explicit HDPddPage(QWidget *parent = nullptr);
-    static PddLogic *pddLogic();
+    explicit HDPddPage(PddLogic *logic, QWidget *parent = nullptr);
     PddLogic *logic() const;
     HDPddListPage *listPage() const { return _full; }
     HDPddLisAndDetailPage *splitPage() const { return _split; }

@@ -45,6 +45,8 @@ public:
 
     explicit PurEditLogic(StockBillHooks ports, SendArguments arguments = SendArguments(), QObject *parent = nullptr);
     ~PurEditLogic() override;
+    // What the editor's page asks of the dialogs and the navigation, the editor's own.
+    const StockBillHooks &ports() const { return _ports; }
 
     const QStringList tabs{QStringLiteral("进货"), QStringLiteral("退货")};
     // The page's tab bar follows tabIndex; set when the page starts.

@@ -1,21 +1,10 @@
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 
 #include "ui/base/base_controller.h"
-#include "ui/base/feature_ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
 #include <QPointer>
-
-void StockBillRegistrar::install(StockBillHooks ports)
-{
-    FeaturePorts<StockBillHooks>::of("StockBillRegistrar").install(std::move(ports));
-}
-
-const StockBillHooks &StockBillRegistrar::ports()
-{
-    return FeaturePorts<StockBillHooks>::of("StockBillRegistrar").ports();
-}
 
 void stockBillConfirmInvalid(const StockBillHooks &hooks, BaseController *owner, int64_t billId, StockBillInvalidApi send,
                              std::function<void(int64_t billId)> voided)

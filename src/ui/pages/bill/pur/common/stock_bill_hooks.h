@@ -1,7 +1,8 @@
 #pragma once
 // What the purchase and stocktake controllers ask of dialogs and navigation they do not own. The
-// start-up hands the real ones (stockBillScreenPorts) to registerStockBillPages, which makes every
-// purchase and stocktake controller with them; tests hand recorders. An unset port does nothing
+// start-up hands the real ones (stockBillScreenPorts) to registerStockBillPages, whose routes make
+// every purchase and stocktake controller with them, and to the features that open these bills
+// (the goods tab, the reports, the AI bills); tests hand recorders. An unset port does nothing
 // (a confirmation is then not given).
 #include "api_center/api/api_call.h"
 #include "router/i_router.h"
@@ -40,13 +41,6 @@ struct StockBillHooks {
     std::function<bool(const SendArguments &arguments, IRouter::PopCallback popCallback)> openPage;
     std::function<void(const std::optional<PopArguments> &result)> closePage;
 };
-
-// Where the purchase and stocktake controllers are made: the registration installs the
-// start-up's ports once; every such controller, also one another area opens, is made with them.
-namespace StockBillRegistrar {
-void install(StockBillHooks ports);
-const StockBillHooks &ports();
-} // namespace StockBillRegistrar
 
 // How a bill kind is voided in the cloud.
 using StockBillInvalidApi = void (*)(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack,

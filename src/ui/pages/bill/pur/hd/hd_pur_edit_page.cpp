@@ -305,10 +305,9 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
 
 // ---- page ----
 
-HDPurEditPage::HDPurEditPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+HDPurEditPage::HDPurEditPage(PurEditLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDPurEditPage"));
-    _logic = DI::isRegistered<PurEditLogic>() ? DI::find<PurEditLogic>() : DI::put(new PurEditLogic(StockBillRegistrar::ports(), arguments));
     QPointer<PurEditLogic> lp(_logic);
     _logic->tabController = [this](int index) {
         if (_tabs && _tabs->currentIndex() != index)
@@ -390,7 +389,7 @@ void HDPurEditPage::goBack()
         IRouter::pop();
         return;
     }
-    const auto &hooks = StockBillRegistrar::ports();
+    const auto &hooks = _logic->ports();
     if (hooks.confirm)
         hooks.confirm(QStringLiteral("单据未保存"), QStringLiteral("单据尚未保存，确认要离开本页面吗？"), [] { IRouter::pop(); });
 }
@@ -466,7 +465,7 @@ QWidget *HDPurEditPage::_layoutTaber(QWidget *parent)
     _ai = new PurEditTapLabel(QString(), [lp] {
         if (!lp)
             return;
-        const auto &hooks = StockBillRegistrar::ports();
+        const auto &hooks = lp->ports();
         if (hooks.openPage)
             hooks.openPage(SendArguments(QStringLiteral("/ai_recognition_edit_v2"), ITransition::push, FromWhere::none, QString(),
                                          QString(), std::make_shared<BillSendPop>(BillType::pur, 0, Operation::add,

@@ -51,7 +51,7 @@ private:
 class HDPurEditPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDPurEditPage(const SendArguments &arguments = SendArguments(), QWidget *parent = nullptr);
+    explicit HDPurEditPage(PurEditLogic *logic, QWidget *parent = nullptr);
     ~HDPurEditPage() override;
 
     PurEditLogic *logic() const;

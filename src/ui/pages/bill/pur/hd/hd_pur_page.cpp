@@ -57,9 +57,9 @@ StockBillDetail HDPurDetailView::detail() const
             .bottom = [views](QWidget *parent) { return views.layoutBottomLayout(parent); }};
 }
 
-void HDPurDetailView::showView(int64_t id, std::function<void()> closed)
+void HDPurDetailView::showView(const StockBillHooks &ports, int64_t id, std::function<void()> closed)
 {
-    showStockBillPopup<PurLogic>(QStringLiteral("report_pur"), id,
+    showStockBillPopup<PurLogic>(ports, QStringLiteral("report_pur"), id,
                                  [](PurLogic *logic) {
                                      logic->showActions = false;
                                      return new HDPurDetailView(logic);
@@ -225,13 +225,11 @@ HDPurLisAndDetailPage::HDPurLisAndDetailPage(PurLogic *logic, QWidget *parent) :
 
 // ---- the page ----
 
-PurLogic *HDPurPage::purLogic() { return stockBillLogic<PurLogic>(); }
-
-HDPurPage::HDPurPage(QWidget *parent) : StockBillPage(parent), _logic(purLogic())
+HDPurPage::HDPurPage(PurLogic *logic, QWidget *parent) : StockBillPage(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDPurPage"));
     if (_logic->isPhone) {
-        buildPhone(_mobile = new MobilePurListPage(this));
+        buildPhone(_mobile = new MobilePurListPage(_logic, this));
         return;
     }
     auto *content = new QWidget;

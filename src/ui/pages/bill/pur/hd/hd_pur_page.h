@@ -20,7 +20,7 @@ class HDPurDetailView : public StockBillDetailPane {
 public:
     explicit HDPurDetailView(PurLogic *logic, QWidget *parent = nullptr);
     // The reports' read-only pop-up of one purchase bill (its own controller under "report_pur").
-    static void showView(int64_t id, std::function<void()> closed = {});
+    static void showView(const StockBillHooks &ports, int64_t id, std::function<void()> closed = {});
     PurLogic *logic() const;
 
 protected:
@@ -71,9 +71,7 @@ private:
 class HDPurPage : public StockBillPage {
     Q_OBJECT
 public:
-    explicit HDPurPage(QWidget *parent = nullptr);
-    // The untagged purchase controller, registered on first use.
-    static PurLogic *purLogic();
+    explicit HDPurPage(PurLogic *logic, QWidget *parent = nullptr);
     PurLogic *logic() const;
     HDPurListPage *listPage() const { return _full; }
     HDPurLisAndDetailPage *splitPage() const { return _split; }

@@ -3,8 +3,11 @@
 #include "router/i_router.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/pages/bill/pdd/common/pdd_edit_logic.h"
+#include "ui/pages/bill/pdd/common/pdd_logic.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_edit_page.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
+#include "ui/pages/bill/pur/common/pur_edit_logic.h"
+#include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
@@ -71,14 +74,22 @@ StockBillHooks stockBillScreenPorts()
 
 void registerStockBillPages(StockBillHooks ports)
 {
-    StockBillRegistrar::install(std::move(ports));
-    IBuildPage::registerPage(QStringLiteral("/hd_pur"), [](const SendArguments &) { return new HDPurPage(); });
-    IBuildPage::registerPage(QStringLiteral("/pur_edit"), [](const SendArguments &a) { return new HDPurEditPage(a); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_pur_detail"), [](const SendArguments &) { return new MobilePurDetailPage(); });
-    IBuildPage::registerPage(QStringLiteral("/hd_pdd"), [](const SendArguments &) { return new HDPddPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_pdd_detail"), [](const SendArguments &) { return new MobilePddDetailPage(); });
-    IBuildPage::registerPage(QStringLiteral("/hd_pdd_edit"), [](const SendArguments &) { return new HDPddEditPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_pdd_edit"), [](const SendArguments &) { return new MobilePddEditPage(); });
+    IBuildPage::registerPage(QStringLiteral("/hd_pur"),
+                             [ports](const SendArguments &) { return new HDPurPage(stockBillLogic<PurLogic>(ports)); });
+    // The editor's controller: the registered one (the AI bill may have made it), else made here.
+    IBuildPage::registerPage(QStringLiteral("/pur_edit"), [ports](const SendArguments &a) {
+        return new HDPurEditPage(DI::isRegistered<PurEditLogic>() ? DI::find<PurEditLogic>() : DI::put(new PurEditLogic(ports, a)));
+    });
+    IBuildPage::registerPage(QStringLiteral("/mobile_pur_detail"),
+                             [ports](const SendArguments &) { return new MobilePurDetailPage(stockBillLogic<PurLogic>(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/hd_pdd"),
+                             [ports](const SendArguments &) { return new HDPddPage(stockBillLogic<PddLogic>(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_pdd_detail"),
+                             [ports](const SendArguments &) { return new MobilePddDetailPage(stockBillLogic<PddLogic>(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/hd_pdd_edit"),
+                             [ports](const SendArguments &) { return new HDPddEditPage(PddEditBinding::obtain(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_pdd_edit"),
+                             [ports](const SendArguments &) { return new MobilePddEditPage(PddEditBinding::obtain(ports)); });
     for (const char *key : {"/hd_pdd_edit", "/mobile_pdd_edit"})
-        IBuildPage::registerBinding(QString::fromLatin1(key), [] { PddEditBinding::dependencies(); });
+        IBuildPage::registerBinding(QString::fromLatin1(key), [ports] { PddEditBinding::dependencies(ports); });
 }

@@ -149,10 +149,9 @@ void MobileStockBillDetailPage::rebuild()
 
 // ---- purchase ----
 
-MobilePurListPage::MobilePurListPage(QWidget *parent) : MobileStockBillListPage(parent), _searchField(stockBillLogic<PurLogic>())
+MobilePurListPage::MobilePurListPage(PurLogic *logic, QWidget *parent) : MobileStockBillListPage(parent), _searchField(logic)
 {
     setObjectName(QStringLiteral("MobilePurListPage"));
-    PurLogic *logic = stockBillLogic<PurLogic>();
     QPointer<PurLogic> lp(logic);
     build({.title = QStringLiteral("进退货"),
            .canAdd = AuthPur::add(),
@@ -177,9 +176,8 @@ MobilePurListPage::MobilePurListPage(QWidget *parent) : MobileStockBillListPage(
            .keys = mobileStockKeys(logic, KeyEventHandlerType::mobilePurList)});
 }
 
-MobilePurDetailPage::MobilePurDetailPage(QWidget *parent)
-    : MobileStockBillDetailPage(stockBillLogic<PurLogic>(), stockBillLogic<PurLogic>()->purDetail, QStringLiteral("MobilePurDetailPage"), parent),
-      _logic(stockBillLogic<PurLogic>())
+MobilePurDetailPage::MobilePurDetailPage(PurLogic *logic, QWidget *parent)
+    : MobileStockBillDetailPage(logic, logic->purDetail, QStringLiteral("MobilePurDetailPage"), parent), _logic(logic)
 {
     rebuild();
 }
@@ -213,10 +211,9 @@ MobileStockBillDetail MobilePurDetailPage::detail() const
 
 // ---- stocktake ----
 
-MobilePddListPage::MobilePddListPage(QWidget *parent) : MobileStockBillListPage(parent), _searchField(stockBillLogic<PddLogic>())
+MobilePddListPage::MobilePddListPage(PddLogic *logic, QWidget *parent) : MobileStockBillListPage(parent), _searchField(logic)
 {
     setObjectName(QStringLiteral("MobilePddListPage"));
-    PddLogic *logic = stockBillLogic<PddLogic>();
     QPointer<PddLogic> lp(logic);
     build({.title = QStringLiteral("盘点"),
            .canAdd = AuthPdd::add(),
@@ -238,9 +235,8 @@ MobilePddListPage::MobilePddListPage(QWidget *parent) : MobileStockBillListPage(
            .keys = mobileStockKeys(logic, KeyEventHandlerType::mobilePddList)});
 }
 
-MobilePddDetailPage::MobilePddDetailPage(QWidget *parent)
-    : MobileStockBillDetailPage(stockBillLogic<PddLogic>(), stockBillLogic<PddLogic>()->pddDetail, QStringLiteral("MobilePddDetailPage"), parent),
-      _logic(stockBillLogic<PddLogic>())
+MobilePddDetailPage::MobilePddDetailPage(PddLogic *logic, QWidget *parent)
+    : MobileStockBillDetailPage(logic, logic->pddDetail, QStringLiteral("MobilePddDetailPage"), parent), _logic(logic)
 {
     rebuild();
 }

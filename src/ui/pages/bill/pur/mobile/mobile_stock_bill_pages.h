@@ -82,7 +82,7 @@ private:
 class MobilePurListPage : public MobileStockBillListPage {
     Q_OBJECT
 public:
-    explicit MobilePurListPage(QWidget *parent = nullptr);
+    explicit MobilePurListPage(PurLogic *logic, QWidget *parent = nullptr);
     PurListView *listView() const { return _list; }
 
 private:
@@ -93,7 +93,7 @@ private:
 class MobilePurDetailPage : public MobileStockBillDetailPage {
     Q_OBJECT
 public:
-    explicit MobilePurDetailPage(QWidget *parent = nullptr);
+    explicit MobilePurDetailPage(PurLogic *logic, QWidget *parent = nullptr);
     PurLogic *logic() const;
 
 protected:
@@ -106,7 +106,7 @@ private:
 class MobilePddListPage : public MobileStockBillListPage {
     Q_OBJECT
 public:
-    explicit MobilePddListPage(QWidget *parent = nullptr);
+    explicit MobilePddListPage(PddLogic *logic, QWidget *parent = nullptr);
     PddListView *listView() const { return _list; }
 
 private:
@@ -117,7 +117,7 @@ private:
 class MobilePddDetailPage : public MobileStockBillDetailPage {
     Q_OBJECT
 public:
-    explicit MobilePddDetailPage(QWidget *parent = nullptr);
+    explicit MobilePddDetailPage(PddLogic *logic, QWidget *parent = nullptr);
     PddLogic *logic() const;
 
 protected:

@@ -18,26 +18,25 @@ IMenu tabProductMenu(const char *title, MenuMark mark)
     return m;
 }
 
-template <typename T>
-T *tabProductController()
-{
-    if (T *found = DI::find<T>())
-        return found;
-    return DI::put<T>();
-}
-
 // The purchase and stocktake lists are the bills' own controllers, made with their ports.
 template <typename T>
-T *tabStockBillController()
+T *tabStockBillController(const StockBillHooks &ports)
 {
     if (T *found = DI::find<T>())
         return found;
-    return DI::put(new T(StockBillRegistrar::ports()));
+    return DI::put(new T(ports));
 }
 
 } // namespace
 
-TabProductLogic *TabProductLogic::obtain() { return tabProductController<TabProductLogic>(); }
+TabProductLogic::TabProductLogic(StockBillHooks stockBills, QObject *parent) : BaseController(parent), _stockBills(std::move(stockBills)) {}
+
+TabProductLogic *TabProductLogic::obtain(const StockBillHooks &stockBills)
+{
+    if (auto *found = DI::find<TabProductLogic>())
+        return found;
+    return DI::put(new TabProductLogic(stockBills));
+}
 
 void TabProductLogic::initConstant()
 {
@@ -94,8 +93,8 @@ void TabProductLogic::viewDidAppear()
     MineLogUtil::log(QStringLiteral("TabProductLogic viewDidAppear: ") + enumName(currentMenu.mark));
     switch (currentMenu.mark) {
     case MenuMark::proProduct: ProductListLogic::obtain()->viewDidAppear(); break;
-    case MenuMark::proPdd: tabStockBillController<PddLogic>()->viewDidAppear(); break;
-    case MenuMark::proPur: tabStockBillController<PurLogic>()->viewDidAppear(); break;
+    case MenuMark::proPdd: tabStockBillController<PddLogic>(_stockBills)->viewDidAppear(); break;
+    case MenuMark::proPur: tabStockBillController<PurLogic>(_stockBills)->viewDidAppear(); break;
     default: break;
     }
 }

@@ -3,6 +3,7 @@
 // pass of the frame's viewDidAppear to the shown sub-tab's controller (chosen by its mark).
 #include "ui/base/base_controller.h"
 #include "ui/mainstay/i_menu.h"
+#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,6 +12,10 @@
 class TabProductLogic : public BaseController {
     Q_OBJECT
 public:
+    // The stocktake and purchase sub-tabs are the bills' own screens, made with these ports.
+    explicit TabProductLogic(StockBillHooks stockBills, QObject *parent = nullptr);
+    const StockBillHooks &stockBills() const { return _stockBills; }
+
     QList<IMenu> menuList;
     IMenu currentMenu;
     std::function<void(int index)> tabChangeCallback;
@@ -24,6 +29,9 @@ public:
     void viewDidAppear() override;
     void sendBuryPoint();
 
-    // The shared controller, registered at its first use.
-    static TabProductLogic *obtain();
+    // The shared controller, registered at its first use with the bills' ports.
+    static TabProductLogic *obtain(const StockBillHooks &stockBills);
+
+private:
+    StockBillHooks _stockBills;
 };

@@ -5,7 +5,9 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
+#include "ui/pages/bill/pdd/common/pdd_logic.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
+#include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/product/tab/common/tab_product_logic.h"
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
@@ -14,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-HDTabProductPage::HDTabProductPage(QWidget *parent) : BaseStateful(parent), _logic(TabProductLogic::obtain())
+HDTabProductPage::HDTabProductPage(TabProductLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDTabProductPage"));
     auto *col = new QVBoxLayout(this);
@@ -24,9 +26,9 @@ HDTabProductPage::HDTabProductPage(QWidget *parent) : BaseStateful(parent), _log
         if (m.mark == MenuMark::proProduct)
             _pages->addWidget(new HDProductListPage(_pages));
         else if (m.mark == MenuMark::proPdd)
-            _pages->addWidget(new HDPddPage(_pages));
+            _pages->addWidget(new HDPddPage(stockBillLogic<PddLogic>(_logic->stockBills()), _pages));
         else if (m.mark == MenuMark::proPur)
-            _pages->addWidget(new HDPurPage(_pages));
+            _pages->addWidget(new HDPurPage(stockBillLogic<PurLogic>(_logic->stockBills()), _pages));
     }
     col->addWidget(_pages);
     QPointer<HDTabProductPage> self(this);
@@ -69,9 +71,8 @@ void HDTabProductPage::jumpTo(int index)
 namespace {
 
 // The sub-tab titles in the frame's title bar, when there are two or more.
-QWidget *productTitleTabs(QWidget *parent)
+QWidget *productTitleTabs(TabProductLogic *logic, QWidget *parent)
 {
-    TabProductLogic *logic = TabProductLogic::obtain();
     const QStringList tabs = logic->tabs();
     if (tabs.size() < 2)
         return nullptr;
@@ -93,8 +94,10 @@ QWidget *productTitleTabs(QWidget *parent)
 
 } // namespace
 
-void registerProductTabPages()
+void registerProductTabPages(StockBillHooks stockBills)
 {
-    IBuildPage::registerPage(QStringLiteral("/hd_tab_product"), [](const SendArguments &) { return new HDTabProductPage(); });
-    TabControllers::add(MenuMark::product, {[]() -> BaseController * { return TabProductLogic::obtain(); }, productTitleTabs});
+    IBuildPage::registerPage(QStringLiteral("/hd_tab_product"),
+                             [stockBills](const SendArguments &) { return new HDTabProductPage(TabProductLogic::obtain(stockBills)); });
+    TabControllers::add(MenuMark::product, {[stockBills]() -> BaseController * { return TabProductLogic::obtain(stockBills); },
+                                            [stockBills](QWidget *parent) { return productTitleTabs(TabProductLogic::obtain(stockBills), parent); }});
 }

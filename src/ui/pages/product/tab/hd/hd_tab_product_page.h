@@ -12,7 +12,7 @@ class TabProductLogic;
 class HDTabProductPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDTabProductPage(QWidget *parent = nullptr);
+    explicit HDTabProductPage(TabProductLogic *logic, QWidget *parent = nullptr);
     ~HDTabProductPage() override;
     TabProductLogic *logic() const { return _logic; }
     QStackedWidget *pages() const { return _pages; }
@@ -23,4 +23,4 @@ private:
     QStackedWidget *_pages;
 };
 
-void registerProductTabPages();
+void registerProductTabPages(StockBillHooks stockBills);

@@ -19,7 +19,7 @@ protected:
     }
     PddEditLogic *pddEditor(const QList<PddItem> &lines)
     {
-        PddEditBinding::dependencies();
+        PddEditBinding::dependencies(ports);
         PddEditLogic *e = DI::find<PddEditLogic>();
         e->chooser()->selectedPddProducts.set(lines);
         ChooseProductHelper::sendPddProductsCallback(lines.isEmpty() ? PddItem{} : lines.last(), lines);

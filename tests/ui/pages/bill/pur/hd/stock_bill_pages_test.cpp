@@ -2,6 +2,7 @@
 // sandbox's demo shop; pictures go to <build>/pictures/ for a person to look at.
 #include "../stock_bill_fixture.h"
 #include "../../../page_window.h"
+#include "route_page.h"
 
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
@@ -67,7 +68,6 @@ protected:
         };
     }
     // Through the pages' own registration, with the fixture's ports.
-    void registerStockBill() override { registerStockBillPages(ports); }
 
     void SetUp() override
     {
@@ -110,7 +110,7 @@ protected:
         window.reset();
         stockSettle();
         openWindow(QStringLiteral("/hd_pdd"));
-        HDPddPage::pddLogic()->goToAddPdd();
+        stockBillLogic<PddLogic>(ports)->goToAddPdd();
         stockSettle();
         auto *pdd = topPage<HDPddEditPage>();
         if (!pdd)
@@ -340,7 +340,7 @@ TEST_F(StockBillPages, SplitViewShowsTheDetailWithItsActions)
 TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
 {
     openWindow(QStringLiteral("/hd_pur"));
-    HDPurPage::purLogic()->goToAddPur();
+    stockBillLogic<PurLogic>(ports)->goToAddPur();
     stockSettle();
     HDPurEditPage *editor = topPage<HDPurEditPage>();
     ASSERT_NE(editor, nullptr);
@@ -358,7 +358,7 @@ TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
     EXPECT_EQ(topPage<HDPurEditPage>(), nullptr);
     EXPECT_TRUE(confirms.isEmpty());
 
-    HDPurPage::purLogic()->goToAddPur();
+    stockBillLogic<PurLogic>(ports)->goToAddPur();
     stockSettle();
     editor = topPage<HDPurEditPage>();
     ASSERT_NE(editor, nullptr);
@@ -407,7 +407,7 @@ TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
 TEST_F(StockBillPages, TypedQuantityRefreshesTheLineSubtotalAndIsBounded)
 {
     openWindow(QStringLiteral("/hd_pur"));
-    HDPurPage::purLogic()->goToAddPur();
+    stockBillLogic<PurLogic>(ports)->goToAddPur();
     stockSettle();
     HDPurEditPage *editor = topPage<HDPurEditPage>();
     ASSERT_NE(editor, nullptr);
@@ -459,7 +459,7 @@ TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
 
     asStockClerk({AuthNumber::purSee, AuthNumber::purModify});
     openWindow(QStringLiteral("/hd_pur"));
-    PurLogic *list = HDPurPage::purLogic();
+    PurLogic *list = stockBillLogic<PurLogic>(ports);
     ASSERT_TRUE(testkit::waitUntil([list] { return !list->items().isEmpty(); }));
     openPurDetail(list, list->items()[0].id);
     list->toModifyThisBill();
@@ -509,7 +509,7 @@ TEST_F(StockBillPages, LineSteppersShowTheirIconsAtBothWindowSizes)
         stockSettle();
         windowSize = size;
         openWindow(QStringLiteral("/hd_pur"));
-        HDPurPage::purLogic()->goToAddPur();
+        stockBillLogic<PurLogic>(ports)->goToAddPur();
         stockSettle();
         HDPurEditPage *pur = topPage<HDPurEditPage>();
         ASSERT_NE(pur, nullptr);
@@ -571,7 +571,7 @@ TEST_F(StockBillPages, EditorLineColumnsAndTheirSteppers)
     };
 
     openWindow(QStringLiteral("/hd_pur"));
-    HDPurPage::purLogic()->goToAddPur();
+    stockBillLogic<PurLogic>(ports)->goToAddPur();
     stockSettle();
     HDPurEditPage *editor = topPage<HDPurEditPage>();
     ASSERT_NE(editor, nullptr);
@@ -705,7 +705,7 @@ TEST_F(StockBillPages, EditorGoodsCellsStackTheirTextsAndRowsFollowThem)
         stockSettle();
         windowSize = size;
         openWindow(QStringLiteral("/hd_pur"));
-        HDPurPage::purLogic()->goToAddPur();
+        stockBillLogic<PurLogic>(ports)->goToAddPur();
         stockSettle();
         HDPurEditPage *pur = topPage<HDPurEditPage>();
         ASSERT_NE(pur, nullptr);
@@ -929,7 +929,7 @@ TEST_F(StockBillPages, StocktakeListDetailAndEditorStepper)
 TEST_F(StockBillPages, PhonePagesShowTheBills)
 {
     openWindow(QStringLiteral("/hd_pur"));
-    PurLogic *pur = HDPurPage::purLogic();
+    PurLogic *pur = stockBillLogic<PurLogic>(ports);
     ASSERT_TRUE(testkit::waitUntil([pur] { return !pur->items().isEmpty(); }));
     openPurDetail(pur, pur->items()[0].id);
     ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_pur_detail"))));
@@ -942,7 +942,7 @@ TEST_F(StockBillPages, PhonePagesShowTheBills)
     IRouter::pop();
     stockSettle();
 
-    PddLogic *pdd = HDPddPage::pddLogic();
+    PddLogic *pdd = stockBillLogic<PddLogic>(ports);
     ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
     PddTransItem row;
     row.id = pdd->items()[0].id;
@@ -979,7 +979,7 @@ TEST_F(StockBillPages, PhonePagesShowTheBills)
 
 TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
 {
-    PurLogic *pur = HDPurPage::purLogic();
+    PurLogic *pur = stockBillLogic<PurLogic>(ports);
     pur->isPhone = true;
     openWindow(QStringLiteral("/hd_pur"));
     HDPurPage *page = topPage<HDPurPage>();
@@ -995,7 +995,7 @@ TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
     IRouter::pop();
     stockSettle();
 
-    PddLogic *pdd = HDPddPage::pddLogic();
+    PddLogic *pdd = stockBillLogic<PddLogic>(ports);
     pdd->isPhone = true;
     ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_pdd"))));
     stockSettle();
@@ -1012,10 +1012,10 @@ TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
 TEST_F(StockBillPages, ReportPopUpsShowOneBillReadOnlyAndLeaveWithTheirController)
 {
     openWindow(QStringLiteral("/hd_pur"));
-    PurLogic *list = HDPurPage::purLogic();
+    PurLogic *list = stockBillLogic<PurLogic>(ports);
     ASSERT_TRUE(testkit::waitUntil([list] { return !list->items().isEmpty(); }));
     const int64_t id = list->items()[0].id;
-    HDPurDetailView::showView(id);
+    HDPurDetailView::showView(ports, id);
     stockSettle();
     ASSERT_TRUE(DI::isRegistered<PurLogic>(QStringLiteral("report_pur")));
     PurLogic *report = DI::find<PurLogic>(QStringLiteral("report_pur"));
@@ -1035,9 +1035,9 @@ TEST_F(StockBillPages, ReportPopUpsShowOneBillReadOnlyAndLeaveWithTheirControlle
     stockSettle();
     EXPECT_FALSE(DI::isRegistered<PurLogic>(QStringLiteral("report_pur")));
 
-    PddLogic *pdd = HDPddPage::pddLogic();
+    PddLogic *pdd = stockBillLogic<PddLogic>(ports);
     ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
-    HDPddDetailView::showView(pdd->items()[0].id);
+    HDPddDetailView::showView(ports, pdd->items()[0].id);
     stockSettle();
     ASSERT_TRUE(DI::isRegistered<PddLogic>(QStringLiteral("report_pdd")));
     PddLogic *pddReport = DI::find<PddLogic>(QStringLiteral("report_pdd"));
@@ -1051,13 +1051,13 @@ TEST_F(StockBillPages, ReportPopUpsShowOneBillReadOnlyAndLeaveWithTheirControlle
 // controllers often take the very memory the old ones had. Pages going late must touch neither.
 TEST_F(StockBillPages, ListPagesOutlivingTheirControllerLeaveTheNextOneAlone)
 {
-    auto oldPur = std::make_unique<HDPurPage>();
-    auto oldPdd = std::make_unique<HDPddPage>();
+    std::unique_ptr<HDPurPage> oldPur(testkit::routePage<HDPurPage>(QStringLiteral("/hd_pur")));
+    std::unique_ptr<HDPddPage> oldPdd(testkit::routePage<HDPddPage>(QStringLiteral("/hd_pdd")));
     ASSERT_TRUE(DI::remove<PurLogic>(QString(), true));
     ASSERT_TRUE(DI::remove<PddLogic>(QString(), true));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto pur = std::make_unique<HDPurPage>();
-    auto pdd = std::make_unique<HDPddPage>();
+    std::unique_ptr<HDPurPage> pur(testkit::routePage<HDPurPage>(QStringLiteral("/hd_pur")));
+    std::unique_ptr<HDPddPage> pdd(testkit::routePage<HDPddPage>(QStringLiteral("/hd_pdd")));
     PurLogic *freshPur = pur->logic();
     PddLogic *freshPdd = pdd->logic();
     ASSERT_TRUE(freshPur->searchBarController.setText && freshPdd->searchBarController.setText);
@@ -1189,7 +1189,7 @@ TEST_F(StockBillPages, AcceptanceMakeModifyAndVoidBothBills)
     EXPECT_DOUBLE_EQ(pdd->pddDetail().base.diff_qty, -1);
     EXPECT_DOUBLE_EQ(demo.goodsStock(3003), teaBefore - 1);
 
-    HDPddDetailView::showView(pddId);
+    HDPddDetailView::showView(ports, pddId);
     stockSettle();
     PddLogic *report = DI::find<PddLogic>(QStringLiteral("report_pdd"));
     ASSERT_NE(report, nullptr);
@@ -1295,7 +1295,7 @@ TEST_F(StockBillPages, EditorSupplierDateAndAccountChoicesReachTheBill)
                                        {{"account_id", 16}, {"account_name", "在线账户"}, {"account_type", 2}},
                                        {{"account_id", 12}, {"account_name", "微信"}, {"account_type", 1}}}));
     openWindow(QStringLiteral("/hd_pur"));
-    HDPurPage::purLogic()->goToAddPur();
+    stockBillLogic<PurLogic>(ports)->goToAddPur();
     stockSettle();
     HDPurEditPage *editor = topPage<HDPurEditPage>();
     ASSERT_NE(editor, nullptr);
@@ -1363,7 +1363,7 @@ TEST_F(StockBillPages, EditorSupplierBoxDoesNothingWithoutTheSupplierRight)
 {
     asStockClerk({AuthNumber::purSee, AuthNumber::purAdd});
     openWindow(QStringLiteral("/hd_pur"));
-    HDPurPage::purLogic()->goToAddPur();
+    stockBillLogic<PurLogic>(ports)->goToAddPur();
     stockSettle();
     HDPurEditPage *editor = topPage<HDPurEditPage>();
     ASSERT_NE(editor, nullptr);

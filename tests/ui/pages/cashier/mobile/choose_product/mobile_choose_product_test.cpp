@@ -670,7 +670,7 @@ TEST_F(MobileChooser, MarketingSelectAllIsUntickedOnAnEmptyList)
 
 TEST_F(MobileChooser, NewProductPageAddsWhatTheEditorSaved)
 {
-    registerProductPages();
+    registerProductPages(StockBillHooks()); // no stock bill's dialog is reached here
     c = ChooseProductHelper::putChooseProductLogic(BillType::pur);
     ProductDetail offered;
     offered.base.name = QStringLiteral("新到的茶饮");
