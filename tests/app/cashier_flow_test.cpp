@@ -19,8 +19,8 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
-#include "ui/pages/func_module/web/common_web_url.h"
-#include "webview/common_web_page.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/pages/setting/online_acct/online_acct_views.h"
 
 #include <QDir>
 #include <QLabel>
@@ -321,20 +321,16 @@ TEST_P(CashierFlow, SuspendedSalesGoAsideAndComeBackFromTheList)
     shoot(QStringLiteral("suspended_taken_back"));
 }
 
-// A shop without an online payment account: the scan tab of the collect panel offers the
-// application, which opens the in-app web page with the shop's link; back from it, the panel asks
-// the cloud again whether the shop has an account.
-TEST_P(CashierFlow, AShopWithoutAnOnlineAccountAppliesFromTheScanTab)
+// A shop without an online payment account: the scan tab of the collect panel shows the
+// application panel with the shop's link as its QR code, and no button.
+TEST_P(CashierFlow, AShopWithoutAnOnlineAccountSeesTheApplicationOnTheScanTab)
 {
     const std::string merchant = "/v1/pay/merchant/get";
     const QString link = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/apply/index.html");
-    CommonWebUrl::setLoopbackAllowed(true); // the sandbox's link stands for the service's own page
     cloud.setHandler(merchant, [](const sandbox::RecordedRequest &) { return sandbox::SandboxCloud::ok(sandbox::Json{{"has_merchant", 0}}); });
     cloud.setHandler("/v1/pay/merchant/apply", [link](const sandbox::RecordedRequest &) {
         return sandbox::SandboxCloud::ok(sandbox::Json{{"mer_entry_url", link.toStdString()}});
     });
-    cloud.setHandler("/v1/user/auth/auth_code/get",
-                     [](const sandbox::RecordedRequest &) { return sandbox::SandboxCloud::ok(sandbox::Json{{"auth_code", "ac-7"}}); });
     openMainWindow(GetParam());
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && logic()->retailCompany.id > 0; })) << askedPaths();
@@ -350,25 +346,18 @@ TEST_P(CashierFlow, AShopWithoutAnOnlineAccountAppliesFromTheScanTab)
         press(Qt::Key_Left);
     ASSERT_EQ(c->currentTabIndex(), 0);
     ASSERT_TRUE(testkit::waitRebuildsDone());
-    QWidget *apply = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] { return (apply = collect->findChild<QWidget *>(QStringLiteral("collectApply"))) && apply->isVisible(); }));
+    OnlineAcctApplyView *panel = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (panel = collect->findChild<OnlineAcctApplyView *>()) && panel->isVisible(); }));
+    EXPECT_FALSE(panel->isDialog());
+    EXPECT_EQ(panel->url(), link);
+    EXPECT_EQ(panel->findChild<QWidget *>(QStringLiteral("onlineAcctApplyClose")), nullptr);
+    QLabel *qr = panel->findChild<QLabel *>(QStringLiteral("onlineAcctApplyQr"));
+    ASSERT_NE(qr, nullptr);
+    EXPECT_FALSE(qr->pixmap().isNull());
+    const QWidget *scanTab = panel->parentWidget();
+    for (const ICustomButton *b : scanTab->findChildren<ICustomButton *>())
+        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
     shoot(QStringLiteral("apply_scan_tab"));
-    tap(apply);
-    CommonWebPage *web = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] { return (web = onTop<CommonWebPage>()) != nullptr; }, 5000)) << askedPaths();
-    EXPECT_EQ(web->shownTitle(), QStringLiteral("申请在线收款账户"));
-    EXPECT_TRUE(web->logic()->currentUrl.startsWith(link)) << web->logic()->currentUrl.toStdString();
-    shoot(QStringLiteral("apply_page"));
-
-    const size_t asked = count(merchant);
-    cloud.setHandler(merchant, [](const sandbox::RecordedRequest &) { return sandbox::SandboxCloud::ok(sandbox::Json{{"has_merchant", 1}}); });
-    web->back();
-    ASSERT_TRUE(testkit::waitUntil([&] { return onTop<CommonWebPage>() == nullptr; }));
-    ASSERT_TRUE(testkit::waitUntil([&] { return c->hasMerchant(); })) << askedPaths();
-    EXPECT_EQ(count(merchant), asked + 1);
-    ASSERT_TRUE(testkit::waitRebuildsDone());
-    shoot(QStringLiteral("apply_back_scan_tab"));
-    CommonWebUrl::setLoopbackAllowed(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, CashierFlow, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),

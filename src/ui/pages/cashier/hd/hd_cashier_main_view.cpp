@@ -22,6 +22,7 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/i_widgets/i_wrap_layout.h"
 #include "ui/view/base/rebuild_later.h"
 
 #include <QHBoxLayout>
@@ -173,6 +174,32 @@ void HDCashierMainView::refreshRows()
         _list->setItemCount(lines);
     _list->reloadItems();
     _stack->setCurrentWidget(lines > 0 ? static_cast<QWidget *>(_list) : static_cast<QWidget *>(_empty));
+    placeGuideAnchor();
+}
+
+void HDCashierMainView::placeGuideAnchor()
+{
+    CashierLogic *c = _logic;
+    QListView *v = _list->listView();
+    if (!c || !v)
+        return;
+    if (c->sale().items.isEmpty()) {
+        if (_guideAnchor)
+            _guideAnchor->hide();
+        return;
+    }
+    if (!_guideAnchor) {
+        // A bare place over the painted first row: it draws nothing and lets every tap through.
+        _guideAnchor = new QWidget(v->viewport());
+        _guideAnchor->setObjectName(QStringLiteral("cashierGuideAnchor"));
+        _guideAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QRect first = v->model() && v->model()->rowCount() > 0 ? v->visualRect(v->model()->index(0, 0)) : QRect();
+    if (!first.isValid())
+        first = QRect(0, 0, v->viewport()->width(), CashierProductCell::kHeight);
+    _guideAnchor->setGeometry(first);
+    _guideAnchor->show();
+    c->guideListAnchor = _guideAnchor.data();
 }
 
 void HDCashierMainView::setScreenWidth(double screenWidth)
@@ -409,25 +436,29 @@ void HDCashierMainView::rebuildFooter()
     if (std::abs(s.base.express_amt) > INumber::kTolerance)
         tags.append({QStringLiteral("其他费用￥") + mainViewMoney(s.base.express_amt), [lp] { if (lp) lp->removeExpressAmt(); }});
     if (!tags.isEmpty()) {
-        auto *tagRow = new QHBoxLayout;
+        auto *tagBox = new QWidget(box);
+        tagBox->setObjectName(QStringLiteral("cashierTags"));
+        auto *tagRow = new IWrapLayout(tagBox, 8, 6);
         tagRow->setContentsMargins(12, 6, 12, 0);
-        tagRow->setSpacing(8);
         for (const auto &[text, onClose] : tags) {
-            auto *tag = new QWidget(box);
+            auto *tag = new QWidget(tagBox);
             tag->setObjectName(QStringLiteral("cashierTag"));
             tag->setAttribute(Qt::WA_StyledBackground);
             tag->setStyleSheet(QStringLiteral("#cashierTag { border: 1px solid %1; border-radius: 4px; }").arg(kMainViewOrange.name()));
             auto *tr = new QHBoxLayout(tag);
             tr->setContentsMargins(8, 0, 0, 0);
             tr->setSpacing(0);
-            tr->addWidget(mainViewLabel(text, 13, kMainViewOrange, false, tag));
+            // One line; a tag wider than the row cuts its text with an ellipsis.
+            auto *label = new ICommonText(TextSet::normal(text, {.color = kMainViewOrange, .fontSize = IFontSize::s13}),
+                                          {.overflow = TextOverflow::ellipsis, .maxLines = 1}, tag);
+            label->setObjectName(QStringLiteral("cashierTagText"));
+            tr->addWidget(label, 1);
             QWidget *close = mainViewIcon(QStringLiteral("icon_close"), kMainViewOrange, 10, onClose, tag);
             tr->addWidget(close);
             _tags.append({text, close});
             tagRow->addWidget(tag);
         }
-        tagRow->addStretch();
-        col->addLayout(tagRow);
+        col->addWidget(tagBox);
     }
 
     // Totals.

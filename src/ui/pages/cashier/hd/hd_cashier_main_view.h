@@ -62,6 +62,9 @@ public:
     void refresh();
     // The rows, the remark and the totals for a screen that wide (the page got its real size).
     void setScreenWidth(double screenWidth);
+    // Puts the anchor over the first cart row and records it as the cashier's guideListAnchor.
+    void placeGuideAnchor();
+    QWidget *guideAnchor() const { return _guideAnchor; }
 
 private:
     void refreshRows();
@@ -81,6 +84,7 @@ private:
     QStackedWidget *_stack = nullptr;
     HdBillEmptyView *_empty = nullptr;
     ICommonRefresher *_list = nullptr;
+    QPointer<QWidget> _guideAnchor;
     QWidget *_footer = nullptr;
     QLabel *_remark = nullptr;
     QLabel *_qty = nullptr;

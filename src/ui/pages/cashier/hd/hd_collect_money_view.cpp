@@ -529,13 +529,8 @@ QWidget *HDCollectMoneyView::_layoutScanPayApplyView()
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
+    // The application page's address is the QR code; there is no button here.
     col->addWidget(new OnlineAcctApplyView(false, _logic->merEntryUrl(), w));
-    auto *apply = collectButton(iTr(QStringLiteral("申请在线收款账户")), [this] {
-        if (_logic)
-            _logic->gotoApplyForScanPay();
-    }, true, QStringLiteral("collectApply"));
-    apply->setFixedWidth(200);
-    col->addWidget(apply, 0, Qt::AlignHCenter);
     col->addStretch(1);
     return w;
 }

@@ -71,12 +71,14 @@ HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *p
     // The newbie guide's cards lie over the whole tab and point at the first cart row.
     _guide = new HDNewerGuideCenter(this);
     QPointer<HDCashierMainView> mainView(_main);
-    _guide->firstCartRowRect = [mainView]() -> QRect {
-        QListView *v = mainView && mainView->cartList() ? mainView->cartList()->listView() : nullptr;
-        if (!v || !v->model() || v->model()->rowCount() == 0 || !v->isVisible())
+    QPointer<CashierLogic> cashier(_logic);
+    _guide->firstCartRowRect = [mainView, cashier]() -> QRect {
+        if (mainView)
+            mainView->placeGuideAnchor(); // the row may have moved since the last redraw
+        const auto *anchor = cashier ? qobject_cast<QWidget *>(cashier->guideListAnchor.data()) : nullptr;
+        if (!anchor || !anchor->isVisible())
             return QRect();
-        const QRect row = v->visualRect(v->model()->index(0, 0));
-        return row.isValid() ? QRect(v->viewport()->mapTo(v->window(), row.topLeft()), row.size()) : QRect();
+        return QRect(anchor->mapTo(anchor->window(), QPoint(0, 0)), anchor->size());
     };
     _guideOverlay = qobject_cast<HDNewerGuideOverlay *>(_guide->scanView(content));
 

@@ -13,9 +13,12 @@
 #include "ui/base/di.h"
 #include "ui/view/base/keyboard_insets.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/line/i_line_solid.h"
+#include "ui/component/refresh/pull_refresh_view.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_remark_text_field.h"
@@ -31,7 +34,9 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/i_widgets/i_wrap_layout.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -73,63 +78,6 @@ private:
     QPointer<CashierLogic> _logic;
 };
 
-// Lays its items out left to right and starts a new line when the next one would not fit.
-class ChipWrapLayout : public QLayout {
-public:
-    ChipWrapLayout(QWidget *parent, int hSpacing, int vSpacing) : QLayout(parent), _h(hSpacing), _v(vSpacing) {}
-    ~ChipWrapLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { _items << item; }
-    int count() const override { return int(_items.size()); }
-    QLayoutItem *itemAt(int i) const override { return _items.value(i); }
-    QLayoutItem *takeAt(int i) override { return i >= 0 && i < _items.size() ? _items.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (const QLayoutItem *item : _items)
-            size = size.expandedTo(item->minimumSize());
-        const QMargins m = contentsMargins();
-        return size + QSize(m.left() + m.right(), m.top() + m.bottom());
-    }
-
-private:
-    int place(const QRect &rect, bool apply) const
-    {
-        const QMargins m = contentsMargins();
-        const QRect area = rect.marginsRemoved(m);
-        int x = area.x(), y = area.y(), lineHeight = 0;
-        for (QLayoutItem *item : _items) {
-            if (item->isEmpty())
-                continue;
-            const QSize hint = item->sizeHint();
-            if (x > area.x() && x + hint.width() > area.right() + 1) {
-                x = area.x();
-                y += lineHeight + _v;
-                lineHeight = 0;
-            }
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + _h;
-            lineHeight = std::max(lineHeight, hint.height());
-        }
-        return y + lineHeight - rect.y() + m.bottom();
-    }
-    QList<QLayoutItem *> _items;
-    int _h, _v;
-};
-
 } // namespace
 
 // ---- adjustment chips ----
@@ -137,7 +85,7 @@ private:
 MobileCashierOtherInfoView::MobileCashierOtherInfoView(CashierLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileCashierOtherInfoView"));
-    auto *row = new ChipWrapLayout(this, 12, 8);
+    auto *row = new IWrapLayout(this, 12, 8);
     row->setContentsMargins(16, 10, 16, 10);
     for (int i = 0; i < 3; ++i) {
         auto *box = new QWidget(this);
@@ -252,16 +200,11 @@ MobileCashierPage::MobileCashierPage(QWidget *parent) : BaseStateful(parent)
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *bar = new QWidget(content);
-    bar->setObjectName(QStringLiteral("mobileCashierBar"));
-    bar->setFixedHeight(56);
-    auto *brow = new QHBoxLayout(bar);
-    brow->setContentsMargins(8, 0, 12, 0);
-    auto *back = new MobileTapLabel(QString(), [this] { goBack(); }, bar);
+    // The bar: the back icon at the left, the switch in the middle, the member area at the right.
+    auto *back = new MobileTapLabel(QString(), [this] { goBack(); });
     back->setObjectName(QStringLiteral("mobileCashierBack"));
     back->label()->setPixmap(IImage::renderedSvg(QStringLiteral("icon_scan_back"), QSize(22, 22), IColors::c_text_black()));
-    brow->addWidget(back);
-    brow->addStretch();
+    back->setContentsMargins(8, 0, 0, 0);
     ISlidingSegmentArgs<int> sa;
     sa.children = {{0, QStringLiteral("选商品")}, {1, QStringLiteral("扫码")}};
     sa.initialValue = _logic->guideStep == 1 ? 1 : 0;
@@ -270,16 +213,14 @@ MobileCashierPage::MobileCashierPage(QWidget *parent) : BaseStateful(parent)
         if (lp)
             lp->guideStepValue = notifier;
     };
-    auto *way = new ISlidingSegmentControl<int>(sa, bar);
+    auto *way = new ISlidingSegmentControl<int>(sa);
     way->setObjectName(QStringLiteral("mobileCashierWay"));
     _way = way;
     _logic->guideScanAnchor = way;
-    brow->addWidget(way);
-    brow->addStretch();
-    _memberBox = new QWidget(bar);
+    _memberBox = new QWidget;
     _memberBox->setFixedWidth(int(dialogWindowSize().width() * 0.4));
     auto *mrow = new QHBoxLayout(_memberBox);
-    mrow->setContentsMargins(0, 0, 0, 0);
+    mrow->setContentsMargins(0, 0, 12, 0);
     mrow->setSpacing(4);
     mrow->addStretch();
     auto *mcol = new QVBoxLayout;
@@ -305,7 +246,7 @@ MobileCashierPage::MobileCashierPage(QWidget *parent) : BaseStateful(parent)
     _chooseMember->setObjectName(QStringLiteral("mobileCashierChooseMember"));
     _chooseMember->label()->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
     mrow->addWidget(_chooseMember);
-    brow->addWidget(_memberBox);
+    QWidget *bar = IAppBar::navigationBarFullCustom(IColors::c_background(), back, _memberBox, way, std::nullopt, content);
     col->addWidget(bar);
 
     _chooser = new MobileChooseProductView(BillType::sale, content);
@@ -350,7 +291,11 @@ void MobileCashierPage::refreshMember()
     _memberPhone->setVisible(member);
     _clearMember->setVisible(member);
     _chooseMember->setVisible(!member);
-    _memberName->setText(member ? _logic->company().name : QString());
+    // One line: a long name ends in an ellipsis within the member area.
+    const QMargins m = _memberBox->layout()->contentsMargins();
+    const int nameWidth = _memberBox->width() - m.left() - m.right() - _clearMember->sizeHint().width() - 4;
+    _memberName->setText(member ? _memberName->fontMetrics().elidedText(_logic->company().name, Qt::ElideRight, nameWidth)
+                                : QString());
     _memberPhone->setText(member ? _logic->company().phone : QString());
 }
 
@@ -434,7 +379,8 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     _recharge->label()->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
     brow->addWidget(_recharge);
     brow->addStretch();
-    balanceLine->layout()->addItem(brow);
+    // As a child layout, so its controls become the line's own and are placed inside it.
+    static_cast<QBoxLayout *>(balanceLine->layout())->addLayout(brow);
     mcol->addWidget(balanceLine);
     auto *bonusRow = new QHBoxLayout;
     bonusRow->setSpacing(0);
@@ -473,10 +419,33 @@ MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(par
     lcol->addWidget(_remark);
     lcol->addStretch();
     scroll->setWidget(list);
-    col->addWidget(scroll, 1);
+    // The list follows the cashier's scroll position (and reports it back).
+    PullRefreshOptions po;
+    po.enablePullDown = false;
+    po.scrollController = &_logic->scrollController;
+    auto *listView = new PullRefreshView(RefreshController::make(), po, content);
+    listView->setObjectName(QStringLiteral("mobileSureScroll"));
+    listView->setContent(scroll);
+    col->addWidget(listView, 1);
 
-    _other = new MobileCashierOtherInfoView(_logic, content);
-    col->addWidget(_other);
+    // The chips in a white box with a shadow, above a thin line.
+    auto *chipsBox = new QWidget(content);
+    chipsBox->setObjectName(QStringLiteral("mobileSureChipsBox"));
+    IWidgetUtil::fillBackground(chipsBox, Qt::white);
+    auto *shadow = new QGraphicsDropShadowEffect(chipsBox);
+    shadow->setBlurRadius(8);
+    shadow->setOffset(0, -2);
+    shadow->setColor(QColor(0, 0, 0, 20));
+    chipsBox->setGraphicsEffect(shadow);
+    auto *chipsCol = new QVBoxLayout(chipsBox);
+    chipsCol->setContentsMargins(0, 0, 0, 0);
+    chipsCol->setSpacing(0);
+    _other = new MobileCashierOtherInfoView(_logic, chipsBox);
+    chipsCol->addWidget(_other);
+    auto *line = new ILineSolid({}, chipsBox);
+    line->setObjectName(QStringLiteral("mobileSureChipsLine"));
+    chipsCol->addWidget(line);
+    col->addWidget(chipsBox);
     auto *bottom = new QWidget(content);
     bottom->setObjectName(QStringLiteral("mobileSureBottom"));
     bottom->setFixedHeight(MobileCommonBottomActionBar::kHeight);

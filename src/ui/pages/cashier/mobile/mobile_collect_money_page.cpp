@@ -10,6 +10,7 @@
 #include "ui/view/base/back_guard.h"
 #include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/cell/i_only_show_text_cell.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -66,11 +67,11 @@ MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    NavigationBarOptions nb;
+    NavigationBarArgs nb;
     nb.titleText = QStringLiteral("收款");
-    nb.leadCallback = [this](const QString &) { backAction(); };
-    nb.tailCallback = [] { MineLogUtil::log(QStringLiteral("tag tag: ")); };
-    col->addWidget(BasePageBar::build(nb, inner));
+    nb.radius = 0;
+    nb.tailCallback = [](const QString &tag) { MineLogUtil::log(QStringLiteral("tag tag: ") + tag); };
+    col->addWidget(IAppBar::navigationBar([this](const QString &) { backAction(); }, nb, inner));
     _body = new QVBoxLayout;
     _body->setContentsMargins(0, 0, 0, 0);
     col->addLayout(_body, 1);
@@ -116,6 +117,9 @@ void MobileCollectMoneyPage::rebuild()
         _content->hide();
         _content->deleteLater();
     }
+    // A rebuild while the cash tab stays up keeps what was typed; entering the tab starts afresh.
+    _cashWasShown = _cashField != nullptr;
+    _cashKeptText = _cashWasShown && _textController ? _textController->text() : QString();
     _scan = nullptr;
     _cashField = nullptr;
     _textController = nullptr;
@@ -319,7 +323,7 @@ QWidget *MobileCollectMoneyPage::buildCash()
     auto *row = new QHBoxLayout;
     row->addWidget(mobileLabel(QStringLiteral("实收  (￥)"), 16, IColors::c_text_black(), false, w));
     INumberTextFieldArgs fa;
-    fa.text = collectMobileAmt(c->payAmt());
+    fa.text = _cashWasShown ? _cashKeptText : collectMobileAmt(c->payAmt());
     fa.hintText = collectMobileAmt(c->payAmt());
     fa.textAlign = Qt::AlignRight;
     fa.isShowCustomNumberKeyboard = true;
@@ -348,8 +352,10 @@ QWidget *MobileCollectMoneyPage::buildCash()
     _cashField->setObjectName(QStringLiteral("mobileCollectCashField"));
     row->addWidget(_cashField, 1);
     col->addLayout(row);
-    _buffer = collectMobileAmt(c->payAmt());
-    _lastAction.clear();
+    if (!_cashWasShown) {
+        _buffer = collectMobileAmt(c->payAmt());
+        _lastAction.clear();
+    }
     _changeHolder = new QWidget(w);
     auto *change = new QVBoxLayout(_changeHolder);
     change->setContentsMargins(0, 0, 0, 0);

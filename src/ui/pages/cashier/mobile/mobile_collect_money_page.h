@@ -61,4 +61,6 @@ private:
     QPointer<IOnlyShowTextCell> _changeCell;
     QString _buffer;
     QString _lastAction;
+    bool _cashWasShown = false; // the last build showed the cash field
+    QString _cashKeptText;      // what that field held
 };

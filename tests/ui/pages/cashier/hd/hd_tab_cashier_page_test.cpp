@@ -5,6 +5,7 @@
 #include "cashier_page_fixture.h"
 
 #include "ui/component/button/i_custom_button_accessible.h"
+#include "ui/component/i_widgets/i_wrap_layout.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/cashier/common/cell/cashier_product_cell.h"
@@ -130,6 +131,43 @@ TEST_F(TabCashierPage, AdjustmentTagsShowAndTheirCloseRemovesThem)
     EXPECT_EQ(view->qtyLabel()->text(), QStringLiteral("共0件"));
     EXPECT_EQ(view->tagTexts(), QStringList{QStringLiteral("9.5折")});
     EXPECT_EQ(view->dueLabel(), nullptr);
+}
+
+// The tags stand in a row that wraps (the row's own cases are the wrap layout's); pictured at both
+// window sizes.
+TEST_F(TabCashierPage, AdjustmentTagsStandInAWrappingRow)
+{
+    openCashier();
+    ASSERT_TRUE(tapGoods(QStringLiteral("矿泉水")));
+    ASSERT_TRUE(waitLines(1));
+    amountAnswer = [](BillInputType, double, std::function<void(double)> done) { done(1234567890123.5); };
+    key(Qt::Key_F7);
+    logic->gotoSetDiscount();
+    logic->discountLogic->onChoose(0.985, DiscountType::disc);
+    key(Qt::Key_F6);
+    HDCashierMainView *view = page->mainView();
+    ASSERT_TRUE(testkit::waitUntil([view] { return view->tagTexts().size() == 3; }));
+    EXPECT_EQ(view->tagTexts().first(), QStringLiteral("9.85折"));
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testkit::spin(300);
+        EXPECT_TRUE(window->grab().save(picturesDir() + QStringLiteral("/hd_cashier_tags_w%1.png").arg(size.width())));
+    }
+
+    QWidget *box = view->findChild<QWidget *>(QStringLiteral("cashierTags"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(dynamic_cast<IWrapLayout *>(box->layout()), nullptr);
+    const QList<QWidget *> tags = box->findChildren<QWidget *>(QStringLiteral("cashierTag"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tags.size(), 3);
+    for (int i = 0; i < tags.size(); ++i) {
+        EXPECT_LE(tags[i]->geometry().right(), box->width() - 12);
+        auto *text = tags[i]->findChild<ICommonText *>(QStringLiteral("cashierTagText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->plainText(), view->tagTexts().at(i));
+    }
 }
 
 TEST_F(TabCashierPage, ClearAsksFirstAndOnlyConfirmEmptiesTheSale)
@@ -450,6 +488,10 @@ TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
     settle();
     const QRect row = page->guideCenter()->firstCartRowRect();
     ASSERT_TRUE(row.isValid());
+    // The panel wrote the first row's anchor; the guide points at it.
+    ASSERT_NE(page->mainView()->guideAnchor(), nullptr);
+    EXPECT_EQ(logic->guideListAnchor.data(), page->mainView()->guideAnchor());
+    EXPECT_EQ(page->mainView()->guideAnchor()->geometry(), page->mainView()->rowRect(0));
     EXPECT_EQ(overlay->card()->mapTo(overlay->window(), QPoint(0, 0)), QPoint(row.width(), row.top() - row.height()));
 
     tap(overlay->card()->findChild<ICustomButton *>(QStringLiteral("完成")));

@@ -7,6 +7,7 @@
 #include "common/utils/i_number.h"
 #include "storage/bill_storage.h"
 #include "ui/view/base/keyboard_insets.h"
+#include "ui/component/refresh/pull_refresh_view.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/textfield/i_remark_text_field.h"
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
@@ -24,7 +25,10 @@
 
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 
+#include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QGraphicsEffect>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextDocumentFragment>
@@ -320,6 +324,53 @@ TEST_F(MobileCashierPages, CollectPageTabsCashKeysCameraAndWait)
     EXPECT_NE(page->content()->findChild<QWidget *>(QStringLiteral("mobileCollectOwe")), nullptr);
 }
 
+// A cloud answer that redraws the page while the clerk types (here whether the shop has an online
+// account) keeps what was typed: the next digit is added to it, it does not replace it.
+TEST_F(MobileCashierPages, ACloudAnswerBetweenTwoCashKeysKeepsWhatWasTyped)
+{
+    const std::string merchant = "/v1/pay/merchant/get";
+    openPhone();
+    plus("矿泉水");
+    ASSERT_TRUE(waitLines(1));
+    CollectMoneyLogic *c = logic->collectMoneyLogic;
+    c->initSale(logic->sale());
+    c->payAmt = c->totalAmt();
+    c->recalculateDiffAmt();
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money"))));
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    auto *page = top<MobileCollectMoneyPage>();
+    ASSERT_NE(page, nullptr);
+    page->tapTab(1);
+    settle();
+    c->hasMerchant = false; // so the next look at the accounts asks the cloud again
+    settle();
+    ASSERT_NE(page->cashField(), nullptr);
+    EXPECT_EQ(page->cashFieldText(), QStringLiteral("2.00")); // entering the tab shows the amount
+    page->tapCashKey(QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(c->payAmt(), 5);
+    const size_t asked = count(merchant);
+    c->refreshAccts();
+    ASSERT_TRUE(testkit::waitRequests(cloud, merchant, asked + 1, 5000, 40));
+    ASSERT_TRUE(testkit::waitUntil([c] { return c->hasMerchant(); }));
+    settle();
+    ASSERT_NE(page->cashField(), nullptr);
+    EXPECT_EQ(page->cashFieldText(), QStringLiteral("5"));
+    page->tapCashKey(QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(c->payAmt(), 56);
+    EXPECT_EQ(page->cashFieldText(), QStringLiteral("56"));
+    EXPECT_EQ(page->changeTitle(), QStringLiteral("找零  (￥)"));
+    EXPECT_EQ(page->changeValue(), QStringLiteral("54.00"));
+    // Leaving the tab and entering it again starts from the amount (a tab change resets it).
+    page->tapTab(2);
+    settle();
+    page->tapTab(1);
+    settle();
+    EXPECT_EQ(page->buffer(), QStringLiteral("2.00"));
+    EXPECT_EQ(page->cashFieldText(), QStringLiteral("2.00"));
+    page->tapCashKey(QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(c->payAmt(), 7);
+}
+
 TEST_F(MobileCashierPages, CollectPageOpenedAloneAnswersThroughTheChecks)
 {
     ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money"))));
@@ -533,3 +584,98 @@ TEST_F(MobileCashierPages, TapsOnThePhoneWhileTheCloudIsSlowMakeOneBill)
     EXPECT_EQ(b["items"][0]["product_name"].get<std::string>(), "矿泉水");
     EXPECT_TRUE(logic->collectMoneyLogic->sale().items.isEmpty()) << "the collect logic follows the next sale";
 }
+
+namespace {
+
+using namespace cashierpagetest;
+
+// The phone pages drawn in the desktop window at both of its sizes: the bar built as the full
+// custom bar with a long member name cut to one line, and the confirmation with its chips above
+// their line and its list following the cashier's scroll position.
+class MobileCashierPagesAtWindowSize : public MobileCashierPages, public ::testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override
+    {
+        MobileCashierPages::SetUp();
+        window->resize(GetParam());
+        main->setGeometry(QRect(QPoint(0, 0), GetParam()));
+        settle();
+    }
+};
+
+TEST_P(MobileCashierPagesAtWindowSize, LongMemberNameTheBarAndTheConfirmation)
+{
+    const QString size = QStringLiteral("%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    openPhone();
+    QWidget *bar = phone->findChild<QWidget *>(QStringLiteral("appBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->findChild<QWidget *>(QStringLiteral("mobileCashierWay")), nullptr);
+    EXPECT_NE(bar->findChild<QWidget *>(QStringLiteral("mobileCashierBack")), nullptr);
+    const QString name = QStringLiteral("王小明的隔壁邻居家开便利店的远房表哥的同学张三丰李四光王五六赵七八钱九十").repeated(3);
+    Company m;
+    m.id = 7;
+    m.name = name;
+    m.phone = QStringLiteral("13700001111");
+    logic->company = m;
+    logic->sale.update([&name](Sale &s) {
+        s.base.company_id = 7;
+        s.base.company_name = name;
+        s.base.company_is_sys = 0;
+    });
+    settle();
+    const QString shown = phone->memberText().section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1)));
+    EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+    picture(QStringLiteral("mobile_cashier_%1.png").arg(size));
+
+    m.name = QStringLiteral("王小明");
+    logic->company = m;
+    logic->sale.update([](Sale &s) { s.base.company_name = QStringLiteral("王小明"); });
+    for (int i = 0; i < 12; ++i)
+        plus(i % 2 ? "矿泉水" : "冰红茶");
+    plus("可乐");
+    ASSERT_TRUE(waitLines(3));
+    phone->chooser()->bar()->doneButton()->tap();
+    settle();
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    auto *sure = top<MobileCashierSurePage>();
+    ASSERT_NE(sure, nullptr);
+    ASSERT_NE(sure->findChild<QWidget *>(QStringLiteral("mobileSureChipsLine")), nullptr);
+    QWidget *chipsBox = sure->findChild<QWidget *>(QStringLiteral("mobileSureChipsBox"));
+    ASSERT_NE(chipsBox, nullptr);
+    EXPECT_NE(chipsBox->graphicsEffect(), nullptr); // its shadow
+    // The list takes the cashier's scroll position: a jump moves it, a scroll by hand is reported.
+    auto *scroll = sure->findChild<PullRefreshView *>(QStringLiteral("mobileSureScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar *v = scroll->scrollArea()->verticalScrollBar();
+    EXPECT_TRUE(logic->scrollController.hasClients());
+    if (v->maximum() > 0) {
+        logic->scrollController.jumpTo(v->maximum());
+        settle();
+        EXPECT_EQ(v->value(), v->maximum());
+        v->setValue(0);
+        EXPECT_DOUBLE_EQ(logic->scrollController.offset(), 0);
+    }
+    picture(QStringLiteral("mobile_cashier_sure_%1.png").arg(size));
+
+    CollectMoneyLogic *c = logic->collectMoneyLogic;
+    c->initSale(logic->sale());
+    c->payAmt = c->totalAmt();
+    c->recalculateDiffAmt();
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_collect_money"))));
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    auto *collect = top<MobileCollectMoneyPage>();
+    ASSERT_NE(collect, nullptr);
+    collect->tapTab(1);
+    settle();
+    collect->tapCashKey(QStringLiteral("5"));
+    collect->tapCashKey(QStringLiteral("0"));
+    EXPECT_EQ(collect->cashFieldText(), QStringLiteral("50"));
+    picture(QStringLiteral("mobile_collect_money_%1.png").arg(size));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, MobileCashierPagesAtWindowSize, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize> &info) { return "w" + std::to_string(info.param.width()); });
+
+} // namespace

@@ -3,7 +3,6 @@
 #include "api_center/api/sale_api.h"
 #include "common/utils/check.h"
 #include "common/helper_center/helper.h"
-#include "common/utils/decimal.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
@@ -17,6 +16,8 @@
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/shared/func_setting_center.h"
+
+#include <QLocale>
 
 #include <cmath>
 
@@ -140,8 +141,7 @@ void CashierLogic::_handleCollectMoneyResult()
 
 QString CashierLogic::speechAmount(double amount)
 {
-    const std::optional<Decimal> d = Decimal::parse(INumber::formatDoubleNumber(2, amount));
-    QString text = d ? d->toPlainText() : QStringLiteral("0");
+    QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;

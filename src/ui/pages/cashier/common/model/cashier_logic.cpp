@@ -188,7 +188,6 @@ ChooseProductLogic *CashierLogic::saleChooser() const { return ChooseProductHelp
 
 void CashierLogic::_refresh() { emit rebuild(); }
 
-bool CashierLogic::_isMemberSale() const { return sale().base.company_is_sys == 0 && sale().base.company_id > 0; }
 
 void CashierLogic::_alert(const QString &title, const QString &message, std::function<void()> onConfirm,
                           const QString &confirmText, bool onlyConfirm, const QString &subtitle)
@@ -220,7 +219,6 @@ void CashierLogic::onCartChanged(const QList<SaleItem> &cart, const SaleItem &to
             lines[i] = cashierLine(std::move(lines[i]));
         qty += std::as_const(lines).at(i).qty;
     }
-    _applyActivityVisibility(lines, _isMemberSale());
     sale.update([&](Sale &s) {
         s.sum_qty = qty;
         s.items = lines;
@@ -244,33 +242,6 @@ void CashierLogic::onCartChanged(const QList<SaleItem> &cart, const SaleItem &to
                 _ports.scrollCartTo(index, count);
         },
         0);
-}
-
-void CashierLogic::_applyActivityVisibility(QList<SaleItem> &lines, bool isMember) const
-{
-    // A line of a running activity shows it when the activity is for everyone or the sale's
-    // customer is a member; its detail carries the activity's rules. A line already so stays
-    // shared.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const SaleItem &seen = std::as_const(lines).at(i);
-        if (!seen.activity || !seen.activity->in_activity || !seen.activity->activity_info)
-            continue;
-        const Marketing &m = *seen.activity->activity_info;
-        const bool show = m.activity_base.customer_scope_type == 1 || isMember;
-        const bool detail = !seen.activity_detail || seen.activity_detail->activity_id != m.activity_base.id;
-        if (seen.is_show_activity == show && !detail)
-            continue;
-        SaleItem &l = lines[i];
-        l.is_show_activity = show;
-        if (detail) {
-            const Marketing &info = *l.activity->activity_info;
-            ActivityDetail d;
-            d.activity_id = info.activity_base.id;
-            d.activity_type = info.activity_base.type;
-            d.activity_full_disc_rules = info.activity_full_disc_rules;
-            l.activity_detail = d;
-        }
-    }
 }
 
 void CashierLogic::_modifyChooseItems()
@@ -610,9 +581,6 @@ void CashierLogic::initSaleDetail(bool reloadProducts)
 
 void CashierLogic::_initCompany()
 {
-    if (_companyLoading)
-        return;
-    _companyLoading = true;
     CompanyListRequest request;
     request.page_num = 1;
     request.page_size = 10;
@@ -622,7 +590,6 @@ void CashierLogic::_initCompany()
     CompanyApi::getCompanyList(
         this, CompanyType::customer, request,
         [this](BackCode, const QString &, const Json &result) {
-            _companyLoading = false;
             const Json rows = result.value("list", Json::array());
             for (const Json &row : Check::checkListValue(rows)) {
                 if (!row.is_object())
@@ -643,7 +610,6 @@ void CashierLogic::_initCompany()
             }
         },
         [this](BackCode, const QString &msg) {
-            _companyLoading = false;
             IToast::showToast(msg);
         });
 }

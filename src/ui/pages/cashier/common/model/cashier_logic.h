@@ -149,11 +149,9 @@ private:
     void _resetChooseProducts();
     void _sendDataToSecondScreen();
     void _offScanPage();
-    void _applyActivityVisibility(QList<SaleItem> &lines, bool isMember) const;
     void _restoreNow(int index);
     void _alert(const QString &title, const QString &message, std::function<void()> onConfirm,
                 const QString &confirmText = QString(), bool onlyConfirm = false, const QString &subtitle = QString());
-    bool _isMemberSale() const;
     void _refresh();
 
     // Pure steps on a sale (the amount pipeline).
@@ -166,7 +164,6 @@ private:
 
     const CashierHooks _ports;
     BillCommonDispatcher _dispatcher{};
-    bool _companyLoading = false;
     // The sale was collected and the next one has not started yet: nothing collects it again.
     bool _saleDone = false;
     bool _toldMaybeSaved = false;

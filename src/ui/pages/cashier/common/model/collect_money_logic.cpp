@@ -734,12 +734,6 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
         return;
     }
     _kept = KeptBill{billId, payCode, _onlineAmountText(type), _fingerprint(sale()), collectPaymentKey(type, sale())};
-    if (payCode.isEmpty()) {
-        // Saved, but nothing to pay it by: the next confirmation settles this bill again.
-        MineLogUtil::log(QStringLiteral("保存应答没有pay_code, bill_id=") + QString::number(billId));
-        _saveFailed(ApiCall::kReadErrorText);
-        return;
-    }
     _requestScanCashier(payCode, payAuthCode, _kept->onlineAmount);
 }
 
@@ -831,8 +825,9 @@ void CollectMoneyLogic::_roundQueryPayResult(const QString &payCode)
                 });
                 return;
             }
+            // Decided: submission stays locked until a tab change or the opener frees it.
             scanPayMessage = msg.isEmpty() ? IToast::emptyToastText() : msg;
-            _scanPayEnded(ScanPayPhase::refused);
+            _scanPayEnded(ScanPayPhase::refused, false);
             _fail();
             IToast::showToast(msg);
         },
@@ -923,13 +918,14 @@ void CollectMoneyLogic::closeComposeScanPayView()
     emit rebuild();
 }
 
-void CollectMoneyLogic::_scanPayEnded(ScanPayPhase phase)
+void CollectMoneyLogic::_scanPayEnded(ScanPayPhase phase, bool unlock)
 {
     _attemptOpen = false;
     scanPayPhase = phase;
     if (!isScanPayWaitClosed || isScanPayWaiting() || isScanPayPopupShown())
         closeScanPayWaitView();
-    isSubmitting = false;
+    if (unlock)
+        isSubmitting = false;
 }
 
 void CollectMoneyLogic::_finish()

@@ -212,7 +212,7 @@ private:
     void _askBeforeRepost(CollectMoneyType type);
     void _startWaitCountdown();
     void _waitTick(quint64 attempt);
-    void _scanPayEnded(ScanPayPhase phase);
+    void _scanPayEnded(ScanPayPhase phase, bool unlock = true);
     void _finish();
     void _fail();
     void _schedule(double seconds, std::function<void()> step);

@@ -137,7 +137,7 @@ void DiscountLogic::switchEditStatus()
 void DiscountLogic::updateBillSetting()
 {
     FuncSettingApi::modifyPreferentialSettings(
-        ApiContext(this, _saving), discountPresetsJson(discountValues()), discountPresetsJson(preferentialValues()),
+        this, discountPresetsJson(discountValues()), discountPresetsJson(preferentialValues()),
         [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &) {
             isEditing = !isEditing();

@@ -42,5 +42,4 @@ public:
 
 private:
     const CashierHooks _ports;
-    SaveSlot _saving{};
 };

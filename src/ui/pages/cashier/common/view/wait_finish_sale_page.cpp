@@ -21,7 +21,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -241,6 +243,8 @@ void WaitFinishSalePage::rebuildBody()
         }
         delete item;
     }
+    _scroll = nullptr;
+    _rows = nullptr;
     const int count = _logic ? int(_logic->waitFinishSales().size()) : 0;
     if (count == 0) {
         auto *empty = new IEmptyView({}, _content);
@@ -248,6 +252,8 @@ void WaitFinishSalePage::rebuildBody()
         _body->addWidget(empty);
         return;
     }
+    _scroll = nullptr;
+    _rows = nullptr;
     auto *scroll = new QScrollArea(_content);
     scroll->setObjectName(QStringLiteral("waitSaleList"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -258,14 +264,44 @@ void WaitFinishSalePage::rebuildBody()
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(10);
-    for (int i = 0; i < count; ++i) {
-        auto *cell = new WaitFinishSaleCell(i, _logic, list);
-        cell->onTake = [this, i] { take(i); };
-        rows->addWidget(cell);
-    }
     rows->addStretch();
     scroll->setWidget(list);
     _body->addWidget(scroll);
+    _scroll = scroll;
+    _rows = rows;
+    _builtRows = 0;
+    _builtHeight = rows->contentsMargins().top();
+    // Rows are made as they come into view: when the list is laid out, resized or scrolled.
+    scroll->viewport()->installEventFilter(this);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &WaitFinishSalePage::buildRowsInView);
+    connect(bar, &QScrollBar::rangeChanged, this, &WaitFinishSalePage::buildRowsInView);
+    buildRowsInView();
+}
+
+void WaitFinishSalePage::buildRowsInView()
+{
+    if (!_scroll || !_rows || !_logic)
+        return;
+    const int count = int(_logic->waitFinishSales().size());
+    // What is in view and one screen more below it.
+    const int needed = _scroll->verticalScrollBar()->value() + 2 * std::max(_scroll->viewport()->height(), 1);
+    QWidget *list = _scroll->widget();
+    while (_builtRows < count && _builtHeight < needed) {
+        const int i = _builtRows;
+        auto *cell = new WaitFinishSaleCell(i, _logic, list);
+        cell->onTake = [this, i] { take(i); };
+        _rows->insertWidget(i, cell);
+        _builtHeight += cell->sizeHint().height() + _rows->spacing();
+        ++_builtRows;
+    }
+}
+
+bool WaitFinishSalePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (_scroll && watched == _scroll->viewport() && event->type() == QEvent::Resize)
+        buildRowsInView();
+    return QWidget::eventFilter(watched, event);
 }
 
 QList<WaitFinishSaleCell *> WaitFinishSalePage::cells() const

@@ -58,13 +58,21 @@ public:
     void close();
     void rebuildBody();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void take(int index);
     void checkTakenAway();
+    void buildRowsInView();
 
     QPointer<CashierLogic> _logic;
     QVBoxLayout *_body = nullptr;
     QWidget *_content = nullptr;
+    QPointer<QScrollArea> _scroll;
+    QVBoxLayout *_rows = nullptr;
+    int _builtRows = 0;
+    int _builtHeight = 0;
     // The suspension time of a sale asked to be taken back while the cart had lines: the panel
     // closes once that sale has left the list.
     QString _pendingTake;

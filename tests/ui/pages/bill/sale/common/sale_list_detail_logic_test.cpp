@@ -457,7 +457,7 @@ TEST_F(SaleListLogic, SpeechFollowsTheWayAndTheVoiceSetting)
     };
     for (const VoiceRow &row : std::vector<VoiceRow>{{CollectMoneyType::cash, QStringLiteral("现金收款10.0元")},
                                                      {CollectMoneyType::compose, QStringLiteral("组合收款10.0元")},
-                                                     {CollectMoneyType::balance, QStringLiteral("会员储值抵扣12.35元")},
+                                                     {CollectMoneyType::balance, QStringLiteral("会员储值抵扣12.345元")},
                                                      {CollectMoneyType::owe, QStringLiteral("10.0元")}}) {
         c->curCollectMoneyType = row.way;
         EXPECT_EQ(list->speechText(true), row.text);

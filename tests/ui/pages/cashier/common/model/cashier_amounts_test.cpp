@@ -27,6 +27,7 @@ TEST_P(CashierActivityTest, StepAndHintsFollowTheReachedThreshold)
         for (const auto &r : c.rules)
             l.activity->activity_info->activity_full_disc_rules.append(
                 ActivityFullDiscRules{.full_amt = r.first, .reduce_amt = r.second});
+        chooserActivityMarks(l);
         lines.append(l);
     }
     putCart(lines);

@@ -191,12 +191,15 @@ TEST_F(CashierFixture, ReceiptVoiceOffAndAutomaticPrintingOff)
     EXPECT_EQ(cloud.requestCount(kSaleDetail), 0u);
 }
 
-TEST(CashierSpeech, AmountsHaveAtMostTwoDecimals)
+// The spoken amount is the number's shortest decimal form, never rounded first, with at least one
+// decimal place.
+TEST(CashierSpeech, AmountsAreSpokenInTheirShortestDecimalForm)
 {
     const struct {
         double amount;
         const char *text;
-    } rows[] = {{0.1 + 0.2, "0.3"}, {12, "12.0"}, {12.5, "12.5"}, {12.345, "12.35"}, {0, "0.0"}, {100.10, "100.1"}};
+    } rows[] = {{12, "12.0"}, {12.5, "12.5"}, {12.345, "12.345"}, {0, "0.0"}, {100.10, "100.1"},
+                {0.1 + 0.2, "0.30000000000000004"}, {1234567.8, "1234567.8"}};
     for (const auto &r : rows)
         EXPECT_EQ(CashierLogic::speechAmount(r.amount), QString::fromLatin1(r.text)) << r.amount;
 }

@@ -58,6 +58,22 @@ inline SaleItem cashierLine(int64_t productId, double qty, double prc, const cha
 }
 
 // A full-reduction (type 2) or time-limited (type 1) activity with its rules in the given order.
+// The activity marks the sale chooser gives a line it makes (for the walk-in customer unless
+// member): the detail with the activity's rules, shown when the activity is for everyone.
+inline void chooserActivityMarks(SaleItem &l, bool member = false)
+{
+    const Marketing &m = *l.activity->activity_info;
+    ActivityDetail d;
+    d.activity_id = l.activity->activity_id.value_or(0);
+    d.activity_type = m.activity_base.type == 1 ? 1 : 2;
+    if (d.activity_type == 1)
+        d.activity_disc = m.activity_base.disc;
+    else if (m.activity_base.type == 2)
+        d.activity_full_disc_rules = m.activity_full_disc_rules;
+    l.activity_detail = d;
+    l.is_show_activity = m.activity_base.customer_scope_type == 1 || member;
+}
+
 inline void cashierActivity(SaleItem &l, int64_t activityId, std::initializer_list<std::pair<double, double>> rules,
                             int64_t type = 2, int64_t scope = 1)
 {
@@ -74,6 +90,7 @@ inline void cashierActivity(SaleItem &l, int64_t activityId, std::initializer_li
     p.activity_id = activityId;
     p.activity_info = m;
     l.activity = p;
+    chooserActivityMarks(l);
 }
 
 class CashierFixture : public ::testing::Test {

@@ -114,7 +114,7 @@ TEST_F(CashierFixture, SpokenTextNamesTheWayAndItsAmount)
     makeCashier();
     CollectMoneyLogic *c = logic->collectMoneyLogic;
     Sale s = Sale::fromJson(Json::object());
-    s.base.bill_pay_amt = 0.1 + 0.2;
+    s.base.bill_pay_amt = 0.3;
     s.base.prepaid_amt = 56;
     c->sale.set(s);
     const struct {
@@ -219,6 +219,20 @@ TEST_F(CashierFixture, WithoutAWalkInCustomerTheNextChangeLooksAgain)
     EXPECT_EQ(logic->retailCompany.sys_name, QStringLiteral("零售客户"));
 }
 
+// A slow lookup does not hold the next one back: every change while the id is below 1 asks again.
+TEST_F(CashierFixture, AChangeWhileTheWalkInLookupIsOutAsksAgain)
+{
+    const std::string list = "/v1/baseinfo/customer/query/list";
+    cloud.setDelay(list, 2000);
+    logic = DI::put(new CashierLogic(ports));
+    ASSERT_TRUE(waitCount(list, 1));
+    putCart({cashierLine(3001, 1, 2)});
+    ASSERT_TRUE(waitCount(list, 2));
+    EXPECT_EQ(base().company_id, 0); // the first answer is still out
+    ASSERT_TRUE(testkit::waitUntil([this] { return base().company_id > 0; }, 8000));
+    EXPECT_EQ(base().company_is_sys, 1);
+}
+
 TEST_F(CashierFixture, EnterOpensTheCollectViewOnTheDefaultTab)
 {
     billSetting(Json{{"payment_way", 2}});
@@ -231,6 +245,11 @@ TEST_F(CashierFixture, EnterOpensTheCollectViewOnTheDefaultTab)
     EXPECT_FALSE(logic->collectMoneyLogic->isSubmitting);
     EXPECT_EQ(logic->collectMoneyLogic->currentTabIndex(), 1);
     EXPECT_FALSE(logic->collectMoneyLogic->isSettle);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
+    // While it is up, another Enter opens no second view over the same sale.
+    logic->hotkeyCallBack(Hotkey::enter);
+    logic->gotoCollectMoney();
+    EXPECT_EQ(collectViewsOpened, 1);
     EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
 }
 

@@ -158,7 +158,7 @@ TEST_F(CollectScanPay, TwentyPendingAnswersLeaveItUnconfirmed)
 }
 
 // A decided failure on the second query: the wait closes, the failure is told once with the
-// cloud's message, and the lock is free for another way.
+// cloud's message, and submission stays locked until a tab change frees it.
 TEST_F(CollectScanPay, DecidedFailureWhilePolling)
 {
     payer.setScript(sandbox::ScanPayer::refusedOnQuery(2, "A0626", "用户取消支付"));
@@ -172,12 +172,21 @@ TEST_F(CollectScanPay, DecidedFailureWhilePolling)
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(finished, 0);
     EXPECT_FALSE(logic->isScanPayWaiting());
-    EXPECT_FALSE(logic->isSubmitting);
+    EXPECT_TRUE(logic->isSubmitting);
     clock.advance(30);
     testkit::spin(30);
     EXPECT_EQ(count(kTradeQuery), 2u);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(finished, 0);
+    // Locked: another code changes nothing until the clerk changes the tab.
+    logic->scanCodeCallBack(kPayCode);
+    testkit::spin(50);
+    EXPECT_EQ(count(kBarcodePay), 1u);
+    logic->switchType(0);
+    EXPECT_FALSE(logic->isSubmitting);
+    logic->scanCodeCallBack(kPayCode);
+    ASSERT_TRUE(testkit::waitRequests(cloud, kBarcodePay, 2, 5000, 40));
+    expectOneBill();
 }
 
 // After a refusal a new code pays the same bill: barcodepay again with its pay code, no second
@@ -519,7 +528,8 @@ TEST_F(CollectScanPay, PayFaults)
             EXPECT_EQ(finished, 0);
             const int fails = path == kTradeQuery || fault.undecided ? 1 : 0;
             EXPECT_EQ(failed, fails);
-            EXPECT_FALSE(logic->isSubmitting);
+            // A decided answer to a result query keeps the lock; every other ending frees it.
+            EXPECT_EQ(logic->isSubmitting, path == kTradeQuery && !fault.undecided);
             EXPECT_FALSE(logic->isScanPayWaiting());
             EXPECT_TRUE(logic->hasKeptBill());
             clock.advance(30);
@@ -529,4 +539,21 @@ TEST_F(CollectScanPay, PayFaults)
             expectOneBill();
         }
     }
+}
+
+// A save answered without a pay code goes on to the barcode payment all the same, with an empty
+// bill code: what the cloud answers to that payment decides.
+TEST_F(CollectScanPay, ASaveAnsweredWithoutAPayCodeIsPaidWithAnEmptyBillCode)
+{
+    cloud.setHandler(kCreate, [this](const sandbox::RecordedRequest &r) {
+        sandbox::Json env = demo.answer(kCreate, r.json());
+        env["data"].erase("pay_code");
+        return env;
+    });
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(testkit::waitRequests(cloud, kBarcodePay, 1, 5000, 40));
+    EXPECT_EQ(lastBody(kBarcodePay)["bill_code"], "");
+    EXPECT_EQ(lastBody(kBarcodePay)["amount"], "100.00");
+    expectOneBill();
 }

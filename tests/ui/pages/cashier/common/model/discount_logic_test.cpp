@@ -79,6 +79,20 @@ TEST_F(CashierFixture, LeavingEditModeSavesBothListsAndAFailureKeepsEditing)
     EXPECT_EQ(d->discountValues(), (QList<double>{0.9, 0.85}));
 }
 
+// A save asked for while one is out is posted too: each call reaches the cloud once.
+TEST_F(CashierFixture, EachSaveOfThePresetsIsPosted)
+{
+    makeCashier();
+    DiscountLogic *d = logic->discountLogic;
+    d->discountValues.set({0.9});
+    cloud.setDelay(kDiscountSave, 300);
+    d->updateBillSetting();
+    d->updateBillSetting();
+    ASSERT_TRUE(waitCount(kDiscountSave, 2));
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kDiscountSave), 2u);
+}
+
 TEST_F(CashierFixture, ACustomDiscountAppliesAndClosesBothDialogs)
 {
     makeCashier();

@@ -8,6 +8,10 @@
 #include "ui/pages/cashier/common/view/wait_finish_sale_page.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
 namespace {
 
 using namespace cashierpagetest;
@@ -176,7 +180,25 @@ TEST_F(WaitSaleList, FiftyFirstRefusedTakingBackFromItsAlertAsksFirst)
     tapAlertRight();
     ASSERT_TRUE(testkit::waitUntil([this] { return list() != nullptr; }));
     WaitFinishSalePage *panel = list();
-    EXPECT_EQ(panel->cells().size(), 50);
+    // The rows are made as they come into view: a screen and a little more at first, the rest
+    // while the list is scrolled down.
+    settle();
+    const int first = int(panel->cells().size());
+    EXPECT_GE(first, 4);
+    EXPECT_LT(first, 50);
+    auto *scroll = panel->findChild<QScrollArea *>(QStringLiteral("waitSaleList"));
+    ASSERT_NE(scroll, nullptr);
+    for (int i = 0; i < 100 && panel->cells().size() < 50; ++i) {
+        QWheelEvent wheel(QPointF(50, 50), scroll->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll->viewport(), &wheel);
+        settle();
+    }
+    ASSERT_EQ(panel->cells().size(), 50);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(panel->cells().at(i)->texts().contains(WaitFinishSaleCell::timeText(logic->waitFinishSales().at(i)))) << i;
+    scroll->verticalScrollBar()->setValue(0);
+    settle();
 
     // The cart has lines: taking back asks; "取消" keeps cart, list and panel.
     tap(panel->cells().at(3)->takeButton());
@@ -213,6 +235,19 @@ TEST_F(WaitSaleList, PictureOfTheList)
     key(Qt::Key_F4);
     ASSERT_TRUE(testkit::waitUntil([this] { return list() != nullptr; }));
     shoot(QStringLiteral("hd_cashier_wait_sale_list.png"));
+    // Opened in the larger window: the rows made fill its panel.
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(testkit::waitUntil([this] { return list() == nullptr; }));
+    window->resize(1920, 1080);
+    main->setGeometry(QRect(0, 0, 1920, 1080));
+    settle();
+    key(Qt::Key_F4);
+    ASSERT_TRUE(testkit::waitUntil([this] { return list() != nullptr; }));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testkit::spin(300);
+    EXPECT_EQ(list()->cells().size(), 3);
+    EXPECT_TRUE(window->grab().save(picturesDir() + QStringLiteral("/hd_cashier_wait_sale_list_1920x1080.png")));
 }
 
 } // namespace
