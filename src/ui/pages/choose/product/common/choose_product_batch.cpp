@@ -26,10 +26,6 @@ BatchIProductItem BatchIProductItem::fromJson(const Json &map)
     if (field("productDetail").is_object())
         b.productDetail = ProductDetail::fromJson(map["productDetail"]);
     b.prc = Check::checkDoubleValue(field("prc"));
-    if (field("productSkuId").is_number())
-        b.productSkuId = Check::checkIntValue(map["productSkuId"]);
-    if (field("unitIndex").is_number())
-        b.unitIndex = Check::checkIntValue(map["unitIndex"]);
     return b;
 }
 
@@ -41,9 +37,7 @@ Json BatchIProductItem::toJson() const
                 {"isAddSpec", isAddSpec},
                 {"isNew", isNew},
                 {"productDetail", productDetail ? productDetail->toJson() : Json()},
-                {"prc", prc},
-                {"productSkuId", productSkuId ? Json(*productSkuId) : Json()},
-                {"unitIndex", unitIndex ? Json(*unitIndex) : Json()}};
+                {"prc", prc}};
 }
 
 namespace {
@@ -83,9 +77,6 @@ public:
             o.isAddSpec = true;
             o.qty = item.qty;
             o.prc = item.prc;
-            if (item.productSkuId && *item.productSkuId > 0)
-                o.skuId = *item.productSkuId;
-            o.unitIndex = item.unitIndex;
             _logic->parseProductDetails(*item.productDetail, o);
         }
         _logic->onRefresh();
@@ -164,8 +155,7 @@ void ChooseProductLogic::_continueAddNewProduct(ProductDetail d, bool isAddSpec,
                 ChooseAddOptions o;
                 o.isNew = true;
                 o.isAddSpec = isAddSpec;
-                if (qty > INumber::kTolerance)
-                    o.qty = qty;
+                o.qty = qty;
                 // The goods exist now; a failed read must still let a waiting batch go on.
                 getProductDetails(id, o, onSuccess, [onFailure] {
                     if (onFailure)

@@ -226,8 +226,6 @@ SaleItem ChooseProductLogic::_createSaleItem(const ProductDetail &d, int64_t sku
     const SpecUnitSkuItem *byCode = chooseSkuByCode(d, o.searchBarcode);
     if (!o.searchBarcode.isEmpty())
         s.unit_index = byCode ? byCode->unit_index : 0;
-    else if (o.unitIndex && *o.unitIndex >= 0 && *o.unitIndex < d.unit_list.size())
-        s.unit_index = *o.unitIndex; // a recognised quantity and price belong to the unit they were read in
     else
         s.unit_index = isPurBill() && !d.unit_list.isEmpty() ? d.unit_list.size() - 1 : 0;
     if (s.unit_index < d.unit_list.size())
@@ -504,10 +502,8 @@ void ChooseProductLogic::_addSaleItemFromExistProduct(int index, const std::func
         finish();
 }
 
-void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, std::function<void()> finish,
-                                                       std::function<void(const QString &)> failed)
+void ChooseProductLogic::queryProductDetailFromBarcode(const QString &code, std::function<void()> finish)
 {
-    const QString code = rawCode.trimmed();
     if (code.isEmpty())
         return;
     if (!isPdd()) {
@@ -519,25 +515,18 @@ void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, s
     }
     ProductApi::queryProductByCode(
         this, code,
-        [this, code, finish, failed](BackCode backCode, const QString &msg) {
-            // A caller that waits on the scan hears of the failure and tells it itself.
-            const auto fail = [&failed](const QString &text) {
-                if (failed)
-                    failed(text);
-                else
-                    IToast::showToast(text);
-            };
+        [this, code, finish](BackCode backCode, const QString &msg) {
             if (backCode == BackCode::a0307) {
                 if (mayAddGoods ? mayAddGoods() : AuthProduct::add()) {
                     _cloudLookup(code, finish);
                     return;
                 }
                 isScanQuerying = false;
-                fail(QStringLiteral("没有新增商品权限"));
+                IToast::showToast(QStringLiteral("没有新增商品权限"));
                 return;
             }
             isScanQuerying = false;
-            fail(msg);
+            IToast::showToast(msg);
         },
         [this, code, finish](BackCode, const QString &, const Json &result) {
             parseProductDetailsFromBarcode(code, ProductDetail::fromJson(result));
@@ -600,10 +589,8 @@ void ChooseProductLogic::_cloudLookup(const QString &code, std::function<void()>
             d.unit_list = {Unit{}};
             transferProductDetail(cloud, code, d);
             if (!FuncSettingCenter::isCreateProductWithBill() || d.base.name.isEmpty()) {
-                _queryUnitList(d, [this](const ProductDetail &resolved) {
-                    isScanQuerying = false;
-                    _goToAddProductPage(resolved);
-                });
+                isScanQuerying = false;
+                _queryUnitList(d, [this](const ProductDetail &resolved) { _goToAddProductPage(resolved); });
                 return;
             }
             d.base.product_type_id = _isSysCategory()->id;
