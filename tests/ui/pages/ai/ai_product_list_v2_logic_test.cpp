@@ -212,50 +212,49 @@ TEST_F(AiListV2, DeleteReplaceAndSpecChoice)
     EXPECT_EQ(l->rows[0].product_id, 3037);
 }
 
-TEST(AiListV2HandOver, OneItemPerGoodsWithItsTotalQuantity)
+TEST(AiListV2HandOver, ItemsMergeOnlyTheSameGoodsAndSku)
 {
     ProductDetail water;
     water.base.id = 3001;
     water.base.name = QStringLiteral("矿泉水");
-    auto line = [](int64_t id, int64_t sku, double qty, double prc, int64_t unitIndex = 0) {
+    auto line = [](int64_t id, int64_t sku, double qty, double prc) {
         AIProductModel m;
         m.product_id = id;
         m.product_sku_id = sku;
         m.qty = qty;
         m.oprc = prc;
-        m.unit_index = unitIndex;
         m.unit_name = QStringLiteral("袋");
         UserText u;
         u.product_name = QStringLiteral("榴莲糖");
         m.user_text = u;
         return m;
     };
-    // Lines of the same goods, whatever their SKU or unit, are one item: the total quantity at
-    // the first line's price.
     const QList<BatchIProductItem> items = AIProductListV2Logic::handOverItems(
-        {line(3001, 30010, 24, 0.9), line(0, 0, 5, 12), line(3001, 30011, 2, 1.1), line(3001, 30010, 6, 0.8, 1),
-         line(3099, 0, 1, 1)},
+        {line(3001, 30010, 24, 0.9), line(0, 0, 5, 12), line(3001, 30011, 2, 1.1), line(3001, 30010, 6, 0.8), line(3099, 0, 1, 1)},
         {water});
-    ASSERT_EQ(items.size(), 2); // goods the cloud did not answer are left out
-    EXPECT_EQ(items[0].name, QStringLiteral("矿泉水"));
-    EXPECT_EQ(items[0].unitName, QString());
-    EXPECT_DOUBLE_EQ(items[0].qty, 32);
+    ASSERT_EQ(items.size(), 3); // goods the cloud did not answer are left out
+    EXPECT_EQ(items[0].productSkuId, std::optional<int64_t>(30010));
+    EXPECT_DOUBLE_EQ(items[0].qty, 30);
     EXPECT_DOUBLE_EQ(items[0].prc, 0.9);
     EXPECT_FALSE(items[0].isNew);
-    EXPECT_TRUE(items[0].isAddSpec);
     EXPECT_TRUE(items[1].isNew);
     EXPECT_EQ(items[1].name, QStringLiteral("榴莲糖"));
     EXPECT_EQ(items[1].unitName, QStringLiteral("袋"));
     EXPECT_DOUBLE_EQ(items[1].prc, 12);
-    EXPECT_DOUBLE_EQ(items[1].qty, 5);
-    // The map form holds exactly the record's keys.
-    const Json map = items[0].toJson();
-    QStringList keys;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        keys << QString::fromStdString(it.key());
-    keys.sort();
-    EXPECT_EQ(keys, (QStringList{"isAddSpec", "isNew", "name", "prc", "productDetail", "qty", "unitName"}));
-    EXPECT_DOUBLE_EQ(BatchIProductItem::fromJson(map).qty, 32);
+    EXPECT_EQ(items[2].productSkuId, std::optional<int64_t>(30011));
+    EXPECT_DOUBLE_EQ(items[2].qty, 2);
+    EXPECT_EQ(BatchIProductItem::fromJson(items[2].toJson()).productSkuId, std::optional<int64_t>(30011));
+
+    // The same SKU read in another unit is an item of its own, in the unit it was read in.
+    AIProductModel cases = line(3001, 30010, 2, 20);
+    cases.unit_index = 1;
+    const QList<BatchIProductItem> inUnits = AIProductListV2Logic::handOverItems({line(3001, 30010, 24, 0.9), cases}, {water});
+    ASSERT_EQ(inUnits.size(), 2);
+    EXPECT_EQ(inUnits[0].unitIndex, std::optional<int64_t>(0));
+    EXPECT_DOUBLE_EQ(inUnits[0].qty, 24);
+    EXPECT_EQ(inUnits[1].unitIndex, std::optional<int64_t>(1));
+    EXPECT_DOUBLE_EQ(inUnits[1].qty, 2);
+    EXPECT_EQ(BatchIProductItem::fromJson(inUnits[1].toJson()).unitIndex, std::optional<int64_t>(1));
 }
 
 TEST_F(AiListV2, ConfirmHandsEveryLineToTheEditorOpenOrNot)

@@ -305,10 +305,11 @@ QList<BatchIProductItem> AIProductListV2Logic::handOverItems(const QList<AIProdu
             }
         if (!detail)
             continue;
-        // One item per goods: later lines add their quantity, the first line's price stands.
+        // One item per goods, SKU and unit: later lines add their quantity, the first line's price stands.
         bool merged = false;
         for (BatchIProductItem &b : items)
-            if (!b.isNew && b.productDetail && b.productDetail->base.id == row.product_id) {
+            if (!b.isNew && b.productDetail && b.productDetail->base.id == row.product_id &&
+                b.productSkuId.value_or(0) == row.product_sku_id && b.unitIndex.value_or(0) == row.unit_index) {
                 b.qty += row.qty;
                 merged = true;
                 break;
@@ -322,6 +323,9 @@ QList<BatchIProductItem> AIProductListV2Logic::handOverItems(const QList<AIProdu
         b.isAddSpec = true;
         b.isNew = false;
         b.productDetail = *detail;
+        if (row.product_sku_id > 0)
+            b.productSkuId = row.product_sku_id;
+        b.unitIndex = row.unit_index;
         items.append(b);
     }
     return items;

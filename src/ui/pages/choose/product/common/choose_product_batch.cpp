@@ -26,6 +26,10 @@ BatchIProductItem BatchIProductItem::fromJson(const Json &map)
     if (field("productDetail").is_object())
         b.productDetail = ProductDetail::fromJson(map["productDetail"]);
     b.prc = Check::checkDoubleValue(field("prc"));
+    if (field("productSkuId").is_number())
+        b.productSkuId = Check::checkIntValue(map["productSkuId"]);
+    if (field("unitIndex").is_number())
+        b.unitIndex = Check::checkIntValue(map["unitIndex"]);
     return b;
 }
 
@@ -37,7 +41,9 @@ Json BatchIProductItem::toJson() const
                 {"isAddSpec", isAddSpec},
                 {"isNew", isNew},
                 {"productDetail", productDetail ? productDetail->toJson() : Json()},
-                {"prc", prc}};
+                {"prc", prc},
+                {"productSkuId", productSkuId ? Json(*productSkuId) : Json()},
+                {"unitIndex", unitIndex ? Json(*unitIndex) : Json()}};
 }
 
 namespace {
@@ -77,6 +83,11 @@ public:
             o.isAddSpec = true;
             o.qty = item.qty;
             o.prc = item.prc;
+            // The line takes the SKU the user settled on and the unit it was read in: the first
+            // SKU in the bill's own unit would turn 24 bottles into 24 cases at the bottle price.
+            if (item.productSkuId && *item.productSkuId > 0)
+                o.skuId = *item.productSkuId;
+            o.unitIndex = item.unitIndex;
             _logic->parseProductDetails(*item.productDetail, o);
         }
         _logic->onRefresh();

@@ -226,6 +226,8 @@ SaleItem ChooseProductLogic::_createSaleItem(const ProductDetail &d, int64_t sku
     const SpecUnitSkuItem *byCode = chooseSkuByCode(d, o.searchBarcode);
     if (!o.searchBarcode.isEmpty())
         s.unit_index = byCode ? byCode->unit_index : 0;
+    else if (o.unitIndex && *o.unitIndex >= 0 && *o.unitIndex < d.unit_list.size())
+        s.unit_index = *o.unitIndex; // a recognised quantity and price belong to the unit they were read in
     else
         s.unit_index = isPurBill() && !d.unit_list.isEmpty() ? d.unit_list.size() - 1 : 0;
     if (s.unit_index < d.unit_list.size())

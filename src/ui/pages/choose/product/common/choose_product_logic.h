@@ -21,6 +21,8 @@
 // What a scanned code brings besides the product: the SKU a recognised item names.
 struct ChooseAddOptions {
     std::optional<int64_t> skuId{};
+    // The unit a recognised line was read in; unset: the chooser's own unit for the bill.
+    std::optional<int64_t> unitIndex{};
     bool isNew = false;
     std::optional<double> prc{};
     std::optional<double> qty{};

@@ -52,6 +52,9 @@ struct BatchIProductItem {
     bool isNew = false; // the goods do not exist yet
     std::optional<ProductDetail> productDetail{};
     double prc = 0.0;
+    std::optional<int64_t> productSkuId{}; // the SKU to add; the first SKU when absent
+    // The unit the quantity and price were read in; the bill's own unit when absent.
+    std::optional<int64_t> unitIndex{};
 
     static BatchIProductItem fromJson(const Json &map);
     Json toJson() const;

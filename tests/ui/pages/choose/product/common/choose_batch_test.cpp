@@ -169,26 +169,39 @@ TEST_F(ChooseBatch, RecognisedGoodsAreAddedInOrderThenTheListReloads)
     EXPECT_EQ(count(kBatchListPath), lists);
 }
 
-// A recognised known goods enters as its first SKU in the bill's own unit (a purchase takes the
-// largest, the water's 箱 of 24), with the recognised quantity and price.
-TEST_F(ChooseBatch, RecognisedGoodsEnterAsTheirFirstSku)
+TEST_F(ChooseBatch, RecognisedGoodsEnterInTheUnitTheyWereReadIn)
 {
-    ChooseProductLogic *c = chooser(BillType::pur);
-    const ProductDetail w = water();
-    ASSERT_FALSE(w.spec_unit_sku_list.isEmpty());
-    BatchIProductItem known;
-    known.productDetail = w;
-    known.qty = 24;
-    known.prc = 0.9;
-    c->batchAddProduct({BatchIProductItem::fromJson(known.toJson())});
-    ASSERT_TRUE(testkit::waitUntil([c] { return c->selectedProducts().size() == 1; }));
-    const SaleItem &line = c->selectedProducts().first();
-    EXPECT_EQ(line.product_sku_id, w.spec_unit_sku_list.first().product_sku_id);
-    EXPECT_EQ(line.unit_index, 1);
-    EXPECT_EQ(line.unit_name, QStringLiteral("箱"));
-    EXPECT_DOUBLE_EQ(line.qty, 24);
-    EXPECT_DOUBLE_EQ(line.prc, 0.9);
-    testkit::spin(30); // the reload the batch asked for lands
+    struct Row {
+        const char *name;
+        std::optional<int64_t> unitIndex;
+        int64_t shownIndex;
+        const char *unit;
+    };
+    // The water: 瓶, and 箱 of 24; a purchase bill enters goods in their largest unit by itself.
+    const Row rows[] = {
+        {"read in bottles", 0, 0, "瓶"},
+        {"read in cases", 1, 1, "箱"},
+        {"no unit named", std::nullopt, 1, "箱"},
+        {"a unit the goods lacks", 5, 1, "箱"},
+    };
+    for (const Row &r : rows) {
+        ChooseProductHelper::resetForTest();
+        ChooseProductLogic *c = chooser(BillType::pur);
+        c->toClearProduct();
+        BatchIProductItem known;
+        known.productDetail = water();
+        known.qty = 24;
+        known.prc = 0.9;
+        known.unitIndex = r.unitIndex;
+        c->batchAddProduct({BatchIProductItem::fromJson(known.toJson())});
+        ASSERT_TRUE(testkit::waitUntil([c] { return c->selectedProducts().size() == 1; })) << r.name;
+        const SaleItem &line = c->selectedProducts().first();
+        EXPECT_EQ(line.unit_index, r.shownIndex) << r.name;
+        EXPECT_EQ(line.unit_name, QString::fromUtf8(r.unit)) << r.name;
+        EXPECT_DOUBLE_EQ(line.qty, 24) << r.name;
+        EXPECT_DOUBLE_EQ(line.prc, 0.9) << r.name;
+        testkit::spin(30); // the reload the batch asked for lands
+    }
 }
 
 TEST_F(ChooseBatch, AutomaticCreationOfAScannedCodeUsesTheSystemCategory)
