@@ -105,8 +105,9 @@ TEST_F(CashierNewGoodsFlow, AutomaticCreationRingsTheNewGoodsUpOnce)
     EXPECT_EQ(count(kNewGoodsCreate), 1u);
 }
 
-// F7 opens the other cost on the big key panel; its keys enter 8, 确定 puts it on the sale. With a
-// line in the cart Ctrl+B opens the remark, and 确定 puts the typed text on the sale.
+// F7 opens the other cost on the big key panel; its keys enter 8, 确定 puts it on the sale, and a
+// cleared entry is refused. With a line in the cart Ctrl+B opens the remark, and 确定 puts the
+// typed text on the sale.
 class CashierDialogsFlow : public CashierFrameFlow, public ::testing::WithParamInterface<QSize> {
 protected:
     QString sizeName() const { return QStringLiteral("%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
@@ -138,6 +139,21 @@ TEST_P(CashierDialogsFlow, OtherCostAndRemarkFromTheirKeys)
     savePicture(QStringLiteral("cashier_other_cost_%1.png").arg(sizeName()));
     tap(keys, keys->keyRect(QStringLiteral("8")).center().toPoint());
     tap(keys, keys->keyRect(QStringLiteral("sure")).center().toPoint());
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown<BillInputView>() == nullptr; }));
+    EXPECT_DOUBLE_EQ(logic->sale().base.express_amt, 8.0);
+
+    // Opened at 8, "清空" then "确定" reads the emptied entry as 0, which an other cost refuses;
+    // Esc leaves the 8 on the sale.
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }, 3000));
+    press(Qt::Key_F7);
+    ASSERT_TRUE(testkit::waitUntil([&] { return (amount = shown<BillInputView>()) && amount->keyboard(); }));
+    keys = amount->keyboard();
+    tap(keys, keys->keyRect(QStringLiteral("clear")).center().toPoint());
+    tap(keys, keys->keyRect(QStringLiteral("sure")).center().toPoint());
+    ASSERT_TRUE(testkit::waitUntil([&] { return toasts.contains(QStringLiteral("金额不能为0")); }));
+    EXPECT_EQ(shown<BillInputView>(), amount);
+    savePicture(QStringLiteral("cashier_other_cost_cleared_%1.png").arg(sizeName()));
+    press(Qt::Key_Escape);
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<BillInputView>() == nullptr; }));
     EXPECT_DOUBLE_EQ(logic->sale().base.express_amt, 8.0);
 

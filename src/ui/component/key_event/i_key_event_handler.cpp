@@ -36,7 +36,8 @@ struct State {
     std::optional<qint64> lastKeyTime;
     ulong lastKeyStamp = 0; // the window system's time of the previous key-down, 0 when it had none
     std::optional<qint64> lastExecutionTime;
-    QString lastCode;
+    ulong keyStamp = 0;           // the stamp of the Enter handing a code on, 0 outside that or without one
+    ulong lastExecutionStamp = 0; // the stamp of the Enter that handed on the last code
     std::function<qint64()> clock;
 };
 
@@ -49,6 +50,29 @@ State &st()
 qint64 nowMs() { return st().clock ? st().clock() : QDateTime::currentMSecsSinceEpoch(); }
 
 QString typeName(KeyEventHandlerType t) { return enumName(t); }
+
+// The name a numpad key goes by without its "Numpad " ("5", "Add", "Enter"); empty for other keys.
+QString numpadLabel(const QKeyEvent &event)
+{
+    if (!(event.modifiers() & Qt::KeypadModifier))
+        return {};
+    const int k = event.key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return QString(QChar(u'0' + (k - Qt::Key_0)));
+    switch (k) {
+    case Qt::Key_Plus: return QStringLiteral("Add");
+    case Qt::Key_Minus: return QStringLiteral("Subtract");
+    case Qt::Key_Asterisk: return QStringLiteral("Multiply");
+    case Qt::Key_Slash: return QStringLiteral("Divide");
+    case Qt::Key_Period: return QStringLiteral("Decimal");
+    case Qt::Key_Comma: return QStringLiteral("Comma");
+    case Qt::Key_Equal: return QStringLiteral("Equal");
+    case Qt::Key_Enter: return QStringLiteral("Enter");
+    case Qt::Key_ParenLeft: return QStringLiteral("Paren Left");
+    case Qt::Key_ParenRight: return QStringLiteral("Paren Right");
+    default: return {};
+    }
+}
 
 // Sees key presses once, at their first receiver (the focused widget, a grabber, or the window
 // itself when nothing has the focus), not again as they propagate to the parents.
@@ -187,14 +211,15 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
 
     QString character = event.text();
     const bool alt = event.modifiers() & Qt::AltModifier;
-    const bool noCharacter = character.isEmpty() || alt || character.at(0).unicode() < 0x20 ||
-                             character.at(0).unicode() == 0x7F;
+    // Control codes count as no character, except the keypad Enter's own: it must not stand for a
+    // pending Alt code, which would swallow the next scan's keys until the main Enter.
+    const bool keypadEnter = event.key() == Qt::Key_Enter && (event.modifiers() & Qt::KeypadModifier);
+    const bool noCharacter = character.isEmpty() || alt ||
+                             ((character.at(0).unicode() < 0x20 || character.at(0).unicode() == 0x7F) && !keypadEnter);
     if (noCharacter || !s.asciiBuffer.isEmpty()) {
-        const bool keypad = event.modifiers() & Qt::KeypadModifier;
-        if (keypad && !enter) {
-            // Alt + numpad digits: a character code typed digit by digit.
-            if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9)
-                s.asciiBuffer += QChar(u'0' + (event.key() - Qt::Key_0));
+        const QString label = numpadLabel(event);
+        if (!label.isEmpty()) {
+            s.asciiBuffer += label; // with Alt, numpad digits type a character code digit by digit
         } else if (enter) {
             QString digits;
             for (QChar c : s.asciiBuffer)
@@ -227,8 +252,11 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
                 for (QChar c : Check::checkNYScanCode(s.buffer))
                     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
                         code += c;
-                if (code.size() > 4)
+                if (code.size() > 4) {
+                    s.keyStamp = stamp;
                     callScanCodeFunction(code);
+                    s.keyStamp = 0;
+                }
             }
             s.buffer.clear();
         }
@@ -252,17 +280,20 @@ void IKeyEventHandlerBinding::callScanCodeFunction(const QString &code)
     if (code.isEmpty())
         return;
     const qint64 now = nowMs();
-    // One scan that a scanner reports twice in a row is dropped; another code is a new scan.
-    if (s.lastExecutionTime && code == s.lastCode) {
-        const qint64 elapsed = now - *s.lastExecutionTime;
+    // A scan is timed by its Enter's press, like the keys: two scans held up behind a busy UI
+    // thread keep the time between them.
+    const ulong stamp = s.keyStamp;
+    if (s.lastExecutionTime) {
+        const qint64 elapsed = stamp && s.lastExecutionStamp ? qint64(qint32(quint32(stamp) - quint32(s.lastExecutionStamp)))
+                                                             : now - *s.lastExecutionTime;
         if (elapsed >= 1 && elapsed <= 999) {
-            MineLogUtil::log(QStringLiteral("callScanCodeFunction: repeat dropped, elapsed ") +
-                             QString::number(elapsed), QString(), true);
+            MineLogUtil::log(QStringLiteral("callScanCodeFunction: dropped, elapsed ") + QString::number(elapsed),
+                             QString(), true);
             return;
         }
     }
     s.lastExecutionTime = now;
-    s.lastCode = code;
+    s.lastExecutionStamp = stamp;
     auto it = s.scan.find(s.type);
     if (it == s.scan.end() || !it->second.callable())
         return;

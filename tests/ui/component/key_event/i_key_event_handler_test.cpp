@@ -108,6 +108,7 @@ TEST_F(ScanGun, TheKeypadEnterEndsNoScan)
     key(w, Qt::Key_Enter, 400, Qt::KeypadModifier);
     EXPECT_FALSE(page.hotkeys.contains(Hotkey::enter));
 
+    // It types its own character, so it leaves no pending Alt code that would swallow the next scan.
     scan(w, "6901234567892");
     EXPECT_EQ(page.codes, QStringList{"6901234567892"});
 }
@@ -142,21 +143,38 @@ TEST_F(ScanGun, HandTypingIsNoScanAndEnterIsAHotkey)
     EXPECT_EQ(page.hotkeys.last(), Hotkey::enter);
 }
 
-TEST_F(ScanGun, RepeatWithinTheWindowIsDroppedOtherCodesDelivered)
+// A code handed on within a second of the last one is dropped, whatever it is. A 13-digit scan
+// takes 378 ms here, so a pause of 200 ms puts its Enter 578 ms after the previous one.
+TEST_F(ScanGun, ACodeWithinASecondOfTheLastIsDropped)
 {
+    struct Case {
+        const char *name;
+        const char *second;
+        int pauseMs;
+        QStringList codes;
+    } cases[] = {
+        {"same_code_578ms", "6901234567892", 200, {"6901234567892"}},
+        {"other_code_578ms", "4006381333931", 200, {"6901234567892"}},
+        {"other_code_1278ms", "4006381333931", 900, {"6901234567892", "4006381333931"}},
+        {"same_code_1278ms", "6901234567892", 900, {"6901234567892", "6901234567892"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        IKeyEventHandlerBinding::resetForTest();
+        Page page(KeyEventHandlerType::purEdit);
+        QWindow *w = page.window.windowHandle();
+        scan(w, "6901234567892");
+        scan(w, c.second, c.pauseMs);
+        EXPECT_EQ(page.codes, c.codes);
+    }
+    // A dropped code does not start the second again: the one after it counts from the delivered one.
+    IKeyEventHandlerBinding::resetForTest();
     Page page(KeyEventHandlerType::purEdit);
     QWindow *w = page.window.windowHandle();
-    // A 13-digit scan takes about 0.35 s; with a pause of 0.2 s the next Enter comes ~0.55 s later.
     scan(w, "6901234567892");
-    scan(w, "6901234567892", 200);
-    EXPECT_EQ(page.codes.size(), 1);
-    scan(w, "4006381333931", 200); // a different code within the window
-    ASSERT_EQ(page.codes.size(), 2);
-    EXPECT_EQ(page.codes[1], "4006381333931");
-    scan(w, "4006381333931", 200); // a repeat: dropped
-    EXPECT_EQ(page.codes.size(), 2);
-    scan(w, "4006381333931", 900); // ~1.25 s after the delivered one
-    EXPECT_EQ(page.codes.size(), 3);
+    scan(w, "4006381333931", 200);
+    scan(w, "4006381333931", 200); // 1156 ms after the delivered one
+    EXPECT_EQ(page.codes, (QStringList{"6901234567892", "4006381333931"}));
 }
 
 TEST_F(ScanGun, CodesAreCleanedAndShortOnesDropped)
@@ -193,6 +211,26 @@ TEST_F(ScanGun, AltNumpadCharacterCodes)
     sendDigits("054065057050");
     enter(); // 065 is a letter: three digits only, nothing delivered
     EXPECT_EQ(page.codes.size(), 1);
+
+    // Another numpad key under Alt is pending too: the printing keys after it are not taken
+    // until an Enter ends the run, and its name is no digit.
+    now += 2000;
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::AltModifier | Qt::KeypadModifier);
+    IKeyEventHandlerBinding::handleKeyEvent(plus);
+    for (QChar c : QStringLiteral("12345")) {
+        now += 10;
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - u'0'), Qt::NoModifier, QString(c));
+        IKeyEventHandlerBinding::handleKeyEvent(e);
+    }
+    enter();
+    EXPECT_EQ(page.codes.size(), 1);
+    now += 2000;
+    sendDigits("054057");
+    QKeyEvent plus2(QEvent::KeyPress, Qt::Key_Plus, Qt::AltModifier | Qt::KeypadModifier);
+    IKeyEventHandlerBinding::handleKeyEvent(plus2);
+    sendDigits("050056053");
+    enter(); // "Add" among the codes is no digit
+    EXPECT_EQ(page.codes, (QStringList{"69285", "69285"}));
 }
 
 TEST_F(ScanGun, FunctionKeysReachTheCurrentPageOnly)
@@ -237,6 +275,47 @@ TEST_F(ScanGun, AScopeGoneWithinThePauseLeavesTheKeysWhereTheyAre)
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purList);
     testkit::spin(100);
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
+}
+
+// Two scopes of one type (a pop-up opened over another of its kind): the one closed first leaves
+// the keys with the newer one, which owns the type's entry.
+TEST_F(ScanGun, OnlyTheScopeThatOwnsItsTypeLetsTheKeysGo)
+{
+    auto older = std::make_unique<Page>(KeyEventHandlerType::billEditProduct);
+    Page newer(KeyEventHandlerType::billEditProduct);
+    older.reset();
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::billEditProduct);
+    EXPECT_TRUE(IKeyEventHandlerBinding::isHooked());
+    key(newer.window.windowHandle(), Qt::Key_F2, 1000);
+    EXPECT_EQ(newer.hotkeys, QList<Hotkey>{Hotkey::f2});
+}
+
+// A scope on its way out (its page hidden before it goes) whose field then loses the focus leaves
+// the keys with the page in front, which took them already.
+TEST_F(ScanGun, AHiddenScopeLosingTheFocusLeavesTheKeysWithTheFront)
+{
+    Page front(KeyEventHandlerType::purEdit);
+    auto *leavingField = new QLineEdit;
+    auto *leaving = new IKeyEventHandler(leavingField, {.handlerType = KeyEventHandlerType::discView,
+                                                        .hotkeyCallBack = [](Hotkey) {}},
+                                         &front.window);
+    front.window.layout()->addWidget(leaving);
+    leaving->show();
+    leavingField->setFocus();
+    testkit::spin(80);
+    ASSERT_TRUE(leavingField->hasFocus());
+    ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+    // The front page took the keys; it holds no control the focus could move to.
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purEdit);
+    front.field->setFocusPolicy(Qt::NoFocus);
+    front.button->setFocusPolicy(Qt::NoFocus);
+    leaving->hide();
+    leavingField->clearFocus(); // the hidden page's field lets the focus go
+    testkit::spin(80);
+    ASSERT_FALSE(leavingField->hasFocus());
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purEdit);
+    scan(front.window.windowHandle(), "6901234567892");
+    EXPECT_EQ(front.codes, QStringList{"6901234567892"});
 }
 
 // The scope's own focus changes run its listener wherever its page is: under another route it
@@ -354,6 +433,31 @@ TEST_F(ScanGun, KeyTimeStampsDecideWhatIsAScan)
         Page page(KeyEventHandlerType::pddEdit);
         ulong stamp = 90'000'000;
         testkit::stalledScan(&page.window, "6901234567892", stamp, c.stallMs, c.keyGapMs);
+        EXPECT_EQ(page.codes, c.codes);
+    }
+}
+
+// Two scans held up together keep the time between their presses: pressed 1.2 s apart both ring
+// up, though handled 60 ms apart; pressed 0.5 s apart the second is dropped.
+TEST_F(ScanGun, ScansHandledTogetherKeepTheTimeBetweenTheirPresses)
+{
+    struct Case {
+        const char *name;
+        int gapMs; // between the first scan's Enter and the second's first key
+        QStringList codes;
+    } cases[] = {
+        {"pressed_1200ms_apart", 1100, {"6901234567892", "4006381333931"}},
+        {"pressed_500ms_apart", 400, {"6901234567892"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        IKeyEventHandlerBinding::resetForTest();
+        IKeyEventHandlerBinding::setClockForTest({});
+        Page page(KeyEventHandlerType::pddEdit);
+        ulong stamp = 90'000'000;
+        testkit::stalledScan(&page.window, "6901234567892", stamp, 0);
+        stamp += c.gapMs;
+        testkit::stalledScan(&page.window, "4006381333931", stamp, 60);
         EXPECT_EQ(page.codes, c.codes);
     }
 }

@@ -132,17 +132,11 @@ void HDTabCashierPage::registerPages(CashierHooks ports)
     TabControllers::add(MenuMark::cashier, {[]() -> BaseController * { return CashierRegistrar::cashier(); }});
 }
 
-void HDTabCashierPage::guideSaleBarcode(const QString &code, std::function<void()> finish,
-                                        std::function<void(const QString &)> failed)
+void HDTabCashierPage::guideSaleBarcode(const QString &code, std::function<void()> finish)
 {
     CashierLogic *c = DI::find<CashierLogic>();
-    ChooseProductLogic *chooser = c ? c->saleChooser() : nullptr;
-    if (!chooser) {
-        if (failed)
-            failed(QString());
-        return;
-    }
-    chooser->queryProductDetailFromBarcode(code, std::move(finish), std::move(failed));
+    if (ChooseProductLogic *chooser = c ? c->saleChooser() : nullptr)
+        chooser->queryProductDetailFromBarcode(code, std::move(finish));
 }
 
 void HDTabCashierPage::rebuildGuide()

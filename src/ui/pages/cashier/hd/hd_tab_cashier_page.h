@@ -43,8 +43,7 @@ public:
     static void addScreenPorts(CashierHooks &ports);
     // The cashier guide's sample code goes through the sale chooser like a real scan; the guide
     // overlay redraws.
-    static void guideSaleBarcode(const QString &code, std::function<void()> finish,
-                                 std::function<void(const QString &)> failed);
+    static void guideSaleBarcode(const QString &code, std::function<void()> finish);
     static void rebuildGuide();
 
 protected:

@@ -30,9 +30,8 @@ struct AppGuideHooks {
     std::function<void()> openAiActivityGuide;
     // Redraws the cashier (its guide overlay) when its controller is registered.
     std::function<void()> rebuildCashier;
-    // The sale chooser takes a scanned code: finish once a line was added, failed(message) otherwise.
-    std::function<void(const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed)>
-        saleBarcode;
+    // The sale chooser takes a scanned code: finish once a line was added.
+    std::function<void(const QString &code, std::function<void()> finish)> saleBarcode;
     // The product form fills itself from the cloud's barcode library for code.
     std::function<void(const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed)>
         productFromCloud;

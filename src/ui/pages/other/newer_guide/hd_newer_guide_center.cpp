@@ -206,22 +206,13 @@ void HDNewerGuideCenter::onCashierScan()
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::padSalesOrderTutorialScan);
     guide.setGuideStep(GuideType::cashier, 1);
     QPointer<HDNewerGuideCenter> self(this);
-    // The sample code that cannot be handled puts the guide back on its first step, with the reason.
-    auto failed = [self](const QString &msg) {
-        if (!self)
-            return;
-        IToast::showToast(msg.isEmpty() ? kScanFailedFallback : msg);
-        IGuideHelper().setGuideStep(GuideType::cashier, 0);
-    };
     auto finish = [self] {
         if (!self)
             return;
         guideDelay(self.data(), 0.75, [] { IGuideHelper().setGuideStep(GuideType::cashier, 2); });
     };
     if (const auto &scan = AppGuideRegistrar::ports().saleBarcode)
-        scan(kCashierSampleCode, finish, failed);
-    else
-        failed(QString());
+        scan(kCashierSampleCode, finish);
 }
 
 void HDNewerGuideCenter::onCashierDone()

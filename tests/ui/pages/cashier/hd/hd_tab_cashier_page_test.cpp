@@ -501,14 +501,18 @@ TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
     EXPECT_EQ(logic->sale().items.size(), 1) << "the sample line stays a normal cart line";
 }
 
-// A sample code the shop cannot take (the lookup fails) puts the guide back on its first card: the
-// scan animation has no button, so staying on it would leave the guide stuck for good.
-TEST_F(TabCashierPage, NewbieGuideBackOnItsFirstCardWhenTheSampleCodeFails)
+// A sample code the shop cannot take (the lookup fails) is told like any scan, by the chooser's
+// toast; the guide goes on only when a line was added.
+TEST_F(TabCashierPage, NewbieGuideSampleCodeFailureIsToldByTheChooser)
 {
     struct GuideReset {
         GuideReset() { IGuideHelper()._startOver(); }
         ~GuideReset() { IGuideHelper()._startOver(); }
     } guideReset;
+    AppGuideHooks guide;
+    guide.saleBarcode = &HDTabCashierPage::guideSaleBarcode;
+    guide.rebuildCashier = &HDTabCashierPage::rebuildGuide;
+    AppPopupCenter::install(guide, {});
     openCashier();
     HDNewerGuideOverlay *overlay = page->guideOverlay();
     ASSERT_NE(overlay, nullptr);
@@ -518,10 +522,10 @@ TEST_F(TabCashierPage, NewbieGuideBackOnItsFirstCardWhenTheSampleCodeFails)
     QList<int> steps;
     QObject::connect(&IGuideHelper(), &AppGuideHelper::guideChanged, overlay, [&steps] { steps << IGuideHelper().cashierStep; });
     tap(overlay->card()->findChild<ICustomButton *>(QStringLiteral("模拟扫码")));
-    ASSERT_TRUE(testkit::waitUntil([&steps] { return steps.size() >= 2; }, 3000));
-    EXPECT_EQ(steps, (QList<int>{1, 0})); // the scan animation, then the first card again
-    EXPECT_EQ(overlay->cardKind(), QStringLiteral("scan"));
-    EXPECT_EQ(IGuideHelper().guideType, GuideType::cashier);
+    EXPECT_TRUE(waitToast(QStringLiteral("系统繁忙")));
+    settle();
+    EXPECT_EQ(steps, (QList<int>{1}));
+    EXPECT_EQ(overlay->cardKind(), QStringLiteral("scanning"));
     EXPECT_TRUE(logic->sale().items.isEmpty());
 }
 

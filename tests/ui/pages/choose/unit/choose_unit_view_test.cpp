@@ -352,6 +352,36 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     savePicture(QStringLiteral("unit_chooser_manage.png"));
 }
 
+// Create, rename and delete are each one in flight: a second tap on the same change while it is
+// pending sends nothing, but a delete during a pending rename is sent.
+TEST_F(UnitChooserScreen, EachChangeOfTheListIsOneInFlightOfItsOwn)
+{
+    ChooseUnitSend manage;
+    manage.isShowManage = true;
+    ChooseUnitView *v = openPanel(manage);
+    ASSERT_NE(v, nullptr);
+    ChooseUnitViewLogic *l = v->logic();
+    ASSERT_GE(v->listView()->rows().size(), 2);
+    const int64_t renamed = v->listView()->rows()[0].id;
+    const int64_t deleted = v->listView()->rows()[1].id;
+    cloud.setDelay("/v1/baseinfo/unit/update", 300);
+    cloud.setDelay("/v1/baseinfo/unit/create", 300);
+    l->updateUnit(renamed, QStringLiteral("托盘"));
+    l->updateUnit(renamed, QStringLiteral("托盘"));
+    l->toCreateUnit(QStringLiteral("托"));
+    l->toCreateUnit(QStringLiteral("托"));
+    l->deleteUnit(deleted);
+    l->deleteUnit(deleted);
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/delete", 1));
+    ASSERT_TRUE(testkit::waitAnswered(5000, "/v1/baseinfo/unit/update"));
+    ASSERT_TRUE(testkit::waitAnswered(5000, "/v1/baseinfo/unit/create"));
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/update"), 1u);
+    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/create"), 1u);
+    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/delete"), 1u);
+    EXPECT_EQ(cloud.lastRequest("/v1/baseinfo/unit/delete")->json().dump(), "{\"id\":" + std::to_string(deleted) + "}");
+}
+
 TEST_F(UnitChooserScreen, MultiUnitSetComposedWithANestedChooser)
 {
     Unit piece;

@@ -167,7 +167,6 @@ protected:
     HDNewerGuideOverlay *overlay = nullptr;
     QStringList scanned;
     std::function<void()> finishScan;
-    std::function<void(const QString &)> failScan;
 
     void SetUp() override
     {
@@ -178,16 +177,16 @@ protected:
         center = new HDNewerGuideCenter(page);
         center->firstCartRowRect = [] { return QRect(0, 300, 400, 60); };
         overlay = qobject_cast<HDNewerGuideOverlay *>(center->scanView(page));
-        auto capture = [this](const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed) {
+        auto capture = [this](const QString &code, std::function<void()> finish) {
             scanned << code;
             finishScan = std::move(finish);
-            failScan = std::move(failed);
         };
         // The sample codes are caught here, the AI home is not built; the cards' pauses wait for
         // the test, not for the machine's clock.
         AppGuideHooks guide;
         guide.saleBarcode = capture;
-        guide.productFromCloud = capture;
+        guide.productFromCloud = [capture](const QString &code, std::function<void()> finish,
+                                           std::function<void(const QString &)>) { capture(code, std::move(finish)); };
         guide.delay = [this](QObject *, double seconds, std::function<void()> step) { pauses.emplace_back(seconds, std::move(step)); };
         AppPopupCenter::install(guide, {});
     }
@@ -257,23 +256,6 @@ TEST_F(GuideCards, CashierGuideStepByStep)
     ASSERT_TRUE(testkit::waitUntil([&] { return events.contains(GrowingIOEvent::padSalesOrderTutorialcomplete); }));
     EXPECT_EQ(IGuideHelper().guideType, GuideType::none);
     EXPECT_FALSE(overlay->isVisible());
-}
-
-TEST_F(GuideCards, FailedSampleCodeReturnsToTheFirstStepWithTheMessage)
-{
-    IGuideHelper().startGuide(GuideType::cashier);
-    tap(cardButton(QStringLiteral("模拟扫码")));
-    ASSERT_EQ(overlay->cardKind(), QStringLiteral("scanning"));
-    failScan(QStringLiteral("当前账号没有新增商品的权限"));
-    EXPECT_EQ(toast(), QStringLiteral("当前账号没有新增商品的权限"));
-    EXPECT_EQ(overlay->cardKind(), QStringLiteral("scan"));
-    EXPECT_EQ(IGuideHelper().cashierStep, 0);
-
-    // Without a chooser to take the code the guide does not hang on the animation either.
-    AppGuideRegistrar::portsForTest().saleBarcode = {};
-    tap(cardButton(QStringLiteral("模拟扫码")));
-    EXPECT_EQ(overlay->cardKind(), QStringLiteral("scan"));
-    EXPECT_FALSE(toast().isEmpty());
 }
 
 TEST_F(GuideCards, ProductGuideCanBeLeftForManualEntry)

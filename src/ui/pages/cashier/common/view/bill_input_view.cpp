@@ -21,6 +21,7 @@
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -168,10 +169,20 @@ BillInputView::BillInputView(Callback callback, BillInputType type, double value
     auto *scope = new IKeyEventHandler(content, hk, this);
     outer->addWidget(scope);
     CashierViewKit::listenAgainWhenOnTop(scope);
+    qApp->installEventFilter(this); // presses anywhere in the pop-up, the key panel's included
 }
 
 bool BillInputView::eventFilter(QObject *watched, QEvent *event)
 {
+    // A press outside the field, on the key panel too, takes the focus from it: an empty field
+    // shows its value again before the key acts.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && _field) {
+        auto *w = static_cast<QWidget *>(watched);
+        if ((w == this || isAncestorOf(w)) && w != _field && !_field->isAncestorOf(w) && _field->focusNode &&
+            _field->focusNode->hasFocus())
+            _field->focusNode->unfocus();
+        return false;
+    }
     // Enter in the field confirms what it holds now. Taken here: the field's own submit would first
     // put the opening value back into an empty field and the key would then confirm that.
     if (watched == _editor && event->type() == QEvent::KeyPress) {
@@ -195,11 +206,6 @@ void BillInputView::tapKey(const QString &id)
     if (_done || !_editor)
         return;
     if (id == QLatin1String("sure")) {
-        // A tap on the panel ends the field's edit first: an untouched field shows its value again.
-        if (_field->focusNode && _field->focusNode->hasFocus())
-            _field->focusNode->unfocus();
-        if (_editor->text().trimmed().isEmpty() && _windowsStr.isEmpty())
-            _editor->setValue(_valueText());
         confirm();
         return;
     }

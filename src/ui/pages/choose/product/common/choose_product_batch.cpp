@@ -83,6 +83,8 @@ public:
             o.isAddSpec = true;
             o.qty = item.qty;
             o.prc = item.prc;
+            // The line takes the SKU the user settled on and the unit it was read in: the first
+            // SKU in the bill's own unit would turn 24 bottles into 24 cases at the bottle price.
             if (item.productSkuId && *item.productSkuId > 0)
                 o.skuId = *item.productSkuId;
             o.unitIndex = item.unitIndex;
@@ -164,8 +166,7 @@ void ChooseProductLogic::_continueAddNewProduct(ProductDetail d, bool isAddSpec,
                 ChooseAddOptions o;
                 o.isNew = true;
                 o.isAddSpec = isAddSpec;
-                if (qty > INumber::kTolerance)
-                    o.qty = qty;
+                o.qty = qty;
                 // The goods exist now; a failed read must still let a waiting batch go on.
                 getProductDetails(id, o, onSuccess, [onFailure] {
                     if (onFailure)

@@ -504,10 +504,8 @@ void ChooseProductLogic::_addSaleItemFromExistProduct(int index, const std::func
         finish();
 }
 
-void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, std::function<void()> finish,
-                                                       std::function<void(const QString &)> failed)
+void ChooseProductLogic::queryProductDetailFromBarcode(const QString &code, std::function<void()> finish)
 {
-    const QString code = rawCode.trimmed();
     if (code.isEmpty())
         return;
     if (!isPdd()) {
@@ -519,25 +517,18 @@ void ChooseProductLogic::queryProductDetailFromBarcode(const QString &rawCode, s
     }
     ProductApi::queryProductByCode(
         this, code,
-        [this, code, finish, failed](BackCode backCode, const QString &msg) {
-            // A caller that waits on the scan hears of the failure and tells it itself.
-            const auto fail = [&failed](const QString &text) {
-                if (failed)
-                    failed(text);
-                else
-                    IToast::showToast(text);
-            };
+        [this, code, finish](BackCode backCode, const QString &msg) {
             if (backCode == BackCode::a0307) {
                 if (mayAddGoods ? mayAddGoods() : AuthProduct::add()) {
                     _cloudLookup(code, finish);
                     return;
                 }
                 isScanQuerying = false;
-                fail(QStringLiteral("没有新增商品权限"));
+                IToast::showToast(QStringLiteral("没有新增商品权限"));
                 return;
             }
             isScanQuerying = false;
-            fail(msg);
+            IToast::showToast(msg);
         },
         [this, code, finish](BackCode, const QString &, const Json &result) {
             parseProductDetailsFromBarcode(code, ProductDetail::fromJson(result));
@@ -600,10 +591,8 @@ void ChooseProductLogic::_cloudLookup(const QString &code, std::function<void()>
             d.unit_list = {Unit{}};
             transferProductDetail(cloud, code, d);
             if (!FuncSettingCenter::isCreateProductWithBill() || d.base.name.isEmpty()) {
-                _queryUnitList(d, [this](const ProductDetail &resolved) {
-                    isScanQuerying = false;
-                    _goToAddProductPage(resolved);
-                });
+                isScanQuerying = false;
+                _queryUnitList(d, [this](const ProductDetail &resolved) { _goToAddProductPage(resolved); });
                 return;
             }
             d.base.product_type_id = _isSysCategory()->id;

@@ -115,9 +115,8 @@ public:
     // Shows or hides the camera scan view (keyboards hidden, camera permission asked first).
     void toScan(bool show);
     void scanCodeCallBack(const QString &code);
-    // failed(message), when given, replaces the toast of a look-up the cloud refused.
-    void queryProductDetailFromBarcode(const QString &code, std::function<void()> finish = {},
-                                       std::function<void(const QString &)> failed = {});
+    // finish runs once a line was added (also after an automatic creation), never on a failure.
+    void queryProductDetailFromBarcode(const QString &code, std::function<void()> finish = {});
     void parseProductDetailsFromBarcode(const QString &code, const ProductDetail &d);
     static void transferProductDetail(const Json &cloud, const QString &code, ProductDetail &d);
     void getProductDetails(int64_t productId, bool isNew = false, std::function<void(const ProductDetail &)> callback = {});

@@ -5,6 +5,7 @@
 #include "storage/setting_storage.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
@@ -44,13 +45,25 @@ protected:
         return top<RemarkInputView>();
     }
     static QString remarkEditorText(RemarkInputView *v) { return v->field()->text(); }
+    // A tap on a key of the amount dialog's panel, as a finger gives it.
+    void panelKey(BillInputView *v, const QString &id)
+    {
+        const QRectF r = v->keyboard()->keyRect(id);
+        ASSERT_TRUE(r.isValid()) << id.toStdString();
+        tap(v->keyboard(), r.center().toPoint());
+    }
 };
 
 // Other cost 12.50: the field opens empty with the hint 12.5; Enter on the empty field refuses,
 // the on-screen "确定" hands back 12.5.
 TEST_F(CashierDialogs, AmountDialogOpensEmptyWithTheCurrentValueAsHint)
 {
-    BillInputView *v = openAmount(BillInputType::expressAmt, 12.5);
+    QPointer<BillInputView> v;
+    QString shownAtConfirm;
+    BillInputView::show([&](double a) { shownAtConfirm = v->editor()->text(); amounts.append(a); }, BillInputType::expressAmt, 12.5);
+    settle();
+    layout();
+    v = top<BillInputView>();
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(testkit::waitUntil([v] { return v->editor() && v->editor()->hasFocus(); }, 2000));
     EXPECT_EQ(v->editor()->text(), "");
@@ -60,10 +73,56 @@ TEST_F(CashierDialogs, AmountDialogOpensEmptyWithTheCurrentValueAsHint)
     EXPECT_EQ(toast(), "金额不能为0");
     EXPECT_TRUE(amounts.isEmpty());
     ASSERT_EQ(top<BillInputView>(), v);
-    v->tapKey("sure");
-    settle();
+    // The tap on "确定" takes the focus from the empty field, which shows its value again.
+    panelKey(v, "sure");
+    EXPECT_EQ(shownAtConfirm, "12.5");
     EXPECT_EQ(amounts, QList<double>{12.5});
     EXPECT_EQ(top<BillInputView>(), nullptr);
+}
+
+// A value the dialog opens at: the first key takes the focus from the field, which shows the
+// value again; "清空" or delete then leave it empty, and "确定" reads the empty field as 0.
+TEST_F(CashierDialogs, AmountDialogClearedEntryIsZero)
+{
+    struct Row {
+        BillInputType type;
+        double value;
+        QStringList keys;
+        const char *refusal; // "" passes
+        double handed;
+    };
+    const Row rows[] = {
+        {BillInputType::purPreferentialAmt, 5, {"clear"}, "", 0},
+        {BillInputType::purPreferentialAmt, 5, {"delete"}, "", 0},
+        {BillInputType::purPreferentialAmt, 5, {}, "", 5},
+        {BillInputType::purPreferentialAmt, 5, {"8"}, "", 8},
+        {BillInputType::expressAmt, 5, {"clear"}, "金额不能为0", 0},
+        {BillInputType::preferentialAmt, 3, {"4", "clear"}, "金额不能为0", 0},
+        {BillInputType::disc, 9, {"clear"}, "折扣不能为0", 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.keys.join(' ').toStdString() + " " + enumName(row.type).toStdString());
+        amounts.clear();
+        LoadingManager::dismiss();
+        BillInputView *v = openAmount(row.type, row.value);
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(testkit::waitUntil([v] { return v->editor() && v->editor()->hasFocus(); }, 2000));
+        for (const QString &k : row.keys)
+            panelKey(v, k);
+        if (!row.keys.isEmpty())
+            EXPECT_FALSE(v->editor()->hasFocus());
+        panelKey(v, "sure");
+        if (*row.refusal) {
+            EXPECT_EQ(toast(), QString::fromUtf8(row.refusal));
+            EXPECT_TRUE(amounts.isEmpty());
+            ASSERT_EQ(top<BillInputView>(), v);
+            v->close();
+            settle();
+        } else {
+            EXPECT_EQ(amounts, QList<double>{row.handed});
+            EXPECT_EQ(top<BillInputView>(), nullptr);
+        }
+    }
 }
 
 // The on-screen keys build the entry; the formatter refuses what breaks 9 digits and 2 decimals.
@@ -97,6 +156,29 @@ TEST_F(CashierDialogs, AmountDialogNumberKeys)
         settle();
         EXPECT_EQ(amounts, QList<double>{row.handed});
         EXPECT_EQ(top<BillInputView>(), nullptr);
+    }
+}
+
+// Pictures of the purchase bill's 优惠金额 at 5 after "清空": the field empty, no longer focused.
+TEST_F(CashierDialogs, AmountDialogClearedPictures)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        BillInputView *v = openAmount(BillInputType::purPreferentialAmt, 5);
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(testkit::waitUntil([v] { return v->editor() && v->editor()->hasFocus(); }, 2000));
+        panelKey(v, "clear");
+        layout();
+        testkit::spin(300);
+        EXPECT_EQ(v->editor()->text(), "");
+        EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/bill_input_cleared_%1.png").arg(size.width())));
+        v->close();
+        settle();
     }
 }
 

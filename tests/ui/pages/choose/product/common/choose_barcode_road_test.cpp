@@ -2,6 +2,7 @@
 // merchant's goods, then the cloud's goods record and the creation of new goods.
 #include "../../../../mainstay/frame_fixture.h"
 
+#include "answers.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ protected:
         c->isScanQuerying = true;
         c->queryProductDetailFromBarcode(QString::fromUtf8(code), [this] { ++finished; });
         ASSERT_TRUE(testkit::waitUntil([this] { return !c->isScanQuerying(); }));
+        ASSERT_TRUE(testkit::waitAnswered()); // the pop-up opens once the unit is resolved
         testkit::spin(20);
     }
     static QString toast()
@@ -144,6 +146,35 @@ TEST_F(BarcodeRoad, OnlyThePhoneScanViewMarksAQuery)
     ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
     EXPECT_FALSE(c->isScanQuerying());
     EXPECT_EQ(c->selectedProducts().size(), 1);
+}
+
+// The code is looked up as it came; only an empty one ends the road at once.
+TEST_F(BarcodeRoad, TheCodeIsLookedUpAsItCame)
+{
+    c->queryProductDetailFromBarcode(QString(), [this] { ++finished; });
+    testkit::spin(30);
+    EXPECT_EQ(count(kByCodePath), 0u);
+    SettingStorage::saveBillSetting(Json{{"create_product_with_bill", 0}});
+    scan(" 6952601815900");
+    ASSERT_EQ(count(kByCodePath), 1u);
+    EXPECT_EQ(cloud.lastRequest(kByCodePath)->json()["code"], " 6952601815900");
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_EQ(finished, 0);
+}
+
+// With creation off the query mark clears when the pop-up's unit is asked for, before its answer.
+TEST_F(BarcodeRoad, OfferingGoodsEndsTheQueryBeforeTheUnitIsResolved)
+{
+    SettingStorage::saveBillSetting(Json{{"create_product_with_bill", 0}});
+    cloud.setDelay("/v1/baseinfo/unit/query/list", 300);
+    c->isScanQuerying = true;
+    c->queryProductDetailFromBarcode(QStringLiteral("6928804011142"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !c->isScanQuerying(); }));
+    EXPECT_EQ(count(kCloudGoodsPath), 1u);
+    EXPECT_TRUE(offered.isEmpty());
+    ASSERT_TRUE(testkit::waitAnswered());
+    testkit::spin(20);
+    EXPECT_EQ(offered.size(), 1);
 }
 
 TEST_F(BarcodeRoad, ServerFailureShowsItsMessageAndAddsNothing)

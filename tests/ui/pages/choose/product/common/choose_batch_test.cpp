@@ -69,10 +69,11 @@ TEST_F(ChooseBatch, NewGoodsByNameGoToTheSystemCategoryAndIntoTheCart)
         BillType type;
         bool categoriesLoaded;
         double purPrice; // what the create body carries
+        double qty;      // handed on as it came, none included
     };
     const Row rows[] = {
-        {"purchase, categories loaded later", BillType::pur, false, 5.68},
-        {"sale, categories already loaded", BillType::sale, true, 0.0},
+        {"purchase, categories loaded later, no quantity recognised", BillType::pur, false, 5.68, 0},
+        {"sale, categories already loaded", BillType::sale, true, 0.0, 2},
     };
     for (const Row &r : rows) {
         ChooseProductHelper::resetForTest();
@@ -84,7 +85,7 @@ TEST_F(ChooseBatch, NewGoodsByNameGoToTheSystemCategoryAndIntoTheCart)
         const size_t typeLoads = count(kBatchTypesPath);
         int ok = 0, failed = 0;
         c->addNewProductByName([&failed](const QString &) { ++failed; }, [&ok](const ProductDetail &) { ++ok; },
-                               QStringLiteral("苹果"), QStringLiteral("瓶"), 5.678, 2);
+                               QStringLiteral("苹果"), QStringLiteral("瓶"), 5.678, r.qty);
         ASSERT_TRUE(testkit::waitUntil([&] { return ok + failed > 0; })) << r.name;
         EXPECT_EQ(ok, 1) << r.name;
         if (!r.categoriesLoaded) {
@@ -97,7 +98,7 @@ TEST_F(ChooseBatch, NewGoodsByNameGoToTheSystemCategoryAndIntoTheCart)
         EXPECT_DOUBLE_EQ(body["prc_list"][0]["pur_prc"].get<double>(), r.purPrice) << r.name;
         ASSERT_EQ(c->selectedProducts().size(), 1) << r.name;
         EXPECT_EQ(c->selectedProducts().first().product_id, 880003) << r.name;
-        EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2) << r.name;
+        EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, r.qty) << r.name;
         EXPECT_TRUE(c->selectedProducts().first().is_new) << r.name;
     }
 }
