@@ -109,8 +109,9 @@ TEST_F(CashierDialogs, AmountDialogClearedEntryIsZero)
         ASSERT_TRUE(testkit::waitUntil([v] { return v->editor() && v->editor()->hasFocus(); }, 2000));
         for (const QString &k : row.keys)
             panelKey(v, k);
-        if (!row.keys.isEmpty())
+        if (!row.keys.isEmpty()) {
             EXPECT_FALSE(v->editor()->hasFocus());
+        }
         panelKey(v, "sure");
         if (*row.refusal) {
             EXPECT_EQ(toast(), QString::fromUtf8(row.refusal));
