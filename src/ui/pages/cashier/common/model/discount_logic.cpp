@@ -137,10 +137,10 @@ void DiscountLogic::switchEditStatus()
 void DiscountLogic::updateBillSetting()
 {
     FuncSettingApi::modifyPreferentialSettings(
-        ApiContext(this, _saving), discountPresetsJson(discountValues()), discountPresetsJson(preferentialValues()),
+        this, discountPresetsJson(discountValues()), discountPresetsJson(preferentialValues()),
         [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &) {
-            isEditing = !isEditing();
+            isEditing = false;
             emit rebuild();
             IToast::showToast(QStringLiteral("更新成功"));
             FuncSettingApi::queryAllSettings(this);
