@@ -25,8 +25,8 @@
 // The member's C++ type picks the coercion (see FieldCodec below):
 //   QString          Check::checkStringValue          written as a text
 //   int64_t          Check::checkIntValue             written as an integer
-//   double           Check::checkSoundDouble: a number that is not sound stops the read
-//                    (RecordReadError)                written as a real (1.0, never 1)
+//   double           recordNumber below (Check's loose reading; "NaN", "Infinity" and any
+//                    magnitude taken as they are)     written as a real (1.0, never 1)
 //   bool             Check::checkBoolValue (loose)    written as a boolean
 //   std::optional<T> null or missing: read as T (so a read record always holds a value);
 //                    written as null when unset. Use Read::nullable to keep "none" instead.
@@ -155,24 +155,18 @@ inline void reserveKeys(Json &object, size_t extra)
     return true;
 }
 
-// A number as Check reads it; one that is not sound ("nan", "inf", 1e400; in an answer of the
-// cloud also 1e308, beyond Check::maxNumber()) stops the read: taken as 0 it would become a price
-// or a total of 0.
-inline double soundNumber(const Json &value, const std::string &key)
+// A number key as the loose reading gives it: a real number itself (inf and 1e308 included), a
+// text parsed ("NaN" and "Infinity" taken as such, one that does not parse 0.0), an integer as a
+// real, anything else 0.0. A scalar of the wrong kind never stops the read.
+inline double recordNumber(const Json &value)
 {
-    const std::optional<double> d = Check::checkSoundDouble(value);
-    if (!d)
-        typeError(key, "not a finite number within the bounds");
-    return *d;
-}
-
-// A number that is a code, not an amount: any size, but a number.
-inline double finiteNumber(const Json &value, const std::string &key)
-{
-    const std::optional<double> d = Check::checkFiniteDouble(value);
-    if (!d)
-        typeError(key, "not a finite number");
-    return *d;
+    switch (value.type()) {
+    case Json::value_t::number_float: return *value.get_ptr<const Json::number_float_t *>();
+    case Json::value_t::number_integer: return double(*value.get_ptr<const Json::number_integer_t *>());
+    case Json::value_t::number_unsigned: return double(*value.get_ptr<const Json::number_unsigned_t *>());
+    case Json::value_t::string: return Check::parseDoubleText(value.get_ref<const std::string &>()).value_or(0.0);
+    default: return 0.0;
+    }
 }
 
 template <JsonRecord T>
@@ -205,17 +199,12 @@ struct FieldCodec<QString> {
 };
 template <>
 struct FieldCodec<int64_t> {
-    static int64_t read(const Json &v, Read, const std::string &key)
-    {
-        if (v.is_number_float() && !std::isfinite(v.get<double>()))
-            record_detail::typeError(key, "not a finite number"); // 1e400 is no count to clamp
-        return Check::checkIntValue(v);
-    }
+    static int64_t read(const Json &v, Read, const std::string &) { return Check::checkIntValue(v); }
     static Json write(int64_t n, WhatJson) { return n; }
 };
 template <>
 struct FieldCodec<double> {
-    static double read(const Json &v, Read, const std::string &key) { return record_detail::soundNumber(v, key); }
+    static double read(const Json &v, Read, const std::string &) { return record_detail::recordNumber(v); }
     static Json write(double d, WhatJson) { return d; }
 };
 template <>
@@ -308,7 +297,7 @@ struct FieldCodec<std::optional<T>> {
                         return std::nullopt;
                     if (!v.is_number_float())
                         record_detail::typeError(key, "not a real number");
-                    return record_detail::soundNumber(v, key);
+                    return record_detail::recordNumber(v);
                 }
             }
             if (mode == Read::nullable && v.is_null())

@@ -2,6 +2,7 @@
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/bill/sale_item.h"
 #include "api_center/model/company/prepaid_bonus.h"
+#include "api_center/model/product/product_detail.h"
 #include "api_center/model/product/spec_prc_batch.h"
 #include "api_center/model/report/chart_detail.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 
 namespace {
@@ -118,37 +120,38 @@ TEST(RecordFields, LongTablesReadEveryRow)
 
 } // namespace
 
-// A number field that reads "nan", "inf", 1e400 (a text or a number), or in an answer of the
-// cloud 1e308 or anything beyond a bill's largest amount, stops the read as a wrong type does: it
-// never becomes a price, a quantity or a total, not even 0. A 0 that was sent stays a 0.
-TEST(RecordFields, NumbersThatAreNoNumbersStopTheRead)
+// A number key never stops the read, whatever the scalar: "NaN", "Infinity" and numbers of any size
+// are what they say, a text that is no number and a value of another kind read 0. An answer of the
+// cloud reads the same as a copy of our own.
+TEST(RecordFields, NumberKeysTakeAnyScalarWithoutStoppingTheRead)
 {
     const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char *form;
         Json value;
-        bool readsAnywhere;  // a copy of our own takes any finite number
-        bool readsFromCloud; // an answer only one within the bound
+        double reads;
     } forms[] = {
-        {"text 1e400", Json("1e400"), false, false},
-        {"text nan", Json("nan"), false, false},
-        {"text NaN", Json("NaN"), false, false},
-        {"text inf", Json("inf"), false, false},
-        {"text -Infinity", Json("-Infinity"), false, false},
-        {"number inf", Json(inf), false, false},
-        {"number 1e308", Json(1e308), true, false},
-        {"text 1e308", Json("1e308"), true, false},
-        {"number 1e12", Json(1e12), true, false},
-        {"largest amount", Json(999999999999.99), true, true},
-        {"number 0", Json(0), true, true},
-        {"number 0.0", Json(0.0), true, true},
-        {"text 0", Json("0"), true, true},
-        {"price 12.5", Json(12.5), true, true},
+        {"text NaN", Json("NaN"), nan},
+        {"text nan", Json("nan"), nan},
+        {"text Infinity", Json("Infinity"), inf},
+        {"text -Infinity", Json("-Infinity"), -inf},
+        {"text 1e400", Json("1e400"), inf},
+        {"number inf", Json(inf), inf},
+        {"number 1e308", Json(1e308), 1e308},
+        {"text 1e308", Json("1e308"), 1e308},
+        {"beyond a bill", Json(1000000000000.5), 1000000000000.5},
+        {"text 3.5", Json("3.5"), 3.5},
+        {"text abc", Json("abc"), 0.0},
+        {"boolean", Json(true), 0.0},
+        {"list", Json::array({1}), 0.0},
+        {"number 0", Json(0), 0.0},
+        {"price 12.5", Json(12.5), 12.5},
     };
-    using Read = std::function<double(const Json &)>;
+    using ReadAs = std::function<double(const Json &)>;
     const struct {
         const char *field;
-        Read read;
+        ReadAs read;
     } fields[] = {
         {"SaleItem.prc", [](const Json &v) { return SaleItem::fromJson(Json{{"prc", v}}).prc; }},
         {"SaleItem.qty", [](const Json &v) { return SaleItem::fromJson(Json{{"qty", v}}).qty; }},
@@ -157,40 +160,34 @@ TEST(RecordFields, NumbersThatAreNoNumbersStopTheRead)
         {"Prc.pur_prc", [](const Json &v) { return Prc::fromJson(Json{{"pur_prc", v}}).pur_prc; }},
         {"PrcItem.custom_prc1", [](const Json &v) { return PrcItem::fromJson(Json{{"custom_prc1", v}}).custom_prc1; }},
         {"ChartDetail.sale_num", [](const Json &v) { return ChartDetail::fromJson(Json{{"sale_num", v}}).sale_num; }},
+        {"PrepaidRecord.pay_code", [](const Json &v) { return PrepaidRecord::fromJson(Json{{"pay_code", v}}).pay_code; }},
+        {"StockListItem.init_prc", [](const Json &v) { return StockListItem::fromJson(Json{{"init_prc", v}}).init_prc.value_or(-3); }},
+        {"ProductDetail.stock_list.qty",
+         [](const Json &v) { return ProductDetail::fromJson(Json{{"stock_list", Json::array({Json{{"qty", v}}})}}).stock_list.value(0).qty; }},
     };
-    // A bare 1e400 never gets this far: the answer's text does not read as JSON at all.
-    EXPECT_TRUE(Json::parse(R"({"prc":1e400})", nullptr, false).is_discarded());
     for (const auto &f : fields) {
         for (const auto &form : forms) {
             SCOPED_TRACE(std::string(f.field) + ", " + form.form);
-            if (form.readsAnywhere)
-                EXPECT_TRUE(std::isfinite(f.read(form.value)));
-            else
-                EXPECT_THROW(f.read(form.value), RecordReadError);
-            const CloudNumbers fromCloud;
-            if (form.readsFromCloud) {
+            for (const bool fromCloud : {false, true}) {
+                std::optional<CloudNumbers> cloud;
+                if (fromCloud)
+                    cloud.emplace();
                 double read = -2;
                 EXPECT_NO_THROW(read = f.read(form.value));
-                EXPECT_EQ(read, Check::checkDoubleValue(form.value));
-            } else {
-                EXPECT_THROW(f.read(form.value), RecordReadError);
+                if (std::isnan(form.reads))
+                    EXPECT_TRUE(std::isnan(read)) << read;
+                else
+                    EXPECT_EQ(read, form.reads);
             }
         }
     }
-    // A last price is a JSON number or nothing; of the numbers, the same ones are refused.
-    {
-        const CloudNumbers fromCloud;
-        EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 0}}).last_prc, std::optional<double>(0.0));
-        EXPECT_THROW(Prc::fromJson(Json{{"last_prc", inf}}), RecordReadError);
-        EXPECT_THROW(Prc::fromJson(Json{{"last_prc", 1e308}}), RecordReadError);
-    }
-    // A code carried as a number is no amount: any size, but a number.
-    {
-        const CloudNumbers fromCloud;
-        EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", "134567890123456789"}}).pay_code, 134567890123456789.0);
-        EXPECT_THROW(PrepaidRecord::fromJson(Json{{"pay_code", "nan"}}), RecordReadError);
-    }
-    // Counts and ids: a number that is not finite is no count to clamp.
-    EXPECT_THROW(SaleItem::fromJson(Json{{"product_sku_id", inf}}), RecordReadError);
-    EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", 12.0}}).product_sku_id, 12);
+    // A last price is a JSON number or nothing; any number is taken.
+    EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 0}}).last_prc, std::optional<double>(0.0));
+    EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 1e308}}).last_prc, std::optional<double>(1e308));
+    EXPECT_EQ(Prc::fromJson(Json{{"last_prc", inf}}).last_prc, std::optional<double>(inf));
+    EXPECT_THROW(Prc::fromJson(Json{{"last_prc", "1.5"}}), RecordReadError);
+    // Counts and ids: a real is cut towards zero, one beyond the range held at its end.
+    EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", 12.9}}).product_sku_id, 12);
+    EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", inf}}).product_sku_id, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", "NaN"}}).product_sku_id, 0);
 }

@@ -23,9 +23,7 @@ void ISwitch::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-    QColor fill = value ? IColors::c_main_default() : IColors::c_background();
-    if (!enable)
-        fill.setAlphaF(fill.alphaF() * 0.5);
+    const QColor fill = value ? IColors::c_main_default() : IColors::c_background();
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);

@@ -122,6 +122,12 @@ TEST(ISwitcherCell, SwitchRule)
         cell->rebuild(args);
         EXPECT_EQ(cell->shownValue(), row.value);
     }
+    // Without enable the switch is drawn as it is with it: it only stops reacting.
+    for (const bool on : {true, false}) {
+        auto live = shown(new ISwitcherCell({.title = QStringLiteral("收银抹零"), .value = on, .enable = true}));
+        auto still = shown(new ISwitcherCell({.title = QStringLiteral("收银抹零"), .value = on, .enable = false}));
+        EXPECT_EQ(live->switcher()->grab().toImage(), still->switcher()->grab().toImage()) << on;
+    }
 }
 
 TEST(ISettingArrowCell, SubtitlePaddingValueAndTap)

@@ -3,6 +3,7 @@
 #include "api_center/net/http_context.h"
 #include "common/config_center/i_environment.h"
 #include "common/utils/i_keyboard.h"
+#include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "test_support.h"
 #include "ui/pages/user_center/user/login_register/common/auth3rd_helper.h"
@@ -10,6 +11,7 @@
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -119,6 +121,64 @@ TEST(WeiXinQrPanel, CoversAndTipsByStatus)
     WeiXinAuthQRCode bindPanel(WhereWxAuth::scanQrCodeBind, QStringLiteral("k"), QRCodeStatus::didBindOther, {});
     EXPECT_EQ(bindPanel.coverTexts().first(), QStringLiteral("绑定失败"));
     EXPECT_EQ(bindPanel.tip(), QStringLiteral("该微信已绑定其他账号，请登录该账号解绑后重新绑定"));
+}
+
+// The two-step row drawn at each step: the colour of the drawn lines, marker 1's check when done,
+// marker 2's grey while ahead, and the labels by the dialog it tops.
+TEST(StepIndicatorRow, MarkersLinesAndLabelsByStep)
+{
+    const QColor main = IColors::c_main_default();
+    const auto near = [](QColor a, QColor b, int tol) {
+        return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol && std::abs(a.blue() - b.blue()) <= tol;
+    };
+    // Drawn on white, as in the dialogs.
+    const auto draw = [](int step) {
+        StepIndicator row(step, FromWhere::bindWeiXin);
+        QImage img(row.size(), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        row.render(&img);
+        return img;
+    };
+    const auto count = [&](const QImage &img, const QRect &r, const QColor &c, int tol) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += near(img.pixelColor(x, y), c, tol) ? 1 : 0;
+        return n;
+    };
+    const QImage one = draw(1);
+    const QImage two = draw(2);
+    ASSERT_EQ(one.size(), QSize(340, 60));
+    const QRect marker1(38, 0, 25, 25), marker2(258, 0, 25, 25), between(120, 9, 60, 7);
+    // Marker 1: the current step (white, main-colour digit) and then done (filled, white check).
+    EXPECT_GT(count(one, marker1, main, 30), 0);
+    EXPECT_LT(count(one, marker1, main, 30), 150);
+    EXPECT_GT(count(two, marker1, main, 30), 250);
+    EXPECT_GT(count(two, marker1.adjusted(6, 6, -6, -6), Qt::white, 30), 0) << "the check";
+    // Marker 2: grey while ahead, main colour when current.
+    EXPECT_EQ(count(one, marker2, main, 30), 0);
+    EXPECT_GT(count(one, marker2, QColor(128, 128, 128), 30), 0);
+    EXPECT_GT(count(two, marker2, main, 30), 0);
+    // The lines between: grey at step 1, the main colour at step 2 (0.6 thick: compare their hue).
+    const auto darkest = [](const QImage &img, const QRect &r) {
+        QColor best = Qt::white;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.pixelColor(x, y).lightness() < best.lightness())
+                    best = img.pixelColor(x, y);
+        return best;
+    };
+    const QColor lineOne = darkest(one, between), lineTwo = darkest(two, between);
+    EXPECT_NE(lineOne, QColor(Qt::white));
+    EXPECT_LE(std::abs(lineOne.red() - lineOne.blue()), 8) << "grey";
+    EXPECT_GT(std::abs(lineTwo.red() - lineTwo.blue()) + std::abs(lineTwo.green() - lineTwo.blue()), 20) << "coloured";
+    // Nothing left of marker 1 or right of marker 2.
+    EXPECT_EQ(count(two, QRect(0, 9, 30, 7), Qt::white, 2), 30 * 7);
+    EXPECT_EQ(count(two, QRect(300, 9, 40, 7), Qt::white, 2), 40 * 7);
+
+    EXPECT_EQ(StepIndicator(1, FromWhere::bindWeiXin).secondLabel(), QStringLiteral("微信扫码绑定"));
+    EXPECT_EQ(StepIndicator(2, FromWhere::userAcctLogOff).secondLabel(), QStringLiteral("注销完成"));
+    EXPECT_EQ(StepIndicator(1, FromWhere::none).secondLabel(), QString());
 }
 
 TEST(LoginTextFieldInput, FiltersByKeyboardAndLength)

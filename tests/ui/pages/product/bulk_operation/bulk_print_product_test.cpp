@@ -89,7 +89,8 @@ TEST_F(BulkFixture, PicksAcrossSearchesAllReachThePreviewWithTheirCounts)
     EXPECT_EQ(count(kGenCode), 0u);
 }
 
-TEST_F(BulkFixture, PreviewPrintsEachRowItsOwnCount)
+// The preview prints every row with the copies chosen in it; the rows' own counts play no part.
+TEST_F(BulkFixture, PreviewPrintsEveryRowTheCopiesChosenInIt)
 {
     auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
     ASSERT_NE(page, nullptr);
@@ -104,20 +105,21 @@ TEST_F(BulkFixture, PreviewPrintsEachRowItsOwnCount)
     auto *preview = DI::find<PrintPreViewLogic>();
     ASSERT_NE(preview, nullptr);
     ASSERT_EQ(preview->labelRows().size(), 2);
-    EXPECT_EQ(preview->labelCount(), 6);
-    preview->printCount = 5; // the preview's copies apply only to rows without their own
-    EXPECT_EQ(preview->labelCount(), 6);
+    EXPECT_EQ(preview->labelCount(), 2);
+    preview->printCount = 5;
+    EXPECT_EQ(preview->labelCount(), 10);
     QList<ProductTransItem> printed;
+    int copies = 0;
     auto saved = PrintPreViewLogic::labelPrinterRunner();
-    PrintPreViewLogic::labelPrinterRunner() = [&](const QList<ProductTransItem> &rows, int copies) {
-        for (int i = 0; i < copies; ++i)
-            printed += rows;
+    PrintPreViewLogic::labelPrinterRunner() = [&](const QList<ProductTransItem> &rows, int n) {
+        printed = rows;
+        copies = n;
     };
     preview->labelPrinter = PrinterDevice{QStringLiteral("标签机"), QString()};
     preview->print();
     PrintPreViewLogic::labelPrinterRunner() = saved;
-    ASSERT_EQ(printed.size(), 6);
-    EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [](const ProductTransItem &r) { return r.unit_name == QStringLiteral("箱"); }), 4);
+    EXPECT_EQ(printed.size(), 2);
+    EXPECT_EQ(copies, 5);
 }
 
 TEST_F(BulkFixture, MissingBarcodesAreGeneratedBeforePrinting)

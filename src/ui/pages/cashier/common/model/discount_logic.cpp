@@ -140,7 +140,7 @@ void DiscountLogic::updateBillSetting()
         this, discountPresetsJson(discountValues()), discountPresetsJson(preferentialValues()),
         [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &) {
-            isEditing = !isEditing();
+            isEditing = false;
             emit rebuild();
             IToast::showToast(QStringLiteral("更新成功"));
             FuncSettingApi::queryAllSettings(this);

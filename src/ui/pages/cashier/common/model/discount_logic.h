@@ -1,7 +1,6 @@
 #pragma once
 // The whole-bill discount presets (ratios) and reductions (yuan) of the merchant, their editing,
 // and the choice of a preset or a custom value for the current sale.
-#include "api_center/api/api_call.h"
 #include "common/enum/enum_names.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"

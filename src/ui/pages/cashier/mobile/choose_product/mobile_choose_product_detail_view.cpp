@@ -5,6 +5,7 @@
 #include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/cell/i_input_cells.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/text_set.h"
@@ -175,18 +176,22 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
         auto *qbox = new QWidget(body);
         auto *qrow = new QHBoxLayout(qbox);
         qrow->setContentsMargins(0, 0, 0, 0);
-        IAddSubTextFieldArgs sa;
-        sa.hintText = QStringLiteral("1");
-        sa.inputFormatter = sheetFormatter(qd);
-        chooseDetailStepperActions(sa, logic, false);
-        _qty = new IAddSubTextField(sa, qbox);
-        _qty->setFixedWidth(160);
+        IAddSubInputCellArgs ca;
+        ca.title = QStringLiteral("数量");
+        ca.horizontalPadding = 0; // the sheet's rows carry no inner padding
+        ca.showSeparator = true;
+        ca.field.hintText = QStringLiteral("1");
+        ca.field.inputFormatter = sheetFormatter(qd);
+        chooseDetailStepperActions(ca.field, logic, false);
+        auto *qtyRow = new IAddSubInputCell(ca, qbox);
+        qtyRow->setObjectName(QStringLiteral("mobileDetailQtyRow"));
+        _qty = qtyRow->field();
+        qrow->addWidget(qtyRow, 1);
         if (sale) {
             _stockTip = mobileLabel(QStringLiteral("库存不足"), 12, IColors::c_text_red(), false, qbox);
             qrow->addWidget(_stockTip);
         }
-        qrow->addWidget(_qty);
-        bcol->addWidget(sheetRow(QStringLiteral("数量"), qbox, body));
+        bcol->addWidget(qbox);
     }
     _amount = money(ChangeType::amt, 2, QStringLiteral("mobileDetailAmount"));
     bcol->addWidget(sheetRow(QStringLiteral("总价（¥）"), _amount, body));

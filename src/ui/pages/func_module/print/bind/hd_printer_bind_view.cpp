@@ -45,8 +45,6 @@ HDPrinterBindView::HDPrinterBindView(QWidget *parent) : QWidget(parent), _logic(
         QPainterPath path;
         path.addRoundedRect(card, 8, 8);
         p.fillPath(path, IColors::c_white());
-        p.setPen(IColors::c_line());
-        p.drawPath(path);
         QFont f = p.font();
         f.setPixelSize(fontSizeValue(IFontSize::main));
         f.setWeight(QFont::Medium);

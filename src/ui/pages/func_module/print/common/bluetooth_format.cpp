@@ -3,7 +3,6 @@
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/corporation/corporation.h"
-#include "common/utils/gbk_text.h"
 #include "common/utils/i_number.h"
 #include "bridge/work/bluetooth_printer_work.h"
 #include "common/utils/mine_log_util.h"
@@ -30,9 +29,15 @@ QString printPaperRemark(PaperSize paper)
 
 PreviewProductData printCell(const QString &value, const QString &type, int width)
 {
-    // Measured as printed: a control character takes a blank's place.
-    const QString text = GbkText::printable(value);
-    return {text, type, BluetoothFormat::getRowValues(width, text)};
+    return {value, type, BluetoothFormat::getRowValues(width, value)};
+}
+
+Json cellsJson(const QList<PreviewProductData> &cells)
+{
+    Json out = Json::array();
+    for (const PreviewProductData &c : cells)
+        out.push_back(c.toJson());
+    return out;
 }
 
 // The first value of the line's attribute with that name; "-" when there is none.
@@ -48,71 +53,67 @@ QString printSpecValue(const SaleItem &item, const QString &specName)
 
 PreViewData BluetoothFormat::_fetchSingle(const QString &text, Qt::Alignment alignment, IFontSize size, bool bold)
 {
-    PreViewData row;
-    row.cellValue0 = GbkText::printable(text);
-    row.cellStyle = PrintCellStyle::singleRow;
-    row.cellAlignment = alignment;
-    row.cellFontSize = size;
-    row.cellBold = bold;
-    return row;
+    return PreViewData::fromJson(Json{{"cellValue0", toStd(text)},
+                                      {"cellStyle", int(PrintCellStyle::singleRow)},
+                                      {"cellAlignment", alignment.toInt()},
+                                      {"cellFontSize", int(size)},
+                                      {"cellBold", bold}});
 }
 
 PreViewData BluetoothFormat::_fetchBetween(const QString &label, const QString &value, bool bold)
 {
-    PreViewData row;
-    row.cellValue0 = GbkText::printable(label);
-    row.cellValue1 = GbkText::printable(value);
-    row.cellStyle = PrintCellStyle::between;
-    row.cellBold = bold;
-    return row;
+    return PreViewData::fromJson(Json{{"cellValue0", toStd(label)},
+                                      {"cellValue1", toStd(value)},
+                                      {"cellStyle", int(PrintCellStyle::between)},
+                                      {"cellAlignment", int(Qt::AlignLeft)},
+                                      {"cellFontSize", int(IFontSize::mainSubSmall)},
+                                      {"cellBold", bold}});
 }
 
 PreViewData BluetoothFormat::_fetchAuto(const QList<PreviewProductData> &cells, const QString &remark)
 {
-    PreViewData row;
-    row.cellStyle = PrintCellStyle::auto_;
-    row.previewProductData = cells;
-    row.cellRemark = remark;
-    return row;
+    return PreViewData::fromJson(Json{{"cellStyle", int(PrintCellStyle::auto_)},
+                                      {"cellAlignment", int(Qt::AlignLeft)},
+                                      {"cellFontSize", int(IFontSize::mainSubSmall)},
+                                      {"cellRemark", toStd(remark)},
+                                      {"cellBold", false},
+                                      {"previewProductData", cellsJson(cells)}});
 }
 
 PreViewData BluetoothFormat::_fetchMutli(const QStringList &texts)
 {
-    PreViewData row;
     if (texts.size() != 4 && texts.size() != 5)
-        return row;
-    row.cellValue0 = texts.value(0);
-    row.cellValue1 = texts.value(1);
-    row.cellValue2 = texts.value(2);
-    row.cellValue3 = texts.value(3);
-    row.cellValue4 = texts.value(4);
-    row.cellStyle = PrintCellStyle::sumAuto;
-    row.cellFontSize = IFontSize::s13;
-    row.cellBold = true;
-    row.cellRemark = QStringLiteral("sum_sale");
-    return row;
+        return PreViewData::fromJson(Json{{"cellStyle", int(PrintCellStyle::none)}});
+    return PreViewData::fromJson(Json{{"cellValue0", toStd(texts.value(0))},
+                                      {"cellValue1", toStd(texts.value(1))},
+                                      {"cellValue2", toStd(texts.value(2))},
+                                      {"cellValue3", toStd(texts.value(3))},
+                                      {"cellValue4", toStd(texts.value(4))},
+                                      {"cellStyle", int(PrintCellStyle::sumAuto)},
+                                      {"cellAlignment", int(Qt::AlignLeft)},
+                                      {"cellFontSize", int(IFontSize::s13)},
+                                      {"cellRemark", "sum_sale"},
+                                      {"cellBold", true}});
 }
 
 PreViewData BluetoothFormat::_fetchLineWithAlignment()
 {
-    PreViewData row;
-    row.cellValue0 = kDashedText;
-    row.cellStyle = PrintCellStyle::lineOrSpace;
-    row.cellAlignment = Qt::AlignCenter;
-    return row;
+    return PreViewData::fromJson(Json{{"cellValue0", toStd(kDashedText)},
+                                      {"cellStyle", int(PrintCellStyle::lineOrSpace)},
+                                      {"cellAlignment", int(Qt::AlignCenter)}});
 }
 
 PreViewData BluetoothFormat::_fetchSpaceWithAlignment()
 {
-    PreViewData row = _fetchLineWithAlignment();
-    row.cellValue0 = QStringLiteral(" ");
-    return row;
+    return PreViewData::fromJson(Json{{"cellValue0", " "},
+                                      {"cellStyle", int(PrintCellStyle::lineOrSpace)},
+                                      {"cellAlignment", int(Qt::AlignCenter)}});
 }
 
 PrintBillInfo BluetoothFormat::_fetchBillInfoDict(const Sale &sale)
 {
     const SaleBase &h = sale.base;
-    PrintBillInfo info;
+    PrintBillInfo info = PrintBillInfo::fromJson(Json::object());
     info.code = h.code;
     info.date = h.create_at;
     info.small_change_amt = h.small_change_amt;

@@ -8,7 +8,6 @@
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
-#include "common/utils/gbk_text.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
 #include "ui/component/toast/i_toast.h"
@@ -135,10 +134,9 @@ Json LabelPrintWorker::getPrintParams(const QList<ProductTransItem> &rows, int p
     const int nameLines = getNameMaxLinesLabel();
     Json batches = Json::array();
     for (const ProductTransItem &row : rows) {
-        // The goods' own texts lose their control characters; the line breaks below are ours.
-        const QString colour = GbkText::printable(labelSkuDetail(row, QStringLiteral("颜色")));
-        const QString sizeText = GbkText::printable(labelSkuDetail(row, QStringLiteral("尺码")));
-        const QString unitName = GbkText::printable(row.unit_name);
+        const QString colour = labelSkuDetail(row, QStringLiteral("颜色"));
+        const QString sizeText = labelSkuDetail(row, QStringLiteral("尺码"));
+        const QString &unitName = row.unit_name;
         auto [retail, member] = row.getRetailAndVipPrice(ApiHooks::prices());
         if (!unitName.isEmpty()) {
             retail += QLatin1Char('/') + unitName;
@@ -147,7 +145,7 @@ Json LabelPrintWorker::getPrintParams(const QList<ProductTransItem> &rows, int p
         QString colorText = colour;
         if (color && size)
             colorText = tspl.getLimitLinesText(QStringLiteral("颜色:") + colour + QStringLiteral("  尺码:") + sizeText, 2).mid(3);
-        const QString productName = tspl.getLimitLinesText(GbkText::printable(row.name), nameLines);
+        const QString productName = tspl.getLimitLinesText(row.name, nameLines);
 
         int d = labelLineCount(productName, budget);
         if (color && size)
@@ -170,7 +168,7 @@ Json LabelPrintWorker::getPrintParams(const QList<ProductTransItem> &rows, int p
         base["size"] = toStd(sizeText);
         base["unify_prc"] = toStd(retail);
         base["member_prc"] = toStd(member);
-        base["barcode"] = toStd(GbkText::printable(row.bar_code));
+        base["barcode"] = toStd(row.bar_code);
         base["barcode_height"] = barcodeHeight;
         batches.push_back(Json{{"print_num", printCount}, {"base", std::move(base)}});
     }
@@ -197,39 +195,35 @@ std::optional<LabelPrintWorker::PrintJob> LabelPrintWorker::_readJob(const Json 
     Json data;
     if (dataIt != map.end() && dataIt->is_string())
         data = readJson(dataIt->get_ref<const std::string &>()).value_or(Json());
-    else if (dataIt != map.end() && dataIt->is_object())
-        data = *dataIt;
     if (!data.is_object())
-        return fail(QStringLiteral("打印数据有误，请重试"));
+        return fail(QStringLiteral("打印数据不是JSON对象"));
 
     const auto pdfIt = data.find("printData");
-    if (pdfIt != data.end() && pdfIt->is_string() && !pdfIt->get_ref<const std::string &>().empty()) {
-        const std::string &text = pdfIt->get_ref<const std::string &>();
-        if (qsizetype(text.size()) > kMaxJobBytes / 3 * 4 + 4)
-            return fail(QStringLiteral("打印数据过大"));
-        const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.isEmpty())
-            return fail(QStringLiteral("打印数据有误，请重试"));
-        return PrintJob{decoded.decoded, true};
-    }
+    if (pdfIt != data.end() && pdfIt->is_string() && !pdfIt->get_ref<const std::string &>().empty())
+        return PrintJob{QByteArray::fromBase64(QByteArray::fromStdString(pdfIt->get_ref<const std::string &>())), true};
     const auto bufIt = data.find("buffer");
-    if (bufIt != data.end() && !bufIt->is_null()) {
-        if (!bufIt->is_array() || bufIt->empty())
-            return fail(QStringLiteral("打印数据有误，请重试"));
-        if (qsizetype(bufIt->size()) > kMaxJobBytes)
-            return fail(QStringLiteral("打印数据过大"));
+    if (bufIt != data.end()) {
+        if (!bufIt->is_array())
+            return fail(QStringLiteral("buffer不是数字列表"));
         QByteArray bytes;
         bytes.reserve(qsizetype(bufIt->size()));
         for (const Json &v : *bufIt) {
-            // Only whole numbers 0 to 255: a real 1.5, a negative or a text is not a byte.
-            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 255)
-                return fail(QStringLiteral("打印数据有误，请重试"));
-            bytes.append(char(uint8_t(v.get<int64_t>())));
+            if (!v.is_number())
+                return fail(QStringLiteral("buffer不是数字列表"));
+            bytes.append(char(uint8_t(Check::checkIntValue(v))));
         }
         return PrintJob{bytes, false};
     }
     return fail(QStringLiteral("打印数据为空"));
+}
+
+void LabelPrintWorker::_print(const QByteArray &bytes, bool isPdf, int printCount)
+{
+    const auto &current = IBluetoothPrinterWork().currentPrinter;
+    labelHooks().sender(current ? current->name : QString(), bytes, isPdf, printCount, [](bool ok, const QString &message) {
+        if (!ok && !message.isEmpty())
+            IToast::showToast(message);
+    });
 }
 
 void LabelPrintWorker::labelPrint(const QList<ProductTransItem> &rows, int printCount)
@@ -246,24 +240,23 @@ void LabelPrintWorker::requiredPrintData(const QList<ProductTransItem> &rows, in
         const Json body = getPrintParams(rows, printCount, printer, dpi);
         PrintApi::getbillPrintTast(
             ApiContext::none(), [](BackCode, const QString &msg) { IToast::showToast(msg); }, body,
-            [printer, printCount](BackCode, const QString &, const Json &result) {
+            [printCount](BackCode, const QString &, const Json &result) {
                 MineLogUtil::log("打印成功");
-                if (printer.isEmpty()) {
+                if (!PrintWorker::checkIsConnected()) {
                     IToast::showToast(QStringLiteral("请选择打印机"));
                     return;
                 }
                 QString error;
                 const std::optional<PrintJob> job = _readJob(result, &error);
                 if (!job) {
-                    // An unreadable or empty job ends here; only the log says why.
+                    // An unusable reply ends the job; only the log says why.
                     MineLogUtil::log(QStringLiteral("标签打印数据有误：") + error);
                     return;
                 }
-                const int copies = job->isPdf ? std::max(1, printCount) : 1;
-                labelHooks().sender(printer.name, job->bytes, job->isPdf, copies, [](bool ok, const QString &message) {
-                    if (!ok && !message.isEmpty())
-                        IToast::showToast(message);
-                });
+                if (job->isPdf)
+                    _print(job->bytes, true, printCount);
+                else
+                    _print(job->bytes);
             });
     };
     if (printer.isEmpty()) {
@@ -280,3 +273,17 @@ void LabelPrintWorker::requiredPrintData(const QList<ProductTransItem> &rows, in
 }
 
 void PrintWorker::labelPrint(const QList<ProductTransItem> &rows, int printCount) { LabelPrintWorker::labelPrint(rows, printCount); }
+void PrintWorker::requiredPrintData(const QList<ProductTransItem> &rows, int printCount)
+{
+    const auto &current = IBluetoothPrinterWork().currentPrinter;
+    LabelPrintWorker::requiredPrintData(rows, printCount, current.value_or(PrinterDevice{}));
+}
+Json PrintWorker::getPrintParams(const QList<ProductTransItem> &rows, int printCount, const QString &dpi)
+{
+    const auto &current = IBluetoothPrinterWork().currentPrinter;
+    return LabelPrintWorker::getPrintParams(rows, printCount, current.value_or(PrinterDevice{}), dpi);
+}
+void PrintWorker::_print(const QByteArray &bytes, bool isPdf, int printCount) { LabelPrintWorker::_print(bytes, isPdf, printCount); }
+int PrintWorker::getNameMaxLinesLabel() { return LabelPrintWorker::getNameMaxLinesLabel(); }
+TSPL PrintWorker::getTSPL() { return LabelPrintWorker::getTSPL(); }
+Json PrintWorker::_getPrintFieldMap(const QString &key, const QString &title) { return LabelPrintWorker::_getPrintFieldMap(key, title); }

@@ -14,9 +14,6 @@
 
 class LabelPrintWorker {
 public:
-    // The largest print job taken from the cloud's reply.
-    static constexpr qsizetype kMaxJobBytes = 8 * 1024 * 1024;
-
     // Prints the rows on the bound label printer, each printCount times. Every failure ends in a
     // toast; the log says "打印成功" only after the printer took the job.
     static void labelPrint(const QList<ProductTransItem> &rows, int printCount);
@@ -36,8 +33,11 @@ public:
         QByteArray bytes;
         bool isPdf = false;
     };
-    // nullopt with *error set when the reply carries nothing printable or something malformed.
+    // nullopt with *error set when "data" is no JSON map, "buffer" no list of numbers, or neither
+    // "printData" nor "buffer" is there.
     static std::optional<PrintJob> _readJob(const Json &result, QString *error);
+    // One job to the current printer (printReceipt): a PDF printCount times, raw bytes once.
+    static void _print(const QByteArray &bytes, bool isPdf = false, int printCount = 1);
 
     // The printer side: the resolutions a named printer reports (nullopt when it cannot be read),
     // and one job; both answer later on the UI thread. A failed job with an empty message was

@@ -20,10 +20,13 @@ struct PreviewProductData {
     QString type;
     QStringList rowValues;
 
+    static PreviewProductData fromJson(const Json &map);
     Json toJson() const;
     bool operator==(const PreviewProductData &) const = default;
 };
 
+// Made from a map of the keys below (the builders put the enumeration values themselves in it):
+// a missing key gives the default, a "cellBold" that is there but no boolean counts as true.
 struct PreViewData {
     QString cellValue0;
     QString cellValue1;
@@ -37,6 +40,7 @@ struct PreViewData {
     bool cellBold = false;
     QList<PreviewProductData> previewProductData;
 
+    static PreViewData fromJson(const Json &map);
     bool operator==(const PreViewData &) const = default;
 };
 
@@ -46,6 +50,8 @@ struct PrintBillInfoSum {
     double sumAmt = 0.0;
     double sumListAmt = 0.0;
     double sumSaving = 0.0;
+
+    static PrintBillInfoSum fromJson(const Json &map);
 };
 
 // The figures of the printed bill.
@@ -67,4 +73,7 @@ struct PrintBillInfo {
     double disc = 0.0;
     double disc_amt = 0.0;
     double total_disc_amt = 0.0;
+
+    // From an empty map: every text "" and every number 0.
+    static PrintBillInfo fromJson(const Json &map);
 };

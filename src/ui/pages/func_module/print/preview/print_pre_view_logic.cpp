@@ -136,32 +136,10 @@ void PrintPreViewLogic::print()
     const LabelPrinter &run = labelPrinterRunner();
     if (!run)
         return;
-    if (!rowCopies) {
-        run(labelRows.value(), printCount.value());
-        return;
-    }
-    // Each row as many times as its own count, sent as one task of single copies.
-    QList<ProductTransItem> labels;
-    for (const ProductTransItem &row : labelRows.value())
-        for (int i = 0, n = copiesOf(row); i < n; ++i)
-            labels << row;
-    run(labels, 1);
+    run(labelRows.value(), printCount.value());
 }
 
-int PrintPreViewLogic::copiesOf(const ProductTransItem &row) const
-{
-    if (rowCopies && row.printNum >= 1)
-        return int(row.printNum);
-    return printCount.value();
-}
-
-int PrintPreViewLogic::labelCount() const
-{
-    int n = 0;
-    for (const ProductTransItem &row : labelRows.value())
-        n += copiesOf(row);
-    return n;
-}
+int PrintPreViewLogic::labelCount() const { return int(labelRows.value().size()) * printCount.value(); }
 
 BarcodeInfoValues PrintPreViewLogic::cardValues(const ProductTransItem &row) const
 {

@@ -26,8 +26,6 @@ public:
     Rx<PrinterDevice> labelPrinter;
     LabelPaperSize labelPaperSize;
     QPointer<ITextController> countController;
-    // Rows print their own printNum labels; printCount applies to rows without one (printNum 0).
-    bool rowCopies = false;
 
     void splitAndAddProductTran(const QList<ProductTransItem> &rows);
     void productDetailAddTrans(const std::optional<ProductDetail> &detail);
@@ -41,8 +39,6 @@ public:
     BarcodeInfoValues cardValues(const ProductTransItem &row) const;
     // "共n个条码，m张标签" with n rows and m labels.
     int labelCount() const;
-    // The copies of one row when printed.
-    int copiesOf(const ProductTransItem &row) const;
 
     // Starts the label task; the print worker installs itself, tests watch here.
     using LabelPrinter = std::function<void(const QList<ProductTransItem> &rows, int printCount)>;

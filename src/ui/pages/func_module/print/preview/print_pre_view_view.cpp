@@ -10,6 +10,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/toast/i_toast.h"
@@ -56,9 +57,24 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto *setting = new ICustomButton({.text = QStringLiteral("打印设置"), .onTap = [this] { jumperSetting(); }}, this);
+    ICustomButtonArgs settingArgs;
+    settingArgs.text = QStringLiteral("打印设置");
+    TextStyleSet settingText;
+    settingText.color = IColors::c_text_title();
+    settingText.fontSize = IFontSize::mainSubSmall;
+    settingArgs.textStyleSet = settingText;
+    settingArgs.icon = IImage::assetSvg(QStringLiteral("icon_setting"), {.color = IColors::c_black(Opa::p80), .iconSize = QSizeF(20, 20)});
+    settingArgs.spacing = 4;
+    settingArgs.backgroundColors = {Qt::transparent};
+    settingArgs.borderColor = QColor(Qt::transparent);
+    settingArgs.height = 36;
+    settingArgs.padding = QMargins(8, 0, 8, 0);
+    settingArgs.onTap = [this] { jumperSetting(); };
+    auto *setting = new ICustomButton(settingArgs, this);
     setting->setObjectName(QStringLiteral("setting"));
+    // The tail holds the gear and its text: wider than an icon's square.
     col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(), .leadCallback = [](const QString &) { IRouter::pop(); },
+                                       .leadTailWidth = 110,
                                        .tails = {setting},
                                        .titleText = QStringLiteral("打印标签")},
                                       this));
@@ -148,10 +164,9 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
     refreshCards();
 }
 
-void PrintPreViewView::show(const QList<ProductTransItem> &rows, const std::optional<ProductDetail> &productDetail, bool rowCopies)
+void PrintPreViewView::show(const QList<ProductTransItem> &rows, const std::optional<ProductDetail> &productDetail)
 {
     auto *logic = DI::put<PrintPreViewLogic>();
-    logic->rowCopies = rowCopies;
     logic->splitAndAddProductTran(rows);
     logic->productDetailAddTrans(productDetail);
     iShowCommonAlert(new PrintPreViewView(logic), {.isGoldenScreen = true, .onClosed = [] { DI::remove<PrintPreViewLogic>(); }});
@@ -229,7 +244,7 @@ void PrintPreViewView::refresh()
     QPointer<PrintPreViewLogic> guard(_logic);
     FilterChecker shown;
     shown.text = _logic->labelPrinter.value().name;
-    _printer->rebuild({shown}, {.title = QStringLiteral("目标打印机"), .onTap = [guard] {
+    _printer->rebuild({shown}, {.title = QStringLiteral("目标打印机"), .checkers = {shown}, .onTap = [guard] {
                                     if (guard)
                                         guard->selectPrinter();
                                 }});

@@ -24,10 +24,7 @@ class PrintPreViewView : public QWidget {
 public:
     explicit PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent = nullptr);
 
-    // rowCopies: each row prints its own printNum labels (bulk printing); the copies count set in
-    // the preview applies to rows without one.
-    static void show(const QList<ProductTransItem> &rows, const std::optional<ProductDetail> &productDetail = std::nullopt,
-                     bool rowCopies = false);
+    static void show(const QList<ProductTransItem> &rows, const std::optional<ProductDetail> &productDetail = std::nullopt);
     void jumperSetting();
 
     PrintPreViewLogic *logic() const;

@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "ui/base/di.h"
+#include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/cell/i_switcher_cell.h"
@@ -14,7 +15,9 @@
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/view/base/rebuild_later.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -28,6 +31,37 @@ std::shared_ptr<const InputNumberFormatter> ticketCountFormatter()
         InputNumberFormatterArgs{.decimalLimit = 0, .integerLimit = 9, .maxValue = 999999999, .minValue = 1});
     return f;
 }
+
+// A transparent layer over the read-only bottom-text row: a tap anywhere on it edits the text.
+class TicketBottomTapLayer : public QWidget {
+public:
+    TicketBottomTapLayer(QWidget *over, std::function<void()> onTap) : QWidget(over), _onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("bottomTextTapLayer"));
+        setCursor(Qt::PointingHandCursor);
+        over->installEventFilter(this);
+        setGeometry(over->rect());
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == parent() && e->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return false;
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
 
 } // namespace
 
@@ -52,7 +86,7 @@ HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(pa
     QWidget *panel = hdPrintPreviewPanel(this, QStringLiteral("ticketPreviewPanel"));
     panel->setFixedWidth(370);
     auto *panelLay = new QVBoxLayout(panel);
-    panelLay->setContentsMargins(12, 12, 12, 12);
+    _panelLay = panelLay;
     _preview = new SmallTicketPreviewView(previewWidth(), panel);
     panelLay->addWidget(_preview);
     row->addWidget(panel);
@@ -106,7 +140,15 @@ HDSmallTicketSettingPage::HDSmallTicketSettingPage(QWidget *parent) : QWidget(pa
     _grid->setHorizontalSpacing(16);
     _grid->setVerticalSpacing(8);
     column->addLayout(_grid);
-    _bottom = new ISelectiveCell({}, {.title = QStringLiteral("底部文案")}, body);
+    _bottom = new HDNormalInputCell({.title = QStringLiteral("底部文案"),
+                                     .text = _logic->bottomText.value(),
+                                     .maxLength = 100,
+                                     .cellStatus = CellStatus::normal},
+                                    body);
+    new TicketBottomTapLayer(_bottom, [logic] {
+        if (logic)
+            logic->gotoInputRemark();
+    });
     column->addWidget(_bottom);
     column->addStretch(1);
     scroll->setWidget(body);
@@ -133,13 +175,13 @@ void HDSmallTicketSettingPage::refresh()
                         if (logic)
                             logic->updateAutoPrint(on);
                     }});
-    FilterChecker bottom;
-    bottom.text = _logic->bottomText.value();
-    _bottom->rebuild({bottom}, {.title = QStringLiteral("底部文案"), .onTap = [logic] {
-                                    if (logic)
-                                        logic->gotoInputRemark();
-                                }});
-    _preview->setPaperWidth(previewWidth());
+    if (_bottom->field()->text() != _logic->bottomText.value())
+        _bottom->field()->setText(_logic->bottomText.value());
+    // 110 mm takes the whole panel; the narrower strips sit inside its margin.
+    const std::optional<int> width = previewWidth();
+    const int margin = width ? 12 : 0;
+    _panelLay->setContentsMargins(margin, margin, margin, margin);
+    _preview->setPaperWidth(width);
     refreshRows();
 }
 

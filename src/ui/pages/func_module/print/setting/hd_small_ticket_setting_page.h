@@ -5,10 +5,12 @@
 #include <QPointer>
 
 class IAddSubTextField;
+class HDNormalInputCell;
 class ICheckCell;
 class ISelectiveCell;
 class ISwitcherCell;
 class QGridLayout;
+class QVBoxLayout;
 class SmallTicketPreviewView;
 class SmallTicketSettingLogic;
 
@@ -24,7 +26,7 @@ public:
     IAddSubTextField *countField() const { return _count; }
     ISwitcherCell *autoPrintCell() const { return _auto; }
     QList<ICheckCell *> contentCells() const { return _rows; }
-    ISelectiveCell *bottomTextCell() const { return _bottom; }
+    HDNormalInputCell *bottomTextCell() const { return _bottom; }
     // The preview strip's width by the stored paper (none: the whole panel).
     static std::optional<int> previewWidth();
 
@@ -40,5 +42,6 @@ private:
     ISwitcherCell *_auto = nullptr;
     QGridLayout *_grid = nullptr;
     QList<ICheckCell *> _rows;
-    ISelectiveCell *_bottom = nullptr;
+    HDNormalInputCell *_bottom = nullptr;
+    QVBoxLayout *_panelLay = nullptr;
 };

@@ -108,9 +108,14 @@ void LabelSettingLogic::updatePaperSize(const FilterChecker &option)
         paper = LabelPaperSize::size5030;
     else if (option.text == QLatin1String("60*40mm"))
         paper = LabelPaperSize::size6040;
-    Storage::keepFileValueOnFailure(PrintStorage::saveLabelPaperSize(paper), _showKept());
+    // Told as saved once the disk has it; a refused write shows the kept paper instead.
+    const StoreWrite write = PrintStorage::saveLabelPaperSize(paper);
+    Storage::keepFileValueOnFailure(write, _showKept());
+    write.then(CallContext::guard(this, [](bool persisted) {
+        if (persisted)
+            IToast::showToast(QStringLiteral("保存成功"));
+    }));
     emit rebuild();
-    IToast::showToast(QStringLiteral("保存成功"));
 }
 
 void LabelSettingLogic::selectPrinter()
@@ -180,11 +185,9 @@ void LabelSettingLogic::updateContentSet(const PrintContentItem &tapped)
 
 void LabelSettingLogic::requestSaveContent(std::function<void()> completion, const QString &json)
 {
-    if (_saving.isPending())
-        return;
     IToast::showLoading();
     SystemGlobalApi::setCropCfgByKey(
-        ApiContext(this, _saving), SysGlobalCropCfgKey::labelPrintSetting,
+        this, SysGlobalCropCfgKey::labelPrintSetting,
         [](BackCode, const QString &) { IToast::showToast(QStringLiteral("保存失败")); },
         [completion = std::move(completion)](BackCode, const QString &, const Json &) {
             IToast::showToast(QStringLiteral("保存成功"));

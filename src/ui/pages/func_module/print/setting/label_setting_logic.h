@@ -41,10 +41,7 @@ public:
     using PrinterBindOpener = std::function<void(PrintType type, std::function<void(const PrinterDevice &)> bound)>;
     static PrinterBindOpener &printerBindOpener();
 
-    bool isSaving() const { return _saving.isPending(); }
-
 private:
     void _showStoredPaper();
     std::function<void()> _showKept();
-    SaveSlot _saving;
 };

@@ -105,11 +105,10 @@ void SmallTicketSettingLogic::updatePaperSize(const FilterChecker &option)
         paper = PaperSize::size80mm;
     else if (option.text == QLatin1String("110mm"))
         paper = PaperSize::size110mm;
-    Storage::keepFileValueOnFailure(PrintStorage::savePaperSize(paper), _showKept());
+    _toastWhenStored(PrintStorage::savePaperSize(paper));
     // The rows are cut for the paper's width, so the preview follows the new paper at once.
     _reloadPreViewData();
     emit rebuild();
-    IToast::showToast(QStringLiteral("保存成功"));
 }
 
 void SmallTicketSettingLogic::selectPrinter()
@@ -129,10 +128,8 @@ void SmallTicketSettingLogic::selectPrinter()
 void SmallTicketSettingLogic::toChangePrintCount(OperationType type, std::optional<int> count)
 {
     if (!checkModifyAuth()) {
-        // The shown count is the stored one: nothing changed.
-        const int stored = PrintStorage::getPrintCount();
-        _printCount.set(stored);
-        emit printCountShown(QString::number(stored));
+        _printCount.set(1);
+        emit printCountShown(QStringLiteral("1"));
         emit rebuild();
         return;
     }
@@ -142,11 +139,8 @@ void SmallTicketSettingLogic::toChangePrintCount(OperationType type, std::option
     case OperationType::min: next = printCount() - 1; break;
     case OperationType::change: next = count.value_or(1); break;
     }
-    if (next < 1)
-        next = 1; // a typed 0 or a text that is no number prints once, never not at all
     _printCount.set(next);
-    Storage::keepFileValueOnFailure(PrintStorage::savePrintCount(next), _showKept());
-    IToast::showToast(QStringLiteral("保存成功"));
+    _toastWhenStored(PrintStorage::savePrintCount(next));
 }
 
 void SmallTicketSettingLogic::updateAutoPrint(bool on)
@@ -154,8 +148,17 @@ void SmallTicketSettingLogic::updateAutoPrint(bool on)
     if (!checkModifyAuth())
         return;
     autoPrint.set(on);
-    Storage::keepFileValueOnFailure(PrintStorage::saveAutoPrint(on), _showKept());
-    IToast::showToast(QStringLiteral("保存成功"));
+    _toastWhenStored(PrintStorage::saveAutoPrint(on));
+}
+
+void SmallTicketSettingLogic::_toastWhenStored(const StoreWrite &write)
+{
+    // Told as saved once the disk has it; a refused write shows the kept value instead.
+    Storage::keepFileValueOnFailure(write, _showKept());
+    write.then(CallContext::guard(this, [](bool persisted) {
+        if (persisted)
+            IToast::showToast(QStringLiteral("保存成功"));
+    }));
 }
 
 std::function<void()> SmallTicketSettingLogic::_showKept()
@@ -252,13 +255,16 @@ void SmallTicketSettingLogic::updateBottomText(const QString &text)
 
 void SmallTicketSettingLogic::requestSaveContent(std::function<void()> completion, const QString &json)
 {
-    if (_saving.isPending())
-        return;
     IToast::showLoading();
+    ++_savesOut;
     SystemGlobalApi::setCropCfgByKey(
-        ApiContext(this, _saving), SysGlobalCropCfgKey::receiptPrintSetting,
-        [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [completion = std::move(completion)](BackCode, const QString &, const Json &) {
+        this, SysGlobalCropCfgKey::receiptPrintSetting,
+        [this](BackCode, const QString &msg) {
+            --_savesOut;
+            IToast::showToast(msg);
+        },
+        [this, completion = std::move(completion)](BackCode, const QString &, const Json &) {
+            --_savesOut;
             IToast::showToast(QStringLiteral("保存成功"));
             if (completion)
                 completion();
@@ -288,10 +294,9 @@ Sale SmallTicketSettingLogic::sampleSale()
     b.acct_name = QStringLiteral("微信");
     b.company_name = QStringLiteral("张三");
     b.company_phone = QStringLiteral("13800138000");
-    // A record read from nothing has 0 decimals; the sample shows prices as the setting's default.
+    // A record read from nothing has 0 decimals, which would show the price 2.5 as "3".
     b.price_float_num = 2;
     b.qty_float_num = 2;
-    b.disc = 1.0;
     if (clothing) {
         SaleItem first = ticketSampleLine(QStringLiteral("连衣裙"), 1, 90, 90, QStringLiteral("件"));
         first.spec_detail_names = QStringLiteral("S/红色");
@@ -312,14 +317,6 @@ Sale SmallTicketSettingLogic::sampleSale()
         b.express_amt = 7;
         b.total_amt = 17;
     }
-    // The payment is the whole bill, so the preview's payment row shows a real figure.
-    b.total_pay_amt = b.total_amt;
-    b.bill_pay_amt = b.total_amt;
-    b.pay_amt = b.total_amt;
-    double qty = 0;
-    for (const SaleItem &line : sale.items)
-        qty += line.qty;
-    sale.sum_qty = qty;
     return sale;
 }
 

@@ -53,7 +53,7 @@ public:
     void updateBottomText(const QString &text);
     void requestSaveContent(std::function<void()> completion, const QString &json);
     // A content or bottom-text save is out at the cloud.
-    bool isSaving() const { return _saving.isPending(); }
+    bool isSaving() const { return _savesOut > 0; }
     void gotoPrintContent();
     void mobileJumperPreview();
     void _reloadPreViewData();
@@ -74,5 +74,6 @@ signals:
 private:
     SmallTicketSetContent _storedContent() const;
     std::function<void()> _showKept();
-    SaveSlot _saving;
+    void _toastWhenStored(const StoreWrite &write);
+    int _savesOut = 0;
 };

@@ -39,7 +39,7 @@ void installProductListScreens()
         }, {FilterType::product});
     };
     BulkPrintProductMixin::previewOpener() = [](const QList<ProductTransItem> &rows) {
-        PrintPreViewView::show(rows, std::nullopt, true);
+        PrintPreViewView::show(rows);
     };
     ProductListLogic::Screens::previewOpener() = [](const QList<ProductTransItem> &rows, const std::optional<ProductDetail> &detail) {
         PrintPreViewView::show(rows, detail);

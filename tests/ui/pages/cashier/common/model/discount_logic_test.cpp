@@ -79,17 +79,23 @@ TEST_F(CashierFixture, LeavingEditModeSavesBothListsAndAFailureKeepsEditing)
     EXPECT_EQ(d->discountValues(), (QList<double>{0.9, 0.85}));
 }
 
-// A save asked for while one is out is posted too: each call reaches the cloud once.
-TEST_F(CashierFixture, EachSaveOfThePresetsIsPosted)
+TEST_F(CashierFixture, EverySaveReachesTheCloudAndALateSuccessLeavesEditModeOff)
 {
     makeCashier();
     DiscountLogic *d = logic->discountLogic;
     d->discountValues.set({0.9});
+    d->switchEditStatus();
+    const size_t reads = cloud.requestCount("/v1/system/setting/batch/query");
+    // A slow cloud: both taps on "保存" are sent, and the dialog is opened anew before they answer.
     cloud.setDelay(kDiscountSave, 300);
-    d->updateBillSetting();
-    d->updateBillSetting();
+    d->switchEditStatus();
+    d->switchEditStatus();
     ASSERT_TRUE(waitCount(kDiscountSave, 2));
-    testkit::spin(100);
+    logic->gotoSetDiscount();
+    EXPECT_FALSE(d->isEditing());
+    ASSERT_TRUE(testkit::waitUntil([] { return toast() == QStringLiteral("更新成功"); }));
+    ASSERT_TRUE(waitCount("/v1/system/setting/batch/query", reads + 2));
+    EXPECT_FALSE(d->isEditing());
     EXPECT_EQ(cloud.requestCount(kDiscountSave), 2u);
 }
 

@@ -10,6 +10,8 @@
 #include "ui/view/base/keyboard_insets.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_input_cells.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -423,6 +425,13 @@ TEST_F(MobileChooser, LineSheetFromARowAndForACartLine)
     EXPECT_EQ(sheet->nameText(), QStringLiteral("矿泉水"));
     EXPECT_EQ(sheet->barCodeText(), QStringLiteral("条形码：6983016613188"));
     EXPECT_NE(sheet->qtyStepper(), nullptr);
+    // The quantity is the titled stepper row with its line below.
+    auto *qtyRow = sheet->findChild<IAddSubInputCell *>(QStringLiteral("mobileDetailQtyRow"));
+    ASSERT_NE(qtyRow, nullptr);
+    EXPECT_EQ(qtyRow->field(), sheet->qtyStepper());
+    ASSERT_NE(qtyRow->titleView(), nullptr);
+    EXPECT_EQ(qtyRow->titleView()->plainText(), QStringLiteral("数量"));
+    EXPECT_NE(qtyRow->separator(), nullptr);
     EXPECT_EQ(sheet->weightField(), nullptr);
     EXPECT_TRUE(c->isPopupShowing);
     sheet->confirm();

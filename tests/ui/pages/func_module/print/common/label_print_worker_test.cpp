@@ -1,7 +1,9 @@
 #include "../print_fixture.h"
 
 #include "api_center/api/print_api.h"
+#include "bridge/work/bluetooth_printer_work.h"
 #include "ui/pages/func_module/print/common/label_print_worker.h"
+#include "ui/pages/func_module/print/common/windows_printer_helper.h"
 
 namespace {
 
@@ -131,25 +133,21 @@ TEST_F(LabelPrintWorkerTest, ColourAndSizeFollowIndustryAndSwitches)
 
 // The cloud turns these texts into label commands: control characters of the goods' own texts
 // arrive as blanks, while the name keeps the line breaks the label's wrapping puts in.
-TEST_F(LabelPrintWorkerTest, ControlCharactersOfTheGoodsTextsTravelAsBlanks)
+// The body is JSON: the goods' texts travel in it as they are, control characters and all.
+TEST_F(LabelPrintWorkerTest, TheGoodsTextsTravelAsTheyAre)
 {
     signIn(true, {}, true);
-    labelSwitches(true, true, true, true, true, true);
+    labelSwitches(true, true, true, true, true, false);
     const QString esc = QString::fromLatin1("\x1b");
-    ProductTransItem row = labelRow(QStringLiteral("一二三四五六七八九十") + esc + QStringLiteral("p甲乙丙丁\n戊"),
-                                    QStringLiteral("瓶") + QChar(0x1d), 5, 4.5, QStringLiteral("红\r色"), QStringLiteral("M\x01"));
+    ProductTransItem row = labelRow(QStringLiteral("可乐") + esc + QStringLiteral("p"), QStringLiteral("瓶") + QChar(0x1d), 5, 4.5,
+                                    QStringLiteral("红\r色"), QStringLiteral("M\x01"));
     row.bar_code = QStringLiteral("690\n1234");
     const Json base = LabelPrintWorker::getPrintParams({row}, 1, labelPrinter, QString())["batches_info"][0]["base"];
-    for (const char *key : {"product_name", "color", "size", "unify_prc", "member_prc", "barcode"}) {
-        const QString text = QString::fromStdString(base[key].get<std::string>());
-        for (QChar c : text)
-            EXPECT_TRUE(c.unicode() >= 0x20 || (c == QLatin1Char('\n') && std::string(key) != "barcode"))
-                << key << ": " << text.toStdString();
-    }
-    EXPECT_EQ(QString::fromStdString(base["barcode"].get<std::string>()), QStringLiteral("690 1234"));
-    EXPECT_EQ(QString::fromStdString(base["size"].get<std::string>()), QStringLiteral("M "));
-    EXPECT_EQ(QString::fromStdString(base["unify_prc"].get<std::string>()), QStringLiteral("5.00/瓶 "));
-    EXPECT_TRUE(QString::fromStdString(base["product_name"].get<std::string>()).startsWith(QStringLiteral("一二三四五六七八九十 p")));
+    EXPECT_EQ(QString::fromStdString(base["product_name"].get<std::string>()), QStringLiteral("可乐") + esc + QStringLiteral("p"));
+    EXPECT_EQ(QString::fromStdString(base["color"].get<std::string>()), QStringLiteral("红\r色"));
+    EXPECT_EQ(QString::fromStdString(base["size"].get<std::string>()), QStringLiteral("M\x01"));
+    EXPECT_EQ(QString::fromStdString(base["unify_prc"].get<std::string>()), QStringLiteral("5.00/瓶") + QChar(0x1d));
+    EXPECT_EQ(QString::fromStdString(base["barcode"].get<std::string>()), QStringLiteral("690\n1234"));
 }
 
 TEST_F(LabelPrintWorkerTest, NameLinesAndBarcodeHeightFollowPaperAndPrices)
@@ -184,7 +182,7 @@ TEST_F(LabelPrintWorkerTest, NameLinesAndBarcodeHeightFollowPaperAndPrices)
     }
 }
 
-TEST_F(LabelPrintWorkerTest, ReplyIsCheckedBeforeAnythingPrints)
+TEST_F(LabelPrintWorkerTest, ReplyGivesAPdfRawBytesOrNothing)
 {
     const struct {
         const char *name;
@@ -194,14 +192,14 @@ TEST_F(LabelPrintWorkerTest, ReplyIsCheckedBeforeAnythingPrints)
         bool isPdf;
     } rows[] = {
         {"pdf", Json{{"data", R"({"printData":"JVBERi0xLjQK"})"}}, true, QByteArray("%PDF-1.4\n"), true},
-        {"buffer", Json{{"data", R"({"buffer":[27,64,0,255]})"}}, true, QByteArray::fromHex("1b4000ff"), false},
-        {"byte above 255", Json{{"data", R"({"buffer":[27,256]})"}}, false, {}, false},
-        {"negative byte", Json{{"data", R"({"buffer":[-1]})"}}, false, {}, false},
-        {"real number", Json{{"data", R"({"buffer":[1.5]})"}}, false, {}, false},
-        {"text in buffer", Json{{"data", R"({"buffer":["a"]})"}}, false, {}, false},
+        {"pdf before buffer", Json{{"data", R"({"printData":"JVBERi0xLjQK","buffer":[1]})"}}, true, QByteArray("%PDF-1.4\n"), true},
+        {"empty printData, buffer", Json{{"data", R"({"printData":"","buffer":[27,64,0,255]})"}}, true, QByteArray::fromHex("1b4000ff"), false},
+        {"empty buffer", Json{{"data", R"({"buffer":[]})"}}, true, QByteArray(), false},
+        {"text in buffer", Json{{"data", R"({"buffer":[27,"a"]})"}}, false, {}, false},
         {"buffer not a list", Json{{"data", R"({"buffer":"1b40"})"}}, false, {}, false},
-        {"bad base64", Json{{"data", R"({"printData":"@@@"})"}}, false, {}, false},
         {"data not json", Json{{"data", "<html>"}}, false, {}, false},
+        {"data a map, not a text", Json{{"data", Json{{"buffer", Json::array({27})}}}}, false, {}, false},
+        {"data a list", Json{{"data", "[1,2]"}}, false, {}, false},
         {"nothing to print", Json{{"data", R"({"content":"x"})"}}, false, {}, false},
         {"no data", Json::object(), false, {}, false},
     };
@@ -216,16 +214,20 @@ TEST_F(LabelPrintWorkerTest, ReplyIsCheckedBeforeAnythingPrints)
             EXPECT_FALSE(error.isEmpty()) << r.name;
         }
     }
-    // One byte over the bound, written as text: building the list value by value in this
-    // unoptimised test code took most of a minute.
-    std::string big = R"({"buffer":[)";
-    big.reserve(big.size() + 2 * size_t(LabelPrintWorker::kMaxJobBytes) + 8);
-    for (qsizetype i = 0; i <= LabelPrintWorker::kMaxJobBytes; ++i)
-        big += i == 0 ? "0" : ",0";
-    big += "]}";
-    QString error;
-    EXPECT_FALSE(LabelPrintWorker::_readJob(Json{{"data", big}}, &error));
-    EXPECT_EQ(error, QStringLiteral("打印数据过大"));
+}
+
+// An empty buffer reaches the printer helper, which says there is nothing to send.
+TEST_F(LabelPrintWorkerTest, AnEmptyBufferIsToldByThePrinterHelper)
+{
+    LabelPrintWorker::setPrinterForTest([this](const QString &, LabelPrintWorker::DpiDone done) { done(dpi); },
+                                        [](const QString &, const QByteArray &b, bool pdf, int n, LabelPrintWorker::JobDone done) {
+                                            // The real road: the helper checks printer and content first.
+                                            WindowsPrinterHelper::printReceipt(b, [done](bool ok) { done(ok, QString()); }, false, pdf, n);
+                                        });
+    PrintStorage::saveSettingPrinter(labelPrinter.toJson(), PrintType::label);
+    finishTaskWith(Json{{"buffer", Json::array()}});
+    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
+    EXPECT_TRUE(waitToast(QStringLiteral("发送打印机内容为空！")));
 }
 
 TEST_F(LabelPrintWorkerTest, FinishedTaskPrintsOnTheBoundLabelPrinter)
@@ -285,7 +287,7 @@ TEST_F(LabelPrintWorkerTest, CloudAndPrinterFailuresSayWhyAnUnusableJobOrPrinter
     EXPECT_TRUE(waitToast(QStringLiteral("排版失败")));
 
     // Replies with nothing printable or bytes that are no bytes: nothing is sent, nothing is said.
-    const Json unusable[] = {Json{{"content", "x"}}, Json{{"buffer", Json::array({27, 256})}}};
+    const Json unusable[] = {Json{{"content", "x"}}, Json{{"buffer", Json::array({27, "a"})}}};
     for (const Json &job : unusable) {
         sent.clear();
         logs->clear();
@@ -315,5 +317,15 @@ TEST_F(LabelPrintWorkerTest, WithoutBoundPrinterTheTaskEndsInAskingForOne)
     LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
     EXPECT_TRUE(waitToast(QStringLiteral("请选择打印机")));
     EXPECT_EQ(count(printtest::kPrintTask), 1u);
+    EXPECT_TRUE(sent.empty());
+
+    // The printer is asked for when the answer comes: one let go meanwhile (a sign-out) prints nothing.
+    LoadingManager::dismiss();
+    PrintStorage::saveSettingPrinter(labelPrinter.toJson(), PrintType::label);
+    cloud.setDelay(printtest::kPrintTask, 300);
+    LabelPrintWorker::labelPrint({labelRow(QStringLiteral("可口可乐"))}, 1);
+    ASSERT_TRUE(testkit::waitRequests(cloud, printtest::kPrintTask, 2, 5000, 40));
+    IBluetoothPrinterWork().autoDisConnect();
+    EXPECT_TRUE(waitToast(QStringLiteral("请选择打印机")));
     EXPECT_TRUE(sent.empty());
 }

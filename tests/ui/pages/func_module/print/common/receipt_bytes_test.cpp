@@ -266,9 +266,9 @@ TEST_F(ReceiptBytes, ControlBytesInNamesNeverReachThePrinter)
         UserStorage::saveFullCorpInfo(Json{{"corp_id", 22}, {"name", shop.toStdString()}, {"industry", "便利店"}});
         return BluetoothFormat::fetchPrintData(receiptSale({receiptLine(goods, 1, 2, 2)}), CompanyDetail{}, std::nullopt);
     };
-    const QByteArray dirty = receipt(QStringLiteral("可乐") + drawer + cut + QChar(0x85) + QStringLiteral("\t\r\n大瓶"),
+    const QByteArray dirty = receipt(QStringLiteral("可乐") + drawer + cut + QChar(0x85) + QStringLiteral("\t\r大瓶"),
                                      QStringLiteral("收银") + reset + pulse + QChar(0x7F) + QStringLiteral("台"));
-    const QByteArray clean = receipt(QStringLiteral("可乐") + blanks(drawer + cut) + QStringLiteral("    大瓶"),
+    const QByteArray clean = receipt(QStringLiteral("可乐") + blanks(drawer + cut) + QStringLiteral("   大瓶"),
                                      QStringLiteral("收银") + blanks(reset + pulse) + QStringLiteral(" 台"));
     EXPECT_EQ(dirty.toHex(' '), clean.toHex(' '));
     EXPECT_FALSE(dirty.contains(QByteArray("\x1bp", 2)));
@@ -276,6 +276,28 @@ TEST_F(ReceiptBytes, ControlBytesInNamesNeverReachThePrinter)
     EXPECT_EQ(dirty.count(QByteArray("\x1b@", 2)), 1);    // the receipt's own reset, first
     EXPECT_EQ(dirty.count(QByteArray("\x1dV", 2)), 1);    // and its own cut, last
     EXPECT_EQ(GbkText::printable(QStringLiteral("合计 12")), QStringLiteral("合计 12")); // text without controls stays
+}
+
+// The bottom text keeps its line feeds in the rows (the preview shows its lines) and on paper each
+// line is a row of its own; an empty line prints nothing, a control character still prints blank.
+TEST_F(ReceiptBytes, BottomTextOfTwoLinesPrintsAsTwoRows)
+{
+    const QString esc = QString::fromLatin1("\x1b@");
+    PrintStorage::savePrintSetting(PrintContentKey::yj, QStringLiteral("谢谢惠顾\n\n欢迎") + esc + QStringLiteral("光临"));
+    const QList<PreViewData> rows = rowsOn(PaperSize::size58mm, receiptLine(QStringLiteral("可乐"), 1, 2, 2));
+    const PreViewData &bottom = rows.at(rows.size() - 3);
+    EXPECT_EQ(bottom.cellStyle, PrintCellStyle::singleRow);
+    EXPECT_EQ(bottom.cellValue0, QStringLiteral("谢谢惠顾\n\n欢迎") + esc + QStringLiteral("光临"));
+
+    PrinterManager pm(PaperSize::size58mm, std::nullopt);
+    pm.installSingle(bottom);
+    EXPECT_EQ(rbAfterHeader(pm), rbHex("1b 45 00 1b 61 00 1d 21 00") + GbkText::encode(QStringLiteral("谢谢惠顾")) + "\n" +
+                                     GbkText::encode(QStringLiteral("欢迎 @光临")) + "\n");
+
+    const QByteArray receipt = BluetoothFormat::fetchPrintData(receiptSale({receiptLine(QStringLiteral("可乐"), 1, 2, 2)}),
+                                                               CompanyDetail{}, std::nullopt);
+    EXPECT_TRUE(receipt.contains(GbkText::encode(QStringLiteral("谢谢惠顾")) + "\n" + GbkText::encode(QStringLiteral("欢迎 @光临")) + "\n"));
+    EXPECT_EQ(receipt.count(QByteArray("\x1b@", 2)), 1); // the receipt's own reset only
 }
 
 TEST_F(ReceiptBytes, ClothingItemAndTotalsRowsOn58mm)

@@ -194,4 +194,58 @@ TEST_F(ReceiptRows, ClothingLayoutShowsColourAndSize)
     EXPECT_EQ(sum->cellValue4, QStringLiteral("198.00"));
 }
 
+// A row is made from its map: missing keys give the defaults, the kinds travel as their values,
+// and a "cellBold" that is there but no boolean counts as true.
+TEST_F(ReceiptRows, RowsAndBillFiguresFromTheirMaps)
+{
+    const PreViewData plain = PreViewData::fromJson(Json::object());
+    EXPECT_EQ(plain.cellStyle, PrintCellStyle::none);
+    EXPECT_EQ(plain.cellAlignment, Qt::AlignLeft);
+    EXPECT_EQ(plain.cellFontSize, IFontSize::mainSubSmall);
+    EXPECT_FALSE(plain.cellBold);
+    EXPECT_TRUE(plain.cellValue0.isEmpty() && plain.cellRemark.isEmpty() && plain.previewProductData.isEmpty());
+
+    const struct {
+        Json bold;
+        bool reads;
+    } bolds[] = {{Json(), false}, {Json(false), false}, {Json(true), true}, {Json(0), true}, {Json("false"), true}};
+    for (const auto &b : bolds)
+        EXPECT_EQ(PreViewData::fromJson(Json{{"cellBold", b.bold}}).cellBold, b.reads) << b.bold.dump();
+
+    const PreViewData row = PreViewData::fromJson(
+        Json{{"cellValue0", "店铺"}, {"cellStyle", int(PrintCellStyle::sumAuto)}, {"cellAlignment", int(Qt::AlignCenter)},
+             {"cellFontSize", int(IFontSize::s20)}, {"cellRemark", "sum_sale"},
+             {"previewProductData", Json::array({PreviewProductData{QStringLiteral("可乐"), QStringLiteral("name"), {QStringLiteral("可乐")}}.toJson()})}});
+    EXPECT_EQ(row.cellValue0, QStringLiteral("店铺"));
+    EXPECT_EQ(row.cellStyle, PrintCellStyle::sumAuto);
+    EXPECT_EQ(row.cellAlignment, Qt::AlignCenter);
+    EXPECT_EQ(row.cellFontSize, IFontSize::s20);
+    EXPECT_EQ(row.cellRemark, QStringLiteral("sum_sale"));
+    ASSERT_EQ(row.previewProductData.size(), 1);
+    EXPECT_EQ(row.previewProductData.at(0), (PreviewProductData{QStringLiteral("可乐"), QStringLiteral("name"), {QStringLiteral("可乐")}}));
+
+    const PrintBillInfo empty = PrintBillInfo::fromJson(Json::object());
+    EXPECT_TRUE(empty.code.isEmpty() && empty.acct_name.isEmpty() && empty.sum.sumQty.isEmpty());
+    EXPECT_EQ(empty.total_pay_amt, 0.0);
+    EXPECT_EQ(empty.sum.sumAmt, 0.0);
+    const PrintBillInfo info = PrintBillInfo::fromJson(
+        Json{{"code", "XS1"}, {"total_pay_amt", "12.5"}, {"company_is_sys", 1}, {"sum", {{"sumQty", "3"}, {"sumAmt", 7}}}});
+    EXPECT_EQ(info.code, QStringLiteral("XS1"));
+    EXPECT_EQ(info.total_pay_amt, 12.5);
+    EXPECT_EQ(info.company_is_sys, 1);
+    EXPECT_EQ(info.sum.sumQty, QStringLiteral("3"));
+    EXPECT_EQ(info.sum.sumAmt, 7.0);
+}
+
+// The bottom text and the shop address keep their line breaks as the rows' texts.
+TEST_F(ReceiptRows, TextsKeepTheirLineBreaks)
+{
+    PrintStorage::savePrintSetting(PrintContentKey::yj, QStringLiteral("谢谢惠顾\n欢迎光临"));
+    PrintStorage::savePrintSetting(PrintContentKey::dpdz, true);
+    UserStorage::saveFullCorpInfo(Json{{"corp_id", 22}, {"name", "收银台"}, {"industry", "便利店"}, {"detail_address", "一楼\n东门"}});
+    const QList<PreViewData> rows = BluetoothFormat::fetchShowDataWith(receiptSale({receiptLine(QStringLiteral("可乐"), 1, 2, 2)}), CompanyDetail{});
+    EXPECT_GE(rrIndex(rows, QStringLiteral("谢谢惠顾\n欢迎光临")), 0);
+    EXPECT_GE(rrIndex(rows, QStringLiteral("店铺地址：一楼\n东门")), 0);
+}
+
 } // namespace

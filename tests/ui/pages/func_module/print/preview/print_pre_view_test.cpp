@@ -4,6 +4,7 @@
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_logic.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_view.h"
 
 #include "common/utils/i_date_time.h"
@@ -187,4 +188,25 @@ TEST_F(PrintPreViewTest, OneRowHasNoCounterAndZeroCopiesReadAsOne)
     EXPECT_EQ(logic->countController->text(), QStringLiteral("1"));
     view->onCountEditEnd(QStringLiteral("12"));
     EXPECT_EQ(logic->printCount.value(), 12);
+}
+
+// The panel at the width it takes on both window sizes: the gear beside "打印设置", the printer row
+// with the bound printer as its one option.
+TEST_F(PrintPreViewTest, PanelPictures)
+{
+    auto *logic = DI::put<PrintPreViewLogic>();
+    logic->splitAndAddProductTran({previewGoods("6901", "", 1, {}), previewGoods("6902", "", 1, {})});
+    logic->labelPrinter.set(PrinterDevice{QStringLiteral("标签机"), QString()});
+    auto *view = new PrintPreViewView(logic, window.get());
+    auto *setting = view->findChild<QWidget *>(QStringLiteral("setting"));
+    ASSERT_NE(setting, nullptr);
+    EXPECT_NE(setting->findChild<IImageView *>(), nullptr) << "the settings control carries its icon";
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        view->resize(int(size.width() * 0.618), size.height());
+        view->QWidget::show();
+        testkit::spin(150); // the choice row takes its owner's value a moment later
+        settle();
+        EXPECT_FALSE(QImage(savePicture(view, QStringLiteral("label_preview_panel_%1x%2.png").arg(size.width()).arg(size.height())))
+                         .isNull());
+    }
 }

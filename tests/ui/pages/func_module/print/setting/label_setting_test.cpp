@@ -87,6 +87,19 @@ TEST_F(LabelSettingTest, SwitchIsSentToTheMerchantConfigurationThenStored)
     EXPECT_TRUE(rowTitles().contains(QStringLiteral("会员价+")));
 }
 
+// A second change while the first save is out is sent too.
+TEST_F(LabelSettingTest, EverySwitchIsSentEvenWhileOneIsOut)
+{
+    open();
+    cloud.setDelay(printtest::kCorpCfgInsert, 300);
+    tap(QStringLiteral("会员价"));
+    tap(QStringLiteral("条形码"));
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 2));
+    EXPECT_TRUE(testkit::waitUntil([] { return !PrintStorage::getPrintSetting(PrintContentKey::labelCode); }));
+    EXPECT_TRUE(testkit::waitUntil([] { return PrintStorage::getPrintSetting(PrintContentKey::labelHyj); }));
+    EXPECT_EQ(count(printtest::kCorpCfgInsert), 2u);
+}
+
 TEST_F(LabelSettingTest, LastFactStaysOnAndNothingIsSent)
 {
     PrintStorage::savePrintSetting(PrintContentKey::labelGoodsName, false);
@@ -154,7 +167,7 @@ TEST_F(LabelSettingTest, PaperIsStoredAndTheCardFollows)
     EXPECT_EQ(page->card()->sizeHint(), QSize(260, 210));
     logic->updatePaperSize(logic->paperOptions.at(1));
     EXPECT_EQ(PrintStorage::getLabelPaperSize(), LabelPaperSize::size3020);
-    EXPECT_EQ(toast(), QStringLiteral("保存成功"));
+    EXPECT_TRUE(waitToast(QStringLiteral("保存成功")));
     settle();
     EXPECT_EQ(page->card()->sizeHint(), QSize(220, 150));
     EXPECT_EQ(getSize(PrintStorage::getLabelPaperSize()), QSizeF(30, 22));

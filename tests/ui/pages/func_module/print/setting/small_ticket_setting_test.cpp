@@ -1,5 +1,6 @@
 #include "../print_fixture.h"
 
+#include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
@@ -104,18 +105,25 @@ TEST_F(SmallTicketSettingTest, CopiesStepWithinBoundsAndOnlyWithTheRight)
     QTest::mouseClick(page->countField()->addButton(), Qt::LeftButton);
     EXPECT_EQ(logic->printCount(), 2);
     EXPECT_EQ(PrintStorage::getPrintCount(), 2);
-    logic->toChangePrintCount(OperationType::change, 0); // a typed 0 is one copy, never none
-    EXPECT_EQ(PrintStorage::getPrintCount(), 1);
-    logic->toChangePrintCount(OperationType::change, 3);
-    EXPECT_EQ(PrintStorage::getPrintCount(), 3);
+    EXPECT_TRUE(waitToast(QStringLiteral("保存成功")));
+    const struct {
+        std::optional<int> typed;
+        int reads;
+    } typed[] = {{0, 0}, {std::nullopt, 1}, {3, 3}};
+    for (const auto &t : typed) {
+        logic->toChangePrintCount(OperationType::change, t.typed);
+        EXPECT_EQ(logic->printCount(), t.reads);
+        EXPECT_EQ(PrintStorage::getPrintCount(), t.reads);
+    }
 
+    // Without the right the copies show 1; the stored count stays.
     signIn(false, {});
     QTest::mouseClick(page->countField()->addButton(), Qt::LeftButton);
     EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
     EXPECT_EQ(PrintStorage::getPrintCount(), 3);
-    EXPECT_EQ(logic->printCount(), 3); // the stored count, unchanged
+    EXPECT_EQ(logic->printCount(), 1);
     ASSERT_TRUE(logic->countController);
-    EXPECT_EQ(logic->countController->text(), QStringLiteral("3"));
+    EXPECT_EQ(logic->countController->text(), QStringLiteral("1"));
 }
 
 // The phone page's copies row is the titled stepper row: 160 kept for its title, square, a line
@@ -183,22 +191,43 @@ TEST_F(SmallTicketSettingTest, BottomTextIsSavedWithTheSwitches)
         done(QStringLiteral("欢迎再来"));
     };
     SmallTicketSettingLogic *logic = open();
-    QTest::mouseClick(page->bottomTextCell()->valueBox(), Qt::LeftButton);
+    // An input row with its title above, showing the text; a tap anywhere on it edits the text.
+    ASSERT_NE(page->bottomTextCell()->titleLine(), nullptr);
+    EXPECT_LT(page->bottomTextCell()->titleLine()->geometry().bottom(), page->bottomTextCell()->field()->geometry().top());
+    EXPECT_EQ(page->bottomTextCell()->field()->text(), QStringLiteral("谢谢惠顾, 欢迎下次光临!"));
+    auto *tapArea = page->bottomTextCell()->findChild<QWidget *>(QStringLiteral("bottomTextTapLayer"));
+    ASSERT_NE(tapArea, nullptr);
+    QTest::mouseClick(tapArea, Qt::LeftButton, {}, QPoint(8, tapArea->height() - 8));
     EXPECT_EQ(asked, QStringLiteral("底部文案|谢谢惠顾, 欢迎下次光临!|100"));
     ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
     EXPECT_TRUE(testkit::waitUntil([&] { return logic->bottomText.value() == QStringLiteral("欢迎再来"); }));
     EXPECT_EQ(lastSavedConfig("retail_receipt_print_setting")["dpdh"], true);
     EXPECT_EQ(PrintStorage::getPrintSettingValue(), QStringLiteral("欢迎再来"));
     EXPECT_TRUE(previewTexts().contains(QStringLiteral("欢迎再来")));
+    EXPECT_TRUE(testkit::waitUntil([&] { return page->bottomTextCell()->field()->text() == QStringLiteral("欢迎再来"); }));
 }
 
-TEST_F(SmallTicketSettingTest, SampleSaleCarriesRealFigures)
+// A second change while the first save is out is sent too: each reaches the cloud.
+TEST_F(SmallTicketSettingTest, EveryContentChangeIsSentEvenWhileOneIsOut)
+{
+    open();
+    cloud.setDelay(printtest::kCorpCfgInsert, 300);
+    tapRow(0);
+    tapRow(2);
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->logic()->isSaving(); }));
+    EXPECT_EQ(count(printtest::kCorpCfgInsert), 2u);
+    EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::unit));
+    EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::dpdz));
+}
+
+TEST_F(SmallTicketSettingTest, SampleSaleIsTheListedOne)
 {
     const struct {
         bool clothing;
         QStringList names;
-        double total;
-    } rows[] = {{false, {"可口可乐", "雪碧"}, 17}, {true, {"连衣裙", "连衣裙"}, 177}};
+        double activity, express, total;
+    } rows[] = {{false, {"可口可乐", "雪碧"}, 5, 7, 17}, {true, {"连衣裙", "连衣裙"}, 10, 7, 177}};
     for (const auto &r : rows) {
         signIn(true, {}, r.clothing);
         const Sale sale = SmallTicketSettingLogic::sampleSale();
@@ -206,8 +235,14 @@ TEST_F(SmallTicketSettingTest, SampleSaleCarriesRealFigures)
         for (const SaleItem &line : sale.items)
             names << line.product_name;
         EXPECT_EQ(names, r.names);
+        EXPECT_DOUBLE_EQ(sale.base.activity_amt, r.activity);
+        EXPECT_DOUBLE_EQ(sale.base.express_amt, r.express);
         EXPECT_DOUBLE_EQ(sale.base.total_amt, r.total);
-        EXPECT_DOUBLE_EQ(sale.base.total_pay_amt, r.total);
+        EXPECT_EQ(sale.base.acct_name, QStringLiteral("微信"));
+        // Nothing beyond the listed parts: no payment figures of its own.
+        EXPECT_DOUBLE_EQ(sale.base.total_pay_amt, 0);
+        EXPECT_DOUBLE_EQ(sale.base.pay_amt, 0);
+        // The decimals of a read-from-nothing record (0) would print the price 2.5 as "3".
         EXPECT_EQ(sale.base.price_float_num, 2);
         EXPECT_EQ(sale.base.qty_float_num, 2);
     }
@@ -215,8 +250,9 @@ TEST_F(SmallTicketSettingTest, SampleSaleCarriesRealFigures)
     open();
     const QStringList texts = previewTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("2.50"))) << texts.join('|').toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("17.00"))) << texts.join('|').toStdString();
-    EXPECT_FALSE(texts.contains(QStringLiteral("0.00")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("3"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("15.00"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("微信支付："))) << texts.join('|').toStdString();
 }
 
 TEST_F(SmallTicketSettingTest, ReceiptPictures)
@@ -256,7 +292,9 @@ TEST_F(SmallTicketSettingTest, ChangesTheDiskRefusesShowTheKeptValue)
 
     testkit::UnwritableFolder full(storeDir.path());
     ASSERT_TRUE(full.ok());
+    LoadingManager::dismiss();
     QTest::mouseClick(page->countField()->addButton(), Qt::LeftButton);
+    EXPECT_NE(toast(), QStringLiteral("保存成功")) << "not told as saved before the disk has it";
     ASSERT_TRUE(waitToast(refused));
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(logic->printCount(), 2);
@@ -278,4 +316,5 @@ TEST_F(SmallTicketSettingTest, ChangesTheDiskRefusesShowTheKeptValue)
 
     testkit::spin(30);
     EXPECT_EQ(told.size(), 3) << "a message for each refused change, none repeated";
+    EXPECT_NE(toast(), QStringLiteral("保存成功"));
 }

@@ -6,12 +6,14 @@
 #include "router/nest_navigator.h"
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
+#include "ui/pages/func_module/print/common/view/print_preview_cell.h"
 #include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 #include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/setting/func_setting/print/print_setting_logic.h"
 
+#include <QImage>
 #include <QStackedWidget>
 
 namespace {
@@ -80,4 +82,35 @@ TEST_F(PrintSettingHubTest, OpeningTheHubRefreshesRegisteredSettings)
     ASSERT_NE(openHub(std::make_shared<PrintSettingSend>(PrintType::label)), nullptr);
     EXPECT_FALSE(ticket->previewRows.value().isEmpty());
     EXPECT_EQ(label->printer.value().name, QStringLiteral("标签机"));
+}
+
+// The receipt tab at both window sizes, on 58 mm paper and on 110 mm (the strip the whole panel).
+TEST_F(PrintSettingHubTest, ReceiptTabPictures)
+{
+    for (const PaperSize paper : {PaperSize::size58mm, PaperSize::size110mm}) {
+        PrintStorage::savePaperSize(paper);
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            window->resize(size);
+            main->setGeometry(QRect(QPoint(0, 0), size));
+            HDPrintSettingView *hub = openHub(std::make_shared<PrintSettingSend>(PrintType::smallTicket));
+            ASSERT_NE(hub, nullptr);
+            auto *page = qobject_cast<HDSmallTicketSettingPage *>(hub->pager()->widget(0));
+            ASSERT_NE(page, nullptr);
+            settle();
+            if (paper == PaperSize::size110mm) {
+                QWidget *panel = page->findChild<QWidget *>(QStringLiteral("ticketPreviewPanel"));
+                ASSERT_NE(panel, nullptr);
+                EXPECT_EQ(page->preview()->width(), panel->width()) << "no margin around the 110 mm strip";
+                EXPECT_GE(page->preview()->paper()->width(), panel->width() - 20); // at most a scroll bar beside it
+            }
+            const QString name = QStringLiteral("hub_print_receipt_%1_%2x%3.png")
+                                     .arg(paper == PaperSize::size58mm ? "58mm" : "110mm")
+                                     .arg(size.width())
+                                     .arg(size.height());
+            EXPECT_FALSE(QImage(savePicture(main, name)).isNull());
+            IRouter::pop();
+            testkit::spin(IBuildPage::kTransitionMs + 50);
+            settle();
+        }
+    }
 }
