@@ -4,6 +4,7 @@
 #include "common/utils/i_app_info.h"
 #include "common/utils/i_device.h"
 #include "common/utils/mine_log_util.h"
+#include "common/utils/own_drag.h"
 #include "storage/storage.h"
 #include "common/i18n/i18n_text.h"
 
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QScrollArea>
 #include <QScroller>
+#include <QScrollerProperties>
 #include <QStandardPaths>
 #include <cstdio>
 #include <exception>
@@ -38,11 +40,19 @@ void MyScrollBehavior::install()
 
 void MyScrollBehavior::apply(QAbstractScrollArea *area)
 {
-    if (!area || isApplied(area))
+    if (!area || isApplied(area) || area->property(kOwnDragProperty).toBool())
         return;
     area->setProperty(kApplied, true);
-    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
-    QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
+    // A scroller holds one gesture: the left button's. A finger that no widget takes as a touch
+    // reaches the viewport as that same button, so one gesture drags for the mouse, the finger
+    // and the trackpad alike.
+    QWidget *viewport = area->viewport();
+    QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
+    QScroller *scroller = QScroller::scroller(viewport);
+    QScrollerProperties props = scroller->scrollerProperties();
+    // A tap acts at once: the press is not held back to see whether a drag follows.
+    props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.0);
+    scroller->setScrollerProperties(props);
     if (auto *view = qobject_cast<QAbstractItemView *>(area)) {
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
