@@ -13,10 +13,12 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <functional>
 #include <stdexcept>
@@ -111,6 +113,55 @@ TEST(RootView, ListsDragWithTheMouseAndTheFingerATapActsAtOnce)
     EXPECT_EQ(list->currentRow(), 2); // at the press, before the event loop turns
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, third.center());
     EXPECT_EQ(bar->value(), 0);
+}
+
+// A drag that starts on a button in a scroll area scrolls the area; the button comes up once the
+// area is still and takes the drag for no click. A click on it acts as before.
+TEST(RootView, AButtonADragStartsOnComesUpWithoutAClick)
+{
+    MyScrollBehavior::install();
+    QScrollArea area;
+    area.setGeometry(20, 20, 300, 400);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    QList<QPushButton *> buttons;
+    int clicks = 0;
+    for (int i = 0; i < 40; ++i) {
+        auto *b = new QPushButton(QString::number(i));
+        b->setMinimumHeight(40);
+        QObject::connect(b, &QPushButton::clicked, [&clicks] { ++clicks; });
+        col->addWidget(b);
+        buttons << b;
+    }
+    area.setWidget(content);
+    area.setWidgetResizable(true);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    testkit::spin(10);
+    ASSERT_TRUE(MyScrollBehavior::isApplied(&area));
+
+    QPushButton *button = buttons[5];
+    const QPoint from = button->rect().center();
+    QTest::mousePress(button, Qt::LeftButton, {}, from);
+    EXPECT_TRUE(button->isDown());
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(button, from - QPoint(0, 20 * i));
+        testkit::spin(16);
+    }
+    QTest::mouseRelease(button, Qt::LeftButton, {}, from - QPoint(0, 200));
+    ASSERT_TRUE(testkit::waitUntil([&] { return QScroller::scroller(area.viewport())->state() == QScroller::Inactive; }, 5000));
+    testkit::spin(10);
+    EXPECT_GT(area.verticalScrollBar()->value(), 100);
+    EXPECT_FALSE(button->isDown());
+    EXPECT_EQ(clicks, 0);
+
+    QPushButton *other = nullptr;
+    for (QPushButton *b : buttons)
+        if (!other && b->visibleRegion().boundingRect().height() == b->height())
+            other = b;
+    ASSERT_NE(other, nullptr);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(RootView, BindingKeepsTheSystemKeyboardShut)
