@@ -4,6 +4,7 @@
 #include "common/utils/i_app_info.h"
 #include "common/utils/i_device.h"
 #include "common/utils/mine_log_util.h"
+#include "common/utils/own_drag.h"
 #include "storage/storage.h"
 #include "common/i18n/i18n_text.h"
 
@@ -11,15 +12,60 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScroller>
+#include <QScrollerProperties>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 const char *kApplied = "orvaneDragScroll";
+
+// The widget that took the last left press, and when: a press is seen once by the widget under
+// the pointer and again by each parent it is handed on to, and the first is the one it reached.
+QPointer<QWidget> pressedWidget;
+quint64 pressedAt = 0;
+
+void notePress(QWidget *watched, const QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (pressedWidget && pressedAt == e->timestamp() && watched->isAncestorOf(pressedWidget))
+        return;
+    pressedWidget = watched;
+    pressedAt = e->timestamp();
 }
+
+// A press that became a drag never gets its release (the scroller eats it), so the widget that
+// took it would stay pressed. Once the list is still, it gets a release far from itself: it comes
+// up without taking the drag for a tap.
+void releaseAfterDrag(QScroller *scroller, QWidget *viewport)
+{
+    auto held = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(scroller, &QScroller::stateChanged, viewport, [scroller, viewport, held](QScroller::State state) {
+        if (state == QScroller::Dragging) {
+            if (pressedWidget && (pressedWidget == viewport || viewport->isAncestorOf(pressedWidget)))
+                *held = pressedWidget;
+        } else if (state == QScroller::Inactive && *held) {
+            // After the release that ended it has been handled, not inside it.
+            QTimer::singleShot(0, viewport, [scroller, held] {
+                QPointer<QWidget> target = *held;
+                held->clear();
+                if (!target || scroller->state() != QScroller::Inactive)
+                    return;
+                const QPointF away(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+                QMouseEvent up(QEvent::MouseButtonRelease, away, away, away, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(target, &up);
+            });
+        }
+    });
+}
+} // namespace
 
 QSet<MyScrollBehavior::DragDevice> MyScrollBehavior::dragDevices()
 {
@@ -38,11 +84,20 @@ void MyScrollBehavior::install()
 
 void MyScrollBehavior::apply(QAbstractScrollArea *area)
 {
-    if (!area || isApplied(area))
+    if (!area || isApplied(area) || area->property(kOwnDragProperty).toBool())
         return;
     area->setProperty(kApplied, true);
-    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
-    QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
+    // A scroller holds one gesture: the left button's. A finger that no widget takes as a touch
+    // reaches the viewport as that same button, so one gesture drags for the mouse, the finger
+    // and the trackpad alike.
+    QWidget *viewport = area->viewport();
+    QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
+    QScroller *scroller = QScroller::scroller(viewport);
+    QScrollerProperties props = scroller->scrollerProperties();
+    // A tap acts at once: the press is not held back to see whether a drag follows.
+    props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.0);
+    scroller->setScrollerProperties(props);
+    releaseAfterDrag(scroller, viewport);
     if (auto *view = qobject_cast<QAbstractItemView *>(area)) {
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -61,6 +116,8 @@ bool MyScrollBehavior::eventFilter(QObject *watched, QEvent *event)
             apply(view);
         else if (auto *area = qobject_cast<QScrollArea *>(watched))
             apply(area);
+    } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        notePress(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
     }
     return false;
 }

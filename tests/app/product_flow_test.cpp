@@ -97,6 +97,30 @@ protected:
     }
     QListView *rows() const { return page()->listView()->refresher()->listView(); }
     QRect rowRect(int index) const { return rows()->visualRect(page()->listView()->refresher()->model()->index(index, 0)); }
+    // The new-goods page opened from the goods tab in the main window as the program opens it.
+    HDProductAddPage *openNewGoodsForm()
+    {
+        openMainWindow(kFlowWindow);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        openMenu(QStringLiteral("商品"), MenuMark::product);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        if (!testkit::waitUntil([&] { return logic() && !logic()->products().isEmpty(); }, 8000)) {
+            ADD_FAILURE() << askedPaths();
+            return nullptr;
+        }
+        settle();
+        tap(page()->addButton());
+        HDProductAddPage *add = nullptr;
+        if (!testkit::waitUntil([&] { return (add = onTop<HDProductAddPage>()) != nullptr; })) {
+            ADD_FAILURE() << "the new-goods page did not open";
+            return nullptr;
+        }
+        testkit::spin(IBuildPage::kTransitionMs + 50);
+        settle();
+        return add;
+    }
     void tapRow(int index, QPoint inRow)
     {
         const QRect r = rowRect(index);
@@ -383,15 +407,8 @@ TEST_F(GoodsFlow, TheListKeepsTheScannerAfterTheNewGoodsPageCloses)
 // goes away (the name field gives up its focus). Dragging the list's bar with the mouse does the same.
 TEST_F(GoodsFlow, DraggingTheNewGoodsFormPutsTheKeyboardAway)
 {
-    openMainWindow(kFlowWindow);
-    openMenu(QStringLiteral("商品"), MenuMark::product);
-    ASSERT_TRUE(testkit::waitUntil([&] { return logic() && !logic()->products().isEmpty(); }, 8000)) << askedPaths();
-    settle();
-    tap(page()->addButton());
     HDProductAddPage *add = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] { return (add = onTop<HDProductAddPage>()) != nullptr; }));
-    testkit::spin(IBuildPage::kTransitionMs + 50);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(add = openNewGoodsForm());
     QLineEdit *name = add->form()->nameCell()->editor();
     ASSERT_NE(name, nullptr);
     tap(name);
@@ -454,6 +471,52 @@ TEST_F(GoodsFlow, DraggingTheNewGoodsFormPutsTheKeyboardAway)
     EXPECT_EQ(hides, 1);
     EXPECT_GT(bar->value(), 0);
     EXPECT_FALSE(name->hasFocus());
+}
+
+// In the main window, the clerk clicks the name field of the new-goods form, then drags the form
+// up with the mouse from that field: it scrolls and the keyboard goes away once. The press reaches
+// the field at once (it takes the focus before the button comes up) and a click scrolls nothing.
+TEST_F(GoodsFlow, TheNewGoodsFormDragsWithTheMouseAndAPressInItActsAtOnce)
+{
+    HDProductAddPage *add = nullptr;
+    ASSERT_NO_FATAL_FAILURE(add = openNewGoodsForm());
+    ASSERT_NE(add, nullptr);
+    auto *scroll = add->form()->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget *viewport = scroll->viewport();
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the form fits the window: nothing to drag";
+    QLineEdit *name = add->form()->nameCell()->editor();
+    ASSERT_NE(name, nullptr);
+
+    const QPoint at = name->rect().center();
+    now = now.addSecs(5);
+    QTest::mousePress(name, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(name->hasFocus());
+    QTest::mouseRelease(name, Qt::LeftButton, {}, at);
+    testkit::spin(30);
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(bar->value(), 0);
+
+    const KeyboardBridge::Call kept = KeyboardBridge::instance().disableKeyboard;
+    int hides = 0;
+    KeyboardBridge::instance().disableKeyboard = [&hides](const QString &, KeyboardBridge::Next) { ++hides; };
+    const QPoint from = name->mapTo(viewport, at);
+    now = now.addSecs(5);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    testkit::spin(10);
+    const int hidesOnPress = hides; // the field's own, as on any press in it
+    for (int i = 1; i <= 12; ++i) {
+        QTest::mouseMove(viewport, from - QPoint(0, 25 * i));
+        testkit::spin(16);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from - QPoint(0, 300));
+    testkit::spin(50);
+    KeyboardBridge::instance().disableKeyboard = kept;
+    EXPECT_EQ(hides - hidesOnPress, 1);
+    EXPECT_GT(bar->value(), 150);
+    EXPECT_FALSE(name->hasFocus());
+    savePicture(QStringLiteral("product_add_mouse_dragged_1366.png"));
 }
 
 } // namespace

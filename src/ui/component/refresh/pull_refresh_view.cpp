@@ -1,6 +1,7 @@
 #include "ui/component/refresh/pull_refresh_view.h"
 
 #include "common/utils/mine_log_util.h"
+#include "common/utils/own_drag.h"
 #include "ui/base/framework_hooks.h"
 
 #include <QAbstractScrollArea>
@@ -147,6 +148,7 @@ void PullRefreshView::setContent(QWidget *content, bool owned)
     content->setParent(this);
     if (QAbstractScrollArea *area = scrollArea()) {
         // The drag is ours: a kinetic scroller would take the presses before the header sees them.
+        area->setProperty(kOwnDragProperty, true);
         QScroller::ungrabGesture(area->viewport());
         area->viewport()->installEventFilter(this);
         bindScroll();
