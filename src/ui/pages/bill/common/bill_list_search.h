@@ -3,6 +3,7 @@
 // after the last change, a submit at once with the loading overlay, a scanned code becomes the
 // product filter shown as the field's label, and clearing the label drops it.
 #include "ui/base/base_list_controller.h"
+#include "ui/component/bar/i_search_bar.h"
 
 #include <QColor>
 #include <QPointer>
@@ -41,6 +42,8 @@ public:
         QString hint;
         std::optional<QColor> fillColor;
         QString objectName;
+        TailStyle tailStyle = TailStyle::none;
+        std::function<void()> onTail;
     };
     static ISearchBar *buildBar(BillListSearch *search, QObject *owner, const BarArgs &args, QWidget *parent);
 

@@ -26,6 +26,8 @@ ISearchBar *BillListSearch::buildBar(BillListSearch *search, QObject *owner, con
         if (guard)
             search->productCodeCleared();
     };
+    sa.tailStyle = args.tailStyle;
+    sa.onTail = args.onTail;
     auto *bar = new ISearchBar(sa, parent);
     if (!args.objectName.isEmpty())
         bar->setObjectName(args.objectName);

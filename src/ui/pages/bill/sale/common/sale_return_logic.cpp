@@ -67,8 +67,6 @@ void SaleReturnLogic::loadSaleDetail(int64_t saleId, std::function<void()> onLoa
             // Each return starts afresh: a settled sale does not inherit the last one's choice.
             isCheckOtherAmt = owe;
             sale.set(s);
-            if (returnIsStoredValueOnly(s))
-                _chooseStoredValueWay();
             const auto sums = _doCalculateBillAmount();
             sale.update([&sums](Sale &x) { x.base.bill_amt = sums.first; });
             changeTotalAmt();
@@ -94,7 +92,7 @@ void SaleReturnLogic::_initAccts()
                 if (!element.is_object())
                     continue;
                 const Acct a = Acct::fromJson(element);
-                MineLogUtil::log(QStringLiteral("element------ account_id=") + QString::number(a.account_id));
+                MineLogUtil::log(QStringLiteral("element------") + QString::fromStdString(element.dump()));
                 if (a.account_name == QStringLiteral("现金"))
                     cashAcct = a;
                 else if (a.account_type == 2)
@@ -118,14 +116,15 @@ void SaleReturnLogic::_initReturnPayWay()
         returnWay(CollectMoneyType::alipay, "支付宝转账", &alipayAcct),
         returnWay(CollectMoneyType::balance, "原路返回（储值收款）", nullptr),
     };
-    if (returnIsStoredValueOnly(sale()))
-        _chooseStoredValueWay();
 }
 
-void SaleReturnLogic::_chooseStoredValueWay()
+QList<ReturnPayWay> SaleReturnLogic::layoutReturnPayWays()
 {
-    // The only way back; the header keeps its loaded account.
-    returnPayWay = returnWay(CollectMoneyType::balance, "原路返回（储值收款）", nullptr);
+    const QList<ReturnPayWay> ways = offeredReturnPayWays();
+    // The only way back is chosen without a tap; the header keeps its loaded account.
+    if (returnIsStoredValueOnly(sale()) && !ways.isEmpty())
+        returnPayWay.type = CollectMoneyType::balance;
+    return ways;
 }
 
 QList<ReturnPayWay> SaleReturnLogic::offeredReturnPayWays() const
@@ -151,7 +150,7 @@ bool SaleReturnLogic::isOweAllSale() const { return sale().base.settlement_statu
 bool SaleReturnLogic::isOnlyScanPay() const
 {
     const Sale &s = sale();
-    return s.pay_records.size() == 1 && returnIsZero(s.base.prepaid_amt) && scanAcct.account_id != 0 &&
+    return s.pay_records.size() == 1 && returnIsZero(s.base.prepaid_amt) &&
            s.pay_records.first().acct_id == scanAcct.account_id;
 }
 

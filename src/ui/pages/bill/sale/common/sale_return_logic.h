@@ -68,8 +68,10 @@ public:
     bool isComposePay() const;
     int prcFloatNum() const;
     // The ways the return page offers, in list order; a sale paid only from stored value offers
-    // the balance way alone, chosen when the ways are built.
+    // the balance way alone.
     QList<ReturnPayWay> offeredReturnPayWays() const;
+    // The offered ways as the page lays them out: the lone balance way is then chosen.
+    QList<ReturnPayWay> layoutReturnPayWays();
     bool isSending() const { return _saving.isPending(); }
 
     void _initAccts();
@@ -86,7 +88,6 @@ signals:
     void returnSaved(int64_t saleId);
 
 private:
-    void _chooseStoredValueWay();
     SaveSlot _saving;
     MaybeSavedGuard _maybeSaved{QStringLiteral("退货单"), QStringLiteral("订单"), QStringLiteral("saleReturn")};
     SaleBillHooks _ports;

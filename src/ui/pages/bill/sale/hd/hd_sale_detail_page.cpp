@@ -2,6 +2,7 @@
 
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "common/i18n/i18n_text.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 
 #include "common/style/i_colors.h"
@@ -76,6 +77,38 @@ QLabel *detailLabel(const QString &text, const QString &name, QWidget *parent, W
     return l;
 }
 
+// One line of text that, when the row is too narrow, ends in an ellipsis; text() keeps it whole.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int keptWidth = 0; // the width it keeps before the others give way (its whole text when shorter)
+    QSize minimumSizeHint() const override
+    {
+        const int least = fontMetrics().horizontalAdvance(QStringLiteral("……"));
+        return QSize(std::max(least, std::min(keptWidth, sizeHint().width())), QLabel::minimumSizeHint().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(foregroundRole()));
+        const QRect r = contentsRect();
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
+QLabel *elidedDetailLabel(const QString &text, const QString &name, QWidget *parent, int keptWidth = 0)
+{
+    auto *l = new ElidedLabel(text, parent);
+    l->keptWidth = keptWidth;
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText); // names and remarks come from people, never as markup
+    l->setFont(detailFont());
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return l;
+}
+
 QLabel *detailChip(const QString &text, const QString &name, bool red, QWidget *parent)
 {
     auto *l = detailLabel(text, name, parent, WhatSet::normal, IFontSize::s13);
@@ -127,10 +160,14 @@ HDSaleDetailLineTexts HDSaleDetailCell::texts(const SaleItem &line, int prcDigit
     const double retail = line.prc_detail ? line.prc_detail->custom_prc1 : 0.0;
     if (retail - line.prc > kDetailTolerance)
         t.retailPrice = INumber::formatDoubleNumber(prcDigits, retail);
-    if (line.is_use_member_prc)
+    if (line.is_use_member_prc) {
         t.marks << QStringLiteral("会员价");
-    if (line.disc < 100 - kDetailTolerance)
+        t.markStyles << MarkStyle::memberPrc;
+    }
+    if (line.disc < 100 - kDetailTolerance) {
         t.marks << INumber::formatDoubleInvalidDigits(2, line.disc / 10.0) + QStringLiteral("折");
+        t.markStyles << MarkStyle::disc;
+    }
     t.qty = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
     t.amt = INumber::formatDoubleNumber(2, line.amt);
     t.code = line.bar_code.isEmpty() ? line.spec_code : line.bar_code;
@@ -225,22 +262,23 @@ void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line
         ShapedTexts::draw(p, prcLine, Qt::AlignCenter, t.price);
     }
     if (!t.marks.isEmpty()) {
-        p.save();
-        p.setFont(detailFont(WhatSet::normal, IFontSize::s12));
+        // The list holds no widget per line: each mark is grabbed and drawn into the row.
+        QList<QPixmap> shots;
         int total = 0;
-        for (const QString &m : t.marks)
-            total += ShapedTexts::width(p, m) + 10 + 4;
-        int x = prc.center().x() - total / 2;
-        for (const QString &m : t.marks) {
-            const int w = ShapedTexts::width(p, m) + 10;
-            const QRect r(x, prcLine.bottom() + 1 + kMarkGap, w, kMarkHeight);
-            p.setPen(IColors::c_assist_orange());
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(r, 3, 3);
-            ShapedTexts::draw(p, r, Qt::AlignCenter, m);
-            x += w + 4;
+        for (int i = 0; i < t.marks.size(); ++i) {
+            IMarkArgs args{.markStyle = t.markStyles.value(i, MarkStyle::disc)};
+            if (args.markStyle == MarkStyle::disc)
+                args.text = t.marks[i];
+            IMark mark(args);
+            shots << mark.grab();
+            total += mark.sizeHint().width() + (i ? 4 : 0);
         }
-        p.restore();
+        int x = prc.center().x() - total / 2;
+        for (const QPixmap &shot : shots) {
+            const QSizeF size = shot.deviceIndependentSize();
+            p.drawPixmap(QPointF(x, prcLine.bottom() + 1 + kMarkGap), shot);
+            x += int(size.width()) + 4;
+        }
     }
     HDCommonListItemCell::paintText(p, cells[3], t.qty, Qt::AlignCenter);
     HDCommonListItemCell::paintText(p, cells[4], t.amt, Qt::AlignCenter);
@@ -251,8 +289,8 @@ void HDSaleDetailCell::paint(QPainter &p, const QRect &row, const SaleItem &line
 
 QStringList HDSaleDetailHeader::titles()
 {
-    return {QStringLiteral("商品名称/条码"), QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("数量"),
-            QStringLiteral("小计")};
+    return {iTr(QStringLiteral("商品名称/条码")), iTr(QStringLiteral("单位")), iTr(QStringLiteral("单价")),
+            iTr(QStringLiteral("数量")), iTr(QStringLiteral("小计"))};
 }
 
 HDSaleDetailHeader::HDSaleDetailHeader(QWidget *parent) : QWidget(parent)
@@ -405,7 +443,7 @@ void HDSaleDetailPage::rebuild()
     _qtyDigits = int(sale.base.qty_float_num);
     if (_logic->isDetailMode) {
         NavigationBarOptions nav;
-        nav.titleText = loading ? QString() : (_logic->isReturn() ? QStringLiteral("退款单") : QStringLiteral("销售单"));
+        nav.titleText = loading ? QString() : iTr(_logic->isReturn() ? QStringLiteral("退款单") : QStringLiteral("销售单"));
         nav.leadCallback = [](const QString &) { IRouter::pop(); };
         _bar = BasePageBar::build(nav, this);
         _col->addWidget(_bar);
@@ -537,8 +575,6 @@ void HDSaleDetailPage::tapLink()
         target = sale.base.bind_sale_id;
     else if (!sale.refund_records.isEmpty())
         target = sale.refund_records.first().sale_id;
-    if (target == 0)
-        return;
     IDebounce::debounce([target] { showView(target, QStringLiteral("return_origin_sale"), true); },
                         QStringLiteral("saleDetailLink"));
 }
@@ -551,7 +587,7 @@ QWidget *HDSaleDetailPage::_layoutTop()
     col->setSpacing(6);
     const Sale sale = _logic->currentSale();
     if (!_logic->isDetailMode)
-        col->addWidget(detailLabel(_logic->isReturn() ? QStringLiteral("退款单") : QStringLiteral("销售单"),
+        col->addWidget(detailLabel(iTr(_logic->isReturn() ? QStringLiteral("退款单") : QStringLiteral("销售单")),
                                    QStringLiteral("saleDetailHeading"), w, WhatSet::medium, IFontSize::s18),
                        0, Qt::AlignHCenter);
     auto *facts = new QHBoxLayout;
@@ -560,9 +596,9 @@ QWidget *HDSaleDetailPage::_layoutTop()
                                      IDateTime::commonFormatDateTime(sale.base.create_at, IDateFormat::ex_dot_full),
                                  QStringLiteral("saleDetailDate"), w));
     facts->addSpacing(24);
-    facts->addWidget(detailLabel(QStringLiteral("客户：") + sale.base.company_name, QStringLiteral("saleDetailCompany"), w));
+    facts->addWidget(elidedDetailLabel(QStringLiteral("客户：") + sale.base.company_name, QStringLiteral("saleDetailCompany"), w));
     facts->addSpacing(24);
-    facts->addWidget(detailLabel(QStringLiteral("收银员：") + sale.base.maker_name, QStringLiteral("saleDetailMaker"), w));
+    facts->addWidget(elidedDetailLabel(QStringLiteral("收银员：") + sale.base.maker_name, QStringLiteral("saleDetailMaker"), w, 160));
     facts->addStretch();
     col->addLayout(facts);
     if (!sale.base.remark.isEmpty())

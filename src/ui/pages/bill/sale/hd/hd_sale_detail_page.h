@@ -2,6 +2,7 @@
 // The desktop view of one sale or sale-return bill, beside the sales list or as a pop-up of its own.
 // It sends nothing itself: it draws the controller's current sale and hands every action to it.
 #include "api_center/model/bill/sale.h"
+#include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/text/text_stack.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 
@@ -26,6 +27,7 @@ struct HDSaleDetailLineTexts {
     QString price;
     QString retailPrice; // struck through; "" for none
     QStringList marks;   // "会员价", the discount
+    QList<MarkStyle> markStyles; // one per mark
     QString qty;
     QString amt;
     QString code;        // bar_code, else spec_code
@@ -36,7 +38,7 @@ public:
     static constexpr int kHeight = 88; // the least: the thumbnail and its margins
     static constexpr int kPadV = 8;
     static constexpr int kMarkGap = 3;     // between the price and its marks
-    static constexpr int kMarkHeight = 18; // a "会员价" or discount mark
+    static constexpr int kMarkHeight = 26; // a "会员价" or discount mark (IMark's height)
     // Where the price line stands in its cell: centred, or with the marks under it centred as one.
     static QRect priceLineRect(const QRect &cell, int lineHeight, bool hasMarks);
     // Where the line's thumbnail sits in a row.

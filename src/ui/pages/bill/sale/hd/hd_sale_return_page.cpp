@@ -381,7 +381,7 @@ void HDSaleReturnPage::rebuildView()
     auto *wh = new QHBoxLayout(ways);
     wh->setContentsMargins(0, 8, 0, 0);
     wh->addWidget(returnText(QStringLiteral("退款方式："), ways));
-    for (const ReturnPayWay &w : logic->offeredReturnPayWays()) {
+    for (const ReturnPayWay &w : logic->layoutReturnPayWays()) {
         _wayTitles << w.title;
         wh->addWidget(returnChoice(w.title, w.type == logic->returnPayWay.type, CheckIconStyle::circle,
                                    [guard, w] {

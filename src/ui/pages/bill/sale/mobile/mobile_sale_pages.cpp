@@ -23,6 +23,12 @@
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/component/popup/popup_custom_view.h"
 #include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/bill/common/bill_list_search.h"
+#include "ui/pages/shared/common_list_view.h"
+#include "ui/component/text/text_set.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/component/cell/i_only_show_text_cell.h"
+#include "ui/pages/shared/func_setting_center.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 
@@ -40,6 +46,23 @@
 #include <cmath>
 
 namespace {
+
+// A row that reports a tap (the linked bill, the payment and discount rows).
+class MobileTapRow : public QWidget {
+public:
+    MobileTapRow(std::function<void()> onTap, QWidget *parent) : QWidget(parent), _onTap(std::move(onTap)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { e->setAccepted(bool(_onTap)); }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (_onTap && rect().contains(e->pos()))
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
 
 constexpr int kMobileSaleRowHeight = 112;
 
@@ -218,7 +241,8 @@ QString MobileSaleListCell::amountText(const SaleTransItem &item)
 
 // ---- the phone list ----
 
-MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
+MobileSaleListPage::MobileSaleListPage(QWidget *parent)
+    : BaseStateful(parent), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("MobileSaleListPage"));
     _logic = DI::isRegistered<SaleListDetailLogic>() ? DI::find<SaleListDetailLogic>() : DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports()));
@@ -233,36 +257,28 @@ MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
     v->addWidget(navigationBar(bar));
 
     QPointer<SaleListDetailLogic> logic = _logic;
-    ISearchBarArgs search;
-    search.controller = nullptr;
-    search.hintText = QStringLiteral("单号/会员名称/手机号/商品");
-    search.text = _logic->searchText;
-    search.labelText = _logic->productCode;
-    search.onChanged = [logic](const QString &t) {
-        if (logic)
-            logic->searchChanged(t);
-    };
-    search.onSubmitted = [logic](const QString &t) {
-        if (logic)
-            logic->searchSubmitted(t);
-    };
-    search.onLabelCleared = [logic] {
-        if (logic)
-            logic->productCodeCleared();
-    };
+    // The controller's search-bar controller drives this bar: a scan clears its text and shows the
+    // code as its label.
+    BillListSearch::BarArgs search;
+    search.controller = _searchController.get();
+    search.hint = QStringLiteral("单号/会员名称/手机号/商品");
+    search.objectName = QStringLiteral("mobileSaleSearchBar");
     search.tailStyle = TailStyle::filter;
     search.onTail = [logic] {
         if (logic)
             logic->showFilter();
     };
-    auto *searchBar = new ISearchBar(search, this);
-    v->addWidget(searchBar);
+    v->addWidget(BillListSearch::buildBar(_logic, _logic, search, this));
 
-    const TimeItem range = _logic->saleFilter ? _logic->saleFilter->timeRange() : TimeItem();
-    v->addWidget(new MobileTimeView(range, [logic](const TimeItem &item) {
+    CommonFilterLogic *filter = _logic->saleFilter;
+    auto *dates = new MobileTimeView(filter ? filter->timeRange() : TimeItem(), [logic](const TimeItem &item) {
         if (logic)
             logic->changeTime(item);
-    }, QMargins(16, 10, 16, 10), this));
+    }, QMargins(16, 10, 16, 10), this);
+    dates->setObjectName(QStringLiteral("mobileSaleTimeView"));
+    if (filter) // the range chosen in the filter sheet (or on the desktop list) shows here too
+        connect(&filter->timeRange, &RxBase::changed, dates, [dates, filter] { dates->setTimeItem(filter->timeRange()); });
+    v->addWidget(dates);
 
     auto *sums = new QWidget(this);
     sums->setAttribute(Qt::WA_StyledBackground);
@@ -276,27 +292,33 @@ MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
     sh->addWidget(_sum);
     v->addWidget(sums);
 
-    // Pull down refreshes, pull up loads the next page; no rows show "暂无数据".
-    ICommonRefresherArgs ra;
-    ra.enablePullUp = true;
-    ra.onRefresh = [logic] {
-        if (logic)
-            logic->onRefresh();
-    };
-    ra.onLoading = [logic] {
-        if (logic)
-            logic->loadMore();
-    };
-    ra.itemExtent = kMobileSaleRowHeight;
-    ra.itemBuilder = [this](QPainter &p, const QRect &rect, int index, const QStyleOptionViewItem &option) {
-        mobilePaintSaleRow(&p, rect, MobileSaleListCell::saleItem(_logic, index), _logic ? _logic->searchText : QString(), option.font);
-    };
-    ra.onItemTap = [this](int index) { tapRow(index); };
-    ra.scrollController = &_logic->fullScrollController;
-    ra.indexPage = _logic->pageNum;
-    _refresher = new ICommonRefresher(_logic->fullRefreshController, true, int(_logic->items().size()), ra, this);
-    _refresher->setObjectName(QStringLiteral("mobileSaleRefresher"));
-    v->addWidget(_refresher, 1);
+    // The list pane of the desktop list, without a column header: pull down refreshes, pull up
+    // loads the next page, no rows show the controller's empty view.
+    QPointer<MobileSaleListPage> page(this);
+    _table = CommonListDetailView::forList(
+        _logic.data(),
+        [logic, page](int index) {
+            HDCommonListCell cell;
+            cell.index = index;
+            cell.padding = QMargins();
+            const SaleTransItem item = MobileSaleListCell::saleItem(logic, index);
+            cell.data = item;
+            CommonListItem body;
+            body.cellView = [item, logic](QPainter &p, const QRect &rect) {
+                QFont font(TextSet::textFontFamily());
+                mobilePaintSaleRow(&p, rect, item, logic ? logic->searchText : QString(), font);
+            };
+            cell.items = {body};
+            if (!item.code.isEmpty())
+                cell.onTap = [page](const std::any &, int i) {
+                    if (page)
+                        page->tapRow(i);
+                };
+            return cell;
+        },
+        CommonListDetailArgs{.rowHeight = double(kMobileSaleRowHeight), .emptyName = QStringLiteral("mobileSaleEmpty")}, this);
+    _table->setObjectName(QStringLiteral("mobileSaleList"));
+    v->addWidget(_table, 1);
     // The same key scope as the desktop list: a scanned code becomes the goods-code filter.
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -330,15 +352,19 @@ MobileSaleListPage::MobileSaleListPage(QWidget *parent) : BaseStateful(parent)
     _refreshView();
 }
 
+MobileSaleListPage::~MobileSaleListPage()
+{
+    if (_logic) {
+        _logic->searchBarController.setText = nullptr;
+        _logic->searchBarController.setLabelText = nullptr;
+    }
+}
+
 void MobileSaleListPage::_refreshView()
 {
     if (!_logic)
         return;
-    // The list's refreshes report on the full or the split controller, by the controller's mode.
-    _refresher->setController(_logic->isFullList() ? _logic->fullRefreshController : _logic->splitRefreshController);
-    _refresher->setIndexPage(_logic->pageNum);
-    _refresher->setItemCount(int(_logic->items().size()));
-    _refresher->reloadItems();
+    _table->reloadItems();
     _count->setText(QStringLiteral("合计：共") + QString::number(_logic->total()) + QStringLiteral("单"));
     _sum->setText(QStringLiteral("￥ ") + INumber::formatDoubleNumber(2, _logic->sumTotalAmt(), RoundingMode::roundPlain, true));
 }
@@ -350,7 +376,9 @@ void MobileSaleListPage::resizeEvent(QResizeEvent *event)
         _cashier->move(width() - 76, height() - 96); // floats over the list's lower right corner
 }
 
-QListView *MobileSaleListPage::listView() const { return _refresher ? _refresher->listView() : nullptr; }
+ICommonRefresher *MobileSaleListPage::refresher() const { return _table ? _table->currentList() : nullptr; }
+
+QListView *MobileSaleListPage::listView() const { return refresher() ? refresher()->listView() : nullptr; }
 
 QString MobileSaleListPage::sumsText() const { return _count->text() + QLatin1Char('|') + _sum->text(); }
 
@@ -362,6 +390,18 @@ void MobileSaleListPage::tapRow(int index)
 }
 
 // ---- the phone detail ----
+
+int MobileSaleDetailPage::linesQtyDigits(const Sale &sale)
+{
+    const int digits = std::max(0, int(sale.base.qty_float_num));
+    if (digits > 0)
+        return digits;
+    // A bill that says 0 yet holds a weighed 1.5 would show it as 2: such a bill keeps 2.
+    for (const SaleItem &line : sale.items)
+        if (std::abs(line.qty - std::round(line.qty)) > INumber::kTolerance)
+            return 2;
+    return 0;
+}
 
 MobileSaleDetailPage::MobileSaleDetailPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
@@ -455,7 +495,7 @@ void MobileSaleDetailPage::_rebuild()
     NavigationBarOptions bar;
     bar.titleText = title;
     bar.leadCallback = [](const QString &) { IRouter::pop(); };
-    const bool showMore = !loading && !isReturn && !linkedPage && !fromReport && b.status != QStringLiteral("INVALID") && AuthSale::scrap();
+    const bool showMore = !isReturn && !linkedPage && !fromReport && b.status != QStringLiteral("INVALID") && AuthSale::scrap();
     if (showMore) {
         auto *more = new ITapLabel(QString(), [this] { tapMore(); }, _frame);
         more->setObjectName(QStringLiteral("more"));
@@ -465,7 +505,7 @@ void MobileSaleDetailPage::_rebuild()
     }
     v->addWidget(navigationBar(bar));
     if (loading) {
-        v->addStretch();
+        v->addWidget(ICommonRefresher::loadingItem(_frame), 1);
         return;
     }
 
@@ -486,36 +526,62 @@ void MobileSaleDetailPage::_rebuild()
         cv->addWidget(c);
         return l;
     };
-    auto row = [&](QVBoxLayout *into, const QString &left, const QString &right, const QColor &rightColor = IColors::c_text_title(),
-                   std::function<void()> onTap = {}) {
-        auto *w = new QWidget(column);
+    const TextStyleSet plainStyle;
+    TextStyleSet mainStyle;
+    mainStyle.color = IColors::c_main_default();
+    TextStyleSet redStyle;
+    redStyle.color = IColors::c_text_red();
+    TextStyleSet bigMainStyle = mainStyle;
+    bigMainStyle.fontSize = IFontSize::s18;
+    // A read-only title and value on one row; a value of several runs (a link, " 明细") is tappable.
+    auto runsRow = [&](QVBoxLayout *into, const QString &left, const QList<QPair<QString, TextStyleSet>> &runs,
+                       std::function<void()> onTap = {}) -> QWidget * {
+        QString right;
+        for (const auto &r : runs)
+            right += r.first;
+        _texts << left + right;
+        if (!onTap && runs.size() <= 1) {
+            auto *cell = new IOnlyShowTextCell({.title = left, .value = right,
+                                                .valueStyle = runs.isEmpty() ? plainStyle : runs.first().second},
+                                               column);
+            into->addWidget(cell);
+            return cell;
+        }
+        auto *w = new MobileTapRow(std::move(onTap), column);
         auto *h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(mobileText(left, w, 14, IColors::c_text_gray()));
-        h->addStretch();
-        QLabel *r = onTap ? new ITapLabel(right, onTap, w) : mobileText(right, w, 14, rightColor);
-        if (onTap) {
-            QPalette p = r->palette();
-            p.setColor(QPalette::WindowText, rightColor);
-            r->setPalette(p);
-        }
-        h->addWidget(r);
+        h->setSpacing(0);
+        h->addWidget(new ICommonText(TextSet::normal(left), {.overflow = TextOverflow::ellipsis, .maxLines = 3}, w), 0, Qt::AlignTop);
+        QList<TextSet> sets;
+        for (const auto &r : runs)
+            sets << TextSet::toTextSetFromStyleSet(r.first, [&] {
+                TextStyleSet st = r.second;
+                if (!st.color)
+                    st.color = TextSet::enable().color;
+                if (!st.fontSize)
+                    st.fontSize = TextSet::enable().fontSize;
+                return st;
+            }());
+        h->addWidget(new ICommonText(sets, {.whatText = WhatText::rich, .textAlign = Qt::AlignRight}, w), 1, Qt::AlignTop);
         into->addWidget(w);
-        _texts << left + right;
+        return w;
+    };
+    auto row = [&](QVBoxLayout *into, const QString &left, const QString &right, const TextStyleSet &style = {}) {
+        return runsRow(into, left, {{right, style}});
     };
 
     // Header card.
     QVBoxLayout *head = card();
     row(head, isReturn ? QStringLiteral("退款单号：") : QStringLiteral("订单号："), b.code);
-    QStringList tags;
+    QList<QPair<QString, bool>> tags; // text, red
     const QString state = mobileStateTag(b.status, b.refund_status);
     if (!state.isEmpty())
-        tags << state;
+        tags.append({state, true});
     if (!isReturn && b.status != QStringLiteral("INVALID")) {
         if (b.settlement_status == 1)
-            tags << QStringLiteral("已结清");
+            tags.append({QStringLiteral("已结清"), false});
         else if (b.settlement_status == 2)
-            tags << QStringLiteral("未结清");
+            tags.append({QStringLiteral("未结清"), true});
     }
     if (!tags.isEmpty()) {
         // Right-aligned chips; the refund under way carries its notice bubble, as on the desktop.
@@ -525,16 +591,20 @@ void MobileSaleDetailPage::_rebuild()
         th->setContentsMargins(0, 0, 0, 0);
         th->setSpacing(6);
         th->addStretch();
-        for (const QString &t : tags) {
-            QLabel *chip = mobileText(t, tagRow, 12, IColors::c_text_red());
-            chip->setStyleSheet(QStringLiteral("color:#FA2918; background:rgba(250,41,24,0.1); padding:2px 6px; border-radius:3px;"));
+        QStringList shown;
+        for (const auto &[t, red] : tags) {
+            QLabel *chip = mobileText(t, tagRow, 12, red ? IColors::c_text_red() : IColors::c_text_gray());
+            chip->setObjectName(QStringLiteral("mobileSaleTag"));
+            chip->setStyleSheet(red ? QStringLiteral("color:#FA2918; background:rgba(250,41,24,0.1); padding:2px 6px; border-radius:3px;")
+                                    : QStringLiteral("color:#666666; background:#EEEEEE; padding:2px 6px; border-radius:3px;"));
             if (t == QStringLiteral("退款中") && b.status != QStringLiteral("INVALID"))
                 th->addWidget(HDSaleDetailPage::refundingTag(chip, tagRow));
             else
                 th->addWidget(chip);
+            shown << t;
         }
         head->addWidget(tagRow);
-        _texts << tags.join(QLatin1Char(' '));
+        _texts << shown.join(QLatin1Char(' '));
     }
     QPointer<MobileSaleDetailPage> self(this);
     auto link = [&](const QString &left, const QString &code, const QString &suffix, int64_t target) {
@@ -548,14 +618,24 @@ void MobileSaleDetailPage::_rebuild()
                     self->_gotoOriginBillDetail(target);
             });
         };
-        row(head, left, code + suffix, IColors::c_main_default(), _linkTap);
+        runsRow(head, left, {{code, plainStyle}, {suffix, mainStyle}}, _linkTap);
     };
     if (isReturn)
         link(QStringLiteral("原订单号："), b.bind_sale_code, QStringLiteral(" 查看原单"), b.bind_sale_id);
     else if (!s.refund_records.isEmpty())
         link(QStringLiteral("退款单号："), s.refund_records.first().code, QStringLiteral(" 查看"), s.refund_records.first().sale_id);
-    if (b.refund_status == 2 && !b.refund_fail_reason.isEmpty())
-        row(head, QString(), QStringLiteral("⚠ ") + b.refund_fail_reason, IColors::c_text_red());
+    if (b.refund_status == 2 && !b.refund_fail_reason.isEmpty()) {
+        auto *fail = new QWidget(column);
+        fail->setObjectName(QStringLiteral("mobileSaleRefundFail"));
+        auto *fh = new QHBoxLayout(fail);
+        fh->setContentsMargins(0, 0, 0, 0);
+        fh->setSpacing(4);
+        fh->addStretch();
+        fh->addWidget(IImage::assetSvg(QStringLiteral("icon_warning"), {.iconSize = QSizeF(16, 16)}, fail));
+        fh->addWidget(mobileText(b.refund_fail_reason, fail, 14, IColors::c_text_red()));
+        head->addWidget(fail);
+        _texts << b.refund_fail_reason;
+    }
     row(head, QStringLiteral("单据日期："), IDateTime::commonFormatDateTime(b.create_at, IDateFormat::ex_dot_full));
     row(head, QStringLiteral("客户："), b.company_name);
     row(head, QStringLiteral("收银员："), b.maker_name);
@@ -565,13 +645,19 @@ void MobileSaleDetailPage::_rebuild()
         BillProductsDispatcher::toProductItemsWith(false, s.items, ValueStatus::all, b.price_float_num > 0 ? int(b.price_float_num) : -1);
     if (!lineItems.isEmpty()) {
         auto *lines = new CommonProductItemsView(BillType::sale, lineItems, QStringLiteral("z"), {},
-                                                 b.qty_float_num > 0 ? int(b.qty_float_num) : 2, column);
+                                                 MobileSaleDetailPage::linesQtyDigits(s), column);
         lines->setObjectName(QStringLiteral("mobileSaleLines"));
         cv->addWidget(lines);
     }
+    auto *divider = new QWidget(column);
+    divider->setObjectName(QStringLiteral("mobileSaleDivider"));
+    divider->setFixedHeight(1);
+    IWidgetUtil::fillBackground(divider, IColors::c_line());
+    cv->addWidget(divider);
     {
         QVBoxLayout *sum = card();
-        row(sum, QStringLiteral("共") + INumber::formatDoubleInvalidDigits(2, _logic->totalQty()) + QStringLiteral("件   "),
+        row(sum, QStringLiteral("共") + INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), _logic->totalQty()) +
+                     QStringLiteral("件   "),
             QStringLiteral("￥ ") + INumber::formatDoubleNumber(2, b.bill_amt));
     }
 
@@ -583,14 +669,14 @@ void MobileSaleDetailPage::_rebuild()
         if (_logic->preferentials.isEmpty())
             row(amounts, QStringLiteral("优惠合计："), QStringLiteral("￥ ") + mobileMoney(pref));
         else
-            row(amounts, QStringLiteral("优惠合计："), QStringLiteral("￥ ") + mobileMoney(pref) + QStringLiteral(" 明细"),
-                IColors::c_main_default(), [self] {
-                    if (self)
-                        self->tapPreferential();
-                });
-        _discountRow = amounts->itemAt(amounts->count() - 1)->widget();
+            _discountRow = runsRow(amounts, QStringLiteral("优惠合计："),
+                                   {{QStringLiteral("￥ ") + mobileMoney(pref), plainStyle}, {QStringLiteral(" 明细"), mainStyle}},
+                                   [self] {
+                                       if (self)
+                                           self->tapPreferential();
+                                   });
         row(amounts, QStringLiteral("其他费用："), QStringLiteral("￥") + mobileMoney(b.express_amt));
-        row(amounts, QStringLiteral("应收金额："), QStringLiteral("￥") + mobileMoney(b.total_amt), IColors::c_main_default());
+        row(amounts, QStringLiteral("应收金额："), QStringLiteral("￥") + mobileMoney(b.total_amt), bigMainStyle);
         QStringList runs;
         bool failed = false;
         for (const PayRecord &p : s.pay_records) {
@@ -602,20 +688,34 @@ void MobileSaleDetailPage::_rebuild()
         if (runs.isEmpty())
             row(amounts, QStringLiteral("实收金额："), QStringLiteral("￥") + mobileMoney(b.bill_pay_amt + b.prepaid_amt));
         else {
-            row(amounts, QStringLiteral("支付方式："),
-                runs.join(QStringLiteral("、")) + QStringLiteral(" 明细") + (failed ? QStringLiteral("    在线账户支付失败") : QString()),
-                IColors::c_text_title(), [self] {
-                    if (self)
-                        self->tapPayRecords();
-                });
-            _payRow = amounts->itemAt(amounts->count() - 1)->widget();
+            QList<QPair<QString, TextStyleSet>> pay = {{runs.join(QStringLiteral("、")), plainStyle},
+                                                       {QStringLiteral(" 明细"), mainStyle}};
+            if (failed)
+                pay.append({QStringLiteral("    在线账户支付失败"), redStyle});
+            _payRow = runsRow(amounts, QStringLiteral("支付方式："), pay, [self] {
+                if (self)
+                    self->tapPayRecords();
+            });
         }
     } else {
-        if (std::abs(b.bill_pay_amt) <= INumber::kTolerance && std::abs(b.prepaid_amt) <= INumber::kTolerance)
-            row(amounts, QString(), QStringLiteral("因原销售单是赊账交易，尚未实际收款，故无需实际退回金额"), IColors::c_assist_orange());
+        if (std::abs(b.bill_pay_amt) <= INumber::kTolerance && std::abs(b.prepaid_amt) <= INumber::kTolerance) {
+            auto *tip = new QWidget(column);
+            tip->setObjectName(QStringLiteral("mobileSaleReturnTip"));
+            tip->setAttribute(Qt::WA_StyledBackground);
+            tip->setStyleSheet(QStringLiteral("#mobileSaleReturnTip { background: rgba(250,100,0,0.1); border-radius: 4px; }"));
+            auto *tr = new QHBoxLayout(tip);
+            tr->setContentsMargins(8, 4, 8, 4);
+            tr->addWidget(IImage::assetSvg(QStringLiteral("icon_tip"), {.iconSize = QSizeF(16, 16)}, tip), 0, Qt::AlignTop);
+            QLabel *text = mobileText(QStringLiteral("因原销售单是赊账交易，尚未实际收款，故无需实际退回金额"), tip, 14,
+                                      IColors::c_assist_orange());
+            text->setWordWrap(true);
+            tr->addWidget(text, 1);
+            amounts->addWidget(tip);
+            _texts << text->text();
+        }
         row(amounts, QStringLiteral("其他费用："), QStringLiteral("￥") + mobileMoney(b.express_amt));
         row(amounts, QStringLiteral("应退金额："), QStringLiteral("￥") + mobileMoney(b.total_amt));
-        row(amounts, QStringLiteral("实退金额："), QStringLiteral("￥") + mobileMoney(b.bill_pay_amt + b.prepaid_amt), IColors::c_main_default());
+        row(amounts, QStringLiteral("实退金额："), QStringLiteral("￥") + mobileMoney(b.bill_pay_amt + b.prepaid_amt), bigMainStyle);
         if (!b.acct_name.isEmpty())
             row(amounts, QStringLiteral("退款方式："), b.acct_name);
         row(amounts, QStringLiteral("退款类型："), QStringLiteral("退货退款"));

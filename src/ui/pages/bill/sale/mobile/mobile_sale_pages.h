@@ -7,8 +7,11 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <memory>
 
+class CommonListDetailView;
 class ICommonRefresher;
+class ISearchBarController;
 class QLabel;
 class QListView;
 class QScrollArea;
@@ -44,8 +47,9 @@ class MobileSaleListPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit MobileSaleListPage(QWidget *parent = nullptr);
+    ~MobileSaleListPage() override;
     SaleListDetailLogic *controller() const { return _logic; }
-    ICommonRefresher *refresher() const { return _refresher; }
+    ICommonRefresher *refresher() const;
     QListView *listView() const;
     QString sumsText() const;
     QWidget *cashierButton() const { return _cashier; }
@@ -57,16 +61,19 @@ protected:
 private:
     void _refreshView();
     QPointer<SaleListDetailLogic> _logic;
-    ICommonRefresher *_refresher = nullptr;
+    CommonListDetailView *_table = nullptr;
     QLabel *_count = nullptr;
     QLabel *_sum = nullptr;
     QWidget *_cashier = nullptr;
+    std::unique_ptr<ISearchBarController> _searchController;
 };
 
 class MobileSaleDetailPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit MobileSaleDetailPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    // The quantity decimals of the lines view: the bill's own.
+    static int linesQtyDigits(const Sale &sale);
     SaleListDetailLogic *controller() const { return _logic; }
     QString controllerTag() const { return _tag; }
     FromWhere origin() const { return _origin; }

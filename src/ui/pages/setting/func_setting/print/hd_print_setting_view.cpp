@@ -5,7 +5,7 @@
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_tab_bar_view.h"
-#include "ui/component/cell/i_setting_arrow_cell.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_view.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
@@ -83,10 +83,11 @@ MobilePrintSettingPage::MobilePrintSettingPage(QWidget *parent) : QWidget(parent
     col->setSpacing(0);
     col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(), .titleText = QStringLiteral("打印设置")}, this));
     const auto rowTo = [this, col](const QString &title, const QString &route) {
-        auto *cell = new ISettingArrowCell({.title = title, .onTap = [route] {
-                                               IRouter::jumpToNextPage(SendArguments(route));
-                                           }},
-                                           this);
+        auto *cell = new IArrowChooseCell({.title = title,
+                                           .onTap = [route] { IRouter::jumpToNextPage(SendArguments(route)); },
+                                           .showSeparator = true},
+                                          this);
+        cell->setObjectName(title);
         col->addWidget(cell);
     };
     rowTo(QStringLiteral("小票打印"), QStringLiteral("/mobile_small_ticket_setting"));

@@ -174,7 +174,12 @@ TEST_F(SaleReturn, OfferedWaysFollowHowTheSaleWasPaid)
         SCOPED_TRACE(row.name);
         load(paidSale(row.records, row.prepaid, row.acct));
         EXPECT_EQ(offeredTitles(), row.offered);
-        EXPECT_EQ(ret->returnPayWay.type, row.chosen) << "chosen when the ways are built";
+        EXPECT_EQ(ret->returnPayWay.type, CollectMoneyType::none) << "nothing chosen before the page lays the ways out";
+        QStringList laid;
+        for (const ReturnPayWay &w : ret->layoutReturnPayWays())
+            laid << w.title;
+        EXPECT_EQ(laid, row.offered);
+        EXPECT_EQ(ret->returnPayWay.type, row.chosen) << "chosen when the page lays the ways out";
     }
     // The stored-value return gives everything back to the balance.
     ret->setFullQty();

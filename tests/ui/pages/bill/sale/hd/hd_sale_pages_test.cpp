@@ -508,6 +508,12 @@ TEST_F(HDSaleDetailTest, CustomerNameAndRemarkShowTheirMarkupAsText)
         QLabel *label = page->label(QStringLiteral("saleDetailCompany"));
         return label && label->isVisible();
     }));
+    // A long name is cut with an ellipsis: the cashier's name stays inside the page.
+    QLabel *maker = page->label(QStringLiteral("saleDetailMaker"));
+    ASSERT_NE(maker, nullptr);
+    EXPECT_TRUE(maker->isVisible());
+    EXPECT_LE(maker->mapTo(page, QPoint(maker->width(), 0)).x(), page->width());
+    EXPECT_GE(maker->width(), maker->sizeHint().width()) << "a short cashier's name stays whole";
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(pictures);
     EXPECT_TRUE(page->grab().save(pictures + QStringLiteral("/sale_detail_markup_as_text.png")));
@@ -591,11 +597,12 @@ TEST_F(HDSaleDetailTest, LinksPaymentTextAndLineTexts)
         bool member;
         QString price, struck;
         QStringList marks;
+        QList<MarkStyle> styles;
     };
     const QList<LineCase> lines = {
-        {10, 10, 100, false, "10.00", "", {}},
-        {8.5, 10, 85, true, "8.50", "10.00", {"会员价", "8.5折"}},
-        {8.888, 0, 88.88, false, "8.89", "", {"8.89折"}},
+        {10, 10, 100, false, "10.00", "", {}, {}},
+        {8.5, 10, 85, true, "8.50", "10.00", {"会员价", "8.5折"}, {MarkStyle::memberPrc, MarkStyle::disc}},
+        {8.888, 0, 88.88, false, "8.89", "", {"8.89折"}, {MarkStyle::disc}},
     };
     for (const LineCase &c : lines) {
         SaleItem line;
@@ -614,6 +621,7 @@ TEST_F(HDSaleDetailTest, LinksPaymentTextAndLineTexts)
         EXPECT_EQ(t.price, c.price);
         EXPECT_EQ(t.retailPrice, c.struck);
         EXPECT_EQ(t.marks, c.marks);
+        EXPECT_EQ(t.markStyles, c.styles);
         EXPECT_EQ(t.qty, QStringLiteral("2.5"));
         EXPECT_EQ(t.amt, QStringLiteral("21.25"));
         EXPECT_EQ(t.code, QStringLiteral("SP01"));

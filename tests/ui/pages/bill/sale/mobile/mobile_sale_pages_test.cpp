@@ -9,6 +9,12 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
 
+#include "common/style/i_colors.h"
+#include "ui/base/filter_date_dispatcher.h"
+#include "ui/component/bar/i_search_bar_view.h"
+#include "ui/component/picker/i_custom_date_view.h"
+
+#include <QLabel>
 #include <QListView>
 
 namespace {
@@ -48,10 +54,36 @@ TEST_F(MobileSalePages, ListShowsTheRowsTheControllerHolds)
     ASSERT_NE(page->listView(), nullptr);
     EXPECT_EQ(page->refresher()->currentContent(), page->listView()); // rows, not the empty view
     shoot(QStringLiteral("mobile_sale_list.png"));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_sale_list"));
 
     // A tap loads the bill into the controller (the split-view path).
     page->tapRow(0);
     ASSERT_TRUE(testkit::waitUntil([&] { return list->currentSale().base.id == list->items()[0].id; }));
+}
+
+// The phone bar is the controller's search bar: a scanned code empties its text, shows as its label
+// and reloads; the date bar follows the filter state's range wherever it is chosen.
+TEST_F(MobileSalePages, ScanAndChosenRangeShowInThePhoneBars)
+{
+    makeList();
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    auto *page = top<MobileSaleListPage>();
+    ASSERT_NE(page, nullptr);
+    auto *bar = page->findChild<ISearchBar *>(QStringLiteral("mobileSaleSearchBar"));
+    ASSERT_NE(bar, nullptr);
+    list->searchText = QStringLiteral("张");
+    const size_t before = cloud.requestCount(kSaleList);
+    list->scanCodeCallBack(QStringLiteral("6901234567892"));
+    ASSERT_TRUE(waitCount(kSaleList, before + 1));
+    EXPECT_EQ(bar->text(), QString());
+    EXPECT_EQ(bar->labelText(), QStringLiteral("6901234567892"));
+
+    auto *dates = page->findChild<MobileTimeView *>(QStringLiteral("mobileSaleTimeView"));
+    ASSERT_NE(dates, nullptr);
+    FilterDateDispatcher d;
+    list->saleFilter->timeRange.set(d.installCustomItem("20240401", "20240508"));
+    settlePages();
+    EXPECT_EQ(dates->filter().name, QStringLiteral("2024.04.01 ~ 2024.05.08"));
 }
 
 TEST_F(MobileSalePages, RowMarksAndNames)
@@ -107,6 +139,7 @@ TEST_F(MobileSalePages, CreditSaleDetailByRoute)
     EXPECT_EQ(page->actionTexts(), (QStringList{QStringLiteral("整单退货"), QStringLiteral("收尾款")}));
     EXPECT_TRUE(page->hasMoreActions());
     shoot(QStringLiteral("mobile_sale_detail.png"));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_sale_detail"));
 }
 
 TEST_F(MobileSalePages, LinkedBillOpensItsOwnPageOneLevelDeep)
@@ -225,6 +258,63 @@ TEST_F(MobileSalePages, DetailShowsTheLinesTableAndOpensThePaymentAndDiscountPop
     QWidget *disc = window->findChild<QWidget *>(QStringLiteral("saleDetailDiscPanel"));
     ASSERT_NE(disc, nullptr);
     EXPECT_EQ(disc->findChildren<IOnlyShowTextCell *>().size(), 2);
+}
+
+// The settled chip is grey, the others red; a failed refund shows its warning icon and reason.
+TEST_F(MobileSalePages, TagsAndRefundFailureLookAsOnTheDesktop)
+{
+    makeList();
+    const SaleTransItem sale = cashSaleOf("张伟");
+    openDetail(sale.id);
+    Sale failed = list->currentSale();
+    failed.base.refund_status = 2;
+    failed.base.refund_fail_reason = QStringLiteral("账户余额不足");
+    list->currentSale.set(failed);
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    MobileSaleDetailPage *page = openDetailByRoute(sale.id);
+    ASSERT_NE(page, nullptr);
+    QMap<QString, QColor> chips;
+    for (QLabel *chip : page->findChildren<QLabel *>(QStringLiteral("mobileSaleTag")))
+        chips[chip->text()] = chip->palette().color(QPalette::WindowText);
+    ASSERT_EQ(chips.keys(), (QStringList{QStringLiteral("已结清"), QStringLiteral("退款失败")}));
+    EXPECT_NE(chips[QStringLiteral("已结清")], chips[QStringLiteral("退款失败")]) << "neutral grey, not red";
+    QWidget *fail = page->findChild<QWidget *>(QStringLiteral("mobileSaleRefundFail"));
+    ASSERT_NE(fail, nullptr);
+    EXPECT_EQ(fail->findChildren<QWidget *>().size(), 2); // the icon, the reason
+    EXPECT_TRUE(page->shownTexts().contains(QStringLiteral("账户余额不足")));
+    // A rebuild hides the old frame before it goes.
+    const auto shown = [page](const char *name) -> QWidget * {
+        for (QWidget *w : page->findChildren<QWidget *>(QString::fromLatin1(name)))
+            if (w->isVisibleTo(page))
+                return w;
+        return nullptr;
+    };
+    EXPECT_NE(shown("mobileSaleDivider"), nullptr);
+    EXPECT_EQ(shown("refresherLoading"), nullptr);
+
+    // While a detail loads the body is the loading placeholder.
+    list->detailLoading.set(true);
+    settlePages();
+    EXPECT_EQ(shown("mobileSaleDivider"), nullptr);
+    EXPECT_NE(shown("refresherLoading"), nullptr);
+    list->detailLoading.set(false);
+}
+
+TEST_F(MobileSalePages, LinesKeepTheBillsQuantityDecimals)
+{
+    struct Row {
+        int64_t digits;
+        double qty;
+        int shown;
+    };
+    for (const Row &r : {Row{3, 1.5, 3}, Row{0, 2, 0}, Row{0, 1.5, 2}}) {
+        Sale s;
+        s.base.qty_float_num = r.digits;
+        SaleItem line;
+        line.qty = r.qty;
+        s.items = {line};
+        EXPECT_EQ(MobileSaleDetailPage::linesQtyDigits(s), r.shown) << r.digits << " " << r.qty;
+    }
 }
 
 TEST_F(MobileSalePages, ARefundUnderWayCarriesItsBubbleOnThePhoneToo)

@@ -6,6 +6,7 @@
 #include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/func_module/print/common/tspl.h"
+#include "ui/pages/func_module/print/common/label_print_worker.h"
 #include "unwritable_folder.h"
 
 namespace {
@@ -171,6 +172,27 @@ TEST_F(LabelSettingTest, PaperIsStoredAndTheCardFollows)
     settle();
     EXPECT_EQ(page->card()->sizeHint(), QSize(220, 150));
     EXPECT_EQ(getSize(PrintStorage::getLabelPaperSize()), QSizeF(30, 22));
+}
+
+// The card wraps the name by the stored label paper, as the printer will, whatever size it is drawn at.
+TEST_F(LabelSettingTest, CardWrapsTheNameByTheStoredPaper)
+{
+    const QString name = QStringLiteral("农夫山泉天然饮用水大瓶装家庭特惠组合五升装四桶一箱");
+    BarcodeInfoValues v;
+    v.name = name;
+    v.paperSize = LabelPaperSize::size6040;
+    for (LabelPaperSize stored : {LabelPaperSize::size3020, LabelPaperSize::size6040}) {
+        SCOPED_TRACE(int(stored));
+        PrintStorage::saveLabelPaperSize(stored);
+        const QSizeF mm = getSize(stored);
+        const QString expected =
+            TSPL(int(mm.width()), int(mm.height())).getLimitLinesText(name, LabelPrintWorker::getNameMaxLinesLabel());
+        EXPECT_EQ(BarcodeInfoView::layoutFor(v).name, expected);
+    }
+    const QSizeF narrow = getSize(LabelPaperSize::size3020), wide = getSize(LabelPaperSize::size6040);
+    EXPECT_NE(TSPL(int(narrow.width()), int(narrow.height())).getLimitLinesText(name, 3),
+              TSPL(int(wide.width()), int(wide.height())).getLimitLinesText(name, 3))
+        << "the two papers wrap this name differently";
 }
 
 // The disk refuses the label settings: the paper and the switch the clerk changed show what the

@@ -5,8 +5,10 @@
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/component/bar/i_tab_bar_view.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
 #include "ui/pages/func_module/print/common/view/print_preview_cell.h"
+#include "ui/pages/func_module/print/setting/mobile_print_setting_pages.h"
 #include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
@@ -15,6 +17,7 @@
 
 #include <QImage>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace {
 
@@ -112,5 +115,35 @@ TEST_F(PrintSettingHubTest, ReceiptTabPictures)
             testkit::spin(IBuildPage::kTransitionMs + 50);
             settle();
         }
+    }
+}
+
+// The phone page: two arrow rows, each with its separator, each opening its own settings page.
+TEST_F(PrintSettingHubTest, PhonePageRowsOpenTheirSettings)
+{
+    registerMobilePrintSettingPages();
+    QWidget *page = main->topRoute()->widget();
+    ASSERT_NE(page, nullptr);
+    const QList<IArrowChooseCell *> cells = page->findChildren<IArrowChooseCell *>();
+    ASSERT_EQ(cells.size(), 2);
+    for (IArrowChooseCell *cell : cells) {
+        ASSERT_NE(cell->separator(), nullptr) << cell->objectName().toStdString();
+        EXPECT_TRUE(cell->separator()->isVisibleTo(cell));
+    }
+    const struct {
+        const char *title, *route;
+    } rows[] = {{"小票打印", "/mobile_small_ticket_setting"}, {"标签打印", "/mobile_label_setting"}};
+    for (const auto &r : rows) {
+        auto *cell = page->findChild<IArrowChooseCell *>(QString::fromUtf8(r.title));
+        ASSERT_NE(cell, nullptr) << r.title;
+        QWidget *box = cell->box();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        testkit::spin(IBuildPage::kTransitionMs + 50);
+        settle();
+        ASSERT_NE(main->topRoute(), nullptr);
+        EXPECT_EQ(main->topRoute()->name(), QString::fromLatin1(r.route));
+        IRouter::pop();
+        testkit::spin(IBuildPage::kTransitionMs + 50);
+        settle();
     }
 }

@@ -65,9 +65,8 @@ BarcodeInfoLayout BarcodeInfoView::layoutFor(const BarcodeInfoValues &v)
 
     BarcodeInfoLayout out;
     out.card = cardSize(v.paperSize);
-    // The label's own size decides the wrapping, as on the printed label.
-    const QSizeF mm = getSize(v.paperSize);
-    const TSPL tspl(int(mm.width()), int(mm.height()));
+    // The stored label paper decides the wrapping, as on the printed label.
+    const TSPL tspl = LabelPrintWorker::getTSPL();
     if (name)
         out.name = tspl.getLimitLinesText(v.name, LabelPrintWorker::getNameMaxLinesLabel());
     if (color || size) {
