@@ -152,7 +152,7 @@ QStringList BillProductItemCell::specLines(int rowWidth) const
 
 int BillProductItemCell::height(int rowWidth) const
 {
-    // A spec tag on two lines needs more than the usual row.
+    // A size tag on two lines needs more than the usual row.
     const QFontMetrics name(productItemsFont(WhatSet::enable)), small(productItemsSpecFont());
     int h = 2 * kProductItemsPadding + name.lineSpacing() * 2;
     if (!codeText().isEmpty())

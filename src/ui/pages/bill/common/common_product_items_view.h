@@ -44,7 +44,7 @@ public:
     QString codeText() const;
     // Runs removeOnTap when given and the line may be deleted.
     bool pressDelete() const;
-    // The spec tag's lines (two at most) and the row's height in a row that wide.
+    // The size tag's lines (two at most) and the row's height in a row that wide.
     QStringList specLines(int rowWidth) const;
     int height(int rowWidth) const;
     void paint(QPainter &p, const QRect &row, double slideOffset) const;

@@ -209,7 +209,7 @@ TEST_F(CommonProductItemsTest, TheNameBubbleShowsTheWholeName)
     EXPECT_EQ(view->nameFollower()->bubble(), nullptr);
 }
 
-// The spec tag wraps to a second line (the row grows to hold it) and is cut there; the row is
+// The size tag ("550ml罐装") wraps to a second line (the row grows to hold it) and is cut there; the row is
 // clear where it is not shaded.
 TEST_F(CommonProductItemsTest, SpecTagTakesTwoLinesAndTheRowIsClear)
 {
