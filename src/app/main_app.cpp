@@ -362,6 +362,8 @@ void installProgramSources()
     hooks.hideKeyboard = [] { IKeyboard::hide(); };
     hooks.isLogin = [] { return isLoginStored(); };
     hooks.dismissLoading = [] { LoadingManager::dismiss(); };
+    // A reload that ends takes its overlay away, not the toast of the action that asked for it.
+    hooks.dismissLoadingOnly = [] { LoadingManager::dismissLoading(); };
     hooks.showLoading = [] { IToast::showLoading(); };
     hooks.showToast = [](const QString &message) { IToast::showToast(message); };
     // Every store write that does not reach the disk is told here, once for each failed write.

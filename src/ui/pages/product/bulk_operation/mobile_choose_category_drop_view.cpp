@@ -8,6 +8,8 @@
 #include "router/i_router.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "common/i18n/i18n_text.h"
+#include "ui/component/toast/i_toast.h"
 
 #include "common/utils/mine_log_util.h"
 #include "ui/component/file_image/i_image.h"
@@ -22,19 +24,35 @@
 
 namespace {
 
-QWidget *categoryCellDivider(QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(16, 0, 16, 0);
-    auto *line = new QWidget(box);
-    line->setObjectName(QStringLiteral("categoryCellDivider"));
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: #E6E6E6;"));
-    line->setFixedHeight(1);
-    row->addWidget(line);
-    return box;
-}
+// A line 0.6 high, 16 in from both sides.
+class CategoryCellDivider : public QWidget {
+public:
+    explicit CategoryCellDivider(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("categoryCellDivider"));
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(QRectF(16, 0, std::max(0, width() - 32), 0.6), QColor(0xE6E6E6));
+    }
+};
+
+QWidget *categoryCellDivider(QWidget *parent) { return new CategoryCellDivider(parent); }
+
+// Taps on the panel stay on it; only taps beside it reach the popup route.
+class CategoryDropPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent *e) override { e->accept(); }
+};
 
 // The painted row of a category cell; its taps go to the cell.
 class CategoryCellRowWidget : public QWidget {
@@ -200,12 +218,14 @@ void MobileCategoryCell::paintRow(QPainter &p) const
 
 // ---- the drop-down ----------------------------------------------------------------------------
 
-MobileChooseCategoryDropView::MobileChooseCategoryDropView(QWidget *anchor, ICategoryPtr current, CategoryType type,
-                                                           std::function<void(const ICategoryPtr &)> onChoose, QWidget *parent)
-    : QWidget(parent), _anchor(anchor), _current(std::move(current)), _type(type), _onChoose(std::move(onChoose))
+MobileChooseCategoryDropView::MobileChooseCategoryDropView(double top, ICategoryPtr current, CategoryType type,
+                                                           std::function<void(const ICategoryPtr &)> onChoose, std::function<void()> onHide,
+                                                           QWidget *parent)
+    : OrvanePopupChild(parent), _top(top), _current(std::move(current)), _type(type), _onChoose(std::move(onChoose)), _onHide(std::move(onHide))
 {
     setObjectName(QStringLiteral("MobileChooseCategoryDropView"));
-    _panel = new QWidget(this);
+    _clip = new QWidget(this); // the panel slides inside this strip and is cut at its top
+    _panel = new CategoryDropPanel(_clip);
     _panel->setObjectName(QStringLiteral("categoryDropPanel"));
     _panel->setAttribute(Qt::WA_StyledBackground);
     _panel->setStyleSheet(QStringLiteral("#categoryDropPanel { background: white; border-bottom-left-radius: 12px; "
@@ -225,25 +245,52 @@ MobileChooseCategoryDropView::MobileChooseCategoryDropView(QWidget *anchor, ICat
     scroll->setWidget(_rows);
     col->addWidget(scroll);
     _rows->installEventFilter(this);
+    _anim = new QVariantAnimation(this);
+    _anim->setDuration(kAnimationMs);
+    _anim->setStartValue(0.0);
+    _anim->setEndValue(1.0);
+    connect(_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        _slide = v.toDouble();
+        placePanel();
+    });
+    _anim->start();
     load();
 }
 
-Route *MobileChooseCategoryDropView::show(QWidget *anchor, ICategoryPtr current, CategoryType type,
-                                          std::function<void(const ICategoryPtr &)> onChoose, std::function<void()> onClosed)
+OrvanePopupRoute *MobileChooseCategoryDropView::show(QWidget *anchor, ICategoryPtr current, CategoryType type,
+                                                     std::function<void(const ICategoryPtr &)> onChoose, std::function<void()> onHide)
 {
-    CommonAlertArgs a;
-    a.barrierDismissible = true;
-    a.barrierColor = QColor(0, 0, 0, 60);
-    a.onClosed = std::move(onClosed);
-    return iShowCommonAlert(new MobileChooseCategoryDropView(anchor, std::move(current), type, std::move(onChoose)), a);
+    // The anchor's bottom edge, in the coordinates of the navigator that shows the pop-up.
+    double top = 0;
+    if (anchor) {
+        const QPoint bottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+        top = bottom.y();
+        if (Navigator *nav = OrvanePopup::navigatorOf(anchor))
+            top = nav->mapFromGlobal(bottom).y();
+    }
+    auto *child = new MobileChooseCategoryDropView(top, std::move(current), type, std::move(onChoose), std::move(onHide));
+    return OrvanePopup::show(anchor, child, true, QPointF(0, top));
+}
+
+void MobileChooseCategoryDropView::dismiss()
+{
+    _anim->stop();
+    _anim->setDirection(QAbstractAnimation::Backward);
+    _anim->start();
+    if (_onHide)
+        _onHide();
 }
 
 void MobileChooseCategoryDropView::load()
 {
     QPointer<MobileChooseCategoryDropView> self(this);
+    IToastLoadingArgs busy;
+    busy.message = iTr(QStringLiteral("处理中"));
+    IToast::showLoading(busy);
     CategoryApi::queryProductType(
         this,
         [self](BackCode, const QString &, const Json &result) {
+            FrameworkHooks::callDismissLoadingOnly();
             if (!self)
                 return;
             const Json types = Check::checkListValue(result.is_object() && result.contains("types") ? result["types"] : Json());
@@ -256,6 +303,7 @@ void MobileChooseCategoryDropView::load()
         },
         [self](BackCode, const QString &msg) {
             // The panel stays open and empty; a tap outside closes it.
+            FrameworkHooks::callDismissLoading();
             FrameworkHooks::callShowToast(msg);
             if (self) {
                 self->_loaded = true;
@@ -301,10 +349,9 @@ void MobileChooseCategoryDropView::choose(int row)
         return;
     const ICategoryPtr chosen = _entries.at(row);
     MineLogUtil::log(QStringLiteral("choose category: ") + chosen->name);
-    auto onChoose = _onChoose;
-    IRouter::pop();
-    if (onChoose)
-        onChoose(chosen);
+    if (_onChoose)
+        _onChoose(chosen);
+    OrvanePopupRoute::pop(this);
 }
 
 bool MobileChooseCategoryDropView::eventFilter(QObject *watched, QEvent *event)
@@ -321,15 +368,14 @@ void MobileChooseCategoryDropView::placePanel()
 {
     if (!_panel || !_rows)
         return;
-    int top = 0;
-    if (_anchor && parentWidget())
-        top = _anchor->mapTo(window(), QPoint(0, _anchor->height())).y() - mapTo(window(), QPoint(0, 0)).y();
-    top = qMax(0, top);
     // At most half the screen, and no taller than the rows.
+    const int top = qMax(0, int(_top));
     const int wanted = _rowLayout->sizeHint().height() + 12;
-    const int h = qMin(qMin(height() - top, window()->height() / 2), wanted);
-    _panel->setGeometry(0, top, width(), qMax(0, h));
+    const int h = qMax(0, qMin(qMin(height() - top, window()->height() / 2), wanted));
+    _clip->setGeometry(0, top, width(), h);
+    _panel->setGeometry(0, int(-h * (1 - _slide)), width(), h);
 }
+
 void bulkScanCode(QObject *context, std::function<void(const QString &code)> done)
 {
     QPointer<QObject> guard(context);

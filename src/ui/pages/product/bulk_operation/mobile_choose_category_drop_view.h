@@ -1,6 +1,7 @@
 #pragma once
 // The phone category drop-down of the goods list and the bulk pages: "全部类别" and the goods
 // category tree just below the filter bar; a tap on a leaf chooses it and closes the drop-down.
+#include "ui/component/popup/orvane_popup.h"
 #include "ui/pages/shared/i_category.h"
 
 #include <QPointer>
@@ -62,17 +63,21 @@ private:
     double _turn = 0;
 };
 
-class MobileChooseCategoryDropView : public QWidget {
+// The panel slides down from its top edge (200 ms) over the popup route's mask; a choice or a tap
+// outside closes the route, and onHide runs at every dismissal (twice for one closing, at times).
+class MobileChooseCategoryDropView : public OrvanePopupChild {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 44;
+    static constexpr int kAnimationMs = 200;
 
-    MobileChooseCategoryDropView(QWidget *anchor, ICategoryPtr current, CategoryType type,
-                                 std::function<void(const ICategoryPtr &)> onChoose, QWidget *parent = nullptr);
+    MobileChooseCategoryDropView(double top, ICategoryPtr current, CategoryType type, std::function<void(const ICategoryPtr &)> onChoose,
+                                 std::function<void()> onHide, QWidget *parent = nullptr);
 
-    // Opens below anchor; onClosed runs when it goes, chosen or not.
-    static Route *show(QWidget *anchor, ICategoryPtr current, CategoryType type, std::function<void(const ICategoryPtr &)> onChoose,
-                       std::function<void()> onClosed = {});
+    // Opens with its top edge at the bottom of anchor; onHide runs whenever it is dismissed.
+    static OrvanePopupRoute *show(QWidget *anchor, ICategoryPtr current, CategoryType type,
+                                  std::function<void(const ICategoryPtr &)> onChoose, std::function<void()> onHide = {});
+
+    void dismiss() override;
 
     // The top-level rows (the whole-tree entry first).
     QList<MobileCategoryCell *> cells() const;
@@ -81,6 +86,9 @@ public:
     CategoryType categoryType() const { return _type; }
     CellTailStyle tailStyle() const { return CellTailStyle::oneCheck; }
     bool isLoaded() const { return _loaded; }
+    QWidget *panel() const { return _panel; }
+    // 0 above its place, 1 in place.
+    double slide() const { return _slide; }
     // A row tapped: chosen, then closed.
     void choose(int row);
 
@@ -93,15 +101,19 @@ private:
     void fill();
     void placePanel();
 
-    QPointer<QWidget> _anchor;
+    double _top = 0;
     ICategoryPtr _current;
     CategoryType _type;
     std::function<void(const ICategoryPtr &)> _onChoose;
+    std::function<void()> _onHide;
+    QWidget *_clip = nullptr;
     QWidget *_panel = nullptr;
     QWidget *_rows = nullptr;
     QVBoxLayout *_rowLayout = nullptr;
+    QVariantAnimation *_anim = nullptr;
     QList<ICategoryPtr> _entries;
     bool _loaded = false;
+    double _slide = 0;
 };
 
 // The camera scanner: the keyboard goes, and 0.2 s later "/scan_code" opens; a code it returns

@@ -8,11 +8,17 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/product/detail/hd/hd_product_detail_view.h"
 #include "ui/pages/product/detail/mobile/mobile_product_detail_view.h"
+#include "ui/pages/product/edit/mobile/mobile_product_pages.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace producttabtest;
@@ -95,6 +101,7 @@ TEST_F(ProductDetailViewTest, MultiUnitGoodsShowsThePriceTable)
     EXPECT_EQ(v->stockView()->curText(), QStringLiteral("480.0瓶"));
     EXPECT_TRUE(v->stockView()->showsEditIcon());
     shoot(v, QStringLiteral("product_detail_multi_unit.png"));
+    shootSizes(QStringLiteral("product_detail_multi_unit_sheet"));
 
     // Label printing: both units chosen, then the preview gets one row per chosen key.
     click(v->priceTable()->allBox());
@@ -125,12 +132,17 @@ TEST_F(ProductDetailViewTest, AttributeTableMergesTheFirstAttributeCells)
     s->tapRowBox(1);
     EXPECT_EQ(v->logic()->selectedSpecKeys, QStringList{"keys_11_22_0_0"});
     shoot(v, QStringLiteral("product_detail_spec.png"));
+    shootSizes(QStringLiteral("product_detail_spec_sheet"));
 
-    // The stock edit of a matched row; a combination without a stock row offers none.
+    // A combination without a stock row edits its all-zero stand-in; a matched one its own row.
     s = v->stockView(); // the choice rebuilt the sections
     s->tapCurrentStock(0);
     settle();
-    EXPECT_EQ(top<ITextFieldAlertView>(), nullptr);
+    auto *standIn = top<ITextFieldAlertView>();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->subtitleView()->plainText(), QStringLiteral("当前库存0.0"));
+    IRouter::pop();
+    settle();
     s->tapCurrentStock(1);
     settle();
     auto *alert = top<ITextFieldAlertView>();
@@ -159,7 +171,7 @@ TEST_F(ProductDetailViewTest, RightsDecideButtonsAndStockEdit)
     settle();
     EXPECT_EQ(v->stockView()->rowTexts(1).last(), QString());
 
-    // A goods without stock rows: 0.0 twice and no edit, even with the right.
+    // A goods without stock rows: 0.0 twice, and the right edits the stand-in row.
     signIn(true);
     ProductDetail bare;
     bare.base.id = 5;
@@ -168,10 +180,20 @@ TEST_F(ProductDetailViewTest, RightsDecideButtonsAndStockEdit)
     settle();
     EXPECT_EQ(v->stockView()->initText(), QStringLiteral("0.0"));
     EXPECT_EQ(v->stockView()->curText(), QStringLiteral("0.0"));
-    EXPECT_FALSE(v->stockView()->showsEditIcon());
+    EXPECT_TRUE(v->stockView()->showsEditIcon());
     v->stockView()->tapCurrentStock();
     settle();
-    EXPECT_EQ(top<ITextFieldAlertView>(), nullptr);
+    auto *alert = top<ITextFieldAlertView>();
+    ASSERT_NE(alert, nullptr);
+    QLineEdit *edit = alert->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("4"));
+    click(alert->rightButton());
+    ASSERT_TRUE(waitCount(kTabAdjust, 1));
+    EXPECT_EQ(lastBody(kTabAdjust)["base"]["house_id"], 0);
+    EXPECT_EQ(lastBody(kTabAdjust)["items"][0]["product_sku_id"], 0);
+    EXPECT_EQ(lastBody(kTabAdjust)["items"][0]["product_id"], 5);
 }
 
 TEST_F(ProductDetailViewTest, EmptyRecordButtonsAnswerAndDeleteClosesOnSuccessOnly)
@@ -226,6 +248,35 @@ TEST_F(ProductDetailViewTest, StockEditPostsTheEnteredStock)
     EXPECT_TRUE(waitToast(QStringLiteral("库存修改成功!")));
 }
 
+TEST_F(ProductDetailViewTest, OnlyTheBackControlClosesTheSheet)
+{
+    ProductListLogic::obtain();
+    QStringList changes;
+    HDProductDetailView::show(SendArguments(QStringLiteral("/hd_product_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                            std::make_shared<ProductDetailPop>(FromWhere::productListView, 3001, Operation::modify)),
+                              [&changes](const QString &c) { changes << c; });
+    HDProductDetailView *v = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (v = window->findChild<HDProductDetailView *>()) != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return v->logic()->productDetail.base.id == 3001; }));
+    settle();
+    // The back key on the sheet, and a back request to the page's own route.
+    auto *layer = window->findChild<ICommonAlertLayer *>();
+    ASSERT_NE(layer, nullptr);
+    QTest::keyClick(layer, Qt::Key_Escape);
+    settle();
+    Route *route = Route::of(v);
+    ASSERT_NE(route, nullptr);
+    EXPECT_FALSE(route->navigator()->maybePop());
+    settle();
+    EXPECT_EQ(window->findChild<HDProductDetailView *>(), v);
+    EXPECT_TRUE(changes.isEmpty());
+    advance(2); // past the bar's tap debounce
+    QTest::mouseClick(v->backButton(), Qt::LeftButton);
+    QPointer<HDProductDetailView> shown(v);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !shown || !shown->isVisible(); }));
+    EXPECT_EQ(changes, QStringList{"back"});
+}
+
 TEST_F(ProductDetailViewTest, PhoneDetailShowsCardsByRoute)
 {
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_detail"), ITransition::push, FromWhere::none, QString(), QString(),
@@ -248,6 +299,47 @@ TEST_F(ProductDetailViewTest, PhoneDetailShowsCardsByRoute)
     // Attributes, one unit: no SKU choice here, so printing asks for one.
     page->onPrint();
     EXPECT_EQ(toast(), QStringLiteral("请先选择商品"));
+}
+
+TEST_F(ProductDetailViewTest, PhoneDetailBarcodeRowShowsTheGoodsCodesReadOnly)
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<ProductDetailPop>(FromWhere::none, 3001, Operation::modify)));
+    settle();
+    auto *page = top<MobileProductDetailView>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->productDetail.base.id == 3001; }));
+    page->logic()->receiveProductDetail(detailViewSpecGoods());
+    settle();
+    // The row is tapped as a clerk taps it.
+    QWidget *row = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>())
+        if (l->text().startsWith(QStringLiteral("查看详情")))
+            row = l->parentWidget();
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    settle();
+    auto *codes = top<MobileProductBarcodePage>();
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(codes->logic()->operation, Operation::detail);
+    // Two colours × three sizes, the shown goods' own code in 红 M, nothing to change or save.
+    ASSERT_EQ(codes->cells().size(), 6);
+    QStringList shown;
+    for (ProductBarcodeCell *c : codes->cells()) {
+        shown << c->input()->text();
+        EXPECT_FALSE(c->field()->isEditable());
+        EXPECT_EQ(c->scanIcon(), nullptr);
+        EXPECT_EQ(c->autoGenerateLink(), nullptr);
+    }
+    EXPECT_EQ(shown, (QStringList{"", "TX-RED-M", "", "", "", ""}));
+    EXPECT_EQ(codes->findChild<QWidget *>(QStringLiteral("barcodeSave")), nullptr);
+    for (QAbstractButton *b : codes->findChildren<QAbstractButton *>()) {
+        EXPECT_NE(b->text(), QStringLiteral("自动生成"));
+    }
+    shootSizes(QStringLiteral("product_mobile_detail_barcodes"));
+    IRouter::pop();
+    settle();
+    EXPECT_EQ(top<MobileProductDetailView>(), page);
 }
 
 TEST_F(ProductDetailViewTest, PhoneListOpensByRouteWithItsBars)

@@ -213,10 +213,13 @@ TEST_F(ProductTabFixture, StockAdjustmentCutsToTheQuantityDecimals)
     EXPECT_TRUE(waitCount(kTabGoodsList, lists + 1));
     EXPECT_NE(list, nullptr);
 
-    // A stand-in row (no warehouse, no SKU) adjusts nothing.
+    // A stand-in row (no warehouse, no SKU) goes out as it is.
     d->toModifyStock(StockListItem{}, 3);
-    testkit::spin(80);
-    EXPECT_EQ(count(kTabAdjust), 1u);
+    ASSERT_TRUE(waitCount(kTabAdjust, 2));
+    EXPECT_EQ(lastBody(kTabAdjust)["base"]["house_id"], 0);
+    EXPECT_EQ(lastBody(kTabAdjust)["items"][0]["product_sku_id"], 0);
+    EXPECT_DOUBLE_EQ(lastBody(kTabAdjust)["base"]["actual_qty"].get<double>(), 3);
+    EXPECT_TRUE(waitCount(kTabDetailRaw, 3));
     // A refused adjustment shows the message and reloads nothing.
     cloud.setEnvelope(kTabAdjust, tabFail("库存已锁定"));
     const size_t details = count(kTabDetailRaw);

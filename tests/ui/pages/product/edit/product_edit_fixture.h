@@ -115,6 +115,15 @@ protected:
         EXPECT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(pictures + QLatin1Char('/') + name));
     }
+    // The window at both sizes, stem + "_WxH.png" each; it ends at the usual size.
+    void shootSizes(const QString &stem)
+    {
+        for (const QSize size : {QSize(1920, 1080), kWindow}) {
+            window->resize(size);
+            main->setGeometry(QRect(QPoint(0, 0), size));
+            shoot(window.get(), QStringLiteral("%1_%2x%3.png").arg(stem).arg(size.width()).arg(size.height()));
+        }
+    }
 };
 
 } // namespace productedittest

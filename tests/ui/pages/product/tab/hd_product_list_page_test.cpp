@@ -20,6 +20,9 @@
 #include "ui/pages/product/tab/hd/hd_product_list_dialogs.h"
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
 #include "ui/pages/product/tab/hd/hd_tab_product_page.h"
+#include "ui/pages/bill/pdd/common/pdd_logic.h"
+#include "ui/pages/bill/pur/common/pur_logic.h"
+#include "ui/pages/bill/pur/hd/hd_pur_page.h"
 
 #include <QLabel>
 #include <QListView>
@@ -100,11 +103,17 @@ TEST_F(ProductListPageTest, TabSwitchShowsThePageAndItsKeyScope)
     auto *tab = top<HDTabProductPage>();
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->pages()->count(), 3);
+    // Only the shown sub-tab has its page and controller.
+    EXPECT_FALSE(DI::isRegistered<PurLogic>());
+    EXPECT_FALSE(DI::isRegistered<PddLogic>());
     TabProductLogic *t = tab->logic();
     t->sendTabBarOnTap(2);
     t->viewDidAppear();
     settle();
     EXPECT_EQ(tab->pages()->currentIndex(), 2);
+    EXPECT_TRUE(DI::isRegistered<PurLogic>());
+    EXPECT_FALSE(DI::isRegistered<PddLogic>());
+    EXPECT_NE(dynamic_cast<HDPurPage *>(tab->pages()->currentWidget()), nullptr);
     EXPECT_EQ(t->currentMenu.mark, MenuMark::proPur);
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
     t->sendTabBarOnTap(0);
@@ -334,10 +343,14 @@ TEST_F(ProductListPageTest, DialogsShowScopesAndCounts)
     EXPECT_EQ(l->moveType(), 2);
     EXPECT_NE(move->currentCell(), nullptr);
     shoot(move->window(), QStringLiteral("product_move_dialog.png"));
-    // "确定" with nothing chosen sends nothing.
+    // "确定" with nothing chosen sends both categories as 0; the cloud's refusal keeps the dialog.
+    cloud.setEnvelope(kTabMoveByCondition, tabFail("分类不存在"));
     click(move->sureButton());
-    EXPECT_EQ(toast(), QStringLiteral("请选择分类"));
-    EXPECT_EQ(count(kTabMoveByCondition), 0u);
+    ASSERT_TRUE(waitCount(kTabMoveByCondition, 1));
+    EXPECT_EQ(lastBody(kTabMoveByCondition)["product_type_id"], 0);
+    EXPECT_EQ(lastBody(kTabMoveByCondition)["target_type_id"], 0);
+    EXPECT_TRUE(waitToast(QStringLiteral("移动分类失败")));
+    EXPECT_EQ(top<HDMoveCategoryDialog>(), move);
     click(move->cancelButton());
     EXPECT_EQ(top<HDMoveCategoryDialog>(), nullptr);
 

@@ -4,6 +4,8 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/bar/i_filter_bar.h"
+#include "ui/component/bar/i_search_bar_view.h"
+#include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/product/bulk_operation/mobile_choose_category_drop_view.h"
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 
@@ -99,7 +101,7 @@ TEST_F(MobileProductListTest, CategoryPanelShowsTheTreeAndChoosesLeavesOnly)
     settle();
     kids = fresh->childCells();
     ASSERT_EQ(kids.size(), 2);
-    shoot(drop->window(), QStringLiteral("product_mobile_category_panel.png"));
+    shootSizes(QStringLiteral("product_mobile_category_panel"));
     kids[0]->tapRow();
     ASSERT_TRUE(waitCount(kTabGoodsList, lists + 1));
     EXPECT_EQ(lastBody(kTabGoodsList)["product_type_id"], 1041);
@@ -147,4 +149,46 @@ TEST_F(MobileProductListTest, CategoryPanelLoadFailureShowsTheMessage)
     EXPECT_EQ(top<MobileChooseCategoryDropView>(), drop);
     EXPECT_TRUE(drop->cells().isEmpty());
     EXPECT_TRUE(drop->entries().isEmpty());
+}
+
+// Both panels slide down from the filter bar's bottom edge; the bars above stay uncovered.
+TEST_F(MobileProductListTest, PanelsSlideDownFromTheFilterBar)
+{
+    ASSERT_NO_FATAL_FAILURE(openPhoneList());
+    IFilterBar *bar = page->filterBar();
+    const int barBottom = bar->mapTo(bar->window(), QPoint(0, bar->height())).y();
+
+    page->tapFilter(QStringLiteral("sort"));
+    auto *sort = window->findChild<MobileSortDropView *>();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_LT(sort->slide(), 1.0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return sort->slide() == 1.0; }));
+    EXPECT_EQ(sort->mapTo(sort->window(), sort->panelRect().topLeft()).y(), barBottom);
+    shootSizes(QStringLiteral("product_mobile_sort_panel"));
+    // A tap beside the panel closes it and chooses nothing.
+    const ListSortType before = page->logic()->currentListSortType();
+    QTest::mouseClick(sort, Qt::LeftButton, {}, QPoint(sort->width() / 2, sort->height() - 10));
+    ASSERT_TRUE(testkit::waitUntil([&] { return top<MobileSortDropView>() == nullptr; }));
+    EXPECT_EQ(page->logic()->currentListSortType(), before);
+
+    MobileChooseCategoryDropView *drop = openPanel();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return drop->slide() == 1.0; }));
+    EXPECT_EQ(drop->panel()->mapTo(drop->window(), QPoint(0, 0)).y(), barBottom);
+    EXPECT_GT(drop->panel()->height(), 0);
+    EXPECT_LE(drop->panel()->height(), drop->window()->height() / 2);
+    QTest::mouseClick(drop, Qt::LeftButton, {}, QPoint(drop->width() / 2, drop->height() - 10));
+    ASSERT_TRUE(testkit::waitUntil([&] { return top<MobileChooseCategoryDropView>() == nullptr; }));
+    EXPECT_EQ(typeItem(), QStringLiteral("全部分类"));
+}
+
+// The filter icon at the end of the search bar, tapped, opens the filter sheet.
+TEST_F(MobileProductListTest, TheSearchBarFilterIconOpensTheFilterSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(openPhoneList());
+    ISearchBar *search = page->searchBar();
+    ASSERT_FALSE(search->tailRect().isEmpty());
+    QTest::mouseClick(search, Qt::LeftButton, {}, search->tailRect().center());
+    settle();
+    ASSERT_NE(top<CommonFilterView>(), nullptr);
 }

@@ -341,16 +341,16 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
         if (k.type == 1) {
             EXPECT_EQ(body, (sandbox::Json{{"id_list", {a, b}}}));
         } else {
-            // The whole query: page 1, a page as large as the total.
-            EXPECT_EQ(body["page_num"], 1);
-            EXPECT_GE(body["page_size"].get<int>(), 50);
+            // The list's body as it stands: the next page to load, ten a page.
+            EXPECT_EQ(body["page_num"], 2);
+            EXPECT_EQ(body["page_size"], 10);
             EXPECT_EQ(body["hide_stop"], true);
             EXPECT_EQ(body["product_type_id"], 0);
         }
         EXPECT_TRUE(waitToast(QStringLiteral("操作成功")));
         EXPECT_TRUE(l->selectedIds().isEmpty());
         ASSERT_TRUE(testkit::waitUntil([&] { return top<HDStartProductDialog>() == nullptr; }));
-        // The list reloads after the change; the next case's whole query takes its total.
+        // The list reloads after the change, back at its first page.
         ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }));
     }
     EXPECT_EQ(demo.goodsStatus(a), 1);
@@ -453,26 +453,27 @@ TEST_F(ProductTabFixture, StartStopByConditionRefusedSaysNothing)
     }
 }
 
-TEST_F(ProductTabFixture, MoveNeedsItsCategoriesAndSendsTheirIds)
+TEST_F(ProductTabFixture, MoveSendsTheCategoriesAsTheyStand)
 {
     ProductListLogic *l = listLogic();
     const int64_t a = l->products()[0].id;
     l->onHandleItem(listLogicTag("category"));
     settle();
     ASSERT_NE(top<HDMoveCategoryDialog>(), nullptr);
-    // Scope 1 without a selection, then without a target.
+    // Scope 1 without a selection; then without a target, which goes out as 0.
     l->toMoveType();
     EXPECT_EQ(toast(), QStringLiteral("请选择商品"));
+    EXPECT_EQ(count(kTabMoveById), 0u);
     l->toggleProductSelection(a);
-    l->toMoveType();
-    EXPECT_EQ(toast(), QStringLiteral("请选择分类"));
-    l->chooseTargetCategory(ICategory::create(1002, QStringLiteral("零食")));
     cloud.setEnvelope(kTabMoveById, tabFail("分类不存在"));
     l->toMoveType();
+    ASSERT_TRUE(waitCount(kTabMoveById, 1));
+    EXPECT_EQ(lastBody(kTabMoveById), (sandbox::Json{{"target_type_id", 0}, {"id_list", {a}}}));
     EXPECT_TRUE(waitToast(QStringLiteral("移动分类失败")));
     EXPECT_NE(top<HDMoveCategoryDialog>(), nullptr);
     cloud.clearBehaviours();
     demo.install(cloud);
+    l->chooseTargetCategory(ICategory::create(1002, QStringLiteral("零食")));
     l->toMoveType();
     ASSERT_TRUE(waitCount(kTabMoveById, 2));
     EXPECT_EQ(lastBody(kTabMoveById), (sandbox::Json{{"target_type_id", 1002}, {"id_list", {a}}}));
@@ -480,20 +481,28 @@ TEST_F(ProductTabFixture, MoveNeedsItsCategoriesAndSendsTheirIds)
     ASSERT_TRUE(testkit::waitUntil([&] { return top<HDMoveCategoryDialog>() == nullptr; }));
     EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
 
-    // By category: both fields must be chosen.
-    l->onHandleItem(listLogicTag("category"));
-    settle();
-    EXPECT_EQ(l->targetCategory()->id, 0);
-    l->toChooseMoveType(2);
-    l->chooseTargetCategory(ICategory::create(1002, QStringLiteral("零食")));
-    l->toMoveType();
-    EXPECT_EQ(toast(), QStringLiteral("请选择分类"));
-    EXPECT_EQ(count(kTabMoveByCondition), 0u);
-    l->chooseCurrentCategory(ICategory::create(1001, QStringLiteral("饮料")));
-    l->toMoveType();
-    ASSERT_TRUE(waitCount(kTabMoveByCondition, 1));
-    EXPECT_EQ(lastBody(kTabMoveByCondition), (sandbox::Json{{"hide_stop", false}, {"product_type_id", 1001}, {"target_type_id", 1002},
-                                                         {"page_num", 1}, {"page_size", 99}}));
+    // By category: nothing chosen sends both as 0, chosen ones their ids.
+    struct Case {
+        int64_t current, target;
+    };
+    for (const Case &k : {Case{0, 0}, Case{1001, 1002}}) {
+        SCOPED_TRACE(k.current);
+        l->onHandleItem(listLogicTag("category"));
+        settle();
+        EXPECT_EQ(l->targetCategory()->id, 0);
+        l->toChooseMoveType(2);
+        if (k.current)
+            l->chooseCurrentCategory(ICategory::create(k.current, QStringLiteral("饮料")));
+        if (k.target)
+            l->chooseTargetCategory(ICategory::create(k.target, QStringLiteral("零食")));
+        const size_t before = count(kTabMoveByCondition);
+        l->toMoveType();
+        ASSERT_TRUE(waitCount(kTabMoveByCondition, before + 1));
+        EXPECT_EQ(lastBody(kTabMoveByCondition), (sandbox::Json{{"hide_stop", false}, {"product_type_id", k.current}, {"target_type_id", k.target},
+                                                             {"page_num", 1}, {"page_size", 99}}));
+        ASSERT_TRUE(testkit::waitUntil([&] { return top<HDMoveCategoryDialog>() == nullptr; }));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }));
+    }
 }
 
 TEST_F(ProductTabFixture, BarcodeGenerationSendsTheIdsAndReloads)

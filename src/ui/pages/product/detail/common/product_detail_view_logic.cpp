@@ -265,9 +265,6 @@ void ProductDetailViewLogic::toDelete(std::function<void(bool)> resultCallback, 
 
 void ProductDetailViewLogic::toModifyStock(const StockListItem &row, double newQty, std::function<void()> successCallback)
 {
-    // A stand-in row (no warehouse or SKU) would adjust stock nobody holds.
-    if (!canModifyStock(row))
-        return;
     const int d = FuncSettingCenter::qtyDigit();
     const double actual = INumber::toDoubleFromDoubleNumber(d, newQty, RoundingMode::roundDown);
     const double current = INumber::toDoubleFromDoubleNumber(d, row.cur_stock, RoundingMode::roundDown);

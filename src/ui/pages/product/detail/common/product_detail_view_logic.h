@@ -50,8 +50,6 @@ public:
     QList<ProductTransItem> selectedPrintRows() const;
     void toDelete(std::function<void(bool)> resultCallback, int64_t id);
     void toModifyStock(const StockListItem &row, double newQty, std::function<void()> successCallback = {});
-    // A stock row the cloud can adjust: a real warehouse and SKU.
-    static bool canModifyStock(const StockListItem &row) { return row.house_id > 0 && row.product_sku_id > 0; }
     QString getBarcodeFromSku(const StockListItem &row) const;
     bool isMultipleUnit() const { return productDetail.unit_list.size() > 1; }
     QString mainUnitName() const;

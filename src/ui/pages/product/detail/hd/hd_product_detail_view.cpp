@@ -1,4 +1,5 @@
 #include "ui/pages/product/detail/hd/hd_product_detail_view.h"
+#include "ui/pages/shared/common_list_view.h"
 
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
@@ -109,29 +110,42 @@ QStringList HDProductDetailPriceView::rowTexts(int i) const { return i >= 0 && i
 void HDProductDetailPriceView::rebuild()
 {
     delete _body;
+    _all = nullptr;
     _boxes.clear();
     _rows.clear();
     _body = new QWidget(this);
     layout()->addWidget(_body);
-    auto *grid = new QGridLayout(_body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
+    auto *col = new QVBoxLayout(_body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
     const ProductDetail &d = _logic->productDetail;
     const bool purCost = AuthOther::pricePurCost();
     _headings = {QStringLiteral("单位"), QStringLiteral("条形码"), QStringLiteral("零售价"), QStringLiteral("会员价")};
     if (purCost)
         _headings << QStringLiteral("进货价");
     QPointer<ProductDetailViewLogic> lg(_logic);
-    ICheckBoxArgs all;
-    all.selected = _logic->isAllSelected();
-    all.onTap = [lg](bool selected) {
-        if (lg)
-            lg->updateAllSelectedState(selected);
+    constexpr double kBoxColumn = 48;
+    QList<CommonListItem> columns;
+    CommonListItem boxColumn;
+    boxColumn.width = kBoxColumn;
+    boxColumn.titleView = [this, lg](QWidget *parent) {
+        ICheckBoxArgs all;
+        all.selected = lg && lg->isAllSelected();
+        all.onTap = [lg](bool selected) {
+            if (lg)
+                lg->updateAllSelectedState(selected);
+        };
+        _all = new ICheckBox(all, parent);
+        return _all;
     };
-    _all = new ICheckBox(all, _body);
-    grid->addWidget(_all, 0, 0);
-    for (int c = 0; c < _headings.size(); ++c)
-        grid->addWidget(detailLabel(_headings[c], _body, QStringLiteral("color: #969696;")), 0, c + 1);
+    columns << boxColumn;
+    for (const QString &h : _headings) {
+        CommonListItem c;
+        c.title = h;
+        c.titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        columns << c;
+    }
+    col->addWidget(new CommonListTitleView(columns, {}, std::nullopt, _body));
     for (int i = 0; i < d.unit_list.size(); ++i) {
         const SpecUnitSkuItem sku = d.spec_unit_sku_list.value(i);
         const bool hasPrc = i < d.prc_list.size();
@@ -141,21 +155,31 @@ void HDProductDetailPriceView::rebuild()
         if (purCost)
             cells << (hasPrc ? ProductDetailTexts::price(prc.pur_prc.value_or(0.0)) : QString());
         _rows << cells;
-        const QString key = i < d.spec_unit_sku_list.size() ? ProductDetailViewLogic::keyOf(sku) : QString();
+        // Taken by position: a unit without a SKU row has the key of an empty one.
+        const QString key = ProductDetailViewLogic::keyOf(sku);
         ICheckBoxArgs box;
-        box.selected = !key.isEmpty() && _logic->selectedSpecKeys.contains(key);
-        box.enable = !key.isEmpty();
+        box.selected = _logic->selectedSpecKeys.contains(key);
         box.onTap = [lg, key](bool) {
-            if (lg && !key.isEmpty())
+            if (lg)
                 lg->updateSelectedState(key);
         };
-        auto *b = new ICheckBox(box, _body);
+        auto *rowWidget = new QWidget(_body);
+        rowWidget->setMinimumHeight(44);
+        auto *row = new QHBoxLayout(rowWidget);
+        row->setContentsMargins(HDCommonListCell::kDefaultPadding, 0, HDCommonListCell::kDefaultPadding, 0);
+        row->setSpacing(0);
+        auto *boxHolder = new QWidget(rowWidget);
+        boxHolder->setFixedWidth(int(kBoxColumn));
+        auto *bh = new QHBoxLayout(boxHolder);
+        bh->setContentsMargins(0, 0, 0, 0);
+        auto *b = new ICheckBox(box, boxHolder);
+        bh->addWidget(b, 0, Qt::AlignCenter);
         _boxes << b;
-        grid->addWidget(b, i + 1, 0);
-        for (int c = 0; c < cells.size(); ++c)
-            grid->addWidget(detailLabel(cells[c], _body), i + 1, c + 1);
+        row->addWidget(boxHolder);
+        for (const QString &c : cells)
+            row->addWidget(detailLabel(c, rowWidget), 1);
+        col->addWidget(rowWidget);
     }
-    grid->setColumnStretch(_headings.size(), 1);
 }
 
 // ---- stock ------------------------------------------------------------------------------------
@@ -181,8 +205,7 @@ void HDProductDetailStockView::rebuild()
         const StockListItem first = d.stock_list.value(0);
         _initText = ProductDetailTexts::stock(first.init_stock) + _logic->mainUnitName();
         _curText = ProductDetailTexts::stock(first.cur_stock) + _logic->mainUnitName();
-        // Without a stock row there is nothing the cloud could adjust.
-        _editIcon = modify && !d.stock_list.isEmpty() && ProductDetailViewLogic::canModifyStock(first);
+        _editIcon = modify;
         setMinimumHeight(2 * kRowHeight);
         updateGeometry();
         update();
@@ -201,25 +224,19 @@ void HDProductDetailStockView::rebuild()
             ids << v.id;
         }
         r.key = ProductDetailViewLogic::skuKey(ids.value(0), ids.value(1), ids.value(2), 0);
-        StockListItem stock;
-        for (int s = 0; s < d.stock_list.size(); ++s) {
-            const StockListItem &st = d.stock_list[s];
+        for (const StockListItem &st : d.stock_list) {
             const int64_t own[4] = {st.spec_detail1st_id, st.spec_detail2nd_id, st.spec_detail3rd_id, st.spec_detail4th_id};
             bool same = true;
             for (int k = 0; k < ids.size() && k < 4; ++k)
                 same = same && own[k] == ids[k];
             if (same) {
-                stock = st;
-                r.stockIndex = s;
+                r.stock = st;
                 break;
             }
         }
-        r.code = _logic->getBarcodeFromSku(stock);
-        r.init = ProductDetailTexts::stock(stock.init_stock);
-        const bool editable = modify && r.stockIndex >= 0 && ProductDetailViewLogic::canModifyStock(stock);
-        r.cur = modify ? ProductDetailTexts::stock(stock.cur_stock) : QString();
-        if (!editable)
-            r.stockIndex = modify && r.stockIndex >= 0 ? -2 : r.stockIndex; // shown, not editable
+        r.code = _logic->getBarcodeFromSku(r.stock);
+        r.init = ProductDetailTexts::stock(r.stock.init_stock);
+        r.cur = modify ? ProductDetailTexts::stock(r.stock.cur_stock) : QString();
         _rows << r;
     }
     _editIcon = modify;
@@ -327,7 +344,7 @@ void HDProductDetailStockView::paintEvent(QPaintEvent *)
         if (!row.cur.isEmpty()) {
             QString text = row.cur;
             QRect cell = columnRect(base + 2, r).adjusted(6, 0, -6, 0);
-            if (row.stockIndex >= 0) {
+            if (_editIcon) {
                 p.drawPixmap(cell.left(), cell.top() + (cell.height() - 18) / 2, IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(18, 18)));
                 cell.setLeft(cell.left() + 24);
             }
@@ -376,14 +393,14 @@ void HDProductDetailStockView::tapCurrentStock(int row)
             openStockEdit(_logic, d.stock_list.value(0));
         return;
     }
-    if (row < 0 || row >= _rows.size() || _rows[row].stockIndex < 0)
+    if (!_editIcon || row < 0 || row >= _rows.size())
         return;
-    openStockEdit(_logic, d.stock_list.value(_rows[row].stockIndex));
+    openStockEdit(_logic, _rows[row].stock);
 }
 
 void HDProductDetailStockView::openStockEdit(ProductDetailViewLogic *logic, const StockListItem &row)
 {
-    if (!logic || !ProductDetailViewLogic::canModifyStock(row))
+    if (!logic)
         return;
     QPointer<ProductDetailViewLogic> lg(logic);
     const ProductDetail &d = logic->productDetail;
@@ -471,6 +488,11 @@ HDProductDetailView::HDProductDetailView(const SendArguments &arguments, QWidget
 
     connect(_logic, &ProductDetailViewLogic::changed, this, [this] { rebuild(); });
     rebuild();
+    // Neither the back key nor the gesture closes the page: only its back control does.
+    QTimer::singleShot(0, this, [self] {
+        if (Route *route = self ? Route::of(self) : nullptr)
+            route->onPopRequest = [] { return false; };
+    });
     // The first load, once, after the first frame.
     QTimer::singleShot(0, this, [self] {
         if (!self)

@@ -81,7 +81,7 @@ private:
         QString code;
         QString init;
         QString cur;
-        int stockIndex = -1; // -1: no stock row matches
+        StockListItem stock; // an all-zero row when none matches
     };
     QRect columnRect(int column, int row) const;
     int columnCount() const;

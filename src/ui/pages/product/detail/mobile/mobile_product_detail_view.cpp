@@ -10,6 +10,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_photos.h"
 #include "ui/pages/product/detail/common/product_detail_texts.h"
 #include "ui/pages/product/detail/common/product_detail_view_logic.h"
@@ -33,7 +34,8 @@ namespace {
 // A tappable row of a card.
 class MobileDetailRow : public QWidget {
 public:
-    MobileDetailRow(const QString &title, const QString &value, std::function<void()> onTap, QWidget *parent)
+    // icon: drawn after the value in place of the arrow.
+    MobileDetailRow(const QString &title, const QString &value, std::function<void()> onTap, QWidget *parent, const QString &icon = QString())
         : QWidget(parent), _onTap(std::move(onTap))
     {
         auto *row = new QHBoxLayout(this);
@@ -42,9 +44,14 @@ public:
         t->setStyleSheet(QStringLiteral("color: #969696;"));
         row->addWidget(t);
         row->addStretch(1);
-        auto *v = new QLabel(value + (_onTap ? QStringLiteral("  ›") : QString()), this);
+        auto *v = new QLabel(value + (_onTap && icon.isEmpty() ? QStringLiteral("  ›") : QString()), this);
         v->setWordWrap(true);
         row->addWidget(v);
+        if (!icon.isEmpty()) {
+            IImageView *i = IImage::assetSvg(icon, {.color = IColors::c_main_default(), .iconSize = QSizeF(16, 16)}, this);
+            i->setObjectName(icon);
+            row->addWidget(i);
+        }
     }
 
 protected:
@@ -167,20 +174,28 @@ void MobileProductDetailView::rebuild()
         addRow(header, QStringLiteral("条形码："), d.base.bar_code.isEmpty() ? QStringLiteral("-") : d.base.bar_code);
     addRow(header, QStringLiteral("单位："), d.unit_list.isEmpty() ? QString() : d.unit_list.first().name);
     const QStringList pictures = ProductDetailTexts::pictures(d.base);
-    IPhotosCellArgs pa;
-    pa.wherePhoto = WherePhoto::product;
-    pa.maxCount = 5;
-    pa.confirmDelete = true;
-    pa.controller = &_photoController;
-    header->addWidget(new IPhotosCell(pa, header->parentWidget()));
-    QList<FileSource> sources;
-    for (const QString &p : pictures)
-        sources << FileSource{QString(), p, false};
     QPointer<MobileProductDetailView> self(this);
-    QTimer::singleShot(100, this, [self, sources] {
-        if (self && self->_photoController.onReload)
-            self->_photoController.onReload(sources);
-    });
+    if (pictures.isEmpty()) {
+        IImageArgs ia;
+        ia.size = QSizeF(56, 56);
+        auto *holder = IImage::asset(QStringLiteral("icon_place_holder"), ia, header->parentWidget());
+        holder->setObjectName(QStringLiteral("icon_place_holder"));
+        header->addWidget(holder);
+    } else {
+        IPhotosCellArgs pa;
+        pa.wherePhoto = WherePhoto::product;
+        pa.maxCount = 5;
+        pa.confirmDelete = true;
+        pa.controller = &_photoController;
+        header->addWidget(new IPhotosCell(pa, header->parentWidget()));
+        QList<FileSource> sources;
+        for (const QString &p : pictures)
+            sources << FileSource{QString(), p, false};
+        QTimer::singleShot(100, this, [self, sources] {
+            if (self && self->_photoController.onReload)
+                self->_photoController.onReload(sources);
+        });
+    }
 
     const bool specCard = !noSpec || d.unit_list.size() >= 2;
     if (specCard) {
@@ -220,13 +235,16 @@ void MobileProductDetailView::rebuild()
     _stockEdit = false;
     if (noSpec && !d.stock_list.isEmpty()) {
         const StockListItem first = d.stock_list.first();
-        _stockEdit = AuthProduct::modify() && ProductDetailViewLogic::canModifyStock(first);
-        addRow(stock, QStringLiteral("当前库存"), ProductDetailTexts::phoneStock(first.cur_stock) + unit + (_stockEdit ? QStringLiteral(" ✎") : QString()),
-               _stockEdit ? std::function<void()>([self] {
-                   if (self)
-                       self->tapStockRow(true);
-               })
-                          : std::function<void()>());
+        _stockEdit = AuthProduct::modify();
+        auto *cur = new MobileDetailRow(QStringLiteral("当前库存"), ProductDetailTexts::phoneStock(first.cur_stock) + unit,
+                                        _stockEdit ? std::function<void()>([self] {
+                                            if (self)
+                                                self->tapStockRow(true);
+                                        })
+                                                   : std::function<void()>(),
+                                        stock->parentWidget(), _stockEdit ? QStringLiteral("icon_edit") : QString());
+        _rows << qMakePair(QStringLiteral("当前库存"), ProductDetailTexts::phoneStock(first.cur_stock) + unit);
+        stock->addWidget(cur);
         addRow(stock, QStringLiteral("初始库存"), ProductDetailTexts::phoneStock(first.init_stock) + unit);
     } else if (noSpec) {
         addRow(stock, QStringLiteral("当前库存"), ProductDetailTexts::phoneStock(0));
@@ -310,7 +328,7 @@ void MobileProductDetailView::onEdit()
 {
     QPointer<ProductDetailViewLogic> lg(_logic);
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_edit"), ITransition::push, FromWhere::none, QString(), QString(),
-                                          std::make_shared<MobileProductSendArguments>(_logic->productDetail.base.id)),
+                                          std::make_shared<MobileProductSendArguments>(Operation::modify, _logic->productDetail.base.id)),
                             NestNavID::appMain, [lg](const PopArguments &p) {
                                 if (lg && !p.isEmpty)
                                     lg->queryProductDetailRaw(lg->productDetail.base.id);

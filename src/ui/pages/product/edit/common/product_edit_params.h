@@ -83,8 +83,9 @@ public:
 // "/mobile_product_edit" opened from the phone goods detail: the goods to load.
 class MobileProductSendArguments : public IParams {
 public:
-    explicit MobileProductSendArguments(int64_t id) : id(id) {}
+    MobileProductSendArguments(Operation operation, int64_t id) : operation(operation), id(id) {}
+    Operation operation = Operation::modify;
     int64_t id = 0;
     QString typeName() const override { return QStringLiteral("MobileProductSendArguments"); }
-    Json toJson() const override { return Json{{"id", id}}; }
+    Json toJson() const override { return Json{{"operation", enumName(operation).toStdString()}, {"id", id}}; }
 };

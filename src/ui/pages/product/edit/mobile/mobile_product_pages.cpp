@@ -3,6 +3,8 @@
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
+#include "common/utils/i_keyboard.h"
+#include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
@@ -14,6 +16,9 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/photos/i_photos.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/shared/unit_helper.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
@@ -39,6 +44,7 @@
 #include <QTextCursor>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,14 +75,15 @@ QLabel *mobileLabel(const QString &text, QWidget *parent, const QString &style =
     return l;
 }
 
-QWidget *mobileBar(QWidget *page, const QString &title, const QString &tail, std::function<void()> onTail)
+QWidget *mobileBar(QWidget *page, const QString &title, const QString &tail, std::function<void()> onTail,
+                   const QString &tailTag = QStringLiteral("save"))
 {
     NavigationBarArgs bar;
     bar.titleText = iTr(title);
     bar.leadTailWidth = 96; // room for "自动生成"
     if (!tail.isEmpty()) {
         NavBarItem item;
-        item.tag = QStringLiteral("save");
+        item.tag = tailTag;
         item.item = iTr(tail);
         bar.tails = {item};
         bar.tailCallback = [onTail](const QString &) {
@@ -168,57 +175,63 @@ double mobileNumber(const QString &t) { return Check::parseDoubleText(t.trimmed(
 
 // ---- barcode cell ----------------------------------------------------------------------------
 
-bool ProductBarcodeCell::acceptScanned(const QString &code)
-{
-    if (ProductCodeRule::accepts(code, ProductCodeRule::maxLength(true), true))
-        return true;
-    IToast::showToast(QStringLiteral("条形码只能包含字母、数字和 -_/#+.，且不超过30位"));
-    return false;
-}
+namespace {
+
+// Typed input keeps to 30 characters of the code class; a code set from outside is taken as it is.
+class PhoneCodeFormatter : public TextInputFormatter {
+public:
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue, const TextEditingValue &newValue) const override
+    {
+        return ProductCodeRule::accepts(newValue.text, ProductCodeRule::maxLength(true), true) ? newValue : oldValue;
+    }
+};
+
+} // namespace
 
 ProductBarcodeCell::ProductBarcodeCell(ProductBarcodeCellArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
 {
     setObjectName(QStringLiteral("ProductBarcodeCell"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#ProductBarcodeCell { background:white; }"));
+    setStyleSheet(QStringLiteral("#ProductBarcodeCell { background:white; border-radius:8px; }"));
     setMinimumHeight(52);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(_args.sideIndent, 0, _args.sideIndent, 0);
     col->setSpacing(0);
     auto *row = new QHBoxLayout;
-    auto *title = mobileLabel(_args.title, this);
+    auto *title = new ICommonText(TextSet::normal(_args.title), {.overflow = TextOverflow::ellipsis, .maxLines = 3}, this);
+    title->setObjectName(QStringLiteral("barcodeTitle"));
     title->setFixedWidth(_args.titleWidth);
-    title->setWordWrap(true);
     row->addWidget(title);
-    _input = new QLineEdit(_args.code, this);
-    _input->setAlignment(Qt::AlignRight);
-    _input->setPlaceholderText(iTr(QStringLiteral("请输入")));
-    _input->setMaxLength(ProductCodeRule::maxLength(true));
-    _input->setEnabled(_args.enabled);
-    _input->setFrame(false);
-    _input->setProperty("lastAccepted", _args.code);
-    connect(_input, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (!ProductCodeRule::accepts(t, ProductCodeRule::maxLength(true), true)) {
-            _input->setText(_input->property("lastAccepted").toString());
-            return;
-        }
-        _input->setProperty("lastAccepted", t);
-        if (_auto)
-            _auto->setVisible(_args.showAutoGenerate && t.isEmpty());
+    INormalTextFieldArgs f;
+    f.text = _args.code;
+    f.hintText = iTr(QStringLiteral("请输入"));
+    f.maxLines = 1;
+    f.textAlign = Qt::AlignRight;
+    f.tag = INormalTextField::productCodeTag;
+    f.keyboardType = Qt::ImhPreferLatin;
+    f.inputFormatters = {std::make_shared<PhoneCodeFormatter>()};
+    f.cellStatus = _args.enabled ? CellStatus::enable : CellStatus::disable;
+    f.borderWidth = 0;
+    f.borderColor = Qt::transparent;
+    f.textDidChange = [this](const QString &t) {
+        updateTrailing(t);
         if (_args.onChanged)
             _args.onChanged(t);
-    });
-    connect(_input, &QLineEdit::returnPressed, this, [this] {
+    };
+    f.textSubmitted = [this](const QString &t) {
+        updateTrailing(t);
         if (_args.onSubmitted)
-            _args.onSubmitted(_input->text());
-    });
-    row->addWidget(_input, 1);
+            _args.onSubmitted(t);
+    };
+    _field = new INormalTextField(f, this);
+    _field->setObjectName(QStringLiteral("barcodeField"));
+    _input = qobject_cast<QLineEdit *>(_field->editor());
+    row->addWidget(_field, 1);
     if (_args.showAutoGenerate) {
         auto *link = new QPushButton(iTr(QStringLiteral("自动生成")), this);
         link->setFlat(true);
         link->setObjectName(QStringLiteral("barcodeAuto"));
         link->setStyleSheet(QStringLiteral("QPushButton { color:#19B2C6; border:none; }"));
-        link->setVisible(_args.code.isEmpty());
         connect(link, &QPushButton::clicked, this, [this] {
             if (_args.onAutoGenerate)
                 _args.onAutoGenerate();
@@ -226,16 +239,23 @@ ProductBarcodeCell::ProductBarcodeCell(ProductBarcodeCellArgs args, QWidget *par
         _auto = link;
         row->addWidget(link);
     }
-    if (_args.showScan && _args.enabled) {
-        auto *scan = new QPushButton(QStringLiteral("⌗"), this);
+    _divider = mobileLabel(QStringLiteral("|"), this, QStringLiteral("color:#D9D9D9; font-size:15px; padding:0 6px;"));
+    _divider->setObjectName(QStringLiteral("barcodeDivider"));
+    row->addWidget(_divider);
+    if (_args.showScan) {
+        auto *scan = new QPushButton(this);
         scan->setFlat(true);
         scan->setFixedSize(18, 18);
+        scan->setIconSize(QSize(18, 18));
+        scan->setIcon(QIcon(IImage::renderedSvg(QStringLiteral("icon_scan"), QSize(36, 36))));
+        scan->setStyleSheet(QStringLiteral("QPushButton { border:none; background:transparent; }"));
         scan->setObjectName(QStringLiteral("barcodeScan"));
         connect(scan, &QPushButton::clicked, this, [this] { tapScan(); });
         _scan = scan;
         row->addWidget(scan);
     }
-    col->addLayout(row);
+    updateTrailing(_args.code);
+    col->addLayout(row, 1);
     if (_args.showSeparator) {
         auto *line = new QWidget(this);
         line->setFixedHeight(1);
@@ -244,14 +264,19 @@ ProductBarcodeCell::ProductBarcodeCell(ProductBarcodeCellArgs args, QWidget *par
     }
 }
 
+void ProductBarcodeCell::updateTrailing(const QString &code)
+{
+    if (_auto)
+        _auto->setVisible(code.isEmpty());
+    _divider->setVisible(code.isEmpty());
+}
+
 void ProductBarcodeCell::setCode(const QString &code)
 {
-    if (_input->hasFocus() || _input->text() == code)
+    if (_input->hasFocus() || _field->text() == code)
         return;
-    _input->setText(code);
-    _input->setProperty("lastAccepted", code);
-    if (_auto)
-        _auto->setVisible(_args.showAutoGenerate && code.isEmpty());
+    _field->setText(code);
+    updateTrailing(code);
 }
 
 void ProductBarcodeCell::tapScan()
@@ -262,6 +287,38 @@ void ProductBarcodeCell::tapScan()
                 _args.onScan();
         },
         QStringLiteral("productBarcodeScan"));
+}
+
+// ---- one price row ---------------------------------------------------------------------------
+
+MobileProductPriceView::MobileProductPriceView(ProductAddEditLogic *logic, int index, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MobileProductPriceView"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    QPointer<ProductAddEditLogic> lp(logic);
+    InputNumberFormatterArgs fa;
+    fa.decimalLimit = FuncSettingCenter::priceDigit();
+    fa.integerLimit = 8;
+    fa.minValue = 0;
+    auto formatter = std::make_shared<const InputNumberFormatter>(fa);
+    const PrcItem p = logic->currentPrcList.value().value(index);
+    auto price = [](std::optional<double> v) { return v ? INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), *v) : QString(); };
+    const QString yuan = QStringLiteral("￥");
+    mobileNumberRow(col, this, QStringLiteral("零售价 "), price(p.custom_prc1), formatter, true, [lp, index](const QString &t) {
+        if (lp)
+            lp->toChangePrice(index, product_edit::PriceLevel::retail, t.isEmpty() ? 0.0 : mobileNumber(t));
+    }, yuan)->setObjectName(QStringLiteral("mobileRetailPrice"));
+    mobileNumberRow(col, this, QStringLiteral("会员价 "), price(p.custom_prc2), formatter, true, [lp, index](const QString &t) {
+        if (lp)
+            lp->toChangePrice(index, product_edit::PriceLevel::member, t.isEmpty() ? std::nullopt : std::optional<double>(mobileNumber(t)));
+    }, yuan)->setObjectName(QStringLiteral("mobileMemberPrice"));
+    if (AuthOther::pricePurCost())
+        mobileNumberRow(col, this, QStringLiteral("进货价 "), price(p.pur_prc.value_or(0)), formatter, true, [lp, index](const QString &t) {
+            if (lp)
+                lp->toChangePrice(index, product_edit::PriceLevel::purchase, t.isEmpty() ? 0.0 : mobileNumber(t));
+        }, yuan)->setObjectName(QStringLiteral("mobilePurPrice"));
 }
 
 // ---- the form --------------------------------------------------------------------------------
@@ -280,6 +337,8 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
     _col = new QVBoxLayout(content);
     _col->setContentsMargins(12, 12, 12, 12);
     scroll->setWidget(content);
+    // Dragging the form puts the keyboard away.
+    connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] { IKeyboard::hide(); });
     // The same key scope as the desktop form: a scanned code is looked up for the barcode.
     IKeyEventHandlerArgs keys;
     keys.handlerType = KeyEventHandlerType::productEdit;
@@ -335,6 +394,8 @@ void MobileProductAddEditView::rebuildForm()
     auto *banner = new QPushButton(iTr(ny ? QStringLiteral("扫二维码或条形码快速录入商品") : QStringLiteral("扫条形码快速录入商品")), base);
     banner->setObjectName(QStringLiteral("scanBanner"));
     banner->setFlat(true);
+    banner->setIcon(QIcon(IImage::renderedSvg(QStringLiteral("icon_scan"), QSize(36, 36))));
+    banner->setIconSize(QSize(18, 18));
     banner->setMinimumHeight(44);
     banner->setStyleSheet(QStringLiteral("QPushButton { color:#19B2C6; background:#EAF8FA; border:none; }"));
     connect(banner, &QPushButton::clicked, this, [this] { scanBanner(); });
@@ -420,7 +481,7 @@ void MobileProductAddEditView::rebuildForm()
         QWidget *card = mobileCard(_body, &bcard);
         ProductBarcodeCellArgs a;
         a.title = iTr(ny ? QStringLiteral("二维码/条形码") : QStringLiteral("条形码"));
-        a.sideIndent = 16;
+        a.sideIndent = 0;
         a.code = l->barcode.value();
         a.showAutoGenerate = true;
         a.onChanged = [lp](const QString &t) {
@@ -433,7 +494,7 @@ void MobileProductAddEditView::rebuildForm()
         };
         a.onScan = [lp] {
             IScanCodeDispatcher::scanCode([lp](const QString &code) {
-                if (lp && ProductBarcodeCell::acceptScanned(code))
+                if (lp)
                     lp->toChangeBarcode(code);
             });
         };
@@ -484,29 +545,8 @@ void MobileProductAddEditView::rebuildForm()
             pc->addWidget(new ProductPriceView(l, card));
         } else {
             const int rows = l->currentPrcList.value().size() > 1 && !clothing ? int(l->currentPrcList.value().size()) : 1;
-            InputNumberFormatterArgs fa;
-            fa.decimalLimit = FuncSettingCenter::priceDigit();
-            fa.integerLimit = 8;
-            fa.minValue = 0;
-            auto formatter = std::make_shared<const InputNumberFormatter>(fa);
-            for (int i = 0; i < rows; ++i) {
-                const PrcItem p = l->currentPrcList.value().at(i);
-                auto price = [](std::optional<double> v) { return v ? INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), *v) : QString(); };
-                const QString yuan = QStringLiteral("￥");
-                mobileNumberRow(pc, card, QStringLiteral("零售价 "), price(p.custom_prc1), formatter, true, [lp, i](const QString &t) {
-                    if (lp)
-                        lp->toChangePrice(i, product_edit::PriceLevel::retail, t.isEmpty() ? 0.0 : mobileNumber(t));
-                }, yuan)->setObjectName(QStringLiteral("mobileRetailPrice"));
-                mobileNumberRow(pc, card, QStringLiteral("会员价 "), price(p.custom_prc2), formatter, true, [lp, i](const QString &t) {
-                    if (lp)
-                        lp->toChangePrice(i, product_edit::PriceLevel::member, t.isEmpty() ? std::nullopt : std::optional<double>(mobileNumber(t)));
-                }, yuan)->setObjectName(QStringLiteral("mobileMemberPrice"));
-                if (AuthOther::pricePurCost())
-                    mobileNumberRow(pc, card, QStringLiteral("进货价 "), price(p.pur_prc.value_or(0)), formatter, true, [lp, i](const QString &t) {
-                        if (lp)
-                            lp->toChangePrice(i, product_edit::PriceLevel::purchase, t.isEmpty() ? 0.0 : mobileNumber(t));
-                    }, yuan)->setObjectName(QStringLiteral("mobilePurPrice"));
-            }
+            for (int i = 0; i < rows; ++i)
+                pc->addWidget(new MobileProductPriceView(l, i, card));
         }
         bc->addWidget(card);
     }
@@ -528,9 +568,13 @@ void MobileProductAddEditView::rebuildForm()
             e->setObjectName(QStringLiteral("mobileInitStock"));
             _stock = e;
             if (l->operation == Operation::add && l->isMultipleUnit()) {
-                auto *edit = new QPushButton(iTr(QStringLiteral("编辑")), e->parentWidget());
+                auto *edit = new QPushButton(e->parentWidget());
                 edit->setObjectName(QStringLiteral("mobileStockEdit"));
                 edit->setFlat(true);
+                edit->setFixedSize(24, 24);
+                edit->setIcon(QIcon(IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(36, 36), IColors::c_main_default())));
+                edit->setIconSize(QSize(18, 18));
+                edit->setStyleSheet(QStringLiteral("QPushButton { border:none; background:transparent; }"));
                 connect(edit, &QPushButton::clicked, this, [lp, row] {
                     if (!lp)
                         return;
@@ -696,9 +740,10 @@ MobileProductBarcodePage::MobileProductBarcodePage(const SendArguments &argument
     _logic = mobileLogic(&_owns);
     QList<SpecUnitSkuItem> copies;
     if (_logic) {
-        if (const auto *sent = arguments.paramsAs<ProductEditViewSendPop>()) {
+        // The goods detail hands its goods for showing only.
+        if (arguments.params && arguments.params->typeName() == QLatin1String("MobileProductBarcodeSendPop")) {
             _logic->receiveOperation(Operation::detail);
-            _logic->receiveProductDetail(sent->product.toJson());
+            _logic->receiveProductDetail(arguments.params->toJson().value("productDetail", Json::object()));
         }
         for (const SpecUnitSkuItem &s : _logic->goods().spec_unit_sku_list)
             copies << SpecUnitSkuItem::fromJson(s.toJson());
@@ -708,7 +753,8 @@ MobileProductBarcodePage::MobileProductBarcodePage(const SendArguments &argument
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);
     _col->setSpacing(0);
-    _col->addWidget(mobileBar(this, QStringLiteral("条形码"), detail ? QString() : QStringLiteral("自动生成"), [this] { autoGenerate(); }));
+    _col->addWidget(mobileBar(this, QStringLiteral("条形码"), detail ? QString() : QStringLiteral("自动生成"), [this] { autoGenerate(); },
+                              QStringLiteral("batch")));
     _body = new QWidget(this);
     _col->addWidget(_body, 1);
     if (!detail) {
@@ -764,7 +810,7 @@ void MobileProductBarcodePage::rebuildBody()
         };
         a.onScan = [lp, row] {
             IScanCodeDispatcher::scanCode([lp, row](const QString &code) {
-                if (lp && ProductBarcodeCell::acceptScanned(code))
+                if (lp)
                     lp->toChangeTempSkuCode(row, code);
             });
         };
@@ -772,11 +818,16 @@ void MobileProductBarcodePage::rebuildBody()
         _cells << cell;
         return cell;
     };
-    // The first working row of a combination, by the first three value ids.
-    auto firstRow = [&rows](int64_t a, int64_t b, int64_t c) {
-        for (const SpecUnitSkuItem &r : rows)
-            if (r.spec_detail1st_id == a && r.spec_detail2nd_id == b && r.spec_detail3rd_id == c)
+    // The first working row whose leading value ids are these (as many as given, at most four).
+    auto firstRow = [&rows](const QList<int64_t> &ids) {
+        for (const SpecUnitSkuItem &r : rows) {
+            const int64_t own[] = {r.spec_detail1st_id, r.spec_detail2nd_id, r.spec_detail3rd_id, r.spec_detail4th_id};
+            bool same = true;
+            for (int i = 0; i < ids.size() && i < 4 && same; ++i)
+                same = own[i] == ids.at(i);
+            if (same)
                 return r;
+        }
         SpecUnitSkuItem placeholder;
         placeholder.spec_detail1st_id = -1; // belongs to no goods
         return placeholder;
@@ -790,7 +841,7 @@ void MobileProductBarcodePage::rebuildBody()
             bc->addWidget(cellFor(r, UnitHelper::getUnitByUnitIndex(r.unit_index, l->goods().unit_list).name, 110, _body));
     } else if (specs.size() == 1) {
         for (const SpecDetail &v : specs.first()->spec_details)
-            bc->addWidget(cellFor(firstRow(v.id, 0, 0), v.name, 110, _body));
+            bc->addWidget(cellFor(firstRow({v.id}), v.name, 110, _body));
     } else {
         QList<QList<SpecDetail>> rest;
         for (int i = 1; i < specs.size(); ++i)
@@ -808,9 +859,12 @@ void MobileProductBarcodePage::rebuildBody()
             cells->setSpacing(0);
             for (const QList<SpecDetail> &c : combos) {
                 QStringList labels;
-                for (const SpecDetail &d : c)
+                QList<int64_t> ids{v.id};
+                for (const SpecDetail &d : c) {
                     labels << d.name;
-                auto *cell = cellFor(firstRow(v.id, c.size() > 0 ? c.at(0).id : 0, c.size() > 1 ? c.at(1).id : 0), labels.join(QLatin1Char(' ')), 50, group);
+                    ids << d.id;
+                }
+                auto *cell = cellFor(firstRow(ids), labels.join(QLatin1Char(' ')), 50, group);
                 cell->setFixedHeight(60);
                 cells->addWidget(cell);
             }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class INormalTextField;
 class IPhotosCell;
 class IPhotosController;
 class QLineEdit;
@@ -31,26 +32,36 @@ struct ProductBarcodeCellArgs {
     bool enabled = true;
 };
 
-// One barcode row: title, the code input (at most 30 of "[-_/#+0-9.a-zA-Z]"), "自动生成" while
-// empty and the scan icon.
+// One barcode row: title (up to 3 lines), the code input (30 typed characters of
+// "[-_/#+0-9.a-zA-Z]"), "自动生成" and a divider while empty, and the scan icon.
 class ProductBarcodeCell : public QWidget {
     Q_OBJECT
 public:
     explicit ProductBarcodeCell(ProductBarcodeCellArgs args, QWidget *parent = nullptr);
+    INormalTextField *field() const { return _field; }
     QLineEdit *input() const { return _input; }
+    QWidget *divider() const { return _divider; }
     QWidget *autoGenerateLink() const { return _auto; }
     QWidget *scanIcon() const { return _scan; }
     void setCode(const QString &code);
     void tapScan();
 
-    // A code read by the camera passes the typed input's rule, or is refused with a message.
-    static bool acceptScanned(const QString &code);
-
 private:
+    void updateTrailing(const QString &code);
+
     ProductBarcodeCellArgs _args;
+    INormalTextField *_field = nullptr;
     QLineEdit *_input = nullptr;
+    QWidget *_divider = nullptr;
     QWidget *_auto = nullptr;
     QWidget *_scan = nullptr;
+};
+
+// The phone price rows of one price row of the goods: retail, member and (with the right) purchase.
+class MobileProductPriceView : public QWidget {
+    Q_OBJECT
+public:
+    MobileProductPriceView(ProductAddEditLogic *logic, int index, QWidget *parent = nullptr);
 };
 
 class MobileProductAddEditView : public QWidget {

@@ -89,8 +89,7 @@ void ProductListLogic::onRefresh(std::function<void()> finishCallback, bool show
 
 void ProductListLogic::loadMore()
 {
-    // A pending refresh decides the first page; a page asked for meanwhile would follow the old one.
-    if (pageNum <= 1 || _refreshing)
+    if (pageNum <= 1)
         return;
     load(false, false, {});
 }
@@ -134,23 +133,22 @@ void ProductListLogic::load(bool isRefresh, bool showLoading, std::function<void
         ProductApi::queryProductList(
             self.data(), self->requestBody(),
             [self, serial, isRefresh](BackCode, const QString &msg) {
+                FrameworkHooks::callShowToast(msg);
                 if (!self || serial != self->_querySerial)
                     return;
                 if (isRefresh)
                     self->_refreshing = false;
-                FrameworkHooks::callShowToast(msg);
                 self->refreshComplete(isRefresh);
             },
-            [self, serial, isRefresh, showLoading, finishCallback](BackCode, const QString &, const Json &result) {
-                // Only the answer to the latest query counts; an older one is dropped.
+            [self, serial, isRefresh, finishCallback](BackCode, const QString &, const Json &result) {
+                // The overlay only: the toast of the action that asked for the reload stays.
+                FrameworkHooks::callDismissLoadingOnly();
+                // An older answer arriving after a newer query would put back rows of conditions no
+                // longer shown: only the answer to the latest query counts.
                 if (!self || serial != self->_querySerial)
                     return;
                 if (isRefresh)
                     self->_refreshing = false;
-                // Only an overlay of its own: a quiet reload must not take away the toast of the
-                // action that caused it ("操作成功", "库存修改成功!").
-                if (showLoading)
-                    FrameworkHooks::callDismissLoading();
                 self->productTrans = ProductTrans::fromJson(result);
                 if (isRefresh) {
                     self->currentUnits.update([](QHash<int64_t, Unit> &m) { m.clear(); });
@@ -205,14 +203,6 @@ ProductTransRequest ProductListLogic::requestBody() const
     r.need_spec_unit_sku_detail = true;
     r.only_weight_unit = std::nullopt;
     r.plu_codes = std::nullopt;
-    return r;
-}
-
-ProductTransRequest ProductListLogic::conditionBody() const
-{
-    ProductTransRequest r = requestBody();
-    r.page_num = 1;
-    r.page_size = std::max<int64_t>(kPageSize, productTrans.total);
     return r;
 }
 
@@ -470,9 +460,9 @@ void ProductListLogic::startStop(bool start, bool byCondition)
     const ApiErrorCallBack failed = nullptr;
     if (byCondition) {
         if (start)
-            ProductApi::recoverProductBatchByCondition(this, conditionBody(), done, failed);
+            ProductApi::recoverProductBatchByCondition(this, requestBody(), done, failed);
         else
-            ProductApi::stopProductBatchByCondition(this, conditionBody(), done, failed);
+            ProductApi::stopProductBatchByCondition(this, requestBody(), done, failed);
     } else if (start) {
         ProductApi::recoverProductBatchByIds(this, selectedIds(), done, failed);
     } else {
@@ -488,6 +478,11 @@ void ProductListLogic::afterStartStop()
     IRouter::pop();
     onRefresh();
 }
+
+namespace {
+// A category not chosen goes out as 0.
+int64_t categoryId(const ICategoryPtr &category) { return category ? category->id : 0; }
+} // namespace
 
 void ProductListLogic::toChooseMoveType(int type) { moveType = type; }
 
@@ -510,15 +505,7 @@ void ProductListLogic::toMoveType()
             FrameworkHooks::callShowToast(QStringLiteral("请选择商品"));
             return;
         }
-        if (!targetCategory() || targetCategory()->id == 0) {
-            FrameworkHooks::callShowToast(QStringLiteral("请选择分类"));
-            return;
-        }
         moveTypeById();
-        return;
-    }
-    if (!targetCategory() || targetCategory()->id == 0 || !currentCategory() || currentCategory()->id == 0) {
-        FrameworkHooks::callShowToast(QStringLiteral("请选择分类"));
         return;
     }
     moveTypeByCondition();
@@ -528,7 +515,7 @@ void ProductListLogic::moveTypeById()
 {
     QPointer<ProductListLogic> self(this);
     CategoryApi::moveTypeById(
-        this, selectedIds(), targetCategory()->id, [](BackCode, const QString &) { FrameworkHooks::callShowToast(QStringLiteral("移动分类失败")); },
+        this, selectedIds(), categoryId(targetCategory()), [](BackCode, const QString &) { FrameworkHooks::callShowToast(QStringLiteral("移动分类失败")); },
         [self](BackCode, const QString &, const Json &) {
             FrameworkHooks::callShowToast(QStringLiteral("移动分类成功"));
             IRouter::pop();
@@ -541,7 +528,7 @@ void ProductListLogic::moveTypeByCondition()
 {
     QPointer<ProductListLogic> self(this);
     CategoryApi::moveTypeByCondition(
-        this, currentCategory()->id, targetCategory()->id,
+        this, categoryId(currentCategory()), categoryId(targetCategory()),
         [](BackCode, const QString &) { FrameworkHooks::callShowToast(QStringLiteral("移动分类失败")); },
         [self](BackCode, const QString &, const Json &) {
             FrameworkHooks::callShowToast(QStringLiteral("移动分类成功"));

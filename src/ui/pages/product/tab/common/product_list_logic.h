@@ -113,9 +113,6 @@ public:
 
     // The item one goods detail prints (bar_code1 from its SKU codes, prices and unit of its first rows).
     static ProductTransItem labelItemOf(const ProductDetail &detail);
-    // The body of the by-condition start and stop: the current conditions over one page that
-    // holds every matching goods.
-    ProductTransRequest conditionBody() const;
 
     // The bulk menu as the rights allow it: (text, tag).
     static QList<FilterChecker> bulkMenu();

@@ -150,7 +150,7 @@ void HDMoveCategoryDialog::chooseCurrent()
     CategoryMangeView::show([](const ICategoryPtr &c) {
         if (auto *l = DI::find<ProductListLogic>())
             l->chooseCurrentCategory(c);
-    }, nullptr, true, false);
+    });
 }
 
 void HDMoveCategoryDialog::chooseTarget()
@@ -158,7 +158,7 @@ void HDMoveCategoryDialog::chooseTarget()
     CategoryMangeView::show([](const ICategoryPtr &c) {
         if (auto *l = DI::find<ProductListLogic>())
             l->chooseTargetCategory(c);
-    }, nullptr, true, false);
+    });
 }
 
 void HDMoveCategoryDialog::build(QVBoxLayout *column)
@@ -251,7 +251,7 @@ void HDStartProductDialog::build(QVBoxLayout *column)
         return;
     // As wide as the middle 40 % of the window.
     if (QWidget *w = window())
-        _cardWidget->setFixedWidth(std::max(360, int(w->width() * 0.4)));
+        _cardWidget->setFixedWidth(int(w->width() * 0.4));
     auto *top = new QHBoxLayout;
     top->addStretch(1);
     ICustomButtonArgs close;

@@ -636,6 +636,7 @@ HDProductListPage::HDProductListPage(QWidget *parent)
     sa.controller = _searchController.get();
     sa.hintText = UserStorage::isNYIndustry() ? QStringLiteral("商品名称/二维码/简拼/备注") : QStringLiteral("商品名称/条形码/简拼/备注");
     sa.text = _logic->searchText();
+    sa.suffixStyle = SuffixStyle::scan;
     sa.onChanged = [lp](const QString &t) {
         if (lp)
             lp->searchChanged(t);
@@ -646,8 +647,7 @@ HDProductListPage::HDProductListPage(QWidget *parent)
     };
     _search = new ISearchBar(sa, first);
     _search->setObjectName(QStringLiteral("productSearchBar"));
-    _search->setMinimumWidth(320);
-    firstRow->addWidget(_search, 3);
+    firstRow->addWidget(_search);
     ISearchBarController *sc = _searchController.get();
     _logic->searchBarController.setText = [sc](const QString &t) {
         if (sc->setText)
@@ -658,7 +658,7 @@ HDProductListPage::HDProductListPage(QWidget *parent)
     new QHBoxLayout(_categoryHolder);
     _categoryHolder->layout()->setContentsMargins(0, 0, 0, 0);
     firstRow->addWidget(_categoryHolder);
-    firstRow->addStretch(4);
+    firstRow->addStretch(1);
     if (AuthProduct::add() && AuthProduct::import_()) {
         _import = productListButton(QStringLiteral("导入"), [] { HDImportHomeView::show(ImportType::product); }, first);
         firstRow->addWidget(_import);
@@ -757,6 +757,14 @@ void HDProductListPage::tapStockSort()
     _logic->toChangeSortType();
 }
 
+void HDProductListPage::resizeEvent(QResizeEvent *e)
+{
+    BaseStateful::resizeEvent(e);
+    // Three tenths of the window's width.
+    if (_search && window())
+        _search->setFixedWidth(window()->width() * 3 / 10);
+}
+
 void HDProductListPage::refreshHeader()
 {
     delete _category;
@@ -767,7 +775,7 @@ void HDProductListPage::refreshHeader()
         CategoryMangeView::show([cl](const ICategoryPtr &c) {
             if (cl)
                 cl->toChangeType(c);
-        }, cl->selectedCategory(), true, true);
+        });
     }, _categoryHolder);
     _category->setObjectName(QStringLiteral("categoryButton"));
     _categoryHolder->layout()->addWidget(_category);

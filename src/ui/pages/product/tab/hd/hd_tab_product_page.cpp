@@ -22,13 +22,10 @@ HDTabProductPage::HDTabProductPage(TabProductLogic *logic, QWidget *parent) : Ba
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     _pages = new QStackedWidget(this);
+    // A sub-tab's page, and with it its controller, is made when the sub-tab is first shown.
     for (const IMenu &m : _logic->tabMenus()) {
-        if (m.mark == MenuMark::proProduct)
-            _pages->addWidget(new HDProductListPage(_pages));
-        else if (m.mark == MenuMark::proPdd)
-            _pages->addWidget(new HDPddPage(stockBillLogic<PddLogic>(_logic->stockBills()), _pages));
-        else if (m.mark == MenuMark::proPur)
-            _pages->addWidget(new HDPurPage(stockBillLogic<PurLogic>(_logic->stockBills()), _pages));
+        _marks << m.mark;
+        _pages->addWidget(new QWidget(_pages));
     }
     col->addWidget(_pages);
     QPointer<HDTabProductPage> self(this);
@@ -42,7 +39,7 @@ HDTabProductPage::HDTabProductPage(TabProductLogic *logic, QWidget *parent) : Ba
             return;
         self->_logic->currentMenu = self->_logic->findTabMenu(self->_logic->tabIndex);
         if (self->_logic->tabIndex < self->_pages->count())
-            self->_pages->setCurrentIndex(self->_logic->tabIndex);
+            self->showPage(self->_logic->tabIndex);
         self->_logic->sendBuryPoint();
     });
 }
@@ -58,7 +55,7 @@ void HDTabProductPage::jumpTo(int index)
 {
     _logic->currentMenu = _logic->findTabMenu(index);
     if (index >= 0 && index < _pages->count())
-        _pages->setCurrentIndex(index);
+        showPage(index);
     _logic->sendBuryPoint();
     switch (_logic->currentMenu.mark) {
     case MenuMark::proPur: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purList); break;
@@ -66,6 +63,29 @@ void HDTabProductPage::jumpTo(int index)
     case MenuMark::proPdd: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::pddList); break;
     default: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none); break;
     }
+}
+
+void HDTabProductPage::showPage(int index)
+{
+    if (_built.contains(index)) {
+        _pages->setCurrentIndex(index);
+        return;
+    }
+    QWidget *page = nullptr;
+    switch (_marks.value(index)) {
+    case MenuMark::proProduct: page = new HDProductListPage(_pages); break;
+    case MenuMark::proPdd: page = new HDPddPage(stockBillLogic<PddLogic>(_logic->stockBills()), _pages); break;
+    case MenuMark::proPur: page = new HDPurPage(stockBillLogic<PurLogic>(_logic->stockBills()), _pages); break;
+    default: break;
+    }
+    _built << index;
+    if (page) {
+        QWidget *stand = _pages->widget(index);
+        _pages->insertWidget(index, page);
+        _pages->removeWidget(stand);
+        delete stand;
+    }
+    _pages->setCurrentIndex(index);
 }
 
 namespace {

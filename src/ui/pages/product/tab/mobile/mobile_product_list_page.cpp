@@ -10,6 +10,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
 #include "ui/pages/choose/unit/choose_unit_view_logic.h"
 #include "ui/pages/product/bulk_operation/mobile_choose_category_drop_view.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 // ---- sort panel -------------------------------------------------------------------------------
@@ -36,13 +38,26 @@ MobileSortDropView::MobileSortDropView(ListSortType *current, QList<ListSortType
     setObjectName(QStringLiteral("MobileSortDropView"));
     if (_options.isEmpty())
         _options = {ListSortType{SortType::normal, SortTypeName::productCreateTime}};
+    _anim = new QVariantAnimation(this);
+    _anim->setDuration(kAnimationMs);
+    _anim->setStartValue(0.0);
+    _anim->setEndValue(1.0);
+    connect(_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        _slide = v.toDouble();
+        update();
+    });
+    _anim->start();
 }
 
 OrvanePopupRoute *MobileSortDropView::show(QWidget *context, ListSortType *current, std::function<void(const ListSortType &)> onChoose,
                                            QPointF offset, QList<ListSortType> options, std::function<void()> didHideCallback)
 {
-    auto *panel = new MobileSortDropView(current, std::move(options), std::move(onChoose), offset.y(), std::move(didHideCallback));
-    return OrvanePopup::show(context, panel, true, QPointF(0, offset.y()));
+    // The window point becomes a point of the navigator that shows the pop-up.
+    double top = offset.y();
+    if (Navigator *nav = context ? OrvanePopup::navigatorOf(context) : nullptr)
+        top = nav->mapFrom(context->window(), offset.toPoint()).y();
+    auto *panel = new MobileSortDropView(current, std::move(options), std::move(onChoose), top, std::move(didHideCallback));
+    return OrvanePopup::show(context, panel, true, QPointF(0, top));
 }
 
 QStringList MobileSortDropView::rowTexts() const
@@ -53,10 +68,17 @@ QStringList MobileSortDropView::rowTexts() const
     return out;
 }
 
-QRect MobileSortDropView::panelRect() const { return QRect(0, 0, width(), kRowHeight * int(_options.size()) + 20); }
+QRect MobileSortDropView::panelRect() const
+{
+    const int h = kRowHeight * int(_options.size()) + 20;
+    return QRect(0, int(_top - h * (1 - _slide)), width(), h);
+}
 
 void MobileSortDropView::dismiss()
 {
+    _anim->stop();
+    _anim->setDirection(QAbstractAnimation::Backward);
+    _anim->start();
     if (_didHide)
         _didHide();
 }
@@ -72,6 +94,7 @@ void MobileSortDropView::tapRow(int i)
     if (isCurrent)
         *_current = record;
     auto choose = _onChoose;
+    // Dismissed (backward slide, didHideCallback) as the route closes, then chosen.
     OrvanePopupRoute::pop(this);
     if (choose)
         choose(record);
@@ -81,25 +104,38 @@ void MobileSortDropView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
+    // Cut at its top edge while it slides.
+    p.setClipRect(QRect(0, int(_top), width(), height()));
     const QRect panel = panelRect();
-    path.addRoundedRect(QRectF(panel), 8, 8);
+    QPainterPath path;
+    const double r = 8;
+    const QRectF b(panel);
+    path.moveTo(b.topLeft());
+    path.lineTo(b.topRight());
+    path.lineTo(b.right(), b.bottom() - r);
+    path.quadTo(b.bottomRight(), QPointF(b.right() - r, b.bottom()));
+    path.lineTo(b.left() + r, b.bottom());
+    path.quadTo(b.bottomLeft(), QPointF(b.left(), b.bottom() - r));
+    path.closeSubpath();
     p.fillPath(path, Qt::white);
+    const QStringList texts = rowTexts();
     for (int i = 0; i < _options.size(); ++i) {
-        const QRect row(16, 8 + i * kRowHeight, width() - 32, kRowHeight);
+        const QRect row(16, panel.top() + 8 + i * kRowHeight, width() - 32, kRowHeight);
         const bool isCurrent = _current && _current->name == _options[i].name;
         QFont f = font();
         f.setPixelSize(16);
         f.setWeight(isCurrent ? QFont::Medium : QFont::Normal);
         p.setFont(f);
-        p.setPen(isCurrent ? IColors::c_main_default() : IColors::c_text_black(Opa::p90));
-        p.drawText(row, Qt::AlignVCenter | Qt::AlignLeft, rowTexts()[i]);
+        p.setPen(isCurrent ? IColors::c_main_default() : QColor(0, 0, 0, 222));
+        p.drawText(row, Qt::AlignVCenter | Qt::AlignLeft, texts[i]);
         if (isCurrent) {
             const bool up = _current->type == SortType::asc;
-            p.setPen(up ? IColors::c_main_default() : IColors::c_text_gray());
-            p.drawText(QRect(row.right() - 16, row.top() + 8, 16, 16), Qt::AlignCenter, QStringLiteral("▲"));
-            p.setPen(!up ? IColors::c_main_default() : IColors::c_text_gray());
-            p.drawText(QRect(row.right() - 16, row.bottom() - 24, 16, 16), Qt::AlignCenter, QStringLiteral("▼"));
+            const QSize px = QSize(12, 12) * devicePixelRatio();
+            const QColor on = IColors::c_main_default(), off = IColors::c_text_gray();
+            p.drawPixmap(QRect(row.right() - 12, row.center().y() - 12, 12, 12),
+                         IImage::renderedSvg(QStringLiteral("icon_sort_up"), px, up ? on : off));
+            p.drawPixmap(QRect(row.right() - 12, row.center().y(), 12, 12),
+                         IImage::renderedSvg(QStringLiteral("icon_sort_down"), px, up ? off : on));
         }
         if (i + 1 < _options.size()) {
             p.setPen(QPen(QColor(150, 150, 150, 77), 0.5));
@@ -115,7 +151,7 @@ void MobileSortDropView::mouseReleaseEvent(QMouseEvent *e)
         OrvanePopupRoute::pop(this);
         return;
     }
-    tapRow((pos.y() - 8) / kRowHeight);
+    tapRow((pos.y() - panelRect().top() - 8) / kRowHeight);
 }
 
 // ---- the list page ----------------------------------------------------------------------------
@@ -144,7 +180,10 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
     QList<QWidget *> tails;
     auto tail = [&](const QString &tag, const QString &route) {
         ICustomButtonArgs a;
-        a.text = tag == QLatin1String("add") ? QStringLiteral("＋") : QStringLiteral("⚙");
+        const QString icon = tag == QLatin1String("add") ? QStringLiteral("icon_add") : QStringLiteral("icon_product_setting");
+        a.icon = IImage::assetSvg(icon, {.iconSize = QSizeF(22, 22)});
+        a.backgroundColors = {Qt::transparent};
+        a.borderWidth = 0;
         a.width = 36;
         a.height = 36;
         a.onTap = [route] { IRouter::jumpToNextPage(SendArguments(route, ITransition::push)); };
@@ -168,6 +207,7 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
             lp->searchChanged(t);
     };
     sa.onSubmitted = sa.onChanged;
+    sa.tailStyle = TailStyle::filter;
     sa.onTail = [lp] {
         if (lp)
             lp->goToFilterPage();
@@ -279,6 +319,7 @@ MobileProductManagePage::MobileProductManagePage(QWidget *parent) : BaseStateful
         send->showAllCategory = true;
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/category_manage"), ITransition::push, FromWhere::none, QString(), QString(), send));
     };
+    category.showSeparator = true;
     auto *c1 = new IArrowChooseCell(category, this);
     c1->setObjectName(QStringLiteral("商品分类"));
     col->addWidget(c1);
@@ -290,6 +331,7 @@ MobileProductManagePage::MobileProductManagePage(QWidget *parent) : BaseStateful
         send->isShowManage = true;
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/unit_manage"), ITransition::push, FromWhere::none, QString(), QString(), send));
     };
+    unit.showSeparator = true;
     auto *c2 = new IArrowChooseCell(unit, this);
     c2->setObjectName(QStringLiteral("单位"));
     col->addWidget(c2);

@@ -18,6 +18,7 @@ class ProductListLogic;
 class ProductListView;
 class Route;
 class Filter;
+class QVariantAnimation;
 
 // The sort panel under the filter bar: one row per field; a tap steps that row's direction
 // (normal -> desc -> asc -> normal) and chooses it.
@@ -25,6 +26,7 @@ class MobileSortDropView : public OrvanePopupChild {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 50;
+    static constexpr int kAnimationMs = 200;
     MobileSortDropView(ListSortType *current, QList<ListSortType> options, std::function<void(const ListSortType &)> onChoose,
                        double top, std::function<void()> didHideCallback = {}, QWidget *parent = nullptr);
     static OrvanePopupRoute *show(QWidget *context, ListSortType *current, std::function<void(const ListSortType &)> onChoose,
@@ -34,18 +36,22 @@ public:
     // A tap on row i.
     void tapRow(int i);
     void dismiss() override;
+    // Where the panel stands now (it slides down from its top edge); 0 above its place, 1 in place.
+    QRect panelRect() const;
+    double slide() const { return _slide; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
-    QRect panelRect() const;
     ListSortType *_current;
     QList<ListSortType> _options;
     std::function<void(const ListSortType &)> _onChoose;
     double _top;
     std::function<void()> _didHide;
+    QVariantAnimation *_anim = nullptr;
+    double _slide = 0;
 };
 
 class MobileProductListPage : public BaseStateful {

@@ -1,5 +1,5 @@
 // The phone goods editor pages opened by route on the real controller, with a stand-in camera
-// scanner on "/scan_code": the add form, a camera code that breaks the typed rule, SKU barcodes on
+// scanner on "/scan_code": the add form, camera codes taken as read, SKU barcodes on
 // a working copy, the attribute chooser and the edit page's save. Pictures under
 // <build>/pictures/product_edit_mobile_*.png.
 #include "../product_edit_fixture.h"
@@ -61,27 +61,30 @@ protected:
     }
 };
 
-TEST_F(MobileProductEditPages, TheAddFormTakesACameraCodeOnlyWhenItPassesTheTypedRule)
+TEST_F(MobileProductEditPages, TheAddFormTakesACameraCodeAsReadAndTypedCodesByTheRule)
 {
     MobileProductAddPage *page = openAdd();
     ASSERT_NE(page, nullptr);
     ProductBarcodeCell *cell = page->form()->barcodeCell();
     ASSERT_NE(cell, nullptr);
-    shoot(window.get(), QStringLiteral("product_edit_mobile_add.png"));
+    EXPECT_EQ(cell->field()->objectName(), QStringLiteral("barcodeField"));
+    EXPECT_TRUE(cell->divider()->isVisibleTo(cell)); // no code yet
+    shootSizes(QStringLiteral("product_edit_mobile_add"));
 
-    scanned = QStringLiteral("条码 6901");
-    advance(2);
-    cell->tapScan();
-    EXPECT_TRUE(waitToast(QStringLiteral("条形码只能包含字母、数字和 -_/#+.，且不超过30位")));
-    EXPECT_TRUE(page->logic()->barcode.value().isEmpty());
-
-    scanned = QStringLiteral("6901234567892");
+    // Whatever the camera reads goes in unchanged, without a lookup or a message.
     const size_t lookups = count(kEditLibrary);
-    advance(2);
-    page->form()->barcodeCell()->tapScan();
-    ASSERT_TRUE(testkit::waitUntil([page] { return page->logic()->barcode.value() == QStringLiteral("6901234567892"); }));
+    const QString longCode = QStringLiteral("条码 6901-") + QString(40, QLatin1Char('7'));
+    for (const QString &code : {longCode, QStringLiteral("6901234567892")}) {
+        scanned = code;
+        advance(2);
+        page->form()->barcodeCell()->tapScan();
+        ASSERT_TRUE(testkit::waitUntil([page, code] { return page->logic()->barcode.value() == code; })) << code.toStdString();
+        EXPECT_TRUE(toast().isEmpty());
+    }
     testkit::spin(100);
-    EXPECT_EQ(count(kEditLibrary), lookups); // the phone row looks nothing up
+    EXPECT_EQ(count(kEditLibrary), lookups);
+    settle();
+    EXPECT_FALSE(page->form()->barcodeCell()->divider()->isVisibleTo(page->form()->barcodeCell()));
     // Typing keeps to 30 of the class.
     QLineEdit *input = page->form()->barcodeCell()->input();
     input->setFocus();
@@ -125,7 +128,7 @@ TEST_F(MobileProductEditPages, SkuBarcodesAreEditedOnACopyUntilSaved)
     QTest::keyClicks(boxCode, QStringLiteral("BOX24"));
     EXPECT_TRUE(l->goods().spec_unit_sku_list.at(1).code.isEmpty());
     EXPECT_EQ(l->tempSpecUnitSkuList.value().at(1).code, QStringLiteral("BOX24"));
-    shoot(window.get(), QStringLiteral("product_edit_mobile_barcodes.png"));
+    shootSizes(QStringLiteral("product_edit_mobile_barcodes"));
     codes->save();
     settle();
     EXPECT_EQ(l->goods().spec_unit_sku_list.at(1).code, QStringLiteral("BOX24"));
@@ -173,7 +176,7 @@ TEST_F(MobileProductEditPages, TheEditPageLoadsDisablesStockAndPopsWithAResult)
 {
     std::optional<bool> emptyResult;
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_edit"), ITransition::push, FromWhere::productDetailView, QString(),
-                                          QString(), std::make_shared<MobileProductSendArguments>(3001)),
+                                          QString(), std::make_shared<MobileProductSendArguments>(Operation::modify, 3001)),
                             NestNavID::appMain, [&emptyResult](const PopArguments &r) { emptyResult = r.isEmpty; });
     settle();
     auto *page = top<MobileProductEditPage>();
