@@ -613,6 +613,10 @@ QWidget *HDPurEditPage::_layoutBottom(QWidget *parent)
     IPopUpFollowerViewArgs tip;
     tip.followerText = QStringLiteral("本单实付=进货金额-退货金额-优惠金额");
     tip.isShowTop = true; // the row sits at the foot of the page
+    // The mark stands near the page's left edge: the bubble opens to its right, whole, without an
+    // arrow that would point past it.
+    tip.isShowArrow = false;
+    tip.offset = QPointF(120, -4);
     auto *question = new IPopUpFollowerView(IImage::assetSvg(QStringLiteral("icon_question"), {.iconSize = QSizeF(14, 14)}), tip, w);
     question->setObjectName(QStringLiteral("purEditPayQuestion"));
     second->addWidget(question);
