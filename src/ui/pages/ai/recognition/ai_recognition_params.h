@@ -7,6 +7,7 @@
 #include "api_center/model/product/product_trans.h"
 #include "common/enum/enum_names.h"
 #include "router/router_arguments.h"
+#include "ui/pages/shared/ai_recognition_edit_send.h"
 
 #include <QList>
 #include <optional>
@@ -14,21 +15,6 @@
 // The kind of a cell in a row of a recognised table.
 enum class TouchRowWhere { name, qty, unit, pirce, amount };
 ORVANE_ENUM_NAMES(TouchRowWhere, "name", "qty", "unit", "pirce", "amount");
-
-enum class AISource { txt };
-ORVANE_ENUM_NAMES(AISource, "txt");
-
-class AIRecognitionEditV2Send : public IParams {
-public:
-    std::optional<Company> company{};
-    AISource source = AISource::txt;
-    QString content{};
-    QString flag = QStringLiteral("z"); // "z" stock-in, "f" return
-
-    static AIRecognitionEditV2Send fromJson(const Json &map);
-    Json toJson() const override;
-    QString typeName() const override { return QStringLiteral("AIRecognitionEditV2Send"); }
-};
 
 class AIRecognitionResultV2Send : public IParams {
 public:

@@ -92,7 +92,7 @@ void PurEditLogic::_initPurInfo()
         pur.base.house_id = defaultHouse.id;
         pur.base.qty_float_num = FuncSettingCenter::qtyDigit();
     } else {
-        // A modified bill keeps its own shop and warehouse.
+        // A modified bill keeps its own warehouse.
         pur = Pur::fromJson(originPur.toJson());
         Acct a;
         a.account_id = pur.base.acct_id;
@@ -152,8 +152,6 @@ void PurEditLogic::_listenerLoadChangeNotifier()
             return;
         _startupEnded = true;
         LoadingManager::dismiss();
-        if (operation != Operation::modify && _maybeSaved.isLeftFromEarlierRun())
-            IToast::showToast(_maybeSaved.text(), 5); // a save of an earlier run got no answer
         _calculateTotalValuesWhenInitFinish();
         pur.init_finish = true;
         if (operation == Operation::modify)
@@ -175,8 +173,7 @@ void PurEditLogic::_calculateTotalValuesWhenInitFinish()
 void PurEditLogic::_loadInitialFromNetwork()
 {
     loadNotifier.needLoadApis(3);
-    if (operation == Operation::add)
-        pur.base.shop_id = 1;
+    pur.base.shop_id = 1;
     IToast::showLoading();
     _loadPrcLevels();
     _loadInitialCompany();
@@ -374,9 +371,8 @@ void PurEditLogic::changeCompany(const Company &company)
     pur.base.company_name = company.name;
     pur.base.company_id = company.id;
     pur.base.is_sys_company = company.is_sys == 1;
-    // The bill takes the new supplier's discount; a supplier without one buys at full price.
-    const double disc = company.disc > INumber::kTolerance ? company.disc : 1.0;
-    doOperationAfterNeedToReCalculateValue(WhereEntry::changeCompanyOfDisc, disc);
+    // The bill keeps its ratio: the preferential amount follows the new amounts.
+    doOperationAfterNeedToReCalculateValue(WhereEntry::changeCompanyOfDisc, pur.base.disc);
 }
 
 void PurEditLogic::changeAcct(const Acct &acct)
@@ -593,10 +589,6 @@ void PurEditLogic::saveBill()
 {
     if (_saving)
         return; // one save, one bill
-    if (!_startupEnded) {
-        IToast::showToast(QStringLiteral("单据信息加载中，请稍后保存"));
-        return;
-    }
     if (!checkInfoIsRightful())
         return;
     if (operation != Operation::modify && _maybeSaved.isOpen()) {
@@ -660,7 +652,9 @@ void PurEditLogic::_finishSave()
         if (!self)
             return;
         self->_saving = false;
-        IToast::showToast(creating && self->_maybeSaved.failed(code) ? self->_maybeSaved.text() : msg);
+        if (creating)
+            self->_maybeSaved.failed(code); // a time-out may have stored the bill: the next save asks
+        IToast::showToast(msg);
     };
     if (operation == Operation::modify) {
         PurApi::updatePurBill(this, request, fail, [self](BackCode, const QString &, const Json &result) {
@@ -696,8 +690,12 @@ void PurEditLogic::_afterSaved(bool isUpdate, const Json &result)
     if (hooks.closePage)
         hooks.closePage(std::nullopt);
     PurLogic *list = DI::isRegistered<PurLogic>() ? DI::find<PurLogic>() : DI::put(new PurLogic(hooks));
-    if (list)
+    if (!list)
+        return;
+    if (billId != 0)
         list->createSuc(billId);
+    else
+        list->onRefresh(); // no bill to open: the new one shows on page 1
 }
 
 bool PurEditLogic::checkInfoIsRightful()
@@ -845,9 +843,7 @@ void PurEditLogic::checkBillStock()
 
 void PurEditLogic::installMsg(const SaleItem &line)
 {
-    const QString name = QStringLiteral("【") + lineName(line) + QStringLiteral("】");
-    if (!stockDispatcher.shortNames.contains(name))
-        stockDispatcher.shortNames << name;
+    stockDispatcher.shortNames << QStringLiteral("【") + lineName(line) + QStringLiteral("】");
 }
 
 void PurEditLogic::_toCheckCompany(std::function<void(bool)> done)

@@ -67,25 +67,24 @@ CommonTransRequest PurLogic::requestBody() const
 void PurLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
 {
     const CommonTransRequest body = requestBody();
-    MineLogUtil::log(QStringLiteral("CommonTransRequest = page ") + QString::number(body.page_num) + QStringLiteral(" status ") +
-                     body.status + QStringLiteral(" order ") + body.order_by);
+    MineLogUtil::log(QStringLiteral("CommonTransRequest =") + QString::fromStdString(body.toJson().dump()));
     PurApi::queryPurList(
         this, body,
         [this, ticket, goToDetailId](BackCode, const QString &msg) {
             const bool current = isCurrent(ticket);
             loadFail(ticket, msg);
             // The saved or voided bill still shows when the list failed.
-            if (current && goToDetailId && *goToDetailId > 0)
+            if (current && goToDetailId)
                 _openPlaceholder(*goToDetailId);
         },
         [this, ticket, goToDetailId](BackCode, const QString &, const Json &result) {
             if (!isCurrent(ticket)) {
-                loadSuc(ticket, {}, 0); // logs and drops the stale answer
+                loadSuc(ticket, {}, 0); // an older answer must not replace the newer list: logged and dropped
                 return;
             }
             purTrans = PurTrans::fromJson(result);
             loadSuc(ticket, purTrans.list, int(purTrans.total));
-            if (goToDetailId && *goToDetailId > 0)
+            if (goToDetailId)
                 _openSavedBill(*goToDetailId);
             emit rebuild();
         });
@@ -224,12 +223,6 @@ void PurLogic::createSuc(int64_t billId)
 {
     purDetail.set(emptyPur);
     selectedIndex = -1;
-    if (isDetailMode) {
-        // The pop-up shows no list: it reloads its own bill.
-        id = int(billId);
-        loadDetail(int(billId));
-        return;
-    }
     loadData(int(billId), true);
 }
 

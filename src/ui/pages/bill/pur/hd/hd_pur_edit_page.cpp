@@ -11,6 +11,7 @@
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/picker/date_sheet_picker.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/i_text_controller.h"
@@ -26,6 +27,7 @@
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
+#include "ui/pages/shared/ai_recognition_edit_send.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
@@ -35,7 +37,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -73,14 +74,15 @@ CommonListItem purEditColumn(const QString &title, int flex, Qt::Alignment align
     return c;
 }
 
-// A number field over a cell: digits of the given decimals, no sign.
-// A number cell of a line, bounded as every bill's quantity, price and amount (a longer number is
-// refused with the bound as a toast).
-QLineEdit *purEditNumberField(QWidget *parent, double value, NumberKind kind, int digits, const QString &name)
+// A number field over a cell: digits of the given decimals, no sign, not below 0.
+QLineEdit *purEditNumberField(QWidget *parent, double value, int digits, const QString &name)
 {
     auto *f = new ITextController(parent);
     f->setFrame(true);
-    f->setFormatters({std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs::bounded(kind, digits))});
+    InputNumberFormatterArgs args;
+    args.decimalLimit = digits;
+    args.minValue = 0.0;
+    f->setFormatters({std::make_shared<const InputNumberFormatter>(args)});
     f->setValue(INumber::formatDoubleInvalidDigits(digits, value));
     f->setObjectName(name);
     f->setAlignment(Qt::AlignCenter);
@@ -110,9 +112,7 @@ QString PurEditViews::payAmtText() const
 
 QString PurEditViews::discountText() const
 {
-    // Hidden like every purchase amount for a user who may not see purchase costs.
-    return QStringLiteral("优惠金额") + QStringLiteral("：") +
-           (AuthOther::pricePurCost() ? INumber::formatCurrency(_logic->preferentialAmt()) : QStringLiteral("***"));
+    return QStringLiteral("优惠金额") + QStringLiteral("：") + INumber::formatCurrency(_logic->preferentialAmt());
 }
 
 QString PurEditViews::remarkText() const
@@ -155,6 +155,38 @@ QStringList PurEditViews::unitOptions(const SaleItem &line)
         out << label;
     }
     return out;
+}
+
+QWidget *PurEditViews::showUnitChoice(const SaleItem &line, const QPoint &global, std::function<void(int64_t unitIndex)> onChoose)
+{
+    auto *box = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("purUnitChoice"));
+    box->setStyleSheet(QStringLiteral("#purUnitChoice { background: white; border: 1px solid #E5E5E5; border-radius: 4px; }"));
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 4, 0, 4);
+    col->setSpacing(0);
+    const QStringList options = unitOptions(line);
+    QPointer<QWidget> guard(box);
+    for (int i = 0; i < options.size() && i < line.units.size(); ++i) {
+        const int64_t unitIndex = line.units[i].unit_index;
+        auto *option = new PurEditTapLabel(options[i], [guard, onChoose, unitIndex] {
+            if (guard)
+                guard->close();
+            if (onChoose)
+                onChoose(unitIndex);
+        }, box);
+        option->setObjectName(QStringLiteral("purUnitOption"));
+        option->setMinimumHeight(36);
+        option->setContentsMargins(16, 0, 16, 0);
+        const QColor color = unitIndex == line.unit_index ? IColors::c_main_default() : QColor(Qt::black);
+        option->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(color.name()));
+        col->addWidget(option);
+    }
+    box->adjustSize();
+    box->move(global);
+    box->show();
+    return box;
 }
 
 QList<CommonListItem> PurEditViews::headingColumns()
@@ -211,7 +243,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
         rowIndex = 0;
     }
     stockviews::goodsColumn(cols[0], goodsCell(line), std::move(kept), std::max(0, rowIndex));
-    cols[1].text = line.units.size() < 2 ? line.unit_name : line.unit_name + QStringLiteral(" ▾");
+    cols[1].text = line.unit_name;
     cols[2].text = seeCost ? INumber::formatDoubleInvalidDigits(prcDigits, line.prc) : QStringLiteral("***");
     const QString qtyText = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
     QPointer<PurEditLogic> lp(_logic);
@@ -239,7 +271,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
     };
     if (seeCost) {
         cols[2].cellEditor = [lp, line, cartIndex, prcDigits](QWidget *parent) -> QWidget * {
-            auto *f = purEditNumberField(parent, line.prc, NumberKind::price, prcDigits, QStringLiteral("purPriceField"));
+            auto *f = purEditNumberField(parent, line.prc, prcDigits, QStringLiteral("purPriceField"));
             QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
                 if (lp)
                     lp->changeItemPrc(cartIndex, purEditRead(t));
@@ -247,7 +279,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
             return f;
         };
         cols[4].cellEditor = [lp, line, cartIndex](QWidget *parent) -> QWidget * {
-            auto *f = purEditNumberField(parent, line.amt, NumberKind::amount, 2, QStringLiteral("purAmountField"));
+            auto *f = purEditNumberField(parent, line.amt, 2, QStringLiteral("purAmountField"));
             QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
                 if (lp)
                     lp->changeItemAmt(cartIndex, purEditRead(t));
@@ -256,7 +288,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
         };
     }
     cols[3].cellEditor = [lp, line, cartIndex, qtyDigits](QWidget *parent) -> QWidget * {
-        auto *f = purEditNumberField(parent, line.qty, NumberKind::qty, qtyDigits, QStringLiteral("purQtyField"));
+        auto *f = purEditNumberField(parent, line.qty, qtyDigits, QStringLiteral("purQtyField"));
         QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
             if (lp)
                 lp->changeItemQty(cartIndex, purEditRead(t), true);
@@ -282,19 +314,10 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
         case 1: {
             if (line.units.size() < 2)
                 return false;
-            QMenu menu;
-            const QStringList options = PurEditViews::unitOptions(line);
-            for (int i = 0; i < options.size(); ++i) {
-                QAction *a = menu.addAction(options[i]);
-                a->setCheckable(true);
-                a->setChecked(line.units[i].unit_index == line.unit_index);
-                const int64_t unitIndex = line.units[i].unit_index;
-                QObject::connect(a, &QAction::triggered, &menu, [lp, cartIndex, unitIndex] {
-                    if (lp)
-                        lp->changeUnit(cartIndex, unitIndex);
-                });
-            }
-            menu.exec(global);
+            PurEditViews::showUnitChoice(line, global, [lp, cartIndex](int64_t unitIndex) {
+                if (lp)
+                    lp->changeUnit(cartIndex, unitIndex);
+            });
             return true;
         }
         default: return false;
@@ -332,12 +355,11 @@ HDPurEditPage::HDPurEditPage(PurEditLogic *logic, QWidget *parent) : BaseStatefu
     col->addWidget(bar);
     col->addWidget(_layoutFilter(left));
     col->addWidget(_layoutTaber(left));
-    _listStack = new QStackedLayout;
-    auto *lists = new QWidget(left);
-    lists->setLayout(_listStack);
-    _listStack->addWidget(_layoutList(lists, false));
-    _listStack->addWidget(_layoutList(lists, true));
-    col->addWidget(lists, 1);
+    _lists = new QWidget(left);
+    _lists->setObjectName(QStringLiteral("purEditLists"));
+    auto *listBox = new QVBoxLayout(_lists);
+    listBox->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(_lists, 1);
     col->addWidget(_layoutBottom(left));
     row->addWidget(left, 1);
     // The chooser sizes itself to 0.618 of the width it is given: here it takes the other 0.382.
@@ -417,8 +439,16 @@ QWidget *HDPurEditPage::_layoutFilter(QWidget *parent)
     _supplier->setObjectName(QStringLiteral("purEditSupplier"));
     _supplier->setMinimumWidth(200);
     _supplier->setFixedHeight(36);
-    _supplier->setStyleSheet(QStringLiteral("#purEditSupplier { border: 1px solid #B0B0B0; border-radius: 4px; padding-left: 8px; color: %1; }")
-                                 .arg(see ? QStringLiteral("#000000") : QStringLiteral("#969696")));
+    _supplier->setStyleSheet(
+        QStringLiteral("#purEditSupplier { border: 1px solid #B0B0B0; border-radius: 4px; padding-left: 8px; padding-right: 28px; color: %1; }")
+            .arg(see ? QStringLiteral("#000000") : QStringLiteral("#969696")));
+    auto *arrowRow = new QHBoxLayout(_supplier);
+    arrowRow->setContentsMargins(0, 0, 8, 0);
+    arrowRow->addStretch();
+    QWidget *arrow = IImage::assetSvg(QStringLiteral("icon_arrow_right"), {.iconSize = QSizeF(14, 14)}, _supplier);
+    arrow->setObjectName(QStringLiteral("purEditSupplierArrow"));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    arrowRow->addWidget(arrow);
     row->addWidget(_supplier);
     row->addSpacing(24);
     row->addWidget(stockviews::label(QStringLiteral("单据日期："), QStringLiteral("purEditDateLabel"), w));
@@ -466,11 +496,13 @@ QWidget *HDPurEditPage::_layoutTaber(QWidget *parent)
         if (!lp)
             return;
         const auto &hooks = lp->ports();
+        auto send = std::make_shared<AIRecognitionEditV2Send>();
+        send->source = AISource::txt;
+        send->content = QString();
+        send->flag = lp->flag();
         if (hooks.openPage)
             hooks.openPage(SendArguments(QStringLiteral("/ai_recognition_edit_v2"), ITransition::push, FromWhere::none, QString(),
-                                         QString(), std::make_shared<BillSendPop>(BillType::pur, 0, Operation::add,
-                                                                                  Json{{"source", "txt"}, {"content", ""},
-                                                                                       {"flag", lp->flag().toStdString()}})),
+                                         QString(), send),
                            {});
     }, w);
     _ai->setObjectName(QStringLiteral("purEditAi"));
@@ -578,9 +610,15 @@ QWidget *HDPurEditPage::_layoutBottom(QWidget *parent)
     col->addWidget(line);
     auto *second = new QHBoxLayout;
     second->addWidget(stockviews::label(QStringLiteral("本单实付:"), QStringLiteral("purEditPayLabel"), w));
-    QWidget *question = IImage::assetSvg(QStringLiteral("icon_question"), {.iconSize = QSizeF(14, 14)}, w);
+    IPopUpFollowerViewArgs tip;
+    tip.followerText = QStringLiteral("本单实付=进货金额-退货金额-优惠金额");
+    tip.isShowTop = true; // the row sits at the foot of the page
+    // The mark stands near the page's left edge: the bubble opens to its right, whole, without an
+    // arrow that would point past it.
+    tip.isShowArrow = false;
+    tip.offset = QPointF(120, -4);
+    auto *question = new IPopUpFollowerView(IImage::assetSvg(QStringLiteral("icon_question"), {.iconSize = QSizeF(14, 14)}), tip, w);
     question->setObjectName(QStringLiteral("purEditPayQuestion"));
-    question->setToolTip(QStringLiteral("本单实付=进货金额-退货金额-优惠金额"));
     second->addWidget(question);
     _pay = stockviews::label(QString(), QStringLiteral("purEditPay"), w, 18, true, IColors::c_main_default());
     second->addWidget(_pay);
@@ -633,27 +671,36 @@ void HDPurEditPage::_refreshAccounts()
             }
         }
     if (!found) {
-        // A new bill whose account is not set yet shows the listed account of that name, once.
+        // An account not (or not yet) in the list is shown by its name, without becoming an option.
         const int named = _logic->pur.base.acct_id == 0 ? _account->findText(_logic->acctName()) : -1;
-        if (named >= 0) {
-            _account->setCurrentIndex(named);
-        } else {
-            _account->addItem(_logic->acctName(), QVariant::fromValue<qlonglong>(_logic->pur.base.acct_id));
-            _account->setCurrentIndex(_account->count() - 1);
-        }
+        _account->setPlaceholderText(_logic->acctName());
+        _account->setCurrentIndex(named);
     }
+}
+
+void HDPurEditPage::_showList(bool isReturn)
+{
+    if (_shownList && _shownIsReturn == isReturn)
+        return;
+    // Only the current tab's list exists: the other is dropped and built again when its tab shows.
+    _purTable = _returnTable = nullptr;
+    _purStack = _returnStack = nullptr;
+    _purLeft = _purRight = _returnLeft = _returnRight = nullptr;
+    delete _shownList.data();
+    _shownList = _layoutList(_lists, isReturn);
+    _shownIsReturn = isReturn;
+    _lists->layout()->addWidget(_shownList);
 }
 
 void HDPurEditPage::_refreshTables()
 {
     const PurEditViews views(_logic);
-    for (bool isReturn : {false, true}) {
-        const int n = int(views.cartIndexes(isReturn).size());
-        (isReturn ? _returnStack : _purStack)->setCurrentIndex(n == 0 ? 0 : 1);
-        (isReturn ? _returnTable : _purTable)->setCount(n);
-        (isReturn ? _returnLeft : _purLeft)->setText(views.listTotalLeft(isReturn));
-        (isReturn ? _returnRight : _purRight)->setText(views.listTotalRight(isReturn));
-    }
+    const bool isReturn = _shownIsReturn;
+    const int n = int(views.cartIndexes(isReturn).size());
+    (isReturn ? _returnStack : _purStack)->setCurrentIndex(n == 0 ? 0 : 1);
+    (isReturn ? _returnTable : _purTable)->setCount(n);
+    (isReturn ? _returnLeft : _purLeft)->setText(views.listTotalLeft(isReturn));
+    (isReturn ? _returnRight : _purRight)->setText(views.listTotalRight(isReturn));
 }
 
 void HDPurEditPage::refresh()
@@ -661,7 +708,7 @@ void HDPurEditPage::refresh()
     const PurEditViews views(_logic);
     if (_tabs->currentIndex() != _logic->tabIndex())
         _tabs->setCurrentIndex(_logic->tabIndex());
-    _listStack->setCurrentIndex(_logic->tabIndex() == 0 ? 0 : 1);
+    _showList(_logic->tabIndex() != 0);
     _ai->setText(_logic->tabIndex() == 0 ? QStringLiteral("AI入库") : QStringLiteral("AI退货"));
     _supplier->setText(views.supplierText());
     _date->setText(_logic->billDate());
@@ -672,8 +719,10 @@ void HDPurEditPage::refresh()
     _pay->setText(QStringLiteral("￥") + views.payAmtText());
     _clear->setVisible(!_logic->products().isEmpty());
     _refreshTables();
-    if (_account->count() == 0 || _account->currentText() != _logic->acctName()
-        || (_logic->pur.base.acct_id != 0 && _account->currentData().toLongLong() != _logic->pur.base.acct_id))
+    const QString shownAcct = _account->currentIndex() < 0 ? _account->placeholderText() : _account->currentText();
+    if (_account->count() == 0 || shownAcct != _logic->acctName()
+        || (_logic->pur.base.acct_id != 0 && _account->currentIndex() >= 0
+            && _account->currentData().toLongLong() != _logic->pur.base.acct_id))
         _refreshAccounts();
 }
 

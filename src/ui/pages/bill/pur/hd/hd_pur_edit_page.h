@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class PurEditLogic;
 class QComboBox;
@@ -31,6 +32,8 @@ public:
     QString listTotalRight(bool isReturn) const;
     // The unit choices of a line, labelled as the unit control shows them.
     static QStringList unitOptions(const SaleItem &line);
+    // The unit choice of a line at a screen point: its options, the current unit in the accent colour.
+    static QWidget *showUnitChoice(const SaleItem &line, const QPoint &global, std::function<void(int64_t unitIndex)> onChoose);
     static QList<CommonListItem> headingColumns();
     // The row of the line at a cart index; kept: the goods texts of the list's rows, row: the
     // line's place in its list (none: laid out for this row alone).
@@ -57,6 +60,7 @@ public:
     PurEditLogic *logic() const;
     PurEditViews views() const;
     QTabBar *tabBar() const { return _tabs; }
+    // The list of the current tab; the other tab's list is not built (nullptr).
     StockLineTable *table(bool isReturn) const { return isReturn ? _returnTable : _purTable; }
     QString titleText() const; // the bar's title, whichever bar the program installed
     QLabel *aiEntry() const { return _ai; }
@@ -78,6 +82,7 @@ private:
     QWidget *_layoutTaber(QWidget *parent);
     QWidget *_layoutList(QWidget *parent, bool isReturn);
     QWidget *_layoutBottom(QWidget *parent);
+    void _showList(bool isReturn);
     void _refreshTables();
     void _refreshAccounts();
 
@@ -93,7 +98,9 @@ private:
     QLabel *_pay = nullptr;
     QComboBox *_account = nullptr;
     QWidget *_clear = nullptr;
-    QStackedLayout *_listStack = nullptr;
+    QWidget *_lists = nullptr;
+    QPointer<QWidget> _shownList;
+    bool _shownIsReturn = false;
     StockLineTable *_purTable = nullptr;
     StockLineTable *_returnTable = nullptr;
     QStackedLayout *_purStack = nullptr;

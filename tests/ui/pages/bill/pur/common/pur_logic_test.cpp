@@ -1,5 +1,9 @@
 // The purchase list and detail controller against the sandbox's demo shop.
 #include "../stock_bill_fixture.h"
+#include "answers.h"
+
+#include <atomic>
+#include <future>
 
 using namespace stockbilltest;
 
@@ -301,15 +305,50 @@ TEST_F(PurListLogic, FilterSheetAndDebouncedSearchRefresh)
     EXPECT_EQ(lastBody(kPurList)["strcmp"], "月初");
 }
 
-TEST_F(PurListLogic, ReportPopUpReloadsItsOwnBillAfterAVoid)
+// A detail-mode controller loads its bill, not a list; after a void it reloads page 1 like the list.
+TEST_F(PurListLogic, DetailModeLoadsItsBillAndReloadsPageOneAfterAVoid)
 {
     makePurList();
     const int64_t id = purAll()[0].id;
+    const size_t lists = cloud.requestCount(kPurList);
     auto *report = DI::put(new PurLogic(ports, int(id), true), QStringLiteral("report_pur"));
     ASSERT_TRUE(testkit::waitUntil([&] { return report->purDetail().base.id == id && !report->detailLoading(); }));
-    const size_t lists = cloud.requestCount(kPurList);
-    report->toInvalidThisBill();
-    ASSERT_TRUE(testkit::waitUntil([&] { return report->purDetail().base.id == id && report->isInvalid(); }));
-    EXPECT_FALSE(report->detailLoading());
     EXPECT_EQ(cloud.requestCount(kPurList), lists);
+    report->toInvalidThisBill();
+    ASSERT_TRUE(waitCount(kPurInvalid, 1));
+    ASSERT_TRUE(waitCount(kPurList, lists + 1));
+    EXPECT_EQ(lastBody(kPurList)["page_num"], 1);
+    EXPECT_EQ(cloud.requestCount(kPurInvalid), 1u);
+}
+
+// An older list answer that lands after a newer one leaves the newer rows and sums: the sum bar
+// must add up the rows beside it.
+TEST_F(PurListLogic, AnOlderListAnswerLeavesTheNewerRowsAndSums)
+{
+    PurLogic *list = makePurList();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    cloud.setHandler(kPurList, [this, released, calls](const sandbox::RecordedRequest &r) {
+        if (++*calls == 1)
+            released.wait_for(std::chrono::seconds(30)); // the first query answers last
+        return demo.answer(kPurList, r.json());
+    });
+    CommonFilterLogic *f = list->filter;
+    const size_t before = cloud.requestCount(kPurList);
+    f->purStatuses = {PurStatus::onlyPurReturn};
+    list->onRefresh();
+    ASSERT_TRUE(testkit::waitUntil([calls] { return *calls == 1; }));
+    f->purStatuses = {PurStatus::onlyPur, PurStatus::onlyPurReturn};
+    list->onRefresh();
+    ASSERT_TRUE(testkit::waitUntil([this, before] { return cloud.requestCount(kPurList) >= before + 2; }));
+    const PurTrans all = PurTrans::fromJson(demo.answer(kPurList, lastBody(kPurList))["data"]);
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->items().size() == all.list.size() && list->total() == int(all.total); }));
+    release.set_value();
+    ASSERT_TRUE(testkit::waitAnswered(5000, kPurList)); // the older answer has landed too
+    const PurTrans returns = PurTrans::fromJson(demo.answer(kPurList, cloud.requestsTo(kPurList)[before].json())["data"]);
+    ASSERT_NE(returns.total, all.total) << "the two queries differ";
+    EXPECT_EQ(list->total(), int(all.total));
+    EXPECT_EQ(list->items().size(), all.list.size());
+    EXPECT_NEAR(list->purTrans.sum_pay_amt, all.sum_pay_amt, 0.005);
 }

@@ -12,6 +12,8 @@
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/picker/pickers.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/picker/time_date_picker_view.h"
 #include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
 #include "ui/pages/shared/hd_product_stock_input_view.h"
@@ -24,6 +26,7 @@
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
+#include "ui/pages/shared/ai_recognition_edit_send.h"
 #include "ui/pages/bill/pur/mobile/mobile_stock_bill_pages.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/common/stock_line_table.h"
@@ -350,6 +353,19 @@ TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
     EXPECT_FALSE(editor->clearButton()->isVisible());
     EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥0.00"));
     EXPECT_EQ(editor->aiEntry()->text(), QStringLiteral("AI入库"));
+    // The question mark beside the amount to pay explains it in a bubble.
+    auto *question = editor->findChild<IPopUpFollowerView *>(QStringLiteral("purEditPayQuestion"));
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question, Qt::LeftButton);
+    stockSettle();
+    ASSERT_NE(question->bubble(), nullptr);
+    QStringList bubbleTexts;
+    for (ICommonText *t : question->bubble()->findChildren<ICommonText *>())
+        bubbleTexts << t->plainText();
+    EXPECT_TRUE(bubbleTexts.contains(QStringLiteral("本单实付=进货金额-退货金额-优惠金额"))) << bubbleTexts.join('|').toStdString();
+    shoot(QStringLiteral("pur_editor_pay_bubble.png"));
+    question->hideBubble();
+    stockSettle();
     shoot(QStringLiteral("pur_editor_empty.png"));
 
     // Back with an empty cart leaves at once.
@@ -369,12 +385,11 @@ TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
     putPurCart(logic, {purLine(3001, 10, 3), purLine(3002, 2, 2.75, "f")});
     stockSettle();
     EXPECT_TRUE(editor->clearButton()->isVisible());
+    ASSERT_NE(editor->table(false), nullptr);
     EXPECT_EQ(editor->table(false)->count(), 1);
-    EXPECT_EQ(editor->table(true)->count(), 1);
+    EXPECT_EQ(editor->table(true), nullptr); // the return list is built when its tab shows
     EXPECT_EQ(editor->totalLeft(false)->text(), QStringLiteral("进货数量共 10"));
     EXPECT_EQ(editor->totalRight(false)->text(), QStringLiteral("进货金额 ￥30.00"));
-    EXPECT_EQ(editor->totalLeft(true)->text(), QStringLiteral("退货数量共 -2"));
-    EXPECT_EQ(editor->totalRight(true)->text(), QStringLiteral("退货金额 ￥ -5.50"));
     EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥24.50"));
     EXPECT_EQ(editor->supplierLabel()->text(), QStringLiteral("华东饮品批发"));
     shoot(QStringLiteral("pur_editor_purchase_tab.png"));
@@ -384,12 +399,21 @@ TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
     EXPECT_EQ(logic->tabIndex(), 1);
     EXPECT_EQ(logic->chooser()->flag, QStringLiteral("f"));
     EXPECT_EQ(editor->aiEntry()->text(), QStringLiteral("AI退货"));
+    ASSERT_NE(editor->table(true), nullptr);
+    EXPECT_EQ(editor->table(true)->count(), 1);
+    EXPECT_EQ(editor->table(false), nullptr);
+    EXPECT_EQ(editor->totalLeft(true)->text(), QStringLiteral("退货数量共 -2"));
+    EXPECT_EQ(editor->totalRight(true)->text(), QStringLiteral("退货金额 ￥ -5.50"));
     shoot(QStringLiteral("pur_editor_return_tab.png"));
     QTest::mouseClick(editor->aiEntry(), Qt::LeftButton);
     stockSettle();
     ASSERT_FALSE(opened.isEmpty());
     EXPECT_EQ(opened.last().arguments.routerKey, QStringLiteral("/ai_recognition_edit_v2"));
-    EXPECT_EQ(opened.last().arguments.paramsAs<BillSendPop>()->object["flag"], "f");
+    const auto *ai = opened.last().arguments.paramsAs<AIRecognitionEditV2Send>();
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->flag, QStringLiteral("f"));
+    EXPECT_EQ(ai->source, AISource::txt);
+    EXPECT_TRUE(ai->content.isEmpty());
     IRouter::pop();
     stockSettle();
 
@@ -404,7 +428,7 @@ TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
     EXPECT_EQ(topPage<HDPurEditPage>(), nullptr);
 }
 
-TEST_F(StockBillPages, TypedQuantityRefreshesTheLineSubtotalAndIsBounded)
+TEST_F(StockBillPages, TypedQuantityRefreshesTheLineSubtotalAndSaveChecksItsDigits)
 {
     openWindow(QStringLiteral("/hd_pur"));
     stockBillLogic<PurLogic>(ports)->goToAddPur();
@@ -432,16 +456,22 @@ TEST_F(StockBillPages, TypedQuantityRefreshesTheLineSubtotalAndIsBounded)
     EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥40.00"));
     shoot(QStringLiteral("pur_editor_typed_qty.png"));
 
-    // Twelve digits: the ninth is refused with the bound, the line keeps a quantity the cloud holds.
+    // No sign: a minus is not taken.
     qty->selectAll();
-    QTest::keyClicks(qty, QStringLiteral("123456789012"));
+    QTest::keyClicks(qty, QStringLiteral("-"));
     stockSettle();
-    EXPECT_EQ(qty->text(), QStringLiteral("12345678"));
-    ASSERT_TRUE(LoadingManager::currentBox().has_value());
-    EXPECT_EQ(LoadingManager::currentBox()->text, NumberBounds::tooLargeText(NumberKind::qty, FuncSettingCenter::qtyDigit()));
-    EXPECT_DOUBLE_EQ(logic->products()[0].qty, 12345678);
-    EXPECT_EQ(amount->text(), QStringLiteral("246913560"));
-    LoadingManager::dismiss();
+    EXPECT_EQ(qty->text(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(logic->products()[0].qty, 2);
+
+    // Nine integer digits reach the line; saving names the eight the bill holds.
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("123456789"));
+    stockSettle();
+    EXPECT_EQ(qty->text(), QStringLiteral("123456789"));
+    EXPECT_DOUBLE_EQ(logic->products()[0].qty, 123456789);
+    logic->saveBill();
+    EXPECT_EQ(toast(), QStringLiteral("商品数量整数部分最多支持8位请修改商品数量"));
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
 }
 
 TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
@@ -471,7 +501,9 @@ TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
     EXPECT_EQ(editor->titleText(), QStringLiteral("修改进退货单"));
     EXPECT_EQ(editor->supplierLabel()->text(), QStringLiteral("****"));
     EXPECT_EQ(editor->payLabel()->text(), QStringLiteral("￥***"));
-    EXPECT_EQ(editor->discountLabel()->text(), QStringLiteral("优惠金额：***"));
+    // The preferential amount stays readable; only its edit needs the cost right.
+    EXPECT_EQ(editor->discountLabel()->text(),
+              QStringLiteral("优惠金额：") + INumber::formatCurrency(editor->logic()->preferentialAmt()));
     EXPECT_EQ(editor->discountEdit(), nullptr);
     const PurEditViews views = editor->views();
     const HDCommonListCell row = views.getItemData(editor->logic()->products()[0], 0);
@@ -479,6 +511,80 @@ TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
     EXPECT_FALSE(bool(row.items[2].cellEditor));
     EXPECT_EQ(row.items[4].text, QStringLiteral("***"));
     EXPECT_TRUE(bool(row.items[3].cellEditor)); // the quantity stays editable
+}
+
+// A tap on a line's unit opens its unit choice: every unit by its label, the current one in the
+// accent colour; the unit tapped there takes its purchase price and code.
+TEST_F(StockBillPages, UnitCellOpensTheChoiceAndTheTappedUnitTakesItsPrice)
+{
+    SaleItem l = purLine(3001, 2, 0.9);
+    Unit bottle;
+    bottle.name = QStringLiteral("瓶");
+    bottle.unit_index = 0;
+    Unit box;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 24;
+    l.units = {bottle, box};
+    PrcItem p0;
+    p0.unit_index = 0;
+    p0.code = QStringLiteral("6952601815900");
+    p0.pur_prc = 0.9;
+    PrcItem p1;
+    p1.unit_index = 1;
+    p1.code = QStringLiteral("6983016613188");
+    p1.pur_prc = 20;
+    l.prcs = {p0, p1};
+
+    for (const QSize &size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window.reset();
+        stockSettle();
+        windowSize = size;
+        openWindow(QStringLiteral("/hd_pur"));
+        stockBillLogic<PurLogic>(ports)->goToAddPur();
+        stockSettle();
+        HDPurEditPage *editor = topPage<HDPurEditPage>();
+        ASSERT_NE(editor, nullptr);
+        PurEditLogic *logic = editor->logic();
+        ASSERT_TRUE(testkit::waitUntil([logic] { return logic->isInitFinished(); }));
+        logic->changeCompany(demoSupplier());
+        putPurCart(logic, {l});
+        stockSettle();
+        StockLineTable *table = editor->table(false);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->rows()->row(0).items[1].text, QStringLiteral("瓶"));
+
+        QListView *lv = table->list()->listView();
+        const QRect visual = lv->visualRect(table->list()->model()->index(0, 0));
+        const QRect unitCell = table->rows()->row(0).cellRects(visual)[1];
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, unitCell.center());
+        stockSettle();
+        QWidget *choice = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("purUnitChoice") && w->isVisible())
+                choice = w;
+        ASSERT_NE(choice, nullptr);
+        const QList<QLabel *> options = choice->findChildren<QLabel *>(QStringLiteral("purUnitOption"));
+        ASSERT_EQ(options.size(), 2);
+        EXPECT_EQ(options[0]->text(), QStringLiteral("瓶"));
+        EXPECT_EQ(options[1]->text(), QStringLiteral("箱（1箱 = 24.0瓶）"));
+        EXPECT_EQ(options[0]->palette().color(QPalette::WindowText), IColors::c_main_default());
+        EXPECT_EQ(options[1]->palette().color(QPalette::WindowText), QColor(Qt::black));
+        // The choice floats over the window: its picture is its own.
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(choice->grab().save(dir + QStringLiteral("/pur_editor_unit_choice_%1x%2.png").arg(size.width()).arg(size.height())));
+
+        QTest::mouseClick(options[1], Qt::LeftButton);
+        stockSettle();
+        EXPECT_EQ(logic->products()[0].unit_name, QStringLiteral("箱"));
+        EXPECT_EQ(logic->products()[0].bar_code, QStringLiteral("6983016613188"));
+        EXPECT_DOUBLE_EQ(logic->products()[0].prc, 20);
+        EXPECT_DOUBLE_EQ(logic->billAmount, 40);
+        EXPECT_EQ(editor->table(false)->rows()->row(0).items[1].text, QStringLiteral("箱"));
+        shoot(QStringLiteral("pur_editor_unit_chosen_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 }
 
 namespace {
@@ -1357,6 +1463,19 @@ TEST_F(StockBillPages, EditorSupplierDateAndAccountChoicesReachTheBill)
     EXPECT_EQ(logic->pur.base.acct_id, 12);
     EXPECT_EQ(logic->acctName(), QStringLiteral("微信"));
     EXPECT_EQ(accounts->currentText(), QStringLiteral("微信"));
+
+    // An account the list does not hold is shown by its name and offered nowhere.
+    Acct gone;
+    gone.account_id = 99;
+    gone.account_name = QStringLiteral("旧账户");
+    logic->changeAcct(gone);
+    stockSettle();
+    names.clear();
+    for (int i = 0; i < accounts->count(); ++i)
+        names << accounts->itemText(i);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("现金"), QStringLiteral("微信")}));
+    EXPECT_EQ(accounts->currentIndex(), -1);
+    EXPECT_EQ(accounts->placeholderText(), QStringLiteral("旧账户"));
 }
 
 TEST_F(StockBillPages, EditorSupplierBoxDoesNothingWithoutTheSupplierRight)
