@@ -626,7 +626,6 @@ void HDSaleReturnAllView::rebuildView()
                                              .textSubmitted = keep},
                                             _body);
         _remarkField->setObjectName(QStringLiteral("saleReturnAllRemark"));
-        _remarkField->setFixedHeight(36);
         v->addWidget(_remarkField);
     }
 
